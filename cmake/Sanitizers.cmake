@@ -1,0 +1,5 @@
+set(PV7_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefined")
+if(PV7_SANITIZE)
+  add_compile_options(-fsanitize=${PV7_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${PV7_SANITIZE})
+endif()

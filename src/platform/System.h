@@ -1,0 +1,47 @@
+#pragma once
+// System service: folders, clocks and the facts about the machine that the
+// engine logs. Paths here are UTF-8 byte strings; the engine converts.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Full path of the running executable ("" when it cannot be read).
+std::string executablePath();
+
+// $XDG_DATA_HOME, else $HOME/.local/share, without a trailing "/"; "." when
+// neither is known.
+std::string userDataHome();
+
+// Creates one folder with mode 0700. True only when it was created now; an
+// existing folder keeps its permissions.
+bool createPrivateFolder(const std::string& path);
+
+std::string currentDirectory(); // "" when it cannot be read
+std::string hostName();
+std::string userName();
+// Two-letter language code of the user's locale settings (LC_ALL, LC_MESSAGES,
+// LANG), or "" when none is set. The process locale itself is never changed.
+std::string userLanguageCode();
+
+// Monotonic milliseconds since an arbitrary start. Tests may replace the clock.
+uint64_t monotonicMs();
+double monotonicSeconds();
+using ClockFn = std::function<double()>; // seconds
+void setClockOverride(ClockFn fn);       // empty restores the real clock
+
+// Sleeps until the monotonic clock reaches the deadline (seconds).
+void sleepUntil(double deadlineSeconds);
+void sleepMs(unsigned ms);
+
+// Seconds since 1970 (wall clock), for date texts only.
+int64_t wallClockSeconds();
+
+bool fileReadable(const std::string& path);
+bool copyFile(const std::string& from, const std::string& to);
+// Replaces `to` with `from` in one step (same folder).
+bool renameFile(const std::string& from, const std::string& to);
+bool removeFile(const std::string& path);
+
+} // namespace platform

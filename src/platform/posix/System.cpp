@@ -1,0 +1,188 @@
+#include "platform/System.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::string executablePath()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return {};
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string userDataHome()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        if (const passwd* pw = getpwuid(getuid()))
+            home = pw->pw_dir;
+    }
+    if (home && home[0])
+        return std::string(home) + "/.local/share";
+    return ".";
+}
+
+bool createPrivateFolder(const std::string& path)
+{
+    return mkdir(path.c_str(), 0700) == 0;
+}
+
+std::string currentDirectory()
+{
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf))
+        return {};
+    return buf;
+}
+
+std::string hostName()
+{
+    char buf[256] = {};
+    if (gethostname(buf, sizeof buf - 1) != 0)
+        return {};
+    return buf;
+}
+
+std::string userName()
+{
+    if (const passwd* pw = getpwuid(getuid()))
+        return pw->pw_name;
+    const char* u = std::getenv("USER");
+    return u ? u : "";
+}
+
+std::string userLanguageCode()
+{
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !v[0])
+            continue;
+        std::string s(v);
+        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0)
+            return {};
+        size_t end = s.find_first_of("_.@");
+        return s.substr(0, end);
+    }
+    return {};
+}
+
+namespace {
+std::mutex clockMutex;
+ClockFn clockOverride;
+
+double realSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+} // namespace
+
+double monotonicSeconds()
+{
+    {
+        std::lock_guard lock(clockMutex);
+        if (clockOverride)
+            return clockOverride();
+    }
+    return realSeconds();
+}
+
+uint64_t monotonicMs()
+{
+    return static_cast<uint64_t>(monotonicSeconds() * 1000.0);
+}
+
+void setClockOverride(ClockFn fn)
+{
+    std::lock_guard lock(clockMutex);
+    clockOverride = std::move(fn);
+}
+
+void sleepUntil(double deadlineSeconds)
+{
+    // Absolute deadline: a wake-up that comes early is resumed, never summed.
+    timespec ts{};
+    double whole = static_cast<double>(static_cast<int64_t>(deadlineSeconds));
+    ts.tv_sec = static_cast<time_t>(whole);
+    ts.tv_nsec = static_cast<long>((deadlineSeconds - whole) * 1e9);
+    if (ts.tv_nsec < 0)
+        ts.tv_nsec = 0;
+    if (ts.tv_nsec > 999999999)
+        ts.tv_nsec = 999999999;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+void sleepMs(unsigned ms)
+{
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
+    }
+}
+
+int64_t wallClockSeconds()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+bool fileReadable(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+bool copyFile(const std::string& from, const std::string& to)
+{
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in)
+        return false;
+    FILE* out = std::fopen(to.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    char buf[65536];
+    bool ok = true;
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        if (std::fwrite(buf, 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(in))
+        ok = false;
+    std::fclose(in);
+    if (std::fclose(out) != 0)
+        ok = false;
+    return ok;
+}
+
+bool renameFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool removeFile(const std::string& path)
+{
+    return std::remove(path.c_str()) == 0;
+}
+
+} // namespace platform

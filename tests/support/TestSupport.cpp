@@ -1,0 +1,74 @@
+#include "support/TestSupport.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/SystemUtils.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+FatalError::FatalError(const std::wstring& t) : std::runtime_error(wideToUtf8(t)), text(t) {}
+
+namespace {
+void throwFatal(const std::wstring& text)
+{
+    throw FatalError(text);
+}
+void quietMessage(const std::wstring&) {}
+} // namespace
+
+FatalErrorHook::FatalErrorHook()
+{
+    ErrorManager::setExitHook(throwFatal);
+    ErrorManager::setMessageHook(quietMessage);
+}
+
+FatalErrorHook::~FatalErrorHook()
+{
+    ErrorManager::setExitHook(nullptr);
+    ErrorManager::setMessageHook(nullptr);
+}
+
+TempFolder::TempFolder()
+{
+    std::random_device rd;
+    root = std::filesystem::temp_directory_path() /
+           ("pv7test-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(root / "xdg");
+    if (const char* old = std::getenv("XDG_DATA_HOME")) {
+        hadXdg = true;
+        oldXdg = old;
+    }
+    setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+}
+
+TempFolder::~TempFolder()
+{
+    if (hadXdg)
+        setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+std::wstring TempFolder::wpath() const
+{
+    return utf8ToWide(root.string()) + L"/";
+}
+
+std::string readFileBytes(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFileBytes(const std::filesystem::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

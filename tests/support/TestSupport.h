@@ -1,0 +1,58 @@
+#pragma once
+// Harness pieces shared by the suites.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+// Thrown by the error manager's exit hook while a FatalErrorHook is alive.
+struct FatalError : std::runtime_error {
+    explicit FatalError(const std::wstring& text);
+    std::wstring text;
+};
+
+// Makes fatal reports throw FatalError instead of ending the process, and
+// keeps their message box off stderr.
+class FatalErrorHook {
+public:
+    FatalErrorHook();
+    ~FatalErrorHook();
+};
+
+// A fresh folder under the system temp folder, removed at the end. While it
+// lives, XDG_DATA_HOME points into it, so the user data folder is private to
+// the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return root; }
+    std::wstring wpath() const; // ends in "/"
+    std::filesystem::path dataHome() const { return root / "xdg"; }
+
+private:
+    std::filesystem::path root;
+    std::string oldXdg;
+    bool hadXdg = false;
+};
+
+std::string readFileBytes(const std::filesystem::path& p);
+void writeFileBytes(const std::filesystem::path& p, const std::string& bytes);
+
+// Runs `fn` and returns the text of the fatal report it raised; fails the
+// test when it raised none.
+template <class Fn>
+std::wstring expectFatal(Fn&& fn);
+
+#include <gtest/gtest.h>
+template <class Fn>
+std::wstring expectFatal(Fn&& fn)
+{
+    FatalErrorHook hook;
+    try {
+        fn();
+    } catch (const FatalError& e) {
+        return e.text;
+    }
+    ADD_FAILURE() << "no fatal error was raised";
+    return {};
+}
