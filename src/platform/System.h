@@ -44,4 +44,9 @@ bool copyFile(const std::string& from, const std::string& to);
 bool renameFile(const std::string& from, const std::string& to);
 bool removeFile(const std::string& path);
 
+// Writes the bytes to a temporary file beside `path`, flushes it to disk and
+// renames it over `path`. On any failure the old file is left as it was, the
+// temporary file is removed, and the result is false.
+bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "engine/core/FixedUTF8String.h"
 #include "engine/core/SystemUtils.h"
+#include "platform/System.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +174,17 @@ TEST(FolderTest, UserDataPathIsPrivateAndKeepsExistingPermissions)
 TEST(ProductTest, VersionTextEndsWithDot)
 {
     EXPECT_EQ(getProductVersionText(), L"PV7Emberfeast v4.17at.");
+}
+
+TEST(AtomicWriteTest, ReplacesOrLeavesTheOldFile)
+{
+    TempFolder tmp;
+    std::string path = (tmp.path() / "f.bin").string();
+    ASSERT_TRUE(platform::writeFileAtomically(path, "old", 3));
+    ASSERT_TRUE(platform::writeFileAtomically(path, "newer", 5));
+    EXPECT_EQ(readFileBytes(path), "newer");
+    // A folder that does not exist: the write fails and nothing is left.
+    std::string bad = (tmp.path() / "missing" / "f.bin").string();
+    EXPECT_FALSE(platform::writeFileAtomically(bad, "x", 1));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()), {}), 2); // f.bin, xdg
 }
