@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libjpeg-dev
+  zlib1g-dev libjpeg-dev libsdl2-dev
 )
 missing=()
 for p in "${packages[@]}"; do
