@@ -31,9 +31,17 @@ double monotonicSeconds();
 using ClockFn = std::function<double()>; // seconds
 void setClockOverride(ClockFn fn);       // empty restores the real clock
 
+// Nanosecond counter of the monotonic clock (follows the clock override).
+int64_t counterNow();
+constexpr int64_t COUNTER_FREQUENCY = 1000000000;
+
 // Sleeps until the monotonic clock reaches the deadline (seconds).
 void sleepUntil(double deadlineSeconds);
 void sleepMs(unsigned ms);
+// Tests with a fake clock replace sleeping: the hook receives the deadline
+// and is expected to move its clock there. Empty restores real sleeping.
+using SleepFn = std::function<void(double deadlineSeconds)>;
+void setSleepOverride(SleepFn fn);
 
 // Seconds since 1970 (wall clock), for date texts only.
 int64_t wallClockSeconds();

@@ -11,12 +11,11 @@ namespace {
 
 struct LoggerFixture : ::testing::Test {
     TempFolder tmp;
-    double now = 100.0;
+    FakeClock clock;
     Ovx engine;
 
     void SetUp() override
     {
-        platform::setClockOverride([this] { return now; });
         ovx = &engine;
         commandLineParameters.clear();
     }
@@ -25,7 +24,6 @@ struct LoggerFixture : ::testing::Test {
         delete engine.pLogger;
         engine.pLogger = nullptr;
         ovx = nullptr;
-        platform::setClockOverride(nullptr);
         commandLineParameters.clear();
     }
     std::vector<std::string> lines(const std::wstring& path)
@@ -47,7 +45,7 @@ struct LoggerFixture : ::testing::Test {
 TEST_F(LoggerFixture, HeaderAndLineTimes)
 {
     engine.pLogger = new Logger();
-    now += 1.2349;
+    clock.advance(1.2349);
     engine.pLogger->log(L"%s(): %s", L"A::b", L"after a gap");
     engine.pLogger->log(L"same millisecond");
     OVX_LOG(L"value %d", 5);

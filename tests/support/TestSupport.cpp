@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/SystemUtils.h"
+#include "platform/System.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -57,6 +58,22 @@ TempFolder::~TempFolder()
 std::wstring TempFolder::wpath() const
 {
     return utf8ToWide(root.string()) + L"/";
+}
+
+FakeClock::FakeClock(double start) : now(start)
+{
+    platform::setClockOverride([this] { return now; });
+    platform::setSleepOverride([this](double deadline) {
+        ++sleeps;
+        if (deadline > now)
+            now = deadline;
+    });
+}
+
+FakeClock::~FakeClock()
+{
+    platform::setSleepOverride(nullptr);
+    platform::setClockOverride(nullptr);
 }
 
 std::string readFileBytes(const std::filesystem::path& p)

@@ -35,6 +35,17 @@ private:
     bool hadXdg = false;
 };
 
+// Replaces the monotonic clock while it lives. Sleeping moves the clock to
+// the deadline at once, so paced code runs without waiting.
+class FakeClock {
+public:
+    explicit FakeClock(double start = 100.0);
+    ~FakeClock();
+    void advance(double seconds) { now += seconds; }
+    double now;
+    int sleeps = 0;
+};
+
 std::string readFileBytes(const std::filesystem::path& p);
 void writeFileBytes(const std::filesystem::path& p, const std::string& bytes);
 

@@ -83,6 +83,7 @@ std::string userLanguageCode()
 namespace {
 std::mutex clockMutex;
 ClockFn clockOverride;
+SleepFn sleepOverride;
 
 double realSeconds()
 {
@@ -113,8 +114,41 @@ void setClockOverride(ClockFn fn)
     clockOverride = std::move(fn);
 }
 
+int64_t counterNow()
+{
+    {
+        std::lock_guard lock(clockMutex);
+        if (clockOverride)
+            return static_cast<int64_t>(clockOverride() * 1e9);
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * COUNTER_FREQUENCY + ts.tv_nsec;
+}
+
+void setSleepOverride(SleepFn fn)
+{
+    std::lock_guard lock(clockMutex);
+    sleepOverride = std::move(fn);
+}
+
+static bool overriddenSleep(double deadline)
+{
+    SleepFn fn;
+    {
+        std::lock_guard lock(clockMutex);
+        fn = sleepOverride;
+    }
+    if (!fn)
+        return false;
+    fn(deadline);
+    return true;
+}
+
 void sleepUntil(double deadlineSeconds)
 {
+    if (overriddenSleep(deadlineSeconds))
+        return;
     // Absolute deadline: a wake-up that comes early is resumed, never summed.
     timespec ts{};
     double whole = static_cast<double>(static_cast<int64_t>(deadlineSeconds));
@@ -130,6 +164,8 @@ void sleepUntil(double deadlineSeconds)
 
 void sleepMs(unsigned ms)
 {
+    if (overriddenSleep(monotonicSeconds() + ms / 1000.0))
+        return;
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
     }
