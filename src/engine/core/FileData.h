@@ -13,9 +13,9 @@ public:
     enum { DEFERRABLE = 1 };
 
     // Reads the file through the engine's file manager in its current mode
-    // (straight from disk when there is none). With DEFERRABLE while the
-    // engine defers loading, only checks that the file exists; the bytes are
-    // read by unpurge.
+    // (straight from disk, the name as given, when there is none). With
+    // DEFERRABLE while the engine defers loading, only checks that the file
+    // exists; the bytes are read by unpurge.
     FileData(int flags, const std::wstring& fileName);
     virtual ~FileData();
     FileData(const FileData&) = delete;
