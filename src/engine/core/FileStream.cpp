@@ -43,13 +43,31 @@ int32_t FileStream::read(void* destination, int32_t length)
         return -1;
     if (length <= 0)
         return 0;
+    if (bRestricted) {
+        long at = std::ftell(handle) - rangeStart;
+        if (at < 0 || at >= size)
+            return 0;
+        if (length > size - at)
+            length = static_cast<int32_t>(size - at);
+    }
     return static_cast<int32_t>(std::fread(destination, 1, static_cast<size_t>(length), handle));
 }
 
 void FileStream::seek(int32_t position)
 {
     if (handle)
-        std::fseek(handle, position, SEEK_SET);
+        std::fseek(handle, static_cast<long>(rangeStart) + position, SEEK_SET);
+}
+
+bool FileStream::restrictTo(int32_t offset, int32_t length)
+{
+    if (!handle || bRestricted || offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > size)
+        return false;
+    rangeStart = offset;
+    size = length;
+    bRestricted = true;
+    seek(0);
+    return true;
 }
 
 bool FileStream::write(const void* bytes, size_t count)

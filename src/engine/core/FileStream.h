@@ -18,6 +18,12 @@ public:
     int32_t read(void* destination, int32_t length) override;
     void seek(int32_t position) override;
 
+    // Narrows a stream open for reading to `length` bytes at `offset` (an
+    // archive entry): the size becomes `length`, positions count from
+    // `offset`, and reads stop at the range's end. False, and nothing changed,
+    // when the range is not inside the file.
+    bool restrictTo(int32_t offset, int32_t length);
+
     // Writes the bytes; false when not open or the write fell short.
     bool write(const void* bytes, size_t count);
     // Writes the text as UTF-8 followed by CR LF.
@@ -30,4 +36,6 @@ public:
 
 private:
     FILE* handle = nullptr;
+    int32_t rangeStart = 0;
+    bool bRestricted = false;
 };
