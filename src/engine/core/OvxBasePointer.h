@@ -1,0 +1,11 @@
+#pragma once
+// A registered object holding one plain object pointer. Unlike ObjectRef the
+// pointer is not cleared when its object dies.
+#include "engine/core/OvxBase.h"
+
+class OvxBasePointer : public OvxBase {
+    OVX_DECLARE_CLASS();
+
+public:
+    OvxBase* pObject = nullptr;
+};
