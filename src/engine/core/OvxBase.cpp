@@ -4,7 +4,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyInt.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+
+#include <cstdint>
 
 OVX_DEFINE_CLASS(OvxBase, BasicLink)
 
@@ -130,6 +135,23 @@ OvxBase* OvxBase::addChild(OvxBase* child)
 void OvxBase::removeChild(OvxBase* child)
 {
     BasicLink::removeChild(child);
+}
+
+void OvxBase::addPropertiesTo(PropertyContainer* container)
+{
+    container->addChild(
+        new PropertyInt(L"objectUID", Property::NO_SERIALIZE | Property::NO_SERIALIZE_2, &objectUID));
+    PropertyContainer* group = new PropertyContainer(L"StateBase", 0);
+    StateBase::addPropertiesTo(group);
+    container->addChild(group);
+}
+
+PropertyContainer* OvxBase::createProperties()
+{
+    PropertyContainer* container = new PropertyContainer(
+        getClass()->name + format(L" (%08lx)", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this))), 0);
+    addPropertiesTo(container);
+    return container;
 }
 
 OvxBase* OvxBase::getParentObject() const

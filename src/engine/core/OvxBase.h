@@ -64,6 +64,13 @@ public:
     virtual OvxBase* addChild(OvxBase* child);
     virtual void removeChild(OvxBase* child);
 
+    // "objectUID" (never serialised), then the group "StateBase" of the
+    // timed state. Subclasses call their base first and append their own.
+    void addPropertiesTo(PropertyContainer* container) override;
+    // A new container (the caller deletes it) named after the class and the
+    // object's address, filled by addPropertiesTo.
+    PropertyContainer* createProperties();
+
     void addChildFirst(OvxBase* child) { BasicLink::addChildFirst(child); }
     void insertChildBefore(OvxBase* child, OvxBase* before) { BasicLink::insertChildBefore(child, before); }
 

@@ -7,5 +7,8 @@ class OvxBasePointer : public OvxBase {
     OVX_DECLARE_CLASS();
 
 public:
+    // OvxBase's, then "pObject".
+    void addPropertiesTo(PropertyContainer* container) override;
+
     OvxBase* pObject = nullptr;
 };

@@ -1,5 +1,10 @@
 #include "engine/core/StateBase.h"
 
+#include "engine/core/PropertyAdders.h"
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyDouble.h"
+#include "engine/core/PropertyInt.h"
+
 void StateBase::tick(double, double dt)
 {
     timeInState += dt;
@@ -14,6 +19,11 @@ void StateBase::tick(double, double dt)
     }
 }
 
-void StateBase::addPropertiesTo(PropertyContainer*)
+void StateBase::addPropertiesTo(PropertyContainer* container)
 {
+    addIntProperty(container, L"state", &state);
+    addDoubleProperty(container, L"timeInState", &timeInState);
+    // The countdown is never part of the serialised state.
+    container->addChild(new PropertyDouble(L"stateLeft", Property::NO_SERIALIZE, &stateLeft));
+    container->addChild(new PropertyInt(L"stateGoto", Property::NO_SERIALIZE, &stateGoto));
 }
