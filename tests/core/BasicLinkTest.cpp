@@ -32,10 +32,10 @@ struct Tree {
     std::vector<Node*> nodes;
 
     // One child per letter, in order; '-' marks the next one dead, '~' inactive.
-    explicit Tree(const std::string& spec)
+    explicit Tree(const std::string& layout)
     {
         bool dead = false, inactive = false;
-        for (char c : spec) {
+        for (char c : layout) {
             if (c == '-') {
                 dead = true;
             } else if (c == '~') {
