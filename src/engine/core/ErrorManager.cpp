@@ -2,6 +2,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
 #include <cstdarg>
@@ -33,6 +34,8 @@ struct ReportGuard {
     ~ReportGuard() { bReporting = false; }
 };
 } // namespace
+
+OVX_DEFINE_CLASS_NO_FACTORY(ErrorManager, ErrorManager)
 
 ErrorManager::ErrorManager()
 {

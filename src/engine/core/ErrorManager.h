@@ -4,12 +4,16 @@
 // "Forced exit.", keep a copy of the log as the crash log, and end the process
 // with exit code -1. Outside input never reaches this: it is validated and
 // rejected where it is read.
+#include "engine/core/RuntimeObject.h"
+
 #include <string>
 
-class ErrorManager {
+class ErrorManager : public RuntimeObject {
+    OVX_DECLARE_CLASS();
+
 public:
     ErrorManager();
-    virtual ~ErrorManager();
+    ~ErrorManager() override;
 
     // The fatal report. Never returns. Usable before the engine exists.
     [[noreturn]] static void error(const wchar_t* fmt, ...);

@@ -3,10 +3,13 @@
 #include "engine/core/FileStream.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Product.h"
+#include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 #include "platform/System.h"
 
 #include <cstring>
+
+OVX_DEFINE_CLASS_NO_FACTORY(Logger, Logger)
 
 Logger::Logger()
 {

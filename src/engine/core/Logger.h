@@ -1,16 +1,20 @@
 #pragma once
 // The run's plain-text log in the user data folder: UTF-8 with a byte-order
 // mark, CR LF line ends, every line flushed at once.
+#include "engine/core/RuntimeObject.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class FileStream;
 
-class Logger {
+class Logger : public RuntimeObject {
+    OVX_DECLARE_CLASS();
+
 public:
     Logger();
-    virtual ~Logger();
+    ~Logger() override;
 
     // Formats (wide "%s") and writes one line.
     void log(const wchar_t* fmt, ...);

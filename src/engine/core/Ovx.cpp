@@ -1,12 +1,22 @@
 #include "engine/core/Ovx.h"
 
+#include "engine/core/RuntimeClass.h"
+
+OVX_DEFINE_CLASS_NO_FACTORY(Ovx, Ovx)
+
 Ovx* ovx = nullptr;
 std::wstring executableName;
 std::vector<std::wstring> commandLineParameters;
 
 Ovx::Ovx() = default;
+
 Ovx::~Ovx()
 {
+    // Objects may outlive the engine (statics, leaks): let go of their live
+    // links so that neither side touches the other afterwards. The list does
+    // not own them, so the head must be empty before it ends.
+    while (BasicLink* link = liveObjects.lastChild)
+        liveObjects.removeChild(link);
     if (ovx == this)
         ovx = nullptr;
 }

@@ -2,6 +2,9 @@
 // The engine object: owns the engine services and is reachable from
 // everywhere through `ovx`. Services that do not exist yet stay null; every
 // user of a service tests for it.
+#include "engine/core/BasicLink.h"
+#include "engine/core/RuntimeObject.h"
+
 #include <string>
 #include <vector>
 
@@ -10,13 +13,16 @@ class ErrorManager;
 class FileManager;
 class ResourceManager;
 class MemoryIniFile;
+class InputEventRoot;
 
-class Ovx {
+class Ovx : public RuntimeObject {
+    OVX_DECLARE_CLASS();
+
 public:
     // A bare engine: no service created, every flag at its start value.
     // Tests build one and attach the services they exercise.
     Ovx();
-    virtual ~Ovx();
+    ~Ovx() override;
 
     Ovx(const Ovx&) = delete;
     Ovx& operator=(const Ovx&) = delete;
@@ -26,6 +32,9 @@ public:
     ErrorManager* pErrorManager = nullptr;
     FileManager* pFileManager = nullptr;
     ResourceManager* pResourceManager = nullptr;
+    // Routes pointer and key events; also the event root of the events that
+    // cleared weak references carry. Null until input exists.
+    InputEventRoot* pInputEventRoot = nullptr;
 
     bool bRelease = true;
     int debugLevel = 0;
@@ -35,6 +44,11 @@ public:
     bool bDeferredLoading = true;
     bool bHasFocus = true;
     int frameNumber = 0;
+
+    // Every live OvxBase, in creation order: its children are the objects'
+    // embedded live links (OvxBase::LiveLink), never owned by the list. Walk
+    // it with a ChildIterator of flags 0.
+    BasicLink liveObjects;
 };
 
 extern Ovx* ovx;

@@ -1,0 +1,101 @@
+#pragma once
+// The base of every engine and game object: a node of the object tree that
+// owns its children, a timed state, a network id, the target of weak
+// references that clear themselves, an entry of the engine's live-object list,
+// and the virtual operations through which the engine ticks, draws, notifies,
+// serialises and routes events to objects.
+//
+// Children of an OvxBase are OvxBase objects: the inserting operations here
+// take nothing else, and the passes over the children rely on it.
+#include "engine/core/BasicLink.h"
+#include "engine/core/StateBase.h"
+
+#include <cstdint>
+
+struct Event;
+class Packet;
+class PropertyContainer;
+class RuntimeClass;
+
+class OvxBase : public BasicLink, public StateBase {
+    OVX_DECLARE_CLASS();
+
+public:
+    // Links the object into the engine's live-object list (none without an
+    // engine).
+    OvxBase();
+    // Ends the children last first, leaves the live list, clears every
+    // reference that points here (telling their holders), then leaves the
+    // parent.
+    ~OvxBase() override;
+
+    // The way every object is ended.
+    void destroy() override;
+    // The state tick, then the tick of every child; dead children are
+    // destroyed on the way.
+    void tick(double time, double dt) override;
+    // The render of every child; dead children are destroyed on the way.
+    virtual void render();
+    // The skip-th object under the pointer counting from the top, in this
+    // subtree; hits on the way down count against skip.
+    virtual OvxBase* findHit(int& skip);
+    virtual bool isHit();
+    // A disabled object swallows every preview below it.
+    virtual bool previewEvent(Event& e);
+    // A disabled object stops the bubble.
+    virtual bool bubbleEvent(Event& e);
+    // The three handlers forward to pEventHandler; false without one.
+    virtual bool onPreviewEvent(Event& e);
+    virtual bool onEvent(Event& e);
+    virtual bool onBubbleEvent(Event& e);
+    virtual void onOVXmodeChange(int oldMode, int newMode);
+    virtual void onInputModeChange();
+    // Resource classes free reloadable data left unused since the last frame.
+    virtual void purgeIfUnused();
+    virtual void onPresentationChange();
+    // The whole object as one record, and the part a network copy carries.
+    // Nothing is written yet: the packet is not part of the engine.
+    virtual void netSerialize(Packet& packet);
+    virtual void netReplicate(Packet& packet);
+    virtual void netPostReplicate();
+    virtual void netPostSpawn();
+    // destroy() of the last child until there is none.
+    virtual void deleteChildren();
+    virtual OvxBase* addChild(OvxBase* child);
+    virtual void removeChild(OvxBase* child);
+
+    // "objectUID" (never serialised), then the group "StateBase" of the
+    // timed state. Subclasses call their base first and append their own.
+    void addPropertiesTo(PropertyContainer* container) override;
+    // A new container (the caller deletes it) named after the class and the
+    // object's address, filled by addPropertiesTo.
+    PropertyContainer* createProperties();
+
+    void addChildFirst(OvxBase* child) { BasicLink::addChildFirst(child); }
+    void insertChildBefore(OvxBase* child, OvxBase* before) { BasicLink::insertChildBefore(child, before); }
+
+    // The parent when it is an object, else null (a plain list head).
+    OvxBase* getParentObject() const;
+    // This object or the nearest ancestor whose class is `kind` or derives
+    // from it; null when there is none.
+    OvxBase* findAncestorOfKind(const RuntimeClass* kind);
+
+    // Routes `e` to e.target in three steps: the parent's preview may consume
+    // it; else the target, unless disabled, may take it in onEvent; else it
+    // bubbles from the parent up. True when someone consumed it.
+    static bool routeEvent(Event& e);
+
+    bool bVisible = true;
+    bool bSkipVisibility = false;
+    bool bDisabled = false;     // no part in event routing and hit tests
+    int32_t objectUID = -1;     // network id; above 0 once registered
+    OvxBase* pEventHandler = nullptr;
+    // Its children are the ObjectRefs that point here now.
+    BasicLink references;
+
+    // An entry of the engine's live-object list that leads back to its object.
+    struct LiveLink : BasicLink {
+        OvxBase* object = nullptr;
+    };
+    LiveLink liveLink;
+};

@@ -1,0 +1,13 @@
+#include "engine/core/OvxBasePointer.h"
+
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyPointer.h"
+#include "engine/core/RuntimeClass.h"
+
+OVX_DEFINE_CLASS(OvxBasePointer, OvxBase)
+
+void OvxBasePointer::addPropertiesTo(PropertyContainer* container)
+{
+    OvxBase::addPropertiesTo(container);
+    container->addChild(new PropertyPointer(L"pObject", 0, &pObject, &OvxBase::classRecord));
+}

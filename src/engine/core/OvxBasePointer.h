@@ -1,0 +1,14 @@
+#pragma once
+// A registered object holding one plain object pointer. Unlike ObjectRef the
+// pointer is not cleared when its object dies.
+#include "engine/core/OvxBase.h"
+
+class OvxBasePointer : public OvxBase {
+    OVX_DECLARE_CLASS();
+
+public:
+    // OvxBase's, then "pObject".
+    void addPropertiesTo(PropertyContainer* container) override;
+
+    OvxBase* pObject = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "engine/core/PrivateRandom.h"
+
+uint32_t privateRandomSeed = 0;

@@ -1,0 +1,16 @@
+#include "engine/core/PropertyFloat.h"
+
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+
+OVX_DEFINE_CLASS_NO_FACTORY(PropertyFloat, Property)
+
+std::wstring PropertyFloat::toString()
+{
+    return toTrimmedText(*member);
+}
+
+void PropertyFloat::fromString(const std::wstring& text)
+{
+    parseFloat(text, *member);
+}

@@ -1,0 +1,16 @@
+#include "engine/core/PropertyInt.h"
+
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+
+OVX_DEFINE_CLASS_NO_FACTORY(PropertyInt, Property)
+
+std::wstring PropertyInt::toString()
+{
+    return format(L"%d", *member);
+}
+
+void PropertyInt::fromString(const std::wstring& text)
+{
+    parseInt(text, *member);
+}

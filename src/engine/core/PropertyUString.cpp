@@ -1,0 +1,16 @@
+#include "engine/core/PropertyUString.h"
+
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+
+OVX_DEFINE_CLASS_NO_FACTORY(PropertyUString, Property)
+
+std::wstring PropertyUString::toString()
+{
+    return *member;
+}
+
+void PropertyUString::fromString(const std::wstring& text)
+{
+    *member = text;
+}
