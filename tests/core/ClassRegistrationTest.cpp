@@ -93,6 +93,8 @@ TEST(ClassRegistrationTest, EngineClassesRegisterWithTheirParentsAndFactories)
         {L"Ovx", nullptr, false},
         {L"Logger", nullptr, false},
         {L"ErrorManager", nullptr, false},
+        {L"FileManager", nullptr, false},
+        {L"ResourceManager", nullptr, false},
     };
     RuntimeClassManager* m = builtRegistry();
     for (const Expected& e : engineClasses) {

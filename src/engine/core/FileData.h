@@ -1,6 +1,7 @@
 #pragma once
 // A named file's bytes held in memory, loaded at once or on first use.
 #include "engine/core/MemoryBlock.h"
+#include "engine/core/OvxBase.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +9,8 @@
 // Bytes held by every loaded FileData (the statistics' "memoryfiles").
 extern int32_t memoryFileBytes;
 
-class FileData {
+// An engine object without a runtime class of its own.
+class FileData : public OvxBase {
 public:
     enum { DEFERRABLE = 1 };
 
@@ -17,7 +19,7 @@ public:
     // DEFERRABLE while the engine defers loading, only checks that the file
     // exists; the bytes are read by unpurge.
     FileData(int flags, const std::wstring& fileName);
-    virtual ~FileData();
+    ~FileData() override;
     FileData(const FileData&) = delete;
     FileData& operator=(const FileData&) = delete;
 

@@ -6,6 +6,7 @@
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/WadFileHolder.h"
 #include "engine/core/WadFormat.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <zlib.h>
+
+OVX_DEFINE_CLASS_NO_FACTORY(FileManager, FileManager)
 
 FileManager::FileManager() : FileManager(READ_ARCHIVES) {}
 
@@ -37,7 +40,7 @@ FileManager::~FileManager()
     OVX_LOG(L"%d opened WAD files.", getNumOpenWads());
     if (bCreateWad)
         writeRecordedWads();
-    openWads.clear();
+    openWads.deleteAllChildren();
 }
 
 std::wstring FileManager::openFailureText(const std::wstring& path, int err)
@@ -103,7 +106,7 @@ void FileManager::useWad(const std::wstring& wadPath)
     self.filename = wadPath;
     self.wadPath = wadPath;
     directory.emplace(wadPath, std::move(self));
-    openWads.push_back(std::make_unique<WadFileHolder>(std::move(held)));
+    openWads.addChild(new WadFileHolder(std::move(held)));
 
     const bool bLogContents = !ovx || !ovx->bRelease;
     for (WadEntry& e : entries) {

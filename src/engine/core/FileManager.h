@@ -7,6 +7,8 @@
 //
 // Missing files and damaged archives are fatal: the game cannot run without
 // its data. Test with exists() first for optional files.
+#include "engine/core/OvxBase.h"
+#include "engine/core/RuntimeObject.h"
 #include "engine/core/WadEntry.h"
 
 #include <cstdint>
@@ -20,7 +22,9 @@ class MemoryBlock;
 class Stream;
 class WadFileHolder;
 
-class FileManager {
+class FileManager : public RuntimeObject {
+    OVX_DECLARE_CLASS();
+
 public:
     // RECORD_ARCHIVES is the archive-building mode: archives are not read;
     // every file opened while bForceDisk is clear is recorded as an entry of
@@ -30,7 +34,7 @@ public:
 
     FileManager();
     explicit FileManager(Mode mode);
-    virtual ~FileManager();
+    ~FileManager() override;
     FileManager(const FileManager&) = delete;
     FileManager& operator=(const FileManager&) = delete;
 
@@ -60,7 +64,7 @@ public:
 
     bool isArchiveMode() const { return bUseWad && !bForceDisk; }
     const WadEntry* findEntry(const std::wstring& name) const;
-    int32_t getNumOpenWads() const { return static_cast<int32_t>(openWads.size()); }
+    int32_t getNumOpenWads() const { return openWads.countChildren(); }
 
     // Disk names: a relative name is taken from the base folder, the program
     // folder unless set here (tests use a folder of their own); an absolute
@@ -86,7 +90,8 @@ public:
 private:
     std::unordered_map<std::wstring, WadEntry> directory;
     std::wstring currentWadPath;
-    std::vector<std::unique_ptr<WadFileHolder>> openWads;
+    // Its children are the WadFileHolder of every registered archive.
+    OvxBase openWads;
     std::wstring diskBaseFolder; // empty: the program folder
     std::wstring wadOutputFolder = L"./";
 };

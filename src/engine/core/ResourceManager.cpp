@@ -2,7 +2,10 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
+
+OVX_DEFINE_CLASS_NO_FACTORY(ResourceManager, ResourceManager)
 
 ResourceManager::ResourceManager()
 {

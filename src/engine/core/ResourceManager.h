@@ -2,16 +2,20 @@
 // Loaded resources by name, and back from a resource to its name. Names are
 // opaque and exact: "bossCrabBody:3" is one name, unrelated to
 // "bossCrabBody", and case matters. The manager never owns a resource.
+#include "engine/core/RuntimeObject.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
 class OvxBase;
 
-class ResourceManager {
+class ResourceManager : public RuntimeObject {
+    OVX_DECLARE_CLASS();
+
 public:
     ResourceManager();
-    virtual ~ResourceManager();
+    ~ResourceManager() override;
 
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;

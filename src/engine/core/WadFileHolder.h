@@ -1,13 +1,16 @@
 #pragma once
 // Keeps one registered archive file open for the life of the file manager.
+#include "engine/core/OvxBase.h"
+
 #include <memory>
 
 class FileStream;
 
-class WadFileHolder {
+// A child of the file manager's open-archive node.
+class WadFileHolder : public OvxBase {
 public:
     explicit WadFileHolder(std::unique_ptr<FileStream> stream);
-    virtual ~WadFileHolder();
+    ~WadFileHolder() override;
     WadFileHolder(const WadFileHolder&) = delete;
     WadFileHolder& operator=(const WadFileHolder&) = delete;
 
