@@ -72,7 +72,7 @@ struct PresentParams {
     // its size and is scaled to fit with black borders (the display mode is
     // never changed). A window shows the back buffer in its client area.
     bool bFullScreen = false;
-    // Present waits for the vertical retrace.
+    // Present waits for the vertical retrace (where the driver allows it).
     bool bVSync = false;
 };
 
@@ -148,8 +148,9 @@ public:
     // Fills the viewport, or the part of `rect` inside the viewport, with an
     // ARGB colour.
     virtual void clear(uint32_t argb, const PixelRect* rect = nullptr) = 0;
-    // The part of the back buffer that clip space maps to (clipped to it).
-    virtual void setViewport(const PixelRect& viewport) = 0;
+    // The part of the back buffer that clip space maps to. DEVICE_INVALID_CALL
+    // (the viewport unchanged) when it is empty or leaves the back buffer.
+    virtual DeviceResult setViewport(const PixelRect& viewport) = 0;
 
     // ---- Render state ----
     // Fixed, never changing: blending is source alpha over inverse source

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace platform;
 
 namespace {
@@ -202,6 +204,37 @@ TEST(RecordingDeviceTest, ClearFillsTheViewportOrTheRectangleInsideIt)
     EXPECT_FALSE(clears[0]->bHasRect);
     EXPECT_TRUE(clears[2]->bHasRect);
     EXPECT_EQ(clears[2]->rect.width, 3);
+}
+
+TEST(RecordingDeviceTest, ViewportsMustLieInsideTheBackBuffer)
+{
+    auto device = readyDevice(8, 4);
+    struct Case {
+        PixelRect viewport;
+        DeviceResult result;
+    };
+    const Case cases[] = {
+        {{0, 0, 8, 4}, DEVICE_OK},          {{2, 1, 6, 3}, DEVICE_OK},
+        {{2, 1, 7, 3}, DEVICE_INVALID_CALL}, {{-1, 0, 4, 4}, DEVICE_INVALID_CALL},
+        {{0, 0, 0, 4}, DEVICE_INVALID_CALL}, {{1, 1, INT_MAX, 1}, DEVICE_INVALID_CALL},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(device->setViewport({2, 1, 6, 3}), DEVICE_OK);
+        EXPECT_EQ(device->setViewport(c.viewport), c.result) << c.viewport.x << "," << c.viewport.width;
+        // A refused viewport leaves the last good one in place.
+        EXPECT_EQ(device->state().viewport.width, c.result == DEVICE_OK ? c.viewport.width : 6);
+    }
+    ASSERT_EQ(device->setViewport({2, 1, 6, 3}), DEVICE_OK);
+
+    // A clear rectangle far too large is cut to the viewport, not overflowed.
+    PixelRect huge{1, 1, INT_MAX, INT_MAX};
+    device->clear(0xFFFFFFFF, &huge);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->readBackBuffer(px, w, h));
+    EXPECT_EQ(px[1 * 8 + 1], 0xFF000000u);
+    EXPECT_EQ(px[1 * 8 + 2], 0xFFFFFFFFu);
+    EXPECT_EQ(px[3 * 8 + 7], 0xFFFFFFFFu);
 }
 
 TEST(RecordingDeviceTest, ModeListIsConfigurableAndMayBeEmpty)

@@ -1,6 +1,7 @@
 #include "platform/null/RecordingDevice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 namespace {
@@ -18,14 +19,20 @@ bool validPrimitive(PrimitiveType type)
            static_cast<int>(type) <= static_cast<int>(PrimitiveType::TRIANGLE_FAN);
 }
 
+bool viewportFits(const PixelRect& r, int width, int height)
+{
+    return r.x >= 0 && r.y >= 0 && r.width >= 1 && r.height >= 1 && r.width <= width - r.x && r.height <= height - r.y;
+}
+
 // The part of `r` inside a `width` x `height` area.
 PixelRect clipTo(const PixelRect& r, int width, int height)
 {
-    int x0 = std::max(r.x, 0);
-    int y0 = std::max(r.y, 0);
-    int x1 = std::min(r.x + std::max(r.width, 0), width);
-    int y1 = std::min(r.y + std::max(r.height, 0), height);
-    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    // 64-bit: a caller's rectangle may reach past the int range.
+    const int64_t x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{r.x} + std::max(r.width, 0), width);
+    const int64_t y1 = std::min<int64_t>(int64_t{r.y} + std::max(r.height, 0), height);
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max<int64_t>(x1 - x0, 0)),
+            static_cast<int>(std::max<int64_t>(y1 - y0, 0))};
 }
 
 } // namespace
@@ -146,19 +153,27 @@ void RecordingDevice::clear(uint32_t argb, const PixelRect* rect)
         return;
     PixelRect area = clipTo(current.viewport, params.backBufferWidth, params.backBufferHeight);
     if (rect) {
-        PixelRect inside = clipTo({rect->x - area.x, rect->y - area.y, rect->width, rect->height}, area.width,
-                                  area.height);
-        area = {inside.x + area.x, inside.y + area.y, inside.width, inside.height};
+        // The rectangle in back-buffer coordinates, then what of it lies inside the viewport.
+        PixelRect inside = clipTo(*rect, params.backBufferWidth, params.backBufferHeight);
+        const int x0 = std::max(inside.x, area.x), y0 = std::max(inside.y, area.y);
+        const int x1 = std::min(inside.x + inside.width, area.x + area.width);
+        const int y1 = std::min(inside.y + inside.height, area.y + area.height);
+        area = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
     }
     for (int y = area.y; y < area.y + area.height; ++y)
         std::fill_n(backBuffer.begin() + static_cast<ptrdiff_t>(y) * params.backBufferWidth + area.x, area.width,
                     argb);
 }
 
-void RecordingDevice::setViewport(const PixelRect& viewport)
+DeviceResult RecordingDevice::setViewport(const PixelRect& viewport)
 {
-    record(Call::VIEWPORT).rect = viewport;
-    current.viewport = viewport;
+    Call& c = record(Call::VIEWPORT);
+    c.rect = viewport;
+    if (!bCreated || !viewportFits(viewport, params.backBufferWidth, params.backBufferHeight))
+        c.result = DEVICE_INVALID_CALL;
+    else
+        current.viewport = viewport;
+    return c.result;
 }
 
 void RecordingDevice::setAlphaBlend(bool bEnable)

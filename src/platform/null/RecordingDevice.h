@@ -41,7 +41,7 @@ public:
             BEGIN_SCENE,
             END_SCENE,
             CLEAR,           // colour; bHasRect, rect
-            VIEWPORT,        // rect
+            VIEWPORT,        // rect, result
             ALPHA_BLEND,     // bEnable
             ALPHA_TEST,      // bEnable
             TEXTURE_FACTOR,  // colour
@@ -94,7 +94,7 @@ public:
     DeviceResult beginScene() override;
     DeviceResult endScene() override;
     void clear(uint32_t argb, const PixelRect* rect = nullptr) override;
-    void setViewport(const PixelRect& viewport) override;
+    DeviceResult setViewport(const PixelRect& viewport) override;
     void setAlphaBlend(bool bEnable) override;
     void setAlphaTest(bool bEnable) override;
     void setTextureFactor(uint32_t argb) override;
