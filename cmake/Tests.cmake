@@ -1,14 +1,25 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# pv7_test_suite(<label> <sources...> LIBS <libs...>)
-# One executable per library; every test in it carries the library's label.
+# pv7_test_suite(<name> <sources...> LIBS <libs...> [LABEL <label>]
+#                [ENVIRONMENT <VAR=value>...])
+# One executable per library; every test in it carries the library's label,
+# which is <name> unless LABEL gives another (a library's device tests run in
+# an executable of their own but under the library's label). ENVIRONMENT is
+# set for every test of the suite.
 function(pv7_test_suite label)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
   set(target test_${label})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${label})
+  endif()
+  set(properties LABELS ${ARG_LABEL})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -5,6 +5,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg-dev libsdl2-dev
+  libgl-dev libegl-dev libgl1-mesa-dri libegl1 libegl-mesa0
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,452 @@
+// The OpenGL device drawing real pixels under SDL's offscreen video driver
+// (Mesa's software rasteriser). Each test reads the back buffer back and
+// checks colours at pixels whose coverage does not depend on rounding.
+#include "engine/present/Math3D.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace platform;
+
+namespace {
+
+constexpr int W = 64;
+constexpr int H = 32;
+
+constexpr uint32_t BLACK = 0xFF000000, RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF,
+                   WHITE = 0xFFFFFFFF;
+
+// A vertex placed in back-buffer pixels (origin top-left, pixel centres on
+// whole coordinates), for identity transforms over the whole back buffer.
+Vertex at(float px, float py, uint32_t colour = WHITE, float u = 0, float v = 0, float z = 0.5f, int w = W,
+          int h = H)
+{
+    Vertex out;
+    out.x = 2.0f * px / static_cast<float>(w) - 1.0f;
+    out.y = 1.0f - 2.0f * py / static_cast<float>(h);
+    out.z = z;
+    out.colour = colour;
+    out.u = u;
+    out.v = v;
+    return out;
+}
+
+// A rectangle as a triangle strip, texture coordinates 0..1 across it.
+std::vector<Vertex> rect(float x0, float y0, float x1, float y1, uint32_t colour = WHITE, float z = 0.5f)
+{
+    return {at(x0, y0, colour, 0, 0, z), at(x1, y0, colour, 1, 0, z), at(x0, y1, colour, 0, 1, z),
+            at(x1, y1, colour, 1, 1, z)};
+}
+
+// Each channel within `tolerance` (the rasteriser rounds products its own way).
+::testing::AssertionResult colourNear(uint32_t actual, uint32_t expected, int tolerance = 1)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class GlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Headless, whatever the developer's display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window = createSdlWindow("GlDeviceTest", 0, 0, W, H);
+        if (!window)
+            GTEST_SKIP() << "no offscreen window";
+        std::string failure;
+        device = createGlDevice(*window, &failure);
+        if (!device)
+            GTEST_SKIP() << "no OpenGL context: " << failure;
+        ASSERT_EQ(device->reset(params(W, H)), DEVICE_OK);
+    }
+
+    static PresentParams params(int w, int h)
+    {
+        PresentParams p;
+        p.backBufferWidth = w;
+        p.backBufferHeight = h;
+        return p;
+    }
+
+    void read()
+    {
+        int w = 0, h = 0;
+        ASSERT_TRUE(device->readBackBuffer(pixels, w, h));
+        width = w;
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    }
+    uint32_t pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+
+    void draw(const std::vector<Vertex>& v, PrimitiveType type = PrimitiveType::TRIANGLE_STRIP)
+    {
+        device->draw(type, v.data(), static_cast<int>(v.size()));
+    }
+
+    TextureId texture(int w, int h, std::vector<uint32_t> texels)
+    {
+        TextureId t = device->createTexture(w, h);
+        EXPECT_NE(t, 0u);
+        EXPECT_TRUE(device->uploadTexture(t, 0, 0, w, h, texels.data(), w));
+        return t;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GraphicsDevice> device;
+    std::vector<uint32_t> pixels;
+    int width = 0;
+};
+
+struct PixelCase {
+    int x, y;
+    uint32_t colour;
+};
+
+} // namespace
+
+TEST_F(GlDeviceTest, UntexturedDrawsModulateTheVertexColourWithTheFactor)
+{
+    device->clear(BLUE);
+    device->setTextureFactor(0xFF00FFFF); // cyan x yellow = green
+    draw(rect(0, 0, W / 2, H / 2, 0xFFFFFF00));
+    read();
+    const PixelCase cases[] = {{2, 2, GREEN}, {30, 14, GREEN}, {40, 4, BLUE}, {4, 24, BLUE}};
+    for (const PixelCase& c : cases)
+        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour)) << c.x << "," << c.y;
+
+    // Selecting the "texture" without one gives the vertex colour alone.
+    device->setStageOps(StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE);
+    draw(rect(0, 0, W / 2, H / 2, 0xFFFFFF00));
+    read();
+    EXPECT_TRUE(colourNear(pixel(2, 2), 0xFFFFFF00u));
+}
+
+TEST_F(GlDeviceTest, PointFilteredTextureScalesTexelsToBlocksTintedByTheFactor)
+{
+    // Top row red, green; bottom row blue, white.
+    TextureId t = texture(2, 2, {RED, GREEN, BLUE, WHITE});
+    device->setTexture(t);
+    device->clear(BLACK);
+    draw(rect(0, 0, W, H));
+    read();
+    const PixelCase plain[] = {{3, 3, RED}, {60, 3, GREEN}, {3, 28, BLUE}, {60, 28, WHITE}, {30, 14, RED},
+                               {33, 17, WHITE}};
+    for (const PixelCase& c : plain)
+        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour)) << c.x << "," << c.y;
+
+    device->setTextureFactor(0xFF808080);
+    draw(rect(0, 0, W, H));
+    read();
+    const PixelCase tinted[] = {{3, 3, 0xFF800000}, {60, 3, 0xFF008000}, {3, 28, 0xFF000080}, {60, 28, 0xFF808080}};
+    for (const PixelCase& c : tinted)
+        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour)) << c.x << "," << c.y;
+}
+
+TEST_F(GlDeviceTest, AddressingWrapsAndLinearFilterBlendsNeighbours)
+{
+    // u from 0 to 2 shows the texture twice.
+    TextureId t = texture(2, 1, {RED, GREEN});
+    device->setTexture(t);
+    std::vector<Vertex> twice = rect(0, 0, W, H);
+    twice[1].u = twice[3].u = 2.0f;
+    draw(twice);
+    read();
+    const PixelCase repeated[] = {{8, 4, RED}, {24, 4, GREEN}, {40, 4, RED}, {56, 4, GREEN}};
+    for (const PixelCase& c : repeated)
+        EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x;
+
+    // Linear: texel centres sit at u = 0.25 and 0.75 (pixels 16 and 48);
+    // halfway between them, and at the left edge where the wrap brings in the
+    // right texel, the two mix equally.
+    TextureId ramp = texture(2, 1, {BLACK, WHITE});
+    device->setTexture(ramp);
+    device->setFilter(TextureFilter::LINEAR);
+    draw(rect(0, 0, W, H));
+    read();
+    struct Case {
+        int x;
+        uint32_t blue;
+    };
+    const Case cases[] = {{16, 0x00}, {48, 0xFF}, {32, 0x80}, {0, 0x80}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(static_cast<int>(pixel(c.x, 4) & 0xFF), static_cast<int>(c.blue), 2) << c.x;
+}
+
+TEST_F(GlDeviceTest, AlphaBlendAndAlphaTestDecideWhatReachesTheBackBuffer)
+{
+    // Left texel half-transparent red, right texel fully transparent red.
+    TextureId t = texture(2, 1, {0x80FF0000, 0x00FF0000});
+    const uint32_t MIX = 0xFF80007F; // half red over blue
+    struct Case {
+        bool bBlend, bTest;
+        uint32_t left, right;
+    };
+    const Case cases[] = {
+        {true, true, MIX, BLUE},
+        {true, false, MIX, BLUE}, // alpha 0 blends to nothing
+        {false, true, RED, BLUE}, // the test alone drops the transparent texel
+        {false, false, RED, RED},
+    };
+    for (const Case& c : cases) {
+        device->setTexture(0);
+        device->clear(BLUE);
+        device->setTexture(t);
+        device->setAlphaBlend(c.bBlend);
+        device->setAlphaTest(c.bTest);
+        draw(rect(0, 0, W, H));
+        read();
+        EXPECT_TRUE(colourNear(pixel(8, 16), c.left, 2)) << c.bBlend << c.bTest;
+        EXPECT_TRUE(colourNear(pixel(56, 16), c.right)) << c.bBlend << c.bTest;
+    }
+}
+
+TEST_F(GlDeviceTest, StageOpsSelectTextureOrFactor)
+{
+    TextureId t = texture(1, 1, {0x80FF0000}); // half-transparent red
+    struct Case {
+        StageOp colour, alpha;
+        uint32_t factor;
+        uint32_t expected; // over black
+    };
+    const Case cases[] = {
+        // The screenshot coverage pass: white with the texture's alpha gives
+        // the coverage in every channel.
+        {StageOp::SELECT_FACTOR, StageOp::MODULATE, WHITE, 0xFF808080},
+        // Colour from the texture alone, the factor only scales alpha.
+        {StageOp::SELECT_TEXTURE, StageOp::MODULATE, 0xFF000000, 0xFF800000},
+        // Opaque: the texture's alpha is ignored.
+        {StageOp::MODULATE, StageOp::SELECT_FACTOR, 0xFFFF00FF, RED},
+        {StageOp::SELECT_FACTOR, StageOp::SELECT_FACTOR, 0xFF00FF00, GREEN},
+        {StageOp::MODULATE, StageOp::SELECT_TEXTURE, 0x00FFFFFF, 0xFF800000},
+    };
+    for (const Case& c : cases) {
+        device->setTexture(0);
+        device->setStageOps(StageOp::MODULATE, StageOp::MODULATE);
+        device->clear(BLACK);
+        device->setTexture(t);
+        device->setStageOps(c.colour, c.alpha);
+        device->setTextureFactor(c.factor);
+        draw(rect(0, 0, W, H));
+        read();
+        EXPECT_TRUE(colourNear(pixel(10, 10), c.expected, 2)) << static_cast<int>(c.colour) << static_cast<int>(c.alpha);
+    }
+}
+
+TEST_F(GlDeviceTest, PixelCentresLieOnWholeCoordinates)
+{
+    // An edge at 10.5 covers pixel 10, whose centre is at 10; one at 4.5
+    // covers row 4. Sampling at pixel middles would stop a pixel earlier.
+    device->clear(BLACK);
+    draw(rect(0, 0, 10.5f, 4.5f, WHITE));
+    read();
+    const PixelCase cases[] = {{10, 4, WHITE}, {11, 4, BLACK}, {10, 5, BLACK}, {0, 0, WHITE}};
+    for (const PixelCase& c : cases)
+        EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST_F(GlDeviceTest, ClipSpaceDepthRunsFromZeroToOne)
+{
+    struct Case {
+        float z;
+        bool bDrawn;
+    };
+    const Case cases[] = {{-0.25f, false}, {0.0f, true}, {0.5f, true}, {0.99f, true}, {1.25f, false}};
+    for (const Case& c : cases) {
+        device->clear(BLACK);
+        draw(rect(0, 0, W, H, WHITE, c.z));
+        read();
+        EXPECT_EQ(pixel(20, 10), c.bDrawn ? WHITE : BLACK) << c.z;
+    }
+}
+
+TEST_F(GlDeviceTest, EngineMatricesPlaceTheLogicalScreen)
+{
+    // The camera's default view: 800 x 480 logical units on the plane z = 0,
+    // origin in the middle, y up; here on a 200 x 120 back buffer.
+    ASSERT_EQ(device->reset(params(200, 120)), DEVICE_OK);
+    Matrix proj = matrixPerspectiveLH(2.0f, 2.0f * 0.6f, 1.0f, 1048576.0f);
+    Matrix view = matrixLookAtLH({0, 0, -400}, {0, 0, 0}, {0, 1, 0});
+    device->setTransform(TransformKind::PROJECTION, &proj.m[0][0]);
+    device->setTransform(TransformKind::VIEW, &view.m[0][0]);
+
+    auto quad = [](float x0, float y0, float x1, float y1) {
+        std::vector<Vertex> v(4);
+        const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y1, y1, y0, y0};
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = xs[i];
+            v[i].y = ys[i];
+            v[i].colour = WHITE;
+        }
+        return v;
+    };
+    struct Case {
+        Matrix world;
+        PixelCase inside, outside;
+    };
+    // The quad (-200, -120)-(0, 0) fills pixels (50, 60)-(100, 90).
+    const Case cases[] = {
+        {Matrix::identity(), {75, 75, WHITE}, {20, 100, BLACK}},
+        // The translation is the last row: right by 200 logical units ...
+        {matrixTranslation(200, 0, 0), {125, 75, WHITE}, {75, 75, BLACK}},
+        // ... up by 120 (y points up) ...
+        {matrixTranslation(0, 120, 0), {75, 45, WHITE}, {75, 75, BLACK}},
+        // ... or nearer the camera, where it looks twice as large.
+        {matrixTranslation(0, 0, -200), {20, 100, WHITE}, {125, 75, BLACK}},
+    };
+    for (const Case& c : cases) {
+        device->clear(BLACK);
+        device->setTransform(TransformKind::WORLD, &c.world.m[0][0]);
+        draw(quad(-200, -120, 0, 0));
+        read();
+        EXPECT_EQ(pixel(c.inside.x, c.inside.y), c.inside.colour) << c.inside.x << "," << c.inside.y;
+        EXPECT_EQ(pixel(c.outside.x, c.outside.y), c.outside.colour) << c.outside.x << "," << c.outside.y;
+    }
+}
+
+TEST_F(GlDeviceTest, EveryPrimitiveTypeDraws)
+{
+    struct Case {
+        PrimitiveType type;
+        std::vector<Vertex> vertices;
+        PixelCase lit, dark;
+    };
+    const Case cases[] = {
+        {PrimitiveType::POINT_LIST, {at(3, 2), at(9, 7)}, {9, 7, WHITE}, {4, 2, BLACK}},
+        {PrimitiveType::LINE_LIST, {at(0, 5), at(W, 5), at(0, 9)}, {30, 5, WHITE}, {30, 9, BLACK}},
+        {PrimitiveType::LINE_STRIP, {at(2, 3), at(40, 3), at(40, 20)}, {40, 12, WHITE}, {20, 12, BLACK}},
+        // Whole primitives only: the seventh vertex draws nothing.
+        {PrimitiveType::TRIANGLE_LIST,
+         {at(0, 0), at(16, 0), at(0, 16), at(16, 0), at(16, 16), at(0, 16), at(60, 30)},
+         {12, 12, WHITE},
+         {50, 20, BLACK}},
+        {PrimitiveType::TRIANGLE_STRIP, rect(0, 0, 16, 16), {8, 8, WHITE}, {20, 8, BLACK}},
+        {PrimitiveType::TRIANGLE_FAN, {at(0, 0), at(16, 0), at(16, 16), at(0, 16)}, {12, 12, WHITE}, {20, 20, BLACK}},
+    };
+    for (const Case& c : cases) {
+        device->clear(BLACK);
+        draw(c.vertices, c.type);
+        read();
+        EXPECT_EQ(pixel(c.lit.x, c.lit.y), c.lit.colour) << static_cast<int>(c.type);
+        EXPECT_EQ(pixel(c.dark.x, c.dark.y), c.dark.colour) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(GlDeviceTest, BufferDrawsUseTheLastUploadAndTheirRange)
+{
+    std::vector<Vertex> v = rect(0, 0, 16, 16, RED);
+    std::vector<Vertex> second = rect(32, 0, 48, 16, GREEN);
+    v.insert(v.end(), second.begin(), second.end());
+    VertexBufferId b = device->createVertexBuffer(8);
+    ASSERT_NE(b, 0u);
+    ASSERT_TRUE(device->uploadVertexBuffer(b, v.data(), 8));
+    for (Vertex& x : v)
+        x.colour = BLUE; // not uploaded: the device keeps its copy
+
+    device->clear(BLACK);
+    EXPECT_EQ(device->drawVertexBuffer(PrimitiveType::TRIANGLE_STRIP, b, 4, 4), DEVICE_OK);
+    EXPECT_EQ(device->drawVertexBuffer(PrimitiveType::TRIANGLE_STRIP, b, 5, 4), DEVICE_INVALID_CALL);
+    read();
+    EXPECT_EQ(pixel(8, 8), BLACK);
+    EXPECT_EQ(pixel(40, 8), GREEN);
+
+    device->drawVertexBuffer(PrimitiveType::TRIANGLE_STRIP, b, 0, 4);
+    read();
+    EXPECT_EQ(pixel(8, 8), RED);
+    device->releaseVertexBuffer(b);
+}
+
+TEST_F(GlDeviceTest, ViewportPlacesClipSpaceAndBoundsTheClear)
+{
+    device->clear(BLACK);
+    ASSERT_EQ(device->setViewport({16, 8, 32, 16}), DEVICE_OK);
+    device->clear(BLUE);
+    PixelRect r{0, 0, 20, 10}; // clipped to the viewport: (16,8)-(20,10)
+    device->clear(RED, &r);
+    std::vector<Vertex> half = {at(0, 0, GREEN, 0, 0, 0.5f, 32, 16), at(16, 0, GREEN, 0, 0, 0.5f, 32, 16),
+                                at(0, 16, GREEN, 0, 0, 0.5f, 32, 16), at(16, 16, GREEN, 0, 0, 0.5f, 32, 16)};
+    draw(half); // the left half of the viewport
+    read();
+    const PixelCase cases[] = {
+        {15, 8, BLACK}, {16, 7, BLACK}, {16, 8, GREEN}, {31, 23, GREEN}, {32, 8, BLUE}, {47, 23, BLUE},
+        {48, 23, BLACK}, {47, 24, BLACK},
+    };
+    for (const PixelCase& c : cases)
+        EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+
+    device->setViewport({0, 0, W, H});
+    device->clear(BLACK);
+    device->setViewport({16, 8, 32, 16});
+    device->clear(RED, &r);
+    read();
+    EXPECT_EQ(pixel(17, 9), RED);
+    EXPECT_EQ(pixel(20, 9), BLACK);
+    EXPECT_EQ(pixel(15, 9), BLACK);
+
+    const PixelRect refused[] = {{-1, 0, 4, 4}, {0, 0, W + 1, 4}, {60, 30, 5, 2}, {0, 0, 0, 4}};
+    for (const PixelRect& v : refused)
+        EXPECT_EQ(device->setViewport(v), DEVICE_INVALID_CALL);
+}
+
+TEST_F(GlDeviceTest, ResetChangesTheBackBufferAndKeepsTextures)
+{
+    TextureId t = texture(1, 1, {GREEN});
+    // Larger than the window: drawn off screen, scaled into the window.
+    ASSERT_EQ(device->reset(params(128, 96)), DEVICE_OK);
+    device->setTexture(t);
+    device->clear(BLACK);
+    std::vector<Vertex> full = {at(0, 0, WHITE, 0, 0, 0.5f, 128, 96), at(128, 0, WHITE, 1, 0, 0.5f, 128, 96),
+                                at(0, 96, WHITE, 0, 1, 0.5f, 128, 96), at(128, 96, WHITE, 1, 1, 0.5f, 128, 96)};
+    draw(full);
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->readBackBuffer(pixels, w, h));
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 96);
+    width = w;
+    EXPECT_EQ(pixel(127, 95), GREEN);
+    EXPECT_EQ(device->present(), DEVICE_OK);
+
+    EXPECT_EQ(device->reset(params(0, 10)), DEVICE_INVALID_CALL);
+    EXPECT_EQ(device->reset(params(device->maxTextureSize() * 64, 10)), DEVICE_NOT_AVAILABLE);
+}
+
+TEST_F(GlDeviceTest, SimulatedLossWaitsForReset)
+{
+    EXPECT_EQ(device->testCooperativeLevel(), DEVICE_OK);
+    device->simulateLoss(false);
+    EXPECT_EQ(device->testCooperativeLevel(), DEVICE_LOST);
+    EXPECT_EQ(device->present(), DEVICE_LOST);
+    EXPECT_EQ(device->reset(params(W, H)), DEVICE_LOST);
+    int w = 0, h = 0;
+    EXPECT_FALSE(device->readBackBuffer(pixels, w, h));
+    EXPECT_TRUE(pixels.empty());
+
+    device->simulateLoss(true);
+    EXPECT_EQ(device->testCooperativeLevel(), DEVICE_NOT_RESET);
+    ASSERT_EQ(device->reset(params(W, H)), DEVICE_OK);
+    EXPECT_EQ(device->testCooperativeLevel(), DEVICE_OK);
+    EXPECT_EQ(device->present(), DEVICE_OK);
+}
+
+TEST_F(GlDeviceTest, AdapterReportsModesAndLimits)
+{
+    const DisplayMode desktop = device->desktopMode();
+    EXPECT_GT(desktop.width, 0);
+    EXPECT_GT(desktop.height, 0);
+    // The offscreen display lists no sizes of its own: the desktop stands in.
+    const auto modes = device->displayModes();
+    ASSERT_FALSE(modes.empty());
+    for (const DisplayMode& m : modes) {
+        EXPECT_GT(m.width, 0);
+        EXPECT_GT(m.bits, 0);
+    }
+    EXPECT_GE(device->maxTextureSize(), 1024);
+    EXPECT_FALSE(device->adapterInfo().description.empty());
+    EXPECT_EQ(device->createTexture(device->maxTextureSize() + 1, 1), 0u);
+}
