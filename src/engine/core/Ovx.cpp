@@ -1,6 +1,7 @@
 #include "engine/core/Ovx.h"
 
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/TimeKeeper.h"
 
 OVX_DEFINE_CLASS_NO_FACTORY(Ovx, Ovx)
 
@@ -10,8 +11,15 @@ std::vector<std::wstring> commandLineParameters;
 
 Ovx::Ovx() = default;
 
+double Ovx::getTime() const
+{
+    return pTimeKeeper ? pTimeKeeper->getTime() : 0.0;
+}
+
 Ovx::~Ovx()
 {
+    if (shutdownHook)
+        shutdownHook(*this);
     // Objects may outlive the engine (statics, leaks): let go of their live
     // links so that neither side touches the other afterwards. The list does
     // not own them, so the head must be empty before it ends.

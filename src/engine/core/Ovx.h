@@ -1,8 +1,14 @@
 #pragma once
 // The engine object: owns the engine services and is reachable from
-// everywhere through `ovx`. Services that do not exist yet stay null; every
-// user of a service tests for it.
+// everywhere through `ovx`. Services that do not exist stay null; every user
+// of a service tests for it.
+//
+// The bare constructor builds no service (tests attach the ones they
+// exercise). The full engine - construction of every service in order, the
+// frame, mode changes and the logged shutdown - is built by the engine shell
+// (engine/shell), which knows every service; the core knows only their names.
 #include "engine/core/BasicLink.h"
+#include "engine/core/OvxTimer.h"
 #include "engine/core/RuntimeObject.h"
 
 #include <string>
@@ -14,41 +20,103 @@ class FileManager;
 class ResourceManager;
 class MemoryIniFile;
 class InputEventRoot;
+class OvxInput;
+class OvxGraphics;
+class OvxAudio;
+class OvxNetwork;
+class TimeKeeper;
+class Console;
+class FontGDI;
+class Language;
+class Context;
+
+constexpr int MODE_FROZEN = 1; // device lost
+constexpr int MODE_PAUSED = 2; // window without focus
+constexpr int MODE_OK = 3;     // running
 
 class Ovx : public RuntimeObject {
     OVX_DECLARE_CLASS();
 
 public:
     // A bare engine: no service created, every flag at its start value.
-    // Tests build one and attach the services they exercise.
     Ovx();
     ~Ovx() override;
 
     Ovx(const Ovx&) = delete;
     Ovx& operator=(const Ovx&) = delete;
 
+    // The time step of the current frame before any cap, in seconds.
+    double getFrameDelta() const;
+    // Engine seconds (0 without a time keeper).
+    double getTime() const;
+
     Logger* pLogger = nullptr;
     MemoryIniFile* pConfiguration = nullptr;
     ErrorManager* pErrorManager = nullptr;
+    OvxInput* pOvxInput = nullptr;
+    OvxGraphics* pOvxGraphics = nullptr;
+    OvxAudio* pOvxAudio = nullptr;
+    OvxNetwork* pOvxNetwork = nullptr;
     FileManager* pFileManager = nullptr;
     ResourceManager* pResourceManager = nullptr;
+    TimeKeeper* pTimeKeeper = nullptr;
+    Console* pConsole = nullptr;
+    OvxTimer timer;
+    FontGDI* pDefaultFont = nullptr;
     // Routes pointer and key events; also the event root of the events that
     // cleared weak references carry. Null until input exists.
     InputEventRoot* pInputEventRoot = nullptr;
+    Language* pLanguage = nullptr;
 
     bool bRelease = true;
-    int debugLevel = 0;
+    int debugLevel = 0; // bit set of debug displays; 0 in release mode
+    std::wstring osName = L"<unknown>";
+    int defaultLanguage = -2; // -2 detect, -1 ask, 0.. a language index
+    bool bTickWhilePaused = false;
+    double maxFrameDuration = 0.5; // seconds
+    double frameRate = 0.0;        // frames per second, measured
     bool bShuttingDown = false;
+    int singleLanguage = -1;
+    std::wstring languageMask;
+    bool bHoliday = false;
+    int ditherDepth = 0;
     // While set, resources created with their deferrable flag only check that
     // their file exists and read their bytes on first use.
     bool bDeferredLoading = true;
     bool bHasFocus = true;
-    int frameNumber = 0;
+    bool bPresentationChangePending = false;
+    int frameNumber = 0; // ticked frames so far
+    int engineVariant = 1;
+
+    // Per-frame counters, reset at the start of every frame body.
+    int numRenderables = 0;
+    int numRenderablesDrawn = 0;
+    int numVertices = 0;
+    int numTexturesUsed = 0;
+    int numTexelsUsed = 0; // 4 bytes each
+    int numCollisions = 0;
+    int numVertexBufferWrites = 0;
+    int numVisualUpdates = 0;
+    int numInverseTransforms = 0;
+
+    // Per-frame history, indexed by frameNumber mod FRAME_HISTORY.
+    static constexpr int FRAME_HISTORY = 512;
+    enum { HISTORY_WORK_MS, HISTORY_TEXTURE_BYTES, HISTORY_IMAGE_BYTES, HISTORY_SOUND_BYTES, HISTORY_STREAM_BYTES, NUM_HISTORIES };
+    int frameHistory[NUM_HISTORIES][FRAME_HISTORY] = {};
 
     // Every live OvxBase, in creation order: its children are the objects'
     // embedded live links (OvxBase::LiveLink), never owned by the list. Walk
     // it with a ChildIterator of flags 0.
     BasicLink liveObjects;
+
+    double lastRenderTime = 0.0; // engine seconds; 0 until the first ticked frame
+    double totalWorkTime = 0.0;  // seconds
+    Context* currentContext = nullptr;
+    int ovxMode = MODE_OK;
+
+    // Set by the engine shell when it builds the full engine: deletes the
+    // services in their logged order before the core's own cleanup.
+    void (*shutdownHook)(Ovx&) = nullptr;
 };
 
 extern Ovx* ovx;
