@@ -10,6 +10,7 @@ class ErrorManager;
 class FileManager;
 class ResourceManager;
 class MemoryIniFile;
+class Language;
 
 class Ovx {
 public:
@@ -26,6 +27,8 @@ public:
     ErrorManager* pErrorManager = nullptr;
     FileManager* pFileManager = nullptr;
     ResourceManager* pResourceManager = nullptr;
+    // Created last of the services and deleted first.
+    Language* pLanguage = nullptr;
 
     bool bRelease = true;
     int debugLevel = 0;
