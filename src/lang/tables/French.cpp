@@ -1168,7 +1168,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
     L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
     L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"He could be here for a while.", // 1164 CUTSCENEINTRO2X13
+    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
     L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
     L"Whoa!", // 1166 CUTSCENEINTRO2X15
     L"Huh?", // 1167 CUTSCENEINTRO2X16
@@ -1464,7 +1464,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
     L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
     L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? He's still ordering.", // 1460 CUTSCENEWIN2X20
+    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
     L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
     L"Chapter %d", // 1462 CHAPTERX
     L"Wave %d", // 1463 WAVEX
