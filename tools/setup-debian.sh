@@ -5,6 +5,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg-dev libsdl2-dev
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
