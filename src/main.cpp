@@ -1,21 +1,43 @@
 // Program entry. Everything else lives in the libraries.
-#include "engine/core/Logger.h"
-#include "engine/core/Ovx.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Product.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/shell/DefaultEngineServices.h"
+#include "engine/shell/WMhooks.h"
+#include "platform/CrashHandler.h"
+#include "platform/Window.h"
+
+#include "engine/core/Ovx.h"
+
+namespace {
+
+void showErrorBox(const std::wstring& text)
+{
+    platform::showMessageBox("Error", wideToUtf8(text), true);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    std::string dataPath = wideToUtf8(getUserDataPath());
+    std::string name = wideToUtf8(getGameName());
+    platform::installCrashHandler(dataPath + "crash." + name + ".trace", dataPath + name + ".log",
+                                  dataPath + "crash." + name + ".log");
+
     if (argc > 0)
         executableName = getFileName(utf8ToWide(argv[0]));
     for (int i = 1; i < argc; ++i)
         commandLineParameters.push_back(utf8ToWide(argv[i]));
+    ErrorManager::setMessageHook(showErrorBox);
 
-    // There is no window yet: start the log, then end cleanly.
-    Ovx* engine = new Ovx();
-    ovx = engine;
-    engine->pLogger = new Logger();
-    OVX_LOG(L"Done. Clean exit.");
-    delete engine->pLogger;
-    delete engine;
-    return 0;
+    auto window = platform::createSdlWindow("Plumovar QV", 50, 50, 100, 100);
+    if (!window)
+        return 0;
+    window->show();
+
+    WMhooks::Setup setup;
+    setup.window = window.get();
+    setup.makeServices = [] { return static_cast<EngineServices*>(new DefaultEngineServices()); };
+    return WMhooks::run(setup);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -56,5 +57,33 @@ bool removeFile(const std::string& path);
 // renames it over `path`. On any failure the old file is left as it was, the
 // temporary file is removed, and the result is false.
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);
+
+// Facts about the machine for the start-up log.
+struct OsInfo {
+    std::string name;    // "Linux"
+    std::string release; // kernel release, "6.1.0-13-amd64"
+    std::string version; // kernel build text
+    std::string distribution; // PRETTY_NAME of /etc/os-release, "" when unknown
+    unsigned major = 0, minor = 0, build = 0;
+};
+OsInfo osInfo();
+
+struct MemoryInfo {
+    bool bValid = false;
+    unsigned loadPercent = 0;
+    uint64_t totalPhys = 0, availPhys = 0; // bytes
+    uint64_t totalSwap = 0, availSwap = 0;
+    uint64_t totalVirtual = 0, availVirtual = 0; // address space of the process
+};
+MemoryInfo memoryInfo();
+
+struct ProcessRecord {
+    int pid = 0;
+    int parentPid = 0;
+    std::string name;
+};
+// The running processes in ascending id order; false when they cannot be
+// listed.
+bool listProcesses(std::vector<ProcessRecord>& out);
 
 } // namespace platform

@@ -29,6 +29,11 @@ class Console;
 class FontGDI;
 class Language;
 class Context;
+class OvxBase;
+class EngineServices;
+namespace platform {
+class Window;
+}
 
 constexpr int MODE_FROZEN = 1; // device lost
 constexpr int MODE_PAUSED = 2; // window without focus
@@ -40,7 +45,21 @@ class Ovx : public RuntimeObject {
 public:
     // A bare engine: no service created, every flag at its start value.
     Ovx();
+    // The full engine (built by the engine shell): stores itself in `ovx`,
+    // creates every service in order and reads both configuration files.
+    // Takes ownership of `services`.
+    Ovx(platform::Window* window, EngineServices* services);
     ~Ovx() override;
+
+    // One frame over the root of the screen tree (may be null).
+    void frame(OvxBase* root);
+    // Moves ovxMode one step at a time toward `newMode`, notifying the
+    // services and every live object at each step.
+    void changeOVXmode(int newMode);
+    // Writes the graphics settings and defaultLanguage, then saves the file.
+    void saveConfiguration();
+    // Logs the operating system, memory and process tree.
+    void dumpSystemInfo();
 
     Ovx(const Ovx&) = delete;
     Ovx& operator=(const Ovx&) = delete;
@@ -50,6 +69,8 @@ public:
     // Engine seconds (0 without a time keeper).
     double getTime() const;
 
+    platform::Window* hWindowHandle = nullptr;
+    EngineServices* pServices = nullptr; // owned by the full engine
     Logger* pLogger = nullptr;
     MemoryIniFile* pConfiguration = nullptr;
     ErrorManager* pErrorManager = nullptr;
@@ -68,6 +89,10 @@ public:
     InputEventRoot* pInputEventRoot = nullptr;
     Language* pLanguage = nullptr;
 
+    // The debug code of the installation (static configuration); the user
+    // configuration's "debugCode" unlocks the debug features when it matches.
+    static constexpr int DEFAULT_DEBUG_CODE = 61093;
+    int debugCodeSetting = DEFAULT_DEBUG_CODE;
     bool bRelease = true;
     int debugLevel = 0; // bit set of debug displays; 0 in release mode
     std::wstring osName = L"<unknown>";
@@ -114,6 +139,10 @@ public:
     Context* currentContext = nullptr;
     int ovxMode = MODE_OK;
 
+private:
+    void construct();
+
+public:
     // Set by the engine shell when it builds the full engine: deletes the
     // services in their logged order before the core's own cleanup.
     void (*shutdownHook)(Ovx&) = nullptr;

@@ -9,6 +9,13 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <fstream>
 
 namespace platform {
 
@@ -251,6 +258,91 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t coun
     if (!ok)
         unlink(tmp.c_str());
     return ok;
+}
+
+OsInfo osInfo()
+{
+    OsInfo info;
+    utsname u{};
+    if (uname(&u) == 0) {
+        info.name = u.sysname;
+        info.release = u.release;
+        info.version = u.version;
+        std::sscanf(u.release, "%u.%u.%u", &info.major, &info.minor, &info.build);
+    }
+    std::ifstream os("/etc/os-release");
+    std::string line;
+    while (std::getline(os, line)) {
+        if (line.rfind("PRETTY_NAME=", 0) == 0) {
+            std::string v = line.substr(12);
+            if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+                v = v.substr(1, v.size() - 2);
+            info.distribution = v;
+        }
+    }
+    return info;
+}
+
+MemoryInfo memoryInfo()
+{
+    MemoryInfo m;
+    struct sysinfo si{};
+    if (sysinfo(&si) != 0)
+        return m;
+    uint64_t unit = si.mem_unit ? si.mem_unit : 1;
+    m.bValid = true;
+    m.totalPhys = si.totalram * unit;
+    m.availPhys = (si.freeram + si.bufferram) * unit;
+    m.totalSwap = si.totalswap * unit;
+    m.availSwap = si.freeswap * unit;
+    if (m.totalPhys > 0)
+        m.loadPercent = static_cast<unsigned>(100 - (m.availPhys * 100) / m.totalPhys);
+    rlimit as{};
+    if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY)
+        m.totalVirtual = as.rlim_cur;
+    else
+        m.totalVirtual = uint64_t(1) << 47;
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            pages = 0;
+        std::fclose(f);
+    }
+    uint64_t used = static_cast<uint64_t>(pages) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    m.availVirtual = m.totalVirtual > used ? m.totalVirtual - used : 0;
+    return m;
+}
+
+bool listProcesses(std::vector<ProcessRecord>& out)
+{
+    out.clear();
+    DIR* dir = opendir("/proc");
+    if (!dir)
+        return false;
+    while (dirent* e = readdir(dir)) {
+        char* end = nullptr;
+        long pid = std::strtol(e->d_name, &end, 10);
+        if (!end || *end || pid <= 0)
+            continue;
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and ')'.
+        size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        ProcessRecord r;
+        r.pid = static_cast<int>(pid);
+        r.name = text.substr(open + 1, close - open - 1);
+        char state = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &r.parentPid) != 2)
+            continue;
+        out.push_back(std::move(r));
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end(), [](const ProcessRecord& a, const ProcessRecord& b) { return a.pid < b.pid; });
+    return true;
 }
 
 } // namespace platform

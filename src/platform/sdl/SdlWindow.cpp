@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -250,26 +248,6 @@ void showMessageBox(const std::string& title, const std::string& text, bool bErr
         return;
     SDL_ShowSimpleMessageBox(bError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
                              nullptr);
-}
-
-bool openUrl(const std::string& url)
-{
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0 && url.rfind("file://", 0) != 0)
-        return false;
-    pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        // Detach: the grandchild runs the browser, the child ends at once.
-        if (fork() == 0) {
-            execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return true;
 }
 
 } // namespace platform

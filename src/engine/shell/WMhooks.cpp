@@ -1,0 +1,132 @@
+#include "engine/shell/WMhooks.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/shell/EngineServices.h"
+#include "platform/Window.h"
+
+#include <exception>
+
+bool bRestartRequested = false;
+Global* global = nullptr;
+
+namespace WMhooks {
+namespace {
+Setup current;
+} // namespace
+
+void createOVX()
+{
+    EngineServices* services = current.makeServices ? current.makeServices() : new EngineServices();
+    new Ovx(current.window, services); // stores itself in `ovx`
+    if (current.makeGlobal) {
+        global = current.makeGlobal();
+        global->initPreLoader();
+    }
+    ovxLogFrom(L"createOVX", L"Entering game loop.");
+}
+
+void destroyOVX()
+{
+    delete global;
+    global = nullptr;
+    delete ovx;
+    ovx = nullptr;
+}
+
+bool doFrame()
+{
+    try {
+        // A window manager may never focus a minimised window, so the engine
+        // is built on the first idle pass rather than the first one in front.
+        if (!ovx)
+            createOVX();
+        ovx->frame(global ? global->getRoot() : nullptr);
+        if (global && global->isQuitRequested())
+            return false;
+        if (bRestartRequested) {
+            destroyOVX();
+            bRestartRequested = false;
+        }
+    } catch (const std::exception& ex) {
+        ErrorManager::error(L"Error: %s\n Function: %s()\n File: %s\n Line: %d",
+                            format(L"Unhandled exception: %s", utf8ToWide(ex.what()).c_str()).c_str(),
+                            L"WMhooks::doFrame", ovxSourceName(__FILE__).c_str(), __LINE__);
+    } catch (...) {
+        ErrorManager::error(L"Error: %s\n Function: %s()\n File: %s\n Line: %d", L"Unhandled exception.",
+                            L"WMhooks::doFrame", ovxSourceName(__FILE__).c_str(), __LINE__);
+    }
+    return true;
+}
+
+void windowClose()
+{
+    if (!ovx)
+        return;
+    std::wstring url = global ? global->exitURL : std::wstring();
+    destroyOVX();
+    if (!url.empty())
+        platform::openUrl(wideToUtf8(url));
+}
+
+void windowFocusGained()
+{
+    if (!ovx)
+        return;
+    OVX_LOG(L"Window focus gained.");
+    ovx->bHasFocus = true;
+}
+
+void windowFocusLost()
+{
+    if (!ovx)
+        return;
+    OVX_LOG(L"Window focus lost.");
+    ovx->bHasFocus = false;
+}
+
+bool handleEvent(const platform::WindowEvent& event)
+{
+    switch (event.type) {
+    case platform::WindowEvent::CLOSE:
+        windowClose();
+        return false;
+    case platform::WindowEvent::FOCUS_GAINED:
+        windowFocusGained();
+        break;
+    case platform::WindowEvent::FOCUS_LOST:
+        windowFocusLost();
+        break;
+    default:
+        if (ovx && ovx->pServices)
+            ovx->pServices->onWindowEvent(*ovx, event);
+        break;
+    }
+    return true;
+}
+
+void configure(const Setup& setup)
+{
+    current = setup;
+}
+
+int run(const Setup& setup)
+{
+    configure(setup);
+    for (;;) {
+        platform::WindowEvent event;
+        if (current.window && current.window->pollEvent(event)) {
+            if (!handleEvent(event))
+                return 0;
+            continue;
+        }
+        if (!doFrame()) {
+            windowClose();
+            return 0;
+        }
+    }
+}
+
+} // namespace WMhooks

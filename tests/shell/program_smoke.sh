@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Starts the real program under SDL's offscreen driver, asks it to close like
+# a desktop would (SIGINT becomes a quit request), and checks the log of a
+# clean start and shutdown.
+set -u
+program="$1"
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+XDG_DATA_HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  timeout --preserve-status -s INT 3 "$program"
+status=$?
+log="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.log"
+cfg="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.cfg"
+fail=0
+[ "$status" -eq 0 ] || { echo "exit status $status"; fail=1; }
+for line in "Ovx::Ovx(): Started." "createOVX(): Entering game loop." "Ovx::~Ovx(): Rendered " "Ovx::~Ovx(): Done. Clean exit."; do
+  grep -qF "$line" "$log" || { echo "missing log line: $line"; fail=1; }
+done
+grep -q "^maxFrameDuration=0.50000000" "$cfg" || { echo "user configuration lacks its defaults"; fail=1; }
+[ $fail -eq 0 ] && echo "1 passed, 0 failed" || { cat "$log"; echo "0 passed, 1 failed"; }
+exit $fail
