@@ -129,3 +129,10 @@ TEST(FunctionNameTest, QualifiedNameFromSignature)
     EXPECT_EQ(ovxFunctionName("Stream* FileManager::open(int)"), L"FileManager::open");
     EXPECT_EQ(ovxFunctionName("std::map<int, int> A::b() const"), L"A::b");
 }
+
+TEST(FatalExitTest, DefaultReportEndsTheProcessWithMinusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Exit code -1 reaches the parent as 255.
+    EXPECT_EXIT(ErrorManager::error(L"%s", L"fatal"), ::testing::ExitedWithCode(255), "fatal");
+}
