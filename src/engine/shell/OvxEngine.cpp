@@ -31,22 +31,47 @@ void release(T*& p)
     p = nullptr;
 }
 
+// Deletes every service in the engine's shutdown order, logging the numbered
+// steps when `bLog` is set; a missing service is skipped, its step still logged.
+void deleteServices(Ovx& e, bool bLog)
+{
+    auto step = [&](int n) {
+        if (bLog)
+            ovxLogFrom(L"Ovx::~Ovx", format(L"%d...", n));
+    };
+    EngineServices& s = *e.pServices;
+    step(1);
+    s.deleteLanguage(e);
+    step(2);
+    s.deleteNetwork(e);
+    step(3);
+    s.deleteConsole(e);
+    step(4);
+    s.deleteDefaultFont(e);
+    step(5);
+    s.deleteAudio(e);
+    step(6);
+    s.deleteGraphics(e);
+    step(7);
+    s.deleteInput(e);
+    step(8);
+    s.deleteInputEventRoot(e);
+    step(9);
+    release(e.pResourceManager);
+    step(10);
+    release(e.pConfiguration);
+    step(11);
+    release(e.pFileManager);
+    step(12);
+    release(e.pTimeKeeper);
+    step(13);
+    release(e.pErrorManager);
+    step(14);
+}
+
 void releasePartialEngine(Ovx& e)
 {
-    EngineServices& s = *e.pServices;
-    s.deleteLanguage(e);
-    s.deleteNetwork(e);
-    s.deleteConsole(e);
-    s.deleteDefaultFont(e);
-    s.deleteAudio(e);
-    s.deleteGraphics(e);
-    s.deleteInput(e);
-    s.deleteInputEventRoot(e);
-    release(e.pResourceManager);
-    release(e.pConfiguration);
-    release(e.pFileManager);
-    release(e.pTimeKeeper);
-    release(e.pErrorManager);
+    deleteServices(e, false);
     release(e.pLogger);
     release(e.pServices);
 }
@@ -173,39 +198,7 @@ void shutdownEngine(Ovx& e)
                               e.totalWorkTime * 1000.0 / e.frameNumber));
     e.saveConfiguration();
 
-    EngineServices& s = *e.pServices;
-    ovxLogFrom(fn, L"1...");
-    s.deleteLanguage(e);
-    ovxLogFrom(fn, L"2...");
-    s.deleteNetwork(e);
-    ovxLogFrom(fn, L"3...");
-    s.deleteConsole(e);
-    ovxLogFrom(fn, L"4...");
-    s.deleteDefaultFont(e);
-    ovxLogFrom(fn, L"5...");
-    s.deleteAudio(e);
-    ovxLogFrom(fn, L"6...");
-    s.deleteGraphics(e);
-    ovxLogFrom(fn, L"7...");
-    s.deleteInput(e);
-    ovxLogFrom(fn, L"8...");
-    s.deleteInputEventRoot(e);
-    ovxLogFrom(fn, L"9...");
-    delete e.pResourceManager;
-    e.pResourceManager = nullptr;
-    ovxLogFrom(fn, L"10...");
-    delete e.pConfiguration;
-    e.pConfiguration = nullptr;
-    ovxLogFrom(fn, L"11...");
-    delete e.pFileManager;
-    e.pFileManager = nullptr;
-    ovxLogFrom(fn, L"12...");
-    delete e.pTimeKeeper;
-    e.pTimeKeeper = nullptr;
-    ovxLogFrom(fn, L"13...");
-    delete e.pErrorManager;
-    e.pErrorManager = nullptr;
-    ovxLogFrom(fn, L"14...");
+    deleteServices(e, true);
 
     if (!e.bRelease) {
         ovxLogFrom(fn, L"Objects still allocated (memory leaks?):");
@@ -215,10 +208,8 @@ void shutdownEngine(Ovx& e)
         }
     }
     ovxLogFrom(fn, L"Done. Clean exit.");
-    delete e.pLogger;
-    e.pLogger = nullptr;
-    delete e.pServices;
-    e.pServices = nullptr;
+    release(e.pLogger);
+    release(e.pServices);
 }
 
 } // namespace
