@@ -9,6 +9,8 @@
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/Texture.h"
 
+#include <algorithm>
+
 OVX_DEFINE_CLASS(VertexBuffer, OvxBase)
 
 namespace {
@@ -111,7 +113,7 @@ void VertexBuffer::draw(Texture* texture, int type, int first, int count)
     if (vertices < 1)
         return;
     if (count < 0)
-        count = vertices - first;
+        count = std::max(vertices - first, 0);
     if (ovx)
         ovx->numVertices += count;
     OvxGraphics* graphics = ovx ? ovx->pOvxGraphics : nullptr;
