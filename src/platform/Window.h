@@ -48,6 +48,12 @@ public:
     virtual void setTitle(const std::string& utf8) = 0;
     virtual void setClientSize(int width, int height) = 0;
     virtual void getClientSize(int& width, int& height) const = 0;
+    // Places the client area's top-left corner at (x, y) in desktop pixels.
+    virtual void setPosition(int x, int y) = 0;
+    // The part of the desktop that windows may cover (panels and docks left
+    // out), in desktop pixels, right and bottom exclusive; false when the
+    // system does not say.
+    virtual bool getWorkArea(int& left, int& top, int& right, int& bottom) const = 0;
     virtual void showCursor(bool bShow) = 0;
     // Moves the pointer; false when the display server refuses (then nothing
     // moved and no event follows).

@@ -20,4 +20,15 @@ bool ScriptedWindow::warpCursor(int x, int y)
     return true;
 }
 
+bool ScriptedWindow::getWorkArea(int& l, int& t, int& r, int& b) const
+{
+    if (!bHasWorkArea)
+        return false;
+    l = workLeft;
+    t = workTop;
+    r = workRight;
+    b = workBottom;
+    return true;
+}
+
 } // namespace platform

@@ -22,6 +22,12 @@ public:
         w = width;
         h = height;
     }
+    void setPosition(int x, int y) override
+    {
+        left = x;
+        top = y;
+    }
+    bool getWorkArea(int& l, int& t, int& r, int& b) const override;
     void showCursor(bool bShow) override { bCursorShown = bShow; }
     bool warpCursor(int x, int y) override;
     void* nativeHandle() const override { return nullptr; }
@@ -35,6 +41,10 @@ public:
     bool bWarpAllowed = true;
     int warpX = -1, warpY = -1;
     int width = 100, height = 100;
+    int left = 0, top = 0;
+    // The work area reported while bHasWorkArea is set.
+    bool bHasWorkArea = false;
+    int workLeft = 0, workTop = 0, workRight = 0, workBottom = 0;
     std::string title;
 };
 

@@ -88,6 +88,19 @@ public:
     void setTitle(const std::string& utf8) override { SDL_SetWindowTitle(window, utf8.c_str()); }
     void setClientSize(int w, int h) override { SDL_SetWindowSize(window, w, h); }
     void getClientSize(int& w, int& h) const override { SDL_GetWindowSize(window, &w, &h); }
+    void setPosition(int x, int y) override { SDL_SetWindowPosition(window, x, y); }
+    bool getWorkArea(int& l, int& t, int& r, int& b) const override
+    {
+        SDL_Rect area;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0 || area.w < 1 || area.h < 1)
+            return false;
+        l = area.x;
+        t = area.y;
+        r = area.x + area.w;
+        b = area.y + area.h;
+        return true;
+    }
     void showCursor(bool bShow) override { SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE); }
     bool warpCursor(int x, int y) override
     {
