@@ -5,6 +5,7 @@
 #include "engine/shell/DefaultEngineServices.h"
 #include "engine/shell/WMhooks.h"
 #include "platform/CrashHandler.h"
+#include "platform/Input.h"
 #include "platform/Window.h"
 
 #include "engine/core/Ovx.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
 
     WMhooks::Setup setup;
     setup.window = window.get();
-    setup.makeServices = [] { return static_cast<EngineServices*>(new DefaultEngineServices()); };
+    setup.makeServices = [] {
+        return static_cast<EngineServices*>(new DefaultEngineServices(
+            [](platform::Window* w) { return platform::createSdlInput(w); }));
+    };
     return WMhooks::run(setup);
 }
