@@ -6,6 +6,7 @@
 #include "engine/shell/WMhooks.h"
 #include "platform/CrashHandler.h"
 #include "platform/GraphicsDevice.h"
+#include "platform/Input.h"
 #include "platform/Window.h"
 
 #include "engine/core/Ovx.h"
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
     setup.window = window.get();
     setup.makeServices = [] {
         return static_cast<EngineServices*>(new DefaultEngineServices(
-            [](platform::Window& w, std::string* failure) { return platform::createGlDevice(w, failure); }));
+            [](platform::Window& w, std::string* failure) { return platform::createGlDevice(w, failure); },
+            [](platform::Window* w) { return platform::createSdlInput(w); }));
     };
     return WMhooks::run(setup);
 }

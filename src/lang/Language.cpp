@@ -2,8 +2,10 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
-#include "lang/ControlNames.h"
+#include "engine/present/ControlNames.h"
+#include "engine/present/OvxInput.h"
 #include "lang/LanguageTables.h"
 
 #include <cstdint>
@@ -101,7 +103,9 @@ void Language::setCurrentLanguage(int language)
     OVX_ASSERT_TEXT(language < LANGUAGE_MAX, L"currentLanguage<LANGUAGE_MAX");
     currentLanguage = language;
     bRightToLeft = std::wcscmp(text[language][LANGUAGEREADINGORDER], L"RTL") == 0 ? 1 : 0;
-    updateControlNames(ControlNames::shared());
+    // The input service holds the names; without one there is nothing to name.
+    if (ovx && ovx->pOvxInput)
+        updateControlNames(ovx->pOvxInput->controlNames);
 }
 
 const wchar_t* Language::getString(int language, int id) const

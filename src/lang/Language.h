@@ -36,7 +36,7 @@ public:
     Language& operator=(const Language&) = delete;
 
     // Makes `language` (0 to LANGUAGE_MAX - 1) current, sets the reading
-    // order and renames the input controls. Called once per engine life, by
+    // order and renames the input service's controls (when it exists). Called once per engine life, by
     // the loader, with a value it has brought into range (LanguageChoice.h);
     // any other value is a fatal assertion.
     void setCurrentLanguage(int language);

@@ -1,5 +1,7 @@
+#include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
-#include "lang/ControlNames.h"
+#include "engine/present/ControlNames.h"
+#include "engine/present/OvxInput.h"
 #include "lang/Language.h"
 
 #include <gtest/gtest.h>
@@ -115,13 +117,21 @@ TEST_F(ControlNamesFixture, NamesFollowTheLanguage)
     EXPECT_EQ(names.get(84), L"UNKNOWN-84");
 }
 
-TEST_F(ControlNamesFixture, SettingTheLanguageRenamesTheSharedTable)
+TEST_F(ControlNamesFixture, SettingTheLanguageRenamesTheInputServicesControls)
 {
     Language l;
+    l.setCurrentLanguage(0); // no engine: nothing to name, nothing fails
+
+    Ovx engine;
+    ovx = &engine;
+    OvxInput input(nullptr);
+    engine.pOvxInput = &input;
     l.setCurrentLanguage(0);
-    EXPECT_EQ(ControlNames::shared().get(57), L"Space");
+    EXPECT_EQ(input.getControlName(57), L"Space");
     l.setCurrentLanguage(2);
-    EXPECT_EQ(ControlNames::shared().get(84), L"UNBEKANNT-84");
+    EXPECT_EQ(input.getControlName(84), L"UNBEKANNT-84");
+    engine.pOvxInput = nullptr;
+    ovx = nullptr;
 }
 
 TEST(ControlNamesTest, CodesOutsideTheTableAreIgnored)

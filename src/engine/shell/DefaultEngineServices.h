@@ -4,23 +4,31 @@
 // all the same.
 #include "engine/shell/EngineServices.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace platform {
 class GraphicsDevice;
+class Input;
 class Window;
-}
+} // namespace platform
 
 class DefaultEngineServices : public EngineServices {
 public:
     // Makes the graphics device on the program's window (the program passes
     // the OpenGL device); null with the reason when it cannot.
     using DeviceFactory = std::unique_ptr<platform::GraphicsDevice> (*)(platform::Window&, std::string*);
-    explicit DefaultEngineServices(DeviceFactory makeDevice = nullptr) : makeDevice(makeDevice) {}
+    // Makes the input devices for the engine's window; without it the input
+    // service has none (only the window's mouse, touch and text reach it).
+    using InputFactory = std::function<std::unique_ptr<platform::Input>(platform::Window*)>;
+    explicit DefaultEngineServices(DeviceFactory makeDevice = nullptr, InputFactory makeInput = {});
 
+    void createInput(Ovx& e) override;
+    void deleteInput(Ovx& e) override;
     void createGraphics(Ovx& e) override;
     void deleteGraphics(Ovx& e) override;
+    void centerPointer(Ovx& e) override;
     void createLanguage(Ovx& e) override;
     void deleteLanguage(Ovx& e) override;
 
@@ -29,11 +37,18 @@ public:
 
     int32_t testCooperativeLevel(Ovx& e) override;
     bool restorePresentation(Ovx& e) override;
+    void pollInput(Ovx& e) override;
     void beginScene(Ovx& e) override;
     void clearBorders(Ovx& e) override;
     void endScene(Ovx& e) override;
     void present(Ovx& e) override;
+    void clearTypedChar(Ovx& e) override;
+    bool isControlHeld(Ovx& e, int code) override;
+    bool wasControlHeld(Ovx& e, int code) override;
+    // Keys to the input devices; mouse, touch and text to the window hooks.
+    void onWindowEvent(Ovx& e, const platform::WindowEvent& event) override;
 
 private:
     DeviceFactory makeDevice;
+    InputFactory makeInput;
 };

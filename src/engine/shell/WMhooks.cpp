@@ -4,6 +4,8 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/present/InputPointer.h"
+#include "engine/present/OvxInput.h"
 #include "engine/shell/EngineServices.h"
 #include "platform/Window.h"
 
@@ -14,7 +16,14 @@ Global* global = nullptr;
 
 namespace WMhooks {
 namespace {
+
 Setup current;
+
+OvxInput* input()
+{
+    return ovx ? ovx->pOvxInput : nullptr;
+}
+
 } // namespace
 
 void createOVX()
@@ -85,6 +94,95 @@ void windowFocusLost()
         return;
     OVX_LOG(L"Window focus lost.");
     ovx->bHasFocus = false;
+}
+
+int pointerTouchId(int64_t contactId)
+{
+    // Contacts are usually numbered from 0 or 1; moving them up by one keeps
+    // them apart from the mouse, and the fold keeps any 64-bit id positive.
+    return static_cast<int>(static_cast<uint64_t>(contactId) % 0x7FFFFFFEu) + 1;
+}
+
+void charTyped(uint32_t code)
+{
+    if (OvxInput* in = input())
+        in->typedChar = static_cast<uint16_t>(code);
+}
+
+void mouseButtonDown(int x, int y, int button)
+{
+    OvxInput* in = input();
+    if (!in)
+        return;
+    in->setInputMode(OvxInput::INPUT_MOUSE);
+    in->onMouseButtonDown(button);
+    if (in->inputMode == OvxInput::INPUT_MOUSE && button == 0) {
+        in->deletePointers();
+        in->pressPointer(x, y, 0);
+    }
+}
+
+void mouseButtonUp(int x, int y, int button)
+{
+    OvxInput* in = input();
+    if (!in)
+        return;
+    in->onMouseButtonUp(button);
+    // Any button's release ends the mouse's pointer.
+    if (in->inputMode == OvxInput::INPUT_MOUSE)
+        if (InputPointer* p = in->getPointer(0))
+            in->releasePointer(p, x, y);
+}
+
+void mouseMove(int x, int y)
+{
+    OvxInput* in = input();
+    if (!in)
+        return;
+    in->setInputMode(OvxInput::INPUT_MOUSE);
+    in->onMouseMove(x, y);
+    if (in->inputMode == OvxInput::INPUT_MOUSE)
+        if (InputPointer* p = in->getPointer(0))
+            in->movePointer(p, x, y);
+}
+
+void mouseWheel(int delta)
+{
+    if (OvxInput* in = input())
+        in->onMouseWheel(delta);
+}
+
+void touchDown(int x, int y, int64_t contactId)
+{
+    OvxInput* in = input();
+    if (!in)
+        return;
+    const int id = pointerTouchId(contactId);
+    // A contact that is still tracked went down again: its old pointer ends.
+    if (InputPointer* old = in->findPointerByTouchId(id)) {
+        old->upFrame = ovx->frameNumber + 1;
+        old->touchId = -1;
+    }
+    in->setInputMode(OvxInput::INPUT_TOUCH);
+    in->pressPointer(x, y, id);
+}
+
+void touchMove(int x, int y, int64_t contactId)
+{
+    OvxInput* in = input();
+    if (!in)
+        return;
+    if (InputPointer* p = in->findPointerByTouchId(pointerTouchId(contactId)))
+        in->movePointer(p, x, y);
+}
+
+void touchUp(int x, int y, int64_t contactId)
+{
+    OvxInput* in = input();
+    if (!in)
+        return;
+    if (InputPointer* p = in->findPointerByTouchId(pointerTouchId(contactId)))
+        in->releasePointer(p, x, y);
 }
 
 bool handleEvent(const platform::WindowEvent& event)

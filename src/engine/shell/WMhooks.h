@@ -4,6 +4,7 @@
 // idle pass and torn down on close or on a restart request.
 #include "engine/shell/Global.h"
 
+#include <cstdint>
 #include <functional>
 
 class EngineServices;
@@ -40,5 +41,21 @@ bool handleEvent(const platform::WindowEvent& event);
 void windowClose();
 void windowFocusGained();
 void windowFocusLost();
+
+// Mouse, touch and typed text for the input service and its pointers; each
+// does nothing while there is no engine or no input service. Positions are
+// window client pixels; a press, move or release takes effect in the next
+// engine frame.
+void charTyped(uint32_t code);
+void mouseButtonDown(int x, int y, int button);
+void mouseButtonUp(int x, int y, int button);
+void mouseMove(int x, int y);
+void mouseWheel(int delta);
+void touchDown(int x, int y, int64_t contactId);
+void touchMove(int x, int y, int64_t contactId);
+void touchUp(int x, int y, int64_t contactId);
+// The pointer's touch id for a touch contact: never 0 (the mouse's) nor -1
+// (a released pointer's).
+int pointerTouchId(int64_t contactId);
 
 } // namespace WMhooks

@@ -1,4 +1,4 @@
-#include "lang/ControlNames.h"
+#include "engine/present/ControlNames.h"
 
 const std::wstring& ControlNames::get(int code) const
 {
@@ -12,10 +12,4 @@ void ControlNames::set(int code, const std::wstring& name)
 {
     if (code >= 0 && code < NUMCONTROLS)
         names[code] = name;
-}
-
-ControlNames& ControlNames::shared()
-{
-    static ControlNames table;
-    return table;
 }
