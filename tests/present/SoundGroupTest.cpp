@@ -139,4 +139,6 @@ TEST_F(SoundGroupFixture, GroupIsBuiltFromTheSoundsOfItsBaseName)
 
     std::wstring text = expectFatal([] { SoundGroup::create(L"nothing", L"none", 0.1); });
     EXPECT_EQ(text.rfind(L"Error: Assertion failed.\n Statement: i>0\n", 0), 0u);
+    // The program would have ended here; the test cleans up after it.
+    delete resources.find(true, L"nothing");
 }
