@@ -85,7 +85,7 @@ TEST_F(SoundGroupFixture, PicksWithinTheGroupIntervalStaySilent)
         double time;
         bool bHeard;
     };
-    const Step steps[] = {{10.0, true}, {10.1, false}, {10.15, false}, {10.25, true}, {10.3, false}, {10.5, true}};
+    const Step steps[] = {{0.05, true}, {0.15, false}, {0.2, false}, {0.3, true}, {0.35, false}, {0.55, true}};
     privateRandomSeed = 99;
     int heard = 0;
     for (const Step& s : steps) {
@@ -98,7 +98,7 @@ TEST_F(SoundGroupFixture, PicksWithinTheGroupIntervalStaySilent)
         // No member holds more than three playbacks here, so none was overridden.
         EXPECT_EQ(mixer().countPlaying(), heard);
     }
-    EXPECT_DOUBLE_EQ(group.lastPlayTime, 10.5);
+    EXPECT_DOUBLE_EQ(group.lastPlayTime, 0.55);
 }
 
 TEST_F(SoundGroupFixture, AddingGivesTheSoundTheGroupsInterval)

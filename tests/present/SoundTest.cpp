@@ -54,7 +54,8 @@ TEST_F(SoundFixture, MinimumIntervalLetsThroughOnlyPlaysFarEnoughApart)
         size_t channels; // playing after the call
         double lastPlayTime;
     };
-    const Step steps[] = {{10.0, 1, 10.0}, {10.05, 1, 10.0}, {10.12, 2, 10.12}};
+    // From the engine's start: a first playback is never refused.
+    const Step steps[] = {{0.0, 1, 0.0}, {0.05, 1, 0.0}, {0.12, 2, 0.12}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "t=" << s.time);
         setTime(s.time);

@@ -41,7 +41,10 @@ public:
     platform::AudioHandle getSample() const { return sample; }
     const platform::AudioSampleInfo& getSampleInfo() const { return info; }
 
-    double lastPlayTime = 0.0; // engine seconds of the last playback that started
+    // Engine seconds of the last playback that started. A sound starts as
+    // played long ago, so that its first playback is never refused.
+    static constexpr double NEVER_PLAYED = -1.0e9;
+    double lastPlayTime = NEVER_PLAYED;
     double minInterval = 0.0;  // seconds
     float pitchLow = 0.0f;     // the random ratio lies in [1 + pitchLow, 1 + pitchHigh)
     float pitchHigh = 0.0f;

@@ -30,5 +30,6 @@ public:
     // Its children are OvxBasePointers to the member Sounds, in the order added.
     BasicLink sounds;
     OvxBasePointer* pLastPicked = nullptr;
-    double lastPlayTime = 0.0; // engine seconds of the last pick allowed to sound
+    // Engine seconds of the last pick allowed to sound; the first pick always is.
+    double lastPlayTime = -1.0e9;
 };
