@@ -4,6 +4,7 @@
 #include "engine/core/SystemUtils.h"
 #include "engine/shell/DefaultEngineServices.h"
 #include "engine/shell/WMhooks.h"
+#include "platform/AudioOutput.h"
 #include "platform/CrashHandler.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Input.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     setup.makeServices = [] {
         return static_cast<EngineServices*>(new DefaultEngineServices(
             [](platform::Window& w, std::string* failure) { return platform::createGlDevice(w, failure); },
-            [](platform::Window* w) { return platform::createSdlInput(w); }));
+            [](platform::Window* w) { return platform::createSdlInput(w); }, platform::createSdlAudioOutput));
     };
     return WMhooks::run(setup);
 }

@@ -4,10 +4,12 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/OvxInput.h"
 #include "engine/shell/WMhooks.h"
 #include "lang/Language.h"
+#include "platform/AudioOutput.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
@@ -44,8 +46,8 @@ void DefaultEngineServices::deleteGraphics(Ovx& e)
     e.pOvxGraphics = nullptr;
 }
 
-DefaultEngineServices::DefaultEngineServices(DeviceFactory makeDevice, InputFactory makeInput)
-    : makeDevice(makeDevice), makeInput(std::move(makeInput))
+DefaultEngineServices::DefaultEngineServices(DeviceFactory makeDevice, InputFactory makeInput, AudioFactory makeAudio)
+    : makeDevice(makeDevice), makeInput(std::move(makeInput)), makeAudio(makeAudio)
 {
 }
 
@@ -66,6 +68,22 @@ void DefaultEngineServices::centerPointer(Ovx& e)
         e.pOvxInput->initPointer();
 }
 
+void DefaultEngineServices::createAudio(Ovx& e)
+{
+    e.pOvxAudio = new OvxAudio(makeAudio ? makeAudio() : nullptr);
+}
+
+void DefaultEngineServices::deleteAudio(Ovx& e)
+{
+    delete e.pOvxAudio;
+    e.pOvxAudio = nullptr;
+}
+
+double DefaultEngineServices::audioLoad(Ovx& e)
+{
+    return e.pOvxAudio ? e.pOvxAudio->getCPU() : 0.0;
+}
+
 void DefaultEngineServices::createLanguage(Ovx& e)
 {
     e.pLanguage = new Language();
@@ -79,6 +97,8 @@ void DefaultEngineServices::deleteLanguage(Ovx& e)
 
 void DefaultEngineServices::notifyModeChange(Ovx& e, int oldMode, int newMode)
 {
+    if (e.pOvxAudio)
+        e.pOvxAudio->onOVXmodeChange(oldMode, newMode);
     if (e.pOvxGraphics)
         e.pOvxGraphics->onOVXmodeChange(oldMode, newMode);
     // The audio and the graphics service hear of a step before the input

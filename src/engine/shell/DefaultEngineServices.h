@@ -9,6 +9,7 @@
 #include <string>
 
 namespace platform {
+class AudioOutput;
 class GraphicsDevice;
 class Input;
 class Window;
@@ -22,13 +23,18 @@ public:
     // Makes the input devices for the engine's window; without it the input
     // service has none (only the window's mouse, touch and text reach it).
     using InputFactory = std::function<std::unique_ptr<platform::Input>(platform::Window*)>;
-    explicit DefaultEngineServices(DeviceFactory makeDevice = nullptr, InputFactory makeInput = {});
+    // Makes the sound output; without it the audio service is silent.
+    using AudioFactory = std::unique_ptr<platform::AudioOutput> (*)();
+    explicit DefaultEngineServices(DeviceFactory makeDevice = nullptr, InputFactory makeInput = {},
+                                   AudioFactory makeAudio = nullptr);
 
     void createInput(Ovx& e) override;
     void deleteInput(Ovx& e) override;
     void createGraphics(Ovx& e) override;
     void deleteGraphics(Ovx& e) override;
     void centerPointer(Ovx& e) override;
+    void createAudio(Ovx& e) override;
+    void deleteAudio(Ovx& e) override;
     void createLanguage(Ovx& e) override;
     void deleteLanguage(Ovx& e) override;
 
@@ -42,6 +48,7 @@ public:
     void clearBorders(Ovx& e) override;
     void endScene(Ovx& e) override;
     void present(Ovx& e) override;
+    double audioLoad(Ovx& e) override;
     void clearTypedChar(Ovx& e) override;
     bool isControlHeld(Ovx& e, int code) override;
     bool wasControlHeld(Ovx& e, int code) override;
@@ -51,4 +58,5 @@ public:
 private:
     DeviceFactory makeDevice;
     InputFactory makeInput;
+    AudioFactory makeAudio;
 };
