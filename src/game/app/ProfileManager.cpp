@@ -164,7 +164,9 @@ void ProfileManager::deleteProfile(int i)
         OVX_LOG(L"There is no profile slot %d.", i);
         return;
     }
-    profiles[i].deleteSavegameFiles();
+    // A free slot has no saved missions, and its id may be one nobody drew.
+    if (!profiles[i].isFree())
+        profiles[i].deleteSavegameFiles();
     for (int k = i; k < NUMPROFILES - 1; ++k)
         profiles[k] = std::move(profiles[k + 1]);
     resetProfile(NUMPROFILES - 1);
