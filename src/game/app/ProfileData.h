@@ -69,6 +69,13 @@ public:
     // Returns how many fields changed.
     int validate(int slot);
 
+    // Saved missions. The content is the game's save packet, opaque here:
+    // the saver passes the packet's written bytes (its whole content when it
+    // is not writing); the loader builds a packet for reading from the
+    // returned bytes. The packet's reader must treat every field as outside
+    // input (weapon type, power level, counters, object references) and, on
+    // any bad value, drop the save with a log line and start a fresh mission.
+    //
     // The saved-mission file of a kind: the profile file's path, then
     // ".W%08x" (wave) or ".P%08x" (planet) with the profileId. Any other
     // kind is a program error.
