@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/present/InputEventRoot.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/OvxInput.h"
 #include "engine/shell/WMhooks.h"
@@ -47,6 +48,17 @@ void DefaultEngineServices::deleteGraphics(Ovx& e)
 DefaultEngineServices::DefaultEngineServices(DeviceFactory makeDevice, InputFactory makeInput)
     : makeDevice(makeDevice), makeInput(std::move(makeInput))
 {
+}
+
+void DefaultEngineServices::createInputEventRoot(Ovx& e)
+{
+    e.pInputEventRoot = new InputEventRoot();
+}
+
+void DefaultEngineServices::deleteInputEventRoot(Ovx& e)
+{
+    delete e.pInputEventRoot;
+    e.pInputEventRoot = nullptr;
 }
 
 void DefaultEngineServices::createInput(Ovx& e)
@@ -134,6 +146,12 @@ void DefaultEngineServices::pollInput(Ovx& e)
     // The frame delta reads F10 and F11 as the previous poll left them.
     if (e.pOvxInput)
         e.pOvxInput->poll(e.getFrameDelta());
+}
+
+void DefaultEngineServices::dispatchPointerEvents(Ovx& e, OvxBase* root)
+{
+    if (e.pInputEventRoot)
+        e.pInputEventRoot->tick(root);
 }
 
 void DefaultEngineServices::clearTypedChar(Ovx& e)
