@@ -164,6 +164,9 @@ public:
     virtual void setStageOps(StageOp colour, StageOp alpha) = 0; // MODULATE, MODULATE
     // `m` points to 16 floats (see the conventions above).
     virtual void setTransform(TransformKind kind, const float* m) = 0;
+    // Copies the transform last set (or the identity a reset() leaves) into
+    // the 16 floats at `m`.
+    virtual void getTransform(TransformKind kind, float* m) const = 0;
 
     // ---- Textures (32-bit ARGB) ----
     // 0 when the size is below 1 or above maxTextureSize(), or on failure.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 using namespace platform;
@@ -96,6 +97,27 @@ TEST(RecordingDeviceTest, DrawsKeepTheirVerticesAndTheStateTheyUsed)
                                               Call::ALPHA_BLEND,    Call::FILTER,      Call::STAGE_OPS,
                                               Call::TRANSFORM,      Call::DRAW};
     EXPECT_EQ(kinds, expected);
+}
+
+TEST(RecordingDeviceTest, TransformsReadBackAsSetAndAResetMakesThemIdentities)
+{
+    auto device = readyDevice();
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, -7, 400, 1};
+    device->setTransform(TransformKind::VIEW, view);
+    float out[16] = {};
+    device->getTransform(TransformKind::VIEW, out);
+    EXPECT_TRUE(std::equal(out, out + 16, view));
+    device->getTransform(TransformKind::WORLD, out);
+    EXPECT_EQ(out[0], 1.0f);
+    EXPECT_EQ(out[12], 0.0f);
+
+    PresentParams p;
+    p.backBufferWidth = 8;
+    p.backBufferHeight = 4;
+    ASSERT_EQ(device->reset(p), DEVICE_OK);
+    device->getTransform(TransformKind::VIEW, out);
+    EXPECT_EQ(out[12], 0.0f);
+    EXPECT_EQ(out[15], 1.0f);
 }
 
 TEST(RecordingDeviceTest, BufferDrawsSeeTheLastUploadNotLaterEdits)

@@ -310,6 +310,19 @@ TEST_F(GlDeviceTest, EngineMatricesPlaceTheLogicalScreen)
     }
 }
 
+TEST_F(GlDeviceTest, TransformsReadBackAsSetAndAResetMakesThemIdentities)
+{
+    ASSERT_EQ(device->reset(params(200, 120)), DEVICE_OK);
+    const Matrix view = matrixLookAtLH({3, 4, -400}, {3, 4, 0}, {0, 1, 0});
+    device->setTransform(TransformKind::VIEW, &view.m[0][0]);
+    Matrix out;
+    device->getTransform(TransformKind::VIEW, &out.m[0][0]);
+    EXPECT_TRUE(out == view);
+    ASSERT_EQ(device->reset(params(200, 120)), DEVICE_OK);
+    device->getTransform(TransformKind::VIEW, &out.m[0][0]);
+    EXPECT_TRUE(out == Matrix::identity());
+}
+
 TEST_F(GlDeviceTest, EveryPrimitiveTypeDraws)
 {
     struct Case {

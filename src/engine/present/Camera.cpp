@@ -29,19 +29,23 @@ Camera::Camera()
     tick(0.0, 0.0);
 }
 
-void Camera::tick(double, double)
+Vector3 Camera::texelOffset()
 {
-    // The texel alignment is a fraction of a viewport pixel; in logical
-    // units that is larger the smaller the viewport.
-    float tx = 0.0f, ty = 0.0f;
+    Vector3 t;
     if (const OvxGraphics* g = graphics(); g && g->viewportWidth > 0 && g->viewportHeight > 0) {
         const float kx = static_cast<float>(g->logicalWidth) / static_cast<float>(g->viewportWidth);
         const float ky = static_cast<float>(g->logicalHeight) / static_cast<float>(g->viewportHeight);
-        tx = kx * g->texelAlignment.x;
-        ty = ky * g->texelAlignment.y;
+        t.x = kx * g->texelAlignment.x;
+        t.y = ky * g->texelAlignment.y;
     }
-    eye = {std::trunc(position.x) + tx, std::trunc(position.y) + ty, position.z};
-    lookAt = {std::trunc(target.x) + tx, std::trunc(target.y) + ty, target.z};
+    return t;
+}
+
+void Camera::tick(double, double)
+{
+    const Vector3 t = texelOffset();
+    eye = {std::trunc(position.x) + t.x, std::trunc(position.y) + t.y, position.z};
+    lookAt = {std::trunc(target.x) + t.x, std::trunc(target.y) + t.y, target.z};
 }
 
 void Camera::render()

@@ -34,4 +34,9 @@ public:
     Vector3 eye;    // handed to the view matrix
     Vector3 lookAt; // handed to the view matrix
     float roll = 0.0f; // radians, about the view axis
+
+protected:
+    // The configured texel alignment in logical units (x, y; z is 0): a
+    // fraction of a viewport pixel, so larger the smaller the viewport.
+    static Vector3 texelOffset();
 };

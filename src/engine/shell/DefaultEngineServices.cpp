@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/present/InputEventRoot.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/OvxInput.h"
@@ -49,6 +50,17 @@ void DefaultEngineServices::deleteGraphics(Ovx& e)
 DefaultEngineServices::DefaultEngineServices(DeviceFactory makeDevice, InputFactory makeInput, AudioFactory makeAudio)
     : makeDevice(makeDevice), makeInput(std::move(makeInput)), makeAudio(makeAudio)
 {
+}
+
+void DefaultEngineServices::createInputEventRoot(Ovx& e)
+{
+    e.pInputEventRoot = new InputEventRoot();
+}
+
+void DefaultEngineServices::deleteInputEventRoot(Ovx& e)
+{
+    delete e.pInputEventRoot;
+    e.pInputEventRoot = nullptr;
 }
 
 void DefaultEngineServices::createInput(Ovx& e)
@@ -154,6 +166,12 @@ void DefaultEngineServices::pollInput(Ovx& e)
     // The frame delta reads F10 and F11 as the previous poll left them.
     if (e.pOvxInput)
         e.pOvxInput->poll(e.getFrameDelta());
+}
+
+void DefaultEngineServices::dispatchPointerEvents(Ovx& e, OvxBase* root)
+{
+    if (e.pInputEventRoot)
+        e.pInputEventRoot->tick(root);
 }
 
 void DefaultEngineServices::clearTypedChar(Ovx& e)

@@ -28,6 +28,8 @@ public:
     explicit DefaultEngineServices(DeviceFactory makeDevice = nullptr, InputFactory makeInput = {},
                                    AudioFactory makeAudio = nullptr);
 
+    void createInputEventRoot(Ovx& e) override;
+    void deleteInputEventRoot(Ovx& e) override;
     void createInput(Ovx& e) override;
     void deleteInput(Ovx& e) override;
     void createGraphics(Ovx& e) override;
@@ -44,6 +46,7 @@ public:
     int32_t testCooperativeLevel(Ovx& e) override;
     bool restorePresentation(Ovx& e) override;
     void pollInput(Ovx& e) override;
+    void dispatchPointerEvents(Ovx& e, OvxBase* root) override;
     void beginScene(Ovx& e) override;
     void clearBorders(Ovx& e) override;
     void endScene(Ovx& e) override;

@@ -221,6 +221,14 @@ void RecordingDevice::setTransform(TransformKind kind, const float* m)
     }
 }
 
+void RecordingDevice::getTransform(TransformKind kind, float* m) const
+{
+    const Matrix16& from = kind == TransformKind::WORLD ? current.world
+                           : kind == TransformKind::VIEW ? current.view
+                                                         : current.projection;
+    std::copy(from.begin(), from.end(), m);
+}
+
 TextureId RecordingDevice::createTexture(int width, int height)
 {
     Call& c = record(Call::CREATE_TEXTURE);

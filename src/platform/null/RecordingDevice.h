@@ -101,6 +101,7 @@ public:
     void setFilter(TextureFilter filter) override;
     void setStageOps(StageOp colour, StageOp alpha) override;
     void setTransform(TransformKind kind, const float* m) override;
+    void getTransform(TransformKind kind, float* m) const override;
     TextureId createTexture(int width, int height) override;
     bool uploadTexture(TextureId texture, int x, int y, int width, int height, const uint32_t* pixels,
                        int pitch) override;

@@ -205,6 +205,7 @@ public:
     void setFilter(TextureFilter filter) override;
     void setStageOps(StageOp colour, StageOp alpha) override;
     void setTransform(TransformKind kind, const float* m) override;
+    void getTransform(TransformKind kind, float* m) const override;
     TextureId createTexture(int width, int height) override;
     bool uploadTexture(TextureId texture, int x, int y, int width, int height, const uint32_t* pixels,
                        int pitch) override;
@@ -625,6 +626,12 @@ void GlDevice::setTransform(TransformKind kind, const float* m)
         loadProjection();
         break;
     }
+}
+
+void GlDevice::getTransform(TransformKind kind, float* m) const
+{
+    const Matrix16& from = kind == TransformKind::WORLD ? world : kind == TransformKind::VIEW ? view : projection;
+    std::copy(from.begin(), from.end(), m);
 }
 
 void GlDevice::loadModelview()
