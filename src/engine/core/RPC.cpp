@@ -87,6 +87,11 @@ void RPC::call(OvxBase* object)
 {
     target = object;
     NetRoleBase* role = requireRole(*this);
+    // A call every machine would refuse is neither sent nor run.
+    if (!isAcceptable()) {
+        OVX_LOG(L"Refused '%s'.", callName(*this).c_str());
+        return;
+    }
     if (executeRemotely(*this))
         role->sendRPC(*this);
     executeLocally(*this);

@@ -50,7 +50,8 @@ public:
     static void executeLocally(RPC& message);
 
     // The stub's steps: target = object; send when it must travel; run here.
-    // A network role must be current.
+    // A network role must be current. A call that is not acceptable is
+    // logged and goes nowhere.
     void call(OvxBase* object);
 
     bool bOnServer = false;
