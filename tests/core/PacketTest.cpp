@@ -643,6 +643,7 @@ TEST(SavePacketTest, ObjectsAppearInlineOnceAndThenAsIndexes)
 
 TEST(SavePacketTest, ObjectIndexNamesAnExistingObject)
 {
+    RuntimeClassManager::getInstance()->buildClassArray();
     SaveNode player, saved;
     saved.other = &player;
     SavePacket w;

@@ -26,6 +26,32 @@ double testFrameDelta()
     return testFrameStep;
 }
 
+namespace {
+const bool frameDeltaInstalled = (NetRole::frameDelta = &testFrameDelta, true);
+}
+
+std::vector<std::string>* netTrace = nullptr;
+
+void traceNet(const char* what, int id)
+{
+    if (netTrace)
+        netTrace->push_back(std::string(what) + " " + std::to_string(id));
+}
+
+void deleteOrphans(NetRole& role)
+{
+    std::vector<OvxBase*> orphans;
+    for (const auto& entry : role.objectMap)
+        if (!entry.second->parent)
+            orphans.push_back(entry.second);
+    // With no role current, registered children go at once too.
+    NetRole::Scope none(nullptr);
+    for (OvxBase* o : orphans) {
+        role.unregisterObject(o);
+        delete o;
+    }
+}
+
 void writeCode(Packet& p, int code)
 {
     uint8_t c = static_cast<uint8_t>(code);
@@ -91,6 +117,22 @@ public:
 };
 OVX_DEFINE_CLASS(SpawnDronesCall, RPC)
 
+class SetPlayersCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    SetPlayersCall() : RPC(true, true, false) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(count);
+    }
+    const RuntimeClass* getTargetClass() const override { return &TestRoot::classRecord; }
+    void execute() override { static_cast<TestRoot*>(target)->players = count; }
+    int count = 0;
+};
+OVX_DEFINE_CLASS(SetPlayersCall, RPC)
+
 } // namespace
 
 // --- the world -----------------------------------------------------------
@@ -101,9 +143,20 @@ OVX_DEFINE_CLASS(TestRoot, RootObject)
 void Drone::netReplicate(Packet& packet)
 {
     OvxBase::netReplicate(packet);
+    packet.doInt(state);
     packet.doInt(hp);
     packet.doFloat(x);
     packet.doPointer(buddy);
+}
+
+void Drone::netPostReplicate()
+{
+    traceNet("copy", objectUID);
+}
+
+void TestRoot::netPostReplicate()
+{
+    traceNet("copy", objectUID);
 }
 
 void Drone::onStateChange()
@@ -136,7 +189,7 @@ void TestRoot::netReplicate(Packet& packet)
 
 void TestRoot::onPlayerConnected(OvxBase*)
 {
-    ++players;
+    setPlayers(players + 1);
     uint32_t first = privateRandomStep();
     uint32_t second = privateRandomStep();
     reseedRandom((second & 0xFFFF0000u) | (first >> 16));
@@ -144,7 +197,14 @@ void TestRoot::onPlayerConnected(OvxBase*)
 
 void TestRoot::onPlayerDisconnected(OvxBase*)
 {
-    --players;
+    setPlayers(players - 1);
+}
+
+void TestRoot::setPlayers(int count)
+{
+    SetPlayersCall m;
+    m.count = count;
+    m.call(this);
 }
 
 void TestRoot::spawnDrones(int count)
@@ -182,7 +242,9 @@ WorldView viewOf(NetRole& role)
         int parentId = parent && parent->objectUID > 0 ? parent->objectUID : 0;
         Drone* d = dynamic_cast<Drone*>(o);
         int buddyId = d && d->buddy ? d->buddy->objectUID : 0;
-        v.objects.emplace_back(id, o->getClass()->name, parentId, o->state, d ? d->hp : 0, buddyId);
+        TestRoot* r = dynamic_cast<TestRoot*>(o);
+        int value = d ? d->hp : r ? r->players : 0;
+        v.objects.emplace_back(id, o->getClass()->name, parentId, o->state, value, buddyId);
     }
     std::memcpy(v.random.data(), &role.netRandom, sizeof(NetRandom));
     v.nextObjectUID = role.nextObjectUID;

@@ -30,6 +30,7 @@ class Drone : public OvxBase {
 public:
     void netReplicate(Packet& packet) override;
     void netPostSpawn() override { ++postSpawns; }
+    void netPostReplicate() override;
     // Replicates the server's state changes to the clients.
     void onStateChange() override;
 
@@ -55,18 +56,22 @@ public:
     // Reseeds from the private generator, as the game's root does.
     void onPlayerConnected(OvxBase* node) override;
     void onPlayerDisconnected(OvxBase* node) override;
+    void netPostReplicate() override;
 
     // Every machine: `count` drones with values from the replicated
     // generator, each the buddy of the one before.
     void spawnDrones(int count);
     void local_spawnDrones(int count);
+    // Every machine.
+    void setPlayers(int count);
 
     int players = 0;
 };
 
 // The values the tests compare between machines.
 struct WorldView {
-    // id, class name, parent id (0 for the role or none), state, hp, buddy id
+    // id, class name, parent id (0 for the role or none), state, a drone's hp
+    // or the root's player count, buddy id
     std::vector<std::tuple<int, std::wstring, int, int, int, int>> objects;
     std::array<uint8_t, sizeof(NetRandom)> random{};
     int nextObjectUID = 0;
@@ -123,13 +128,25 @@ public:
     explicit RecordingRole(bool isServer);
     void sendToAll(Packet& payload) override { sent.push_back(contentOf(payload)); }
     void disconnectNode(OvxBase* node) override { ended.push_back(node); }
+    bool acceptClientCall(const RPC&, OvxBase*) override { return !bRefuseCalls; }
 
     std::vector<Bytes> sent;
     std::vector<OvxBase*> ended;
+    bool bRefuseCalls = false;
     OvxBase peer; // the other machine
 };
 
-// The frame step every role reads, in seconds.
+// When set, registrations and applied copies note themselves here
+// ("spawn 4", "copy 4").
+extern std::vector<std::string>* netTrace;
+void traceNet(const char* what, int id);
+
+// Unregisters and deletes every registered object in no list: the objects a
+// test made or spawned and never linked.
+void deleteOrphans(NetRole& role);
+
+// The frame step every role reads, in seconds (installed as the roles' frame
+// delta).
 extern double testFrameStep;
 double testFrameDelta();
 
