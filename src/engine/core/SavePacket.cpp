@@ -37,7 +37,7 @@ bool SavePacket::doPointer2(OvxBase*& object)
     auto it = indexToObject.find(index);
     if (it != indexToObject.end()) {
         object = it->second;
-        return true;
+        return object != nullptr;
     }
     if (nesting >= MAX_NESTING) {
         fail();
@@ -81,6 +81,6 @@ void SavePacket::doObjectIndex(OvxBase* object)
         return;
     }
     doUInt(index);
-    if (!bError && index != 0 && !indexToObject.count(index))
+    if (!bError && object && index != 0 && !indexToObject.count(index))
         indexToObject.emplace(index, object);
 }
