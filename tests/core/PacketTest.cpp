@@ -846,3 +846,32 @@ TEST(PropertySerializeTest, ContainersWriteTheirValuesInOrderAndSkipFlaggedOnes)
     EXPECT_TRUE(flag);
     EXPECT_NEAR(compact, 1.2345678, 1e-3);
 }
+
+TEST(OvxBaseSerializeTest, AdoptionKeepsTheTreeWithinItsDepth)
+{
+    // A chain of `levels` objects; the top is level 1.
+    auto chain = [](int levels) {
+        std::vector<OvxBase*> c{new OvxBase};
+        while (static_cast<int>(c.size()) < levels) {
+            c.push_back(new OvxBase);
+            c[c.size() - 2]->addChild(c.back());
+        }
+        return c;
+    };
+    const int max = OvxBase::MAX_ADOPTED_DEPTH;
+    std::vector<OvxBase*> tall = chain(max - 1);
+    OvxBase leaf;
+    EXPECT_TRUE(tall.back()->canAdopt(&leaf)) << "the leaf would sit at the last level";
+    OvxBase* last = new OvxBase;
+    tall.back()->addChild(last);
+    EXPECT_FALSE(last->canAdopt(&leaf)) << "one level more";
+
+    // A subtree counts with its own height.
+    std::vector<OvxBase*> low = chain(100);
+    std::vector<OvxBase*> fits = chain(max - 100);
+    std::vector<OvxBase*> tooHigh = chain(max - 99);
+    EXPECT_TRUE(low.back()->canAdopt(fits.front()));
+    EXPECT_FALSE(low.back()->canAdopt(tooHigh.front()));
+    for (auto* top : {tall.front(), low.front(), fits.front(), tooHigh.front()})
+        delete top;
+}

@@ -14,6 +14,8 @@
 #include "engine/core/SystemUtils.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 OVX_DEFINE_CLASS(OvxBase, BasicLink)
 
@@ -227,9 +229,23 @@ bool OvxBase::canAdopt(const OvxBase* child) const
 {
     if (!child || child->parent)
         return false;
-    for (const BasicLink* a = this; a; a = a->parent)
-        if (a == child)
+    int depth = 0; // levels from the top of the tree down to the child's place
+    for (const BasicLink* a = this; a; a = a->parent) {
+        if (a == child || ++depth > MAX_ADOPTED_DEPTH)
             return false;
+    }
+    if (!child->firstChild)
+        return depth + 1 <= MAX_ADOPTED_DEPTH;
+    // The child's own subtree must fit below, walked without recursion.
+    std::vector<std::pair<const BasicLink*, int>> pending{{child, depth + 1}};
+    while (!pending.empty()) {
+        auto [node, level] = pending.back();
+        pending.pop_back();
+        if (level > MAX_ADOPTED_DEPTH)
+            return false;
+        for (const BasicLink* c = node->firstChild; c; c = c->next)
+            pending.emplace_back(c, level + 1);
+    }
     return true;
 }
 

@@ -83,9 +83,11 @@ public:
     // a spawn read from outside may create.
     static OvxBase* createOfClass(const RuntimeClass* cls);
 
-    // Whether `child` may be linked under this object: it is in no list and
-    // is neither this object nor one of its ancestors.
+    // Whether `child` may be linked under this object: it is in no list, is
+    // neither this object nor one of its ancestors, and the tree stays within
+    // MAX_ADOPTED_DEPTH levels (every pass over the tree recurses by depth).
     bool canAdopt(const OvxBase* child) const;
+    static constexpr int MAX_ADOPTED_DEPTH = 256;
 
     // The remote methods: each runs on every machine (a network role must be
     // current; a client may call them only inside code that runs on every
