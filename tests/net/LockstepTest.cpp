@@ -66,7 +66,8 @@ struct LockstepFixture : ::testing::Test {
     {
         if (client.bFirstPayload)
             return;
-        SCOPED_TRACE("frame " + std::to_string(frameNumber) + (&client == &first ? ", first client" : ", second client"));
+        SCOPED_TRACE("frame " + std::to_string(frameNumber) +
+                     (&client == &first ? ", first client" : ", second client"));
         WorldView a = viewOf(server);
         WorldView b = viewOf(client);
         EXPECT_TRUE(a.objects == b.objects) << difference(a, b);

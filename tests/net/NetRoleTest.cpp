@@ -578,7 +578,8 @@ TEST(NetRoleDeathTest, DeletingARegisteredObjectWhileARoleIsCurrentIsFatal)
             role.registerObject(o, 42);
             delete o;
         },
-        ::testing::ExitedWithCode(255), "Deletion of registered object 42 is not allowed \\(use NETDELETE instead\\)\\.");
+        ::testing::ExitedWithCode(255),
+        "Deletion of registered object 42 is not allowed \\(use NETDELETE instead\\)\\.");
 }
 
 TEST(NetRoleTest, ScopeGuardsLimitBlocksToOneMachine)
