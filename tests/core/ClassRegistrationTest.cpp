@@ -90,6 +90,7 @@ TEST(ClassRegistrationTest, EngineClassesRegisterWithTheirParentsAndFactories)
         {L"PropertyUString", L"Property", false},
         {L"PropertyPointer", L"Property", false},
         {L"PropertyContainer", L"Property", false},
+        {L"RPC", nullptr, true},
         {L"Ovx", nullptr, false},
         {L"Logger", nullptr, false},
         {L"ErrorManager", nullptr, false},

@@ -9,6 +9,7 @@
 #include "engine/core/PropertyFloat.h"
 #include "engine/core/PropertyInt.h"
 #include "engine/core/PropertyPointer.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/PropertyUColor.h"
 #include "engine/core/PropertyUString.h"
 #include "engine/core/RuntimeClass.h"
@@ -299,4 +300,21 @@ TEST_F(PointerFixture, TypedMemberNeverHoldsAnObjectOfAnotherType)
     EXPECT_EQ(member, &special);
     p.setValue(&plain);
     EXPECT_EQ(member, nullptr);
+}
+
+TEST_F(PointerFixture, RegisteredResourcesShowAndAreFoundByName)
+{
+    ResourceManager resources;
+    engine.pResourceManager = &resources;
+    OvxBase sprite, other;
+    resources.addResource(&sprite, L"bossCrabBody:3");
+    OvxBase* member = &other;
+    PropertyPointer p(L"pSkin", Property::BY_RESOURCE_NAME, &member, &OvxBase::classRecord);
+    EXPECT_EQ(p.toString(), addressText(&other));
+    p.fromString(L"bossCrabBody:3");
+    EXPECT_EQ(member, &sprite);
+    EXPECT_EQ(p.toString(), L"bossCrabBody:3");
+    p.fromString(L"noSuchSprite");
+    EXPECT_EQ(member, &sprite) << "an unknown name that is no number changes nothing";
+    engine.pResourceManager = nullptr;
 }

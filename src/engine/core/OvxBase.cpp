@@ -1,15 +1,21 @@
 #include "engine/core/OvxBase.h"
 
 #include "engine/core/ChildIterator.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Event.h"
+#include "engine/core/Logger.h"
+#include "engine/core/NetRoleBase.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyInt.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 OVX_DEFINE_CLASS(OvxBase, BasicLink)
 
@@ -22,8 +28,12 @@ OvxBase::OvxBase()
 
 OvxBase::~OvxBase()
 {
-    // Registered objects are ended through destroy() while a network role
-    // exists; there is no network role in the engine yet.
+    if (objectUID > 0) {
+        if (NetRoleBase::current)
+            OVX_FAIL(format(L"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID));
+        NetRoleBase::forgetObject(this);
+        objectUID = -1;
+    }
     while (lastChild)
         lastChild->destroy();
     // The list the link joined, even if the engine has changed since.
@@ -35,9 +45,11 @@ OvxBase::~OvxBase()
 
 void OvxBase::destroy()
 {
-    // A registered object goes through the root object's networked delete
-    // once a network role exists; until then every object is deleted here.
-    delete this;
+    NetRoleBase* role = NetRoleBase::current;
+    if (objectUID > 0 && role)
+        role->netDeleteObject(this);
+    else
+        delete this;
 }
 
 void OvxBase::tick(double time, double dt)
@@ -114,8 +126,56 @@ void OvxBase::onOVXmodeChange(int, int) {}
 void OvxBase::onInputModeChange() {}
 void OvxBase::purgeIfUnused() {}
 void OvxBase::onPresentationChange() {}
-void OvxBase::netSerialize(Packet&) {}
-void OvxBase::netReplicate(Packet&) {}
+
+void OvxBase::netSerialize(Packet& packet)
+{
+    PropertyContainer* properties = createProperties();
+    properties->serializeValue(packet);
+    delete properties;
+    if (packet.flags & Packet::PERSISTENT) {
+        uint32_t marker = SERIALIZE_MARKER;
+        packet.doInt32(marker);
+        if (!packet.bWriting && marker != SERIALIZE_MARKER)
+            packet.fail();
+    }
+    serializeChildren(packet, (packet.flags & Packet::NETWORK) != 0);
+}
+
+void OvxBase::netReplicate(Packet& packet)
+{
+    serializeChildren(packet, true);
+}
+
+void OvxBase::serializeChildren(Packet& packet, bool bRegisteredOnly)
+{
+    uint8_t bHasChildren = firstChild ? 1 : 0;
+    packet.doBit(bHasChildren, 0);
+    if (packet.bWriting) {
+        if (!bHasChildren)
+            return;
+        // Dead and inactive children too: the list as it is.
+        for (BasicLink* c = firstChild; c; c = c->next) {
+            OvxBase* child = static_cast<OvxBase*>(c);
+            if (!bRegisteredOnly || child->objectUID > 0)
+                packet.doPointer2(child);
+        }
+        OvxBase* none = nullptr;
+        packet.doPointer2(none);
+        return;
+    }
+    if (!(bHasChildren & 1))
+        return;
+    OvxBase* child = nullptr;
+    while (packet.doPointer2(child)) {
+        if (child->parent == this)
+            continue; // already in place: a copy applied again links nothing twice
+        if (!canAdopt(child)) {
+            packet.fail();
+            return;
+        }
+        addChild(child);
+    }
+}
 void OvxBase::netPostReplicate() {}
 void OvxBase::netPostSpawn() {}
 
@@ -152,6 +212,41 @@ PropertyContainer* OvxBase::createProperties()
         getClass()->name + format(L" (%08lx)", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this))), 0);
     addPropertiesTo(container);
     return container;
+}
+
+OvxBase* OvxBase::createOfClass(const RuntimeClass* cls)
+{
+    if (!cls || !cls->factory || !cls->isKindOf(&OvxBase::classRecord))
+        return nullptr;
+    RuntimeObject* made = cls->create();
+    OvxBase* object = dynamic_cast<OvxBase*>(made);
+    if (!object)
+        delete made;
+    return object;
+}
+
+bool OvxBase::canAdopt(const OvxBase* child) const
+{
+    if (!child || child->parent)
+        return false;
+    int depth = 0; // levels from the top of the tree down to the child's place
+    for (const BasicLink* a = this; a; a = a->parent) {
+        if (a == child || ++depth > MAX_ADOPTED_DEPTH)
+            return false;
+    }
+    if (!child->firstChild)
+        return depth + 1 <= MAX_ADOPTED_DEPTH;
+    // The child's own subtree must fit below, walked without recursion.
+    std::vector<std::pair<const BasicLink*, int>> pending{{child, depth + 1}};
+    while (!pending.empty()) {
+        auto [node, level] = pending.back();
+        pending.pop_back();
+        if (level > MAX_ADOPTED_DEPTH)
+            return false;
+        for (const BasicLink* c = node->firstChild; c; c = c->next)
+            pending.emplace_back(c, level + 1);
+    }
+    return true;
 }
 
 OvxBase* OvxBase::getParentObject() const

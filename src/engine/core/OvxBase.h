@@ -26,10 +26,13 @@ public:
     OvxBase();
     // Ends the children last first, leaves the live list, clears every
     // reference that points here (telling their holders), then leaves the
-    // parent.
+    // parent. A registered object deleted while a network role is current is
+    // fatal: registered objects end through destroy(). Deleted while no role
+    // is current, it leaves every registry that lists it.
     ~OvxBase() override;
 
-    // The way every object is ended.
+    // The way every object is ended: a registered object through the current
+    // role's networked delete, any other object at once.
     void destroy() override;
     // The state tick, then the tick of every child; dead children are
     // destroyed on the way.
@@ -53,9 +56,13 @@ public:
     // Resource classes free reloadable data left unused since the last frame.
     virtual void purgeIfUnused();
     virtual void onPresentationChange();
-    // The whole object as one record, and the part a network copy carries.
-    // Nothing is written yet: the packet is not part of the engine.
+    // The whole object as one record: its properties' values, under
+    // Packet::PERSISTENT the marker 0xfefdfcfb, then its children. Reading a
+    // wrong marker is a packet error.
     virtual void netSerialize(Packet& packet);
+    // The part a network copy carries: the has-children bit, then every
+    // registered child by reference and a null reference. Subclasses call
+    // their base first and append their own values.
     virtual void netReplicate(Packet& packet);
     virtual void netPostReplicate();
     virtual void netPostSpawn();
@@ -70,6 +77,38 @@ public:
     // A new container (the caller deletes it) named after the class and the
     // object's address, filled by addPropertiesTo.
     PropertyContainer* createProperties();
+
+    // A new object of `cls` when it is a registered class derived from
+    // OvxBase that has a factory; null for any other class (or none). What
+    // a spawn read from outside may create.
+    static OvxBase* createOfClass(const RuntimeClass* cls);
+
+    // Whether `child` may be linked under this object: it is in no list, is
+    // neither this object nor one of its ancestors, and the tree stays within
+    // MAX_ADOPTED_DEPTH levels (every pass over the tree recurses by depth).
+    bool canAdopt(const OvxBase* child) const;
+    static constexpr int MAX_ADOPTED_DEPTH = 256;
+
+    // The remote methods: each runs on every machine (a network role must be
+    // current; a client may call them only inside code that runs on every
+    // machine). Objects and messages are checked where they run: a child
+    // that may not be linked or removed is refused, never linked twice.
+    void netDeleteChildren();
+    void netAddChild(OvxBase* child);
+    void netRemoveChild(OvxBase* child);
+    void netPostReplicateAll();
+    void netPostSpawnAll();
+    // Sets `state` and nothing else; classes that replicate their state send
+    // it from their onStateChange.
+    void netSetStateValue(int newState);
+    // The duration (seconds) travels as a 16-bit float; the sender's own run
+    // uses its 32-bit float.
+    void setState(int newState, double duration);
+    // duration 0: the state is entered at once on every machine (unless it is
+    // already the state asked for). Otherwise the server counts the duration
+    // down (a negative one enters at once there) while clients wait 999999 s
+    // for the server's change.
+    void local_setState(int newState, double duration);
 
     void addChildFirst(OvxBase* child) { BasicLink::addChildFirst(child); }
     void insertChildBefore(OvxBase* child, OvxBase* before) { BasicLink::insertChildBefore(child, before); }
@@ -98,4 +137,11 @@ public:
         OvxBase* object = nullptr;
     };
     LiveLink liveLink;
+
+    static constexpr uint32_t SERIALIZE_MARKER = 0xfefdfcfb;
+
+private:
+    // The has-children bit and the children by reference; reading links each
+    // child read that canAdopt allows and fails the packet on any other.
+    void serializeChildren(Packet& packet, bool bRegisteredOnly);
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Property.h"
 
+#include "engine/core/ChildIterator.h"
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -11,6 +13,14 @@
 OVX_DEFINE_CLASS_NO_FACTORY(Property, OvxBase)
 
 Property::Property(const std::wstring& name, int flags) : flags(flags), name(name) {}
+
+void Property::netSerialize(Packet& packet)
+{
+    if ((flags & packet.flags & (NO_SERIALIZE | NO_SERIALIZE_2)) != 0)
+        return;
+    for (ChildIterator it(this); !it.done; it.step())
+        static_cast<OvxBase*>(it.current)->netSerialize(packet);
+}
 
 void Property::serializeValue(Packet&) {}
 

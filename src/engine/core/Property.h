@@ -22,6 +22,11 @@ public:
 
     Property(const std::wstring& name, int flags);
 
+    // Passes the packet on to the children's netSerialize unless this
+    // property's flag 1 or 2 meets the packet's; writes nothing of its own
+    // (values travel only through serializeValue).
+    void netSerialize(Packet& packet) override;
+
     // Writes or reads the member, by the packet's direction; nothing here.
     virtual void serializeValue(Packet& packet);
     virtual std::wstring toString(); // "" here

@@ -1,5 +1,6 @@
 #include "engine/core/PropertyBool.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -13,4 +14,9 @@ std::wstring PropertyBool::toString()
 std::wstring PropertyBool::describe()
 {
     return format(L"%s:%s", name.c_str(), *member ? L"true" : L"false");
+}
+
+void PropertyBool::serializeValue(Packet& packet)
+{
+    packet.doBool(*member);
 }

@@ -10,6 +10,7 @@ class PropertyBool : public Property {
 public:
     PropertyBool(const std::wstring& name, int flags, bool* member) : Property(name, flags), member(member) {}
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
     std::wstring describe() override;
 

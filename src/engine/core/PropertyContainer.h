@@ -9,6 +9,7 @@ class PropertyContainer : public Property {
 public:
     PropertyContainer(const std::wstring& name, int flags) : Property(name, flags) {}
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
     std::wstring describe() override;
 };

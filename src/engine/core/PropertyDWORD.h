@@ -10,6 +10,7 @@ class PropertyDWORD : public Property {
 public:
     PropertyDWORD(const std::wstring& name, int flags, uint32_t* member) : Property(name, flags), member(member) {}
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
     void fromString(const std::wstring& text) override;
 

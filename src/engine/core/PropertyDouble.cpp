@@ -1,5 +1,6 @@
 #include "engine/core/PropertyDouble.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -13,4 +14,15 @@ std::wstring PropertyDouble::toString()
 void PropertyDouble::fromString(const std::wstring& text)
 {
     parseDouble(text, *member);
+}
+
+void PropertyDouble::serializeValue(Packet& packet)
+{
+    // Both ways the member keeps the single-precision value that travels.
+    float f = static_cast<float>(*member);
+    if (flags & COMPACT)
+        packet.doFloat(f);
+    else
+        packet.doRawFloat(f);
+    *member = f;
 }

@@ -9,6 +9,7 @@ class PropertyDouble : public Property {
 public:
     PropertyDouble(const std::wstring& name, int flags, double* member) : Property(name, flags), member(member) {}
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
     void fromString(const std::wstring& text) override;
 

@@ -1,5 +1,6 @@
 #include "engine/core/PropertyFloat.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -13,4 +14,12 @@ std::wstring PropertyFloat::toString()
 void PropertyFloat::fromString(const std::wstring& text)
 {
     parseFloat(text, *member);
+}
+
+void PropertyFloat::serializeValue(Packet& packet)
+{
+    if (flags & COMPACT)
+        packet.doFloat(*member);
+    else
+        packet.doRawFloat(*member);
 }

@@ -8,6 +8,7 @@ class PropertyFloat : public Property {
 public:
     PropertyFloat(const std::wstring& name, int flags, float* member) : Property(name, flags), member(member) {}
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
     void fromString(const std::wstring& text) override;
 

@@ -1,5 +1,6 @@
 #include "engine/core/PropertyInt.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -13,4 +14,12 @@ std::wstring PropertyInt::toString()
 void PropertyInt::fromString(const std::wstring& text)
 {
     parseInt(text, *member);
+}
+
+void PropertyInt::serializeValue(Packet& packet)
+{
+    if (flags & UNSIGNED)
+        packet.doUInt(*member);
+    else
+        packet.doInt(*member);
 }

@@ -8,6 +8,7 @@ class PropertyInt : public Property {
 public:
     PropertyInt(const std::wstring& name, int flags, int* member) : Property(name, flags), member(member) {}
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
     void fromString(const std::wstring& text) override;
 

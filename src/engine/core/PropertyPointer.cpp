@@ -2,6 +2,8 @@
 
 #include "engine/core/ChildIterator.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/Packet.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -11,19 +13,34 @@
 
 OVX_DEFINE_CLASS_NO_FACTORY(PropertyPointer, Property)
 
-// TODO: a pointer to a registered resource shows, and is found by, its
-// resource name, once resources by name are part of the engine.
+namespace {
+ResourceManager* resources()
+{
+    return ovx ? ovx->pResourceManager : nullptr;
+}
+} // namespace
 
 std::wstring PropertyPointer::toString()
 {
     OvxBase* value = getValue();
     if (!value)
         return L"NULL";
+    if (ResourceManager* r = resources()) {
+        std::wstring name = r->getName(value);
+        if (!name.empty())
+            return name;
+    }
     return format(L"%08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(value)));
 }
 
 void PropertyPointer::fromString(const std::wstring& text)
 {
+    if (ResourceManager* r = resources()) {
+        if (OvxBase* resource = r->find(false, text)) {
+            setValue(resource);
+            return;
+        }
+    }
     const wchar_t* start = text.c_str();
     wchar_t* end = nullptr;
     errno = 0;
@@ -57,4 +74,19 @@ std::wstring PropertyPointer::describe()
 void PropertyPointer::setValue(OvxBase* value)
 {
     writeMember(member, value);
+}
+
+void PropertyPointer::serializeValue(Packet& packet)
+{
+    OvxBase* value = getValue();
+    if (flags & BY_RESOURCE_NAME)
+        packet.doResourcePointer2(value);
+    else
+        packet.doPointer2(value);
+    if (packet.bWriting)
+        return;
+    setValue(value);
+    // An object of another class than the member's is not taken.
+    if (value && !getValue())
+        packet.bUnresolved = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// An object pointer member. Its text is the object's address ("NULL" for
-// none); it describes as the pointee's class name and network id. The member
+// An object pointer member. Its text is the resource name of a registered
+// resource, else the object's address ("NULL" for none); it describes as the
+// pointee's class name and network id. The member
 // may be a pointer to any object class T: a value that is not a T is stored
 // as null, so the member never points at an object of the wrong type.
 #include "engine/core/Property.h"
@@ -19,10 +20,12 @@ public:
         static_assert(std::is_base_of_v<OvxBase, T>, "the member must point at an object");
     }
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
-    // "0" sets null. Another number is taken only when it is the address of a
-    // live object whose class is of the pointee class; an address is never
-    // followed on trust.
+    // A registered resource's name sets that resource; "0" sets null.
+    // Another number is taken only when it is the address of a live object
+    // whose class is of the pointee class; an address is never followed on
+    // trust.
     void fromString(const std::wstring& text) override;
     std::wstring describe() override;
     virtual void setValue(OvxBase* value);

@@ -1,5 +1,6 @@
 #include "engine/core/PropertyUColor.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -13,4 +14,9 @@ std::wstring PropertyUColor::toString()
 void PropertyUColor::fromString(const std::wstring& text)
 {
     parseHex(text, *member);
+}
+
+void PropertyUColor::serializeValue(Packet& packet)
+{
+    packet.doInt32(*member);
 }

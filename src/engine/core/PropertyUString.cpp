@@ -1,5 +1,6 @@
 #include "engine/core/PropertyUString.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 
@@ -13,4 +14,9 @@ std::wstring PropertyUString::toString()
 void PropertyUString::fromString(const std::wstring& text)
 {
     *member = text;
+}
+
+void PropertyUString::serializeValue(Packet& packet)
+{
+    packet.doUString(*member, -1);
 }

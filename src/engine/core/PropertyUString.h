@@ -10,6 +10,7 @@ class PropertyUString : public Property {
 public:
     PropertyUString(const std::wstring& name, int flags, std::wstring* member) : Property(name, flags), member(member) {}
 
+    void serializeValue(Packet& packet) override;
     std::wstring toString() override;
     void fromString(const std::wstring& text) override;
 

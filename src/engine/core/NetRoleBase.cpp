@@ -1,0 +1,28 @@
+#include "engine/core/NetRoleBase.h"
+
+NetRoleBase* NetRoleBase::current = nullptr;
+NetRoleBase* NetRoleBase::firstLive = nullptr;
+
+NetRoleBase::NetRoleBase(bool isServer) : isServer(isServer)
+{
+    nextLive = firstLive;
+    firstLive = this;
+}
+
+NetRoleBase::~NetRoleBase()
+{
+    for (NetRoleBase** p = &firstLive; *p; p = &(*p)->nextLive) {
+        if (*p == this) {
+            *p = nextLive;
+            break;
+        }
+    }
+    if (current == this)
+        current = nullptr;
+}
+
+void NetRoleBase::forgetObject(OvxBase* object)
+{
+    for (NetRoleBase* r = firstLive; r; r = r->nextLive)
+        r->forget(object);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the object model needs of the network role: the current role, which
+// machine this is, the two flags that tell what kind of code is running, and
+// the registry of networked objects. The network role (engine/net/NetRole.h)
+// is the one implementation in the program; game code reaches it through
+// THEROLE, declared there.
+class OvxBase;
+class RPC;
+
+class NetRoleBase {
+public:
+    NetRoleBase(const NetRoleBase&) = delete;
+    NetRoleBase& operator=(const NetRoleBase&) = delete;
+
+    // The role being serviced: a role makes itself current in its
+    // constructor and for the length of its tick and its render pass, and
+    // clears it at their end. Null while no role is serviced.
+    static NetRoleBase* current;
+
+    // The registered object with this id, or null.
+    virtual OvxBase* lookupObject(int id) const = 0;
+    // id 0 gives the object the role's next id.
+    virtual void registerObject(OvxBase* object, int id) = 0;
+    virtual void unregisterObject(OvxBase* object) = 0;
+    // Appends a remote call to the commands the role sends next.
+    virtual void sendRPC(RPC& message) = 0;
+    // The networked delete of a registered object, on every machine that
+    // runs it.
+    virtual void netDeleteObject(OvxBase* object) = 0;
+
+    // Called by a registered object deleted while no role is current: every
+    // live role that lists it lets go of it, so that no registry keeps a
+    // pointer to a deleted object.
+    static void forgetObject(OvxBase* object);
+
+    const bool isServer;
+    // Both false in ordinary per-frame code; while a remote call runs here
+    // they are its bOnServer and bOnClient.
+    bool bExecutesOnServer = false;
+    bool bExecutesOnClient = false;
+
+protected:
+    explicit NetRoleBase(bool isServer);
+    virtual ~NetRoleBase();
+    // Drops the object from the registry when it is listed under its id.
+    virtual void forget(OvxBase* object) = 0;
+
+private:
+    NetRoleBase* nextLive = nullptr;
+    static NetRoleBase* firstLive;
+};

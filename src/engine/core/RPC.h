@@ -1,0 +1,63 @@
+#pragma once
+// A remote procedure call: one message class per remote method, derived from
+// RPC and registered with RPC as its parent, whose object carries the target
+// and the arguments. The public method (the stub) fills a message on the
+// stack and calls `call`; the message travels when this machine must send it
+// and runs here (execute -> the target's local_ method) when this machine is
+// one that runs it. A receiving machine rebuilds the message from the command
+// stream and runs it through executeLocally as well.
+//
+// The kinds in use (flags fixed per message class):
+//   every machine   bOnServer, bOnClient     the server runs it and sends it on
+//   clients only    bOnClient                the server sends it, clients run it
+//   client request  bOnServer, bClientCallable   a client sends it, the server runs it
+#include "engine/core/RuntimeObject.h"
+
+class OvxBase;
+class Packet;
+class PropertyContainer;
+class RuntimeClass;
+
+class RPC : public RuntimeObject {
+    OVX_DECLARE_CLASS();
+
+public:
+    RPC() = default;
+    RPC(bool bOnServer, bool bOnClient, bool bClientCallable)
+        : bOnServer(bOnServer), bOnClient(bOnClient), bClientCallable(bClientCallable)
+    {
+    }
+
+    // The target (doPointer2), then each argument in parameter order.
+    virtual void serialize(Packet& packet);
+    // One unnamed property per argument, for showing a message's contents.
+    virtual void addPropertiesTo(PropertyContainer* container);
+    // Calls the target's local_ method with the arguments.
+    virtual void execute();
+    // The class the target must be of (OvxBase here): a message class whose
+    // target is of a narrower class says so, and its execute may then cast.
+    virtual const RuntimeClass* getTargetClass() const;
+    // Whether the call can run: a target of the target class, and arguments
+    // the method takes (message classes with object arguments check them).
+    // A message that is not acceptable is refused, never run.
+    virtual bool isAcceptable() const;
+
+    // Whether the message must be sent from this machine. An every-machine
+    // call from a client's own code is fatal: "Can't call '%s::%s' client-side."
+    static bool executeRemotely(RPC& message);
+    // Runs the message when this machine is one that runs it, with the
+    // role's two flags set to the message's for the length of the call.
+    static void executeLocally(RPC& message);
+
+    // The stub's steps: target = object; send when it must travel; run here.
+    // A network role must be current. A call that is not acceptable is
+    // logged and goes nowhere.
+    void call(OvxBase* object);
+
+    bool bOnServer = false;
+    bool bOnClient = false;
+    bool bClientCallable = false;
+    OvxBase* target = nullptr;
+    bool bSavedExecutesOnServer = false;
+    bool bSavedExecutesOnClient = false;
+};

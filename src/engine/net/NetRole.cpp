@@ -1,0 +1,407 @@
+#include "engine/net/NetRole.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/net/RootObject.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+double engineFrameDelta()
+{
+    return ovx ? ovx->timer.lastTick - ovx->timer.previousTick : 0.0;
+}
+
+// Language text ids of the quit reasons.
+constexpr int QUITDISCONNECTED = 648;
+constexpr int QUITUSERQUIT = 649;
+constexpr int QUITGAMEOVER = 650;
+constexpr int QUITPLAYBACKFINISHED = 651;
+constexpr int QUITEMERGENCY = 652;
+constexpr int QUITUNKNOWN = 653;
+
+std::vector<int> sortedIds(const std::unordered_map<int, OvxBase*>& map)
+{
+    std::vector<int> ids;
+    ids.reserve(map.size());
+    for (const auto& entry : map)
+        ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+} // namespace
+
+double (*NetRole::frameDelta)() = &engineFrameDelta;
+
+NetRole::NetRole(int gameType, bool isServer, const std::wstring& productName, double version,
+                 const std::wstring& playerName, double netTickInterval)
+    : NetRoleBase(isServer), outgoing(Packet::NETWORK, Packet::DEFAULT_CAPACITY), netTickInterval(netTickInterval),
+      gameType(gameType), productName(productName), version(version), playerName(playerName)
+{
+    RuntimeClassManager* classes = RuntimeClassManager::getInstance();
+    classes->buildClassArray();
+    OVX_ASSERT_TEXT(classes->classArray.size() < static_cast<size_t>(RPCCOUNT),
+                    L"RuntimeClassManager::getInstance()->classArray.size()<RPCCOUNT");
+    nextObjectUID = 2 + static_cast<int>(((privateRandomStep() >> 16) & 0x7FFF) % 256);
+    NetRoleBase::current = this;
+}
+
+NetRole::~NetRole()
+{
+    // The tree goes with no role current, so its registered objects are
+    // deleted at once (and leave the registry as they go), not sent anywhere.
+    NetRoleBase* saved = NetRoleBase::current;
+    NetRoleBase::current = nullptr;
+    while (lastChild)
+        lastChild->destroy();
+    objectMap.clear();
+    root = nullptr;
+    NetRoleBase::current = saved == this ? nullptr : saved;
+}
+
+void NetRole::tick(double, double)
+{
+    NetRoleBase::current = this;
+    const double dt = frameDelta ? frameDelta() : 0.0;
+    localTime += dt;
+    timeStep = dt;
+    bNetTick = false;
+    if (localTime >= nextNetTickTime) {
+        ++netTickCount;
+        bNetTick = true;
+        if (!(netTickInterval > 0.0)) {
+            nextNetTickTime = localTime; // no grid: every frame has one
+        } else if (localTime > nextNetTickTime + 100.0 * netTickInterval) {
+            // More than 100 intervals behind: the grid starts again here.
+            nextNetTickTime = localTime + netTickInterval;
+        } else {
+            while (nextNetTickTime <= localTime)
+                nextNetTickTime += netTickInterval;
+        }
+        receiveAll();
+    }
+    OvxBase::tick(localTime, timeStep);
+    if (bNetTick) {
+        sendToAll(outgoing);
+        outgoing.resetForWriting();
+        std::memcpy(lastRpcCounts, rpcCounts, sizeof rpcCounts);
+        std::memset(rpcCounts, 0, sizeof rpcCounts);
+    }
+    NetRoleBase::current = nullptr;
+}
+
+void NetRole::render()
+{
+    NetRoleBase::current = this;
+    OvxBase::render();
+    NetRoleBase::current = nullptr;
+}
+
+void NetRole::registerObject(OvxBase* object, int id)
+{
+    OVX_ASSERT_TEXT(object->objectUID <= 0, L"!o->isValidUID()");
+    if (id > 0) {
+        OVX_ASSERT_TEXT(!objectMap.count(id), L"objectMap.find(id)==objectMap.end()");
+        object->objectUID = id;
+    } else {
+        // Only a counter set from a bad stream can point at a taken id;
+        // passing over it keeps the registry whole.
+        while (objectMap.count(nextObjectUID)) {
+            OVX_LOG(L"Object ID %d is in use.", nextObjectUID);
+            ++nextObjectUID;
+        }
+        OVX_ASSERT_TEXT(nextObjectUID < INT_MAX, L"nextObjectUID<INT_MAX");
+        object->objectUID = nextObjectUID++;
+    }
+    objectMap[object->objectUID] = object;
+    // Inside code that runs on every machine the clients make the object
+    // themselves, in the same order, with the same id.
+    if (isServer && !bExecutesOnClient)
+        sendSpawnObject(object);
+    if (id == 1) {
+        OVX_ASSERT_TEXT(root == nullptr, L"root==NULL");
+        root = dynamic_cast<RootObject*>(object);
+        OVX_ASSERT_TEXT(root != nullptr, L"root is a RootObject");
+        addChild(object);
+    }
+}
+
+void NetRole::unregisterObject(OvxBase* object)
+{
+    if (!object)
+        return;
+    OVX_ASSERT_TEXT(object->objectUID > 0, L"o->isValidUID()");
+    auto it = objectMap.find(object->objectUID);
+    if (it != objectMap.end() && it->second == object)
+        objectMap.erase(it);
+    object->objectUID = -1;
+}
+
+void NetRole::forget(OvxBase* object)
+{
+    auto it = objectMap.find(object->objectUID);
+    if (it != objectMap.end() && it->second == object)
+        objectMap.erase(it);
+    if (root == object)
+        root = nullptr;
+}
+
+OvxBase* NetRole::findObject(int id) const
+{
+    OvxBase* object = lookupObject(id);
+    OVX_CHECK(object, format(L"Could not find object ID %d", id));
+    return object;
+}
+
+OvxBase* NetRole::lookupObject(int id) const
+{
+    auto it = objectMap.find(id);
+    return it == objectMap.end() ? nullptr : it->second;
+}
+
+void NetRole::netDeleteObject(OvxBase* object)
+{
+    OVX_CHECK(object != root, L"The root object cannot be deleted over the network.");
+    if (root) {
+        root->netDelete(object);
+    } else {
+        // No root yet to send on: the object ends here only.
+        unregisterObject(object);
+        delete object;
+    }
+}
+
+void NetRole::processPacket(Packet& payload)
+{
+    Scope scope(this);
+    if (!isServer && (!serverNode || payload.sourceNode != serverNode)) {
+        OVX_LOG(L"Payload of %d bytes from a peer that is not the server dropped.", payload.contentLength());
+        return;
+    }
+    while (!payload.bError && payload.remaining() > 0) {
+        uint8_t code = 0;
+        payload.doBits(code, 2);
+        if (payload.bError)
+            break;
+        CommandResult result = processCommand(payload, code);
+        if (result == CommandResult::Refused || (result == CommandResult::Dropped && !isServer)) {
+            refusePayload(payload);
+            return;
+        }
+    }
+    if (payload.bError)
+        refusePayload(payload);
+}
+
+void NetRole::refusePayload(Packet& payload)
+{
+    OVX_LOG(L"Refused a payload of %d bytes at byte %d.", payload.contentLength(),
+            payload.contentLength() - payload.remaining());
+    if (!isServer && quitReason == QUIT_NONE)
+        quitReason = QUIT_DISCONNECTED;
+    disconnectNode(payload.sourceNode);
+}
+
+NetRole::CommandResult NetRole::processCommand(Packet& payload, int code)
+{
+    payload.bUnresolved = false;
+    switch (code) {
+    case SPAWNOBJ:
+    case SPAWNNAMED:
+        return spawn(payload, code);
+    case COPYOBJ:
+        return copy(payload);
+    case RPCCALL:
+        return call(payload);
+    default:
+        OVX_LOG(L"Unknown packet command: %d", code);
+        return CommandResult::Refused;
+    }
+}
+
+NetRole::CommandResult NetRole::spawn(Packet& payload, int code)
+{
+    // Clients never make objects on the server.
+    if (isServer)
+        return CommandResult::Refused;
+    const RuntimeClass* cls = nullptr;
+    payload.doClassID(cls);
+    int id = 0;
+    payload.doUInt(id);
+    if (payload.bError)
+        return CommandResult::Refused;
+    if (id <= 0 || objectMap.count(id)) {
+        OVX_LOG(L"Spawn of %s under the taken id %d refused.", cls->name.c_str(), id);
+        return CommandResult::Refused;
+    }
+    if (code == SPAWNOBJ && (id != nextObjectUID || nextObjectUID >= MAX_RECEIVED_UID)) {
+        OVX_LOG(L"Object %s ID should be %d, but is %d.", cls->name.c_str(), id, nextObjectUID);
+        return CommandResult::Refused;
+    }
+    if (code == SPAWNNAMED && id == 1 && (root || !cls->isKindOf(&RootObject::classRecord))) {
+        OVX_LOG(L"Spawn of %s as the root refused.", cls->name.c_str());
+        return CommandResult::Refused;
+    }
+    OvxBase* object = OvxBase::createOfClass(cls);
+    if (!object) {
+        OVX_LOG(L"Class %s is not made by spawns.", cls->name.c_str());
+        return CommandResult::Refused;
+    }
+    registerObject(object, code == SPAWNNAMED ? id : 0);
+    return CommandResult::Done;
+}
+
+NetRole::CommandResult NetRole::copy(Packet& payload)
+{
+    if (isServer)
+        return CommandResult::Refused;
+    int id = 0;
+    payload.doUInt(id);
+    if (payload.bError)
+        return CommandResult::Refused;
+    OvxBase* object = lookupObject(id);
+    if (!object) {
+        OVX_LOG(L"Copy of unknown object ID %d refused.", id);
+        return CommandResult::Refused;
+    }
+    object->netReplicate(payload);
+    if (payload.bError || payload.bUnresolved)
+        return CommandResult::Refused;
+    object->netPostReplicate();
+    return CommandResult::Done;
+}
+
+NetRole::CommandResult NetRole::call(Packet& payload)
+{
+    const RuntimeClass* cls = nullptr;
+    payload.doClassID(cls);
+    if (payload.bError)
+        return CommandResult::Refused;
+    if (cls == &RPC::classRecord || !cls->isKindOf(&RPC::classRecord) || !cls->factory) {
+        OVX_LOG(L"Class %s is not a message class.", cls->name.c_str());
+        return CommandResult::Refused;
+    }
+    std::unique_ptr<RuntimeObject> made(cls->create());
+    RPC* message = dynamic_cast<RPC*>(made.get());
+    if (!message)
+        return CommandResult::Refused;
+    message->serialize(payload);
+    if (payload.bError)
+        return CommandResult::Refused;
+    if (isServer && !message->bClientCallable) {
+        OVX_LOG(L"Call %s from a client refused: not client-callable.", cls->name.c_str());
+        return CommandResult::Refused;
+    }
+    if (payload.bUnresolved || !message->isAcceptable()) {
+        OVX_LOG(L"Call %s dropped: its objects are not there.", cls->name.c_str());
+        return CommandResult::Dropped;
+    }
+    if (isServer && !acceptClientCall(*message, payload.sourceNode)) {
+        OVX_LOG(L"Call %s from a client refused.", cls->name.c_str());
+        return CommandResult::Refused;
+    }
+    RPC::executeLocally(*message);
+    return CommandResult::Done;
+}
+
+void NetRole::sendRPC(RPC& message)
+{
+    uint8_t code = RPCCALL;
+    outgoing.doBits(code, 2);
+    const RuntimeClass* cls = message.getClass();
+    outgoing.doClassID(cls);
+    message.serialize(outgoing);
+    countCommand(RPCCALL);
+    if (cls->index >= 0 && cls->index < RPCCOUNT)
+        ++rpcCounts[cls->index];
+}
+
+void NetRole::sendSpawnObject(OvxBase* object)
+{
+    uint8_t code = SPAWNOBJ;
+    outgoing.doBits(code, 2);
+    const RuntimeClass* cls = object->getClass();
+    outgoing.doClassID(cls);
+    int id = object->objectUID;
+    outgoing.doUInt(id);
+    countCommand(SPAWNOBJ);
+}
+
+void NetRole::writeInitialState(Packet* packet)
+{
+    Scope scope(this);
+    Packet& out = packet ? *packet : outgoing;
+    const std::vector<int> ids = sortedIds(objectMap);
+    // Every object exists on the receiver before any state is read, so the
+    // states may refer to any of them.
+    for (int id : ids) {
+        uint8_t code = SPAWNNAMED;
+        out.doBits(code, 2);
+        const RuntimeClass* cls = objectMap[id]->getClass();
+        out.doClassID(cls);
+        int uid = id;
+        out.doUInt(uid);
+        countCommand(SPAWNNAMED);
+    }
+    for (int id : ids) {
+        uint8_t code = COPYOBJ;
+        out.doBits(code, 2);
+        int uid = id;
+        out.doUInt(uid);
+        objectMap[id]->netReplicate(out);
+        countCommand(COPYOBJ);
+    }
+}
+
+void NetRole::postSpawnAll()
+{
+    Scope scope(this);
+    // By id, so that every machine runs the hooks in one order; an object
+    // ended by an earlier hook is passed over.
+    for (int id : sortedIds(objectMap))
+        if (OvxBase* object = lookupObject(id))
+            object->netPostSpawn();
+}
+
+void NetRole::flushOutgoing()
+{
+    sendToAll(outgoing);
+    outgoing.resetForWriting();
+}
+
+int NetRole::getQuitReasonTextId() const
+{
+    switch (quitReason) {
+    case QUIT_USERQUIT:
+        return QUITUSERQUIT;
+    case QUIT_DISCONNECTED:
+        return QUITDISCONNECTED;
+    case QUIT_GAMEOVER:
+        return QUITGAMEOVER;
+    case QUIT_PLAYBACKFINISHED:
+        return QUITPLAYBACKFINISHED;
+    case QUIT_EMERGENCY:
+        return QUITEMERGENCY;
+    default:
+        return QUITUNKNOWN;
+    }
+}
+
+void NetRole::sendToAll(Packet&) {}
+void NetRole::receiveAll() {}
+void NetRole::disconnectNode(OvxBase*) {}
+void NetRole::countCommand(int) {}
+
+bool NetRole::acceptClientCall(const RPC&, OvxBase*)
+{
+    return true;
+}

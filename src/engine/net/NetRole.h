@@ -1,0 +1,185 @@
+#pragma once
+// What a machine is in a networked game: the server or a client. The role
+// keeps the registry of networked objects (ids equal on every machine), reads
+// and writes the command stream through which objects are made, copied and
+// called on other machines, and drives the network tick.
+//
+// The command stream. A payload is a run of commands, each opened by a 2-bit
+// code (doBits); the packed bits of consecutive commands share bit bytes, so a
+// payload is read with exactly the calls that wrote it:
+//
+//   0 SPAWNOBJ    class, id        make, register with the next id (must be id)
+//   1 SPAWNNAMED  class, id        make, register under id
+//   2 COPYOBJ     id, state        the object's netReplicate, then netPostReplicate
+//   3 RPCCALL     message class, message (target first)
+//
+//   A spawn of class index 300 as id 1000, then a call of message class 5 on
+//   id 1:   0C AC 02 E8 07 05 01   (codes 0 and 3 share the first byte)
+//
+// Payloads are outside input. A client takes them only from its server and
+// takes every command. The server takes only remote calls of client-callable
+// message classes (and of those only what acceptClientCall allows). A payload
+// that is not sound (a short or malformed read, a class that may not be made
+// or called, an id that is taken or out of order) is dropped from that command
+// on and the sender's session is ended; a call whose target or object argument
+// names no registered object is dropped alone on the server (the object may
+// just have died) and ends the session on a client (its world has gone apart
+// from the server's).
+//
+// The transport seam. The role does not know how payloads travel. Whatever
+// carries them (the datagram host; an in-process pipe in tests) overrides
+// sendToAll and receiveAll, calls processPacket with each complete incoming
+// payload (sourceNode set to the peer it came from), calls flushOutgoing right
+// before it adds a peer, sets serverNode on a client, and ends a peer's
+// session in disconnectNode.
+#include "engine/core/NetRoleBase.h"
+#include "engine/core/OvxBase.h"
+#include "engine/core/Packet.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/net/NetRandom.h"
+
+#include <string>
+#include <unordered_map>
+
+class RootObject;
+
+class NetRole : public OvxBase, public NetRoleBase {
+public:
+    static constexpr int GAME_LOCAL = 0;
+    static constexpr int GAME_REPLAY = 4;
+
+    // Command codes.
+    static constexpr int SPAWNOBJ = 0;
+    static constexpr int SPAWNNAMED = 1;
+    static constexpr int COPYOBJ = 2;
+    static constexpr int RPCCALL = 3;
+
+    // Quit reasons.
+    static constexpr int QUIT_NONE = 0;
+    static constexpr int QUIT_USERQUIT = 1;
+    static constexpr int QUIT_DISCONNECTED = 2;
+    static constexpr int QUIT_GAMEOVER = 3;
+    static constexpr int QUIT_PLAYBACKFINISHED = 4;
+    static constexpr int QUIT_EMERGENCY = 7;
+
+    // The highest counter a copy of the root may set: far below INT_MAX, so
+    // that no stream can run the counter over.
+    static constexpr int MAX_RECEIVED_UID = 0x40000000;
+
+    enum class CommandResult {
+        Done,
+        Dropped, // a call that names an object nobody has, or that its target refuses
+        Refused, // the payload is not sound from here on
+    };
+
+    // Leaves the role current. netTickInterval in seconds.
+    NetRole(int gameType, bool isServer, const std::wstring& productName, double version,
+            const std::wstring& playerName, double netTickInterval);
+    // Deletes the object tree below the role (the root and everything under
+    // it) with no role current.
+    ~NetRole() override;
+
+    // The current role as a NetRole (the only kind of role there is).
+    static NetRole* getCurrent() { return static_cast<NetRole*>(NetRoleBase::current); }
+
+    // Makes a role current for the length of a scope and then restores the
+    // one before: for code that works on a role outside its tick.
+    class Scope {
+    public:
+        explicit Scope(NetRole* role) : saved(NetRoleBase::current) { NetRoleBase::current = role; }
+        ~Scope() { NetRoleBase::current = saved; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        NetRoleBase* saved;
+    };
+
+    // The frame: received commands run, then the tree ticks, then on a
+    // network tick the commands gathered go out. The arguments are not used:
+    // the role keeps its own clock, advanced by frameDelta().
+    void tick(double time, double dt) override;
+    void render() override;
+
+    // The time step of the current frame in seconds. By default the engine
+    // timer's last step (0 without an engine); whoever builds the engine with
+    // its debug keys installs the engine's own frame delta here.
+    static double (*frameDelta)();
+
+    // Registry. id 0 takes the next id; id 1 makes the object the root and
+    // the role's child. On the server, outside code that runs on every
+    // machine, registering sends SPAWNOBJ.
+    void registerObject(OvxBase* object, int id) override;
+    void unregisterObject(OvxBase* object) override;
+    // Fatal "Could not find object ID %d" when there is none: for the
+    // program's own ids only.
+    OvxBase* findObject(int id) const;
+    OvxBase* lookupObject(int id) const override;
+    void netDeleteObject(OvxBase* object) override;
+
+    // Commands.
+    virtual void processPacket(Packet& payload);
+    virtual CommandResult processCommand(Packet& payload, int code);
+    void sendRPC(RPC& message) override;
+    void sendSpawnObject(OvxBase* object);
+    // SPAWNNAMED for every registered object by ascending id, then COPYOBJ
+    // for each in the same order; into `packet`, or into outgoing.
+    void writeInitialState(Packet* packet = nullptr);
+    // netPostSpawn on every registered object, by ascending id.
+    void postSpawnAll();
+    // Sends outgoing to every peer and starts it afresh.
+    virtual void flushOutgoing();
+
+    // The language text id of the quit reason (the texts 648 to 653).
+    int getQuitReasonTextId() const;
+
+    // The transport seam (see the top of this file).
+    virtual void sendToAll(Packet& payload);
+    virtual void receiveAll();
+    virtual void disconnectNode(OvxBase* node);
+    // One command of this code written (SPAWNOBJ .. RPCCALL).
+    virtual void countCommand(int code);
+
+    // Whether the server runs a client-callable call from this peer. The
+    // game's server role decides which objects each client may act on; the
+    // role takes every such call.
+    virtual bool acceptClientCall(const RPC& message, OvxBase* node);
+
+    RootObject* root = nullptr; // id 1, a child of the role
+    NetRandom netRandom;
+    int nextObjectUID;
+    bool bGameFlag = false; // the game layer's; the role does not read it
+    int quitReason = QUIT_NONE;
+    std::unordered_map<int, OvxBase*> objectMap; // not owned
+    Packet outgoing;
+    bool bNetTick = false; // this frame had a network tick
+    int netTickCount = 0;
+    double localTime = 0.0;       // seconds
+    double timeStep = 0.0;        // seconds
+    double nextNetTickTime = 0.0; // seconds
+    double netTickInterval;       // seconds
+    int rpcCounts[RPCCOUNT] = {}; // calls sent per class index since the last network tick
+    int lastRpcCounts[RPCCOUNT] = {};
+
+    // The host's part, kept here until the datagram host holds it.
+    int gameType;
+    std::wstring productName;
+    double version;
+    std::wstring playerName;
+    // A client's peer for its server: payloads from any other source are
+    // dropped. Set by the transport.
+    OvxBase* serverNode = nullptr;
+
+protected:
+    void forget(OvxBase* object) override;
+
+private:
+    CommandResult spawn(Packet& payload, int code);
+    CommandResult copy(Packet& payload);
+    CommandResult call(Packet& payload);
+    // Logs, then ends the session of the payload's sender.
+    void refusePayload(Packet& payload);
+};
+
+// The current network role.
+#define THEROLE (NetRole::getCurrent())

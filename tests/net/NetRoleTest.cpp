@@ -1,0 +1,647 @@
+#include "NetTestWorld.h"
+
+#include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyInt.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/core/ServerOnlyBlock.h"
+#include "engine/core/SystemUtils.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const RuntimeClass* classNamed(const wchar_t* name)
+{
+    const RuntimeClass* c = RuntimeClassManager::getInstance()->findByName(name);
+    EXPECT_NE(c, nullptr) << "no class " << wideToUtf8(name);
+    return c;
+}
+
+const RuntimeClass* netDeleteClass()
+{
+    return RuntimeClassManager::getInstance()->findById(0xea4cce71u);
+}
+
+void putUInt(Packet& p, int v)
+{
+    p.doUInt(v);
+}
+
+void putInt(Packet& p, int v)
+{
+    p.doInt(v);
+}
+
+void putClass(Packet& p, const RuntimeClass* c)
+{
+    p.doClassID(c);
+}
+
+Bytes bytesOf(const std::function<void(Packet&)>& write)
+{
+    Packet p(Packet::NETWORK, 64);
+    write(p);
+    return contentOf(p);
+}
+
+// A client holding a root (1), a drone under it (5), a drone in no list (6),
+// with its counter at 10.
+struct ClientWorld {
+    RecordingRole role{false};
+    Drone* linked = new Drone;
+    Drone* loose = new Drone;
+    ClientWorld()
+    {
+        NetRole::Scope scope(&role);
+        role.registerObject(new TestRoot, 1);
+        role.registerObject(linked, 5);
+        role.root->addChild(linked);
+        role.registerObject(loose, 6);
+        role.nextObjectUID = 10;
+    }
+    ~ClientWorld() { deleteOrphans(role); }
+};
+
+// A server holding a root (1) and a drone under it (5).
+struct ServerWorld {
+    RecordingRole role{true};
+    Drone* drone = new Drone;
+    ServerWorld()
+    {
+        NetRole::Scope scope(&role);
+        role.bExecutesOnClient = true; // set up as if on every machine: nothing sent
+        role.registerObject(new TestRoot, 1);
+        role.registerObject(drone, 5);
+        role.root->addChild(drone);
+        role.bExecutesOnClient = false;
+        role.nextObjectUID = 10;
+    }
+};
+
+} // namespace
+
+TEST(NetRoleTest, RegistryHandsOutIdsInOrderAndNamedIdsLeaveTheCounter)
+{
+    RecordingRole client(false);
+    NetRole::Scope scope(&client);
+    client.nextObjectUID = 100;
+    OvxBase* made[3];
+    for (OvxBase*& o : made) {
+        o = new OvxBase;
+        client.registerObject(o, 0);
+    }
+    EXPECT_EQ(made[0]->objectUID, 100);
+    EXPECT_EQ(made[1]->objectUID, 101);
+    EXPECT_EQ(made[2]->objectUID, 102);
+
+    Incoming named(bytesOf([](Packet& p) {
+                       writeCode(p, NetRole::SPAWNNAMED);
+                       putClass(p, &Drone::classRecord);
+                       putUInt(p, 7);
+                   }),
+                   &client.peer);
+    client.processPacket(named);
+    EXPECT_NE(dynamic_cast<Drone*>(client.lookupObject(7)), nullptr);
+    EXPECT_EQ(client.nextObjectUID, 103);
+    EXPECT_TRUE(client.ended.empty());
+    deleteOrphans(client);
+}
+
+TEST(NetRoleTest, ANewRoleStartsItsCounterFromThePrivateGenerator)
+{
+    for (int i = 0; i < 20; ++i) {
+        RecordingRole role(true);
+        EXPECT_GE(role.nextObjectUID, 2);
+        EXPECT_LE(role.nextObjectUID, 257);
+        EXPECT_EQ(NetRoleBase::current, &role) << "a new role is current";
+    }
+}
+
+TEST(NetRoleTest, TheServerAnnouncesOnlyObjectsMadeOutsideEveryMachineCode)
+{
+    RecordingRole server(true);
+    NetRole::Scope scope(&server);
+    Drone* alone = new Drone;
+    server.registerObject(alone, 0);
+    Bytes expected = bytesOf([&](Packet& p) {
+        writeCode(p, NetRole::SPAWNOBJ);
+        putClass(p, &Drone::classRecord);
+        putUInt(p, alone->objectUID);
+    });
+    EXPECT_EQ(contentOf(server.outgoing), expected);
+
+    server.outgoing.resetForWriting();
+    server.bExecutesOnClient = true;
+    Drone* everywhere = new Drone;
+    server.registerObject(everywhere, 0);
+    server.bExecutesOnClient = false;
+    EXPECT_EQ(server.outgoing.contentLength(), 0);
+    deleteOrphans(server);
+}
+
+TEST(NetRoleTest, CommandsShareBitBytesOnTheWire)
+{
+    // The stream's own example: a spawn of class index 300 as id 1000, then
+    // a call of message class 5 on id 1.
+    Bytes literal = bytesOf([](Packet& p) {
+        writeCode(p, NetRole::SPAWNOBJ);
+        putUInt(p, 300);
+        putUInt(p, 1000);
+        writeCode(p, NetRole::RPCCALL);
+        putUInt(p, 5);
+        putUInt(p, 1);
+    });
+    EXPECT_EQ(literal, (Bytes{0x0C, 0xAC, 0x02, 0xE8, 0x07, 0x05, 0x01}));
+
+    // The role writes the same shape.
+    RecordingRole server(true);
+    NetRole::Scope scope(&server);
+    server.registerObject(new TestRoot, 1);
+    server.outgoing.resetForWriting();
+    server.nextObjectUID = 1000;
+    Drone* d = new Drone;
+    server.registerObject(d, 0);
+    server.root->netPostSpawnAll(); // a message that carries only its target
+    const RuntimeClass* postSpawnAll = RuntimeClassManager::getInstance()->findById(0x9a4605a1u);
+    ASSERT_NE(postSpawnAll, nullptr);
+    Bytes expected = bytesOf([&](Packet& p) {
+        writeCode(p, NetRole::SPAWNOBJ);
+        putUInt(p, Drone::classRecord.index);
+        putUInt(p, 1000);
+        writeCode(p, NetRole::RPCCALL);
+        putUInt(p, postSpawnAll->index);
+        putUInt(p, 1);
+    });
+    EXPECT_EQ(contentOf(server.outgoing), expected);
+    EXPECT_EQ(expected[0], 0x0C);
+    deleteOrphans(server);
+}
+
+TEST(NetRoleTest, InitialStateSpawnsEveryObjectBeforeCopyingAny)
+{
+    RecordingRole server(true);
+    Drone* d9 = new Drone;
+    Drone* d4 = new Drone;
+    {
+        NetRole::Scope scope(&server);
+        server.registerObject(d9, 9);
+        server.registerObject(new TestRoot, 1);
+        server.registerObject(d4, 4);
+        server.root->addChild(d4);
+        d4->addChild(d9);
+        d9->buddy = d4;
+    }
+    Packet initial(Packet::NETWORK);
+    server.writeInitialState(&initial);
+
+    struct TraceClient : RecordingRole {
+        TraceClient() : RecordingRole(false) {}
+        void registerObject(OvxBase* o, int id) override
+        {
+            traceNet("spawn", id);
+            RecordingRole::registerObject(o, id);
+        }
+    } client;
+    std::vector<std::string> trace;
+    netTrace = &trace;
+    Incoming in(contentOf(initial), &client.peer);
+    client.processPacket(in);
+    netTrace = nullptr;
+    EXPECT_EQ(trace, (std::vector<std::string>{"spawn 1", "spawn 4", "spawn 9", "copy 1", "copy 4", "copy 9"}));
+    EXPECT_TRUE(client.ended.empty());
+    EXPECT_TRUE(viewOf(client) == viewOf(server));
+    EXPECT_EQ(client.nextObjectUID, server.nextObjectUID) << "the root's copy carries the counter";
+}
+
+TEST(NetRoleTest, NetworkTicksFollowAGridOfTheInterval)
+{
+    RecordingRole role(true);
+    role.netTickInterval = 0.5;
+    testFrameStep = 0.25;
+    std::vector<int> ticked;
+    for (int frame = 1; frame <= 8; ++frame) {
+        role.tick(0, 0);
+        if (role.bNetTick)
+            ticked.push_back(frame);
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{1, 2, 4, 6, 8}));
+    EXPECT_EQ(role.localTime, 2.0);
+    EXPECT_EQ(role.sent.size(), 5u) << "every network tick sends, empty or not";
+    EXPECT_EQ(NetRoleBase::current, nullptr) << "the tick leaves no role current";
+
+    testFrameStep = 60.0; // more than 100 intervals
+    role.tick(0, 0);
+    EXPECT_TRUE(role.bNetTick);
+    EXPECT_EQ(role.netTickCount, 6);
+    EXPECT_EQ(role.nextNetTickTime, role.localTime + 0.5);
+    testFrameStep = 1.0 / 60.0;
+}
+
+TEST(NetRoleTest, AClientRefusesUnsoundPayloadsWithoutAFatalCheck)
+{
+    RuntimeClassManager* m = RuntimeClassManager::getInstance();
+    const RuntimeClass* setHp = classNamed(L"SetHpCall");
+    struct Case {
+        const char* what;
+        std::function<void(Packet&)> write;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"an empty payload", [](Packet&) {}, false},
+        {"a sound call",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, setHp);
+             putUInt(p, 5);
+             putInt(p, 42);
+         },
+         false},
+        {"a class index past the end",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putUInt(p, static_cast<int>(m->classArray.size()) + 5);
+         },
+         true},
+        {"a spawn of a message class",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNNAMED);
+             putClass(p, setHp);
+             putUInt(p, 20);
+         },
+         true},
+        {"a spawn of a class without a factory",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNNAMED);
+             putClass(p, &PropertyInt::classRecord);
+             putUInt(p, 20);
+         },
+         true},
+        {"a spawn of a class that is not an object",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNNAMED);
+             putClass(p, &BasicLink::classRecord);
+             putUInt(p, 20);
+         },
+         true},
+        {"a spawn under a taken id",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNNAMED);
+             putClass(p, &Drone::classRecord);
+             putUInt(p, 5);
+         },
+         true},
+        {"a second root",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNNAMED);
+             putClass(p, &TestRoot::classRecord);
+             putUInt(p, 1);
+         },
+         true},
+        {"a spawn out of order",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNOBJ);
+             putClass(p, &Drone::classRecord);
+             putUInt(p, 11);
+         },
+         true},
+        {"a spawn under id 0",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNNAMED);
+             putClass(p, &Drone::classRecord);
+             putUInt(p, 0);
+         },
+         true},
+        {"a copy of an unknown object",
+         [&](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 99);
+         },
+         true},
+        {"a copy that links the root under a drone",
+         [&](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 6);
+             uint8_t one = 1;
+             p.doBit(one, 0);
+             putUInt(p, 1);
+             putUInt(p, 0);
+         },
+         true},
+        {"a copy that takes a child of another object",
+         [&](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 6);
+             uint8_t one = 1;
+             p.doBit(one, 0);
+             putUInt(p, 5);
+             putUInt(p, 0);
+         },
+         true},
+        {"a copy of the root with a counter below the registry",
+         [&](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 1);
+             uint8_t one = 1;
+             p.doBit(one, 0);
+             putUInt(p, 5);
+             putUInt(p, 0);
+             putInt(p, 0);  // players
+             putUInt(p, 6); // the counter
+         },
+         true},
+        {"a call of an object class",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, &Drone::classRecord);
+             putUInt(p, 5);
+         },
+         true},
+        {"a call of the message base itself",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, &RPC::classRecord);
+             putUInt(p, 5);
+         },
+         true},
+        {"a call on an unknown object",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, setHp);
+             putUInt(p, 99);
+             putInt(p, 1);
+         },
+         true},
+        {"a call on a target of another class",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, setHp);
+             putUInt(p, 1);
+             putInt(p, 1);
+         },
+         true},
+        {"a call cut short",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, setHp);
+             putUInt(p, 5);
+         },
+         true},
+        {"a networked delete of the root",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, netDeleteClass());
+             putUInt(p, 1);
+             putUInt(p, 1);
+         },
+         true},
+        {"a networked delete on a drone as the root",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, netDeleteClass());
+             putUInt(p, 5);
+             putUInt(p, 6);
+         },
+         true},
+        {"an id of five bytes over the range",
+         [&](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             uint8_t big[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
+             p.doBytes(big, 5);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientWorld w;
+        WorldView before = viewOf(w.role);
+        Incoming in(bytesOf(c.write), &w.role.peer);
+        w.role.processPacket(in);
+        EXPECT_EQ(!w.role.ended.empty(), c.bRefused);
+        EXPECT_EQ(w.role.quitReason, c.bRefused ? NetRole::QUIT_DISCONNECTED : NetRole::QUIT_NONE);
+        ASSERT_NE(w.role.root, nullptr);
+        EXPECT_EQ(w.role.root->parent, &w.role);
+        EXPECT_EQ(w.linked->parent, w.role.root);
+        EXPECT_EQ(w.loose->parent, nullptr);
+        if (c.bRefused) {
+            EXPECT_TRUE(viewOf(w.role).objects == before.objects) << "the registry is as it was";
+        }
+    }
+}
+
+TEST(NetRoleTest, AClientTakesPayloadsOnlyFromItsServer)
+{
+    ClientWorld w;
+    OvxBase stranger;
+    Incoming in(bytesOf([](Packet& p) {
+                    writeCode(p, NetRole::RPCCALL);
+                    putClass(p, RuntimeClassManager::getInstance()->findByName(L"SetHpCall"));
+                    putUInt(p, 5);
+                    putInt(p, 42);
+                }),
+                &stranger);
+    w.role.processPacket(in);
+    EXPECT_EQ(w.linked->hp, 0);
+    EXPECT_TRUE(w.role.ended.empty());
+    EXPECT_EQ(w.role.quitReason, NetRole::QUIT_NONE);
+}
+
+TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
+{
+    const RuntimeClass* boost = classNamed(L"BoostCall");
+    const RuntimeClass* setHp = classNamed(L"SetHpCall");
+    auto boostCall = [=](int target, int amount) {
+        return [=](Packet& p) {
+            writeCode(p, NetRole::RPCCALL);
+            putClass(p, boost);
+            putUInt(p, target);
+            putInt(p, amount);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Packet&)> write;
+        bool bRefuseCalls;
+        bool bRefused;
+        int hp;
+    };
+    const Case cases[] = {
+        {"a client request", boostCall(5, 3), false, false, 3},
+        {"a request on an object that just died, then a sound one",
+         [&](Packet& p) {
+             boostCall(77, 3)(p);
+             boostCall(5, 4)(p);
+         },
+         false, false, 4},
+        {"a request on an object of another class, then a sound one",
+         [&](Packet& p) {
+             boostCall(1, 3)(p);
+             boostCall(5, 2)(p);
+         },
+         false, false, 2},
+        {"a request the game does not allow this client", boostCall(5, 3), true, true, 0},
+        {"an every-machine call from a client",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, setHp);
+             putUInt(p, 5);
+             putInt(p, 50);
+         },
+         false, true, 0},
+        {"a spawn from a client",
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNOBJ);
+             putClass(p, &Drone::classRecord);
+             putUInt(p, 10);
+         },
+         false, true, 0},
+        {"a copy from a client",
+         [&](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 5);
+             uint8_t zero = 0;
+             p.doBit(zero, 0);
+             putInt(p, 99);
+         },
+         false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerWorld w;
+        w.role.bRefuseCalls = c.bRefuseCalls;
+        Incoming in(bytesOf(c.write), &w.role.peer);
+        w.role.processPacket(in);
+        EXPECT_EQ(!w.role.ended.empty(), c.bRefused);
+        if (c.bRefused) {
+            EXPECT_EQ(w.role.ended[0], &w.role.peer) << "the sender's session ends";
+        }
+        EXPECT_EQ(w.drone->hp, c.hp);
+        // The server's answer to a request goes to every client.
+        EXPECT_EQ(w.role.outgoing.contentLength() > 0, c.hp != 0);
+        EXPECT_EQ(w.role.quitReason, NetRole::QUIT_NONE);
+    }
+}
+
+TEST(NetRoleTest, TheNetworkedDeleteRunsEverywhereAndNeverTakesTheRoot)
+{
+    ServerWorld w;
+    NetRole::Scope scope(&w.role);
+    const int id = w.drone->objectUID;
+    w.drone->destroy();
+    EXPECT_EQ(w.role.lookupObject(id), nullptr);
+    EXPECT_EQ(w.role.root->firstChild, nullptr);
+    Bytes expected = bytesOf([&](Packet& p) {
+        writeCode(p, NetRole::RPCCALL);
+        putClass(p, netDeleteClass());
+        putUInt(p, 1);
+        putUInt(p, id);
+    });
+    EXPECT_EQ(contentOf(w.role.outgoing), expected);
+
+    // An object never registered goes at once and silently.
+    w.role.outgoing.resetForWriting();
+    (new OvxBase)->destroy();
+    EXPECT_EQ(w.role.outgoing.contentLength(), 0);
+
+    // The root stays.
+    w.role.root->netDelete(w.role.root);
+    EXPECT_EQ(w.role.lookupObject(1), w.role.root);
+    EXPECT_EQ(w.role.outgoing.contentLength(), 0) << "a refused call is not sent either";
+    std::wstring text = expectFatal([&] { w.role.root->destroy(); });
+    EXPECT_NE(text.find(L"The root object cannot be deleted over the network."), std::wstring::npos);
+}
+
+TEST(NetRoleTest, ObjectsDeletedWithNoRoleCurrentLeaveTheRegistry)
+{
+    RecordingRole role(true);
+    OvxBase* o = new OvxBase;
+    role.registerObject(o, 42);
+    NetRoleBase::current = nullptr;
+    delete o;
+    EXPECT_EQ(role.lookupObject(42), nullptr);
+}
+
+TEST(NetRoleDeathTest, DeletingARegisteredObjectWhileARoleIsCurrentIsFatal)
+{
+    EXPECT_EXIT(
+        {
+            RecordingRole role(true);
+            OvxBase* o = new OvxBase;
+            role.registerObject(o, 42);
+            delete o;
+        },
+        ::testing::ExitedWithCode(255),
+        "Deletion of registered object 42 is not allowed \\(use NETDELETE instead\\)\\.");
+}
+
+TEST(NetRoleTest, ScopeGuardsLimitBlocksToOneMachine)
+{
+    struct Case {
+        bool bServer;
+        bool bServerBlockRuns;
+        bool bClientBlockRuns;
+    };
+    const Case cases[] = {{true, true, false}, {false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bServer ? "server" : "client");
+        RecordingRole role(c.bServer);
+        NetRole::Scope scope(&role);
+        role.bExecutesOnServer = role.bExecutesOnClient = true;
+        bool ranServer = false, ranClient = false;
+        if (ServerOnlyBlock block; !block.bSkip) {
+            ranServer = true;
+            EXPECT_FALSE(role.bExecutesOnClient);
+            EXPECT_TRUE(role.bExecutesOnServer);
+            if (ServerOnlyBlock nested; !nested.bSkip) {
+                EXPECT_FALSE(role.bExecutesOnClient);
+            }
+            EXPECT_FALSE(role.bExecutesOnClient);
+        }
+        EXPECT_TRUE(role.bExecutesOnClient);
+        if (ClientOnlyBlock block; !block.bSkip) {
+            ranClient = true;
+            EXPECT_FALSE(role.bExecutesOnServer);
+        }
+        EXPECT_TRUE(role.bExecutesOnServer);
+        EXPECT_EQ(ranServer, c.bServerBlockRuns);
+        EXPECT_EQ(ranClient, c.bClientBlockRuns);
+    }
+}
+
+TEST(NetRoleTest, TheRootListsTheCounterLastAndReseedsEveryGenerator)
+{
+    ServerWorld w;
+    NetRole::Scope scope(&w.role);
+    PropertyContainer* properties = w.role.root->createProperties();
+    auto* last = dynamic_cast<PropertyInt*>(properties->lastChild);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->name, L"THEROLE->nextObjectUID");
+    EXPECT_EQ(last->flags, Property::UNSIGNED);
+    EXPECT_EQ(last->member, &w.role.nextObjectUID);
+    delete properties;
+
+    w.role.netRandom.next();
+    w.role.root->reseedRandom(5489);
+    NetRandom standard;
+    standard.seed(5489);
+    EXPECT_EQ(std::memcmp(&standard, &w.role.netRandom, sizeof standard), 0);
+    EXPECT_GT(w.role.outgoing.contentLength(), 0);
+}
+
+TEST(NetRoleTest, QuitReasonsNameTheirTexts)
+{
+    const int table[][2] = {{0, 653}, {1, 649}, {2, 648}, {3, 650}, {4, 651}, {5, 653}, {7, 652}, {-1, 653}};
+    RecordingRole role(false);
+    for (const auto& row : table) {
+        role.quitReason = row[0];
+        EXPECT_EQ(role.getQuitReasonTextId(), row[1]) << row[0];
+    }
+}
