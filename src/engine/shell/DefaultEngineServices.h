@@ -33,6 +33,7 @@ public:
     void clearBorders(Ovx& e) override;
     void endScene(Ovx& e) override;
     void present(Ovx& e) override;
+    void saveScreenshot(Ovx& e, const std::wstring& path, OvxBase* root) override;
 
 private:
     DeviceFactory makeDevice;
