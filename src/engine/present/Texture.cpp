@@ -85,6 +85,19 @@ Axis axisOf(int imageSize, int realSize)
 
 Texture::Texture(int textureFlags, const std::wstring& file) : fileName(file), flags(textureFlags)
 {
+    // A fatal report ends the process; under a test's hook it throws instead,
+    // and the frames made so far must not be left behind.
+    try {
+        constructFromFile();
+    } catch (...) {
+        freeFrames();
+        releaseDeviceTexture();
+        throw;
+    }
+}
+
+void Texture::constructFromFile()
+{
     FileManager* fm = fileManager();
     bDiskOverride = fm && fm->bForceDisk;
 
@@ -137,13 +150,18 @@ Texture::Texture(int w, int h, int textureFlags) : flags(textureFlags)
 
 Texture::~Texture()
 {
+    freeFrames();
+    pSavedSourceData.reset();
+    releaseDeviceTexture();
+}
+
+void Texture::freeFrames()
+{
     // Groups first: their pieces belong to the tiles, which go with the
     // children after this.
     for (Skin* s : skins)
         s->destroy();
     skins.clear();
-    pSavedSourceData.reset();
-    releaseDeviceTexture();
 }
 
 void Texture::releaseDeviceTexture()

@@ -108,6 +108,8 @@ public:
     platform::TextureId dxTexture = 0; // 0 while there is none
 
 private:
+    void constructFromFile();
+    void freeFrames();
     void releaseDeviceTexture();
     void readDescription(SpriteSheetRecord& record);
     void createSkins(const SpriteSheetRecord& record);
