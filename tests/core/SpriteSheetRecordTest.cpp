@@ -82,7 +82,8 @@ TEST(SpriteSheetRecordTest, DamagedPreloadBytesAreRejectedWithTheReason)
     };
     const Case cases[] = {
         {"empty", {}, L"0 bytes are too few for its header."},
-        {"header cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 19), L"19 bytes are too few for its header."},
+        {"header cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 19),
+         L"19 bytes are too few for its header."},
         {"frame cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), L"2 frames do not match its 67 bytes."},
         {"bytes left over", [&] {
              std::vector<uint8_t> b = bytes;

@@ -214,8 +214,10 @@ TEST(MemoryImageFileTest, JpegRoundTripIsCloseToTheImage)
                 continue;
             const uint32_t a = back.pixel(x, y), e = image.pixel(x, y);
             EXPECT_EQ(a >> 24, 0xFFu);
-            for (int s = 0; s < 24; s += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((e >> s) & 0xFF)));
+            for (int s = 0; s < 24; s += 8) {
+                const int difference = static_cast<int>((a >> s) & 0xFF) - static_cast<int>((e >> s) & 0xFF);
+                worst = std::max(worst, std::abs(difference));
+            }
         }
     EXPECT_LE(worst, 12);
 }

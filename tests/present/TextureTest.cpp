@@ -133,7 +133,8 @@ TEST_F(TextureTest, IniFramesGetTheirRectanglesAndHalfPixelOrigins)
     writeImage("gfx/sheet.tga", 256, 64);
     writeIni("gfx/sheet.tga.ini", "[Skin 0]\nleft=0\ntop=0\nwidth=64\nheight=32\n"
                                   "[Skin 1]\nleft=64\ntop=16\nwidth=65\nheight=33\n"
-                                  "[Skin 2]\nleft=0\ntop=32\nwidth=65\nheight=32\norigin_adjust_x=4\norigin_adjust_y=3\n");
+                                  "[Skin 2]\nleft=0\ntop=32\nwidth=65\nheight=32\n"
+                                  "origin_adjust_x=4\norigin_adjust_y=3\n");
     Texture t(0, L"gfx/sheet.tga");
     ASSERT_EQ(t.skins.size(), 3u);
     struct Case {
@@ -417,7 +418,8 @@ TEST_F(TextureTest, RecordingAnArchiveWritesAndRecordsThePreloadRecord)
 {
     startWith(false);
     writeImage("gfx/rec.tga", 8, 8);
-    writeIni("gfx/rec.tga.ini", "[Skin 0]\nleft=0\ntop=0\nwidth=4\nheight=8\n[Skin 1]\nleft=4\ntop=0\nwidth=4\nheight=8\n");
+    writeIni("gfx/rec.tga.ini",
+             "[Skin 0]\nleft=0\ntop=0\nwidth=4\nheight=8\n[Skin 1]\nleft=4\ntop=0\nwidth=4\nheight=8\n");
     {
         FileManager recorder(FileManager::RECORD_ARCHIVES);
         recorder.setDiskBaseFolder(tmp.wpath());

@@ -33,7 +33,8 @@ constexpr int KEY_F9 = 0x43;
 // The program's services with scripted keys.
 struct KeyedServices : DefaultEngineServices {
     KeyedServices()
-        : DefaultEngineServices([](platform::Window& w, std::string* failure) { return platform::createGlDevice(w, failure); })
+        : DefaultEngineServices(
+              [](platform::Window& w, std::string* failure) { return platform::createGlDevice(w, failure); })
     {
     }
     std::set<int> held, wasHeld;

@@ -179,9 +179,10 @@ bool MemoryImageFile::readTGA(const uint8_t* data, size_t size, std::wstring& pr
         return false;
     }
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int i = 0; i < h; ++i)
-        std::memcpy(&pixels[static_cast<size_t>(h - 1 - i) * static_cast<size_t>(w)], data + start + rowBytes * static_cast<size_t>(i),
-                    rowBytes);
+    for (int i = 0; i < h; ++i) {
+        const uint8_t* row = data + start + rowBytes * static_cast<size_t>(i);
+        std::memcpy(&pixels[static_cast<size_t>(h - 1 - i) * static_cast<size_t>(w)], row, rowBytes);
+    }
     takePixels(std::move(pixels), w, h);
     bHasAlpha = true;
     return true;
