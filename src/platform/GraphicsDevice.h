@@ -56,6 +56,9 @@ struct DisplayMode {
 struct AdapterInfo {
     std::string driver;      // driver or API version text
     std::string description; // the renderer's name
+    std::string vendor;      // who made the driver
+    std::string version;     // the API version the driver offers
+    std::string videoDriver; // the window system's driver ("x11", "offscreen", ...)
 };
 
 struct PixelRect {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/SpriteSheetRecord.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/WadFormat.h"
 #include "platform/System.h"
@@ -40,6 +41,18 @@ bool WadWriter::add(const std::wstring& name, const void* bytes, size_t count)
     sources.emplace_back(b, b + count);
     bLaidOut = false;
     return true;
+}
+
+bool WadWriter::addSpriteSheet(const std::wstring& imageName, const void* imageBytes, size_t count,
+                               const SpriteSheetRecord& record)
+{
+    const std::wstring preloadName = imageName + L".ini.preload";
+    const std::vector<uint8_t> preload = record.toBytes();
+    if (!nameFits(preloadName) || contains(preloadName) || preload.size() > WAD_MAX_ENTRY_BYTES)
+        return false;
+    if (!add(imageName, imageBytes, count))
+        return false;
+    return add(preloadName, preload.data(), preload.size());
 }
 
 bool WadWriter::layOut(bool bCompress)

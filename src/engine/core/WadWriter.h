@@ -4,6 +4,8 @@
 // generator both write through it.
 #include "engine/core/WadEntry.h"
 
+class SpriteSheetRecord;
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@ public:
     // added. False, and nothing added, for a name the format cannot hold (see
     // nameFits), a name already added, or more than WAD_MAX_ENTRY_BYTES bytes.
     [[nodiscard]] bool add(const std::wstring& name, const void* bytes, size_t count);
+
+    // Adds an image and its sprite-sheet description as the entries
+    // `imageName` and `imageName` + ".ini.preload", which a game reading the
+    // archive takes in place of the image's ".ini" file. False, and nothing
+    // added, when either entry could not be added.
+    [[nodiscard]] bool addSpriteSheet(const std::wstring& imageName, const void* imageBytes, size_t count,
+                                      const SpriteSheetRecord& record);
 
     // A name fits when it is not empty, holds no zero unit, its UTF-8 form
     // with the ending zero byte fits the 80-byte field, and it starts with an

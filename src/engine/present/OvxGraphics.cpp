@@ -9,6 +9,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/DeviceError.h"
+#include "engine/present/MemoryImageFile.h"
 #include "engine/present/VideoMode.h"
 #include "platform/Window.h"
 
@@ -89,6 +90,8 @@ OvxGraphics::OvxGraphics(std::unique_ptr<platform::GraphicsDevice> owned, platfo
     logicalAspect = static_cast<float>(logicalHeight) / static_cast<float>(logicalWidth);
     if (!dxDevice)
         OVX_FAIL(L"Cannot find Direct3D hardware acceleration on your primary display device.");
+    dumpAdapterInfo();
+    dumpDeviceCaps();
 
     OVX_LOG(L"Supported adapter modes:");
     for (const platform::DisplayMode& m : dxDevice->displayModes()) {
@@ -305,6 +308,112 @@ void OvxGraphics::returnToWindow()
         return;
     bFullScreen = false;
     restorePresentation(true);
+}
+
+// ---- Screenshots and diagnostics ----
+
+bool OvxGraphics::saveScreenshot(OvxBase* root, const std::wstring& fileName)
+{
+    if (!dxDevice)
+        return false;
+    enum class Kind { TGA, BMP, JPG };
+    Kind kind;
+    if (fileName.find(L".tga") != std::wstring::npos)
+        kind = Kind::TGA;
+    else if (fileName.find(L".bmp") != std::wstring::npos)
+        kind = Kind::BMP;
+    else if (fileName.find(L".jpg") != std::wstring::npos)
+        kind = Kind::JPG;
+    else
+        return false;
+
+    std::unique_ptr<MemoryImageFile> image = captureBackBuffer();
+    if (!image) {
+        OVX_LOG(L"The back buffer cannot be read; no screenshot %s.", fileName.c_str());
+        return false;
+    }
+
+    bool bWritten = false;
+    switch (kind) {
+    case Kind::TGA: {
+        // The coverage pass: every sprite white with its texture's alpha over
+        // black, so the red channel says how much of a pixel is covered.
+        bAlphaCapture = true;
+        setGlobalRenderState();
+        dxDevice->clear(0xFF000000);
+        dxDevice->beginScene();
+        if (root)
+            root->render();
+        dxDevice->endScene();
+        bAlphaCapture = false;
+        setGlobalRenderState();
+        const std::unique_ptr<MemoryImageFile> coverage = captureBackBuffer();
+        if (!coverage || coverage->width != image->width || coverage->height != image->height) {
+            OVX_LOG(L"The coverage pass cannot be read; no screenshot %s.", fileName.c_str());
+            return false;
+        }
+        for (size_t i = 0; i < image->imageData.size(); ++i) {
+            const uint32_t a = (coverage->imageData[i] >> 16) & 0xFF;
+            uint32_t pixel = (image->imageData[i] & 0x00FFFFFF) | a << 24;
+            if (a >= 1 && a <= 254) {
+                // Undo the blend over black: the colour the covering part has.
+                const auto f = static_cast<float>(1.0 / (static_cast<double>(a) / 255.0));
+                uint32_t out = a << 24;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const float c = static_cast<float>((pixel >> shift) & 0xFF) * f;
+                    out |= std::min(static_cast<uint32_t>(c), 255u) << shift;
+                }
+                pixel = out;
+            }
+            image->imageData[i] = pixel;
+        }
+        bWritten = image->saveTGA(fileName);
+        break;
+    }
+    case Kind::BMP: bWritten = image->saveBMP(fileName); break;
+    case Kind::JPG: bWritten = image->saveJPG(60, fileName); break;
+    }
+    if (!bWritten)
+        OVX_LOG(L"Cannot write the screenshot %s.", fileName.c_str());
+    return bWritten;
+}
+
+std::unique_ptr<MemoryImageFile> OvxGraphics::captureBackBuffer()
+{
+    if (!dxDevice)
+        return nullptr;
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!dxDevice->readBackBuffer(pixels, w, h) || w < 1 || h < 1 ||
+        pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        return nullptr;
+    auto image = std::make_unique<MemoryImageFile>(w, h);
+    image->imageData = std::move(pixels);
+    image->bHasAlpha = false;
+    return image;
+}
+
+void OvxGraphics::dumpAdapterInfo()
+{
+    const platform::AdapterInfo info = dxDevice->adapterInfo();
+    OVX_LOG(L"Adapter information:");
+    const std::pair<const wchar_t*, const std::string*> lines[] = {
+        {L"Driver", &info.driver},   {L"Description", &info.description}, {L"Vendor", &info.vendor},
+        {L"Version", &info.version}, {L"VideoDriver", &info.videoDriver},
+    };
+    for (const auto& [name, value] : lines)
+        OVX_LOG(L"%s: %s", name, utf8ToWide(*value).c_str());
+}
+
+void OvxGraphics::dumpDeviceCaps()
+{
+    Logger* logger = ovx ? ovx->pLogger : nullptr;
+    if (!logger)
+        return;
+    const auto maxTexture = static_cast<unsigned>(dxDevice->maxTextureSize());
+    logger->log(L"\t%s: %u", L"MaxTextureWidth", maxTexture);
+    logger->log(L"\t%s: %u", L"MaxTextureHeight", maxTexture);
+    logger->log(L"\t%s: %u", L"DisplayModes", static_cast<unsigned>(dxDevice->displayModes().size()));
 }
 
 // ---- Modes and configuration ----

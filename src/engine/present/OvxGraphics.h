@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+class MemoryImageFile;
 namespace platform {
 class Window;
 }
@@ -73,6 +74,24 @@ public:
     // Full screen only: clears bFullScreen and restores the presentation in
     // a window. The error report calls it before it shows its message.
     void returnToWindow();
+
+    // ---- Screenshots and diagnostics ----
+    // Writes the back buffer to `fileName` in the format named by the first
+    // of ".tga", ".bmp", ".jpg" found anywhere in it (none: nothing is
+    // written); JPEG at quality 60. A TGA's alpha records how much of each
+    // pixel the scene covers: `root` (may be null: nothing covers) is drawn
+    // again in white with its textures' alpha, and the colours are divided by
+    // that coverage; the back buffer then holds the coverage pass. False when
+    // nothing was written: no device, no format, a back buffer that cannot be
+    // read, or a failed write.
+    bool saveScreenshot(OvxBase* root, const std::wstring& fileName);
+    // The back buffer as an image (rows top to bottom, alpha 0xFF); null
+    // when it cannot be read, so no screenshot is ever made of unread memory.
+    std::unique_ptr<MemoryImageFile> captureBackBuffer();
+    // What the driver and the window system report, for the log; called once
+    // at start-up.
+    void dumpAdapterInfo();
+    void dumpDeviceCaps();
 
     // ---- Modes and configuration ----
     // Adds a size to the sorted mode list unless it is there already.

@@ -3,6 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/Product.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/InputEventRoot.h"
 #include "engine/present/OvxAudio.h"
@@ -17,11 +18,15 @@
 
 namespace {
 
-// The error report takes the display back to a window before its message.
-void leaveFullScreen()
+// The error report keeps a picture of the screen as it was (the frame is
+// not drawn again), then takes the display back to a window before its
+// message.
+void saveCrashScreenshotAndLeaveFullScreen()
 {
-    if (ovx && ovx->pOvxGraphics)
-        ovx->pOvxGraphics->returnToWindow();
+    if (!ovx || !ovx->pOvxGraphics)
+        return;
+    ovx->pOvxGraphics->saveScreenshot(nullptr, getUserDataPath() + L"crash." + getGameName() + L".jpg");
+    ovx->pOvxGraphics->returnToWindow();
 }
 
 } // namespace
@@ -37,7 +42,7 @@ void DefaultEngineServices::createGraphics(Ovx& e)
     }
     // Without a device the service reports the fatal error itself.
     e.pOvxGraphics = new OvxGraphics(std::move(device), e.hWindowHandle);
-    ErrorManager::setDisplayHook(leaveFullScreen);
+    ErrorManager::setDisplayHook(saveCrashScreenshotAndLeaveFullScreen);
 }
 
 void DefaultEngineServices::deleteGraphics(Ovx& e)
@@ -226,4 +231,10 @@ void DefaultEngineServices::onWindowEvent(Ovx& e, const platform::WindowEvent& e
     default:
         break;
     }
+}
+
+void DefaultEngineServices::saveScreenshot(Ovx& e, const std::wstring& path, OvxBase* root)
+{
+    if (e.pOvxGraphics)
+        e.pOvxGraphics->saveScreenshot(root, path);
 }

@@ -57,6 +57,7 @@ public:
     bool wasControlHeld(Ovx& e, int code) override;
     // Keys to the input devices; mouse, touch and text to the window hooks.
     void onWindowEvent(Ovx& e, const platform::WindowEvent& event) override;
+    void saveScreenshot(Ovx& e, const std::wstring& path, OvxBase* root) override;
 
 private:
     DeviceFactory makeDevice;

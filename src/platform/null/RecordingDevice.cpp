@@ -41,7 +41,7 @@ RecordingDevice::RecordingDevice()
 {
     desktop = {1024, 768, 32, 60};
     modes = {{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}};
-    adapter = {"recording", "recording device"};
+    adapter = {"recording", "recording device", "none", "1.0", "null"};
     restoreDefaults();
 }
 

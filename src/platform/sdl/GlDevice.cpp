@@ -337,6 +337,10 @@ bool GlDevice::init(std::string& failure)
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     adapter.driver = std::string("OpenGL ") + version + (vendor ? std::string(" (") + vendor + ")" : std::string());
     adapter.description = renderer ? renderer : "";
+    adapter.vendor = vendor ? vendor : "";
+    adapter.version = version;
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    adapter.videoDriver = videoDriver ? videoDriver : "";
 
     SDL_DisplayMode mode;
     int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
