@@ -1,6 +1,6 @@
 #pragma once
 // Reading a resource's file under the file manager's mode of the time the
-// resource was made (sounds and music streams).
+// resource was made (textures, sounds and music streams).
 #include <string>
 
 class FileManager;

@@ -1,5 +1,8 @@
 #include "engine/present/Renderable.h"
 
+#include "engine/present/Context.h"
+#include "engine/present/InputEventRoot.h"
+
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
@@ -18,7 +21,33 @@
 
 OVX_DEFINE_CLASS(Renderable, OvxBase)
 
-Renderable::SceneLinks Renderable::sceneLinks;
+namespace {
+
+Camera* currentContextCamera()
+{
+    return ovx && ovx->currentContext ? ovx->currentContext->camera : nullptr;
+}
+
+// Hit tests need the pointer of the context the node is drawn in.
+bool contextPointer(OvxBase& node, Vector3& out)
+{
+    out = Context::findContext(&node)->pointer;
+    return true;
+}
+
+OvxBase* hotObject()
+{
+    return ovx && ovx->pInputEventRoot ? ovx->pInputEventRoot->hot.target : nullptr;
+}
+
+OvxBase* focusedObject()
+{
+    return ovx && ovx->pInputEventRoot ? ovx->pInputEventRoot->focus.target : nullptr;
+}
+
+} // namespace
+
+Renderable::SceneLinks Renderable::sceneLinks = {currentContextCamera, contextPointer, hotObject, focusedObject};
 
 namespace {
 

@@ -20,10 +20,12 @@ class Renderable : public OvxBase {
     OVX_DECLARE_CLASS();
 
 public:
-    // What a node learns from the screen tree around it. The screen contexts
-    // and the input event root fill these in; while one is null there is no
-    // camera (every node counts as visible), no pointer (nothing is hit), or
-    // no object under the pointer or in focus.
+    // What a node learns from the screen tree around it. By default: the
+    // camera of the engine's current context, the pointer of the context
+    // above the node, and the input event root's hot and focused objects.
+    // Tests may replace them; while one is null there is no camera (every
+    // node counts as visible), no pointer (nothing is hit), or no object
+    // under the pointer or in focus.
     struct SceneLinks {
         // The camera of the context being drawn.
         Camera* (*currentCamera)() = nullptr;

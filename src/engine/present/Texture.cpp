@@ -1,5 +1,7 @@
 #include "engine/present/Texture.h"
 
+#include "engine/present/ForceDiskScope.h"
+
 #include "engine/core/ChildIterator.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileData.h"
@@ -45,29 +47,6 @@ FileManager* fileManager()
     return ovx ? ovx->pFileManager : nullptr;
 }
 
-// Sets the file manager's bForceDisk for the life of a read and puts it back,
-// also when the read ends in a fatal report.
-class ForceDisk {
-public:
-    explicit ForceDisk(bool bForce) : fm(fileManager())
-    {
-        if (fm) {
-            bWas = fm->bForceDisk;
-            fm->bForceDisk = bForce;
-        }
-    }
-    ~ForceDisk()
-    {
-        if (fm)
-            fm->bForceDisk = bWas;
-    }
-    ForceDisk(const ForceDisk&) = delete;
-    ForceDisk& operator=(const ForceDisk&) = delete;
-
-private:
-    FileManager* fm;
-    bool bWas = false;
-};
 
 // How a split image is cut along one axis: tiles `step` pixels apart, with a
 // seam of one pixel on each side when the image is larger than a tile.
@@ -130,7 +109,7 @@ void Texture::constructFromFile()
     if (!ovx || !ovx->bDeferredLoading) {
         load();
     } else if (fm) {
-        ForceDisk force(bDiskOverride);
+        ForceDiskScope force(bDiskOverride);
         fm->verifyFile(fileName);
     }
 }
@@ -239,7 +218,7 @@ void Texture::readDescription(SpriteSheetRecord& record)
     const std::unique_ptr<MemoryImageFile> image = decodeImage();
     bool bIniExists = false;
     {
-        ForceDisk force(true);
+        ForceDiskScope force(true);
         bIniExists = fm ? fm->exists(iniName) : FileStream(FileStream::READ, iniName).bOpen;
         if (bIniExists) {
             MemoryIniFile ini(iniName);
@@ -337,7 +316,7 @@ void Texture::splitIntoTiles(const SpriteSheetRecord& record)
 
 std::unique_ptr<MemoryImageFile> Texture::decodeImage()
 {
-    ForceDisk force(bDiskOverride);
+    ForceDiskScope force(bDiskOverride);
     return std::make_unique<MemoryImageFile>(0, fileName);
 }
 
