@@ -2,9 +2,11 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/RectDrawing.h"
+#include "engine/present/Sound.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/TextIds.h"
 
@@ -54,6 +56,14 @@ void ContextMessageBox::press(int button)
     if (answer)
         *answer = button;
     bFinished = 1;
+}
+
+void ContextMessageBox::onActivate(bool bFirst)
+{
+    if (!bFirst || !ovx || !ovx->pResourceManager)
+        return;
+    if (auto* pop = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"pop")))
+        pop->playAtPitch(1.0f);
 }
 
 void ContextMessageBox::tickContents(double time_, double dt_)

@@ -41,6 +41,8 @@ public:
     // button, makes any key or click close the box.
     void layout();
 
+    // The first time: the sound "pop", when it is registered.
+    void onActivate(bool bFirst) override;
     void tickContents(double time, double dt) override;
     // The screen below, then the panel and its buttons.
     void renderContents() override;
