@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "engine/core/OvxBase.h"
-#include "engine/shell/Global.h"
+#include "engine/core/Global.h"
 #include "engine/shell/WMhooks.h"
 #include "platform/null/ScriptedWindow.h"
 

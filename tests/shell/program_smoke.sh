@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under SDL's offscreen driver, asks it to close like
 # a desktop would (SIGINT becomes a quit request), and checks the log of a
-# clean start and shutdown.
+# clean start (up to the main menu, which saves the user data) and shutdown,
+# and the stored settings and profiles.
 set -u
 program="$1"
 home=$(mktemp -d)
@@ -13,9 +14,13 @@ log="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.log"
 cfg="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.cfg"
 fail=0
 [ "$status" -eq 0 ] || { echo "exit status $status"; fail=1; }
-for line in "Ovx::Ovx(): Started." "createOVX(): Entering game loop." "Ovx::~Ovx(): Rendered " "Ovx::~Ovx(): Done. Clean exit."; do
+for line in "Ovx::Ovx(): Started." "createOVX(): Entering game loop." "Global::initPostLoader(): Global initialization complete" \
+    "Global::saveUserData(): Saving." "Ovx::~Ovx(): Rendered " "Ovx::~Ovx(): Done. Clean exit."; do
   grep -qF "$line" "$log" || { echo "missing log line: $line"; fail=1; }
 done
 grep -q "^maxFrameDuration=0.50000000" "$cfg" || { echo "user configuration lacks its defaults"; fail=1; }
+for file in PV7Emberfeast.hst PV7Emberfeast.pro; do
+  [ -s "$home/Quillmere/PV7Emberfeast/4.17at/$file" ] || { echo "missing user data: $file"; fail=1; }
+done
 [ $fail -eq 0 ] && echo "1 passed, 0 failed" || { cat "$log"; echo "0 passed, 1 failed"; }
 exit $fail

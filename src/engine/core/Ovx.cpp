@@ -1,5 +1,7 @@
 #include "engine/core/Ovx.h"
 
+#include "engine/core/Logger.h"
+#include "engine/core/MemoryIniFile.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/TimeKeeper.h"
 
@@ -27,4 +29,15 @@ Ovx::~Ovx()
         liveObjects.removeChild(link);
     if (ovx == this)
         ovx = nullptr;
+}
+
+void Ovx::saveConfiguration()
+{
+    if (!pConfiguration)
+        return;
+    if (saveServicesHook)
+        saveServicesHook(*this);
+    pConfiguration->setInt(L"Ovx", L"defaultLanguage", defaultLanguage);
+    if (!pConfiguration->save())
+        ovxLogFrom(L"Ovx::saveConfiguration", L"The user configuration could not be saved.");
 }

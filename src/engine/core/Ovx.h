@@ -146,6 +146,9 @@ public:
     // Set by the engine shell when it builds the full engine: deletes the
     // services in their logged order before the core's own cleanup.
     void (*shutdownHook)(Ovx&) = nullptr;
+    // Set by the engine shell too: the services write their settings into
+    // pConfiguration (saveConfiguration calls it before writing the file).
+    void (*saveServicesHook)(Ovx&) = nullptr;
 };
 
 extern Ovx* ovx;

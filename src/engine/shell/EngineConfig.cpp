@@ -3,24 +3,6 @@
 #include "engine/core/Product.h"
 #include "engine/core/SystemUtils.h"
 
-namespace {
-std::wstring dataFolderOverride;
-}
-
-std::wstring getDataFolder()
-{
-    if (!dataFolderOverride.empty())
-        return dataFolderOverride;
-    return getProgramFolderPath();
-}
-
-void setDataFolderOverride(const std::wstring& folder)
-{
-    dataFolderOverride = folder;
-    if (!dataFolderOverride.empty() && dataFolderOverride.back() != L'/')
-        dataFolderOverride += L'/';
-}
-
 std::wstring getStaticConfigName()
 {
     return getGameName() + L".cfg.static";

@@ -1,11 +1,10 @@
 #pragma once
-// Names and folders of the engine's two configuration files.
-#include <string>
+// Names and folders of the engine's two configuration files. The static
+// one lies in the data folder (getDataFolder), the user's in the user data
+// folder.
+#include "engine/core/DataFolder.h"
 
-// The program folder ending in "/" (the generated data set lies there).
-std::wstring getDataFolder();
-// Tests point the data folder elsewhere; empty restores the program folder.
-void setDataFolderOverride(const std::wstring& folder);
+#include <string>
 
 std::wstring getStaticConfigName(); // product code + ".cfg.static"
 std::wstring getStaticConfigPath(); // data folder + name

@@ -104,6 +104,7 @@ Ovx::Ovx(platform::Window* window, EngineServices* services)
 {
     hWindowHandle = window;
     pServices = services ? services : new EngineServices();
+    saveServicesHook = [](Ovx& e) { e.pServices->saveGraphicsConfiguration(e); };
     ovx = this;
     try {
         construct();
@@ -236,17 +237,6 @@ void Ovx::changeOVXmode(int newMode)
             static_cast<OvxBase::LiveLink*>(it.current)->object->onOVXmodeChange(oldMode, ovxMode);
     }
     ovxLogFrom(fn, L"Mode change complete.");
-}
-
-void Ovx::saveConfiguration()
-{
-    if (!pConfiguration)
-        return;
-    if (pServices)
-        pServices->saveGraphicsConfiguration(*this);
-    pConfiguration->setInt(L"Ovx", L"defaultLanguage", defaultLanguage);
-    if (!pConfiguration->save())
-        ovxLogFrom(L"Ovx::saveConfiguration", L"The user configuration could not be saved.");
 }
 
 void Ovx::dumpSystemInfo()

@@ -12,7 +12,6 @@
 #include <exception>
 
 bool bRestartRequested = false;
-Global* global = nullptr;
 
 namespace WMhooks {
 namespace {

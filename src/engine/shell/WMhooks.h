@@ -2,7 +2,7 @@
 // The program's window loop: one engine frame per idle pass, window events in
 // between. The engine and the application object are created on the first
 // idle pass and torn down on close or on a restart request.
-#include "engine/shell/Global.h"
+#include "engine/core/Global.h"
 
 #include <cstdint>
 #include <functional>

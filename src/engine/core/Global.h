@@ -1,7 +1,8 @@
 #pragma once
 // The application object as the program entry sees it. The game derives the
-// real one; the entry creates it right after the engine and deletes it before
-// the engine (its destructor saves the user data).
+// real one (game/app/GlobalGame.h); the entry creates it right after the
+// engine and deletes it before the engine (its destructor saves the user
+// data).
 #include <string>
 
 class OvxBase;

@@ -1,0 +1,3 @@
+#include "engine/core/Global.h"
+
+Global* global = nullptr;

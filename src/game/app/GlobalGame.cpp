@@ -1,0 +1,185 @@
+#include "game/app/GlobalGame.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/OvxBase.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/present/Context.h"
+#include "engine/present/OvxAudio.h"
+#include "engine/present/OvxGraphics.h"
+#include "game/app/ContextManager.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/HIGHSCOREENTRY.h"
+#include "game/app/StandInLoader.h"
+#include "game/app/StandInMainMenu.h"
+
+namespace {
+
+// The console is not built yet; its lines go to the log the way the console
+// logs them.
+void printToConsole(const std::wstring& line)
+{
+    if (ovx && ovx->pLogger)
+        ovx->pLogger->log(L"> %s", line.c_str());
+}
+
+// A branding image shown for three seconds on black; any key or click skips
+// it.
+Context* makeSplashScreen()
+{
+    Context* screen = new Context();
+    screen->bDeleteOnClose = 1;
+    screen->bAnyKeyCloses = 1;
+    screen->bShowPointer = 0;
+    screen->backgroundColor = 0xFF000000;
+    screen->duration = 3.0;
+    // Its picture, the first skin of the image faded in over 0.25 s and out
+    // over 0.5 s within 2 s, comes with the fading sprites.
+    return screen;
+}
+
+} // namespace
+
+GlobalGame::GlobalGame()
+{
+    profiles.pHighlightedHighScore = &highlightedHighScore;
+    config.addRunTimeAndSave();
+}
+
+GlobalGame::~GlobalGame()
+{
+    delete netManager;
+    netManager = nullptr;
+    delete menuBackground;
+    menuBackground = nullptr;
+    delete snowContext;
+    snowContext = nullptr;
+    delete contextManager;
+    contextManager = nullptr;
+    delete resourceRoot;
+    resourceRoot = nullptr;
+    exitURL.clear();
+    config.addRunTimeAndSave();
+}
+
+void GlobalGame::initPreLoader()
+{
+    RuntimeClassManager* m = RuntimeClassManager::getInstance();
+    m->buildClassArray();
+    OVX_ASSERT_TEXT(!m->bBadClasses, L"!m->bBadClasses");
+
+    if (ovx && !ovx->bRelease) {
+        for (const std::wstring& line : m->describeClasses())
+            printToConsole(line);
+        // The stored sizes: the records are written field by field, so these
+        // are the file layouts, not the compiler's.
+        printToConsole(format(L"sizeof(bool)=%d", static_cast<int>(sizeof(bool))));
+        printToConsole(format(L"sizeof(GameConfiguration)=%d", static_cast<int>(GameConfiguration::STORED_SIZE)));
+        printToConsole(format(L"sizeof(HIGHSCOREENTRY)=%d", static_cast<int>(HIGHSCOREENTRY::STORED_SIZE)));
+        printToConsole(format(L"sizeof(ProfileData)=%d", static_cast<int>(ProfileData::STORED_SIZE)));
+        printToConsole(format(L"sizeof(ProfileManager)=%d", static_cast<int>(ProfileManager::STORED_SIZE)));
+    }
+
+    resourceRoot = new OvxBase();
+
+    if (FileManager* files = ovx ? ovx->pFileManager : nullptr) {
+        const std::wstring wad = getWadPath();
+        // The generated data set may not have been built: the program still
+        // starts, without its resources.
+        if (files->existsDisk(wad))
+            files->useWad(wad);
+        else
+            OVX_LOG(L"The resource archive '%s' is missing: going on without it.", wad.c_str());
+    }
+
+    // The progress bar ("emberfeast-edition/gfx/gui/game/progressbar.tga",
+    // load flags 2, registered with its skins as "gui-game-progressBar") and
+    // the mouse pointer ("gfx/gui/game/mousepointer.tga", load flags 0,
+    // "mousePointer") are loaded here once textures can be read from image
+    // files.
+    OVX_LOG(L"The progress bar and mouse pointer textures are not loaded: images cannot be read yet.");
+
+    contextManager = new ContextManager();
+    contextManager->config = &config;
+    contextManager->pushContext(new StandInLoader(*this));
+}
+
+OvxBase* GlobalGame::getRoot()
+{
+    return contextManager;
+}
+
+bool GlobalGame::isQuitRequested() const
+{
+    return contextManager && contextManager->bQuit;
+}
+
+void GlobalGame::initPostLoader()
+{
+    OVX_ASSERT(contextManager != nullptr);
+    // The menu background and the snow (made first), the title sequence and
+    // the maker's splash screen (pushed after the main menu) belong to the
+    // menu screens.
+    OVX_LOG(L"The menu background, the title sequence and the maker's splash screen do not exist yet.");
+    showMainMenu();
+
+    // Pushed from the last to the first, so the first shows first.
+    if (ovx && ovx->pResourceManager)
+        for (int n = 10; n >= 1; --n)
+            if (ovx->pResourceManager->find(false, format(L"splashLogo%d", n)))
+                contextManager->pushContext(makeSplashScreen());
+
+    const double t = ovx && ovx->pTimeKeeper ? ovx->pTimeKeeper->getPhysicalTime() : 0.0;
+    ovxLogFrom(L"Global::initPostLoader", format(L"Global initialization complete at t=%.3lf sec.", t));
+}
+
+void GlobalGame::showMainMenu()
+{
+    OVX_ASSERT(contextManager != nullptr);
+    contextManager->pushContext(new StandInMainMenu(*this));
+}
+
+void GlobalGame::applySettings(int32_t width, int32_t height)
+{
+    if (!ovx)
+        return;
+    ovx->timer.interval = config.getFramePeriod();
+    ovx->timer.restart(ovx->getTime());
+
+    if (OvxAudio* audio = ovx->pOvxAudio) {
+        // Taken when the audio service next opens its device.
+        audio->frequency = config.getSampleRate();
+        const float scale = static_cast<float>(GameConfiguration::MAX_GLOBAL_VOLUME);
+        audio->setSampleVolume(static_cast<float>(config.getSampleGlobalVolume()) / scale);
+        const float music = static_cast<float>(config.getMusicGlobalVolume()) / scale;
+        audio->setMusicVolume(music);
+        audio->setStreamVolume(music);
+    }
+
+    if (OvxGraphics* graphics = ovx->pOvxGraphics) {
+        graphics->changePresentationParameters(width, height, config.bFullScreen, config.bLetterbox,
+                                               config.bBilinearFilter, config.bVSync);
+        // Drop shadows of texts, menu items and speech bubbles.
+        graphics->bHighDetail = config.detail >= 1;
+    }
+}
+
+void GlobalGame::saveUserData()
+{
+    ovxLogFrom(L"Global::saveUserData", L"Saving.");
+    profiles.save();
+    config.save();
+    if (ovx)
+        ovx->saveConfiguration();
+}
+
+GlobalGame* getGlobalGame()
+{
+    return dynamic_cast<GlobalGame*>(global);
+}

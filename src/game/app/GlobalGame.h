@@ -1,0 +1,81 @@
+#pragma once
+// The game's application object: the one object of the game side that lives
+// from the engine's first frame to its end. The program entry creates it
+// right after the engine (through WMhooks::Setup::makeGlobal), stores it in
+// `global` and calls initPreLoader; the loader calls initPostLoader when
+// every resource is registered; the entry deletes it before the engine.
+//
+// It holds the stored settings with the high scores and the ten profiles
+// (loaded on construction, saved on destruction), the root of the screen
+// tree, and the node that owns every registered resource. Settings reach the
+// engine only through applySettings; saveUserData writes everything the
+// player may have changed.
+//
+// getGlobalGame() reaches it from anywhere while it exists.
+#include "engine/core/Global.h"
+#include "game/app/GameConfiguration.h"
+#include "game/app/ProfileManager.h"
+
+#include <cstdint>
+
+class Context;
+class ContextManager;
+class FontQuad;
+class OvxBase;
+
+class GlobalGame : public Global {
+public:
+    // Loads the settings and high scores, then the profiles; counts the run
+    // time so far and saves the settings.
+    GlobalGame();
+    // Deletes the screens and the resources, then saves; the members save
+    // the profiles, then the settings, as they go.
+    ~GlobalGame() override;
+
+    GlobalGame(const GlobalGame&) = delete;
+    GlobalGame& operator=(const GlobalGame&) = delete;
+
+    // Numbers the runtime classes, opens the resource archive, makes the
+    // screen tree and pushes the loader.
+    void initPreLoader() override;
+    OvxBase* getRoot() override;
+    bool isQuitRequested() const override;
+
+    // Called once by the loader's last step: pushes the main menu, then the
+    // title sequence and the splash screens, which show first.
+    void initPostLoader();
+    // Pushes the main menu onto the screen tree.
+    virtual void showMainMenu();
+
+    // Hands the settings to the engine: frame period, audio output rate,
+    // global volumes, display (-1 keeps the window's width or height) and
+    // the text shadows of the detail level.
+    void applySettings(int32_t width, int32_t height);
+    // Writes the profiles, the settings with the high scores, and the
+    // engine's configuration.
+    void saveUserData();
+
+    GameConfiguration config;
+    ProfileManager profiles;
+    // The five bitmap fonts: set by the loader, owned by resourceRoot.
+    FontQuad* fontTiny = nullptr;
+    FontQuad* fontSmall = nullptr;
+    FontQuad* fontSmallOutline = nullptr;
+    FontQuad* fontMedium = nullptr;
+    FontQuad* fontLarge = nullptr;
+    ContextManager* contextManager = nullptr; // owned
+    // The menu screens' backdrop (their underlay) and snow (their overlay);
+    // owned, null until the menu screens provide them.
+    Context* menuBackground = nullptr;
+    Context* snowContext = nullptr;
+    // Owns every resource the loader registers.
+    OvxBase* resourceRoot = nullptr;
+    // The high-score row to highlight, -1 for none.
+    int32_t highlightedHighScore = -1;
+    // The network manager screen while it exists (it sets and clears this);
+    // deleted first when the application ends.
+    Context* netManager = nullptr;
+};
+
+// The application object while it exists, else null.
+GlobalGame* getGlobalGame();
