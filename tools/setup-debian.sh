@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg-dev libsdl2-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl1 libegl-mesa0
-  libvorbis-dev
+  libvorbis-dev libcairo2-dev
   python3
 )
 missing=()

@@ -7,6 +7,7 @@
 // FOLDER. The same inputs give the same bytes on every run.
 #include "Manifest.h"
 #include "Music.h"
+#include "Sprites.h"
 #include "Tunes.h"
 #include "VorbisEncoder.h"
 #include "Voices.h"
@@ -90,6 +91,8 @@ struct Job {
     std::string path;
     const ManifestEntry* entry = nullptr;
     std::string bytes;
+    SpriteSheet sheet; // for a texture: its image is in sheet.imageBytes
+    std::string error;
 };
 
 // Checks what only the generator knows: voices, tunes and instruments exist,
@@ -100,6 +103,10 @@ bool checkRecipes(const Manifest& m, const std::map<std::string, Tune>& tunes, s
         const std::string where = "manifest:" + std::to_string(e.line) + ": ";
         if (!e.path.empty() && !WadWriter::nameFits(utf8ToWide(e.path))) {
             error = where + "'" + e.path + "' does not fit an archive entry's name";
+            return false;
+        }
+        if (e.kind == "texture" && !WadWriter::nameFits(utf8ToWide(e.path + ".ini.preload"))) {
+            error = where + "'" + e.path + ".ini.preload' does not fit an archive entry's name";
             return false;
         }
         if (e.kind == "sound" && !isVoice(e.get("voice"))) {
@@ -135,9 +142,14 @@ bool checkRecipes(const Manifest& m, const std::map<std::string, Tune>& tunes, s
     return true;
 }
 
-std::string makeFile(const Job& job, const std::map<std::string, Tune>& tunes)
+std::string makeFile(Job& job, const std::map<std::string, Tune>& tunes)
 {
     const ManifestEntry& e = *job.entry;
+    if (e.kind == "texture") {
+        if (!drawSpriteSheet(e, job.sheet, job.error))
+            return {};
+        return std::move(job.sheet.imageBytes);
+    }
     const bool bLoop = e.has("loop");
     if (e.kind == "sound") {
         VoiceRequest r;
@@ -235,26 +247,39 @@ int main(int argc, char** argv)
     // One job per file; entries that share a file share its job.
     std::vector<Job> jobs;
     for (const ManifestEntry& e : manifest.entries) {
-        if (e.kind != "sound" && e.kind != "stream")
+        if (e.kind != "sound" && e.kind != "stream" && e.kind != "texture")
             continue;
         const std::string archive = manifest.archiveOf(e);
         const bool bKnown = std::any_of(jobs.begin(), jobs.end(),
                                         [&](const Job& j) { return j.archive == archive && j.path == e.path; });
         if (!bKnown)
-            jobs.push_back({archive, e.path, &e, {}});
+            jobs.push_back({archive, e.path, &e, {}, {}, {}});
     }
     runJobs(jobs, tunes);
 
-    size_t bytes = 0;
+    size_t bytes = 0, images = 0;
     for (const ManifestArchive& a : manifest.archives) {
         WadWriter wad;
         for (const Job& j : jobs) {
             if (j.archive != a.id)
                 continue;
+            const std::string where = "manifest:" + std::to_string(j.entry->line) + ": ";
+            if (!j.error.empty())
+                return fail(where + j.error);
             if (j.bytes.empty())
-                return fail("manifest:" + std::to_string(j.entry->line) + ": the encoder refused '" + j.path + "'");
-            if (!wad.add(utf8ToWide(j.path), j.bytes.data(), j.bytes.size()))
+                return fail(where + "the encoder refused '" + j.path + "'");
+            const std::wstring name = utf8ToWide(j.path);
+            if (j.entry->kind == "texture") {
+                // The archive holds the record a game in archive mode reads,
+                // and the ".ini" for one that unpacks it to loose files.
+                const std::string& ini = j.sheet.ini;
+                if (!wad.addSpriteSheet(name, j.bytes.data(), j.bytes.size(), j.sheet.record) ||
+                    !wad.add(name + L".ini", ini.data(), ini.size()))
+                    return fail("cannot add '" + j.path + "' to " + a.file);
+                ++images;
+            } else if (!wad.add(name, j.bytes.data(), j.bytes.size())) {
                 return fail("cannot add '" + j.path + "' to " + a.file);
+            }
         }
         const std::string path = options.out + "/" + a.file;
         if (!wad.layOut(true) || !wad.writeFile(utf8ToWide(path)))
@@ -272,7 +297,7 @@ int main(int argc, char** argv)
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: %zu archives, %zu sound and music files, %zu KiB, in %.1f s\n", manifest.archives.size(),
-                jobs.size(), bytes / 1024, seconds);
+    std::printf("assetgen: %zu archives, %zu images, %zu sound and music files, %zu KiB, in %.1f s\n",
+                manifest.archives.size(), images, jobs.size() - images, bytes / 1024, seconds);
     return 0;
 }

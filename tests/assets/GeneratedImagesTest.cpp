@@ -1,0 +1,306 @@
+// The images of the generated data set, read through the engine's file
+// manager and texture path; the last test draws a contact sheet of every
+// sprite into the build folder for a person to look at.
+#include "assetgen/Manifest.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/MemoryBlock.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/SpriteSheetRecord.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/core/WadEntry.h"
+#include "engine/present/MemoryImageFile.h"
+#include "engine/present/Texture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string RUNTIME_DIR = PV7_RUNTIME_DIR;
+const std::string BUILD_DIR = PV7_BUILD_DIR;
+
+const assetgen::Manifest& manifest()
+{
+    static const assetgen::Manifest m = [] {
+        assetgen::Manifest parsed;
+        std::string error;
+        if (!assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), parsed, error))
+            ADD_FAILURE() << error;
+        return parsed;
+    }();
+    return m;
+}
+
+std::vector<const assetgen::ManifestEntry*> textures()
+{
+    std::vector<const assetgen::ManifestEntry*> out;
+    for (const assetgen::ManifestEntry& e : manifest().entries)
+        if (e.kind == "texture")
+            out.push_back(&e);
+    return out;
+}
+
+// An opaque image as a PNG file (8-bit RGB, one zlib stream), the format
+// every picture viewer opens.
+std::string pngOf(const MemoryImageFile& image)
+{
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int shift : {24, 16, 8, 0})
+            out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, static_cast<uint32_t>(
+                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string raw;
+    for (int y = 0; y < image.height; ++y) {
+        raw += '\0'; // no filter
+        for (int x = 0; x < image.width; ++x)
+            for (int shift : {16, 8, 0})
+                raw += static_cast<char>((image.pixel(x, y) >> shift) & 0xFF);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                 static_cast<uLong>(raw.size())) != Z_OK)
+        return {};
+    packed.resize(packedSize);
+    std::string header;
+    be32(header, static_cast<uint32_t>(image.width));
+    be32(header, static_cast<uint32_t>(image.height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
+    std::string out = "\x89PNG\r\n\x1a\n";
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", {});
+    return out;
+}
+
+struct GeneratedImagesFixture : ::testing::Test {
+    TempFolder tmp;
+    FatalErrorHook fatal;
+    Ovx engine;
+
+    void SetUp() override
+    {
+        ovx = &engine;
+        engine.bDeferredLoading = false;
+        engine.pLogger = new Logger();
+        engine.pConfiguration = new MemoryIniFile(MemoryBlock());
+        engine.pFileManager = new FileManager();
+        engine.pFileManager->setDiskBaseFolder(utf8ToWide(RUNTIME_DIR));
+        for (const assetgen::ManifestArchive& a : manifest().archives)
+            engine.pFileManager->useWad(utf8ToWide(a.file));
+    }
+
+    void TearDown() override
+    {
+        delete engine.pFileManager;
+        engine.pFileManager = nullptr;
+        delete engine.pConfiguration;
+        engine.pConfiguration = nullptr;
+        delete engine.pLogger;
+        engine.pLogger = nullptr;
+        ovx = nullptr;
+    }
+
+    SpriteSheetRecord recordOf(const std::string& path)
+    {
+        MemoryBlock bytes;
+        engine.pFileManager->readFile(utf8ToWide(path + ".ini.preload"), bytes);
+        SpriteSheetRecord r;
+        std::wstring problem;
+        EXPECT_TRUE(SpriteSheetRecord::fromBytes(bytes.data(), static_cast<size_t>(bytes.size()), r, problem))
+            << path << ": " << wideToUtf8(problem);
+        return r;
+    }
+
+    // The pixels of one frame, row by row.
+    static std::vector<uint32_t> pixelsOf(const MemoryImageFile& image, const SpriteSheetFrame& f)
+    {
+        std::vector<uint32_t> out;
+        for (int y = f.top; y < f.top + f.height; ++y)
+            for (int x = f.left; x < f.left + f.width; ++x)
+                out.push_back(image.pixel(x, y));
+        return out;
+    }
+};
+
+TEST_F(GeneratedImagesFixture, EveryTextureLiesInItsArchiveWithItsRecordAndSheet)
+{
+    for (const assetgen::ManifestEntry* e : textures()) {
+        SCOPED_TRACE(e->name);
+        const std::wstring archive = utf8ToWide(manifest().archive(manifest().archiveOf(*e))->file);
+        for (const std::string& suffix : {std::string(), std::string(".ini.preload"), std::string(".ini")}) {
+            const WadEntry* entry = engine.pFileManager->findEntry(utf8ToWide(e->path + suffix));
+            ASSERT_NE(entry, nullptr) << e->path << suffix;
+            EXPECT_EQ(entry->wadPath, archive) << e->path << suffix;
+        }
+    }
+    // The flags come from the language archive, the rest from the main one.
+    const assetgen::ManifestEntry* flags = manifest().find("languageFlags");
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(manifest().archiveOf(*flags), "language");
+}
+
+TEST_F(GeneratedImagesFixture, EveryImageDecodesWithTheFramesAndSizesTheGameExpects)
+{
+    for (const assetgen::ManifestEntry* e : textures()) {
+        SCOPED_TRACE(e->name);
+        const SpriteSheetRecord record = recordOf(e->path);
+        // The game reads the record in place of the image: they must agree.
+        MemoryImageFile image(0, utf8ToWide(e->path));
+        ASSERT_TRUE(image.hasPixels());
+        EXPECT_EQ(image.width, record.imageWidth);
+        EXPECT_EQ(image.height, record.imageHeight);
+        const bool bJpeg = e->path.ends_with(".jpg");
+        EXPECT_EQ(record.bHasAlpha, !bJpeg);
+        ASSERT_GE(static_cast<int>(record.frames.size()), e->getInt("frames", 1));
+        const std::string size = e->get("size");
+        for (const SpriteSheetFrame& f : record.frames)
+            EXPECT_EQ(std::to_string(f.width) + "x" + std::to_string(f.height), size);
+
+        const Texture texture(e->getInt("flags", 0), utf8ToWide(e->path));
+        EXPECT_EQ(texture.skins.size(), record.frames.size());
+        // Nothing is an empty frame.
+        const std::vector<uint32_t> first = pixelsOf(image, record.frames[0]);
+        EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](uint32_t p) { return (p >> 24) != 0; }));
+    }
+}
+
+TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
+{
+    struct Case {
+        const char* name;
+        int frames;
+        bool bExact;
+    };
+    const Case cases[] = {
+        {"bossMotherHen4Chips", 102, true}, {"chickenFace", 225, false}, {"languageFlags", 26, false},
+        {"supernova", 9, false},           {"food", 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpriteSheetRecord r = recordOf(manifest().find(c.name)->path);
+        if (c.bExact)
+            EXPECT_EQ(static_cast<int>(r.frames.size()), c.frames);
+        else
+            EXPECT_GE(static_cast<int>(r.frames.size()), c.frames);
+    }
+    // A ship banks as far to the left as to the right of its level frame.
+    for (const char* ship : {"spaceshipClassic", "spaceshipHensolo", "spaceship360", "spaceshipHensolo360"}) {
+        const SpriteSheetRecord r = recordOf(manifest().find(ship)->path);
+        EXPECT_EQ(r.frames.size() % 2, 1u) << ship;
+        EXPECT_GT(r.frames.size(), 1u) << ship;
+    }
+}
+
+TEST_F(GeneratedImagesFixture, ChipsOfTheMotherHensShellAreDistinctPlacesOnAnEgg)
+{
+    const SpriteSheetRecord r = recordOf(manifest().find("bossMotherHen4Chips")->path);
+    std::map<std::pair<int, int>, int> places;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (const SpriteSheetFrame& f : r.frames) {
+        ++places[{f.originAdjustX, f.originAdjustY}];
+        top = std::min(top, f.originAdjustY);
+        bottom = std::max(bottom, f.originAdjustY);
+        left = std::min(left, f.originAdjustX);
+        right = std::max(right, f.originAdjustX);
+    }
+    EXPECT_EQ(places.size(), r.frames.size());
+    // Taller than wide, as an egg stands.
+    EXPECT_GT(bottom - top, right - left);
+}
+
+TEST_F(GeneratedImagesFixture, AnimatedFramesDifferFromEachOther)
+{
+    for (const assetgen::ManifestEntry* e : textures()) {
+        const SpriteSheetRecord record = recordOf(e->path);
+        if (record.frames.size() < 2)
+            continue;
+        MemoryImageFile image(0, utf8ToWide(e->path));
+        EXPECT_TRUE(pixelsOf(image, record.frames[0]) != pixelsOf(image, record.frames[1])) << e->name;
+    }
+}
+
+TEST_F(GeneratedImagesFixture, BackgroundsTileWithoutASeam)
+{
+    // Across the seam of two copies the colours step no more than they do
+    // between neighbouring columns inside the image.
+    for (const char* name : {"starfield", "starfieldRed", "starfieldGreen", "starfieldCyan", "starfieldHyperspace"}) {
+        MemoryImageFile image(0, utf8ToWide(manifest().find(name)->path));
+        auto columnStep = [&](int a, int b) {
+            int64_t sum = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int shift : {0, 8, 16}) {
+                    const int pa = (image.pixel(a, y) >> shift) & 0xFF, pb = (image.pixel(b, y) >> shift) & 0xFF;
+                    sum += std::abs(pa - pb);
+                }
+            return sum;
+        };
+        int64_t inside = 0;
+        for (int x = 1; x < image.width; ++x)
+            inside = std::max(inside, columnStep(x - 1, x));
+        EXPECT_LE(columnStep(image.width - 1, 0), inside) << name;
+    }
+}
+
+// Draws up to four frames of every texture, shrunk into cells over a dark
+// checkerboard, to build/contact-sheet.png.
+TEST_F(GeneratedImagesFixture, ContactSheetOfEverySprite)
+{
+    constexpr int CELL = 40, PAD = 2, PER_TEXTURE = 4, PER_ROW = 8;
+    constexpr int BLOCK = PER_TEXTURE * (CELL + PAD) + 6;
+    const std::vector<const assetgen::ManifestEntry*> all = textures();
+    const int rows = static_cast<int>((all.size() + PER_ROW - 1) / PER_ROW);
+    MemoryImageFile sheet(PER_ROW * BLOCK, rows * (CELL + PAD));
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0; x < sheet.width; ++x)
+            sheet.pixel(x, y) = ((x / 8 + y / 8) % 2) ? 0xFF303038u : 0xFF202028u;
+    for (size_t k = 0; k < all.size(); ++k) {
+        const SpriteSheetRecord record = recordOf(all[k]->path);
+        MemoryImageFile image(0, utf8ToWide(all[k]->path));
+        const int n = static_cast<int>(record.frames.size());
+        const int shown = std::min(n, PER_TEXTURE);
+        for (int j = 0; j < shown; ++j) {
+            const SpriteSheetFrame& f = record.frames[static_cast<size_t>(j * n / shown)];
+            const double scale = double(CELL) / std::max(f.width, f.height);
+            const int ox = static_cast<int>(k % PER_ROW) * BLOCK + j * (CELL + PAD);
+            const int oy = static_cast<int>(k / PER_ROW) * (CELL + PAD);
+            for (int y = 0; y < CELL; ++y)
+                for (int x = 0; x < CELL; ++x) {
+                    const int sx = static_cast<int>(x / scale), sy = static_cast<int>(y / scale);
+                    if (sx >= f.width || sy >= f.height)
+                        continue;
+                    const uint32_t s = image.pixel(f.left + sx, f.top + sy);
+                    uint32_t& d = sheet.pixel(ox + x, oy + y);
+                    const uint32_t a = s >> 24;
+                    uint32_t out = 0xFF000000u;
+                    for (int shift : {0, 8, 16}) {
+                        const uint32_t c = (((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a)) / 255;
+                        out |= c << shift;
+                    }
+                    d = out;
+                }
+        }
+    }
+    const std::string png = pngOf(sheet);
+    ASSERT_FALSE(png.empty());
+    const std::string path = BUILD_DIR + "/contact-sheet.png";
+    writeFileBytes(path, png);
+    EXPECT_EQ(readFileBytes(path).size(), png.size());
+}
+
+} // namespace
