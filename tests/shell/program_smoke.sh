@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Starts the real program under SDL's offscreen driver, asks it to close like
-# a desktop would (SIGINT becomes a quit request), and checks the log of a
+# a desktop would (SIGTERM becomes a quit request), and checks the log of a
 # clean start (up to the main menu, which saves the user data) and shutdown,
 # and the stored settings and profiles.
 set -u
 program="$1"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-XDG_DATA_HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  timeout --preserve-status -s INT 3 "$program"
-status=$?
 log="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.log"
+# The quit request comes once the main menu is up (or after a minute: slow
+# sanitizer builds on a busy machine take a while to load).
+XDG_DATA_HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" &
+pid=$!
+for _ in $(seq 600); do
+  grep -qF "Global::saveUserData(): Saving." "$log" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 0.5
+kill -TERM "$pid" 2>/dev/null
+# A program that does not close within a minute is stopped and fails.
+timeout 60 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null
+wait "$pid"
+status=$?
 cfg="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.cfg"
 fail=0
 [ "$status" -eq 0 ] || { echo "exit status $status"; fail=1; }
