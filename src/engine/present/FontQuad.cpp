@@ -37,6 +37,13 @@ int truncated(float v)
     return static_cast<int>(std::trunc(v));
 }
 
+// A glyph's size in whole pixels. Its frame is whole pixels, but the size
+// comes back through texture coordinates, which can land a hair below.
+int pixels(float v)
+{
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
 } // namespace
 
 FontQuad::FontQuad() = default;
@@ -74,7 +81,7 @@ const FontQuad::Glyph& FontQuad::findGlyph(wchar_t c) const
 
 int FontQuad::advanceOf(const Glyph& g) const
 {
-    return g.pBaseQuad ? truncated(g.pBaseQuad->skinWidth) : spaceWidth;
+    return g.pBaseQuad ? pixels(g.pBaseQuad->skinWidth) : spaceWidth;
 }
 
 // ---- Pages ----
@@ -131,7 +138,7 @@ void FontQuad::addSourceTexture(Texture* texture, int startSymbol)
             sym.pBaseQuad->setOrigin(7);
             sym.spacing = charSpacing;
             if (nextSymbolToLoad >= 256)
-                OVX_ASSERT_TEXT(sym.pBaseQuad->skinHeight <= static_cast<float>(fontHeightRaw),
+                OVX_ASSERT_TEXT(pixels(sym.pBaseQuad->skinHeight) <= fontHeightRaw,
                                 L"sym->pBaseQuad->height<=fontHeightRaw");
         }
         ++nextSymbolToLoad;
@@ -144,11 +151,11 @@ void FontQuad::recomputeMetrics()
     int tallest = 0;
     for (int c = 0; c < 256; ++c)
         if (const Glyph& g = findGlyph(static_cast<wchar_t>(c)); g.pBaseQuad)
-            tallest = std::max(tallest, truncated(g.pBaseQuad->skinHeight));
+            tallest = std::max(tallest, pixels(g.pBaseQuad->skinHeight));
     fontHeightRaw = tallest;
     for (wchar_t c : {L'A', L'a', L'0'}) {
         if (const Glyph& g = findGlyph(c); g.pBaseQuad) {
-            fontBaselineRaw = truncated(g.pBaseQuad->skinHeight);
+            fontBaselineRaw = pixels(g.pBaseQuad->skinHeight);
             break;
         }
     }
@@ -188,11 +195,14 @@ void FontQuad::setCompositeChar(int composite, int base, int accent, int accentY
     sym.pBaseQuad = b.pBaseQuad;
     sym.spacing = b.spacing;
     sym.pAccentQuad = a.pBaseQuad;
-    sym.accentX = truncated((b.pBaseQuad->skinWidth + 1.0f - a.pBaseQuad->skinWidth) * 0.5f);
+    const auto baseWidth = static_cast<float>(pixels(b.pBaseQuad->skinWidth));
+    const auto accentWidth = static_cast<float>(pixels(a.pBaseQuad->skinWidth));
+    const auto accentHeight = static_cast<float>(pixels(a.pBaseQuad->skinHeight));
+    sym.accentX = truncated((baseWidth + 1.0f - accentWidth) * 0.5f);
     if (accentY == AUTO_ACCENT_Y) {
         const bool bSmall = (base >= 'a' && base <= 'z') || base == 0x7F;
         const int line = bSmall ? fontLowercaseLineRaw : fontUppercaseLineRaw;
-        sym.accentY = truncated(a.pBaseQuad->skinHeight - static_cast<float>(line) + 1.0f);
+        sym.accentY = truncated(accentHeight - static_cast<float>(line) + 1.0f);
     } else {
         sym.accentY = accentY;
     }
