@@ -30,7 +30,7 @@ bool FixedMetricFonts::render(const std::wstring&, int cellHeight, std::wstring_
         if (c != L' ') {
             const int x0 = pen - (c == L'j' ? OVERHANG : 0);
             const int x1 = pen + advance - 1 + (c == L'f' ? OVERHANG : 0);
-            for (int y = std::max(1, 0); y < std::min(cellHeight - 1, height); ++y)
+            for (int y = 1; y < std::min(cellHeight - 1, height); ++y)
                 for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
                     coverage[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 255;
         }
