@@ -9,6 +9,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Input.h"
+#include "platform/SystemFonts.h"
 #include "platform/Window.h"
 
 #include "engine/core/Ovx.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         commandLineParameters.push_back(utf8ToWide(argv[i]));
     ErrorManager::setMessageHook(showErrorBox);
+    platform::installSystemFonts(platform::createFreeTypeFonts());
 
     auto window = platform::createSdlWindow("Plumovar QV", 50, 50, 100, 100);
     if (!window)

@@ -7,6 +7,7 @@ packages=(
   zlib1g-dev libjpeg-dev libsdl2-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libvorbis-dev libcairo2-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   python3
 )
 missing=()

@@ -5,10 +5,13 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/Product.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/present/Console.h"
+#include "engine/present/FontGDI.h"
 #include "engine/present/InputEventRoot.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/OvxInput.h"
+#include "engine/shell/StatisticsOverlay.h"
 #include "engine/shell/WMhooks.h"
 #include "lang/Language.h"
 #include "platform/AudioOutput.h"
@@ -110,6 +113,46 @@ void DefaultEngineServices::deleteLanguage(Ovx& e)
 {
     delete e.pLanguage;
     e.pLanguage = nullptr;
+}
+
+void DefaultEngineServices::createDefaultFont(Ovx& e)
+{
+    e.pDefaultFont = new FontGDI(12, {1.0f, 1.0f, 1.0f}, L"Arial");
+}
+
+void DefaultEngineServices::deleteDefaultFont(Ovx& e)
+{
+    delete e.pDefaultFont;
+    e.pDefaultFont = nullptr;
+}
+
+void DefaultEngineServices::createConsole(Ovx& e)
+{
+    e.pConsole = new Console();
+}
+
+void DefaultEngineServices::deleteConsole(Ovx& e)
+{
+    delete e.pConsole;
+    e.pConsole = nullptr;
+}
+
+void DefaultEngineServices::tickConsole(Ovx& e)
+{
+    // A context takes its own time step; the arguments are unused.
+    if (e.pConsole)
+        e.pConsole->tick(0.0, 0.0);
+}
+
+void DefaultEngineServices::renderConsole(Ovx& e)
+{
+    if (e.pConsole)
+        e.pConsole->render();
+}
+
+void DefaultEngineServices::drawStatistics(Ovx& e)
+{
+    drawStatisticsOverlay(e, audioLoad(e));
 }
 
 void DefaultEngineServices::notifyModeChange(Ovx& e, int oldMode, int newMode)

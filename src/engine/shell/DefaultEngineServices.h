@@ -39,6 +39,14 @@ public:
     void deleteAudio(Ovx& e) override;
     void createLanguage(Ovx& e) override;
     void deleteLanguage(Ovx& e) override;
+    // The default font: the system face "Arial", 12 pixels.
+    void createDefaultFont(Ovx& e) override;
+    void deleteDefaultFont(Ovx& e) override;
+    void createConsole(Ovx& e) override;
+    void deleteConsole(Ovx& e) override;
+    void tickConsole(Ovx& e) override;
+    void renderConsole(Ovx& e) override;
+    void drawStatistics(Ovx& e) override;
 
     void notifyModeChange(Ovx& e, int oldMode, int newMode) override;
     void saveGraphicsConfiguration(Ovx& e) override;
