@@ -7,6 +7,7 @@ packages=(
   zlib1g-dev libjpeg-dev libsdl2-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libvorbis-dev
+  libcurl4-openssl-dev
   python3
 )
 missing=()
