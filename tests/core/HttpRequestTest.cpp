@@ -280,14 +280,17 @@ TEST_F(HttpRequestTest, FailuresGiveTheFailedStateWithTheStepThatFailed)
 
 TEST_F(HttpRequestTest, ARunningRequestMayBeDropped)
 {
-    TestHttpServer server(TestHttpServer::HANG);
-    for (int i = 0; i < 3; ++i) {
-        auto* r = new HttpRequest(server.host(), L"/slow");
-        r->totalTimeout = 5.0;
-        r->start();
-        EXPECT_EQ(r->getState(), HttpRequest::RUNNING);
-        delete r; // the worker stops on its own and frees what it shares
+    {
+        TestHttpServer server(TestHttpServer::HANG);
+        for (int i = 0; i < 3; ++i) {
+            auto* r = new HttpRequest(server.host(), L"/slow");
+            r->totalTimeout = 5.0;
+            r->start();
+            EXPECT_EQ(r->getState(), HttpRequest::RUNNING);
+            delete r; // the worker stops on its own and frees what it shares
+        }
     }
-    // Give the workers a moment to see the cancel before the server ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 2000 && HttpRequest::countRunningWorkers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(HttpRequest::countRunningWorkers(), 0);
 }

@@ -19,6 +19,8 @@ struct HttpRequest::Shared {
 
 namespace {
 
+std::atomic<int> runningWorkers{0};
+
 const char* const HEADER_LINES[] = {
     "Accept: */*",
     "Content-Type: multipart/form-data; boundary=---------------------------7d33992b80330",
@@ -30,9 +32,14 @@ void append(std::vector<uint8_t>& body, const std::string& text)
     body.insert(body.end(), text.begin(), text.end());
 }
 
+struct Job {
+    std::shared_ptr<HttpRequest::Shared> shared;
+    platform::HttpCall call;
+};
+
 // The worker: runs the request, writes the outcome, publishes the state
 // last. A dropped request (cancel raised) publishes nothing anyone reads.
-void runRequest(std::shared_ptr<HttpRequest::Shared> shared, platform::HttpCall call)
+void runRequest(const std::shared_ptr<HttpRequest::Shared>& shared, const platform::HttpCall& call)
 {
     platform::HttpOutcome outcome = platform::performHttp(call, &shared->bCancel);
     std::wstring failure;
@@ -69,6 +76,14 @@ void runRequest(std::shared_ptr<HttpRequest::Shared> shared, platform::HttpCall 
         shared->response.append(outcome.body.data(), static_cast<int32_t>(outcome.body.size()));
     shared->resultText = failure;
     shared->state.store(failure.empty() ? HttpRequest::DONE : HttpRequest::FAILED, std::memory_order_release);
+}
+
+// Everything the worker holds is freed before it counts itself out.
+void runJob(Job* job)
+{
+    runRequest(job->shared, job->call);
+    delete job;
+    runningWorkers.fetch_sub(1, std::memory_order_release);
 }
 
 } // namespace
@@ -153,12 +168,21 @@ void HttpRequest::start()
     call.totalTimeout = totalTimeout;
     call.maxReplyBytes = maxReplyBytes;
     shared->state.store(RUNNING, std::memory_order_relaxed);
+    runningWorkers.fetch_add(1, std::memory_order_relaxed);
+    auto* job = new Job{shared, std::move(call)};
     try {
-        std::thread(runRequest, shared, std::move(call)).detach();
+        std::thread(runJob, job).detach();
     } catch (const std::system_error& e) {
+        delete job;
+        runningWorkers.fetch_sub(1, std::memory_order_relaxed);
         shared->resultText = format(L"Thread creation failed (error %08x)", static_cast<unsigned>(e.code().value()));
         shared->state.store(FAILED, std::memory_order_release);
     }
+}
+
+int HttpRequest::countRunningWorkers()
+{
+    return runningWorkers.load(std::memory_order_acquire);
 }
 
 int HttpRequest::getState() const

@@ -53,6 +53,10 @@ public:
     // The reply body after DONE.
     const MemoryBlock& getResponse() const;
 
+    // Workers still running, dropped requests' included (a program that ends
+    // may wait for them).
+    static int countRunningWorkers();
+
     const std::vector<uint8_t>& getBody() const { return body; }
     bool hasBody() const { return bHasBody; }
     std::string getUrl() const;
