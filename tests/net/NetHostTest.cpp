@@ -125,7 +125,8 @@ TEST_F(NetHostTest, AClientRefusesAnOldOrForeignServerAndMakesNoNode)
         const wchar_t* clientHears; // null: nothing
         const wchar_t* serverHears; // null: nothing
     } cases[] = {
-        {"old server", 4.15, L"PV7Emberfeast", L"Server must be at least version 4.16 of the game (it's 4.15).", nullptr},
+        {"old server", 4.15, L"PV7Emberfeast", L"Server must be at least version 4.16 of the game (it's 4.15).",
+         nullptr},
         {"foreign server", 4.17, L"Elsewhere", nullptr, L"Incompatible game."},
     };
     for (const auto& c : cases) {

@@ -50,7 +50,8 @@ Bytes headerBytes(const Header& h)
 void addRecord(Bytes& out, double time, const Bytes& payload, int64_t declaredLength = -2)
 {
     putLittle(out, std::bit_cast<uint64_t>(time), 8);
-    putLittle(out, static_cast<uint32_t>(declaredLength == -2 ? static_cast<int64_t>(payload.size()) : declaredLength), 4);
+    const int64_t length = declaredLength == -2 ? static_cast<int64_t>(payload.size()) : declaredLength;
+    putLittle(out, static_cast<uint32_t>(length), 4);
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
@@ -75,7 +76,10 @@ struct PlaybackTest : TransportFixture {
         TransportFixture::SetUp();
         file = tmp.wpath() + L"crash.PV7Emberfeast.net";
     }
-    void write(const Bytes& bytes) { writeFileBytes(tmp.path() / "crash.PV7Emberfeast.net", std::string(bytes.begin(), bytes.end())); }
+    void write(const Bytes& bytes)
+    {
+        writeFileBytes(tmp.path() / "crash.PV7Emberfeast.net", std::string(bytes.begin(), bytes.end()));
+    }
     // Ticks a role (and the clock) for `seconds`.
     void play(NetRole& role, double seconds)
     {

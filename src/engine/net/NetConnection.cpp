@@ -47,7 +47,8 @@ NetConnection::NetConnection(const NetAddress& local)
                      L"setsockopt(wsaSocket, SOL_SOCKET, SO_BROADCAST, (char*) &allowBroadcasting, sizeof(int))");
         if (bOpen) {
             ovxLogFrom(fn, format(L"Binding to address: %s.", address.toString().c_str()));
-            bOpen = step(socket->bind(address.ip, address.port), L"bind(wsaSocket,address.getSockAddr(),sizeofSockAddr)");
+            bOpen = step(socket->bind(address.ip, address.port),
+                         L"bind(wsaSocket,address.getSockAddr(),sizeofSockAddr)");
         }
         if (bOpen) {
             uint32_t ip = 0;

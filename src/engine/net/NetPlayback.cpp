@@ -23,7 +23,8 @@ uint64_t getLittle(const uint8_t* in, int n)
 
 } // namespace
 
-NetPlayback::NetPlayback(const std::wstring& fileName) : stream(std::make_unique<FileStream>(FileStream::READ, fileName))
+NetPlayback::NetPlayback(const std::wstring& fileName)
+    : stream(std::make_unique<FileStream>(FileStream::READ, fileName))
 {
     if (!stream->bOpen)
         failure = L"The recording cannot be opened.";

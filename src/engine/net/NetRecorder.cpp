@@ -19,7 +19,8 @@ void putLittle(uint8_t* out, uint64_t v, int n)
 
 } // namespace
 
-NetRecorder::NetRecorder(const std::wstring& fileName) : stream(std::make_unique<FileStream>(FileStream::WRITE, fileName))
+NetRecorder::NetRecorder(const std::wstring& fileName)
+    : stream(std::make_unique<FileStream>(FileStream::WRITE, fileName))
 {
 }
 

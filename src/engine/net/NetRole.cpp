@@ -486,7 +486,8 @@ NetStatsView NetRole::buildStatsView(float x, float y, float z) const
     line(20, format(L"--- %d NODES ---", countNodes()));
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {
         const Node* node = static_cast<const Node*>(link);
-        line(10, format(L"nodeUID: %08x (%s) ping: %.3lf", node->nodeUID, node->address.toString().c_str(), node->ping));
+        line(10, format(L"nodeUID: %08x (%s) ping: %.3lf", node->nodeUID, node->address.toString().c_str(),
+                        node->ping));
         line(10, format(L"  -- sequenceIn %d", node->sequenceIn));
         line(10, format(L"  -- outQunacked %d", node->outQunacked.countChildren()));
         line(10, format(L"  -- inQarrived %d", node->inQarrived.countChildren()));

@@ -13,7 +13,9 @@ void NetStatisticsSample::clear()
 void NetStatisticsSample::add(const NetStatisticsSample& o)
 {
     // Totals run long: they wrap rather than overflow.
-    auto sum = [](int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); };
+    auto sum = [](int32_t a, int32_t b) {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    };
     packetsSent = sum(packetsSent, o.packetsSent);
     packetsReceived = sum(packetsReceived, o.packetsReceived);
     bytesSent = sum(bytesSent, o.bytesSent);

@@ -79,7 +79,8 @@ HttpOutcome performHttp(const HttpCall& call, const std::atomic<bool>* cancel)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     if (call.bPost) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, call.body.empty() ? "" : reinterpret_cast<const char*>(call.body.data()));
+        const char* fields = call.body.empty() ? "" : reinterpret_cast<const char*>(call.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, fields);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(call.body.size()));
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
