@@ -157,7 +157,7 @@ public:
     NetStatsView buildStatsView(float x, float y, float z) const;
     static void (*statsPainter)(const NetStatsView& view, FontQuad* font);
     static constexpr int DEBUG_NETSTATS = 0x200;
-    // The logical screen's bottom edge, under which the graphs sit.
+    // The logical screen's bottom edge; the graphs sit 2 to 50 units above it.
     static constexpr float SCREEN_BOTTOM = -240.0f;
 
     // The controls the role reads (engine scan codes): held now, or held in
