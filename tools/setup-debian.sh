@@ -8,6 +8,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libvorbis-dev libcairo2-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  libcurl4-openssl-dev
   python3
 )
 missing=()

@@ -44,6 +44,10 @@ void sleepMs(unsigned ms);
 using SleepFn = std::function<void(double deadlineSeconds)>;
 void setSleepOverride(SleepFn fn);
 
+// Fills `count` bytes from the operating system's random source (for
+// identities others must not guess). False when the source cannot be read.
+bool randomBytes(void* bytes, size_t count);
+
 // Seconds since 1970 (wall clock), for date texts only.
 int64_t wallClockSeconds();
 

@@ -7,6 +7,10 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/NetPlayback.h"
+#include "engine/net/NetRecorder.h"
+#include "engine/net/Node.h"
 #include "engine/net/RootObject.h"
 
 #include <algorithm>
@@ -41,11 +45,14 @@ std::vector<int> sortedIds(const std::unordered_map<int, OvxBase*>& map)
 } // namespace
 
 double (*NetRole::frameDelta)() = &engineFrameDelta;
+bool (*NetRole::controlHeld)(int code, bool bPrevious) = nullptr;
+int (*NetRole::controlModifiers)() = nullptr;
+void (*NetRole::statsPainter)(const NetStatsView& view, FontQuad* font) = nullptr;
 
 NetRole::NetRole(int gameType, bool isServer, const std::wstring& productName, double version,
                  const std::wstring& playerName, double netTickInterval)
-    : NetRoleBase(isServer), outgoing(Packet::NETWORK, Packet::DEFAULT_CAPACITY), netTickInterval(netTickInterval),
-      gameType(gameType), productName(productName), version(version), playerName(playerName)
+    : NetHost(gameType, isServer, productName, version, playerName), NetRoleBase(isServer),
+      outgoing(Packet::NETWORK, Packet::DEFAULT_CAPACITY), netTickInterval(netTickInterval)
 {
     RuntimeClassManager* classes = RuntimeClassManager::getInstance();
     classes->buildClassArray();
@@ -57,6 +64,11 @@ NetRole::NetRole(int gameType, bool isServer, const std::wstring& productName, d
 
 NetRole::~NetRole()
 {
+    recorder.reset();
+    netPlayback.reset();
+    // The peers hear of the end while the role still stands; removing them
+    // runs no game code any more (the role's hooks are gone by now).
+    disconnectAll();
     // The tree goes with no role current, so its registered objects are
     // deleted at once (and leave the registry as they go), not sent anywhere.
     NetRoleBase* saved = NetRoleBase::current;
@@ -87,7 +99,18 @@ void NetRole::tick(double, double)
             while (nextNetTickTime <= localTime)
                 nextNetTickTime += netTickInterval;
         }
-        receiveAll();
+        if (netPlayback) {
+            const bool bFast = controlHeld && controlHeld(KEY_F11, false);
+            if (Packet* payload = netPlayback->nextPacket(bFast)) {
+                payload->sourceNode = serverNode;
+                processPacket(*payload);
+                delete payload;
+            }
+            if (netPlayback->bFinished)
+                quitReason = QUIT_PLAYBACKFINISHED;
+        } else {
+            receiveAll();
+        }
     }
     OvxBase::tick(localTime, timeStep);
     if (bNetTick) {
@@ -187,6 +210,8 @@ void NetRole::processPacket(Packet& payload)
         OVX_LOG(L"Payload of %d bytes from a peer that is not the server dropped.", payload.contentLength());
         return;
     }
+    if (recorder)
+        recorder->recordPacket(payload);
     while (!payload.bError && payload.remaining() > 0) {
         uint8_t code = 0;
         payload.doBits(code, 2);
@@ -396,12 +421,106 @@ int NetRole::getQuitReasonTextId() const
     }
 }
 
-void NetRole::sendToAll(Packet&) {}
-void NetRole::receiveAll() {}
-void NetRole::disconnectNode(OvxBase*) {}
-void NetRole::countCommand(int) {}
-
 bool NetRole::acceptClientCall(const RPC&, OvxBase*)
 {
     return true;
+}
+
+void NetRole::startPlayback(const std::wstring& fileName)
+{
+    OVX_ASSERT_TEXT(netPlayback == nullptr, L"netPlayback==NULL");
+    netPlayback = std::make_unique<NetPlayback>(fileName);
+    if (!netPlayback->playbackHeader(hostUID, netTickInterval, netRandom))
+        OVX_LOG(L"Recording %s not played: %s", fileName.c_str(), netPlayback->failure.c_str());
+    // Played payloads come from the recorded server.
+    playbackSource = std::make_unique<OvxBase>();
+    serverNode = playbackSource.get();
+}
+
+bool NetRole::startRecording(const std::wstring& fileName)
+{
+    auto made = std::make_unique<NetRecorder>(fileName);
+    if (!made->writeHeader(hostUID, netTickInterval, netRandom)) {
+        OVX_LOG(L"Recording %s could not be written.", fileName.c_str());
+        return false;
+    }
+    recorder = std::move(made);
+    return true;
+}
+
+void NetRole::deleteRecorder()
+{
+    recorder.reset();
+}
+
+NetStatsView NetRole::buildStatsView(float x, float y, float z) const
+{
+    NetStatsView view;
+    view.x = x;
+    view.y = y;
+    view.z = z;
+    auto line = [&view](float gap, std::wstring text) { view.lines.push_back({gap, std::move(text)}); };
+    NetStatisticsSample empty;
+    const NetStatisticsSample& totals = connection ? connection->totals : empty;
+    const NetStatisticsSample* current = nullptr;
+    if (connection) {
+        auto* last = static_cast<NetStatisticsSample*>(connection->history.lastChild);
+        current = last;
+    }
+    line(20, format(L"hostUID: %08x", hostUID));
+    line(20, L"STATS (in/out)");
+    line(10, format(L"packets: %8d %8d", totals.packetsReceived, totals.packetsSent));
+    line(10, format(L"bytes:   %8d %8d", totals.bytesReceived, totals.bytesSent));
+    line(10, format(L"packetsLost: %d", totals.packetsLost));
+    line(10, format(L"resendRequests: %d", totals.resendRequests));
+    line(10, format(L"resends: %d", totals.resends));
+    line(10, format(L"outOfOrder: %d", totals.outOfOrder));
+    line(20, format(L"STATE: %d", state));
+    line(20, format(isServer ? L"--- SERVER objectMap (%d) ---" : L"--- CLIENT objectMap (%d) ---",
+                    static_cast<int>(objectMap.size())));
+    line(20, L"--- PACKET CONTENTS ---");
+    const wchar_t* commandLines[] = {L"SPAWNOBJ: %d ", L"SPAWNNAMED: %d ", L"COPYOBJ: %d ", L"RPC: %d "};
+    for (int code = 0; code < 4; ++code)
+        line(10, format(commandLines[code], current ? current->commandCounts[code] : 0));
+    line(10, format(L"  -- inQsimulated %d", connection ? connection->countSimulated() : 0));
+    line(20, format(L"--- %d NODES ---", countNodes()));
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        const Node* node = static_cast<const Node*>(link);
+        line(10, format(L"nodeUID: %08x (%s) ping: %.3lf", node->nodeUID, node->address.toString().c_str(),
+                        node->ping));
+        line(10, format(L"  -- sequenceIn %d", node->sequenceIn));
+        line(10, format(L"  -- outQunacked %d", node->outQunacked.countChildren()));
+        line(10, format(L"  -- inQarrived %d", node->inQarrived.countChildren()));
+        line(10, format(L"  -- inQcontiguous %d", node->inQcontiguous.countChildren()));
+    }
+    line(10, format(L"  -- inQready %d", inQready.countChildren()));
+    line(20, L"OUTGOING RPCs");
+    const RuntimeClassManager* classes = RuntimeClassManager::getInstance();
+    for (int index = 0; index < RPCCOUNT; ++index) {
+        if (lastRpcCounts[index] <= 0)
+            continue;
+        const std::wstring name = index < static_cast<int>(classes->classArray.size())
+                                      ? classes->classArray[static_cast<size_t>(index)]->name
+                                      : std::wstring(L"?");
+        line(10, format(L"%d x %s", lastRpcCounts[index], name.c_str()));
+    }
+    if (connection) {
+        const float top = SCREEN_BOTTOM + 50.0f;
+        const float bottom = SCREEN_BOTTOM + 2.0f;
+        view.graphs.push_back(connection->getStatsGraph(&NetStatisticsSample::bytesReceived, x, top, x + 98.0f, bottom,
+                                                        L"bytes in"));
+        view.graphs.push_back(connection->getStatsGraph(&NetStatisticsSample::bytesSent, x + 100.0f, top, x + 198.0f,
+                                                        bottom, L"bytes out"));
+        view.graphs.push_back(connection->getStatsGraph(&NetStatisticsSample::resends, x + 200.0f, top, x + 298.0f,
+                                                        bottom, L"resends"));
+    }
+    return view;
+}
+
+void NetRole::drawStats(float x, float y, float z, FontQuad* font)
+{
+    if (!ovx || !(ovx->debugLevel & DEBUG_NETSTATS))
+        return;
+    if (statsPainter)
+        statsPainter(buildStatsView(x, y, z), font);
 }

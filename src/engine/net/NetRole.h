@@ -26,24 +26,29 @@
 // just have died) and ends the session on a client (its world has gone apart
 // from the server's).
 //
-// The transport seam. The role does not know how payloads travel. Whatever
-// carries them (the datagram host; an in-process pipe in tests) overrides
-// sendToAll and receiveAll, calls processPacket with each complete incoming
-// payload (sourceNode set to the peer it came from), calls flushOutgoing right
-// before it adds a peer, sets serverNode on a client, and ends a peer's
-// session in disconnectNode.
+// The transport. The role stands on the datagram host (NetHost), which
+// carries payloads to and from the peers: it calls processPacket with each
+// complete incoming payload (sourceNode set to the peer it came from), calls
+// flushOutgoing right before it adds a peer, sets serverNode on a client, and
+// ends a peer's session in disconnectNode. Tests may replace the carrier by
+// overriding sendToAll, receiveAll and disconnectNode (an in-process pipe).
 #include "engine/core/NetRoleBase.h"
-#include "engine/core/OvxBase.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "engine/net/NetHost.h"
 #include "engine/net/NetRandom.h"
+#include "engine/net/NetStatsView.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
+class FontQuad;
+class NetPlayback;
+class NetRecorder;
 class RootObject;
 
-class NetRole : public OvxBase, public NetRoleBase {
+class NetRole : public NetHost, public NetRoleBase {
 public:
     static constexpr int GAME_LOCAL = 0;
     static constexpr int GAME_REPLAY = 4;
@@ -117,8 +122,8 @@ public:
     OvxBase* lookupObject(int id) const override;
     void netDeleteObject(OvxBase* object) override;
 
-    // Commands.
-    virtual void processPacket(Packet& payload);
+    // Commands. A payload is recorded first when a recorder is attached.
+    void processPacket(Packet& payload) override;
     virtual CommandResult processCommand(Packet& payload, int code);
     void sendRPC(RPC& message) override;
     void sendSpawnObject(OvxBase* object);
@@ -128,17 +133,42 @@ public:
     // netPostSpawn on every registered object, by ascending id.
     void postSpawnAll();
     // Sends outgoing to every peer and starts it afresh.
-    virtual void flushOutgoing();
+    void flushOutgoing() override;
 
     // The language text id of the quit reason (the texts 648 to 653).
     int getQuitReasonTextId() const;
 
-    // The transport seam (see the top of this file).
-    virtual void sendToAll(Packet& payload);
-    virtual void receiveAll();
-    virtual void disconnectNode(OvxBase* node);
-    // One command of this code written (SPAWNOBJ .. RPCCALL).
-    virtual void countCommand(int code);
+    // Plays a recording instead of receiving: one due payload per network
+    // tick; quitReason becomes QUIT_PLAYBACKFINISHED at its end. A file that
+    // cannot be opened or read as a recording finishes at once (logged; the
+    // reason is in the playback's `failure`).
+    void startPlayback(const std::wstring& fileName);
+    // Records every payload this role takes from now on into a new file
+    // (the header first). False when the file cannot be written.
+    bool startRecording(const std::wstring& fileName);
+    NetPlayback* getPlayback() const { return netPlayback.get(); }
+    NetRecorder* getRecorder() const { return recorder.get(); }
+    // Ends the recording (the feedback upload sends the file afterwards).
+    void deleteRecorder();
+
+    // The statistics display (debugLevel bit 0x200): builds the view and
+    // hands it to the painter, which the presentation installs.
+    virtual void drawStats(float x, float y, float z, FontQuad* font);
+    NetStatsView buildStatsView(float x, float y, float z) const;
+    static void (*statsPainter)(const NetStatsView& view, FontQuad* font);
+    static constexpr int DEBUG_NETSTATS = 0x200;
+    // The logical screen's bottom edge; the graphs sit 2 to 50 units above it.
+    static constexpr float SCREEN_BOTTOM = -240.0f;
+
+    // The controls the role reads (engine scan codes): held now, or held in
+    // the previous frame. None without an engine; the engine installs its
+    // input service's states.
+    static bool (*controlHeld)(int code, bool bPrevious);
+    // The modifier state of the input service (4: Ctrl and Alt).
+    static int (*controlModifiers)();
+    static constexpr int KEY_X = 0x2D;
+    static constexpr int KEY_F11 = 0x57;
+    static constexpr int MOD_CTRL_ALT = 4;
 
     // Whether the server runs a client-callable call from this peer. The
     // game's server role decides which objects each client may act on; the
@@ -161,19 +191,15 @@ public:
     int rpcCounts[RPCCOUNT] = {}; // calls sent per class index since the last network tick
     int lastRpcCounts[RPCCOUNT] = {};
 
-    // The host's part, kept here until the datagram host holds it.
-    int gameType;
-    std::wstring productName;
-    double version;
-    std::wstring playerName;
-    // A client's peer for its server: payloads from any other source are
-    // dropped. Set by the transport.
-    OvxBase* serverNode = nullptr;
-
 protected:
     void forget(OvxBase* object) override;
 
 private:
+    std::unique_ptr<NetRecorder> recorder;
+    std::unique_ptr<NetPlayback> netPlayback;
+    // The source of played payloads: a replay client has no peers.
+    std::unique_ptr<OvxBase> playbackSource;
+
     CommandResult spawn(Packet& payload, int code);
     CommandResult copy(Packet& payload);
     CommandResult call(Packet& payload);

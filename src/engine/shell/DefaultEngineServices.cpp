@@ -11,6 +11,9 @@
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/OvxInput.h"
+#include "engine/net/NetHost.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/OvxNetwork.h"
 #include "engine/shell/StatisticsOverlay.h"
 #include "engine/shell/WMhooks.h"
 #include "lang/Language.h"
@@ -32,7 +35,55 @@ void saveCrashScreenshotAndLeaveFullScreen()
     ovx->pOvxGraphics->returnToWindow();
 }
 
+// What the network roles read of the engine: the frame delta (with the
+// debug keys), the controls, and the texts of the current language.
+double engineFrameDelta()
+{
+    return ovx ? ovx->getFrameDelta() : 0.0;
+}
+
+bool engineControlHeld(int code, bool bPrevious)
+{
+    if (!ovx || !ovx->pOvxInput)
+        return false;
+    return bPrevious ? ovx->pOvxInput->wasHeld(code) : ovx->pOvxInput->isHeld(code);
+}
+
+int engineModifiers()
+{
+    return ovx && ovx->pOvxInput ? ovx->pOvxInput->modifiers : 0;
+}
+
+std::wstring (*englishNetText)(int) = nullptr;
+
+std::wstring languageText(int id)
+{
+    if (ovx && ovx->pLanguage)
+        return ovx->pLanguage->getString(id);
+    return englishNetText ? englishNetText(id) : std::wstring();
+}
+
 } // namespace
+
+void DefaultEngineServices::createNetwork(Ovx& e)
+{
+    e.pOvxNetwork = new OvxNetwork();
+    NetRole::frameDelta = &engineFrameDelta;
+    NetRole::controlHeld = &engineControlHeld;
+    NetRole::controlModifiers = &engineModifiers;
+    if (NetHost::textOf != &languageText) {
+        englishNetText = NetHost::textOf;
+        NetHost::textOf = &languageText;
+    }
+}
+
+void DefaultEngineServices::deleteNetwork(Ovx& e)
+{
+    NetRole::controlHeld = nullptr;
+    NetRole::controlModifiers = nullptr;
+    delete e.pOvxNetwork;
+    e.pOvxNetwork = nullptr;
+}
 
 void DefaultEngineServices::createGraphics(Ovx& e)
 {

@@ -37,6 +37,8 @@ public:
     void centerPointer(Ovx& e) override;
     void createAudio(Ovx& e) override;
     void deleteAudio(Ovx& e) override;
+    void createNetwork(Ovx& e) override;
+    void deleteNetwork(Ovx& e) override;
     void createLanguage(Ovx& e) override;
     void deleteLanguage(Ovx& e) override;
     // The default font: the system face "Arial", 12 pixels.

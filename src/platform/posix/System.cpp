@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dirent.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -46,6 +47,36 @@ std::string userDataHome()
 bool createPrivateFolder(const std::string& path)
 {
     return mkdir(path.c_str(), 0700) == 0;
+}
+
+bool randomBytes(void* bytes, size_t count)
+{
+    auto* out = static_cast<unsigned char*>(bytes);
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = getrandom(out + done, count - done, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    if (done == count)
+        return true;
+    // Kernels without the call: the device gives the same bytes.
+    int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    while (done < count) {
+        ssize_t n = read(fd, out + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return done == count;
 }
 
 std::string currentDirectory()
