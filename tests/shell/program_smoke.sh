@@ -7,14 +7,25 @@ set -u
 program="$1"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-XDG_DATA_HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  timeout --preserve-status -s INT 3 "$program"
-status=$?
 log="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.log"
+# Job control keeps SIGINT for the background program (a script's background
+# jobs would otherwise ignore it).
+set -m
+XDG_DATA_HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" &
+pid=$!
+# Asked to close once the main menu has shown (it saves), or after 30 s.
+for _ in $(seq 300); do
+  grep -qF "Global::saveUserData(): Saving." "$log" 2>/dev/null && break
+  sleep 0.1
+done
+kill -INT "$pid"
+wait "$pid"
+status=$?
 cfg="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.cfg"
 fail=0
 [ "$status" -eq 0 ] || { echo "exit status $status"; fail=1; }
-for line in "Ovx::Ovx(): Started." "createOVX(): Entering game loop." "Global::initPostLoader(): Global initialization complete" \
+for line in "Ovx::Ovx(): Started." "createOVX(): Entering game loop." "Loader::Loader(): Loading resources..." \
+    "Loader::loadStuff(): Loading complete: " "Global::initPostLoader(): Global initialization complete" \
     "Global::saveUserData(): Saving." "Ovx::~Ovx(): Rendered " "Ovx::~Ovx(): Done. Clean exit."; do
   grep -qF "$line" "$log" || { echo "missing log line: $line"; fail=1; }
 done
