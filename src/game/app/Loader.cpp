@@ -231,14 +231,11 @@ void Loader::registerTexture(size_t index)
 {
     OVX_ASSERT(index < catalogue::NUM_TEXTURES);
     const catalogue::TextureEntry& e = catalogue::TEXTURES[index];
-    FileManager* fm = files();
-    // Archives join one directory: the language archive's entries stay
-    // reachable once it is read, and the main archive serves the rest.
-    if (e.bLanguageArchive && fm)
+    // Archives join one directory, so there is no switching back: the main
+    // archive's entries stay reachable beside the language archive's.
+    if (FileManager* fm = files(); fm && e.bLanguageArchive)
         fm->useWad(getWadPath() + L".language");
     auto* texture = new Texture(e.flags, e.path);
-    if (e.bLanguageArchive && fm)
-        fm->useWad(getWadPath());
     registerSkins(texture, e.name);
     setAnchors(*texture, e.anchors);
 }
@@ -337,7 +334,6 @@ int Loader::fontRes(const std::wstring& texName, const std::wstring& prefix, con
         format(L"%sgfx/font/%s/%s.codepointLUT.bin", prefix.c_str(), cp.c_str(), cp.c_str());
     if (!resources().find(false, lutName) && fm->exists(lutPath))
         registerResource(new FileData(0, lutPath), lutName);
-    fm->useWad(getWadPath());
 
     if (!resources().find(false, texName + L"1")) {
         if (cp != L"1252") {
@@ -395,8 +391,10 @@ void Loader::settleLanguage()
         ovx->defaultLanguage = autodetectLanguage(platform::userLanguageCode(), ovx->languageMask);
     } else if (ovx->defaultLanguage < 0) {
         Context* choice = makeLanguageSelect ? makeLanguageSelect() : nullptr;
-        if (choice && app.contextManager) {
-            app.contextManager->pushContext(choice);
+        // Over the loader, on the stack that holds it.
+        auto* stack = dynamic_cast<ContextManager*>(parent);
+        if (choice && stack) {
+            stack->pushContext(choice);
         } else {
             delete choice;
             ovxLogFrom(fn, L"There is no language screen yet: detecting the language.");
