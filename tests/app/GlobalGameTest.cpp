@@ -17,7 +17,7 @@
 #include "game/app/ContextMessageBox.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
-#include "game/app/StandInLoader.h"
+#include "game/app/Loader.h"
 #include "game/app/StandInMainMenu.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
@@ -40,7 +40,8 @@ struct GlobalGameTest : ScreenFixture {
     {
         ScreenFixture::SetUp();
         dataPath = getUserDataPath();
-        setDataFolderOverride(tmp.wpath() + L"program");
+        // The generated data set: the loader reads it (deferring the decoding).
+        setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
         userConfig = std::make_unique<MemoryIniFile>(dataPath + L"PV7Emberfeast.cfg");
         engine.pConfiguration = userConfig.get();
         audio = std::make_unique<OvxAudio>();
@@ -226,9 +227,9 @@ TEST_F(GlobalGameTest, StartUpGoesFromTheLoaderToTheMainMenuAndEscapeYesEndsTheP
     ASSERT_NE(app.contextManager, nullptr);
     EXPECT_EQ(app.getRoot(), app.contextManager);
     EXPECT_NE(app.resourceRoot, nullptr);
-    EXPECT_NE(dynamic_cast<StandInLoader*>(app.contextManager->getTop()), nullptr);
-    EXPECT_TRUE(logged(L"GlobalGame::initPreLoader(): The resource archive '" + getWadPath() +
-                       L"' is missing: going on without it."));
+    EXPECT_NE(dynamic_cast<Loader*>(app.contextManager->getTop()), nullptr);
+    EXPECT_NE(resources->find(false, L"gui-game-progressBar:1"), nullptr);
+    EXPECT_NE(resources->find(false, L"mousePointer:0"), nullptr);
 
     const std::wstring handOver = L"Global::initPostLoader(): Global initialization complete at t=";
     run(app); // the loader's first frame shows it
@@ -236,8 +237,9 @@ TEST_F(GlobalGameTest, StartUpGoesFromTheLoaderToTheMainMenuAndEscapeYesEndsTheP
     run(app); // the settings
     EXPECT_DOUBLE_EQ(engine.timer.interval, 0.02);
     EXPECT_EQ(countLogged(handOver), 0);
-    run(app); // the hand-over
+    run(app); // the rest: the fake clock stands still while the steps run
     EXPECT_EQ(countLogged(handOver), 1);
+    EXPECT_TRUE(logged(L"Loader::Loader(): Loading resources..."));
     auto* menu = dynamic_cast<StandInMainMenu*>(app.contextManager->getTop());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 0);
@@ -273,14 +275,18 @@ TEST_F(GlobalGameTest, TheMenuSavesEachTimeItIsTheTopAgain)
 
 TEST_F(GlobalGameTest, TheArchiveBesideTheProgramIsOpened)
 {
-    std::filesystem::create_directories(wideToUtf8(getDataFolder()));
-    WadWriter writer;
-    ASSERT_TRUE(writer.add(L"hello.txt", "hi", 2));
-    ASSERT_TRUE(writer.writeFile(getWadPath()));
     GlobalGame app;
     app.initPreLoader();
     EXPECT_EQ(files->getNumOpenWads(), 1);
-    EXPECT_TRUE(files->exists(L"hello.txt"));
+    EXPECT_TRUE(files->exists(L"gfx/gui/game/mousepointer.tga"));
+}
+
+TEST_F(GlobalGameTest, AMissingArchiveIsFatal)
+{
+    setDataFolderOverride(tmp.wpath() + L"program/");
+    GlobalGame app;
+    const std::wstring report = expectFatal([&] { app.initPreLoader(); });
+    EXPECT_NE(report.find(L"PV7Emberfeast.dat"), std::wstring::npos);
 }
 
 TEST_F(GlobalGameTest, InDebugModeTheClassesAndStoredSizesArePrinted)

@@ -26,7 +26,8 @@ status=$?
 cfg="$home/Quillmere/PV7Emberfeast/4.17at/PV7Emberfeast.cfg"
 fail=0
 [ "$status" -eq 0 ] || { echo "exit status $status"; fail=1; }
-for line in "Ovx::Ovx(): Started." "createOVX(): Entering game loop." "Global::initPostLoader(): Global initialization complete" \
+for line in "Ovx::Ovx(): Started." "createOVX(): Entering game loop." "Loader::Loader(): Loading resources..." \
+    "Loader::loadStuff(): Loading complete: " "Global::initPostLoader(): Global initialization complete" \
     "Global::saveUserData(): Saving." "Ovx::~Ovx(): Rendered " "Ovx::~Ovx(): Done. Clean exit."; do
   grep -qF "$line" "$log" || { echo "missing log line: $line"; fail=1; }
 done

@@ -13,10 +13,11 @@
 #include "engine/present/Context.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
+#include "engine/present/Texture.h"
 #include "game/app/ContextManager.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/HIGHSCOREENTRY.h"
-#include "game/app/StandInLoader.h"
+#include "game/app/Loader.h"
 #include "game/app/StandInMainMenu.h"
 
 namespace {
@@ -89,25 +90,23 @@ void GlobalGame::initPreLoader()
     resourceRoot = new OvxBase();
 
     if (FileManager* files = ovx ? ovx->pFileManager : nullptr) {
-        const std::wstring wad = getWadPath();
-        // The generated data set may not have been built: the program still
-        // starts, without its resources.
-        if (files->existsDisk(wad))
-            files->useWad(wad);
-        else
-            OVX_LOG(L"The resource archive '%s' is missing: going on without it.", wad.c_str());
+        // A missing or damaged archive is fatal: the game cannot run without
+        // its data.
+        files->useWad(getWadPath());
+        ResourceManager* resources = ovx->pResourceManager;
+        OVX_ASSERT_TEXT(resources != nullptr, L"ovx->pResourceManager!=NULL");
+        // The loader's progress bar and the mouse pointer look these up.
+        auto* bar = new Texture(Texture::FLAG_HALVE, L"emberfeast-edition/gfx/gui/game/progressbar.tga");
+        resourceRoot->addChild(bar);
+        bar->registerSprites(*resources, L"gui-game-progressBar");
+        auto* pointer = new Texture(0, L"gfx/gui/game/mousepointer.tga");
+        resourceRoot->addChild(pointer);
+        pointer->registerSprites(*resources, L"mousePointer");
     }
-
-    // The progress bar ("emberfeast-edition/gfx/gui/game/progressbar.tga",
-    // load flags 2, registered with its skins as "gui-game-progressBar") and
-    // the mouse pointer ("gfx/gui/game/mousepointer.tga", load flags 0,
-    // "mousePointer") are loaded here once textures can be read from image
-    // files.
-    OVX_LOG(L"The progress bar and mouse pointer textures are not loaded: images cannot be read yet.");
 
     contextManager = new ContextManager();
     contextManager->config = &config;
-    contextManager->pushContext(new StandInLoader(*this));
+    contextManager->pushContext(new Loader(*this));
 }
 
 OvxBase* GlobalGame::getRoot()

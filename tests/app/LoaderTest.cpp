@@ -1,0 +1,262 @@
+// The loader: its steps over the generated data set, its frames within the
+// budget, the language it settles, and the fonts' fall-back code page.
+#include "app/ScreenFixture.h"
+#include "assets/CatalogueNames.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/WadWriter.h"
+#include "engine/present/OvxAudio.h"
+#include "engine/present/Skin.h"
+#include "engine/present/Sound.h"
+#include "engine/present/Texture.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/GlobalGame.h"
+#include "game/app/Loader.h"
+#include "game/app/ProgressBar.h"
+#include "game/app/StandInMainMenu.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioOutput.h"
+#include "platform/null/ScriptedAudioOutput.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+struct LoaderTest : ScreenFixture {
+    std::unique_ptr<MemoryIniFile> userConfig;
+    std::unique_ptr<OvxAudio> audio;
+    std::unique_ptr<FileManager> files;
+    std::unique_ptr<ResourceManager> resources;
+
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
+        userConfig = std::make_unique<MemoryIniFile>(getUserDataPath() + L"PV7Emberfeast.cfg");
+        engine.pConfiguration = userConfig.get();
+        audio = std::make_unique<OvxAudio>();
+        engine.pOvxAudio = audio.get();
+        files = std::make_unique<FileManager>();
+        engine.pFileManager = files.get();
+        resources = std::make_unique<ResourceManager>();
+        engine.pResourceManager = resources.get();
+        engine.singleLanguage = -1;
+        engine.defaultLanguage = 0;
+    }
+    void TearDown() override
+    {
+        Loader::makeLanguageSelect = nullptr;
+        engine.pResourceManager = nullptr;
+        resources.reset();
+        engine.pFileManager = nullptr;
+        files.reset();
+        audio.reset();
+        engine.pOvxAudio = nullptr;
+        engine.pConfiguration = &config;
+        userConfig.reset();
+        setDataFolderOverride(L"");
+        ScreenFixture::TearDown();
+    }
+    void run(ContextManager& root, double seconds = 0.02)
+    {
+        frame(seconds);
+        root.tick(0.0, 0.0);
+        root.render();
+    }
+};
+
+// Runs the real steps 1 to 3 and 346 on; the others only advance the clock
+// by `stepSeconds`, so the frame budget can be watched.
+struct StepLoader : Loader {
+    FakeClock& clock;
+    std::vector<int> done;
+    double stepSeconds = 0.1;
+
+    StepLoader(GlobalGame& app, FakeClock& c) : Loader(app), clock(c) {}
+    void performStep(int n) override
+    {
+        done.push_back(n);
+        if (n <= 3 || n == 346 || n == 347)
+            Loader::performStep(n);
+        else
+            clock.advance(stepSeconds);
+    }
+    std::vector<int> take()
+    {
+        std::vector<int> out;
+        out.swap(done);
+        return out;
+    }
+};
+
+TEST_F(LoaderTest, TheGeneratedDataLoadsWholeAndEveryNameIsRegisteredOnce)
+{
+    engine.bDeferredLoading = false;
+    // An audio service with an output, so every sound is decoded.
+    auto out = std::make_unique<platform::ScriptedAudioOutput>();
+    out->devices.push_back({"Test output", "scripted", 0});
+    audio = std::make_unique<OvxAudio>(std::move(out));
+    engine.pOvxAudio = audio.get();
+    GlobalGame app;
+    app.initPreLoader();
+    auto* loader = dynamic_cast<Loader*>(app.contextManager->getTop());
+    ASSERT_NE(loader, nullptr);
+    EXPECT_FALSE(loader->progressBar->bHidden) << "the bar shows while everything is decoded";
+    for (int i = 0; i < 2000 && !dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()); ++i)
+        run(*app.contextManager);
+    ASSERT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
+    EXPECT_EQ(app.contextManager->getTop()->prev, app.contextManager->firstChild) << "the finished loader below";
+
+    int32_t expected = 0;
+    for (const auto* list : {&catalogue::STREAMS, &catalogue::SOUNDS, &catalogue::SOUND_GROUPS}) {
+        for (const std::string& name : *list) {
+            EXPECT_NE(resources->find(false, utf8ToWide(name)), nullptr) << name;
+            ++expected;
+        }
+    }
+    for (const std::string& name : catalogue::SOUNDS) {
+        auto* sound = dynamic_cast<Sound*>(resources->find(false, utf8ToWide(name)));
+        ASSERT_NE(sound, nullptr) << name;
+        EXPECT_TRUE(sound->isLoaded()) << name;
+    }
+    for (const std::string& name : catalogue::TEXTURES) {
+        auto* texture = dynamic_cast<Texture*>(resources->find(false, utf8ToWide(name)));
+        ASSERT_NE(texture, nullptr) << name;
+        ASSERT_FALSE(texture->skins.empty()) << name;
+        for (size_t i = 0; i < texture->skins.size(); ++i)
+            EXPECT_EQ(resources->find(false, format(L"%s:%d", utf8ToWide(name).c_str(), static_cast<int>(i))),
+                      texture->skins[i]);
+        expected += 1 + static_cast<int32_t>(texture->skins.size());
+    }
+    // Nothing else: no name twice (that would have been fatal), no stray.
+    EXPECT_EQ(resources->getCount(), expected);
+    EXPECT_TRUE(logged(L"Loader::soundGroupRes(): Creating sound group 'chickenPlucks' (6 sounds)."));
+    EXPECT_TRUE(logged(L"Loader::loadStuff(): The font 'fontMedium' is not made: bitmap fonts do not exist yet."));
+
+    // Origins by keypad anchor: "hud:0" at the top left, "hud:1" bottom left.
+    auto* hud0 = static_cast<Skin*>(resources->find(true, L"hud:0"));
+    EXPECT_FLOAT_EQ(hud0->origin.x, -hud0->skinWidth / 2);
+    EXPECT_FLOAT_EQ(hud0->origin.y, hud0->skinHeight / 2);
+    auto* hud1 = static_cast<Skin*>(resources->find(true, L"hud:1"));
+    EXPECT_FLOAT_EQ(hud1->origin.y, -hud1->skinHeight / 2);
+    auto* medals = static_cast<Texture*>(resources->find(true, L"medals"));
+    for (Skin* s : medals->skins)
+        EXPECT_FLOAT_EQ(s->origin.x, 0.0f);
+}
+
+TEST_F(LoaderTest, FramesRunStepsWithinTheBudgetAndYieldWhereTheyMust)
+{
+    GlobalGame app;
+    app.initPreLoader();
+    auto* loader = new StepLoader(app, clock);
+    EXPECT_EQ(loader->totalSteps, 358);
+    EXPECT_TRUE(loader->progressBar->bHidden) << "on-demand loading hides the bar";
+    manager->pushContext(loader);
+
+    run(*manager);
+    EXPECT_EQ(loader->take(), std::vector<int>({1})) << "the first frame shows the black screen";
+    run(*manager);
+    EXPECT_EQ(loader->take(), std::vector<int>({2, 3})) << "the settings end the frame";
+    EXPECT_NE(resources->find(false, L"musicMenu"), nullptr);
+    run(*manager);
+    EXPECT_EQ(loader->take(), std::vector<int>({4, 5, 6})) << "steps start until a quarter second has passed";
+    loader->stepSeconds = 1.0;
+    run(*manager);
+    EXPECT_EQ(loader->take(), std::vector<int>({7})) << "a slow step overruns, never splits";
+
+    loader->step = 357;
+    run(*manager);
+    EXPECT_EQ(loader->take(), std::vector<int>({358}));
+    EXPECT_FLOAT_EQ(loader->progressBar->getProgress(), 1.0f);
+    EXPECT_EQ(loader->loadStuff(false), 358) << "nothing after the last step";
+    EXPECT_TRUE(loader->take().empty());
+}
+
+TEST_F(LoaderTest, TheLanguageIsSettledFromBothConfigurations)
+{
+    struct Case {
+        int single;
+        int stored;
+        const char* locale;
+        int expected;
+        const wchar_t* line;
+    };
+    const Case cases[] = {
+        {3, -1, "de_DE.UTF-8", 3, L"Loader::loadStuff(): Single language mode (3)."},
+        {-1, 5, "de_DE.UTF-8", 5, L"Loader::loadStuff(): Multilanguage mode (5)."},
+        {-1, -2, "de_DE.UTF-8", 2, L"Loader::loadStuff(): Multilanguage mode (-2)."},
+        {-1, -2, "xx_XX.UTF-8", 0, L"Loader::loadStuff(): Multilanguage mode (-2)."},
+        {-1, -1, "fr_FR.UTF-8", 1, L"Loader::loadStuff(): There is no language screen yet: detecting the language."},
+        {-1, 99, "fr_FR.UTF-8", 1, L"Loader::loadStuff(): The stored language 99 does not exist: detecting it."},
+        {42, 4, "fr_FR.UTF-8", 4, L"Loader::loadStuff(): Multilanguage mode (4)."},
+    };
+    GlobalGame app;
+    app.initPreLoader();
+    Loader loader(app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        setenv("LC_ALL", c.locale, 1);
+        engine.singleLanguage = c.single;
+        engine.defaultLanguage = c.stored;
+        loader.settleLanguage();
+        EXPECT_EQ(engine.defaultLanguage, c.expected);
+        EXPECT_TRUE(logged(c.line));
+    }
+    unsetenv("LC_ALL");
+    EXPECT_STREQ(language->getString(2, Language::LANGUAGEISOCODE), L"de");
+}
+
+TEST_F(LoaderTest, AskingLetsTheLanguageScreenChooseBeforeTheNextStep)
+{
+    static int chosen = 0;
+    chosen = 4;
+    struct Choice : Context {
+        void tickContents(double, double) override
+        {
+            ovx->defaultLanguage = chosen;
+            bFinished = 1;
+        }
+    };
+    Loader::makeLanguageSelect = [] { return static_cast<Context*>(new Choice()); };
+    GlobalGame app;
+    app.initPreLoader();
+    engine.defaultLanguage = -1;
+    auto* loader = new StepLoader(app, clock);
+    loader->bYield = false;
+    loader->step = 345;
+    manager->pushContext(loader);
+    run(*manager);
+    EXPECT_EQ(loader->take(), std::vector<int>({346}));
+    ASSERT_NE(dynamic_cast<Choice*>(manager->getTop()), nullptr);
+    run(*manager); // the choice
+    EXPECT_TRUE(loader->take().empty());
+    run(*manager);
+    EXPECT_EQ(loader->take(), std::vector<int>({347})) << "one step, then it yields";
+    EXPECT_EQ(language->getCurrentLanguage(), 4);
+}
+
+TEST_F(LoaderTest, FontsFallBackToCodePage1252AndAreLeftOutWithoutGlyphs)
+{
+    GlobalGame app;
+    app.initPreLoader();
+    Loader loader(app);
+    // Only the Western code-page archive, with no glyph pages in it.
+    const std::wstring folder = tmp.wpath() + L"program/";
+    std::filesystem::create_directories(wideToUtf8(folder));
+    setDataFolderOverride(folder);
+    WadWriter writer;
+    ASSERT_TRUE(writer.add(L"readme.txt", "x", 1));
+    ASSERT_TRUE(writer.writeFile(getWadPath() + L".1252"));
+    language->setCurrentLanguage(5); // Russian: code page 1251
+
+    EXPECT_EQ(loader.fontRes(L"fontSmallTex", L"", L"font-small", L""), 0);
+    EXPECT_TRUE(logged(L"Loader::fontRes(): The code-page archive '" + getWadPath() +
+                       L".1251' is missing: using code page 1252 for font 'font-small'."));
+    EXPECT_TRUE(logged(L"Loader::fontRes(): Could not find any 8-bit glyphs for font 'font-small'"));
+    EXPECT_EQ(resources->find(false, L"fontSmallTex1"), nullptr);
+}
+
+} // namespace
