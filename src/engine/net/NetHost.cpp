@@ -416,18 +416,14 @@ void NetHost::handleConnect(Packet& datagram)
         sendRefuse(source, textOf(ERRORSERVERISFULL));
         return;
     }
-    std::wstring product;
-    datagram.doUString(product, MAX_PRODUCT_NAME);
-    if (datagram.bError)
+    bool bOurProduct = false;
+    double theirVersion = 0.0;
+    if (!readProductAndVersion(datagram, bOurProduct, theirVersion))
         return;
-    if (product.find(L"PV7") == std::wstring::npos) {
+    if (!bOurProduct) {
         sendRefuse(source, textOf(ERRORINCOMPATIBLEGAME));
         return;
     }
-    double theirVersion = 0.0;
-    datagram.doDoubleAsFloat(theirVersion);
-    if (datagram.bError)
-        return;
     if (isTooOld(theirVersion)) {
         sendRefuse(source, format(textOf(ERRORMINVERSIONCLIENT).c_str(), MIN_VERSION_TEXT, theirVersion));
         return;
@@ -441,6 +437,19 @@ void NetHost::handleConnect(Packet& datagram)
     sendAccept(node);
     console(fn, L"Done.");
     onConnect(node);
+}
+
+bool NetHost::readProductAndVersion(Packet& datagram, bool& bOurProduct, double& version)
+{
+    std::wstring product;
+    datagram.doUString(product, MAX_PRODUCT_NAME);
+    if (datagram.bError)
+        return false;
+    bOurProduct = product.find(L"PV7") != std::wstring::npos;
+    if (!bOurProduct)
+        return true;
+    datagram.doDoubleAsFloat(version);
+    return !datagram.bError;
 }
 
 void NetHost::handleAccept(Packet& datagram)
@@ -461,18 +470,14 @@ void NetHost::handleAccept(Packet& datagram)
         ovxLogFrom(fn, format(L"%s already exists", from.c_str()));
         return;
     }
-    std::wstring product;
-    datagram.doUString(product, MAX_PRODUCT_NAME);
-    if (datagram.bError)
+    bool bOurProduct = false;
+    double theirVersion = 0.0;
+    if (!readProductAndVersion(datagram, bOurProduct, theirVersion))
         return;
-    if (product.find(L"PV7") == std::wstring::npos) {
+    if (!bOurProduct) {
         sendRefuse(source, textOf(ERRORINCOMPATIBLEGAME));
         return;
     }
-    double theirVersion = 0.0;
-    datagram.doDoubleAsFloat(theirVersion);
-    if (datagram.bError)
-        return;
     if (isTooOld(theirVersion)) {
         onRefused(format(textOf(ERRORMINVERSIONSERVER).c_str(), MIN_VERSION_TEXT, theirVersion));
         return;

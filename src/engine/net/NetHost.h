@@ -121,6 +121,10 @@ private:
     void serviceInPacketSpecial(Packet& datagram);
     void serviceInPacketNormal(Packet& datagram, uint32_t uid);
     void handleConnect(Packet& datagram);
+    // Reads the product name and version that a CONNECT or an ACCEPT carries;
+    // false when the datagram is short. The version is read only for our
+    // own product.
+    bool readProductAndVersion(Packet& datagram, bool& bOurProduct, double& version);
     void handleAccept(Packet& datagram);
     void handleRefuse(Packet& datagram);
     void handleDisconnect(Packet& datagram);
