@@ -26,7 +26,7 @@ TEST(ManifestReaderTest, ReadsEveryKindWithItsFieldsAndFlags)
                              "group hits prefix=hit members=2 interval=0.1\n"
                              "texture hud gfx/hud.tga flags=2 anchors=0:7,*:5 frames=4 size=32x16\n"
                              "font fontTiny folder=font-tiny glyphs=fontTinyTex space=3 spacing=-1 capTop=0 "
-                             "lowerTop=0 cache=used clear=white firstpage\n";
+                             "lowerTop=0 cache=used clear=white firstpage px=9 face=bold\n";
     Manifest m;
     std::string error;
     ASSERT_TRUE(assetgen::parseManifest(text, m, error)) << error;
@@ -43,6 +43,8 @@ TEST(ManifestReaderTest, ReadsEveryKindWithItsFieldsAndFlags)
     EXPECT_EQ(m.archiveOf(*m.find("hud")), "main");
     EXPECT_EQ(m.find("fontTiny")->getInt("spacing", 0), -1);
     EXPECT_TRUE(m.find("fontTiny")->has("firstpage"));
+    EXPECT_EQ(m.find("fontTiny")->getInt("px", 0), 9);
+    EXPECT_EQ(m.find("fontTiny")->get("face"), "bold");
 }
 
 TEST(ManifestReaderTest, RefusesBrokenLinesNamingTheLine)

@@ -26,7 +26,7 @@ const std::map<std::string, KindRule>& rules()
         {"texture", {true, {"flags", "archive", "anchors", "frames", "size"}, {}, {}, {".tga", ".jpg"}}},
         {"font",
          {false,
-          {"folder", "glyphs", "space", "spacing", "capTop", "lowerTop", "cache", "clear"},
+          {"folder", "glyphs", "space", "spacing", "capTop", "lowerTop", "cache", "clear", "px", "face"},
           {"folder", "glyphs", "space", "spacing", "capTop", "lowerTop", "cache", "clear"},
           {"firstpage", "composite", "enablecache", "outline"},
           {}}},
@@ -40,6 +40,7 @@ const std::map<std::string, float>& numericFields()
     static const std::map<std::string, float> table = {
         {"max", 1},    {"interval", 0}, {"len", 0.01f}, {"pitch", 0.05f}, {"members", 1},  {"flags", 0},
         {"frames", 1}, {"space", 0},    {"spacing", -16}, {"capTop", 0}, {"lowerTop", 0},
+        {"px", 4},
     };
     return table;
 }

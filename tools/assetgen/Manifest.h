@@ -13,6 +13,7 @@
 //   font       NAME folder=F glyphs=PREFIX space=N spacing=N capTop=N
 //              lowerTop=N cache=used|unused clear=white|black
 //              [firstpage] [composite] [enablecache] [outline]
+//              [px=N] [face=regular|bold]     the glyphs' em size in pixels, the face
 //
 // PATH is the entry's full name in its archive. Bare words are flags; the
 // rest are key=value fields. '#' starts a comment.

@@ -5,6 +5,7 @@
 //
 // Writes every archive the manifest lists and the static configuration into
 // FOLDER. The same inputs give the same bytes on every run.
+#include "Glyphs.h"
 #include "Manifest.h"
 #include "Music.h"
 #include "Sprites.h"
@@ -109,6 +110,10 @@ bool checkRecipes(const Manifest& m, const std::map<std::string, Tune>& tunes, s
             error = where + "'" + e.path + ".ini.preload' does not fit an archive entry's name";
             return false;
         }
+        if (e.kind == "font" && e.get("face", "regular") != "regular" && e.get("face") != "bold") {
+            error = where + "unknown face '" + e.get("face") + "'";
+            return false;
+        }
         if (e.kind == "sound" && !isVoice(e.get("voice"))) {
             error = where + "unknown voice '" + e.get("voice") + "'";
             return false;
@@ -183,6 +188,39 @@ void runJobs(std::vector<Job>& jobs, const std::map<std::string, Tune>& tunes)
         t.join();
 }
 
+// The glyph pages of one font in one code page.
+struct FontJob {
+    const ManifestEntry* font = nullptr;
+    std::string codePage;
+    std::vector<GlyphPage> pages;
+    std::string error;
+};
+
+void runFontJobs(std::vector<FontJob>& jobs)
+{
+    std::atomic<size_t> next{0};
+    const unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < jobs.size(); i = next++)
+                if (!drawGlyphPages(*jobs[i].font, jobs[i].codePage, jobs[i].pages, jobs[i].error) &&
+                    jobs[i].error.empty())
+                    jobs[i].error = "the glyphs of '" + jobs[i].font->name + "' failed";
+        });
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// Adds a sheet with the record a game in archive mode reads and the ".ini"
+// for one that unpacks the archive to loose files.
+bool addSheet(WadWriter& wad, const std::string& path, const SpriteSheet& sheet)
+{
+    const std::wstring name = utf8ToWide(path);
+    return wad.addSpriteSheet(name, sheet.imageBytes.data(), sheet.imageBytes.size(), sheet.record) &&
+           wad.add(name + L".ini", sheet.ini.data(), sheet.ini.size());
+}
+
 std::string staticConfiguration(const Manifest& m)
 {
     std::vector<std::string> sections;
@@ -255,9 +293,16 @@ int main(int argc, char** argv)
         if (!bKnown)
             jobs.push_back({archive, e.path, &e, {}, {}, {}});
     }
+    std::vector<FontJob> fontJobs;
+    for (const ManifestArchive& a : manifest.archives)
+        if (a.bCodePage)
+            for (const ManifestEntry& e : manifest.entries)
+                if (e.kind == "font")
+                    fontJobs.push_back({&e, a.id, {}, {}});
     runJobs(jobs, tunes);
+    runFontJobs(fontJobs);
 
-    size_t bytes = 0, images = 0;
+    size_t bytes = 0, images = 0, glyphPages = 0;
     for (const ManifestArchive& a : manifest.archives) {
         WadWriter wad;
         for (const Job& j : jobs) {
@@ -281,6 +326,17 @@ int main(int argc, char** argv)
                 return fail("cannot add '" + j.path + "' to " + a.file);
             }
         }
+        for (const FontJob& f : fontJobs) {
+            if (f.codePage != a.id)
+                continue;
+            if (!f.error.empty())
+                return fail("manifest:" + std::to_string(f.font->line) + ": " + f.error);
+            for (const GlyphPage& page : f.pages) {
+                if (!addSheet(wad, page.path, page.sheet))
+                    return fail("cannot add '" + page.path + "' to " + a.file);
+                ++glyphPages;
+            }
+        }
         const std::string path = options.out + "/" + a.file;
         if (!wad.layOut(true) || !wad.writeFile(utf8ToWide(path)))
             return fail("cannot write " + path);
@@ -297,7 +353,7 @@ int main(int argc, char** argv)
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: %zu archives, %zu images, %zu sound and music files, %zu KiB, in %.1f s\n",
-                manifest.archives.size(), images, jobs.size() - images, bytes / 1024, seconds);
+    std::printf("assetgen: %zu archives, %zu images, %zu glyph pages, %zu sound and music files, %zu KiB, in %.1f s\n",
+                manifest.archives.size(), images, glyphPages, jobs.size() - images, bytes / 1024, seconds);
     return 0;
 }
