@@ -131,6 +131,14 @@ TEST_F(LoaderTest, TheGeneratedDataLoadsWholeAndEveryNameIsRegisteredOnce)
                       texture->skins[i]);
         expected += 1 + static_cast<int32_t>(texture->skins.size());
     }
+    // The glyph pages of each font in the language's code page: at least one.
+    for (const Loader::FontSpec& f : Loader::FONTS) {
+        int pages = 0;
+        while (resources->find(false, format(L"%s%d", f.glyphPrefix, pages + 1)))
+            ++pages;
+        EXPECT_GE(pages, 1) << wideToUtf8(f.glyphPrefix);
+        expected += pages;
+    }
     // Nothing else: no name twice (that would have been fatal), no stray.
     EXPECT_EQ(resources->getCount(), expected);
     EXPECT_TRUE(logged(L"Loader::soundGroupRes(): Creating sound group 'chickenPlucks' (6 sounds)."));
