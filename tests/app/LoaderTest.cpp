@@ -222,12 +222,14 @@ TEST_F(LoaderTest, AskingLetsTheLanguageScreenChooseBeforeTheNextStep)
     static int chosen = 0;
     chosen = 4;
     struct Choice : Context {
+        Choice() { bDeleteOnClose = 1; }
         void tickContents(double, double) override
         {
             ovx->defaultLanguage = chosen;
             bFinished = 1;
         }
     };
+    auto* previousSelect = Loader::makeLanguageSelect;
     Loader::makeLanguageSelect = [] { return static_cast<Context*>(new Choice()); };
     GlobalGame app;
     app.initPreLoader();
@@ -244,6 +246,7 @@ TEST_F(LoaderTest, AskingLetsTheLanguageScreenChooseBeforeTheNextStep)
     run(*manager);
     EXPECT_EQ(loader->take(), std::vector<int>({347})) << "one step, then it yields";
     EXPECT_EQ(language->getCurrentLanguage(), 4);
+    Loader::makeLanguageSelect = previousSelect;
 }
 
 TEST_F(LoaderTest, FontsFallBackToCodePage1252AndAreLeftOutWithoutGlyphs)
