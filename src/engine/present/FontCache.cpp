@@ -122,20 +122,26 @@ void FontCache::index(FontCacheEntry* first, const std::wstring& text)
     byText[text] = first;
 }
 
+FontCacheEntry* FontCache::nextEntry(FontCacheEntry*& first, FontCacheEntry* previous, const std::wstring& text)
+{
+    FontCacheEntry* e = getFreeEntry();
+    if (previous) {
+        previous->pNext = e;
+        e->bPrimaryLine = 0;
+    } else {
+        first = e;
+        index(e, text);
+    }
+    return e;
+}
+
 FontCacheEntry* FontCache::addFromFontQuad(FontQuad& font, const std::wstring& text)
 {
     FontCacheEntry* first = nullptr;
     FontCacheEntry* previous = nullptr;
     std::wstring rest = text;
     while (!rest.empty()) {
-        FontCacheEntry* e = getFreeEntry();
-        if (previous) {
-            previous->pNext = e;
-            e->bPrimaryLine = 0;
-        } else {
-            first = e;
-            index(e, text);
-        }
+        FontCacheEntry* e = nextEntry(first, previous, text);
         const int n = e->fillCacheFromFontQuad(font, rest);
         rest.erase(0, static_cast<size_t>(n));
         previous = e;
@@ -148,14 +154,7 @@ FontCacheEntry* FontCache::addFromGDI(const uint8_t* coverage, const std::wstrin
     FontCacheEntry* first = nullptr;
     FontCacheEntry* previous = nullptr;
     for (int x = 0; x < width; x += STRIP_COLUMNS) {
-        FontCacheEntry* e = getFreeEntry();
-        if (previous) {
-            previous->pNext = e;
-            e->bPrimaryLine = 0;
-        } else {
-            first = e;
-            index(e, text);
-        }
+        FontCacheEntry* e = nextEntry(first, previous, text);
         e->fillCacheFromGDI(coverage, width, height, {x, 0, height, std::min(x + STRIP_COLUMNS, width)});
         previous = e;
     }

@@ -45,6 +45,9 @@ public:
     FontCacheEntry* addFromGDI(const uint8_t* coverage, const std::wstring& text, int width, int height);
     // An entry free for a new text, recycled or on a new texture.
     FontCacheEntry* getFreeEntry();
+    // The next strip of a chain being built: linked after `previous`, or,
+    // as the chain's first strip, stored in `first` and indexed by `text`.
+    FontCacheEntry* nextEntry(FontCacheEntry*& first, FontCacheEntry* previous, const std::wstring& text);
     // A new texture with its strips; returns the first.
     FontCacheEntry* createCacheTexture();
     // Destroys every entry and texture.
