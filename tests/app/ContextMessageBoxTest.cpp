@@ -1,7 +1,13 @@
 // The question box over the screen tree: its answer slot, its buttons by
 // keyboard and pointer, and what closes it.
 #include "app/ScreenFixture.h"
+#include "engine/core/ChildIterator.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/present/FadingText.h"
+#include "engine/present/FontQuad.h"
+#include "engine/present/MultiLineText.h"
 #include "game/app/ContextMessageBox.h"
+#include "present/GlyphPage.h"
 
 namespace {
 
@@ -141,4 +147,95 @@ TEST_F(ContextMessageBoxTest, TheScreenBelowIsDrawnButNotTicked)
     EXPECT_EQ(take(), Lines({"render below"}));
 }
 
+// The fonts the box measures with: every glyph of "fontMedium" is 10 by 16
+// pixels and of "fontLarge" 20 by 32, one pixel apart.
+struct MeasuredBoxTest : ScreenFixture {
+    ResourceManager resources;
+    std::vector<std::unique_ptr<Texture>> pages;
+    std::vector<std::unique_ptr<FontQuad>> fonts;
+
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        engine.pResourceManager = &resources;
+        addFont(L"fontMedium", 10, 16);
+        addFont(L"fontLarge", 20, 32);
+    }
+    void TearDown() override
+    {
+        engine.pResourceManager = nullptr;
+        ScreenFixture::TearDown();
+    }
+    void addFont(const wchar_t* name, int w, int h)
+    {
+        pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(256, {w, h})));
+        fonts.push_back(std::make_unique<FontQuad>());
+        fonts.back()->addSourceTexture(pages.back().get(), 0);
+        resources.addResource(fonts.back().get(), name);
+    }
+};
+
+struct MeasureCase {
+    const char* name;
+    std::wstring title;
+    std::wstring text;
+    std::wstring button2;
+    float panelWidth;
+    float panelHeight;
+};
+
+TEST_F(MeasuredBoxTest, ThePanelIsMeasuredAroundTitleTextAndButtons)
+{
+    // Line height 20 (16 x 1.25); a button row adds 20 + 50 and a width of
+    // 330; the panel is the contents plus 100 each way.
+    const std::wstring longText(80, L'x');
+    const MeasureCase cases[] = {
+        {"short text, one button", L"", L"Really?", L"", 430.0f, 186.0f},
+        {"two buttons", L"", L"Really?", L"No", 430.0f, 186.0f},
+        {"a wide title", std::wstring(20, L'T'), L"Hi", L"", 520.0f, 238.0f},
+        {"a long word is not broken", L"", longText + L" " + longText, L"", 980.0f, 206.0f},
+    };
+    for (const MeasureCase& c : cases) {
+        ContextMessageBox box;
+        box.title = c.title;
+        box.text = c.text;
+        box.button2Text = c.button2;
+        box.layout();
+        EXPECT_FLOAT_EQ(box.panelWidth, c.panelWidth) << c.name;
+        EXPECT_FLOAT_EQ(box.panelHeight, c.panelHeight) << c.name;
+    }
+}
+
+TEST_F(MeasuredBoxTest, ALongTextWrapsIntoCentredLinesAboveTheButtons)
+{
+    // 30 words of 5 letters: 66 units a word with its space, 9 to a line.
+    std::wstring text;
+    for (int i = 0; i < 30; ++i)
+        text += i ? L" words" : L"words";
+    ContextMessageBox box;
+    box.text = text;
+    box.layout();
+    MultiLineText* block = nullptr;
+    for (ChildIterator it(&box); !it.done; it.step())
+        if (auto* b = dynamic_cast<MultiLineText*>(it.current))
+            block = b;
+    ASSERT_NE(block, nullptr);
+    EXPECT_LE(block->width, ContextMessageBox::WRAP_WIDTH);
+    std::vector<float> lefts, tops;
+    for (ChildIterator it(block); !it.done; it.step()) {
+        auto* line = static_cast<FadingText*>(it.current);
+        lefts.push_back(line->position.x);
+        tops.push_back(line->position.y);
+    }
+    ASSERT_EQ(lefts.size(), 4u) << "four lines";
+    EXPECT_FLOAT_EQ(lefts[0], -std::trunc(block->width / 2)) << "a full line is centred";
+    EXPECT_GT(lefts[3], lefts[0]) << "the short last line too";
+    EXPECT_FLOAT_EQ(tops[0] - tops[1], 20.0f);
+    // Contents 4 lines (76 high) + 70 for the button row: the box is a
+    // square of the width.
+    EXPECT_FLOAT_EQ(tops[0], 146.0f / 2);
+    EXPECT_LT(box.buttonCentre[0].y, tops[3] - 20.0f) << "the button below the last line";
+}
+
 } // namespace
+

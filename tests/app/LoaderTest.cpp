@@ -7,6 +7,7 @@
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/WadWriter.h"
+#include "engine/present/FontQuad.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
@@ -139,10 +140,27 @@ TEST_F(LoaderTest, TheGeneratedDataLoadsWholeAndEveryNameIsRegisteredOnce)
         EXPECT_GE(pages, 1) << wideToUtf8(f.glyphPrefix);
         expected += pages;
     }
+    // The fonts, set up and in the application's fields; each draws a word
+    // of the language with its own pages.
+    FontQuad* const fields[] = {app.fontTiny, app.fontSmall, app.fontSmallOutline, app.fontMedium, app.fontLarge};
+    for (size_t i = 0; i < std::size(Loader::FONTS); ++i) {
+        const Loader::FontSpec& spec = Loader::FONTS[i];
+        auto* font = dynamic_cast<FontQuad*>(resources->find(false, spec.name));
+        ASSERT_NE(font, nullptr) << wideToUtf8(spec.name);
+        EXPECT_EQ(fields[i], font);
+        EXPECT_EQ(font->spaceWidth, spec.spaceWidth);
+        EXPECT_EQ(font->bUseCache, spec.bStringCache ? 1 : 0);
+        EXPECT_NE(font->pCache, nullptr);
+        EXPECT_GT(font->fontHeightRaw, 0);
+        EXPECT_GT(font->measureText(L"Play", true, nullptr, 0).width, 4.0f * spec.spaceWidth);
+        ++expected;
+    }
+    // Composite letters are made by every font but the tiny one.
+    EXPECT_NE(app.fontSmall->findGlyph(L'\u00C9').pAccentQuad, nullptr);
+    EXPECT_EQ(app.fontTiny->findGlyph(L'\u00C9').pAccentQuad, nullptr);
     // Nothing else: no name twice (that would have been fatal), no stray.
     EXPECT_EQ(resources->getCount(), expected);
     EXPECT_TRUE(logged(L"Loader::soundGroupRes(): Creating sound group 'chickenPlucks' (6 sounds)."));
-    EXPECT_TRUE(logged(L"Loader::loadStuff(): The font 'fontMedium' is not made: bitmap fonts do not exist yet."));
 
     // Origins by keypad anchor: "hud:0" at the top left, "hud:1" bottom left.
     auto* hud0 = static_cast<Skin*>(resources->find(true, L"hud:0"));
@@ -249,7 +267,7 @@ TEST_F(LoaderTest, AskingLetsTheLanguageScreenChooseBeforeTheNextStep)
     Loader::makeLanguageSelect = previousSelect;
 }
 
-TEST_F(LoaderTest, FontsFallBackToCodePage1252AndAreLeftOutWithoutGlyphs)
+TEST_F(LoaderTest, FontsFallBackToCodePage1252AndCannotDoWithoutGlyphs)
 {
     GlobalGame app;
     app.initPreLoader();
@@ -263,11 +281,35 @@ TEST_F(LoaderTest, FontsFallBackToCodePage1252AndAreLeftOutWithoutGlyphs)
     ASSERT_TRUE(writer.writeFile(getWadPath() + L".1252"));
     language->setCurrentLanguage(5); // Russian: code page 1251
 
-    EXPECT_EQ(loader.fontRes(L"fontSmallTex", L"", L"font-small", L""), 0);
+    const std::wstring report = expectFatal([&] { loader.fontRes(L"fontSmallTex", L"", L"font-small", L""); });
     EXPECT_TRUE(logged(L"Loader::fontRes(): The code-page archive '" + getWadPath() +
                        L".1251' is missing: using code page 1252 for font 'font-small'."));
-    EXPECT_TRUE(logged(L"Loader::fontRes(): Could not find any 8-bit glyphs for font 'font-small'"));
+    EXPECT_NE(report.find(L"Could not find any 8-bit glyphs for font 'font-small'"), std::wstring::npos);
     EXPECT_EQ(resources->find(false, L"fontSmallTex1"), nullptr);
+
+    // Without the Western archive either, the same.
+    std::filesystem::remove(wideToUtf8(getWadPath() + L".1252"));
+    EXPECT_NE(expectFatal([&] { loader.fontRes(L"fontTinyTex", L"", L"font-tiny", L""); })
+                  .find(L"Could not find any 8-bit glyphs for font 'font-tiny'"),
+              std::wstring::npos);
+}
+
+TEST_F(LoaderTest, ALanguageWithoutItsArchiveGetsTheWesternGlyphs)
+{
+    GlobalGame app;
+    app.initPreLoader();
+    Loader loader(app);
+    // The real Western archive copied beside a program folder of its own.
+    const std::wstring folder = tmp.wpath() + L"program/";
+    std::filesystem::create_directories(wideToUtf8(folder));
+    setDataFolderOverride(folder);
+    std::filesystem::copy_file(PV7_RUNTIME_DIR "/PV7Emberfeast.dat.1252", wideToUtf8(getWadPath() + L".1252"));
+    language->setCurrentLanguage(7); // Greek: code page 1253
+
+    EXPECT_GT(loader.fontRes(L"fontSmallTex", L"", L"font-small", L""), 0);
+    EXPECT_NE(resources->find(false, L"fontSmallTex1"), nullptr);
+    FontQuad* font = loader.makeFont(Loader::FONTS[1]);
+    EXPECT_GT(font->measureText(L"Hello", true, nullptr, 0).width, 0.0f);
 }
 
 } // namespace

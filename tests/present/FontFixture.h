@@ -1,9 +1,7 @@
 #pragma once
 // The graphics fixture with what fonts need: the texts (English unless a test
 // sets another language), the resource manager, system fonts of fixed
-// metrics, and font pages built in memory. A page's frames sit side by side
-// on one row; every pixel of frame i is 0xFF000000 | (i + 1), so a copied
-// pixel tells which glyph it came from.
+// metrics, and font pages built in memory (GlyphPage.h).
 #include "engine/core/ResourceManager.h"
 #include "engine/present/FontQuad.h"
 #include "engine/present/MemoryImageFile.h"
@@ -11,6 +9,7 @@
 #include "engine/present/Texture.h"
 #include "lang/Language.h"
 #include "platform/null/FixedMetricFonts.h"
+#include "present/GlyphPage.h"
 #include "present/GraphicsFixture.h"
 
 #include <memory>
@@ -45,36 +44,7 @@ protected:
     // out in rows of at most 256 pixels.
     Texture& makePage(const std::vector<std::pair<int, int>>& sizes)
     {
-        std::vector<IntRect> rects;
-        int x = 0, y = 0, rowHeight = 0, width = 1;
-        for (const auto& [w, h] : sizes) {
-            if (x + w > 256) {
-                x = 0;
-                y += rowHeight;
-                rowHeight = 0;
-            }
-            rects.push_back({.left = x, .top = y, .bottom = y + h, .right = x + w});
-            x += w;
-            rowHeight = std::max(rowHeight, h);
-            width = std::max(width, x);
-        }
-        auto page = std::make_unique<Texture>(width, std::max(y + rowHeight, 1), Texture::FLAG_KEEP_SOURCE);
-        for (Skin* s : page->skins)
-            s->destroy();
-        page->skins.clear();
-        MemoryImageFile& image = *page->getSavedSourceData();
-        for (size_t i = 0; i < rects.size(); ++i) {
-            const IntRect& r = rects[i];
-            for (int py = r.top; py < r.bottom; ++py)
-                for (int px = r.left; px < r.right; ++px)
-                    image.pixel(px, py) = 0xFF000000u | static_cast<uint32_t>(i + 1);
-            auto* q = new Quad();
-            q->texture = page.get();
-            q->setTextureRect(r);
-            page->skins.push_back(q);
-        }
-        page->copyImageData(image, nullptr, nullptr);
-        pages.push_back(std::move(page));
+        pages.push_back(makeGlyphPage(sizes));
         return *pages.back();
     }
     // `count` frames of one size.

@@ -8,15 +8,20 @@
 // key or a click; 0 for the first button; 1 for the second. The answer must
 // outlive the box, which is deleted when it closes.
 //
-// For now the box stands in for the menu framework's: it draws a panel and
-// its buttons but no text (there are no fonts yet), and it logs its title
-// and text when laid out. Left and Right choose a button, Return, keypad
-// Enter or Space press it, and a pointer press on a button presses that one.
+// For now the box stands in for the menu framework's: it draws a panel, its
+// texts and its buttons, and logs its title and text when laid out. Once the
+// loader has made the fonts the panel is measured around the texts (the text
+// wrapped at 600 units, the box never taller than wide); before that it has
+// a fixed size and shows no text. Left and Right choose a button, Return,
+// keypad Enter or Space press it, and a pointer press on a button presses
+// that one.
 #include "engine/present/Context.h"
 #include "engine/present/Math3D.h"
 
 #include <cstdint>
 #include <string>
+
+class FontQuad;
 
 class ContextMessageBox : public Context {
 public:
@@ -26,6 +31,11 @@ public:
     // The panel without measured text: the widest box with two buttons.
     static constexpr float PANEL_WIDTH = 430.0f;
     static constexpr float PANEL_HEIGHT = 200.0f;
+    // The panel's margin around its contents, and the contents' least width.
+    static constexpr float MARGIN = 100.0f;
+    static constexpr float MIN_WIDTH = 192.0f;
+    static constexpr float MIN_WIDTH_WITH_BUTTONS = 330.0f;
+    static constexpr float WRAP_WIDTH = 600.0f; // three quarters of the screen
 
     static constexpr int KEY_RETURN = 0x1C;
     static constexpr int KEY_SPACE = 0x39;
@@ -53,7 +63,10 @@ public:
     std::wstring button1Text;
     std::wstring button2Text; // empty: no second button
     int32_t* answer = nullptr; // not owned; may be null
+    FontQuad* buttonFont = nullptr; // the captions' font once laid out; not owned
 
+    float panelWidth = PANEL_WIDTH; // world units, valid after layout
+    float panelHeight = PANEL_HEIGHT;
     int numButtons = 0;
     int selected = 0; // the button Return presses: 0 or 1
     // Centre of each button in world units; valid after layout.
@@ -61,6 +74,10 @@ public:
 
 private:
     bool hasButton(int i) const { return i == 0 ? !button1Text.empty() : !button2Text.empty(); }
+    const std::wstring& buttonText(int i) const { return i == 0 ? button1Text : button2Text; }
+    // The texts as children, the panel measured around them; false without
+    // the fonts.
+    bool layoutTexts(float& buttonY);
     int buttonUnderPointer() const;
     void press(int button);
 };

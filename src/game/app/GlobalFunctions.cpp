@@ -3,7 +3,9 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Product.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/present/FontQuad.h"
 #include "lang/Language.h"
 
 #include <cmath>
@@ -76,4 +78,11 @@ std::wstring getWadFileName()
 std::wstring getWadPath()
 {
     return getDataFolder() + getWadFileName();
+}
+
+FontQuad* findFont(const wchar_t* name)
+{
+    if (!ovx || !ovx->pResourceManager)
+        return nullptr;
+    return dynamic_cast<FontQuad*>(ovx->pResourceManager->find(false, name));
 }

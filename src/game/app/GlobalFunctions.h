@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class FontQuad;
+
 // A rectangle of the plane of play, y growing upward: x0 < x1 and y0 > y1
 // (y0 is the top edge).
 struct FloatRect {
@@ -29,6 +31,10 @@ Vector3 intersectRayWithRect(float x, float y, float z, float angle, const Float
 // The text of a language id in the current language; "" without a language
 // (game/app/TextIds.h names the ids).
 std::wstring languageText(int id);
+
+// The bitmap font registered under `name` ("fontSmall", "fontLarge"...);
+// null before the loader has made the fonts.
+FontQuad* findFont(const wchar_t* name);
 
 // The product code + ".dat": the main resource archive.
 std::wstring getWadFileName();

@@ -11,6 +11,7 @@
 #include "engine/core/SystemUtils.h"
 #include "engine/core/TimeKeeper.h"
 #include "game/app/ContextManager.h"
+#include "engine/present/FontQuad.h"
 #include "engine/present/ForceDiskScope.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
@@ -80,25 +81,17 @@ void setAnchors(Texture& texture, const char* list)
     }
 }
 
-FontQuad* fontsNotBuiltYet(const Loader::FontSpec& spec, Loader&)
-{
-    ovxLogFrom(L"Loader::loadStuff",
-               format(L"The font '%s' is not made: bitmap fonts do not exist yet.", spec.name));
-    return nullptr;
-}
-
 } // namespace
 
 const Loader::FontSpec Loader::FONTS[5] = {
-    {L"fontTiny", L"font-tiny", L"fontTinyTex"},
-    {L"fontSmall", L"font-small", L"fontSmallTex"},
-    {L"fontSmallOutline", L"font-small-outline", L"fontSmallOutlineTex"},
-    {L"fontMedium", L"font-medium", L"fontMediumTex"},
-    {L"fontLarge", L"font-large", L"fontLargeTex"},
+    {L"fontTiny", L"font-tiny", L"fontTinyTex", 3, 1, 0, 0, true, true, true},
+    {L"fontSmall", L"font-small", L"fontSmallTex", 3, 1, 2, 4, true, true, false},
+    {L"fontSmallOutline", L"font-small-outline", L"fontSmallOutlineTex", 3, -1, 3, 5, true, false, false},
+    {L"fontMedium", L"font-medium", L"fontMediumTex", 6, 0, 3, 5, true, true, false},
+    {L"fontLarge", L"font-large", L"fontLargeTex", 16, 1, 5, 11, false, false, false},
 };
 
 Context* (*Loader::makeLanguageSelect)() = nullptr;
-FontQuad* (*Loader::makeFont)(const FontSpec& spec, Loader& loader) = fontsNotBuiltYet;
 
 Loader::Loader(GlobalGame& app_) : app(app_)
 {
@@ -305,9 +298,7 @@ int Loader::fontRes(const std::wstring& texName, const std::wstring& prefix, con
                                   wad.c_str(), folder.c_str()));
             return fontRes(texName, prefix, folder, L"1252");
         }
-        ovxLogFrom(fn, format(L"The code-page archive '%s' is missing: font '%s' has no glyphs.", wad.c_str(),
-                              folder.c_str()));
-        return 0;
+        OVX_FAIL(format(L"Could not find any 8-bit glyphs for font '%s'", folder.c_str()));
     }
     fm->useWad(wad);
 
@@ -341,9 +332,7 @@ int Loader::fontRes(const std::wstring& texName, const std::wstring& prefix, con
                                   cp.c_str()));
             return fontRes(texName, prefix, folder, L"1252");
         }
-        // The glyph pages are not part of the data set yet: the font is left
-        // out rather than ending the program.
-        ovxLogFrom(fn, format(L"Could not find any 8-bit glyphs for font '%s'", folder.c_str()));
+        OVX_FAIL(format(L"Could not find any 8-bit glyphs for font '%s'", folder.c_str()));
     }
     return pages;
 }
@@ -351,10 +340,37 @@ int Loader::fontRes(const std::wstring& texName, const std::wstring& prefix, con
 void Loader::registerFont(int index)
 {
     OVX_ASSERT(index >= 0 && index < NUM_FONTS);
-    FontQuad* font = makeFont ? makeFont(FONTS[index], *this) : nullptr;
+    FontQuad* font = makeFont(FONTS[index]);
     FontQuad** fields[NUM_FONTS] = {&app.fontTiny, &app.fontSmall, &app.fontSmallOutline, &app.fontMedium,
                                     &app.fontLarge};
     *fields[index] = font;
+}
+
+FontQuad* Loader::makeFont(const FontSpec& spec)
+{
+    auto* font = new FontQuad();
+    font->spaceWidth = spec.spaceWidth;
+    font->charSpacing = spec.charSpacing;
+    font->fontUppercaseLineRaw = spec.capitalTop;
+    font->fontLowercaseLineRaw = spec.lowerTop;
+    font->bUseCache = spec.bStringCache ? 1 : 0;
+    font->bCacheWhite = spec.bCacheWhite ? 1 : 0;
+    // The resource is checked here, not trusted: fontRes made sure page 1
+    // exists, but a name may have been taken by something else.
+    const std::wstring first = std::wstring(spec.glyphPrefix) + L"1";
+    if (spec.bFirstPageOnly) {
+        auto* page = dynamic_cast<Texture*>(resources().find(true, first));
+        OVX_CHECK(page != nullptr, format(L"Font '%s': '%s' is not a texture.", spec.name, first.c_str()));
+        font->addSourceTexture(page, 0);
+    } else {
+        font->loadSkins(spec.glyphPrefix);
+    }
+    font->fontName = spec.name;
+    if (!spec.bFirstPageOnly)
+        font->setupCompositeChars();
+    font->createCache();
+    registerResource(font, spec.name);
+    return font;
 }
 
 int Loader::autodetectLanguage(const std::string& systemCode, const std::wstring& languageMask)

@@ -34,11 +34,19 @@ public:
     static constexpr int TOTAL_STEPS = 358;
     static constexpr double FRAME_BUDGET = 0.25; // seconds of physical time per frame
 
-    // The five bitmap fonts: name, glyph folder, glyph prefix.
+    // The five bitmap fonts and how each is set up. Metrics are raw pixels
+    // of the glyph pages.
     struct FontSpec {
         const wchar_t* name;
         const wchar_t* folder;
         const wchar_t* glyphPrefix;
+        int spaceWidth;   // advance of a character without a glyph
+        int charSpacing;  // added after every glyph
+        int capitalTop;   // from the top of a cell to the top of capitals
+        int lowerTop;     // ... and of lower-case letters
+        bool bStringCache; // texts of four or more characters come from the cache
+        bool bCacheWhite;  // the cache clears to transparent white, else black
+        bool bFirstPageOnly; // only "<prefix>1", without composite letters
     };
     static const FontSpec FONTS[5];
 
@@ -60,9 +68,9 @@ public:
     // The glyph pages "<texName><n>", the extra pages "<texName>Extra<n>" and
     // the code page's code-point table of one font from the code-page
     // archive; an empty code page is the current language's. A code page
-    // without its archive or without pages falls back to "1252". Returns the
-    // number of glyph pages registered (0 when even "1252" has none: logged,
-    // and the font is left out).
+    // without its archive or without pages falls back to "1252" (logged);
+    // without glyphs even there the program cannot draw a word, which is
+    // fatal. Returns the number of glyph pages registered.
     int fontRes(const std::wstring& texName, const std::wstring& prefix, const std::wstring& folder,
                 const std::wstring& codePage);
     // A group registered under `name`, of the sounds "<memberPrefix>1", "2",
@@ -80,10 +88,10 @@ public:
     // choice into the engine's defaultLanguage before it closes. Null while
     // that screen does not exist: the language is detected instead.
     static Context* (*makeLanguageSelect)();
-    // Makes, sets up and registers one bitmap font from its registered
-    // glyph pages; null while bitmap fonts do not exist (logged once per
-    // font).
-    static FontQuad* (*makeFont)(const FontSpec& spec, Loader& loader);
+    // Makes, sets up (pages mapped through the current code page, composite
+    // letters, string cache) and registers one bitmap font from the glyph
+    // pages registered under its prefix.
+    FontQuad* makeFont(const FontSpec& spec);
 
     ProgressBar* progressBar = nullptr; // a child
     int totalSteps = 0;
