@@ -148,7 +148,7 @@ TEST_F(ContextMessageBoxTest, TheScreenBelowIsDrawnButNotTicked)
 }
 
 // The fonts the box measures with: every glyph of "fontMedium" is 10 by 16
-// pixels and of "fontLarge" 20 by 32, one pixel apart.
+// pixels and of "fontLarge" (ASCII only) 16 by 24, one pixel apart.
 struct MeasuredBoxTest : ScreenFixture {
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> pages;
@@ -158,17 +158,17 @@ struct MeasuredBoxTest : ScreenFixture {
     {
         ScreenFixture::SetUp();
         engine.pResourceManager = &resources;
-        addFont(L"fontMedium", 10, 16);
-        addFont(L"fontLarge", 20, 32);
+        addFont(L"fontMedium", 256, 10, 16);
+        addFont(L"fontLarge", 128, 16, 24);
     }
     void TearDown() override
     {
         engine.pResourceManager = nullptr;
         ScreenFixture::TearDown();
     }
-    void addFont(const wchar_t* name, int w, int h)
+    void addFont(const wchar_t* name, size_t glyphs, int w, int h)
     {
-        pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(256, {w, h})));
+        pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(glyphs, {w, h})));
         fonts.push_back(std::make_unique<FontQuad>());
         fonts.back()->addSourceTexture(pages.back().get(), 0);
         resources.addResource(fonts.back().get(), name);
@@ -192,7 +192,7 @@ TEST_F(MeasuredBoxTest, ThePanelIsMeasuredAroundTitleTextAndButtons)
     const MeasureCase cases[] = {
         {"short text, one button", L"", L"Really?", L"", 430.0f, 186.0f},
         {"two buttons", L"", L"Really?", L"No", 430.0f, 186.0f},
-        {"a wide title", std::wstring(20, L'T'), L"Hi", L"", 520.0f, 238.0f},
+        {"a wide title", std::wstring(24, L'T'), L"Hi", L"", 508.0f, 230.0f},
         {"a long word is not broken", L"", longText + L" " + longText, L"", 980.0f, 206.0f},
     };
     for (const MeasureCase& c : cases) {
@@ -208,9 +208,10 @@ TEST_F(MeasuredBoxTest, ThePanelIsMeasuredAroundTitleTextAndButtons)
 
 TEST_F(MeasuredBoxTest, ALongTextWrapsIntoCentredLinesAboveTheButtons)
 {
-    // 30 words of 5 letters: 66 units a word with its space, 9 to a line.
+    // 35 words of 5 letters: 60 units a word with its space, 9 or 10 to a
+    // line.
     std::wstring text;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 35; ++i)
         text += i ? L" words" : L"words";
     ContextMessageBox box;
     box.text = text;
