@@ -14,6 +14,7 @@
 #include "engine/net/NetHost.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/OvxNetwork.h"
+#include "engine/shell/NetStatsPainter.h"
 #include "engine/shell/StatisticsOverlay.h"
 #include "engine/shell/WMhooks.h"
 #include "lang/Language.h"
@@ -71,6 +72,7 @@ void DefaultEngineServices::createNetwork(Ovx& e)
     NetRole::frameDelta = &engineFrameDelta;
     NetRole::controlHeld = &engineControlHeld;
     NetRole::controlModifiers = &engineModifiers;
+    NetRole::statsPainter = &paintNetStats;
     if (NetHost::textOf != &languageText) {
         englishNetText = NetHost::textOf;
         NetHost::textOf = &languageText;
@@ -81,6 +83,7 @@ void DefaultEngineServices::deleteNetwork(Ovx& e)
 {
     NetRole::controlHeld = nullptr;
     NetRole::controlModifiers = nullptr;
+    NetRole::statsPainter = nullptr;
     delete e.pOvxNetwork;
     e.pOvxNetwork = nullptr;
 }
