@@ -454,8 +454,15 @@ DeviceResult GlDevice::reset(const PresentParams& p)
     // A refused full-screen switch leaves the picture in the window, scaled
     // to fit; that is no reason to fail the reset.
     const Uint32 wanted = p.bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted)
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted) {
+        // Without a window manager the full-screen state is never applied:
+        // a window that already covers the display is the next best thing.
+        if (p.bFullScreen) {
+            SDL_SetWindowPosition(window, 0, 0);
+            SDL_SetWindowSize(window, p.backBufferWidth, p.backBufferHeight);
+        }
         SDL_SetWindowFullscreen(window, wanted);
+    }
     SDL_GL_SetSwapInterval(p.bVSync ? 1 : 0);
 
     params = p;
