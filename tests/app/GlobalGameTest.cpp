@@ -20,6 +20,7 @@
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/app/Loader.h"
+#include "game/app/MousePointer.h"
 #include "game/app/StandInMainMenu.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
@@ -235,6 +236,7 @@ TEST_F(GlobalGameTest, StartUpGoesFromTheLoaderToTheMainMenuAndEscapeYesEndsTheP
     auto* pointerSheet = dynamic_cast<Texture*>(resources->find(false, L"mousePointer"));
     ASSERT_NE(pointerSheet, nullptr);
     EXPECT_GT(pointerSheet->skins.size(), 1u) << "the frames of a press";
+    EXPECT_EQ(app.contextManager->mousePointer->pSkin, pointerSheet->skins[0]);
     for (const Skin* s : pointerSheet->skins) {
         // The arrow's tip, in the top left corner, is at the pointer.
         EXPECT_FLOAT_EQ(s->origin.x, -s->skinWidth / 2);
