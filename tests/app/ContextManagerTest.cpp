@@ -1,11 +1,22 @@
 // The screen stack: finished screens leave from the top at the next tick,
 // screens hear when they become and stop being the top, only the top is
 // ticked, drawn and hit, Escape closes or asks first, some screens close on
-// a fire key or a click, and an empty stack ends the program.
+// a fire key or a click, and an empty stack ends the program. Over the top
+// it draws the pointer, the fade (cleared at every change of top) and the
+// frame rate.
 #include "app/ScreenFixture.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/present/FontQuad.h"
+#include "engine/present/Quad.h"
+#include "engine/present/Texture.h"
 #include "game/app/ContextMessageBox.h"
 #include "game/app/GameConfiguration.h"
+#include "game/app/MousePointer.h"
+#include "game/app/ScreenFader.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -400,8 +411,112 @@ TEST_F(ContextManagerTest, TheFrameRateIsSampledAtMostEightTimesASecond)
     }
     EXPECT_GE(changes, 7);
     EXPECT_LE(changes, 8);
-    EXPECT_TRUE(logged(L"ContextManager::showFrameRate(): The frame rate is not shown: there is no font to draw it "
-                       L"with yet."));
+    const std::wstring missing =
+        L"ContextManager::showFrameRate(): The frame rate is not shown: there is no font 'fontSmall'.";
+    const std::vector<std::wstring> log = logLines();
+    EXPECT_EQ(std::count(log.begin(), log.end(), missing), 1) << "said once";
+    EXPECT_TRUE(device.callsOf(Call::DRAW).empty());
+}
+
+TEST_F(ContextManagerTest, TheFrameRateIsDrawnInWhiteInTheUpperRightCornerWithTheSmallFont)
+{
+    ResourceManager resources;
+    engine.pResourceManager = &resources;
+    language->setCurrentLanguage(0);
+    // Glyphs of 6 x 10 pixels for "." to "9", side by side.
+    constexpr int GLYPHS = '9' - '.' + 1;
+    Texture page(6 * GLYPHS, 10, 0);
+    for (Skin* s : page.skins)
+        s->destroy();
+    page.skins.clear();
+    for (int i = 0; i < GLYPHS; ++i) {
+        auto* q = new Quad();
+        q->texture = &page;
+        q->setTextureRect({.left = 6 * i, .top = 0, .bottom = 10, .right = 6 * (i + 1)});
+        page.skins.push_back(q);
+    }
+    FontQuad font;
+    font.addSourceTexture(&page, '.');
+    resources.addResource(&font, L"fontSmall");
+
+    GameConfiguration config(GameConfiguration::DETACHED);
+    config.bShowFps = true;
+    manager->config = &config;
+    manager->pushContext(probe("a"));
+    engine.frameRate = 59.96;
+    device.calls.clear();
+    step();
+    EXPECT_EQ(manager->shownFps, 59.96f);
+
+    // "60.0": four glyphs, the last one's right edge 2 units in from the
+    // right and its top 2 units down from the top of the 800 x 480 screen.
+    const std::vector<const Call*> draws = device.callsOf(Call::DRAW);
+    ASSERT_EQ(draws.size(), 4u);
+    for (const Call* d : draws) {
+        EXPECT_EQ(d->state.texture, page.dxTexture);
+        EXPECT_EQ(d->state.textureFactor, 0xFFFFFFFFu);
+    }
+    const Call& last = *draws.back();
+    const auto& m = last.state.world;
+    const Vertex& topRight = last.vertices.at(1);
+    EXPECT_FLOAT_EQ(topRight.x * m[0] + topRight.y * m[4] + m[12], 398.0f);
+    EXPECT_FLOAT_EQ(topRight.x * m[1] + topRight.y * m[5] + m[13], 238.0f);
+    const Vertex& firstLeft = draws.front()->vertices.at(0);
+    const auto& m0 = draws.front()->state.world;
+    EXPECT_FLOAT_EQ(firstLeft.x * m0[0] + firstLeft.y * m0[4] + m0[12], 398.0f - 4 * 6 - 3 * font.charSpacing);
+
+    manager.reset();
+    engine.pResourceManager = nullptr;
+}
+
+TEST_F(ContextManagerTest, EveryChangeOfTopClearsTheFade)
+{
+    ProbeScreen* a = probe("a");
+    manager->pushContext(a);
+    step();
+    EXPECT_EQ(manager->screenFader->target, 0.0f);
+    EXPECT_EQ(manager->mousePointer->parent, manager->pointerLayer);
+    EXPECT_EQ(manager->screenFader->parent, manager->fadeLayer);
+
+    // Each step: what the screens do, then whether the fade was cleared.
+    struct Change {
+        const char* name;
+        std::function<void()> act;
+        bool bCleared;
+    };
+    const Change changes[] = {
+        {"the same top", [] {}, false},
+        {"a screen pushed", [&] { manager->pushContext(probe("b")); }, true},
+        {"the same top again", [] {}, false},
+        {"back to the screen below", [&] { manager->getTop()->bFinished = 1; }, true},
+        {"pushed and closed in one frame", [&] { manager->pushContext(probe("c"))->bFinished = 1; }, true},
+    };
+    for (const Change& c : changes) {
+        manager->screenFader->target = 1.0f; // the top fades out before it hands over
+        c.act();
+        step();
+        EXPECT_EQ(manager->screenFader->target, c.bCleared ? 0.0f : 1.0f) << c.name;
+    }
+}
+
+TEST_F(ContextManagerTest, TheFadeIsTickedAndDrawnOverTheTopScreen)
+{
+    manager->pushContext(probe("a"));
+    step();
+    manager->screenFader->target = 1.0f;
+    device.calls.clear();
+    step(0.25);
+    EXPECT_FLOAT_EQ(manager->screenFader->level, 0.25f);
+    EXPECT_EQ(device.callsOf(Call::DRAW).size(), 3u) << "the band and its fringes at the default detail";
+
+    GameConfiguration config(GameConfiguration::DETACHED);
+    config.detail = 0;
+    manager->config = &config;
+    engine.bHasFocus = false;
+    device.calls.clear();
+    step(0.25);
+    EXPECT_EQ(device.callsOf(Call::DRAW).size(), 1u) << "low detail: the band alone, drawn without the focus too";
+    engine.bHasFocus = true;
 }
 
 struct FpsCase {

@@ -14,10 +14,13 @@
 #include "engine/core/WadWriter.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
+#include "engine/present/Skin.h"
+#include "engine/present/Texture.h"
 #include "game/app/ContextMessageBox.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/app/Loader.h"
+#include "game/app/MousePointer.h"
 #include "game/app/StandInMainMenu.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
@@ -230,6 +233,15 @@ TEST_F(GlobalGameTest, StartUpGoesFromTheLoaderToTheMainMenuAndEscapeYesEndsTheP
     EXPECT_NE(dynamic_cast<Loader*>(app.contextManager->getTop()), nullptr);
     EXPECT_NE(resources->find(false, L"gui-game-progressBar:1"), nullptr);
     EXPECT_NE(resources->find(false, L"mousePointer:0"), nullptr);
+    auto* pointerSheet = dynamic_cast<Texture*>(resources->find(false, L"mousePointer"));
+    ASSERT_NE(pointerSheet, nullptr);
+    EXPECT_GT(pointerSheet->skins.size(), 1u) << "the frames of a press";
+    EXPECT_EQ(app.contextManager->mousePointer->pSkin, pointerSheet->skins[0]);
+    for (const Skin* s : pointerSheet->skins) {
+        // The arrow's tip, in the top left corner, is at the pointer.
+        EXPECT_FLOAT_EQ(s->origin.x, -s->skinWidth / 2);
+        EXPECT_FLOAT_EQ(s->origin.y, s->skinHeight / 2);
+    }
 
     const std::wstring handOver = L"Global::initPostLoader(): Global initialization complete at t=";
     run(app); // the loader's first frame shows it

@@ -769,18 +769,27 @@ void drawPanel(const Frame& f)
     }
 }
 
+// An arrow whose tip sits in the top left corner, the pointer's hot spot.
+// Frames run from released to fully pressed: the arrow shrinks toward its
+// tip and darkens.
 void drawPointer(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    cairo_move_to(cr, 2, 2);
-    cairo_line_to(cr, 2, f.h * 0.8);
-    cairo_line_to(cr, f.w * 0.3, f.h * 0.6);
-    cairo_line_to(cr, f.w * 0.5, f.h * 0.95);
-    cairo_line_to(cr, f.w * 0.6, f.h * 0.88);
-    cairo_line_to(cr, f.w * 0.42, f.h * 0.55);
-    cairo_line_to(cr, f.w * 0.7, f.h * 0.55);
+    const double press = f.n > 1 ? double(f.i) / (f.n - 1) : 0.0;
+    const double s = 1.0 - 0.3 * press;
+    const double tip = 1.0;
+    const auto to = [&](double x, double y) { cairo_line_to(cr, tip + (x - tip) * s, tip + (y - tip) * s); };
+    cairo_move_to(cr, tip, tip);
+    to(tip, f.h * 0.8);
+    to(f.w * 0.3, f.h * 0.6);
+    to(f.w * 0.5, f.h * 0.95);
+    to(f.w * 0.6, f.h * 0.88);
+    to(f.w * 0.42, f.h * 0.55);
+    to(f.w * 0.7, f.h * 0.55);
     cairo_close_path(cr);
-    f.fillOutlined(WHITE, 1.5);
+    const double shade = 1.0 - 0.4 * press;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    f.fillOutlined({shade, shade, shade}, 1.5);
 }
 
 void drawCrosshair(const Frame& f)

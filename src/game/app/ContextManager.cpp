@@ -2,13 +2,19 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/present/FontQuad.h"
 #include "engine/present/InputEventRoot.h"
+#include "engine/present/OvxGraphics.h"
 #include "engine/present/OvxInput.h"
 #include "game/app/ContextMessageBox.h"
 #include "game/app/GameConfiguration.h"
 #include "game/app/GlobalFunctions.h"
+#include "game/app/MousePointer.h"
+#include "game/app/ScreenFader.h"
 #include "game/app/TextIds.h"
 
 OVX_DEFINE_CLASS(ContextManager, Context)
@@ -24,13 +30,19 @@ OvxInput* input()
 
 ContextManager::ContextManager()
 {
-    // The mouse pointer sprite and the screen fader go into these layers.
     pointerLayer = new Context();
+    mousePointer = new MousePointer();
+    pointerLayer->addChild(mousePointer);
     fadeLayer = new Context();
+    screenFader = new ScreenFader();
+    fadeLayer->addChild(screenFader);
 }
 
 ContextManager::~ContextManager()
 {
+    // The pointer and the fader go with their layers.
+    mousePointer = nullptr;
+    screenFader = nullptr;
     delete pointerLayer;
     pointerLayer = nullptr;
     delete fadeLayer;
@@ -82,6 +94,7 @@ void ContextManager::tickContents(double, double)
         clearFocus();
         top->onActivate(top->bFirstActivation != 0);
         top->bFirstActivation = 0;
+        screenFader->target = 0.0f;
         previousTop.set(top);
     }
 
@@ -149,6 +162,7 @@ void ContextManager::renderContents()
         Context* pointers = top->pointerLayer ? top->pointerLayer : pointerLayer;
         pointers->render();
     }
+    screenFader->config = config;
     fadeLayer->render();
     if (!top->bHideFrameRate && config && config->bShowFps)
         showFrameRate();
@@ -163,13 +177,23 @@ void ContextManager::showFrameRate()
             shownFps = static_cast<float>(ovx->frameRate);
         }
     }
-    // The text "%.1lf" of shownFps goes in white, right-aligned at the upper
-    // right corner of the logical screen (less 2 units), in "fontSmall".
-    // Fonts cannot draw yet: until they can, say so once.
-    if (!bFrameRateFontMissingLogged) {
-        bFrameRateFontMissingLogged = true;
-        OVX_LOG(L"The frame rate is not shown: there is no font to draw it with yet.");
+    FontQuad* font = findFont(L"fontSmall");
+    if (!font) {
+        if (!bFrameRateFontMissingLogged) {
+            bFrameRateFontMissingLogged = true;
+            OVX_LOG(L"The frame rate is not shown: there is no font 'fontSmall'.");
+        }
+        return;
     }
+    // The upper right corner of the logical screen, less 2 units; y points
+    // up and the text hangs below its anchor. The figure changes several
+    // times a second, so it stays out of the font cache.
+    const OvxGraphics* g = ovx->pOvxGraphics;
+    const float halfWidth = static_cast<float>(g ? g->logicalWidth : OvxInput::LOGICAL_WIDTH) / 2.0f;
+    const float halfHeight = static_cast<float>(g ? g->logicalHeight : OvxInput::LOGICAL_HEIGHT) / 2.0f;
+    font->drawTextAt(halfWidth - 2.0f, halfHeight - 2.0f, 0.0f, 0xFFFFFFFF,
+                     FontQuad::FLAG_RIGHT | FontQuad::FLAG_NO_CACHE,
+                     format(L"%.1lf", static_cast<double>(shownFps)));
 }
 
 OvxBase* ContextManager::findHit(int& skip)

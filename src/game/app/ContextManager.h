@@ -14,13 +14,17 @@
 //
 // Over the top screen it draws the pointer layer (the top screen's own when it
 // has one) while the window has the focus, then the fade layer, then the
-// frame rate when the settings ask for it.
+// frame rate when the settings ask for it. Every change of top clears the
+// fade: a screen fades to black before it hands over, and the next one
+// appears from it.
 #include "engine/core/ObjectRef.h"
 #include "engine/present/Context.h"
 
 #include <cstdint>
 
 class GameConfiguration;
+class MousePointer;
+class ScreenFader;
 
 class ContextManager : public Context {
     OVX_DECLARE_CLASS();
@@ -30,8 +34,9 @@ public:
     // Seconds between two samples of the frame rate shown.
     static constexpr double FPS_SAMPLE_INTERVAL = 0.125;
 
-    // Empty stack; the pointer and fade layers are made here and owned. The
-    // inherited pointerLayer is this manager's own pointer layer.
+    // Empty stack; the pointer and fade layers are made here and owned, with
+    // the mouse pointer and the screen fader in them. The inherited
+    // pointerLayer is this manager's own pointer layer.
     ContextManager();
     // Deletes both layers; the screens still on the stack go with the tree.
     ~ContextManager() override;
@@ -54,6 +59,10 @@ public:
 
     uint8_t bQuit = 0; // a screen may set it to end the program
     Context* fadeLayer = nullptr; // owned; the full-screen fade goes in it
+    MousePointer* mousePointer = nullptr; // the only child of pointerLayer
+    // The only child of fadeLayer. Screens set its target to 1 to fade out
+    // before a change; the manager sets it back to 0 when the top changes.
+    ScreenFader* screenFader = nullptr;
     ObjectRef previousTop{nullptr}; // the top at the end of the last tick
     float shownFps = 0.0f;
     double nextFpsSample = 0.0; // physical seconds
@@ -66,5 +75,5 @@ private:
     bool anyKeyOrClick() const;
     void showFrameRate();
 
-    bool bFrameRateFontMissingLogged = false;
+    bool bFrameRateFontMissingLogged = false; // logged once per manager
 };

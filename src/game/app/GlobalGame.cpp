@@ -18,6 +18,7 @@
 #include "game/app/GlobalFunctions.h"
 #include "game/app/HIGHSCOREENTRY.h"
 #include "game/app/Loader.h"
+#include "game/app/ResourceCatalogue.h"
 #include "game/app/StandInMainMenu.h"
 
 namespace {
@@ -96,12 +97,13 @@ void GlobalGame::initPreLoader()
         ResourceManager* resources = ovx->pResourceManager;
         OVX_ASSERT_TEXT(resources != nullptr, L"ovx->pResourceManager!=NULL");
         // The loader's progress bar and the mouse pointer look these up.
-        auto* bar = new Texture(Texture::FLAG_HALVE, L"emberfeast-edition/gfx/gui/game/progressbar.tga");
-        resourceRoot->addChild(bar);
-        bar->registerSprites(*resources, L"gui-game-progressBar");
-        auto* pointer = new Texture(0, L"gfx/gui/game/mousepointer.tga");
-        resourceRoot->addChild(pointer);
-        pointer->registerSprites(*resources, L"mousePointer");
+        for (size_t i = 0; i < catalogue::NUM_PRELOADER_TEXTURES; ++i) {
+            const catalogue::TextureEntry& e = catalogue::TEXTURES[i];
+            auto* texture = new Texture(e.flags, e.path);
+            resourceRoot->addChild(texture);
+            texture->registerSprites(*resources, e.name);
+            catalogue::setAnchors(*texture, e.anchors);
+        }
     }
 
     contextManager = new ContextManager();

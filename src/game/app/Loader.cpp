@@ -56,31 +56,6 @@ FileManager* files()
     return ovx ? ovx->pFileManager : nullptr;
 }
 
-// Sets the origins of "SKIN:ANCHOR,..." ("*" for every skin) on a texture's
-// skins. The list is the catalogue's own, never outside input.
-void setAnchors(Texture& texture, const char* list)
-{
-    const char* p = list;
-    while (*p) {
-        char* end = nullptr;
-        long skin = -1;
-        if (*p == '*') {
-            ++p;
-        } else {
-            skin = std::strtol(p, &end, 10);
-            p = end;
-        }
-        OVX_ASSERT(*p == ':');
-        const int anchor = static_cast<int>(std::strtol(p + 1, &end, 10));
-        p = end;
-        for (size_t i = 0; i < texture.skins.size(); ++i)
-            if (skin < 0 || static_cast<size_t>(skin) == i)
-                texture.skins[i]->setOrigin(anchor);
-        if (*p == ',')
-            ++p;
-    }
-}
-
 } // namespace
 
 const Loader::FontSpec Loader::FONTS[5] = {
@@ -230,7 +205,7 @@ void Loader::registerTexture(size_t index)
         fm->useWad(getWadPath() + L".language");
     auto* texture = new Texture(e.flags, e.path);
     registerSkins(texture, e.name);
-    setAnchors(*texture, e.anchors);
+    catalogue::setAnchors(*texture, e.anchors);
 }
 
 void Loader::registerSoundStep(size_t index)

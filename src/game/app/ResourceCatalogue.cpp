@@ -1,5 +1,12 @@
 #include "game/app/ResourceCatalogue.h"
 
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/present/Skin.h"
+#include "engine/present/Texture.h"
+
+#include <cstdlib>
+
 namespace catalogue {
 
 const StreamEntry STREAMS[] = {
@@ -22,7 +29,7 @@ const size_t NUM_STREAMS = sizeof(STREAMS) / sizeof(STREAMS[0]);
 
 const TextureEntry TEXTURES[] = {
     {L"gui-game-progressBar", L"emberfeast-edition/gfx/gui/game/progressbar.tga", 2, "", false},
-    {L"mousePointer", L"gfx/gui/game/mousepointer.tga", 0, "", false},
+    {L"mousePointer", L"gfx/gui/game/mousepointer.tga", 0, "*:7", false},
     {L"quillmere", L"gfx/system/quillmere.tga", 0, "", false},
     {L"languageFlags", L"gfx/system/languageflags.tga", 0, "", true},
     {L"networkPredictor", L"gfx/system/networkPredictor.tga", 0, "", false},
@@ -356,5 +363,29 @@ const SoundStep SOUNDS[] = {
     {SoundStep::SOUND, L"droidBeep", L"sfx/(bugleBeep).ogg", 5, false, 0.0},
 };
 const size_t NUM_SOUND_STEPS = sizeof(SOUNDS) / sizeof(SOUNDS[0]);
+
+// "SKIN:ANCHOR,...", "*" for every skin.
+void setAnchors(Texture& texture, const char* anchors)
+{
+    const char* p = anchors;
+    while (*p) {
+        char* end = nullptr;
+        long skin = -1;
+        if (*p == '*') {
+            ++p;
+        } else {
+            skin = std::strtol(p, &end, 10);
+            p = end;
+        }
+        OVX_ASSERT(*p == ':');
+        const int anchor = static_cast<int>(std::strtol(p + 1, &end, 10));
+        p = end;
+        for (size_t i = 0; i < texture.skins.size(); ++i)
+            if (skin < 0 || static_cast<size_t>(skin) == i)
+                texture.skins[i]->setOrigin(anchor);
+        if (*p == ',')
+            ++p;
+    }
+}
 
 } // namespace catalogue

@@ -6,6 +6,8 @@
 // entry; the fonts and the branding images are the loader's own steps.
 #include <cstddef>
 
+class Texture;
+
 namespace catalogue {
 
 struct StreamEntry {
@@ -46,5 +48,9 @@ extern const size_t NUM_TEXTURES;
 constexpr size_t NUM_PRELOADER_TEXTURES = 2;
 extern const SoundStep SOUNDS[];
 extern const size_t NUM_SOUND_STEPS;
+
+// Sets the origins of a texture entry's anchors on the registered texture's
+// skins. The list is the catalogue's own, never outside input.
+void setAnchors(Texture& texture, const char* anchors);
 
 } // namespace catalogue
