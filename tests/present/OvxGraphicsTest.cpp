@@ -1,5 +1,7 @@
 #include "engine/core/ChildIterator.h"
 #include "engine/core/OvxBase.h"
+#include "engine/present/OvxInput.h"
+#include "platform/null/ScriptedInput.h"
 #include "present/GraphicsFixture.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +272,11 @@ TEST_F(OvxGraphicsTest, WindowPointsMapToTheLogicalScreenAndClampAtItsEdges)
         EXPECT_NEAR(p.x, c.lx, 1e-3f);
         EXPECT_NEAR(p.y, c.ly, 1e-3f);
         EXPECT_EQ(p.z, 7.0f);
+        // The input service maps the mouse the same way, borders and all.
+        OvxInput input(std::make_unique<platform::ScriptedInput>());
+        const Vector3 q = input.windowToLogical(c.x, c.y, 7.0f);
+        EXPECT_NEAR(q.x, c.lx, 1e-3f);
+        EXPECT_NEAR(q.y, c.ly, 1e-3f);
     }
 }
 

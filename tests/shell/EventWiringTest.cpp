@@ -52,6 +52,9 @@ struct EventWiringFixture : ShellFixture {
             [](platform::Window&, std::string*) -> std::unique_ptr<platform::GraphicsDevice> { return platform::createRecordingDevice(); },
             [](platform::Window*) { return std::unique_ptr<platform::Input>(new platform::ScriptedInput()); });
         engine = new Ovx(&window, services);
+        // Window pixels map one to one onto the logical screen, whatever
+        // mode the graphics service chose on the recording device.
+        engine->pOvxInput->setViewport(0, 0, 800, 480);
         engine->timer.interval = 0.02;
         screen = new Context();
     }

@@ -39,6 +39,9 @@ struct InputWiringFixture : ShellFixture {
         engine = new Ovx(&window, services);
         input = engine->pOvxInput;
         ASSERT_NE(input, nullptr);
+        // Window pixels map one to one onto the logical screen, whatever
+        // mode the graphics service chose on the recording device.
+        input->setViewport(0, 0, 800, 480);
         engine->timer.interval = 0.02;
     }
 

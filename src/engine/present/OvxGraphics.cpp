@@ -277,9 +277,12 @@ void OvxGraphics::flip()
         OVX_LOG(L"Present failed with code %s.", hresultToString(result).c_str());
 }
 
-Vector3 OvxGraphics::windowToLogical(float x, float y, float z) const
+bool OvxGraphics::viewportInWindow(double& left, double& top, double& right, double& bottom) const
 {
-    double bx = x, by = y;
+    const IntRect& v = viewportRect;
+    if (v.right <= v.left || v.bottom <= v.top)
+        return false;
+    double scale = 1.0, offsetX = 0.0, offsetY = 0.0;
     int cw = 0, ch = 0;
     if (window)
         window->getClientSize(cw, ch);
@@ -287,16 +290,31 @@ Vector3 OvxGraphics::windowToLogical(float x, float y, float z) const
         (cw != backBufferWidth || ch != backBufferHeight)) {
         // Where the device shows the back buffer in a window of another size:
         // scaled to fit, aspect kept, centred.
-        const double scale = std::min(static_cast<double>(cw) / backBufferWidth,
-                                      static_cast<double>(ch) / backBufferHeight);
+        scale = std::min(static_cast<double>(cw) / backBufferWidth, static_cast<double>(ch) / backBufferHeight);
         const long sw = std::max(1L, std::lround(backBufferWidth * scale));
         const long sh = std::max(1L, std::lround(backBufferHeight * scale));
-        bx = (bx - static_cast<double>((cw - sw) / 2)) * backBufferWidth / static_cast<double>(sw);
-        by = (by - static_cast<double>((ch - sh) / 2)) * backBufferHeight / static_cast<double>(sh);
+        offsetX = static_cast<double>((cw - sw) / 2);
+        offsetY = static_cast<double>((ch - sh) / 2);
+        scale = static_cast<double>(sw) / backBufferWidth;
+        const double scaleY = static_cast<double>(sh) / backBufferHeight;
+        top = offsetY + v.top * scaleY;
+        bottom = offsetY + v.bottom * scaleY;
+    } else {
+        top = v.top;
+        bottom = v.bottom;
     }
-    const IntRect& v = viewportRect;
-    float tx = v.right != v.left ? static_cast<float>((bx - v.left) / (v.right - v.left)) : 0.0f;
-    float ty = v.top != v.bottom ? static_cast<float>((by - v.bottom) / (v.top - v.bottom)) : 0.0f;
+    left = offsetX + v.left * scale;
+    right = offsetX + v.right * scale;
+    return true;
+}
+
+Vector3 OvxGraphics::windowToLogical(float x, float y, float z) const
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (!viewportInWindow(left, top, right, bottom))
+        return {0.0f, 0.0f, z};
+    float tx = static_cast<float>((x - left) / (right - left));
+    float ty = static_cast<float>((y - bottom) / (top - bottom));
     tx = std::clamp(tx, 0.0f, 1.0f);
     ty = std::clamp(ty, 0.0f, 1.0f);
     return {tx * static_cast<float>(logicalWidth), ty * static_cast<float>(logicalHeight), z};

@@ -71,6 +71,9 @@ public:
     // screen on the desktop), the back buffer's scaled, centred place in it
     // is taken into account first.
     Vector3 windowToLogical(float x, float y, float z) const;
+    // The viewport's edges in window pixels (fractional when the back buffer
+    // is shown scaled); false before the screen is laid out.
+    bool viewportInWindow(double& left, double& top, double& right, double& bottom) const;
     // Full screen only: clears bFullScreen and restores the presentation in
     // a window. The error report calls it before it shows its message.
     void returnToWindow();

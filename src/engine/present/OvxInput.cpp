@@ -7,6 +7,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/InputPointer.h"
+#include "engine/present/OvxGraphics.h"
 #include "platform/Window.h"
 
 #include <cmath>
@@ -365,6 +366,16 @@ void OvxInput::getViewport(float& left, float& top, float& right, float& bottom)
         top = static_cast<float>(viewportTop);
         right = static_cast<float>(viewportRight);
         bottom = static_cast<float>(viewportBottom);
+        return;
+    }
+    // Where the graphics service shows the logical screen, borders and the
+    // scaling of the back buffer into the window taken into account.
+    double l = 0, t = 0, r = 0, b = 0;
+    if (ovx && ovx->pOvxGraphics && ovx->pOvxGraphics->viewportInWindow(l, t, r, b)) {
+        left = static_cast<float>(l);
+        top = static_cast<float>(t);
+        right = static_cast<float>(r);
+        bottom = static_cast<float>(b);
         return;
     }
     int w = LOGICAL_WIDTH, h = LOGICAL_HEIGHT;

@@ -92,9 +92,9 @@ public:
     void initPointer();
 
     // The logical screen's rectangle in window client pixels (right and
-    // bottom exclusive). The graphics service sets it when it lays out the
-    // screen; until then the whole client area of the engine's window is
-    // used (800 by 480 without a window).
+    // bottom exclusive). When it is not set, the graphics service's viewport
+    // as it shows in the window is used, and without a laid-out screen the
+    // whole client area of the engine's window (800 by 480 without one).
     void setViewport(int left, int top, int right, int bottom);
     // Window client pixels to logical units, clamped to the logical screen;
     // z is copied.
