@@ -835,16 +835,19 @@ void drawStarfield(const Frame& f)
     }
 }
 
+// The home galaxy, the map of the story's journeys: its arms reach over the
+// whole picture, as the route between the planets does.
 void drawGalaxy(const Frame& f)
 {
     cairo_t* cr = f.cr;
     f.rgb(0.01, 0.01, 0.04);
     cairo_paint(cr);
     Random rnd(hashOf(f.name));
-    for (int k = 0; k < 1500; ++k) {
+    const int stars = static_cast<int>(f.w * f.h / 400);
+    const double dot = std::max(0.8, f.m() / 800);
+    for (int k = 0; k < stars; ++k) {
         const double arm = (k % 2) * PI, d = rnd.next(), a = arm + d * 5 + rnd.next() * 0.6;
-        const double r = d * f.m() * 0.45;
-        f.ellipse(f.cx() + r * std::cos(a), f.cy() + r * std::sin(a) * 0.6, 0.8, 0.8);
+        f.ellipse(f.cx() + d * f.w * 0.46 * std::cos(a), f.cy() + d * f.h * 0.42 * std::sin(a), dot, dot);
         f.rgb(0.7 + 0.3 * rnd.next(), 0.7, 1.0, 0.8);
         cairo_fill(cr);
     }
