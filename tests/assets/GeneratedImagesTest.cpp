@@ -182,14 +182,62 @@ TEST_F(GeneratedImagesFixture, EveryImageDecodesWithTheFramesAndSizesTheGameExpe
 
 TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
 {
+    // The frames the game indexes: the highest frame number it asks for plus
+    // one, or exactly that many where it counts the frames itself (a chip per
+    // frame; a chunk kind per frame, any more would be an unknown kind).
     struct Case {
         const char* name;
         int frames;
         bool bExact;
     };
     const Case cases[] = {
-        {"bossMotherHen4Chips", 102, true}, {"chickenFace", 225, false}, {"languageFlags", 26, false},
-        {"supernova", 9, false},           {"food", 10, false},
+        {"bossMotherHen4Chips", 102, true},
+        {"supernova", 9, true},
+        {"chickenFace", 225, false}, // 15 x 15 gazes
+        {"languageFlags", 26, false}, // 13 flags and their highlights
+        {"food", 10, false},
+        {"medals", 15, false},
+        {"barrier", 18, false}, // six kinds of three damage stages
+        {"barrierApplecore", 3, false},
+        {"invaderAliens", 14, false}, // seven kinds of two poses
+        {"invaderBoss", 7, false},    // the mothership's piece kinds
+        {"chickenBodyStripes", 48, false},
+        {"chickenBodyLeotard", 48, false},
+        {"chickenBodyMetal", 31, false},
+        {"egg", 4, false},             // two launch flags
+        {"eggShell", 3, false},        // damage stages; fewer than three divide by zero
+        {"exhaustSpaceship", 4, false}, // a flame per player slot
+        {"ringA", 4, false},            // a ring per player slot
+        {"laser", 4, false},            // a beam per weapon level
+        {"hudHeat", 5, false},
+        {"gui-game-speechBubble", 4, false},
+        {"hud", 4, false},
+        {"hud-touchscreen", 5, false},
+        {"gui-game-progressBar", 2, false},
+        {"percentageBar", 2, false},
+        {"progressBoss", 2, false},
+        {"hudDestruction", 2, false},
+        {"dock", 2, false},
+        {"deathstar", 2, false},
+        {"bossEggCannon", 2, false},
+        {"eggCannonCutscene", 2, false},
+        {"spaceBurger", 3, false},
+        {"astronaut", 10, false},
+        {"ufoPilot", 7, false},
+        {"bossCrabBody", 9, false},
+        {"droidCutscene", 6, false},
+        {"droidHead", 4, false},
+        {"planets", 4, false},
+        {"superchickLimbs", 4, false},
+        {"infinichickLimbs", 4, false},
+        {"bosschickLimbs", 3, false},
+        {"ironchefArm", 3, false},
+        {"bulletMachineGun", 6, false},
+        {"bulletNeutron", 3, false},
+        {"electroBeam1", 3, false},
+        {"flareMy", 3, false},
+        {"sparkB", 3, false},
+        {"energyPull", 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,11 +248,14 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
             EXPECT_GE(static_cast<int>(r.frames.size()), c.frames);
     }
     // A ship banks as far to the left as to the right of its level frame.
-    for (const char* ship : {"spaceshipClassic", "spaceshipHensolo", "spaceship360", "spaceshipHensolo360"}) {
+    for (const char* ship : {"spaceshipClassic", "spaceshipHensolo"}) {
         const SpriteSheetRecord r = recordOf(manifest().find(ship)->path);
         EXPECT_EQ(r.frames.size() % 2, 1u) << ship;
         EXPECT_GT(r.frames.size(), 1u) << ship;
     }
+    // The story's ships turn through their frames.
+    for (const char* ship : {"spaceship360", "spaceshipHensolo360"})
+        EXPECT_GT(recordOf(manifest().find(ship)->path).frames.size(), 2u) << ship;
 }
 
 TEST_F(GeneratedImagesFixture, ChipsOfTheMotherHensShellAreDistinctPlacesOnAnEgg)

@@ -188,15 +188,17 @@ void drawBird(const Frame& f, Rgb body, double flap, bool bWings = true)
 }
 
 // A chicken's face looking one of 15 x 15 ways: the frame's column turns the
-// gaze left to right, its row top to bottom.
+// gaze left to right, its row top to bottom. The face shares its centre with
+// the body and the wings, so the head sits in the upper part of the frame,
+// above the body's collision circle.
 void drawFace(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    const double s = f.m() / 48.0;
+    const double s = f.m() / 48.0 * 0.7;
     const int grid = static_cast<int>(std::lround(std::sqrt(double(f.n))));
     const double gx = grid > 1 ? (f.i % grid) / double(grid - 1) * 2 - 1 : 0;
     const double gy = grid > 1 ? (f.i / grid % grid) / double(grid - 1) * 2 - 1 : 0;
-    const double hx = f.cx() + gx * 3 * s, hy = f.cy() + 2 * s + gy * 2 * s;
+    const double hx = f.cx() + gx * 3 * s, hy = f.h * 0.33 + gy * 2 * s;
     for (int k = -1; k <= 1; ++k)
         f.ellipse(hx + k * 5 * s, hy - 15 * s - (k == 0 ? 2 * s : 0), 4 * s, 5.5 * s);
     f.rgb(COMB);
@@ -243,44 +245,54 @@ void drawWings(const Frame& f)
     }
 }
 
-// A chicken's body in a costume: the pattern says which.
+// A chicken's body in a costume: the pattern says which, the frame picks one
+// of the costume's colours. The torso fills the collision circle, which lies
+// a little below the chicken's centre; the face draws the head above it.
 void drawBody(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    Rgb c = WHITE;
-    if (contains(f.name, "Metal"))
-        c = {0.65, 0.68, 0.75};
+    const double hue = f.n > 1 ? double(f.i) / f.n : 0.0;
+    Rgb c = WHITE, stripe = hsv(0.6 + hue, 0.75, 0.9);
+    if (contains(f.name, "Metal")) {
+        const double v = 0.55 + 0.25 * std::fmod(hue * 7, 1.0);
+        c = {v, v + 0.03, v + 0.1};
+        stripe = {v * 0.5, v * 0.5, v * 0.62};
+    }
     if (contains(f.name, "Leotard"))
-        c = {0.85, 0.25, 0.75};
-    f.ellipse(f.cx(), f.cy(), f.w * 0.36, f.h * 0.42);
+        c = hsv(0.85 + hue, 0.7, 0.85);
+    const double bx = f.cx(), by = f.cy() + f.h / 12, rx = f.w * 0.375, ry = f.h * 0.36;
+    f.ellipse(bx, by, rx, ry);
     f.fillOutlined(c);
     if (contains(f.name, "Stripes") || contains(f.name, "Metal")) {
-        f.ellipse(f.cx(), f.cy(), f.w * 0.36, f.h * 0.42);
+        f.ellipse(bx, by, rx, ry);
         cairo_clip(cr);
-        f.rgb(contains(f.name, "Metal") ? Rgb{0.35, 0.35, 0.45} : Rgb{0.2, 0.4, 0.9});
+        f.rgb(stripe);
         for (int k = -3; k <= 3; ++k)
-            cairo_rectangle(cr, 0, f.cy() + k * f.h * 0.12, f.w, f.h * 0.05);
+            cairo_rectangle(cr, 0, by + k * f.h * 0.12, f.w, f.h * 0.05);
         cairo_fill(cr);
         cairo_reset_clip(cr);
     }
     for (int side : {-1, 1}) {
-        cairo_move_to(cr, f.cx() + side * f.w * 0.12, f.cy() + f.h * 0.38);
-        cairo_line_to(cr, f.cx() + side * f.w * 0.16, f.cy() + f.h * 0.48);
+        cairo_move_to(cr, bx + side * f.w * 0.12, by + ry * 0.9);
+        cairo_line_to(cr, bx + side * f.w * 0.16, f.h - 1);
     }
     f.rgb(BEAK);
-    cairo_set_line_width(cr, 3);
+    cairo_set_line_width(cr, std::max(1.5, f.m() / 24));
     cairo_stroke(cr);
 }
 
-// An egg, upright, pointed end up; frames wobble.
-void drawEgg(const Frame& f, Rgb c, double alpha = 1.0)
+// An egg, pointed end up; an egg in a frame wider than tall lies along x,
+// pointed end forward, because it flies turned to its heading. `bWobble` turns
+// it a little with the frame; `cracks` draws that many cracks over it.
+void drawEgg(const Frame& f, Rgb c, double alpha = 1.0, bool bWobble = false, int cracks = 0)
 {
     cairo_t* cr = f.cr;
-    const double rx = f.w * 0.42, ry = f.h * 0.45;
-    const double wobble = f.n > 1 ? 0.1 * std::sin(2 * PI * f.t()) : 0;
+    const bool bLying = f.w > f.h;
+    const double rx = (bLying ? f.h : f.w) * 0.42, ry = (bLying ? f.w : f.h) * 0.45;
+    const double wobble = bWobble && f.n > 1 ? 0.1 * std::sin(2 * PI * f.t()) : 0;
     cairo_save(cr);
     cairo_translate(cr, f.cx(), f.cy());
-    cairo_rotate(cr, wobble);
+    cairo_rotate(cr, wobble + (bLying ? PI / 2 : 0));
     cairo_move_to(cr, 0, -ry);
     cairo_curve_to(cr, rx * 0.75, -ry, rx, ry * 0.1, rx, ry * 0.35);
     cairo_curve_to(cr, rx, ry * 0.8, rx * 0.55, ry, 0, ry);
@@ -295,37 +307,63 @@ void drawEgg(const Frame& f, Rgb c, double alpha = 1.0)
     f.ellipse(-rx * 0.35, -ry * 0.35, rx * 0.18, ry * 0.12);
     f.rgb(1, 1, 1, 0.7 * alpha);
     cairo_fill(cr);
+    Random rnd(hashOf(f.name));
+    f.rgb(0.3, 0.2, 0.1, alpha);
+    cairo_set_line_width(cr, std::max(1.0, f.m() / 50));
+    for (int k = 0; k < cracks; ++k) {
+        double x = (rnd.next() - 0.5) * rx, y = (rnd.next() - 0.6) * ry;
+        cairo_move_to(cr, x, y);
+        for (int step = 0; step < 4; ++step) {
+            x += (rnd.next() - 0.5) * rx * 0.5;
+            y += (rnd.next() - 0.3) * ry * 0.3;
+            cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
 }
 
+// An egg hitting the floor: the splat spreads and the shell halves fall
+// apart over the frames.
 void drawCrackedEgg(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    f.ellipse(f.cx(), f.cy() + f.h * 0.2, f.w * 0.45, f.h * 0.22);
+    const double p = f.n > 1 ? double(f.i) / (f.n - 1) : 1.0;
+    f.ellipse(f.cx(), f.cy() + f.h * 0.2, f.w * (0.2 + 0.25 * p), f.h * (0.1 + 0.12 * p));
     f.rgb(1, 1, 0.95, 0.9);
     cairo_fill(cr);
     f.ellipse(f.cx(), f.cy() + f.h * 0.18, f.w * 0.16, f.h * 0.14);
     f.rgb(1, 0.75, 0.1);
     cairo_fill(cr);
     for (int side : {-1, 1}) {
-        cairo_move_to(cr, f.cx() + side * f.w * 0.1, f.cy());
-        cairo_line_to(cr, f.cx() + side * f.w * 0.45, f.cy() - f.h * 0.05);
-        cairo_line_to(cr, f.cx() + side * f.w * 0.35, f.cy() - f.h * 0.35);
-        cairo_line_to(cr, f.cx() + side * f.w * 0.2, f.cy() - f.h * 0.15);
+        const double dx = side * f.w * 0.1 * p;
+        cairo_move_to(cr, f.cx() + dx + side * f.w * 0.05, f.cy());
+        cairo_line_to(cr, f.cx() + dx + side * f.w * 0.35, f.cy() - f.h * 0.05);
+        cairo_line_to(cr, f.cx() + dx + side * f.w * 0.25, f.cy() - f.h * 0.35);
+        cairo_line_to(cr, f.cx() + dx + side * f.w * 0.1, f.cy() - f.h * 0.15);
         cairo_close_path(cr);
         f.fillOutlined(EGG, 1);
     }
 }
 
-// A shell fragment of the mother hen's egg: a jagged cream polygon.
+// The hit radius of chip i of the mother hen's shell, in pixels of the
+// 80-pixel frame: the chips run from small to large.
+double chipRadius(int i)
+{
+    return 10.0 + 25.0 * i / CHIPS;
+}
+
+// A shell fragment of the mother hen's egg: a jagged cream polygon that fills
+// the chip's hit circle.
 void drawChip(const Frame& f)
 {
     cairo_t* cr = f.cr;
     Random rnd(hashOf(f.name) + static_cast<uint32_t>(f.i) * 7919u);
+    const double size = chipRadius(f.i) * f.m() / 80.0;
     const int corners = 6;
     for (int k = 0; k < corners; ++k) {
         const double a = 2 * PI * k / corners + rnd.next() * 0.5;
-        const double r = f.m() * (0.32 + 0.14 * rnd.next());
+        const double r = size * (0.95 + 0.15 * rnd.next());
         const double x = f.cx() + r * std::cos(a), y = f.cy() + r * std::sin(a);
         k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
     }
@@ -334,46 +372,84 @@ void drawChip(const Frame& f)
     f.fillOutlined({EGG.r * shade, EGG.g * shade, EGG.b * shade * 0.95}, 1);
 }
 
-// A ship seen from above, nose up. Bank frames run from full left (0) through
-// level (the middle) to full right: the far wing narrows as the hull rolls.
+// A ship seen from above with its nose along +x: the game turns a ship's
+// sprite to its heading. The hull fills the ship's 18-unit hit circle and the
+// wings reach out to the side flames, about 28 units either side and 21
+// behind the centre. A bank set runs from full left (frame 0) through level
+// (the middle) to full right, the wing on the side the hull rolls to
+// narrowing. A turn set ("360") shows the ship turned to one heading per
+// frame, squashed to three quarters upright for the oblique view: the hero's
+// frames run from pointing down through right to up (the game mirrors them
+// for the left half), the companion's all the way round from pointing down.
 void drawShip(const Frame& f, bool bAlternative)
 {
     cairo_t* cr = f.cr;
-    const double bank = f.n > 1 ? (f.i - (f.n - 1) / 2.0) / ((f.n - 1) / 2.0) : 0; // -1 .. 1
-    const double s = f.m() / 80.0;
+    const bool bTurn = contains(f.name, "360");
+    double heading = 0, bank = 0;
+    if (bTurn)
+        heading = 1.5 * PI + (bAlternative ? 2 * PI * f.i / f.n : f.n > 1 ? PI * f.i / (f.n - 1) : 0);
+    else if (f.n > 1)
+        bank = (f.i - (f.n - 1) / 2.0) / ((f.n - 1) / 2.0); // -1 .. 1
+    const double s = f.m() / 64.0;
     const Rgb hull = bAlternative ? Rgb{0.75, 0.75, 0.7} : Rgb{0.3, 0.55, 0.95};
     const Rgb wing = bAlternative ? Rgb{0.55, 0.55, 0.5} : Rgb{0.85, 0.2, 0.2};
     cairo_save(cr);
     cairo_translate(cr, f.cx(), f.cy());
+    if (bTurn) {
+        cairo_scale(cr, 1, 0.75);
+        cairo_rotate(cr, -heading); // pixel rows run down, angles turn up
+    }
+    // Image rows grow downwards, so the ship's left (port) wing is drawn at
+    // negative y and its right one at positive y.
     for (int side : {-1, 1}) {
-        const double span = 34 * s * (1 - 0.45 * std::max(0.0, side * bank));
-        cairo_move_to(cr, side * 6 * s, -6 * s);
-        cairo_line_to(cr, side * span, 18 * s);
-        cairo_line_to(cr, side * span * 0.85, 26 * s);
-        cairo_line_to(cr, side * 6 * s, 20 * s);
+        const double span = 28 * s * (1 - 0.45 * std::max(0.0, side * bank));
+        cairo_move_to(cr, 6 * s, side * 5 * s);
+        cairo_line_to(cr, -16 * s, side * span);
+        cairo_line_to(cr, -23 * s, side * span * 0.85);
+        cairo_line_to(cr, -20 * s, side * 5 * s);
         cairo_close_path(cr);
         f.fillOutlined(wing);
     }
     if (bAlternative) {
-        f.ellipse(0, 4 * s, 20 * s * (1 - 0.15 * std::abs(bank)), 24 * s);
+        f.ellipse(-2 * s, 0, 22 * s, 17 * s * (1 - 0.15 * std::abs(bank)));
         f.fillOutlined(hull);
     } else {
-        cairo_move_to(cr, 0, -36 * s);
-        cairo_curve_to(cr, 12 * s, -20 * s, 12 * s, 10 * s, 9 * s, 30 * s);
-        cairo_line_to(cr, -9 * s, 30 * s);
-        cairo_curve_to(cr, -12 * s, 10 * s, -12 * s, -20 * s, 0, -36 * s);
+        cairo_move_to(cr, 29 * s, 0);
+        cairo_curve_to(cr, 14 * s, 9 * s, -10 * s, 10 * s, -24 * s, 8 * s);
+        cairo_line_to(cr, -24 * s, -8 * s);
+        cairo_curve_to(cr, -10 * s, -10 * s, 14 * s, -9 * s, 29 * s, 0);
         cairo_close_path(cr);
         f.fillOutlined(hull);
     }
-    f.ellipse(bank * 3 * s, -8 * s, 5 * s, 9 * s);
+    f.ellipse(7 * s, bank * 2 * s, 8 * s, 4.5 * s);
     f.rgb(0.6, 0.95, 1.0);
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
+// A flame pointing down; a flame in a frame wider than tall is an engine
+// flame that the game turns to the ship's heading: its root is at the right
+// edge and it trails off to the left. An engine flame's frames are its
+// colours, one per colour index.
 void drawFlame(const Frame& f, Rgb c)
 {
     cairo_t* cr = f.cr;
+    if (f.w > f.h) {
+        static const Rgb COLOURS[] = {{1, 0.6, 0.1}, {0.3, 0.6, 1}, {1, 0.5, 0.0}, {0.4, 1, 0.3}};
+        const Rgb k = COLOURS[f.i % 4];
+        cairo_pattern_t* p = cairo_pattern_create_linear(f.w, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.9, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.35, k.r, k.g, k.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, 1, k.r, k.g * 0.3, k.b * 0.3, 0);
+        cairo_move_to(cr, f.w, f.h * 0.15);
+        cairo_curve_to(cr, f.w * 0.5, f.h * 0.1, f.w * 0.2, f.cy(), 0, f.cy());
+        cairo_curve_to(cr, f.w * 0.2, f.cy(), f.w * 0.5, f.h * 0.9, f.w, f.h * 0.85);
+        cairo_close_path(cr);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        return;
+    }
     const double len = f.h * (0.75 + 0.2 * std::sin(2 * PI * f.t() * 2 + 1));
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, len);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.9, 1);
@@ -411,34 +487,56 @@ void drawBlob(const Frame& f)
     f.glow(f.cx(), f.cy(), f.m() * 0.48 * pulse, f.tint, 0.3);
 }
 
-// A beam segment, vertical, tileable along its length.
+// A beam segment, tileable along its length. Every beam skin of the game lays
+// its texture's U along the beam and its V across it, so the length runs
+// along x and the frame's height is the beam's width.
 void drawBeam(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    const bool bLightning = contains(f.name, "lightning") || contains(f.name, "electro") || contains(f.name, "crazy");
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, f.w, 0);
+    const std::string& n = f.name;
+    if (n == "warningBeam") {
+        // Frame 0 the scrolling stripe, frame 1 the texture of the warning
+        // cone; the game tints both.
+        f.rgb(1, 1, 1, f.i == 0 ? 0.35 : 0.2);
+        cairo_paint(cr);
+        f.rgb(1, 1, 1, 0.9);
+        const double step = f.h;
+        for (double x = -step; x < f.w + step; x += step) {
+            cairo_move_to(cr, x, f.h);
+            cairo_line_to(cr, x + step * 0.5, f.h);
+            cairo_line_to(cr, x + step, 0);
+            cairo_line_to(cr, x + step * 0.5, 0);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+        return;
+    }
+    const bool bLightning = contains(n, "lightning") || contains(n, "electro") || contains(n, "crazy");
+    // The laser's frames are its weapon levels, each wider than the last.
+    const double half = n == "laser" ? f.h * (4 + 2 * f.i) / 24.0 : f.h / 2;
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, f.cy() - half, 0, f.cy() + half);
     cairo_pattern_add_color_stop_rgba(p, 0, f.tint.r, f.tint.g, f.tint.b, 0);
-    // Frames flicker: each a little fainter than the one before.
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, (bLightning ? 0.3 : 1) * (1 - 0.3 * f.t()));
+    // Other frames flicker: each a little fainter than the one before.
+    const double fade = n == "laser" ? 1.0 : 1 - 0.3 * f.t();
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, (bLightning ? 0.3 : 1) * fade);
     cairo_pattern_add_color_stop_rgba(p, 1, f.tint.r, f.tint.g, f.tint.b, 0);
-    double inset = contains(f.name, "taper") ? f.w * 0.15 : 0;
-    cairo_rectangle(cr, inset, 0, f.w - 2 * inset, f.h);
+    cairo_rectangle(cr, 0, f.cy() - half, f.w, 2 * half);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    if (bLightning || contains(f.name, "Rings") || contains(f.name, "Noise")) {
-        Random rnd(hashOf(f.name) + static_cast<uint32_t>(f.i));
+    if (bLightning || contains(n, "Rings") || contains(n, "Noise")) {
+        Random rnd(hashOf(n) + static_cast<uint32_t>(f.i));
         f.rgb(1, 1, 1, 0.9);
         cairo_set_line_width(cr, 2);
-        if (contains(f.name, "Rings")) {
-            for (double y = 8; y < f.h; y += 16)
-                f.ellipse(f.cx(), y, f.w * 0.35, 4);
+        if (contains(n, "Rings")) {
+            for (double x = 8; x < f.w; x += 16)
+                f.ellipse(x, f.cy(), 4, f.h * 0.35);
         } else {
             // The zigzag starts and ends at the middle so that segments join.
-            cairo_move_to(cr, f.cx(), 0);
-            for (double y = 16; y < f.h; y += 16)
-                cairo_line_to(cr, f.cx() + (rnd.next() - 0.5) * f.w * 0.7, y);
-            cairo_line_to(cr, f.cx(), f.h);
+            cairo_move_to(cr, 0, f.cy());
+            for (double x = 16; x < f.w; x += 16)
+                cairo_line_to(cr, x, f.cy() + (rnd.next() - 0.5) * f.h * 0.7);
+            cairo_line_to(cr, f.w, f.cy());
         }
         cairo_stroke(cr);
     }
@@ -469,16 +567,28 @@ void drawGift(const Frame& f)
         cairo_rectangle(cr, f.w * 0.12, f.h * 0.5, f.w * 0.76, f.h * 0.1);
         cairo_fill(cr);
     }
+    // The bow's loops breathe with the frame.
+    const double loop = 1 + 0.15 * std::sin(2 * PI * f.t());
     for (int side : {-1, 1}) {
-        f.ellipse(f.cx() + side * f.w * 0.16, contains(f.name, "bow") ? f.cy() : f.h * 0.2, f.w * 0.15, f.h * 0.12);
+        f.ellipse(f.cx() + side * f.w * 0.16, contains(f.name, "bow") ? f.cy() : f.h * 0.2, f.w * 0.15 * loop,
+                  f.h * 0.12);
         f.fillOutlined(GOLD, 1);
     }
 }
 
-// Ten kinds of food, one per frame: drumstick, burger, apple, ...
+// Ten kinds of food, one per frame: drumstick, burger, apple, ... The dishes
+// grow with their value: a food bubble is drawn half again as large as its
+// dish's frame, so the frame is as large as the biggest dish.
 void drawFood(const Frame& f)
 {
     cairo_t* cr = f.cr;
+    cairo_save(cr);
+    if (f.name == "food") {
+        const double k = 0.55 + 0.45 * f.i / 9.0;
+        cairo_translate(cr, f.cx(), f.cy());
+        cairo_scale(cr, k, k);
+        cairo_translate(cr, -f.cx(), -f.cy());
+    }
     const int kind = f.i % 5;
     const Rgb c = hsv(f.i * 0.1 + 0.02, 0.75, 0.95);
     switch (kind) {
@@ -517,6 +627,7 @@ void drawFood(const Frame& f)
         f.fillOutlined(c);
         break;
     }
+    cairo_restore(cr);
 }
 
 // Fire and smoke: a ragged ball that grows and fades with the frame.
@@ -545,7 +656,8 @@ void drawLight(const Frame& f)
     if (startsWith(n, "ring")) {
         cairo_set_line_width(cr, f.m() * (n == "ringA" ? 0.06 : n == "ringB" ? 0.1 : 0.03));
         f.ellipse(f.cx(), f.cy(), f.m() * 0.42, f.m() * 0.42);
-        f.rgb(f.tint, 0.9);
+        // A set of rings has one per player slot, each in its own colour.
+        f.rgb(f.n > 1 ? hsv(double(f.i) / f.n, 0.7, 1.0) : f.tint, 0.9);
         cairo_stroke(cr);
         return;
     }
@@ -583,7 +695,7 @@ void drawFeather(const Frame& f)
 void drawDebris(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    Random rnd(hashOf(f.name));
+    Random rnd(hashOf(f.name) + static_cast<uint32_t>(f.i) * 131u);
     const bool bGlass = contains(f.name, "Glass");
     const int corners = contains(f.name, "Nut") ? 6 : 4 + static_cast<int>(rnd.next() * 3);
     for (int k = 0; k < corners; ++k) {
@@ -613,7 +725,7 @@ void drawPlanet(const Frame& f)
     if (n == "earth")
         c = {0.2, 0.45, 0.95};
     if (n == "deathstar")
-        c = {0.55, 0.55, 0.6};
+        c = f.i == 0 ? Rgb{0.55, 0.55, 0.6} : Rgb{0.95, 0.45, 0.2}; // frame 1: the station hit
     const double r = f.m() * 0.42;
     if (n == "sun" || contains(n, "supernova"))
         f.glow(f.cx(), f.cy(), f.m() * 0.5, {1, 0.6, 0.2}, 0.6);
@@ -646,19 +758,48 @@ void drawPlanet(const Frame& f)
     }
 }
 
-// A supernova chunk: a glowing shard, a different shape per frame.
+// A supernova chunk: a glowing rock, one shape per frame, made of the hit
+// circles of that chunk kind (centre x, y in world units, y up; radius) so
+// that the rock covers what can be hit. The frame is 200 units across.
+struct ChunkCircle {
+    double x, y, r;
+};
+const std::vector<ChunkCircle> CHUNK_SHAPES[] = {
+    {{0, 25, 35}, {4, -30, 30}},
+    {{28, 8, 50}, {-33, -20, 38}},
+    {{6, 0, 45}},
+    {{-20, -10, 34}, {25, 18, 22}},
+    {{23, -19, 44}, {-18, 18, 42}},
+    {{8, 0, 31}, {0, -50, 25}, {0, 47, 21}},
+    {{-16, -21, 34}, {20, 21, 34}},
+    {{40, 20, 55}, {-50, -10, 48}, {3, -44, 33}},
+    {{32, -14, 56}, {-50, -40, 46}, {-31, 40, 44}},
+};
+
 void drawShard(const Frame& f)
 {
     cairo_t* cr = f.cr;
+    const double s = f.m() / 200.0;
+    const std::vector<ChunkCircle>& shape = CHUNK_SHAPES[f.i % 9];
     Random rnd(hashOf(f.name) + static_cast<uint32_t>(f.i) * 31u);
-    f.glow(f.cx(), f.cy(), f.m() * 0.5, {1, 0.5, 0.1}, 0.2);
-    for (int k = 0; k < 5; ++k) {
-        const double a = 2 * PI * k / 5 + rnd.next(), r = f.m() * (0.2 + 0.2 * rnd.next());
-        const double x = f.cx() + r * std::cos(a), y = f.cy() + r * std::sin(a);
-        k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+    for (const ChunkCircle& c : shape)
+        f.glow(f.cx() + c.x * s, f.cy() - c.y * s, c.r * s * 1.25, {1, 0.5, 0.1}, 0.2);
+    for (const ChunkCircle& c : shape) {
+        const int corners = 9;
+        for (int k = 0; k < corners; ++k) {
+            const double a = 2 * PI * k / corners, r = c.r * s * (0.95 + 0.15 * rnd.next());
+            const double x = f.cx() + c.x * s + r * std::cos(a), y = f.cy() - c.y * s + r * std::sin(a);
+            k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
     }
-    cairo_close_path(cr);
-    f.fillOutlined({0.6, 0.3, 0.2}, 1);
+    f.rgb(0.6, 0.3, 0.2);
+    cairo_fill(cr);
+    for (const ChunkCircle& c : shape) {
+        f.ellipse(f.cx() + (c.x - c.r * 0.3) * s, f.cy() - (c.y + c.r * 0.3) * s, c.r * s * 0.3, c.r * s * 0.25);
+        f.rgb(1, 0.7, 0.3, 0.5);
+        cairo_fill(cr);
+    }
 }
 
 // A tileable star field: stars near an edge are drawn again on the other side.
@@ -694,16 +835,19 @@ void drawStarfield(const Frame& f)
     }
 }
 
+// The home galaxy, the map of the story's journeys: its arms reach over the
+// whole picture, as the route between the planets does.
 void drawGalaxy(const Frame& f)
 {
     cairo_t* cr = f.cr;
     f.rgb(0.01, 0.01, 0.04);
     cairo_paint(cr);
     Random rnd(hashOf(f.name));
-    for (int k = 0; k < 1500; ++k) {
+    const int stars = static_cast<int>(f.w * f.h / 400);
+    const double dot = std::max(0.8, f.m() / 800);
+    for (int k = 0; k < stars; ++k) {
         const double arm = (k % 2) * PI, d = rnd.next(), a = arm + d * 5 + rnd.next() * 0.6;
-        const double r = d * f.m() * 0.45;
-        f.ellipse(f.cx() + r * std::cos(a), f.cy() + r * std::sin(a) * 0.6, 0.8, 0.8);
+        f.ellipse(f.cx() + d * f.w * 0.46 * std::cos(a), f.cy() + d * f.h * 0.42 * std::sin(a), dot, dot);
         f.rgb(0.7 + 0.3 * rnd.next(), 0.7, 1.0, 0.8);
         cairo_fill(cr);
     }
@@ -735,16 +879,14 @@ void drawWorldmap(const Frame& f)
     cairo_stroke(cr);
 }
 
-// Interface pieces: framed panels and bars; frames are the states (normal,
-// hot, pressed, ...), lighter with each.
-void drawPanel(const Frame& f)
+// A framed panel filling the rectangle, in the texture's own colour.
+void panelRect(const Frame& f, double x, double y, double w, double h, double light)
 {
     cairo_t* cr = f.cr;
-    const double light = 0.15 * f.i;
-    const Rgb base = hsv((hashOf(f.name) % 360) / 360.0, 0.55, 0.5 + light);
-    const double r = std::min(8.0, f.h / 3);
-    f.roundRect(1, 1, f.w - 2, f.h - 2, r);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, f.h);
+    const Rgb base = hsv((hashOf(f.name) % 360) / 360.0, 0.55, std::min(1.0, 0.5 + light));
+    const double r = std::min(8.0, h / 3);
+    f.roundRect(x + 1, y + 1, w - 2, h - 2, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgba(p, 0, std::min(1.0, base.r + 0.3), std::min(1.0, base.g + 0.3),
                                       std::min(1.0, base.b + 0.3), 0.95);
     cairo_pattern_add_color_stop_rgba(p, 1, base.r * 0.6, base.g * 0.6, base.b * 0.6, 0.95);
@@ -754,16 +896,87 @@ void drawPanel(const Frame& f)
     f.rgb(1, 1, 1, 0.9);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    if (contains(f.name, "Bar") || contains(f.name, "Heat") || contains(f.name, "Destruction") ||
-        contains(f.name, "progress")) {
-        f.roundRect(3, 3, (f.w - 6) * 0.6, f.h - 6, r);
-        f.rgb(contains(f.name, "Heat") ? Rgb{1, 0.4, 0.1} : Rgb{0.3, 1, 0.4});
-        cairo_fill(cr);
+}
+
+// A progress bar's sheet: frame 0 is the empty frame, every further frame a
+// full fill (the game crops it to the progress) in a colour of its own. A bar
+// taller than wide fills upwards.
+void drawBar(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const double r = std::min(8.0, f.m() / 3);
+    if (f.i == 0 && f.n > 1) {
+        f.roundRect(1, 1, f.w - 2, f.h - 2, r);
+        f.rgb(0, 0, 0, 0.5);
+        cairo_fill_preserve(cr);
+        f.rgb(1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        return;
     }
+    const Rgb c = contains(f.name, "Heat") ? hsv(0.02 + 0.04 * f.i, 0.9, 1.0) : hsv(0.3 + 0.1 * f.i, 0.7, 1.0);
+    const bool bVertical = f.h > f.w;
+    cairo_pattern_t* p =
+        bVertical ? cairo_pattern_create_linear(0, 0, f.w, 0) : cairo_pattern_create_linear(0, 0, 0, f.h);
+    cairo_pattern_add_color_stop_rgb(p, 0, std::min(1.0, c.r + 0.3), std::min(1.0, c.g + 0.3),
+                                     std::min(1.0, c.b + 0.3));
+    cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.6, c.g * 0.6, c.b * 0.6);
+    f.roundRect(3, 3, f.w - 6, f.h - 6, r);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The heads-up display's four panels share one frame size; each is drawn
+// where its anchor puts it, so that the texts the display writes beside it
+// land on it: frame 0, the score panel, hangs from the top left corner (the
+// score 92 units in, 16 down); frames 1 and 2, the counter panels, stand on
+// the bottom left and bottom right corners, 66 units of them beyond the
+// screen's edge, with a row for lives, missiles, power and food at 14, 40, 80
+// and 120 units up and the numbers 92 units in; frame 3, a bonus label, runs
+// along the left edge's middle, one 30-unit row of the label list.
+void drawHud(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    switch (f.i) {
+    case 0:
+        panelRect(f, 0, 0, 220, 36, 0);
+        return;
+    case 1:
+    case 2: {
+        const bool bRight = f.i == 2;
+        const double x0 = bRight ? f.w - 170 : 40, iconX = bRight ? f.w - 79 : 79;
+        panelRect(f, x0, f.h - 136, 130, 136, 0.1);
+        const double rows[] = {14, 40, 80, 120};
+        for (int k = 0; k < 4; ++k) {
+            f.ellipse(iconX, f.h - rows[k], 7, 7);
+            f.fillOutlined(hsv(0.15 * k, 0.8, 1.0), 1);
+        }
+        return;
+    }
+    default:
+        panelRect(f, 0, f.cy() - 13, f.w, 26, 0.2);
+        f.rgb(1, 1, 1, 0.8);
+        cairo_rectangle(cr, 4, f.cy() - 1, 10, 2);
+        cairo_fill(cr);
+        return;
+    }
+}
+
+// Interface pieces: framed panels; frames are the states (normal, hot,
+// pressed, ...), lighter with each.
+void drawPanel(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    panelRect(f, 0, 0, f.w, f.h, 0.15 * f.i);
     if (contains(f.name, "speechBubble")) {
-        cairo_move_to(cr, f.w * 0.2, f.h - 2);
-        cairo_line_to(cr, f.w * 0.1, f.h);
-        cairo_line_to(cr, f.w * 0.3, f.h - 2);
+        // Frames 1 and 3 point the other way (mirror), 2 and 3 belong to the
+        // second speaker.
+        const bool bMirror = f.i % 2 == 1;
+        const double tip = bMirror ? 0.8 : 0.2;
+        cairo_move_to(cr, f.w * (tip - 0.1), f.h - 2);
+        cairo_line_to(cr, f.w * (bMirror ? 0.9 : 0.1), f.h);
+        cairo_line_to(cr, f.w * (tip + 0.1), f.h - 2);
         f.rgb(1, 1, 1);
         cairo_fill(cr);
     }
@@ -811,7 +1024,7 @@ void drawKey(const Frame& f)
     cairo_t* cr = f.cr;
     cairo_save(cr);
     cairo_translate(cr, f.cx(), f.cy());
-    cairo_rotate(cr, -PI / 4);
+    cairo_rotate(cr, -PI / 4 + 0.25 * std::sin(2 * PI * f.t()));
     const double s = f.m() / 32;
     f.ellipse(-7 * s, 0, 6 * s, 6 * s);
     cairo_rectangle(cr, -2 * s, -1.5 * s, 16 * s, 3 * s);
@@ -860,19 +1073,86 @@ void drawMedal(const Frame& f)
     f.fillOutlined(c);
 }
 
-// A crab boss: a red shell with eyes on stalks and claws that open with the
-// frame.
+// A crab: a red shell with eyes on stalks and claws. The crab's body
+// sheet draws its five parts over each other at the crab's centre: frame 0
+// is the shell, whose round body fills the hit circle (radius 100, 20 units
+// above the centre), frames 1 to 4 the four armour plates at the places where
+// they burst off, frames 5 to 8 the same plates broken.
 void drawCrab(const Frame& f)
 {
     cairo_t* cr = f.cr;
     const Rgb red{0.9, 0.25, 0.15};
     if (contains(f.name, "Tentacle")) {
-        cairo_move_to(cr, f.cx(), 0);
-        const double sway = (f.i % 2 ? 1 : -1) * f.w * 0.25;
-        cairo_curve_to(cr, f.cx() + sway, f.h * 0.3, f.cx() - sway, f.h * 0.7, f.cx(), f.h);
+        // One jointed segment along x: its next segment hangs 96 units
+        // further on, its hit circle (radius 24) sits 60 units back; frame 1
+        // is the mirrored segment of a left-side tentacle.
+        const double s = f.w / 192.0, flip = f.i % 2 ? -1 : 1;
+        cairo_move_to(cr, f.cx() - 84 * s, f.cy());
+        cairo_curve_to(cr, f.cx() - 20 * s, f.cy() + flip * 14 * s, f.cx() + 40 * s, f.cy() - flip * 8 * s,
+                       f.cx() + 94 * s, f.cy());
         f.rgb(red);
-        cairo_set_line_width(cr, f.w * 0.3);
+        cairo_set_line_width(cr, 16 * s);
         cairo_stroke(cr);
+        f.ellipse(f.cx() - 60 * s, f.cy() + 2 * s, 26 * s, 24 * s);
+        f.fillOutlined(red);
+        f.ellipse(f.cx() - 60 * s, f.cy() + 2 * s - flip * 8 * s, 10 * s, 6 * s);
+        f.rgb(1, 0.6, 0.5);
+        cairo_fill(cr);
+        return;
+    }
+    if (contains(f.name, "Attachments")) {
+        // The tip of a working tentacle, its hit circle (radius 24) 38
+        // units back: frame 0 the launcher's cup, frame 1 the laser's
+        // barrel, whose muzzle lies 30 units forward.
+        const double s = f.w / 128.0;
+        f.ellipse(f.cx() - 38 * s, f.cy() + 2 * s, 26 * s, 24 * s);
+        f.fillOutlined(red);
+        if (f.i == 0) {
+            cairo_move_to(cr, f.cx() - 20 * s, f.cy() - 20 * s);
+            cairo_line_to(cr, f.cx() + 20 * s, f.cy() - 26 * s);
+            cairo_line_to(cr, f.cx() + 20 * s, f.cy() + 26 * s);
+            cairo_line_to(cr, f.cx() - 20 * s, f.cy() + 20 * s);
+            cairo_close_path(cr);
+            f.fillOutlined({0.7, 0.7, 0.75});
+        } else {
+            cairo_rectangle(cr, f.cx() - 20 * s, f.cy() - 7 * s, 52 * s, 14 * s);
+            f.fillOutlined({0.7, 0.7, 0.75});
+            f.glow(f.cx() + 30 * s, f.cy(), 8 * s, {1, 0.9, 0.3});
+        }
+        return;
+    }
+    if (f.name == "bossCrabBody") {
+        const double s = f.w / 256.0, bx = f.cx(), by = f.cy() - 20 * s;
+        if (f.i == 0) {
+            f.ellipse(bx, by, 104 * s, 96 * s);
+            f.fillOutlined(red, 3);
+            f.ellipse(bx, by + 20 * s, 70 * s, 50 * s);
+            f.rgb(1, 0.5, 0.4, 0.6);
+            cairo_fill(cr);
+            for (int side : {-1, 1}) {
+                f.ellipse(bx + side * 30 * s, by - 70 * s, 10 * s, 10 * s);
+                f.fillOutlined(WHITE, 1);
+                f.ellipse(bx + side * 30 * s, by - 70 * s, 4 * s, 4 * s);
+                f.rgb(0, 0, 0);
+                cairo_fill(cr);
+            }
+            return;
+        }
+        // Plate k (1 to 4) and its broken look (5 to 8), where it bursts.
+        static const double PLATES[4][2] = {{-70, 80}, {70, 80}, {-90, 65}, {90, 65}};
+        const int k = (f.i - 1) % 4;
+        const bool bBroken = f.i >= 5;
+        const double px = f.cx() + PLATES[k][0] * s, py = f.cy() - PLATES[k][1] * s;
+        f.ellipse(px, py, 24 * s, 18 * s);
+        if (bBroken) {
+            f.rgb(0.25, 0.1, 0.08);
+            cairo_fill(cr);
+            f.rgb(0.4, 1, 0.2, 0.8);
+            f.ellipse(px, py, 10 * s, 6 * s);
+            cairo_fill(cr);
+        } else {
+            f.fillOutlined({1, 0.55, 0.35}, 2);
+        }
         return;
     }
     const double open = f.n > 1 ? f.t() : 0.5;
@@ -893,11 +1173,14 @@ void drawCrab(const Frame& f)
     }
 }
 
+// A saucer over its pilot: the pilot is drawn first, so the dome is clear
+// glass. The disc spans both of the empty saucer's hit circles (radius 18,
+// 15 units either side of the centre).
 void drawUfo(const Frame& f)
 {
     cairo_t* cr = f.cr;
     f.ellipse(f.cx(), f.cy() - f.h * 0.1, f.w * 0.2, f.h * 0.3);
-    f.rgb(0.6, 0.9, 1, 0.8);
+    f.rgb(0.6, 0.9, 1, 0.35);
     cairo_fill(cr);
     f.ellipse(f.cx(), f.cy() + f.h * 0.1, f.w * 0.47, f.h * 0.2);
     f.fillOutlined({0.6, 0.65, 0.7});
@@ -908,33 +1191,398 @@ void drawUfo(const Frame& f)
     }
 }
 
-// A pixel-art invader, two poses.
+// A pixel-art invader: two poses per alien kind (frames 2k and 2k + 1), a
+// colour per kind. The mothership is built of square pieces on a 36-unit
+// grid, one frame per kind of piece.
 void drawInvader(const Frame& f)
 {
     cairo_t* cr = f.cr;
+    if (f.name == "invaderBoss") {
+        static const char* PIECES[7][6] = {
+            {"XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX"},
+            {"...XXX", ".XXXXX", ".XXXXX", "XXXXXX", "XXXXXX", "XXXXXX"},
+            {"XXX...", "XXXXX.", "XXXXX.", "XXXXXX", "XXXXXX", "XXXXXX"},
+            {"XXXXXX", "XXXXXX", "XX..XX", "XX..XX", "XXXXXX", "XXXXXX"},
+            {"XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", "XX..XX", "X....X"},
+            {"XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", ".XXXXX", "...XXX"},
+            {"XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", "XXXXX.", "XXX..."},
+        };
+        const double px = f.w / 6, py = f.h / 6;
+        f.rgb(1, 0.3, 0.3);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (PIECES[f.i % 7][y][x] == 'X')
+                    cairo_rectangle(cr, x * px, y * py, px, py);
+        cairo_fill(cr);
+        return;
+    }
     static const char* ROWS[] = {"..X.....X..", "...X...X...", "..XXXXXXX..", ".XX.XXX.XX.",
                                  "XXXXXXXXXXX", "X.XXXXXXX.X", "X.X.....X.X", "...XX.XX..."};
+    static const char* LEGS_UP[] = {"X.X.....X.X", "X.........X"};
     const double px = f.w / 11, py = f.h / 8;
-    f.rgb(f.name == "invaderBoss" ? Rgb{1, 0.3, 0.3} : Rgb{0.3, 1, 0.4});
+    f.rgb(hsv(0.33 + 0.14 * (f.i / 2), 0.7, 1.0));
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 11; ++x)
-            if (ROWS[y][x] == 'X')
+        for (int x = 0; x < 11; ++x) {
+            const char* row = ROWS[y];
+            if (f.i % 2 == 1 && y >= 6)
+                row = LEGS_UP[y - 6];
+            if (row[x] == 'X')
                 cairo_rectangle(cr, x * px, y * py, px, py);
+        }
     cairo_fill(cr);
 }
 
-void drawLimbs(const Frame& f)
+// The chef's arm sheet: frames 0 and 1 the right and left arm strips, which
+// the game bends along an arc from the shoulder (their left edge) outwards;
+// frame 2 the hand at the arm's end, filling its hit circle (radius 25, 10
+// units forward).
+void drawChefArm(const Frame& f)
+{
+    if (f.i < 2) {
+        f.roundRect(0, f.cy() - 9, f.w, 18, 9);
+        f.fillOutlined(f.i == 0 ? WHITE : Rgb{0.9, 0.9, 0.95});
+        return;
+    }
+    f.ellipse(f.cx() + 10, f.cy(), 26, 24);
+    f.fillOutlined(WHITE);
+    for (int k = -1; k <= 1; ++k) {
+        f.ellipse(f.cx() + 30, f.cy() + k * 10, 8, 5);
+        f.fillOutlined(WHITE, 1);
+    }
+}
+
+// The limbs of the giant chicks, drawn at the boss's centre except the
+// wing: frames 0 and 1 the right and left foot below the body, frame 2 the
+// wing (or arm), which the game bends from the shoulder (the frame's left
+// edge) outwards to the side hit circles, frame 3 a crest feather pointing up.
+void drawChickLimbs(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    const double a = (f.t() - 0.5) * 0.8;
-    cairo_save(cr);
-    cairo_translate(cr, f.cx(), f.h * 0.1);
-    cairo_rotate(cr, a);
-    f.roundRect(-f.w * 0.12, 0, f.w * 0.24, f.h * 0.7, f.w * 0.12);
-    f.fillOutlined(contains(f.name, "ironchef") ? WHITE : BEAK);
-    f.ellipse(0, f.h * 0.75, f.w * 0.22, f.w * 0.16);
-    f.fillOutlined(BEAK);
-    cairo_restore(cr);
+    const double s = f.w / 96.0;
+    switch (f.i % 4) {
+    case 0:
+    case 1: {
+        const double x = f.cx() + (f.i == 0 ? 25 : -25) * s, y = f.h - 12 * s;
+        cairo_move_to(cr, x, y - 24 * s);
+        cairo_line_to(cr, x, y);
+        f.rgb(BEAK);
+        cairo_set_line_width(cr, 6 * s);
+        cairo_stroke(cr);
+        for (int toe = -1; toe <= 1; ++toe) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + toe * 12 * s, y + 8 * s);
+        }
+        cairo_set_line_width(cr, 4 * s);
+        cairo_stroke(cr);
+        return;
+    }
+    case 2:
+        f.ellipse(f.w * 0.5, f.cy(), f.w * 0.48, 20 * s);
+        f.fillOutlined(contains(f.name, "super")    ? Rgb{0.3, 0.5, 1}
+                       : contains(f.name, "infini") ? Rgb{0.6, 0.3, 0.9}
+                                                    : Rgb{0.95, 0.5, 0.2});
+        return;
+    default:
+        f.ellipse(f.cx(), f.cy() - 40 * s, 8 * s, 40 * s);
+        f.fillOutlined(COMB);
+        return;
+    }
+}
+
+// The giant chicks' bodies and heads, drawn at the boss's centre. The body
+// fills the big hit circle (radius 56 to 60, 32 units below the centre); the
+// head, drawn before the body, sits on top of it with its face clear. A body sheet's second frame is the belly that the
+// game tints; a head's frames squeeze the eyes shut harder and harder, the
+// hurt faces.
+void drawChickBoss(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const std::string& n = f.name;
+    const Rgb c = contains(n, "super")    ? Rgb{0.3, 0.5, 1}
+                  : contains(n, "infini") ? Rgb{0.6, 0.3, 0.9}
+                                          : Rgb{0.95, 0.5, 0.2};
+    if (contains(n, "Body")) {
+        const double s = f.w / 160.0, bx = f.cx(), by = f.cy() + 32 * s;
+        if (f.i == 1) {
+            f.ellipse(bx, by + 10 * s, 36 * s, 40 * s);
+            f.rgb(1, 1, 1, 0.9);
+            cairo_fill(cr);
+            return;
+        }
+        f.ellipse(bx, by, 60 * s, 58 * s);
+        f.fillOutlined(c, 2);
+        return;
+    }
+    const double s = f.w / 112.0, hx = f.cx(), hy = f.cy() - 52 * s;
+    const double hurt = f.n > 1 ? double(f.i) / (f.n - 1) : 0.0;
+    for (int k = -1; k <= 1; ++k)
+        f.ellipse(hx + k * 9 * s, hy - 30 * s - (k == 0 ? 4 * s : 0), 7 * s, 10 * s);
+    f.rgb(COMB);
+    cairo_fill(cr);
+    f.ellipse(hx, hy, 30 * s, 30 * s);
+    f.fillOutlined(c, 2);
+    for (int side : {-1, 1}) {
+        f.ellipse(hx + side * 12 * s, hy - 6 * s, 8 * s, 9 * s * (1 - 0.85 * hurt) + 0.5);
+        f.rgb(WHITE);
+        cairo_fill_preserve(cr);
+        f.rgb(0, 0, 0);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, hx - 9 * s, hy + 6 * s);
+    cairo_line_to(cr, hx + 9 * s, hy + 6 * s);
+    cairo_line_to(cr, hx, hy + 20 * s);
+    cairo_close_path(cr);
+    f.fillOutlined(BEAK, 1.5);
+}
+
+// The chef: frame 0 of the body sheet is a big round cook whose belly fills
+// the lower hit circle (radius 70, 60 units down) and whose head the upper one
+// (radius 35, 55 units up), with a chef's hat on top. The apron, animated,
+// hangs behind him.
+void drawChef(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    if (f.name == "ironchefApron") {
+        const double sway = 0.1 * std::sin(2 * PI * f.t());
+        cairo_move_to(cr, f.w * 0.2, f.h * 0.1);
+        cairo_line_to(cr, f.w * 0.8, f.h * 0.1);
+        cairo_line_to(cr, f.w * (0.9 + sway), f.h * 0.95);
+        cairo_line_to(cr, f.w * (0.1 + sway), f.h * 0.95);
+        cairo_close_path(cr);
+        f.fillOutlined({0.95, 0.95, 0.9});
+        return;
+    }
+    const double s = f.w / 160.0, bx = f.cx(), by = f.cy() + 60 * s, hy = f.cy() - 55 * s;
+    f.ellipse(bx, by, 72 * s, 66 * s);
+    f.fillOutlined({0.92, 0.92, 0.95}, 2);
+    for (int k = 0; k < 3; ++k) {
+        f.ellipse(bx, by - 30 * s + k * 22 * s, 4 * s, 4 * s);
+        f.rgb(0.2, 0.2, 0.3);
+        cairo_fill(cr);
+    }
+    f.ellipse(bx, hy, 36 * s, 35 * s);
+    f.fillOutlined({1, 0.85, 0.7}, 2);
+    f.roundRect(bx - 24 * s, hy - 66 * s, 48 * s, 36 * s, 12 * s);
+    f.fillOutlined(WHITE, 2);
+    for (int side : {-1, 1}) {
+        f.ellipse(bx + side * 12 * s, hy - 6 * s, 4 * s, 5 * s);
+        f.rgb(0, 0, 0);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, bx - 14 * s, hy + 12 * s);
+    cairo_curve_to(cr, bx - 4 * s, hy + 6 * s, bx + 4 * s, hy + 6 * s, bx + 14 * s, hy + 12 * s);
+    f.rgb(0.3, 0.2, 0.1);
+    cairo_set_line_width(cr, 3 * s);
+    cairo_stroke(cr);
+}
+
+// The astronaut is assembled from the frames of one sheet, all drawn at its
+// centre: 0 to 2 the suit (more damaged with each) whose body fills the lower
+// hit circle (radius 25, 10 units down) and whose helmet the upper one
+// (radius 16, 28 units up); 3 and 5 the left tank whole and broken, 4 and 6
+// the right one; 8 an arm, which the game bends from the shoulder (the
+// frame's left edge) outwards; 9 the glow of the backpack behind it all.
+void drawAstronaut(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const double s = f.w / 64.0, bx = f.cx(), by = f.cy() + 10 * s, hy = f.cy() - 28 * s;
+    const Rgb suit{0.92, 0.92, 0.88};
+    switch (f.i) {
+    case 0:
+    case 1:
+    case 2: {
+        f.ellipse(bx, by, 25 * s, 26 * s);
+        f.fillOutlined(suit, 1.5);
+        f.ellipse(bx, hy, 16 * s, 15 * s);
+        f.fillOutlined({0.55, 0.8, 1.0}, 1.5);
+        f.ellipse(bx - 5 * s, hy - 5 * s, 4 * s, 3 * s);
+        f.rgb(1, 1, 1, 0.8);
+        cairo_fill(cr);
+        f.rgb(0.3, 0.2, 0.15);
+        cairo_set_line_width(cr, 1.5);
+        for (int k = 0; k < f.i * 2; ++k) {
+            const double x = bx + (k % 2 ? 10 : -12) * s, y = by + (k < 2 ? -8 : 8) * s;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + 6 * s, y + 4 * s);
+            cairo_line_to(cr, x + 3 * s, y + 9 * s);
+        }
+        cairo_stroke(cr);
+        return;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+        const double side = f.i % 2 ? -1 : 1;
+        const bool bBroken = f.i >= 5;
+        f.roundRect(bx + side * 24 * s - 7 * s, by - 14 * s, 14 * s, 26 * s, 6 * s);
+        f.fillOutlined(bBroken ? Rgb{0.4, 0.35, 0.3} : Rgb{0.9, 0.4, 0.2}, 1.5);
+        return;
+    }
+    case 8:
+        f.roundRect(0, f.cy() - 5 * s, 22 * s, 10 * s, 5 * s);
+        f.fillOutlined(suit, 1.5);
+        f.ellipse(24 * s, f.cy(), 6 * s, 6 * s);
+        f.fillOutlined({0.8, 0.8, 0.85}, 1);
+        return;
+    case 9:
+        f.glow(bx, by, 30 * s, {0.4, 0.7, 1.0}, 0.1);
+        return;
+    default:
+        f.ellipse(bx, hy - 12 * s, 3 * s, 3 * s);
+        f.fillOutlined(COMB, 1);
+        return;
+    }
+}
+
+// Barriers: a bar along x whose ends and middle cover the hit circles (up
+// to 22 units either side of the centre). The barrier sheet holds six kinds
+// of three damage stages each; the apple-core barrier holds three stages of a
+// bar with a core in its middle.
+void drawBarrier(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const bool bApple = contains(f.name, "Applecore");
+    const int kind = bApple ? 6 : f.i / 3, stage = f.i % 3;
+    const Rgb c = bApple ? Rgb{0.55, 0.4, 0.25} : hsv(0.08 + 0.13 * kind, 0.45, 0.55 + 0.06 * kind);
+    const double bh = bApple ? f.h * 0.5 : f.h * 0.75;
+    f.roundRect(2, f.cy() - bh / 2, f.w - 4, bh, bh / 2);
+    f.fillOutlined(c, 2);
+    for (int k = 0; k < 3; ++k) {
+        f.ellipse(f.w * (0.22 + 0.28 * k), f.cy(), 3, 3);
+        f.rgb(c.r * 0.5, c.g * 0.5, c.b * 0.5);
+        cairo_fill(cr);
+    }
+    if (bApple) {
+        f.ellipse(f.cx(), f.cy(), 16, f.h * 0.46);
+        f.fillOutlined({1, 0.95, 0.8}, 1.5);
+        for (int side : {-1, 1}) {
+            f.ellipse(f.cx() + side * 14, f.cy(), 8, f.h * 0.3);
+            f.rgb(0.85, 0.15, 0.1);
+            cairo_fill(cr);
+        }
+    }
+    Random rnd(hashOf(f.name) + static_cast<uint32_t>(kind));
+    f.rgb(0.1, 0.05, 0.0);
+    cairo_set_line_width(cr, 1.5);
+    for (int k = 0; k < stage * 3; ++k) {
+        double x = 6 + rnd.next() * (f.w - 12), y = f.cy() - bh / 2 + 2;
+        cairo_move_to(cr, x, y);
+        for (int step = 0; step < 3; ++step) {
+            x += (rnd.next() - 0.5) * 8;
+            y += bh / 3.5;
+            cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_stroke(cr);
+}
+
+// The egg cannon, drawn at three times its pixel size: frame 1, the
+// boss itself, is the emplacement whose armour is the union of its five hit
+// circles (centre x, y in units, y up; radius); frame 0 is the gun that
+// sticks out of it to the left.
+void drawEggCannon(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const double s = f.w / 384.0;
+    static const double CIRCLES[5][3] = {
+        {84, 0, 140}, {84, 300, 100}, {84, -300, 100}, {160, 180, 150}, {160, -180, 150},
+    };
+    if (f.i == 0) {
+        cairo_rectangle(cr, f.cx() - 180 * s, f.cy() - 36 * s, 270 * s, 72 * s);
+        f.fillOutlined({0.45, 0.45, 0.5}, 3);
+        cairo_rectangle(cr, f.cx() - 192 * s, f.cy() - 48 * s, 30 * s, 96 * s);
+        f.fillOutlined({0.6, 0.6, 0.65}, 3);
+        return;
+    }
+    for (const auto& c : CIRCLES)
+        f.ellipse(f.cx() + c[0] * s, f.cy() - c[1] * s, c[2] * s, c[2] * s);
+    cairo_pattern_t* p = cairo_pattern_create_linear(f.cx() - 60 * s, 0, f.w, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.55, 0.6);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.25, 0.3);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    f.rgb(0.15, 0.15, 0.2);
+    for (const auto& c : CIRCLES)
+        for (int k = 0; k < 8; ++k) {
+            const double a = 2 * PI * k / 8;
+            f.ellipse(f.cx() + (c[0] + 0.7 * c[2] * std::cos(a)) * s, f.cy() - (c[1] + 0.7 * c[2] * std::sin(a)) * s,
+                      5 * s, 5 * s);
+            cairo_fill(cr);
+        }
+}
+
+// The egg city: a great egg of towers covering its two hit circles (radius
+// 200, 40 units down, and radius 180, 70 units up), lit windows all over.
+void drawEggCity(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const double s = f.w / 400.0;
+    f.ellipse(f.cx(), f.cy() + 40 * s, 200 * s, 200 * s);
+    f.ellipse(f.cx(), f.cy() - 70 * s, 180 * s, 180 * s);
+    cairo_pattern_t* p = cairo_pattern_create_radial(f.cx() - 60 * s, f.cy() - 80 * s, 20 * s, f.cx(), f.cy(), 260 * s);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.95, 0.85);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.6, 0.55, 0.45);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_clip(cr);
+    Random rnd(hashOf(f.name));
+    for (double y = 10 * s; y < f.h; y += 24 * s)
+        for (double x = 10 * s; x < f.w; x += 20 * s)
+            if (rnd.next() < 0.4) {
+                cairo_rectangle(cr, x, y, 8 * s, 12 * s);
+                f.rgb(1, 0.85, 0.3, 0.9);
+                cairo_fill(cr);
+            }
+    cairo_reset_clip(cr);
+}
+
+// The large feather enemy: a long plume along x over its three hit circles
+// (from 65 units behind to 90 ahead of its centre, a little above it).
+void drawLargeFeather(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const double s = f.w / 184.0, fx = f.cx() + 12 * s, fy = f.cy() - 10 * s;
+    f.ellipse(fx, fy, 80 * s, 30 * s);
+    f.fillOutlined({0.97, 0.97, 0.95}, 1.5);
+    cairo_move_to(cr, f.cx() - 76 * s, fy + 4 * s);
+    cairo_line_to(cr, fx + 80 * s, fy);
+    f.rgb(0.55, 0.55, 0.5);
+    cairo_set_line_width(cr, 2.5 * s);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1);
+    for (int k = -6; k <= 6; ++k) {
+        cairo_move_to(cr, fx + k * 11 * s, fy);
+        cairo_line_to(cr, fx + k * 11 * s - 8 * s, fy - 22 * s);
+        cairo_move_to(cr, fx + k * 11 * s, fy);
+        cairo_line_to(cr, fx + k * 11 * s - 8 * s, fy + 22 * s);
+    }
+    cairo_stroke(cr);
+}
+
+// A rocket flying along x, nose forward; its frames flicker the exhaust.
+void drawRocket(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const double len = f.w * (0.12 + 0.08 * std::sin(2 * PI * f.t()));
+    f.glow(f.w * 0.2, f.cy(), len + f.h * 0.2, {1, 0.6, 0.1}, 0.3);
+    f.roundRect(f.w * 0.2, f.cy() - f.h * 0.25, f.w * 0.6, f.h * 0.5, f.h * 0.1);
+    f.fillOutlined({0.85, 0.85, 0.9}, 1);
+    cairo_move_to(cr, f.w * 0.8, f.cy() - f.h * 0.25);
+    cairo_line_to(cr, f.w - 1, f.cy());
+    cairo_line_to(cr, f.w * 0.8, f.cy() + f.h * 0.25);
+    cairo_close_path(cr);
+    f.fillOutlined({0.9, 0.2, 0.2}, 1);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, f.w * 0.2, f.cy() + side * f.h * 0.2);
+        cairo_line_to(cr, f.w * 0.08, f.cy() + side * f.h * 0.48);
+        cairo_line_to(cr, f.w * 0.32, f.cy() + side * f.h * 0.2);
+        cairo_close_path(cr);
+        f.fillOutlined({0.9, 0.2, 0.2}, 1);
+    }
 }
 
 // Anything else: a framed tile in the texture's own colour with a mark that
@@ -958,6 +1606,7 @@ void drawTile(const Frame& f)
 
 void drawFrame(const Frame& f)
 {
+    cairo_t* cr = f.cr;
     const std::string& n = f.name;
     const double flap = 0.5 + 0.5 * std::cos(2 * PI * f.t());
     if (n == "chickenFace")
@@ -971,22 +1620,35 @@ void drawFrame(const Frame& f)
     if (n == "bossMotherHen4EggWhite")
         return drawEgg(f, {0.95, 0.97, 1.0}, 0.55);
     if (n == "bossMotherHen4Yolk")
-        return f.glow(f.cx(), f.cy(), f.m() * 0.45, {1, 0.7, 0.05}, 0.7);
-    if (n == "egg" || n == "eggShell" || n == "eggCannonEgg")
+        return f.glow(f.cx(), f.cy(), f.m() * 0.5, {1, 0.7, 0.05}, 0.85);
+    if (n == "egg") // frames: the first flag clear adds 1, the second adds 2
+        return drawEgg(f, f.i == 0 ? EGG : hsv(0.12 + 0.2 * f.i, 0.25, 0.95));
+    if (n == "eggShell") // one frame per damage stage, more cracks with each
+        return drawEgg(f, EGG, 1.0, false, 3 * f.i);
+    if (n == "eggCannonEgg")
         return drawEgg(f, EGG);
     if (n == "eggBreak")
         return drawCrackedEgg(f);
-    if (contains(n, "Limbs") || n == "ironchefArm")
-        return drawLimbs(f);
-    if (n == "chick" || n == "chickenPuppet" || n == "chickenLaunch" || n == "astronaut" || n == "ufoPilot" ||
-        contains(n, "chickHead") || contains(n, "chickBody") || n == "ironchefBody" || n == "ironchefApron")
-        return drawBird(f, n == "chick"             ? Rgb{1, 0.9, 0.3}
-                           : contains(n, "super")    ? Rgb{0.3, 0.5, 1}
-                           : contains(n, "infini")   ? Rgb{0.6, 0.3, 0.9}
-                           : contains(n, "bosschick") ? Rgb{0.95, 0.5, 0.2}
-                           : startsWith(n, "ironchef") ? Rgb{0.92, 0.92, 0.95}
-                                                       : WHITE,
-                        flap);
+    if (n == "ironchefArm")
+        return drawChefArm(f);
+    if (contains(n, "Limbs"))
+        return drawChickLimbs(f);
+    if (contains(n, "chickHead") || contains(n, "chickBody"))
+        return drawChickBoss(f);
+    if (n == "ironchefBody" || n == "ironchefApron")
+        return drawChef(f);
+    if (n == "astronaut")
+        return drawAstronaut(f);
+    if (n == "chickenLaunch" && f.i == 1) {
+        // The launched chick is half the launched chicken's size (hit
+        // radius 10 against 20).
+        cairo_translate(cr, f.cx(), f.cy());
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_translate(cr, -f.cx(), -f.cy());
+        return drawBird(f, {1, 0.9, 0.3}, flap);
+    }
+    if (n == "chick" || n == "chickenPuppet" || n == "chickenLaunch" || n == "ufoPilot")
+        return drawBird(f, n == "chick" ? Rgb{1, 0.9, 0.3} : WHITE, flap);
     if (startsWith(n, "spaceship"))
         return drawShip(f, contains(n, "Hensolo"));
     if (startsWith(n, "exhaust") || n == "particleExhaust" || n == "particleVent")
@@ -1001,7 +1663,9 @@ void drawFrame(const Frame& f)
         return n == "coin" ? drawCoin(f) : drawMedal(f);
     if (startsWith(n, "gift"))
         return drawGift(f);
-    if (n == "food" || n == "spaceBurger" || n == "appleCore" || n == "barrierApplecore")
+    if (startsWith(n, "barrier"))
+        return drawBarrier(f);
+    if (n == "food" || n == "spaceBurger" || n == "appleCore" || n == "ironchefProjectiles")
         return drawFood(f);
     if (n == "key" || n == "keyIcon")
         return drawKey(f);
@@ -1015,11 +1679,17 @@ void drawFrame(const Frame& f)
         return drawWorldmap(f);
     if (n == "supernova")
         return drawShard(f);
+    if (n == "bossEggCity")
+        return drawEggCity(f);
+    if (n == "bossEggCannon")
+        return drawEggCannon(f);
     if (n == "planets" || n == "sun" || n == "earth" || n == "deathstar" || n == "supernovaPlanet" ||
-        n == "portal" || n == "bubble" || n == "football" || n == "bomb" || n == "bossEggCity")
+        n == "portal" || n == "bubble" || n == "football" || n == "bomb")
         return drawPlanet(f);
     if (n == "explosion" || n == "smoke")
         return drawBurst(f);
+    if (n == "featherLarge")
+        return drawLargeFeather(f);
     if (startsWith(n, "feather"))
         return drawFeather(f);
     if (startsWith(n, "debris") || n == "eggCityFrags")
@@ -1028,9 +1698,13 @@ void drawFrame(const Frame& f)
         return drawPointer(f);
     if (n == "crosshair" || n == "debugCircle" || n == "mapMarker" || n == "networkPredictor")
         return drawCrosshair(f);
-    if (startsWith(n, "gui-") || startsWith(n, "hud") || n == "percentageBar" || n == "progressBoss" ||
-        n == "warningStrip" || n == "logo" || n == "quillmere" || n == "ladder" || n == "barrier" ||
-        n == "debugGroup" || n == "safebox")
+    if (n == "hud")
+        return drawHud(f);
+    if (n == "gui-game-progressBar" || n == "hudDestruction" || n == "hudHeat" || n == "percentageBar" ||
+        n == "progressBoss")
+        return drawBar(f);
+    if (startsWith(n, "gui-") || startsWith(n, "hud") || n == "warningStrip" || n == "logo" || n == "quillmere" ||
+        n == "ladder" || n == "debugGroup" || n == "safebox")
         return drawPanel(f);
     if (n == "lightning" || startsWith(n, "plasma") || startsWith(n, "electroBeam") || n == "crazyBeam" ||
         n == "laser" || n == "thickLaserRed" || startsWith(n, "taperBeam") || n == "warningBeam")
@@ -1038,29 +1712,33 @@ void drawFrame(const Frame& f)
     if (startsWith(n, "ring") || contains(n, "corona") || startsWith(n, "flare") || n == "glint" ||
         n == "lightshard")
         return drawLight(f);
+    if (n == "satelliteRocket" || n == "superMissile")
+        return drawRocket(f);
     if (startsWith(n, "bullet") || startsWith(n, "spark") || n == "energyPull" || n == "circleBlur" ||
         n == "atom" || n == "snowFlake" || contains(n, "Bullet") || contains(n, "Ammo") || contains(n, "Muzzle"))
         return drawBlob(f);
-    if (n == "bossMotherHen4StructureFront" || n == "bossMotherHen4StructureBack" || n == "bossEggCannon" ||
-        n == "eggCannonCutscene" || n == "droidCutscene" || startsWith(n, "droid") || startsWith(n, "satellite") ||
-        n == "superMissile" || n == "sputnik" || n == "dock" || n == "pushpin" || n == "fenceEndpoint")
-        return drawTile(f);
     drawTile(f);
 }
 
-// The chips of the mother hen's shell sit in rings on an egg; each frame's
-// origin adjustment is its chip's place relative to the egg's centre, pixels.
+// The chips of the mother hen's shell lie in rings on the front of an egg,
+// from one small chip in the middle out to the largest chips around the rim,
+// in frame order, since a chip's size grows with its frame. Rings lie evenly
+// apart; the rim stands taller than wide and narrows towards the top, as an
+// egg does, and encloses the egg white (256 by 320) inside the shell. Each
+// frame's origin adjustment is its chip's place relative to the egg's centre,
+// pixels, rows down.
 std::vector<std::pair<int, int>> chipPlaces()
 {
-    const int perRing[] = {1, 6, 12, 18, 26, 39};
+    const int perRing[] = {1, 7, 13, 19, 26, 36};
+    constexpr double HALF_WIDTH = 125, HALF_HEIGHT = 155;
     std::vector<std::pair<int, int>> out;
     for (int ring = 0; ring < 6; ++ring)
         for (int k = 0; k < perRing[ring]; ++k) {
             const double a = 2 * PI * k / perRing[ring] + ring * 0.3;
-            const double r = ring * 22.0;
-            const double y = r * std::sin(a) * 1.3;
-            // Narrower towards the top, as an egg is.
-            const double x = r * std::cos(a) * (y < 0 ? 1.0 + y / 400 : 1.0);
+            const double rho = ring / 5.0;
+            const double y = HALF_HEIGHT * rho * std::sin(a);
+            // Narrower towards the top (rows up are negative).
+            const double x = HALF_WIDTH * rho * std::cos(a) * (y < 0 ? 1.0 + 0.2 * y / HALF_HEIGHT : 1.0);
             out.push_back({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
         }
     return out;
@@ -1084,8 +1762,11 @@ bool endsWith(const std::string& s, const char* tail)
 int sheetFrames(const ManifestEntry& e)
 {
     int n = std::max(1, e.getInt("frames", 1));
-    if (startsWith(e.name, "spaceship"))
+    if (e.name == "spaceshipClassic" || e.name == "spaceshipHensolo") {
         n = std::max(n, SHIP_BANK_FRAMES);
+        if (n % 2 == 0)
+            ++n; // a level frame in the middle
+    }
     if (e.name == "bossMotherHen4Chips")
         n = CHIPS;
     return n;
