@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"NIEZNANY", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -71,10 +71,10 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Prawy Shift", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
+    L"Spacja", // 70 DIK_SPACE
     L"Caps Lock", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
@@ -114,28 +114,28 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"POPRZ. UTW\u00D3R", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"PODKRE\u015ALENIE", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
+    L"BEZ OPISU", // 117 DIK_UNLABELED
+    L"NAST. UTW\u00D3R", // 118 DIK_NEXTTRACK
     L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"Prawy Ctrl", // 120 DIK_RCONTROL
+    L"WYCISZ", // 121 DIK_MUTE
+    L"KALKULATOR", // 122 DIK_CALCULATOR
+    L"ODTW\u00D3RZ/PAUZA", // 123 DIK_PLAYPAUSE
+    L"STOP", // 124 DIK_MEDIASTOP
+    L"G\u0141O\u015ANO\u015A\u0106 -", // 125 DIK_VOLUMEDOWN
+    L"G\u0141O\u015ANO\u015A\u0106 +", // 126 DIK_VOLUMEUP
+    L"WWW: START", // 127 DIK_WEBHOME
+    L"NUM PRZECINEK", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
     L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
+    L"Prawy Alt", // 131 DIK_RMENU
     L"Pause", // 132 DIK_PAUSE
     L"Home", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
@@ -147,551 +147,551 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Page Down", // 140 DIK_NEXT
     L"Insert", // 141 DIK_INSERT
     L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Lewy Windows", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
-    L"Afghanistan", // 203 COUNTRYAF
+    L"Menu", // 145 DIK_APPS
+    L"ZASILANIE", // 146 DIK_POWER
+    L"U\u015APIJ", // 147 DIK_SLEEP
+    L"WYBUD\u0179", // 148 DIK_WAKE
+    L"WWW: SZUKAJ", // 149 DIK_WEBSEARCH
+    L"WWW: ULUBIONE", // 150 DIK_WEBFAVORITES
+    L"WWW: OD\u015AWIE\u017B", // 151 DIK_WEBREFRESH
+    L"WWW: STOP", // 152 DIK_WEBSTOP
+    L"WWW: DALEJ", // 153 DIK_WEBFORWARD
+    L"WWW: WSTECZ", // 154 DIK_WEBBACK
+    L"M\u00D3J KOMPUTER", // 155 DIK_MYCOMPUTER
+    L"POCZTA", // 156 DIK_MAIL
+    L"WYB\u00D3R MEDI\u00D3W", // 157 DIK_MEDIASELECT
+    L"JOY W G\u00D3R\u0118", // 158 DIK_JOYUP
+    L"JOY W D\u00D3\u0141", // 159 DIK_JOYDOWN
+    L"JOY W LEWO", // 160 DIK_JOYLEFT
+    L"JOY W PRAWO", // 161 DIK_JOYRIGHT
+    L"PRZYCISK0", // 162 DIK_JOYBUTTON0
+    L"PRZYCISK1", // 163 DIK_JOYBUTTON1
+    L"PRZYCISK2", // 164 DIK_JOYBUTTON2
+    L"PRZYCISK3", // 165 DIK_JOYBUTTON3
+    L"PRZYCISK4", // 166 DIK_JOYBUTTON4
+    L"PRZYCISK5", // 167 DIK_JOYBUTTON5
+    L"PRZYCISK6", // 168 DIK_JOYBUTTON6
+    L"PRZYCISK7", // 169 DIK_JOYBUTTON7
+    L"PRZYCISK8", // 170 DIK_JOYBUTTON8
+    L"PRZYCISK9", // 171 DIK_JOYBUTTON9
+    L"PRZYCISK10", // 172 DIK_JOYBUTTON10
+    L"PRZYCISK11", // 173 DIK_JOYBUTTON11
+    L"PRZYCISK12", // 174 DIK_JOYBUTTON12
+    L"PRZYCISK13", // 175 DIK_JOYBUTTON13
+    L"PRZYCISK14", // 176 DIK_JOYBUTTON14
+    L"PRZYCISK15", // 177 DIK_JOYBUTTON15
+    L"PRZYCISK16", // 178 DIK_JOYBUTTON16
+    L"PRZYCISK17", // 179 DIK_JOYBUTTON17
+    L"PRZYCISK18", // 180 DIK_JOYBUTTON18
+    L"PRZYCISK19", // 181 DIK_JOYBUTTON19
+    L"PRZYCISK20", // 182 DIK_JOYBUTTON20
+    L"PRZYCISK21", // 183 DIK_JOYBUTTON21
+    L"PRZYCISK22", // 184 DIK_JOYBUTTON22
+    L"PRZYCISK23", // 185 DIK_JOYBUTTON23
+    L"PRZYCISK24", // 186 DIK_JOYBUTTON24
+    L"PRZYCISK25", // 187 DIK_JOYBUTTON25
+    L"PRZYCISK26", // 188 DIK_JOYBUTTON26
+    L"PRZYCISK27", // 189 DIK_JOYBUTTON27
+    L"PRZYCISK28", // 190 DIK_JOYBUTTON28
+    L"PRZYCISK29", // 191 DIK_JOYBUTTON29
+    L"PRZYCISK30", // 192 DIK_JOYBUTTON30
+    L"PRZYCISK31", // 193 DIK_JOYBUTTON31
+    L"MYSZ W G\u00D3R\u0118", // 194 DIK_MOUSEUP
+    L"MYSZ W D\u00D3\u0141", // 195 DIK_MOUSEDOWN
+    L"MYSZ W LEWO", // 196 DIK_MOUSELEFT
+    L"MYSZ W PRAWO", // 197 DIK_MOUSERIGHT
+    L"PRZYCISK MYSZY 0", // 198 DIK_MOUSEBUTTON0
+    L"PRZYCISK MYSZY 1", // 199 DIK_MOUSEBUTTON1
+    L"PRZYCISK MYSZY 2", // 200 DIK_MOUSEBUTTON2
+    L"PRZYCISK MYSZY 3", // 201 DIK_MOUSEBUTTON3
+    L"nie podano", // 202 COUNTRYNONE
+    L"Afganistan", // 203 COUNTRYAF
     L"Albania", // 204 COUNTRYAL
-    L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
-    L"Andorra", // 207 COUNTRYAD
+    L"Algieria", // 205 COUNTRYDZ
+    L"Samoa Ameryka\u0144skie", // 206 COUNTRYAS
+    L"Andora", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
-    L"Argentina", // 212 COUNTRYAR
+    L"Antarktyka", // 210 COUNTRYAQ
+    L"Antigua i Barbuda", // 211 COUNTRYAG
+    L"Argentyna", // 212 COUNTRYAR
     L"Armenia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
     L"Australia", // 215 COUNTRYAU
     L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
-    L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Azerbejd\u017Can", // 217 COUNTRYAZ
+    L"Bahamy", // 218 COUNTRYBS
+    L"Bahrajn", // 219 COUNTRYBH
+    L"Bangladesz", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Bia\u0142oru\u015B", // 222 COUNTRYBY
+    L"Belgia", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
     L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
+    L"Bermudy", // 226 COUNTRYBM
     L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
+    L"Boliwia", // 228 COUNTRYBO
+    L"Bo\u015Bnia i Hercegowina", // 229 COUNTRYBA
     L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
-    L"Bulgaria", // 235 COUNTRYBG
+    L"Wyspa Bouveta", // 231 COUNTRYBV
+    L"Brazylia", // 232 COUNTRYBR
+    L"Brytyjskie Terytorium Oceanu Indyjskiego", // 233 COUNTRYIO
+    L"Pa\u0144stwo Brunei", // 234 COUNTRYBN
+    L"Bu\u0142garia", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
-    L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
+    L"Kambod\u017Ca", // 238 COUNTRYKH
+    L"Kamerun", // 239 COUNTRYCM
+    L"Kanada", // 240 COUNTRYCA
+    L"Republika Zielonego Przyl\u0105dka", // 241 COUNTRYCV
+    L"Kajmany", // 242 COUNTRYKY
+    L"Republika \u015Arodkowoafryka\u0144ska", // 243 COUNTRYCF
+    L"Czad", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
-    L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
-    L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
-    L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
-    L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
-    L"Djibouti", // 261 COUNTRYDJ
-    L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
-    L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
-    L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
-    L"Eritrea", // 269 COUNTRYER
+    L"Chiny", // 246 COUNTRYCN
+    L"Wyspa Bo\u017Cego Narodzenia", // 247 COUNTRYCX
+    L"Wyspy Kokosowe (Wyspy Keelinga)", // 248 COUNTRYCC
+    L"Kolumbia", // 249 COUNTRYCO
+    L"Komory", // 250 COUNTRYKM
+    L"Kongo", // 251 COUNTRYCG
+    L"Demokratyczna Republika Konga", // 252 COUNTRYCD
+    L"Wyspy Cooka", // 253 COUNTRYCK
+    L"Kostaryka", // 254 COUNTRYCR
+    L"Wybrze\u017Ce Ko\u015Bci S\u0142oniowej", // 255 COUNTRYCI
+    L"Chorwacja", // 256 COUNTRYHR
+    L"Kuba", // 257 COUNTRYCU
+    L"Cypr", // 258 COUNTRYCY
+    L"Czechy", // 259 COUNTRYCZ
+    L"Dania", // 260 COUNTRYDK
+    L"D\u017Cibuti", // 261 COUNTRYDJ
+    L"Dominika", // 262 COUNTRYDM
+    L"Republika Dominika\u0144ska", // 263 COUNTRYDO
+    L"Timor Wschodni", // 264 COUNTRYTP
+    L"Ekwador", // 265 COUNTRYEC
+    L"Egipt", // 266 COUNTRYEG
+    L"Salwador", // 267 COUNTRYSV
+    L"Gwinea R\u00F3wnikowa", // 268 COUNTRYGQ
+    L"Erytrea", // 269 COUNTRYER
     L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
+    L"Etiopia", // 271 COUNTRYET
+    L"Falklandy (Malwiny)", // 272 COUNTRYFK
+    L"Wyspy Owcze", // 273 COUNTRYFO
+    L"Fid\u017Ci", // 274 COUNTRYFJ
+    L"Finlandia", // 275 COUNTRYFI
+    L"Francja", // 276 COUNTRYFR
+    L"Francja Metropolitalna", // 277 COUNTRYFX
+    L"Gujana Francuska", // 278 COUNTRYGF
+    L"Polinezja Francuska", // 279 COUNTRYPF
+    L"Francuskie Terytoria Po\u0142udniowe", // 280 COUNTRYTF
     L"Gabon", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
-    L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Gruzja", // 283 COUNTRYGE
+    L"Niemcy", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
+    L"Grecja", // 287 COUNTRYGR
+    L"Grenlandia", // 288 COUNTRYGL
     L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Gwadelupa", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
-    L"Guatemala", // 292 COUNTRYGT
-    L"Guinea", // 293 COUNTRYGN
-    L"Guinea-Bissau", // 294 COUNTRYGW
-    L"Guyana", // 295 COUNTRYGY
+    L"Gwatemala", // 292 COUNTRYGT
+    L"Gwinea", // 293 COUNTRYGN
+    L"Gwinea Bissau", // 294 COUNTRYGW
+    L"Gujana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Wyspy Heard i McDonalda", // 297 COUNTRYHM
+    L"Pa\u0144stwo Watyka\u0144skie (Stolica Apostolska)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
-    L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
-    L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
+    L"Hongkong", // 300 COUNTRYHK
+    L"W\u0119gry", // 301 COUNTRYHU
+    L"Islandia", // 302 COUNTRYIS
+    L"Indie", // 303 COUNTRYIN
+    L"Indonezja", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
-    L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
-    L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Irak", // 306 COUNTRYIQ
+    L"Irlandia", // 307 COUNTRYIE
+    L"Izrael", // 308 COUNTRYIL
+    L"W\u0142ochy", // 309 COUNTRYIT
+    L"Jamajka", // 310 COUNTRYJM
+    L"Japonia", // 311 COUNTRYJP
+    L"Jordania", // 312 COUNTRYJO
+    L"Kazachstan", // 313 COUNTRYKZ
+    L"Kenia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
-    L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Korea P\u00F3\u0142nocna", // 316 COUNTRYKP
+    L"Korea Po\u0142udniowa", // 317 COUNTRYKR
+    L"Kuwejt", // 318 COUNTRYKW
+    L"Kirgistan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"\u0141otwa", // 321 COUNTRYLV
+    L"Liban", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
-    L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
-    L"Madagascar", // 331 COUNTRYMG
+    L"Litwa", // 327 COUNTRYLT
+    L"Luksemburg", // 328 COUNTRYLU
+    L"Makau", // 329 COUNTRYMO
+    L"Macedonia P\u00F3\u0142nocna", // 330 COUNTRYMK
+    L"Madagaskar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Malezja", // 333 COUNTRYMY
+    L"Malediwy", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
-    L"Mauritania", // 339 COUNTRYMR
+    L"Wyspy Marshalla", // 337 COUNTRYMH
+    L"Martynika", // 338 COUNTRYMQ
+    L"Mauretania", // 339 COUNTRYMR
     L"Mauritius", // 340 COUNTRYMU
-    L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
-    L"Monaco", // 345 COUNTRYMC
+    L"Majotta", // 341 COUNTRYYT
+    L"Meksyk", // 342 COUNTRYMX
+    L"Mikronezja", // 343 COUNTRYFM
+    L"Mo\u0142dawia", // 344 COUNTRYMD
+    L"Monako", // 345 COUNTRYMC
     L"Mongolia", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
+    L"Maroko", // 348 COUNTRYMA
+    L"Mozambik", // 349 COUNTRYMZ
+    L"Mjanma", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
-    L"Nicaragua", // 358 COUNTRYNI
+    L"Holandia", // 354 COUNTRYNL
+    L"Antyle Holenderskie", // 355 COUNTRYAN
+    L"Nowa Kaledonia", // 356 COUNTRYNC
+    L"Nowa Zelandia", // 357 COUNTRYNZ
+    L"Nikaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Wyspy Norfolk", // 362 COUNTRYNF
+    L"Mariany P\u00F3\u0142nocne", // 363 COUNTRYMP
+    L"Norwegia", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
-    L"Paraguay", // 370 COUNTRYPY
+    L"Papua-Nowa Gwinea", // 369 COUNTRYPG
+    L"Paragwaj", // 370 COUNTRYPY
     L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Filipiny", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
-    L"Portugal", // 375 COUNTRYPT
-    L"Puerto Rico", // 376 COUNTRYPR
-    L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
+    L"Polska", // 374 COUNTRYPL
+    L"Portugalia", // 375 COUNTRYPT
+    L"Portoryko", // 376 COUNTRYPR
+    L"Katar", // 377 COUNTRYQA
+    L"Reunion", // 378 COUNTRYRE
+    L"Rumunia", // 379 COUNTRYRO
+    L"Federacja Rosyjska", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"Saint Kitts i Nevis", // 382 COUNTRYKN
     L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Saint Vincent i Grenadyny", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"Wyspy \u015Awi\u0119tego Tomasza i Ksi\u0105\u017C\u0119ca", // 387 COUNTRYST
+    L"Arabia Saudyjska", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
-    L"Seychelles", // 390 COUNTRYSC
+    L"Seszele", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Singapur", // 392 COUNTRYSG
+    L"S\u0142owacja", // 393 COUNTRYSK
+    L"S\u0142owenia", // 394 COUNTRYSI
+    L"Wyspy Salomona", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Po\u0142udniowa Afryka", // 397 COUNTRYZA
+    L"Georgia Po\u0142udniowa i Sandwich Po\u0142udniowy", // 398 COUNTRYGS
+    L"Hiszpania", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
+    L"Wyspa \u015Awi\u0119tej Heleny, Wyspa Wniebowst\u0105pienia i Tristan da Cunha", // 401 COUNTRYSH
+    L"Saint-Pierre i Miquelon", // 402 COUNTRYPM
     L"Sudan", // 403 COUNTRYSD
-    L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Surinam", // 404 COUNTRYSR
+    L"Svalbard i Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
+    L"Szwecja", // 407 COUNTRYSE
+    L"Szwajcaria", // 408 COUNTRYCH
     L"Syria", // 409 COUNTRYSY
-    L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
+    L"Tajwan", // 410 COUNTRYTW
+    L"Tad\u017Cykistan", // 411 COUNTRYTJ
     L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Tajlandia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
+    L"Trynidad i Tobago", // 417 COUNTRYTT
+    L"Tunezja", // 418 COUNTRYTN
+    L"Turcja", // 419 COUNTRYTR
     L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Turks i Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
-    L"Uruguay", // 429 COUNTRYUY
+    L"Ukraina", // 424 COUNTRYUA
+    L"Zjednoczone Emiraty Arabskie", // 425 COUNTRYAE
+    L"Wielka Brytania", // 426 COUNTRYGB
+    L"Stany Zjednoczone", // 427 COUNTRYUS
+    L"Dalekie Wyspy Mniejsze Stan\u00F3w Zjednoczonych", // 428 COUNTRYUM
+    L"Urugwaj", // 429 COUNTRYUY
     L"Uzbekistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
-    L"Venezuela", // 432 COUNTRYVE
-    L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
-    L"Yemen", // 438 COUNTRYYE
+    L"Wenezuela", // 432 COUNTRYVE
+    L"Wietnam", // 433 COUNTRYVN
+    L"Brytyjskie Wyspy Dziewicze", // 434 COUNTRYVG
+    L"Wyspy Dziewicze Stan\u00F3w Zjednoczonych", // 435 COUNTRYVI
+    L"Wallis i Futuna", // 436 COUNTRYWF
+    L"Sahara Zachodnia", // 437 COUNTRYEH
+    L"Jemen", // 438 COUNTRYYE
     L"Serbia", // 439 COUNTRYRS
-    L"Montenegro", // 440 COUNTRYME
+    L"Czarnog\u00F3ra", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"Na pewno?", // 443 CONFIRM
+    L"Tak", // 444 YES
+    L"Nie", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
+    L"Gotowe", // 447 DONE
+    L"Zastosuj", // 448 APPLY
+    L"Wy\u0142.", // 449 OFF
+    L"W\u0142.", // 450 ON
+    L"\u0009  Wstecz", // 451 BACK
+    L"Dalej  \u000A", // 452 NEXT
+    L"\u0002  Anuluj", // 453 CANCEL
+    L"Zako\u0144cz", // 454 FINISH
+    L"\u000D  Pomoc", // 455 HELP
+    L"\u0002  Wyjd\u017A", // 456 QUIT
+    L"Uruchamianie...", // 457 STARTINGDOTS
+    L"Po\u0142\u0105czono.", // 458 CONNECTED
+    L"Niepowodzenie.", // 459 FAILED
+    L"Sukces.", // 460 SUCCESS
+    L"Gotowe.", // 461 DONEDOT
     L"Stop.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
-    L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Ta funkcja nie zosta\u0142a jeszcze odblokowana", // 464 FEATURELOCKED
+    L"Gracze", // 465 PLAYERS
+    L"Kliknij tutaj, aby zmieni\u0107 gracza.", // 466 CLICKTOCHANGEPLAYERS
+    L"Wpisz swoje imi\u0119:", // 467 ENTERYOURNAME
+    L"Cze\u015B\u0107, %s!", // 468 HELLO
+    L"Dodaj", // 469 ADDPLAYER
+    L"Usu\u0144", // 470 DELETEPLAYER
+    L"Ratuj \u015Bwiat", // 471 STARTGAME
+    L"Galeria s\u0142awy", // 472 HIGHSCORES
+    L"Opcje", // 473 OPTIONS
+    L"Opcje...", // 474 OPTIONSDOTS
+    L"Strona WWW", // 475 WEBSITE
+    L"Odwied\u017A stron\u0119 Quillmere (gra zostanie zamkni\u0119ta)", // 476 WEBSITEHINT
+    L"Rozgrywka", // 477 GAMEPLAY
+    L"Kody", // 478 ALLOWCHEATS
+    L"W\u0142\u0105cza klawisze kod\u00F3w podczas gry", // 479 ALLOWCHEATSHINT
+    L"Pomoc w grze", // 480 TUTORIAL
+    L"Pokazuje instrukcje i porady podczas gry", // 481 TUTORIALHINT
+    L"Skrzyd\u0142owy", // 482 ALLOWWINGMAN
+    L"Zuz Uvaz pomo\u017Ce ci w misji", // 483 ALLOWWINGMANHINT
+    L"Autoogie\u0144 satelit\u00F3w", // 484 SATELLITEAUTOFIRE
+    L"Satelity strzelaj\u0105 razem z g\u0142\u00F3wn\u0105 broni\u0105", // 485 SATELLITEAUTOFIREHINT
+    L"Grafika", // 486 GRAPHICS
+    L"Szczeg\u00F3\u0142y", // 487 DETAIL
+    L"Poziom szczeg\u00F3\u0142\u00F3w grafiki i efekt\u00F3w specjalnych", // 488 DETAILHINT
+    L"Niski", // 489 ENUMDETAIL0
+    L"Wysoki", // 490 ENUMDETAIL1
+    L"Opcje zaawansowane", // 491 ADVANCEDOPTIONS
+    L"Tryb wideo", // 492 VIDEOMODE
+    L"Rozdzielczo\u015B\u0107 ekranu", // 493 VIDEOMODEHINT
+    L"Pe\u0142ny ekran", // 494 FULLSCREEN
+    L"Uruchamia gr\u0119 na pe\u0142nym ekranie lub w oknie", // 495 FULLSCREENHINT
+    L"Czarne pasy", // 496 LETTERBOX
+    L"Zachowuje oryginalne proporcje obrazu", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Synchronizacja pionowa: wolniej, ale p\u0142ynniej", // 499 VSYNCHINT
+    L"Maks. kl./s", // 500 MAXIMUMFPS
+    L"Ogranicza liczb\u0119 klatek na sekund\u0119", // 501 MAXIMUMFPSHINT
+    L"Filtr dwuliniowy", // 502 BILINEARFILTER
+    L"W\u0142\u0105cza dwuliniowe filtrowanie tekstur", // 503 BILINEARFILTERHINT
+    L"Poka\u017C kl./s", // 504 SHOWFPS
+    L"Pokazuje licznik klatek na ekranie", // 505 SHOWFPSHINT
+    L"D\u017Awi\u0119k", // 506 SOUND
+    L"Jako\u015B\u0107 d\u017Awi\u0119ku", // 507 SOUNDQUALITY
+    L"Og\u00F3lna jako\u015B\u0107 d\u017Awi\u0119ku (wymaga restartu)", // 508 SOUNDQUALITYHINT
+    L"Niska", // 509 ENUMSOUNDQUALITY0
+    L"Wysoka", // 510 ENUMSOUNDQUALITY1
+    L"Bardzo wysoka", // 511 ENUMSOUNDQUALITY2
+    L"G\u0142o\u015Bno\u015B\u0107 d\u017Awi\u0119ku", // 512 SOUNDVOLUME
+    L"G\u0142o\u015Bno\u015B\u0107 muzyki", // 513 MUSICVOLUME
+    L"Muzyka w grze", // 514 INGAMEMUSIC
+    L"W\u0142\u0105cza muzyk\u0119 podczas gry", // 515 INGAMEMUSICHINT
+    L"Wycisz", // 516 MUTEAUDIO
+    L"Ca\u0142kowicie wycisza wszystkie d\u017Awi\u0119ki i muzyk\u0119", // 517 MUTEAUDIOHINT
+    L"Sterowanie", // 518 CONTROLS
+    L"Naci\u015Bnij nowy klawisz lub przycisk d\u017Cojstika dla tej akcji", // 519 CONTROLSHINT
+    L"W g\u00F3r\u0119", // 520 CONTROLSUP
+    L"W d\u00F3\u0142", // 521 CONTROLSDOWN
+    L"W lewo", // 522 CONTROLSLEFT
+    L"W prawo", // 523 CONTROLSRIGHT
+    L"Ogie\u0144 g\u0142\u00F3wny", // 524 CONTROLSFIRE
+    L"Ogie\u0144 satelit\u00F3w", // 525 CONTROLSALTFIRE
+    L"Rakieta", // 526 CONTROLSMISSILE
+    L"Czat w grze", // 527 CONTROLSCHAT
+    L"Menu w grze", // 528 CONTROLSINGAMEMENU
+    L"Otwiera menu podczas gry (nie mo\u017Cna zmieni\u0107)", // 529 CONTROLSINGAMEMENUHINT
+    L"Zamie\u0144 przyciski myszy", // 530 CONTROLSSWAPMOUSE
+    L"Zamienia lewy i prawy przycisk myszy", // 531 CONTROLSSWAPMOUSEHINT
+    L"Sterowanie gracza", // 532 CONTROLS0
+    L"Sterowanie gracza...", // 533 CONTROLS0DOTS
+    L"Sterowanie gracza 1", // 534 CONTROLS1
+    L"Sterowanie gracza 1...", // 535 CONTROLS1DOTS
+    L"Sterowanie gracza 2", // 536 CONTROLS2
+    L"Sterowanie gracza 2...", // 537 CONTROLS2DOTS
+    L"Awaryjne zatrzymanie", // 538 CONTROLSEMERGENCY
+    L"Natychmiast przerywa trwaj\u0105c\u0105 gr\u0119 (nie mo\u017Cna zmieni\u0107)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
-    L"Joystick", // 554 DEVICE_JOYSTICK
+    L"Czu\u0142o\u015B\u0107", // 541 SENSITIVITY
+    L"Czu\u0142o\u015B\u0107 sterowania statkiem", // 542 SENSITIVITYHINT
+    L"Minimalna", // 543 ENUMSENSITIVITY0
+    L"Niska", // 544 ENUMSENSITIVITY1
+    L"\u015Arednia", // 545 ENUMSENSITIVITY2
+    L"Wysoka", // 546 ENUMSENSITIVITY3
+    L"Maksymalna", // 547 ENUMSENSITIVITY4
+    L"Wybierz przycisk myszy", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Lewy przycisk", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Prawy przycisk", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"\u015Arodkowy przycisk", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Klawiatura", // 552 DEVICE_KEYBOARD
+    L"Mysz", // 553 DEVICE_MOUSE
+    L"D\u017Cojstik", // 554 DEVICE_JOYSTICK
     L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"Ekran dotykowy", // 556 DEVICE_TOUCHSCREEN
+    L"J\u0119zyk", // 557 CHANGELANGUAGE
+    L"Uruchom gr\u0119 ponownie|i wybierz nowy j\u0119zyk.", // 558 CHANGELANGUAGETEXT
+    L"Lot solo", // 559 LOCALGAME
+    L"Zmierz si\u0119 z indykami sam na tym komputerze.", // 560 LOCALGAMETEXT
+    L"Lot ze skrzyd\u0142owym", // 561 DOUBLEGAME
+    L"Dw\u00F3ch pilot\u00F3w dzieli ten komputer i chwa\u0142\u0119.", // 562 DOUBLEGAMETEXT
+    L"Gra w sieci lokalnej", // 563 LANGAME
+    L"Do czterech pilot\u00F3w w twojej sieci lokalnej.", // 564 LANGAMETEXT
+    L"Gra ze znajomymi", // 565 INTERNETPRIVATEGAME
+    L"Spotkaj znajomych w internecie dzi\u0119ki wsp\u00F3lnemu has\u0142u gry.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Gra przez internet", // 567 INTERNETGAME
+    L"Po\u0142\u0105cz si\u0142y z pilotami z ca\u0142ego \u015Bwiata.", // 568 INTERNETGAMETEXT
+    L"Powt\u00F3rka", // 569 PLAYBACKGAME
+    L"Obejrzyj ponownie nagran\u0105 gr\u0119 sieciow\u0105.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
     L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Kabl\u00F3wka/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
+    L"Ma\u0142y", // 575 ENUMNETRANGE0
+    L"\u015Aredni", // 576 ENUMNETRANGE1
+    L"Du\u017Cy", // 577 ENUMNETRANGE2
+    L"Rekrut", // 578 ENUMDIFFICULTY0
+    L"Weteran", // 579 ENUMDIFFICULTY1
+    L"Superbohater", // 580 ENUMDIFFICULTY2
+    L"Dla nowicjuszy prosto z akademii bohater\u00F3w", // 581 DIFFICULTY0HINT
+    L"Tylko dla do\u015Bwiadczonych \u0142owc\u00F3w indyk\u00F3w", // 582 DIFFICULTY1HINT
+    L"Dla pilot\u00F3w, kt\u00F3rzy jedz\u0105 indyki na \u015Bniadanie", // 583 DIFFICULTY2HINT
+    L"Kreator sieci", // 584 NETWORKWIZARD
+    L"Kreator sieci...", // 585 NETWORKWIZARDDOTS
+    L"Ten kreator pomo\u017Ce ci skonfigurowa\u0107 sie\u0107.", // 586 NETTESTINTRO1
+    L"Teraz zostanie sprawdzone po\u0142\u0105czenie z internetem.", // 587 NETTESTINTRO2
+    L"Je\u015Bli zapora sieciowa zapyta,", // 588 NETTESTINTRO3
+    L"zezw\u00F3l na dost\u0119p do internetu.", // 589 NETTESTINTRO4
+    L"Test w oknie", // 590 RUNTESTONDESKTOP
+    L"Uruchamia gr\u0119 w oknie na czas testu (zalecane)", // 591 RUNTESTONDESKTOPHINT
+    L"Test po\u0142\u0105czenia zako\u0144czony powodzeniem.", // 592 NETTESTSUCCESS
+    L"Mo\u017Cesz kontynuowa\u0107, ale cz\u0119\u015B\u0107 funkcji sieciowych b\u0119dzie niedost\u0119pna.", // 593 NETTESTFAIL1
+    L"Test szybko\u015Bci", // 594 FPSTESTTITLE
+    L"Trwa pomiar szybko\u015Bci komputera.", // 595 FPSTESTINTRO1
+    L"Prosz\u0119 czeka\u0107...", // 596 FPSTESTINTRO2
+    L"\u015Arednia liczba klatek na sekund\u0119: %.1lf", // 597 FPSTESTRESULT
+    L"Tw\u00F3j komputer jest zbyt wolny do gier sieciowych.", // 598 FPSTESTFAIL1
+    L"Potrzeba co najmniej %.0lf klatek na sekund\u0119.", // 599 FPSTESTFAIL2
+    L"Konfiguracja sieci", // 600 NETCONFIGTITLE
+    L"Kod autoryzacji", // 601 AUTHORIZATIONCODE
+    L"Kod do\u0142\u0105czony do twojej kopii gry, je\u015Bli jest", // 602 AUTHORIZATIONCODEHINT
+    L"Tw\u00F3j kraj", // 603 SELECTYOURCOUNTRY
+    L"Porada: naci\u015Bnij liter\u0119, aby przej\u015B\u0107 od razu do kraju", // 604 SELECTYOURCOUNTRYHINT
+    L"Po\u0142\u0105czenie z internetem", // 605 NETCONFIGCONNECTION
+    L"Jak \u0142\u0105czysz si\u0119 z internetem?", // 606 NETCONFIGCONNECTIONHINT
+    L"Maks. graczy", // 607 NETCONFIGMAXPLAYERS
+    L"Maksymalna liczba graczy w grach sieciowych", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Aby usprawni\u0107 gr\u0119 sieciow\u0105,", // 609 WORLDMAPHINT1
+    L"kliknij na mapie swoj\u0105 obecn\u0105 lokalizacj\u0119", // 610 WORLDMAPHINT2
+    L"Sprawd\u017A po\u0142\u0105czenie z internetem i spr\u00F3buj ponownie.", // 611 CHECKCONNECTION
+    L"Wi\u0119cej opcji...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Wi\u0119cej opcji", // 613 HIGHSCOREOPTIONS
+    L"Wy\u015Blij wyniki", // 614 UPLOADSCORES
+    L"Wysy\u0142a twoje najlepsze wyniki do \u015Bwiatowej Galerii s\u0142awy", // 615 UPLOADSCORESHINT
+    L"Wy\u015Blij karier\u0119", // 616 UPLOADCAREER
+    L"Wysy\u0142a statystyki twojej kariery do \u015Bwiatowego rankingu", // 617 UPLOADCAREERHINT
+    L"Wysy\u0142anie, prosz\u0119 czeka\u0107...", // 618 UPLOADTEXT1
+    L"Twoje wyniki dotar\u0142y bezpiecznie.", // 619 UPLOADTEXT2
+    L"Dzi\u0119kujemy za udzia\u0142!", // 620 UPLOADTEXT3
+    L"Niepowodzenie, kod stanu: %d", // 621 FAILEDWITHCODE
+    L"Wyniki \u015Bwiatowe", // 622 WORLDWIDESCORES
+    L"Przegl\u0105daj \u015Bwiatow\u0105 Galeri\u0119 s\u0142awy (gra zostanie zamkni\u0119ta)", // 623 WORLDWIDESCORESHINT
+    L"Kariery \u015Bwiatowe", // 624 WORLDWIDECAREERS
+    L"Przegl\u0105daj \u015Bwiatowy ranking karier (gra zostanie zamkni\u0119ta)", // 625 WORLDWIDECAREERSHINT
+    L"Wyczy\u015B\u0107 wyniki", // 626 RESETSCORES
+    L"Usuwa wszystkie najlepsze wyniki", // 627 RESETSCORESHINT
+    L"WYGRANA", // 628 HIGHSCOREWON
+    L"Pomoc", // 629 HELPTITLE
+    L"Dokumentacja", // 630 DOCUMENTATION
+    L"Przegl\u0105daj dokumentacj\u0119 gry (gra zostanie zamkni\u0119ta)", // 631 DOCUMENTATIONHINT
+    L"Pomoc online", // 632 ONLINEHELP
+    L"Pomoc na stronie Quillmere (gra zostanie zamkni\u0119ta)", // 633 ONLINEHELPHINT
+    L"Zg\u0142aszanie b\u0142\u0119d\u00F3w", // 634 ERRORREPORTTITLE
+    L"Ups! Ostatnio w grze wyst\u0105pi\u0142 problem.", // 635 ERRORREPORTINTRO1
+    L"Mo\u017Cesz wys\u0142a\u0107 nam raport, aby pom\u00F3c go naprawi\u0107.", // 636 ERRORREPORTINTRO2
+    L"Raport zawiera zrzut ekranu i zapis ruchu sieciowego.", // 637 ERRORREPORTINTRO3
+    L"Wys\u0142anie raportu zajmie tylko chwil\u0119.", // 638 ERRORREPORTWIZARD1
+    L"Nic wi\u0119cej nie opu\u015Bci twojego komputera.", // 639 ERRORREPORTWIZARD2
+    L"Wysy\u0142anie danych o b\u0142\u0119dzie (%s bajt\u00F3w).", // 640 ERRORREPORTUPLOADING
+    L"Prosz\u0119 czeka\u0107...", // 641 ERRORREPORTPLEASEWAIT
+    L"Serwer jest pe\u0142ny.", // 642 ERRORSERVERISFULL
+    L"Niezgodna gra.", // 643 ERRORINCOMPATIBLEGAME
+    L"Potrzebujesz co najmniej wersji %s gry (masz %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Serwer musi mie\u0107 co najmniej wersj\u0119 %s gry (ma %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Po\u0142\u0105czono z %s", // 646 CONNECTEDTO
+    L"Roz\u0142\u0105czono z %s", // 647 DISCONNECTEDFROM
+    L"Roz\u0142\u0105czono z serwerem.", // 648 QUITDISCONNECTED
+    L"Gracz za\u017C\u0105da\u0142 wyj\u015Bcia.", // 649 QUITUSERQUIT
+    L"Koniec gry.", // 650 QUITGAMEOVER
+    L"Powt\u00F3rka zako\u0144czona.", // 651 QUITPLAYBACKFINISHED
+    L"Za\u017C\u0105dano awaryjnego wyj\u015Bcia.", // 652 QUITEMERGENCY
+    L"Wyj\u015Bcie z nieznanej przyczyny.", // 653 QUITUNKNOWN
+    L"Gracz \u201E%s\u201D do\u0142\u0105czy\u0142.", // 654 PLAYERJOINED
+    L"Gracz \u201E%s\u201D opu\u015Bci\u0142 gr\u0119.", // 655 PLAYERLEFT
+    L"Zapraszanie kolejnych graczy...", // 656 INVITINGPLAYERS
+    L"Ustawienia gry", // 657 NETOPTIONSTITLE
+    L"Poziom trudno\u015Bci", // 658 NETOPTIONSDIFFICULTY
+    L"Poziom trudno\u015Bci gier, kt\u00F3re tworzysz", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Has\u0142o gry", // 660 NETOPTIONSKEYWORD
+    L"\u0141\u0105czysz si\u0119 tylko z graczami o tym samym ha\u015Ble", // 661 NETOPTIONSKEYWORDHINT
+    L"Zasi\u0119g wyszukiwania", // 662 NETOPTIONSRANGE
+    L"Jak daleko mog\u0105 by\u0107 gracze, z kt\u00F3rymi si\u0119 \u0142\u0105czysz", // 663 NETOPTIONSRANGEHINT
+    L"Pomijaj trwaj\u0105ce gry", // 664 NETOPTIONSDONOTMATCH
+    L"Zawsze tw\u00F3rz now\u0105 gr\u0119 zamiast do\u0142\u0105cza\u0107 do istniej\u0105cej", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Port serwera", // 666 NETOPTIONSFORCEPORT
+    L"Port sieciowy, na kt\u00F3rym dzia\u0142a twoja gra", // 667 NETOPTIONSFORCEPORTHINT
+    L"Spr\u00F3buj ponownie", // 668 TRYAGAIN
+    L"Zacznij mimo to", // 669 STARTANYWAY
+    L"Otrzymano b\u0142\u0105d: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Po\u0142\u0105czono z: %s", // 671 NETMANAGERMATCHEDWITH
+    L"Rejestracja...", // 672 NETMANAGERREGISTERING
+    L"Rejestracja udana!", // 673 NETMANAGERREGISTRATIONOK
+    L"Gra zostanie utworzona na tym komputerze.", // 674 NETMANAGERLOCALHOST
+    L"Gra jest utworzona na zdalnym komputerze.", // 675 NETMANAGERREMOTEHOST
+    L"Oczekiwanie na dopasowanie...", // 676 NETMANAGERWAITINGFORMATCH
+    L"Oczekiwanie na zdalnego klienta...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Tworzenie lokalnego klienta...", // 678 NETMANAGERCREATELOCAL
+    L"Oczekiwanie na po\u0142\u0105czenie lokalnego klienta...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Graj!", // 680 NETMANAGERPLAY
+    L"Pr\u00F3ba %d: brak odpowiedzi.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Spr\u00F3buj ponownie uruchomi\u0107 kreator sieci.", // 682 NETMANAGERRUNWIZARD
+    L"Nie znaleziono odpowiednich gier.", // 683 NETMANAGERNOGAMES1
+    L"Mo\u017Cesz tu poczeka\u0107 na innego gracza", // 684 NETMANAGERNOGAMES2
+    L"albo zacz\u0105\u0107 gra\u0107, a inni do\u0142\u0105cz\u0105 p\u00F3\u017Aniej.", // 685 NETMANAGERNOGAMES3
+    L"Brak odpowiedzi. Tworzenie serwera...", // 686 NETMANAGERCREATESERVER
+    L"Gry przez internet s\u0105 niedost\u0119pne.|Uruchom kreator sieci,|aby sprawdzi\u0107 stan.", // 687 NETGAMESUNAVAILABLE
     L"Solo Game", // 688 SOLOTITLE
     L"Continue mission", // 689 SOLOCONTINUEGAME
     L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
