@@ -692,159 +692,159 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"albo zacz\u0105\u0107 gra\u0107, a inni do\u0142\u0105cz\u0105 p\u00F3\u017Aniej.", // 685 NETMANAGERNOGAMES3
     L"Brak odpowiedzi. Tworzenie serwera...", // 686 NETMANAGERCREATESERVER
     L"Gry przez internet s\u0105 niedost\u0119pne.|Uruchom kreator sieci,|aby sprawdzi\u0107 stan.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Gra solo", // 688 SOLOTITLE
+    L"Kontynuuj misj\u0119", // 689 SOLOCONTINUEGAME
+    L"Kontynuuj gr\u0119 od miejsca, w kt\u00F3rym sko\u0144czy\u0142e\u015B.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Zaczniesz w ostatnio odwiedzonym uk\u0142adzie gwiezdnym.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Nie masz jeszcze zapisanej misji.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nowa misja", // 693 SOLONEWGAME
+    L"UWAGA: dotychczasowe post\u0119py zostan\u0105 utracone!", // 694 SOLONEWGAMEHINT1
+    L"Wybierz poziom trudno\u015Bci misji:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere przedstawia", // 696 QUILLMEREPRESENTS
+    L"Quillmere przedstawi\u0142o", // 697 QUILLMEREPRESENTED
+    L"KONIEC", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Dawno temu, wcale nie tak daleko,", // 700 INTRO21
+    L"Ziemia odpar\u0142a wielk\u0105 inwazj\u0119 indyk\u00F3w.", // 701 INTRO22
+    L"Naje\u017Ad\u017Ac\u00F3w przegoniono,", // 702 INTRO33
+    L"ich floty rozproszy\u0142y si\u0119 po niebie,", // 703 INTRO34
+    L"a mieszka\u0144cy Ziemi wr\u00F3cili", // 704 INTRO35
+    L"do ulubionego zaj\u0119cia: jedzenia.", // 705 INTRO36
+    L"Przez lata na niebie panowa\u0142 spok\u00F3j.", // 706 INTRO41
+    L"Na ka\u017Cdym ksi\u0119\u017Cycu otwarto burgerowni\u0119.", // 707 INTRO42
+    L"My\u015Bleli\u015Bmy, \u017Ce indyki znikn\u0119\u0142y na dobre.", // 708 INTRO43
+    L"Mylili\u015Bmy si\u0119.", // 709 INTRO44
+    L"Kto\u015B im pomaga\u0142.", // 710 INTRO51
+    L"Gdzie\u015B tam kto\u015B budowa\u0142 dla nich", // 711 INTRO52
+    L"najwi\u0119ksze dzia\u0142o jajeczne, jakie widzia\u0142 wszech\u015Bwiat.", // 712 INTRO53
+    L"A oni nie znali lito\u015Bci.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Teraz tylko jeden pilot stoi mi\u0119dzy Ziemi\u0105", // 716 INTRO61
+    L"a bardzo, bardzo wielkim omletem.", // 717 INTRO62
+    L"Zapnij pasy, bohaterze.", // 718 INTRO63
+    L"Podano do sto\u0142u.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Moja kariera", // 722 MYCAREER
+    L"Medale", // 723 MEDALS
+    L"Medale kariery", // 724 CAREERMEDALS
+    L"Statystyki", // 725 STATISTICS
+    L"Statystyki kariery", // 726 CAREERSTATISTICS
+    L"Dodatki", // 727 UNLOCKABLES
+    L"Dodatki...", // 728 UNLOCKABLESDOTS
+    L"Dodatki kariery", // 729 CAREERUNLOCKABLES
+    L"Szczeg\u00F3\u0142y...", // 730 DETAILSDOTS
+    L"\u000E Odblokuj", // 731 UNLOCK
+    L"Odblokowano: %d/%d", // 732 UNLOCKED
+    L"Superbohater", // 733 UNLOCKABLEDIFFICULTY2
+    L"Pozwala wybra\u0107 najtrudniejszy poziom.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Wska\u017Anik obra\u017Ce\u0144", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Pokazuje obra\u017Cenia zadane wrogom.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Wska\u017Anik punkt\u00F3w", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Pokazuje punkty przyznane graczowi.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Wska\u017Anik post\u0119pu", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Pokazuje % obra\u017Ce\u0144 zadanych ka\u017Cdej fali.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Widelcomiot", // 741 UNLOCKABLEFORKWEAPON
+    L"Pozwala u\u017Cywa\u0107 \u015Bci\u015Ble tajnej broni-widelca.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bomby-miny", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Wystrzeliwuje bomby-miny zamiast rakiet.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Karabin plazmowy", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Pozwala u\u017Cywa\u0107 karabinu plazmowego z planety \u201ECrestmoor\u201D.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Dzia\u0142ko Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Pozwala u\u017Cywa\u0107 dzia\u0142ka Vulcan z planety \u201ECrestmoor\u201D.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Dodatkowy dok", // 749 UNLOCKABLEDOCKLEFT
+    L"Dodatkowy dok satelity (zewn\u0119trzne lewe skrzyd\u0142o).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Dodatkowy dok", // 751 UNLOCKABLEDOCKRIGHT
+    L"Dodatkowy dok satelity (zewn\u0119trzne prawe skrzyd\u0142o).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Dodatkowy dok", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Dodatkowy dok satelity (z ty\u0142u, lewa burta).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Dodatkowy dok", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Dodatkowy dok satelity (z ty\u0142u, prawa burta).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"Statek pilota Zuza Uvaza.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Sza\u0142 broni", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Ca\u0142a bro\u0144 dost\u0119pna od pierwszej fali.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Sza\u0142 satelit\u00F3w", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Wszystkie satelity dost\u0119pne od pierwszej fali.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Trykoty", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Pasiaste indyki nosz\u0105 trykoty.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Miernik zniszcze\u0144", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Pokazuje wska\u017Anik zniszcze\u0144 w kokpicie.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Zielony silnik", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Reaktor Mr. Fusion zasilany 42 buszlami zielonych jab\u0142ek. Zu\u017Cycie mo\u017Ce si\u0119 r\u00F3\u017Cni\u0107.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Pomara\u0144czowy silnik", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Hiperspr\u0119\u017Cony sta\u0142y tlen. Bestseller w ponad 700 galaktykach.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Niebieski silnik", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energia z rozszczepienia atom\u00F3w R&B. Uwaga: wdychanie spalin mo\u017Ce wywo\u0142a\u0107 melancholi\u0119.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Wynik kariery", // 773 STATSCORE
+    L"Czas lotu", // 774 STATPLAYTIME
+    L"Rozegrane misje", // 775 STATMISSIONSFLOWN
+    L"Uko\u0144czone misje", // 776 STATMISSIONSCOMPLETED
+    L"Wystrzelone rakiety", // 777 STATMISSILESFIRED
+    L"Stracone \u017Cycia", // 778 STATLIVESLOST
+    L"Zebrane klucze", // 779 STATKEYSCOLLECTED
+    L"Celno\u015B\u0107", // 780 STATSHOTACCURACY
+    L"Zebrane ulepszenia", // 781 STATPOWERUPSCOLLECTED
+    L"Zebrane jedzenie", // 782 STATFOODCOLLECTED
+    L"Zebrane monety", // 783 STATCOINSCOLLECTED
+    L"Skuteczno\u015B\u0107", // 784 STATKILLRATIO
+    L"Medal Zag\u0142ady", // 785 MEDALWAVE30MULTIKILL
+    L"Krzy\u017C Zas\u0142u\u017Conej Zielonej Chciwo\u015Bci", // 786 MEDALWAVE90COINS
+    L"Odznaka Wybitnego Strzelca", // 787 MEDALWAVE90ACCURACY
+    L"Medal za Wielki Apetyt", // 788 MEDALWAVE90FOOD
+    L"Medal Doskona\u0142ego \u0141owcy Indyk\u00F3w", // 789 MEDALPLANET90KILLRATIO
+    L"Dyplom Uznania \u201ETwardy Jak Jajko\u201D", // 790 MEDALPLANETNODEATHS
+    L"Medal za Pow\u015Bci\u0105gliwo\u015B\u0107", // 791 MEDALPLANETNOMISSILES
+    L"Pochwa\u0142a \u201EBez Pomocy\u201D", // 792 MEDALPLANETNOSATELLITES
+    L"Honorowa Nagroda \u201EAlbo Odwa\u017Cny, Albo G\u0142upi\u201D", // 793 MEDALPLANETNOPOWERUPS
+    L"Medal za Wzorow\u0105 Oszcz\u0119dno\u015B\u0107", // 794 MEDALGAMENOMISSILES
+    L"Medal \u201EJednoosobowa Armia\u201D", // 795 MEDALGAMENOSATELLITES
+    L"Nagroda Najwi\u0119kszego \u0141owcy Indyk\u00F3w Wszech Czas\u00F3w", // 796 MEDALGAMENODEATHS
+    L"Puchar Kampanii \u201ERekrut Bohater\u201D", // 797 MEDALWINDIFFICULTY0
+    L"Puchar Kampanii \u201EWeteran \u0141owca Indyk\u00F3w\u201D", // 798 MEDALWINDIFFICULTY1
+    L"Puchar Kampanii \u201EJem Indyki na \u015Aniadanie\u201D", // 799 MEDALWINDIFFICULTY2
+    L"Za zestrzelenie 30 lub wi\u0119cej wrog\u00F3w naraz", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Za zebranie 90% monet w jednej fali", // 801 MEDALWAVE90COINSHINT
+    L"Za 90% celno\u015Bci w jednej fali", // 802 MEDALWAVE90ACCURACYHINT
+    L"Za zebranie 90% jedzenia w jednej fali", // 803 MEDALWAVE90FOODHINT
+    L"Za 90% skuteczno\u015Bci w jednym uk\u0142adzie gwiezdnym", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Za przej\u015Bcie uk\u0142adu gwiezdnego bez utraty \u017Cycia", // 805 MEDALPLANETNODEATHSHINT
+    L"Za przej\u015Bcie uk\u0142adu gwiezdnego bez u\u017Cycia rakiet", // 806 MEDALPLANETNOMISSILESHINT
+    L"Za przej\u015Bcie uk\u0142adu gwiezdnego bez u\u017Cycia satelit\u00F3w", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Za przej\u015Bcie uk\u0142adu gwiezdnego bez u\u017Cycia ulepsze\u0144", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Za uko\u0144czenie ca\u0142ej misji bez u\u017Cycia rakiet", // 809 MEDALGAMENOMISSILESHINT
+    L"Za uko\u0144czenie ca\u0142ej misji bez u\u017Cycia satelit\u00F3w", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Za uko\u0144czenie ca\u0142ej misji bez ani jednej \u015Bmierci", // 811 MEDALGAMENODEATHSHINT
+    L"Za uko\u0144czenie misji na poziomie trudno\u015Bci Rekrut", // 812 MEDALWINDIFFICULTY0HINT
+    L"Za uko\u0144czenie misji na poziomie trudno\u015Bci Weteran", // 813 MEDALWINDIFFICULTY1HINT
+    L"Za uko\u0144czenie misji na poziomie trudno\u015Bci Superbohater", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UCZTA W\u015AR\u00D3D GWIAZD", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere i zesp\u00F3\u0142 PV7 Emberfeast. Wszelkie prawa zastrze\u017Cone.", // 817 COPYRIGHT
+    L"Tw\u00F3rcy", // 818 CREDITS
+    L"Projekt gry,", // 819 CREDITS1A1
+    L"programowanie", // 820 CREDITS1A2
+    L"i grafika", // 821 CREDITS1A3
+    L"Zesp\u00F3\u0142 PV7 Emberfeast", // 822 CREDITS1B
+    L"Muzyka", // 823 CREDITS2A
+    L"D\u017Awi\u0119kowa kuchnia Quillmere", // 824 CREDITS2B1
+    L"Ka\u017Cda nuta ugotowana w kodzie", // 825 CREDITS2B2
+    L"Badania", // 826 CREDITS3A
+    L"Mn\u00F3stwo burger\u00F3w", // 827 CREDITS3B
+    L"Logistyka", // 828 CREDITS4A
+    L"Maszyny buduj\u0105ce, dniem i noc\u0105", // 829 CREDITS4B
+    L"Lokalizacja", // 830 CREDITS5A
+    L"Francuski: zesp\u00F3\u0142 t\u0142umaczy", // 831 CREDITS5B1
+    L"Niemiecki: zesp\u00F3\u0142 t\u0142umaczy", // 832 CREDITS5B2
+    L"W\u0142oski: zesp\u00F3\u0142 t\u0142umaczy", // 833 CREDITS5B3
+    L"Hiszpa\u0144ski: zesp\u00F3\u0142 t\u0142umaczy", // 834 CREDITS5B4
+    L"Rosyjski: zesp\u00F3\u0142 t\u0142umaczy", // 835 CREDITS5B5
+    L"Hebrajski: zesp\u00F3\u0142 t\u0142umaczy", // 836 CREDITS5B6
+    L"Grecki: zesp\u00F3\u0142 t\u0142umaczy", // 837 CREDITS5B7
+    L"Rumu\u0144ski: zesp\u00F3\u0142 t\u0142umaczy", // 838 CREDITS5B8
+    L"Portugalski: zesp\u00F3\u0142 t\u0142umaczy", // 839 CREDITS5B9
+    L"Polski: zesp\u00F3\u0142 t\u0142umaczy", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Specjalne podzi\u0119kowania", // 851 CREDITS6A
+    L"Wszystkim, kt\u00F3rzy kiedykolwiek zam\u00F3wili dodatkowe frytki", // 852 CREDITS6B
+    L"Kontrola jako\u015Bci", // 853 CREDITS10A
+    L"Zautomatyzowane zestawy test\u00F3w", // 854 CREDITS10B00
+    L"Kontroler synchronizacji", // 855 CREDITS10B01
+    L"Kompilacje z sanitizerami", // 856 CREDITS10B02
+    L"Farma fuzzingu", // 857 CREDITS10B03
+    L"Nagrane gry sieciowe", // 858 CREDITS10B04
+    L"Sterowniki benchmark\u00F3w", // 859 CREDITS10B05
+    L"Bezekranowe urz\u0105dzenie graficzne", // 860 CREDITS10B06
+    L"Cichy mikser audio", // 861 CREDITS10B07
+    L"Klawiatura wed\u0142ug scenariusza", // 862 CREDITS10B08
+    L"Emulowana sie\u0107 lokalna", // 863 CREDITS10B09
+    L"Kadet \u201EPodudzie\u201D", // 864 CREDITS10B10
+    L"Chor\u0105\u017Cy \u201EObojczyk\u201D", // 865 CREDITS10B11
+    L"Porucznik \u201EPodr\u00F3bka\u201D", // 866 CREDITS10B12
+    L"Kapitan \u201ESos\u201D", // 867 CREDITS10B13
+    L"Major \u201E\u017Burawina\u201D", // 868 CREDITS10B14
+    L"Komandor \u201EFarsz\u201D", // 869 CREDITS10B15
+    L"Pu\u0142kownik \u201EOg\u00F3rek\u201D", // 870 CREDITS10B16
+    L"Dow\u00F3dca klucza \u201EGofr\u201D", // 871 CREDITS10B17
+    L"Dow\u00F3dca eskadry \u201ENugget\u201D", // 872 CREDITS10B18
+    L"Oficer pok\u0142adowy \u201EHerbatnik\u201D", // 873 CREDITS10B19
+    L"Pilot testowy \u201EGrzanka\u201D", // 874 CREDITS10B20
+    L"Kadet \u201EKnedel\u201D", // 875 CREDITS10B21
+    L"Chor\u0105\u017Cy \u201EKlopsik\u201D", // 876 CREDITS10B22
+    L"Porucznik \u201ENale\u015Bnik\u201D", // 877 CREDITS10B23
+    L"Kapitan \u201EPrecel\u201D", // 878 CREDITS10B24
+    L"Major \u201EBabeczka\u201D", // 879 CREDITS10B25
+    L"Komandor \u201EMakaron\u201D", // 880 CREDITS10B26
+    L"Pu\u0142kownik \u201EPosypka\u201D", // 881 CREDITS10B27
+    L"Dow\u00F3dca klucza \u201EBudy\u0144\u201D", // 882 CREDITS10B28
+    L"Dow\u00F3dca eskadry \u201EPasternak\u201D", // 883 CREDITS10B29
+    L"Oficer pok\u0142adowy \u201ERzepa\u201D", // 884 CREDITS10B30
+    L"Pilot testowy \u201ERzodkiewka\u201D", // 885 CREDITS10B31
+    L"Kadet \u201EPieprz\u201D", // 886 CREDITS10B32
+    L"Chor\u0105\u017Cy \u201EGa\u0142ka Muszkato\u0142owa\u201D", // 887 CREDITS10B33
+    L"Porucznik \u201ESzafran\u201D", // 888 CREDITS10B34
+    L"Kapitan \u201EPapryka\u201D", // 889 CREDITS10B35
+    L"Major \u201EOregano\u201D", // 890 CREDITS10B36
+    L"Komandor \u201EBazylia\u201D", // 891 CREDITS10B37
+    L"Pu\u0142kownik \u201ECynamon\u201D", // 892 CREDITS10B38
+    L"Dow\u00F3dca klucza \u201EImbir\u201D", // 893 CREDITS10B39
+    L"Dow\u00F3dca eskadry \u201EMusztarda\u201D", // 894 CREDITS10B40
+    L"Oficer pok\u0142adowy \u201ERelisz\u201D", // 895 CREDITS10B41
+    L"Pilot testowy \u201EKeczup\u201D", // 896 CREDITS10B42
+    L"Kadet \u201EMajonez\u201D", // 897 CREDITS10B43
+    L"Chor\u0105\u017Cy \u201ESezam\u201D", // 898 CREDITS10B44
+    L"Porucznik \u201EMak\u201D", // 899 CREDITS10B45
+    L"Kapitan \u201EBrioszka\u201D", // 900 CREDITS10B46
+    L"Major \u201EBajgiel\u201D", // 901 CREDITS10B47
+    L"Komandor \u201ERacuch\u201D", // 902 CREDITS10B48
+    L"Pu\u0142kownik \u201EScone\u201D", // 903 CREDITS10B49
+    L"Dow\u00F3dca klucza \u201EToffi\u201D", // 904 CREDITS10B50
+    L"Dow\u00F3dca eskadry \u201EKr\u00F3wka\u201D", // 905 CREDITS10B51
+    L"Oficer pok\u0142adowy \u201EMarcepan\u201D", // 906 CREDITS10B52
+    L"Pilot testowy \u201ENugat\u201D", // 907 CREDITS10B53
+    L"Kadet \u201EPralinka\u201D", // 908 CREDITS10B54
+    L"Chor\u0105\u017Cy \u201EKarmel\u201D", // 909 CREDITS10B55
+    L"Porucznik \u201EBeza\u201D", // 910 CREDITS10B56
+    L"Kapitan \u201ESorbet\u201D", // 911 CREDITS10B57
+    L"Major \u201ELody\u201D", // 912 CREDITS10B58
+    L"Komandor \u201ETrifle\u201D", // 913 CREDITS10B59
+    L"Pu\u0142kownik \u201EStrudel\u201D", // 914 CREDITS10B60
+    L"Dow\u00F3dca klucza \u201ECobbler\u201D", // 915 CREDITS10B61
+    L"Dow\u00F3dca eskadry \u201EKruszonka\u201D", // 916 CREDITS10B62
+    L"Oficer pok\u0142adowy \u201EBaton Owsiany\u201D", // 917 CREDITS10B63
+    L"Pilot testowy \u201EPatelnia Grillowa\u201D", // 918 CREDITS10B64
+    L"Kadet \u201EPatelnia\u201D", // 919 CREDITS10B65
+    L"Chor\u0105\u017Cy \u201E\u0141opatka\u201D", // 920 CREDITS10B66
+    L"Porucznik \u201ETrzepaczka\u201D", // 921 CREDITS10B67
+    L"Kapitan \u201EChochla\u201D", // 922 CREDITS10B68
+    L"Major \u201EDurszlak\u201D", // 923 CREDITS10B69
+    L"Komandor \u201EToster\u201D", // 924 CREDITS10B70
+    L"Pu\u0142kownik \u201EBlender\u201D", // 925 CREDITS10B71
+    L"Dow\u00F3dca klucza \u201EWa\u0142ek\u201D", // 926 CREDITS10B72
+    L"Dow\u00F3dca eskadry \u201EMinutnik\u201D", // 927 CREDITS10B73
+    L"Oficer pok\u0142adowy \u201EKorkoci\u0105g\u201D", // 928 CREDITS10B74
+    L"Pilot testowy \u201E\u0141y\u017Ceczka\u201D", // 929 CREDITS10B75
+    L"Kadet \u201EN\u00F3\u017C do Mas\u0142a\u201D", // 930 CREDITS10B76
+    L"Chor\u0105\u017Cy \u201E\u0141y\u017Cka Wazowa\u201D", // 931 CREDITS10B77
+    L"Porucznik \u201EWidelec do Sa\u0142atek\u201D", // 932 CREDITS10B78
+    L"Kapitan \u201ESerwetka\u201D", // 933 CREDITS10B79
+    L"Major \u201ESerwetka Koronkowa\u201D", // 934 CREDITS10B80
+    L"Komandor \u201EFartuch\u201D", // 935 CREDITS10B81
+    L"Pu\u0142kownik \u201ER\u0119kawica Kuchenna\u201D", // 936 CREDITS10B82
+    L"Dow\u00F3dca klucza \u201E\u015Acierka\u201D", // 937 CREDITS10B83
+    L"Dow\u00F3dca eskadry \u201EChlebak\u201D", // 938 CREDITS10B84
+    L"Oficer pok\u0142adowy \u201E\u015Aniadani\u00F3wka\u201D", // 939 CREDITS10B85
+    L"Pilot testowy \u201EPiknik\u201D", // 940 CREDITS10B86
+    L"Kadet \u201EGrill\u201D", // 941 CREDITS10B87
+    L"Chor\u0105\u017Cy \u201ERo\u017Cen\u201D", // 942 CREDITS10B88
+    L"Porucznik \u201EOstry Sos\u201D", // 943 CREDITS10B89
+    L"Kapitan \u201ESur\u00F3wka\u201D", // 944 CREDITS10B90
+    L"Major \u201EKr\u0105\u017Cek Cebulowy\u201D", // 945 CREDITS10B91
+    L"Komandor \u201EKoktajl Mleczny\u201D", // 946 CREDITS10B92
+    L"Pu\u0142kownik \u201EPuchar Lodowy\u201D", // 947 CREDITS10B93
+    L"Dow\u00F3dca klucza \u201EP\u0105czek\u201D", // 948 CREDITS10B94
+    L"Dow\u00F3dca eskadry \u201ERogalik\u201D", // 949 CREDITS10B95
+    L"Oficer pok\u0142adowy \u201ECiastko\u201D", // 950 CREDITS10B96
+    L"Pilot testowy \u201EPiero\u017Cek\u201D", // 951 CREDITS10B97
+    L"Kadet \u201EDim Sum\u201D", // 952 CREDITS10B98
+    L"Chor\u0105\u017Cy \u201ESajgonka\u201D", // 953 CREDITS10B99
+    L"Porucznik \u201EWonton\u201D", // 954 CREDITS10B100
+    L"Kapitan \u201EPierogi\u201D", // 955 CREDITS10B101
+    L"Major \u201ERavioli\u201D", // 956 CREDITS10B102
+    L"Komandor \u201EGnocchi\u201D", // 957 CREDITS10B103
+    L"Pu\u0142kownik \u201ELasagne\u201D", // 958 CREDITS10B104
+    L"Dow\u00F3dca klucza \u201ERisotto\u201D", // 959 CREDITS10B105
+    L"Dow\u00F3dca eskadry \u201EPaella\u201D", // 960 CREDITS10B106
+    L"Oficer pok\u0142adowy \u201EGulasz\u201D", // 961 CREDITS10B107
+    L"Pilot testowy \u201EZupa Rybna\u201D", // 962 CREDITS10B108
+    L"Kadet \u201EGumbo\u201D", // 963 CREDITS10B109
+    L"Chor\u0105\u017Cy \u201EZapiekanka\u201D", // 964 CREDITS10B110
+    L"Porucznik \u201EGulasz z Garnka\u201D", // 965 CREDITS10B111
+    L"Kapitan \u201EFondue\u201D", // 966 CREDITS10B112
+    L"Major \u201ERaclette\u201D", // 967 CREDITS10B113
+    L"Komandor \u201EOmlet\u201D", // 968 CREDITS10B114
+    L"Pu\u0142kownik \u201EQuiche\u201D", // 969 CREDITS10B115
+    L"Dow\u00F3dca klucza \u201ESuflet\u201D", // 970 CREDITS10B116
+    L"Dow\u00F3dca eskadry \u201EFrittata\u201D", // 971 CREDITS10B117
+    L"Oficer pok\u0142adowy \u201EPlacek Ziemniaczany\u201D", // 972 CREDITS10B118
+    L"Pilot testowy \u201ETost Francuski\u201D", // 973 CREDITS10B119
+    L"Kadet \u201EOwsianka\u201D", // 974 CREDITS10B120
+    L"Chor\u0105\u017Cy \u201EGranola\u201D", // 975 CREDITS10B121
+    L"Porucznik \u201EMusli\u201D", // 976 CREDITS10B122
+    L"Kapitan \u201ESmoothie\u201D", // 977 CREDITS10B123
+    L"Major \u201ELemoniada\u201D", // 978 CREDITS10B124
+    L"Komandor \u201EKakao\u201D", // 979 CREDITS10B125
+    L"Pu\u0142kownik \u201ELatte\u201D", // 980 CREDITS10B126
+    L"Dow\u00F3dca klucza \u201EEspresso\u201D", // 981 CREDITS10B127
+    L"Dow\u00F3dca eskadry \u201EKoperek\u201D", // 982 CREDITS10B128
+    L"Oficer pok\u0142adowy \u201ESzczypiorek\u201D", // 983 CREDITS10B129
+    L"Pilot testowy \u201EPor\u201D", // 984 CREDITS10B130
+    L"Kadet \u201ESzalotka\u201D", // 985 CREDITS10B131
+    L"Chor\u0105\u017Cy \u201EKoper W\u0142oski\u201D", // 986 CREDITS10B132
+    L"Porucznik \u201EJarmu\u017C\u201D", // 987 CREDITS10B133
+    L"Kapitan \u201EKie\u0142ek\u201D", // 988 CREDITS10B134
+    L"Major \u201EDynia\u201D", // 989 CREDITS10B135
+    L"Komandor \u201EKabaczek\u201D", // 990 CREDITS10B136
+    L"Pu\u0142kownik \u201ECukinia\u201D", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
