@@ -1015,59 +1015,59 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Wynik", // 1011 SCORE
+    L"\u017Bycia", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
     L"Featherfall", // 1016 PLANETNAME2
-    L"Giblet Ridge", // 1017 PLANETNAME3
+    L"Gra\u0144 Podrob\u00F3w", // 1017 PLANETNAME3
     L"Crestmoor", // 1018 PLANETNAME4
     L"Yolkara", // 1019 PLANETNAME5
-    L"Emerald Drift", // 1020 PLANETNAME6
-    L"Cinder Giant", // 1021 PLANETNAME7
-    L"Wishbone Reach", // 1022 PLANETNAME8
-    L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Szmaragdowy Dryf", // 1020 PLANETNAME6
+    L"Popielny Olbrzym", // 1021 PLANETNAME7
+    L"Rubie\u017C Obojczyka", // 1022 PLANETNAME8
+    L"Stacja Kotlet", // 1023 PLANETNAME9
+    L"Rami\u0119 Oriona", // 1024 PLANETNAME10
+    L"Orbita Ziemi", // 1025 PLANETNAME11
+    L"Uk\u0142ad S\u0142oneczny", // 1026 SOLARSYSTEM
+    L"Blaster jonowy", // 1027 WEAPONNAME0
+    L"Dzia\u0142o neutronowe", // 1028 WEAPONNAME1
+    L"Dzia\u0142o laserowe", // 1029 WEAPONNAME2
+    L"Dzia\u0142ko Vulcan", // 1030 WEAPONNAME3
+    L"Piorunowa frytkownica", // 1031 WEAPONNAME4
+    L"Karabin plazmowy", // 1032 WEAPONNAME5
+    L"Widelcomiot", // 1033 WEAPONNAME6
+    L"Borowe dzia\u0142o szynowe", // 1034 WEAPONNAME7
+    L"R\u00F3j foton\u00F3w", // 1035 WEAPONNAME8
+    L"Strumie\u0144 pozytron\u00F3w", // 1036 WEAPONNAME9
+    L"Mikrodzia\u0142ko", // 1037 SATELLITENAME0
+    L"Grillownik", // 1038 SATELLITENAME1
+    L"Ptasia grypa", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Dziobanie", // 1041 BONUSNAME0
+    L"Dodatkowe \u017Cycie!", // 1042 BONUSNAME1
+    L"Dodatkowa rakieta!", // 1043 BONUSNAME2
+    L"Pe\u0142na moc!", // 1044 BONUSNAME3
+    L"Zmiana broni", // 1045 BONUSNAME4
+    L"Si\u0142a ognia", // 1046 BONUSNAME5
+    L"Multizestrza\u0142", // 1047 BONUSNAME6
+    L"Dobroczynno\u015B\u0107", // 1048 BONUSNAME7
+    L"Porcja XXL!", // 1049 BONUSNAME8
+    L"Czysta robota", // 1050 BONUSNAME9
+    L"Ranny ptaszek", // 1051 BONUSNAME10
+    L"Przyznano medale kariery", // 1052 BONUSNAME11
+    L"Zebrano klucz", // 1053 BONUSNAME12
+    L"Satelita", // 1054 BONUSNAME13
+    L"STREFA ZAGRO\u017BENIA!", // 1055 DANGERZONE
+    L"STREFA BEZPIECZNA", // 1056 SAFEZONE
+    L"PRZEGRZANIE!", // 1057 OVERHEAT
+    L"Pauza", // 1058 PAUSED
+    L"Wzn\u00F3w gr\u0119", // 1059 RESUME
+    L"Graj dalej", // 1060 RESUMEHINT
+    L"Zako\u0144cz gr\u0119", // 1061 QUITGAME
+    L"Opu\u015B\u0107 bie\u017C\u0105c\u0105 gr\u0119 (post\u0119py zostan\u0105 zapisane)", // 1062 QUITGAMEHINT
+    L"Wy\u015Blij wiadomo\u015B\u0107:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,178 +1154,178 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
+    L"Nasza galaktyka: czterysta miliard\u00F3w gwiazd.", // 1150 CUTSCENEINTRO1X1
+    L"I tylko przy jednej z nich sprzedaj\u0105 porz\u0105dne burgery.", // 1151 CUTSCENEINTRO1X2
+    L"Uk\u0142ad S\u0142oneczny.", // 1152 CUTSCENEINTRO2X1
+    L"Jedna gwiazda, osiem planet i mn\u00F3stwo bar\u00F3w z przek\u0105skami.", // 1153 CUTSCENEINTRO2X2
+    L"Spokojnie. Cicho. Tylko troch\u0119 burczy w brzuchu.", // 1154 CUTSCENEINTRO2X3
+    L"Tu, za orbit\u0105 Ziemi...", // 1155 CUTSCENEINTRO2X4
+    L"...stoi najlepsza burgerownia na niebie.", // 1156 CUTSCENEINTRO2X5
+    L"A nasz bohater w\u0142a\u015Bnie sko\u0144czy\u0142 bardzo d\u0142ug\u0105 zmian\u0119.", // 1157 CUTSCENEINTRO2X6
+    L"Poprosz\u0119 potr\u00F3jnego cheeseburgera z podw\u00F3jnymi og\u00F3rkami...", // 1158 CUTSCENEINTRO2X7
+    L"...dwie du\u017Ce frytki, wie\u017C\u0119 kr\u0105\u017Ck\u00F3w cebulowych...", // 1159 CUTSCENEINTRO2X8
+    L"...shake czekoladowy... nie, niech b\u0119d\u0105 dwa...", // 1160 CUTSCENEINTRO2X9
+    L"...kube\u0142ek podudzi...", // 1161 CUTSCENEINTRO2X10
+    L"...sur\u00F3wk\u0119, dla r\u00F3wnowagi...", // 1162 CUTSCENEINTRO2X11
+    L"...trzy szarlotki...", // 1163 CUTSCENEINTRO2X12
+    L"Nasz bohater chyba troch\u0119 tu posiedzi.", // 1164 CUTSCENEINTRO2X13
+    L"...i keczup!", // 1165 CUTSCENEINTRO2X14
+    L"Ojej!", // 1166 CUTSCENEINTRO2X15
+    L"H\u0119?", // 1167 CUTSCENEINTRO2X16
+    L"Kto tam?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, kapitan statku Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Przeby\u0142em d\u0142ug\u0105 drog\u0119, \u017Ceby ci\u0119 znale\u017A\u0107, Ziemianinie.", // 1170 CUTSCENEINTRO2X19
+    L"Indyki wr\u00F3ci\u0142y i s\u0105 w\u015Bciek\u0142e jak nigdy.", // 1171 CUTSCENEINTRO2X20
+    L"Za tamtym portalem buduj\u0105 gigantyczne dzia\u0142o jajeczne.", // 1172 CUTSCENEINTRO2X21
+    L"Kiedy je sko\u0144cz\u0105, wyceluj\u0105 je w twoj\u0105 planet\u0119.", // 1173 CUTSCENEINTRO2X22
+    L"Potrzebuj\u0119 najlepszego pilota w Uk\u0142adzie S\u0142onecznym. Wchodzisz w to?", // 1174 CUTSCENEINTRO2X23
+    L"Sorry, kolego. Mam wolne.", // 1175 CUTSCENEINTRO2X24
+    L"Poza tym w\u0142a\u015Bnie zam\u00F3wi\u0142em najwi\u0119kszy posi\u0142ek w \u017Cyciu.", // 1176 CUTSCENEINTRO2X25
+    L"Wiesz, jaka d\u0142uga by\u0142a kolejka?", // 1177 CUTSCENEINTRO2X26
+    L"Znajd\u017A kogo\u015B innego do ratowania \u015Bwiata.", // 1178 CUTSCENEINTRO2X27
+    L"Dobra.", // 1179 CUTSCENEINTRO2X28
+    L"Chwila... w co dok\u0142adnie celuje to dzia\u0142o?", // 1180 CUTSCENEINTRO2X29
+    L"W Ziemi\u0119. A dok\u0142adniej w t\u0119 burgerowni\u0119.", // 1181 CUTSCENEINTRO2X30
+    L"CO?! Nikt nie tknie moich burger\u00F3w!", // 1182 CUTSCENEINTRO2X31
+    L"Trzymajcie moje zam\u00F3wienie w cieple, zaraz wracam!", // 1183 CUTSCENEINTRO2X32
+    L"Prowad\u017A, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"Portal ciska naszego bohatera przez niebo...", // 1185 CUTSCENEINTRO3X1
+    L"...daleko za Drog\u0119 Mleczn\u0105, do galaktyki indyk\u00F3w.", // 1186 CUTSCENEINTRO3X2
+    L"Tymczasem na drugim ko\u0144cu wszech\u015Bwiata...", // 1187 CUTSCENEINTRO4X1
+    L"...indyki wyka\u0144czaj\u0105 swoj\u0105 bro\u0144 ostateczn\u0105.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Gdzie jeste\u015B?", // 1189 CUTSCENEINTRO5X1
+    L"\u0141adne macie dzia\u0142ko...", // 1190 CUTSCENEINTRO5X2
+    L"Mog\u0119 je na chwil\u0119 po\u017Cyczy\u0107?", // 1191 CUTSCENEINTRO5X3
+    L"Dzia\u0142o si\u0119 \u0142aduje!", // 1192 CUTSCENEINTRO5X4
+    L"Nasz bohater wybiera taktyczny odwr\u00F3t.", // 1193 CUTSCENEINTRO5X5
+    L"Trafienie. Dzia\u0142o jajeczne dzia\u0142a.", // 1194 CUTSCENEINTRO6X1
+    L"To by\u0142 tylko strza\u0142 pr\u00F3bny.", // 1195 CUTSCENEINTRO6X2
+    L"Prawdziwy cel jest du\u017Co wi\u0119kszy...", // 1196 CUTSCENEINTRO6X3
+    L"...i jest na nim burgerownia.", // 1197 CUTSCENEINTRO6X4
+    L"Eee... cze\u015B\u0107, indyki. Pi\u0119kna pogoda na grilla, co?", // 1198 CUTSCENEINTRO6X5
+    L"Indyki nie doceniaj\u0105 \u017Cart\u00F3w o grillu.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Gdzie si\u0119 podziewa\u0142e\u015B?", // 1200 CUTSCENEWINGMAN1
+    L"Sp\u00F3\u017Ani\u0142em si\u0119 z klas\u0105.", // 1201 CUTSCENEWINGMAN2
+    L"A tak przy okazji, \u0142adny statek.", // 1202 CUTSCENEWINGMAN3
+    L"Eee... to by\u0142e\u015B ty?", // 1203 CUTSCENEWINGMAN4
+    L"Widzia\u0142em dzia\u0142o jajeczne. Jest ogromne!", // 1204 CUTSCENEWINGMAN5
+    L"Ja te\u017C. Przetestowali je na stacji bojowej.", // 1205 CUTSCENEWINGMAN6
+    L"Zosta\u0142a z niej tylko jajecznica ze z\u0142omu.", // 1206 CUTSCENEWINGMAN7
+    L"Teraz indyki holuj\u0105 je do najbli\u017Cszego portalu.", // 1207 CUTSCENEWINGMAN8
+    L"Dok\u0105d prowadzi ten portal?", // 1208 CUTSCENEWINGMAN9
+    L"Ka\u017Cdy portal tutaj gdzie\u015B prowadzi. Ten prowadzi do k\u0142opot\u00F3w.", // 1209 CUTSCENEWINGMAN10
+    L"Moje ulubione.", // 1210 CUTSCENEWINGMAN11
+    L"Dzia\u0142o jest powolne, ale strze\u017Ce go ca\u0142a armia.", // 1211 CUTSCENEWINGMAN12
+    L"To przebijemy si\u0119 przez ka\u017Cdego indyka mi\u0119dzy nami a dzia\u0142em.", // 1212 CUTSCENEWINGMAN13
+    L"Fala za fal\u0105, je\u015Bli trzeba.", // 1213 CUTSCENEWINGMAN14
+    L"Nikt nie b\u0119dzie grozi\u0107 mojemu obiadowi.", // 1214 CUTSCENEWINGMAN15
+    L"My\u015Bla\u0142em, \u017Ce to by\u0142a kolacja.", // 1215 CUTSCENEWINGMAN16
+    L"Cokolwiek to by\u0142o, zostawi\u0142e\u015B to w tamtej burgerowni.", // 1216 CUTSCENEWINGMAN17
+    L"Nie przypominaj. Burczy mi w brzuchu g\u0142o\u015Bniej ni\u017C silniki.", // 1217 CUTSCENEWINGMAN18
+    L"Da si\u0119 tu gdzie\u015B co\u015B przek\u0105si\u0107?", // 1218 CUTSCENEWINGMAN19
+    L"Tylko je\u015Bli lubisz indyka.", // 1219 CUTSCENEWINGMAN20
+    L"Czekaj, nie odpowiadaj.", // 1220 CUTSCENEWINGMAN21
+    L"S\u0142uchaj. M\u00F3j statek jest szybki, ale to nie okr\u0119t wojenny.", // 1221 CUTSCENEWINGMAN22
+    L"Polec\u0119 z tob\u0105 przez jaki\u015B czas,", // 1222 CUTSCENEWINGMAN23
+    L"ale wi\u0119kszo\u015B\u0107 strzelania spadnie na ciebie.", // 1223 CUTSCENEWINGMAN24
+    L"Umowa stoi!", // 1224 CUTSCENEWINGMAN25
+    L"Lecimy!", // 1225 CUTSCENEWINGMAN26
+    L"Nie tak szybko.", // 1226 CUTSCENEWINGMAN27
+    L"Zbieraj jedzenie, kt\u00F3re gubi\u0105 indyki. Zasila twoje rakiety.", // 1227 CUTSCENEWINGMAN28
+    L"\u0141ap te\u017C atomy: ka\u017Cdy wzmacnia twoj\u0105 bro\u0144.", // 1228 CUTSCENEWINGMAN29
+    L"Paczki z prezentami zmieniaj\u0105 bro\u0144,", // 1229 CUTSCENEWINGMAN30
+    L"wi\u0119c wybieraj te, kt\u00F3re lubisz.", // 1230 CUTSCENEWINGMAN31
+    L"Naprz\u00F3d!", // 1231 CUTSCENEWINGMAN32
+    L"\u015Acigamy si\u0119 do portalu!", // 1232 CUTSCENEWINGMAN33
+    L"Wchodz\u0119 w to!", // 1233 CUTSCENEWINGMAN34
+    L"Uff.", // 1234 CUTSCENESPLITUP1
+    L"Gigantyczny kosmiczny robokrab.", // 1235 CUTSCENESPLITUP2
+    L"Co dalej? Gigantyczny kosmiczny robohomar?", // 1236 CUTSCENESPLITUP3
+    L"Z mas\u0142em czosnkowym...", // 1237 CUTSCENESPLITUP4
+    L"Niez\u0142e strzelanie!", // 1238 CUTSCENESPLITUP5
+    L"Ten krab ju\u017C nikogo nie uszczypnie.", // 1239 CUTSCENESPLITUP6
+    L"Gdzie jest dzia\u0142o?", // 1240 CUTSCENESPLITUP7
+    L"Znikn\u0119\u0142o. Indyki rozdzieli\u0142y si\u0119 na dwie trasy.", // 1241 CUTSCENESPLITUP8
+    L"Jedna z nich to przyn\u0119ta.", // 1242 CUTSCENESPLITUP9
+    L"Nie wiemy kt\u00F3ra, wi\u0119c my te\u017C musimy si\u0119 rozdzieli\u0107.", // 1243 CUTSCENESPLITUP10
+    L"Ja bior\u0119 tras\u0119 p\u00F3\u0142nocn\u0105.", // 1244 CUTSCENESPLITUP11
+    L"Ty we\u017A po\u0142udniow\u0105.", // 1245 CUTSCENESPLITUP12
+    L"B\u0105d\u017A czujny.", // 1246 CUTSCENESPLITUP13
+    L"A je\u015Bli znajdziesz dzia\u0142o, nie atakuj go w pojedynk\u0119!", // 1247 CUTSCENESPLITUP14
+    L"Kto, ja?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Co\u015B znalaz\u0142e\u015B na swojej trasie?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Same pi\u00F3ra.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"Trasa p\u00F3\u0142nocna by\u0142a przyn\u0119t\u0105.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Czyli dzia\u0142o polecia\u0142o moj\u0105 drog\u0105.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Odpar\u0142em statek Matki Kwoki, ale dzia\u0142o uciek\u0142o.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Znowu.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Wiem. Moje \u017Ar\u00F3d\u0142a m\u00F3wi\u0105, \u017Ce leci do j\u0105dra galaktyki.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Jest tam miasto. Du\u017Ce.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Jak si\u0119 tam dosta\u0107?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"\u0141atwizna. Po prostu s\u0142uchaj moich wskaz\u00F3wek.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"S\u0142uchaj uwa\u017Cnie, powiem to tylko raz.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Gotowy?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Na pewno gotowy?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Nie zapisujesz tego, prawda?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Gotowy!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Mi\u0144 trzeci pulsar po lewej,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"wle\u0107 w drugi tunel czasoprzestrzenny za komet\u0105,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"przy fioletowej mg\u0142awicy prosto,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"przy pasie planetoid w lewo,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"przy czerwonym olbrzymie w prawo,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"przy bli\u017Aniaczych ksi\u0119\u017Cycach w lewo,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"przez ob\u0142ok py\u0142u,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"przy kwazarze w g\u00F3r\u0119,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"w d\u00F3\u0142, potem w lewo,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"w prawo,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"w lewo,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"w g\u00F3r\u0119,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"w g\u00F3r\u0119,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"w d\u00F3\u0142,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"w lewo,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"w prawo,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"w lewo,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"w lewo,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"w d\u00F3\u0142,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"w prawo,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"w g\u00F3r\u0119,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"w lewo,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"w prawo,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"w d\u00F3\u0142!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"I jeste\u015B w j\u0105drze galaktyki. Proste!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"A, i uwa\u017Caj na czarn\u0105 dziur\u0119. Jest tu\u017C obok miasta.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Wszystko jasne?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"Eee... jasne.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"\u015Awietnie!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"To ja lec\u0119.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Czekaj!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"Przy kwazarze by\u0142o w lewo?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Sorry, mam swoje sprawy.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Praca przemytnika nigdy si\u0119 nie ko\u0144czy.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Powodzenia, Ziemianinie!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"W lewo... w prawo... w g\u00F3r\u0119...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Po prostu polec\u0119 za indykami.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Czy to... to, co my\u015Bl\u0119?", // 1301 CUTSCENESPACEBURGER1
+    L"Burgerownia, i to na takim odludziu!", // 1302 CUTSCENESPACEBURGER2
+    L"Nareszcie prawdziwe jedzenie!", // 1303 CUTSCENESPACEBURGER3
+    L"Witamy! Co poda\u0107?", // 1304 CUTSCENESPACEBURGER4
+    L"Wszystko. Poprosz\u0119 wszystko.", // 1305 CUTSCENESPACEBURGER5
+    L"Przykro nam, wszystko si\u0119 sko\u0144czy\u0142o.", // 1306 CUTSCENESPACEBURGER6
+    L"Nasze droidy dostawcze najpierw zaopatruj\u0105 flot\u0119 indyk\u00F3w.", // 1307 CUTSCENESPACEBURGER7
+    L"Karmicie indyki?!", // 1308 CUTSCENESPACEBURGER8
+    L"To nasi najlepsi klienci. Zamawiaj\u0105 na miliony.", // 1309 CUTSCENESPACEBURGER9
+    L"Zdrajcy! Moja noga tu wi\u0119cej nie postanie!", // 1310 CUTSCENESPACEBURGER10
+    L"Mi\u0142ego dnia!", // 1311 CUTSCENESPACEBURGER11
+    L"...chyba \u017Ce dowioz\u0105 wi\u0119cej frytek.", // 1312 CUTSCENESPACEBURGER12
+    L"\u0141a\u0142.", // 1313 CUTSCENEEGGCITY1
+    L"Patrz, jakie to wielkie!", // 1314 CUTSCENEEGGCITY2
+    L"Ca\u0142e miasto zbudowane z jajek!", // 1315 CUTSCENEEGGCITY3
+    L"Witaj w Jajogrodzie.", // 1316 CUTSCENEEGGCITY4
+    L"Za\u0142o\u017C\u0119 si\u0119, \u017Ce dzia\u0142o chowa si\u0119 gdzie\u015B tam.", // 1317 CUTSCENEEGGCITY5
+    L"Czas pot\u0142uc troch\u0119 skorupek.", // 1318 CUTSCENEEGGCITY6
+    L"Jajogr\u00F3d: dom miliarda indyk\u00F3w.", // 1319 CUTSCENEEGGCITY7
+    L"I ka\u017Cdy z nich ci\u0119 zauwa\u017Cy\u0142.", // 1320 CUTSCENEEGGCITY8
+    L"Nadlatuj\u0105!", // 1321 CUTSCENEEGGCITY9
     L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
     L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
     L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
