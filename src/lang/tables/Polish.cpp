@@ -1326,281 +1326,281 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Jajogr\u00F3d: dom miliarda indyk\u00F3w.", // 1319 CUTSCENEEGGCITY7
     L"I ka\u017Cdy z nich ci\u0119 zauwa\u017Cy\u0142.", // 1320 CUTSCENEEGGCITY8
     L"Nadlatuj\u0105!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
+    L"Tyle, je\u015Bli chodzi o Jajogr\u00F3d.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Nie\u017Ale jak na jeden dzie\u0144 pracy.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Ale dzia\u0142a tam nie by\u0142o.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Zd\u0105\u017Cy\u0142o ju\u017C w\u015Blizgn\u0105\u0107 si\u0119 do czarnej dziury.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"No jasne.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Hej, bohaterze!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Us\u0142ysza\u0142em wielki wybuch i od razu pomy\u015Bla\u0142em o tobie.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! Dzia\u0142o wlecia\u0142o do czarnej dziury. Lec\u0119 za nim.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Lecisz ze mn\u0105?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"Tam? Za nic.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Tch\u00F3rz!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Wol\u0119 s\u0142owo \u201Erozs\u0105dny\u201D.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"A w og\u00F3le to dok\u0105d ona prowadzi?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Nikt nie wie. Nikt nie wr\u00F3ci\u0142, \u017Ceby opowiedzie\u0107.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"No, prawie nikt.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Jakie pocieszaj\u0105ce.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Ojej!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Wci\u0105ga mnie!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, je\u015Bli nie wr\u00F3c\u0119, niech trzymaj\u0105 moje zam\u00F3wienie w cieple!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Przeka\u017C\u0119!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Trzymaj si\u0119 mocno!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Celuj nosem w sam \u015Brodek", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"i niczego nie dotykaj!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Dziura wypluje ci\u0119, gdzie zechce: tu\u017C obok albo na drugim ko\u0144cu wszech\u015Bwiata. Nikt nie wie.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Super. Po prostu super.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Powodzenia!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Raz kozie \u015Bmier\u0107!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Pa!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Ugh... moja g\u0142owa.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Gdzie ja jestem?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Zielone gwiazdy?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Tego nie widuje si\u0119 na co dzie\u0144.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Halo? Jest tu kto?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Obok przep\u0142ywa pradawny satelita...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...wci\u0105\u017C czekaj\u0105cy, a\u017C kto\u015B odpowie na jego wezwanie.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Koniec gry, naje\u017Ad\u017Acy!", // 1357 CUTSCENEINVADEREND1
+    L"Naprz\u00F3d, przez portal!", // 1358 CUTSCENEINVADEREND2
+    L"Kolejny portal, kolejny ba\u0142agan.", // 1359 CUTSCENESUPERNOVA1
+    L"Co to by\u0142o?", // 1360 CUTSCENESUPERNOVA2
+    L"Uwaga: ta gwiazda jest niestabilna.", // 1361 CUTSCENESUPERNOVA3
+    L"Za chwil\u0119 wybuchnie jako supernowa.", // 1362 CUTSCENESUPERNOVA4
+    L"Jak szybko jest \u201Eza chwil\u0119\u201D?", // 1363 CUTSCENESUPERNOVA5
+    L"Mog\u0119 chocia\u017C doko\u0144czy\u0107 kanapk\u0119?", // 1364 CUTSCENESUPERNOVA6
+    L"Obliczam...", // 1365 CUTSCENESUPERNOVA7
+    L"Nadal obliczam...", // 1366 CUTSCENESUPERNOVA8
+    L"Prawie gotowe...", // 1367 CUTSCENESUPERNOVA9
+    L"No dalej!", // 1368 CUTSCENESUPERNOVA10
+    L"Zapomnij o gwie\u017Adzie. Gdzie jest dzia\u0142o jajeczne?", // 1369 CUTSCENESUPERNOVA11
+    L"Komputer, znajd\u017A mi to dzia\u0142o!", // 1370 CUTSCENESUPERNOVA12
+    L"Dzia\u0142o jajeczne opu\u015Bci\u0142o ten uk\u0142ad.", // 1371 CUTSCENESUPERNOVA13
+    L"Ostatnio widziano je, gdy wlatywa\u0142o do czarnej dziury za gwiazd\u0105.", // 1372 CUTSCENESUPERNOVA14
+    L"Zalecane dzia\u0142anie: le\u0107 za nim.", // 1373 CUTSCENESUPERNOVA15
+    L"Drugie zalecane dzia\u0142anie: pospiesz si\u0119.", // 1374 CUTSCENESUPERNOVA16
+    L"Gwiazda zaraz wybuchnie.", // 1375 CUTSCENESUPERNOVA17
+    L"Teraz mi to m\u00F3wisz!", // 1376 CUTSCENESUPERNOVA18
+    L"Obliczenia zako\u0144czone.", // 1377 CUTSCENESUPERNOVA19
+    L"Do supernowej: dziesi\u0119\u0107 sekund.", // 1378 CUTSCENESUPERNOVA20
+    L"Dziesi\u0119\u0107... dziewi\u0119\u0107... osiem...", // 1379 CUTSCENESUPERNOVA21
+    L"...pi\u0119\u0107... cztery...", // 1380 CUTSCENESUPERNOVA22
+    L"...trzy... dwa...", // 1381 CUTSCENESUPERNOVA23
+    L"...jeden.", // 1382 CUTSCENESUPERNOVA24
+    L"Ca\u0142a naprz\u00F3d!", // 1383 CUTSCENESUPERNOVAEND1
+    L"\u0141a\u0142, ale jazda!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Chwila... znam to miejsce.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Wr\u00F3ci\u0142em do galaktyki indyk\u00F3w!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Komputer, gdzie jest dzia\u0142o jajeczne?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Skanowanie...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Dzia\u0142a jajecznego nie ma w tej galaktyce.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Jest za to kilka tysi\u0119cy w\u015Bciek\u0142ych indyk\u00F3w.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Wznosz\u0105 si\u0119 z planety pod tob\u0105. Tu\u017C pod tob\u0105.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"No to jedziemy!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"\u015Alad okruch\u00F3w prowadzi w nieoczekiwane miejsce...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Do portalu!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"\u0141a\u0142. Ile tu burger\u00F3w!", // 1395 CUTSCENEBURGERHQ1
+    L"Czy ja \u015Bni\u0119?", // 1396 CUTSCENEBURGERHQ2
+    L"To musi by\u0107 siedziba firmy burgerowej.", // 1397 CUTSCENEBURGERHQ3
+    L"Witamy w Burgerowej Centrali, gdzie ka\u017Cdy posi\u0142ek jest nie z tej ziemi!", // 1398 CUTSCENEBURGERHQ4
+    L"Z dum\u0105 karmimy indyki, indycz\u0119ta i bohater\u00F3w w ponad 700 galaktykach!", // 1399 CUTSCENEBURGERHQ5
+    L"Spr\u00F3buj nowego zestawu Dzia\u0142o Jajeczne. To prawdziwa bomba!", // 1400 CUTSCENEBURGERHQ6
+    L"Zestaw Dzia\u0142o Jajeczne?!", // 1401 CUTSCENEBURGERHQ7
+    L"Wi\u0119c to wy karmili\u015Bcie indyki!", // 1402 CUTSCENEBURGERHQ8
+    L"A to dzia\u0142o... te\u017C zbudowali\u015Bcie je dla nich?", // 1403 CUTSCENEBURGERHQ9
+    L"Latami jad\u0142em wasze burgery, i tak mi si\u0119 odwdzi\u0119czacie?", // 1404 CUTSCENEBURGERHQ10
+    L"Odpowiadajcie!", // 1405 CUTSCENEBURGERHQ11
+    L"Dzi\u0119kujemy za zam\u00F3wienie.", // 1406 CUTSCENEBURGERHQ12
+    L"Twoje po\u0142\u0105czenie jest dla nas wa\u017Cne. Prosimy czeka\u0107.", // 1407 CUTSCENEBURGERHQ13
+    L"Czy wiesz, \u017Ce dziewi\u0119\u0107 na dziesi\u0119\u0107 indyk\u00F3w woli nasze frytki?", // 1408 CUTSCENEBURGERHQ14
+    L"Niewiarygodne.", // 1409 CUTSCENEBURGERHQ15
+    L"Uwaga: droid dostawczy jest w drodze.", // 1410 CUTSCENEBURGERHQ16
+    L"Danie dnia: wszystko, z dostaw\u0105 do dzia\u0142a jajecznego.", // 1411 CUTSCENEBURGERHQ17
+    L"Dzia\u0142o jajeczne jest teraz w drodze do Drogi Mlecznej.", // 1412 CUTSCENEBURGERHQ18
+    L"Prosimy pozosta\u0107 na miejscu do przybycia naszego droida.", // 1413 CUTSCENEBURGERHQ19
+    L"Mi\u0142ego dnia!", // 1414 CUTSCENEBURGERHQ20
+    L"Dostawa zako\u0144czona. Zapraszamy ponownie!", // 1415 CUTSCENEBURGERHQ21
+    L"Ten portal prowadzi do domu. Trzymaj si\u0119, Ziemio!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"Droga Mleczna! Jestem w domu!", // 1417 CUTSCENEMILKYWAY1
+    L"No... prawie w domu.", // 1418 CUTSCENEMILKYWAY2
+    L"Witaj w Drodze Mlecznej.", // 1419 CUTSCENEMILKYWAY3
+    L"Czterysta miliard\u00F3w gwiazd, a jedna z nich jest twoja.", // 1420 CUTSCENEMILKYWAY4
+    L"Dzia\u0142o jajeczne przelecia\u0142o t\u0119dy dwa dni temu.", // 1421 CUTSCENEMILKYWAY5
+    L"Zmierza do Uk\u0142adu S\u0142onecznego.", // 1422 CUTSCENEMILKYWAY6
+    L"Nie na mojej zmianie!", // 1423 CUTSCENEMILKYWAY7
+    L"Juhuu!", // 1424 CUTSCENEMILKYWAY8
+    L"Dobra. W kt\u00F3r\u0105 stron\u0119 jest Uk\u0142ad S\u0142oneczny?", // 1425 CUTSCENEMILKYWAY9
+    L"Du\u017Ca ta galaktyka...", // 1426 CUTSCENEMILKYWAY10
+    L"W lewo? W prawo?", // 1427 CUTSCENEMILKYWAY11
+    L"Naprawd\u0119 powinienem by\u0142 kupi\u0107 map\u0119.", // 1428 CUTSCENEMILKYWAY12
+    L"S\u0142o\u0144ce! Nareszcie w domu!", // 1429 CUTSCENESOLARSYSTEM1
+    L"I ani \u015Bladu dzia\u0142a. Uff.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Uwaga: zbli\u017Ca si\u0119 dzia\u0142o jajeczne!", // 1431 CUTSCENESOLARSYSTEM3
+    L"No bez jaj!", // 1432 CUTSCENESOLARSYSTEM4
+    L"S\u0142uchaj no, przero\u015Bni\u0119ta omleciarko! St\u00F3j albo zrobi\u0119 z ciebie jajecznic\u0119 ze z\u0142omu!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Dzia\u0142o jajeczne si\u0119 nie zatrzymuje.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Celuje w Ziemi\u0119.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Dobra. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"Rozpoczyna si\u0119 ostateczna bitwa o Ziemi\u0119!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oho. Zaraz wybuchnie!", // 1438 CUTSCENEWIN1X1
+    L"Tak! Uda\u0142o si\u0119!", // 1439 CUTSCENEWIN1X2
+    L"Ziemia jest uratowana!", // 1440 CUTSCENEWIN1X3
+    L"Gratulacje, bohaterze!", // 1441 CUTSCENEWIN2X1
+    L"Dzia\u0142a jajecznego ju\u017C nie ma.", // 1442 CUTSCENEWIN2X2
+    L"I ani jedna burgerownia nie ucierpia\u0142a.", // 1443 CUTSCENEWIN2X3
+    L"Indyki uciek\u0142y z powrotem do swojej galaktyki.", // 1444 CUTSCENEWIN2X4
+    L"Lepiej niech tam zostan\u0105.", // 1445 CUTSCENEWIN2X5
+    L"Firma burgerowa obieca\u0142a, \u017Ce przestanie je karmi\u0107.", // 1446 CUTSCENEWIN2X6
+    L"Ca\u0142a planeta wyprawia uczt\u0119 na twoj\u0105 cze\u015B\u0107!", // 1447 CUTSCENEWIN2X7
+    L"Hej, dok\u0105d lecisz?", // 1448 CUTSCENEWIN2X8
+    L"Mam niedoko\u0144czon\u0105 spraw\u0119.", // 1449 CUTSCENEWIN2X9
+    L"Ale wszyscy czekaj\u0105, \u017Ceby ci podzi\u0119kowa\u0107!", // 1450 CUTSCENEWIN2X10
+    L"Powiedz im, \u017Ce jestem zaj\u0119ty.", // 1451 CUTSCENEWIN2X11
+    L"Musz\u0119 odebra\u0107 zam\u00F3wienie.", // 1452 CUTSCENEWIN2X12
+    L"Pami\u0119tasz? Najwi\u0119kszy posi\u0142ek w moim \u017Cyciu?", // 1453 CUTSCENEWIN2X13
+    L"Powinien ju\u017C by\u0107 gotowy.", // 1454 CUTSCENEWIN2X14
+    L"Niekt\u00F3rzy bohaterowie nigdy si\u0119 nie zmieniaj\u0105.", // 1455 CUTSCENEWIN2X15
+    L"O, jeste\u015Bmy na miejscu.", // 1456 CUTSCENEWIN2X16
+    L"Dzie\u0144 dobry ponownie! Przepraszam za ma\u0142e sp\u00F3\u017Anienie.", // 1457 CUTSCENEWIN2X17
+    L"Chcia\u0142bym co\u015B doda\u0107 do zam\u00F3wienia...", // 1458 CUTSCENEWIN2X18
+    L"I tak Ziemia zn\u00F3w zosta\u0142a uratowana.", // 1459 CUTSCENEWIN2X19
+    L"A nasz bohater? Wci\u0105\u017C zamawia.", // 1460 CUTSCENEWIN2X20
+    L"Smacznego, bohaterze!", // 1461 CUTSCENEWIN2X21
+    L"Rozdzia\u0142 %d", // 1462 CHAPTERX
+    L"Fala %d", // 1463 WAVEX
+    L"Poka\u017C im, kto tu rz\u0105dzi!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Gigantyczny kosmiczny robokrab", // 1465 WAVEBOSSCRABA
+    L"Starcie z dzia\u0142em jajecznym", // 1466 WAVEBOSSMOTHERHEN4
+    L"Dzia\u0142o jajeczne skutecznie ucieka...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"To statek Matki Kwoki!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Dwa razy niesko\u0144czono\u015B\u0107", // 1469 WAVEBOSSINFINICHICK
+    L"Atak gigantycznego kraba", // 1470 WAVEBOSSCRABB
+    L"Planetarny Jajogr\u00F3d", // 1471 WAVEBOSSEGGCITY
+    L"Obcy statek-matka", // 1472 WAVEBOSSINVADER
+    L"Strzelaj w rdze\u0144!", // 1473 WAVEBOSSAPPLECORE
+    L"\u017Belazny szef kuchni", // 1474 WAVEBOSSCHEF
+    L"Kr\u00F3l krab\u00F3w", // 1475 WAVEBOSSCRABC
+    L"Indycze zwielokrotnienie", // 1476 WAVEBOSSMULTIPLICITY
+    L"Starcie z dzia\u0142em jajecznym", // 1477 WAVEBOSSEGGCANNON
+    L"K\u0105piel w pianie", // 1478 WAVEBUBBLEBATH
+    L"Grad pocisk\u00F3w", // 1479 WAVEBULLETSPRAY
+    L"Bariery na drodze do sukcesu", // 1480 WAVEBARRIERINTRODUCTION
+    L"Indycze pier\u015Bcienie", // 1481 WAVECHICKENRINGS
+    L"Indycz\u0119ta i indyki", // 1482 WAVECHICKENSNCHICKS
+    L"Indyczy pokaz lotniczy", // 1483 WAVECIRCUS
+    L"Taniec w kwadracie", // 1484 WAVECLASSIC2X2A
+    L"Ekstremalny taniec w kwadracie", // 1485 WAVECLASSIC2X2B
+    L"Superekstremalny taniec w kwadracie", // 1486 WAVECLASSIC2X2C
+    L"Uwaga:", // 1487 WAVECLASSICATTACK1
+    L"Szyki bojowe", // 1488 WAVECLASSICATTACK2
+    L"Uwa\u017Caj na nurkuj\u0105ce indyki!", // 1489 WAVECLASSICATTACK3
+    L"Podej\u015Bcie okr\u0119\u017Cne", // 1490 WAVECLASSICCIRCULAR
+    L"P\u0119tla indycz\u0105t", // 1491 WAVECLASSICCOMB
+    L"Nast\u0119pne pokolenie", // 1492 WAVECLASSICFLAG
+    L"Indyki na przemian", // 1493 WAVECLASSICINTERLEAVED
+    L"Zmiennicy", // 1494 WAVECLASSICSWOOP
+    L"Indycze ko\u0142ysanie", // 1495 WAVECLASSICWOBBLE
+    L"Jajeczny cyklon", // 1496 WAVECYCLONE
+    L"Najs\u0142absze ogniwo", // 1497 WAVEDESCENDINGBARRIERS
+    L"W krzy\u017Cowym ogniu", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrol droid\u00F3w ochrony", // 1499 WAVEDROIDATTACK1
+    L"Uwa\u017Caj na plecy!", // 1500 WAVEDROIDATTACK2
+    L"Droidy zaopatrzeniowe", // 1501 WAVEDROIDHORIZONTAL
+    L"Przechwytywanie dostaw", // 1502 WAVEDROIDSPATH
+    L"Otoczony przez droidy", // 1503 WAVEDROIDSURROUND
+    L"Autostrada droid\u00F3w", // 1504 WAVEDROIDROWS
+    L"Wyl\u0119garnia", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Pola skorupek", // 1506 WAVEEGGSHELLS
+    L"Przechwycenie indyk\u00F3w", // 1507 WAVEENEMYCROSSING
+    L"Wykryto zagro\u017Cenie:", // 1508 WAVEFEATHERBELT1
+    L"Unosz\u0105ce si\u0119 pi\u00F3ra", // 1509 WAVEFEATHERBELT2
+    L"Manewr unikowy!", // 1510 WAVEFEATHERBELT3
+    L"Bitwa na poduszki!", // 1511 WAVEFEATHERBELT2B
+    L"Pi\u00F3ra, wsz\u0119dzie pi\u00F3ra", // 1512 WAVEFEATHERBELT2C
+    L"Indycza zasadzka", // 1513 WAVEFEATHERAMBUSH2
+    L"Nadlatuj\u0105!", // 1514 WAVEFEATHERAMBUSH3
+    L"Nie przekracza\u0107", // 1515 WAVEFENCEBARRIER
+    L"Elektryzuj\u0105ce zej\u015Bcie", // 1516 WAVEFENCEGRID
+    L"Indycza twierdza", // 1517 WAVEFORTIFICATION1
+    L"Nie zostawiaj najlepszego na koniec!", // 1518 WAVEFORTIFICATION2
+    L"Awaria \u017Cyroskopu", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Retronaje\u017Ad\u017Acy", // 1520 WAVEINVADERS
+    L"Ostro\u017Cnie:", // 1521 WAVEINVADERCROSSING1
+    L"Przej\u015Bcie dla naje\u017Ad\u017Ac\u00F3w", // 1522 WAVEINVADERCROSSING2
+    L"Rozejrzyj si\u0119 w obie strony!", // 1523 WAVEINVADERCROSSING3
+    L"Przelot naje\u017Ad\u017Ac\u00F3w", // 1524 WAVEINVADERFLYBY2
+    L"P\u0119tla dla pocz\u0105tkuj\u0105cych", // 1525 WAVEINVADERFLYBY3A
+    L"P\u0119tla dla \u015Bredniozaawansowanych", // 1526 WAVEINVADERFLYBY3B
+    L"P\u0119tla dla zaawansowanych", // 1527 WAVEINVADERFLYBY3C
+    L"Natarcie ze wszystkich stron", // 1528 WAVEONSLAUGHT360A
+    L"Wykonuj\u0119 manewry unikowe!", // 1529 WAVEONSLAUGHT360B
+    L"Ol\u015Bniewaj\u0105ca koordynacja", // 1530 WAVEOVERLAPPINGSQUARES
+    L"K\u0142\u0119bek indycz\u0105t", // 1531 WAVERECURSIVEBALL
+    L"Indycze fraktale", // 1532 WAVERECURSIVESQUARE
+    L"Tocz\u0105cy si\u0119 k\u0142\u0119bek indycz\u0105t", // 1533 WAVEROLLINGBALL
+    L"Indycza ruletka", // 1534 WAVEROULETTE
+    L"Zbli\u017Ca si\u0119 obiekt:", // 1535 WAVESAFEBOX1
+    L"Obcy kontener", // 1536 WAVESAFEBOX2
+    L"Uszkodzony sektor", // 1537 WAVESECTOR
+    L"Strzel i zwiewaj", // 1538 WAVESHOOTANDSCOOT
+    L"Spirala zag\u0142ady", // 1539 WAVESPIRAL
+    L"Nadlatuje:", // 1540 WAVESUPERNOVA1
+    L"Szcz\u0105tki supernowej", // 1541 WAVESUPERNOVA2
+    L"Oczy\u015B\u0107 drog\u0119!", // 1542 WAVESUPERNOVA3A
+    L"Szybciej! Szybciej!", // 1543 WAVESUPERNOVA3B
+    L"Ju\u017C prawie jeste\u015B przy j\u0105drze!", // 1544 WAVESUPERNOVA3C
+    L"Supernowa... nie, czekaj!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"To obcy kontener?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Za p\u0142otem", // 1547 WAVESURROUNDFENCES
+    L"Niech zaczn\u0105 si\u0119 igrzyska!", // 1548 WAVESURROUNDFOOTBALL
+    L"Zmiennokszta\u0142tni", // 1549 WAVESURROUNDMORPH
+    L"Zaskoczenie!", // 1550 WAVESWEEP1
+    L"Zamaszysty nalot", // 1551 WAVESWEEP2
+    L"P\u0142ywanie w kosmosie", // 1552 WAVESWIMMING
+    L"Cyrk na trzech arenach", // 1553 WAVETHREERINGCIRCUS
+    L"Post\u0119p technologiczny", // 1554 WAVEUFOINTRODUCTION
+    L"Indyczy automat", // 1555 WAVEVENDINGMACHINE
+    L"Wroga kolejka", // 1556 WAVEVENDINGROWS
+    L"Znakomicie!", // 1557 WAVEOUTSTANDING
+    L"Uk\u0142ad oczyszczony!", // 1558 WAVESYSTEMCLEAR
+    L"Przygotuj si\u0119 do skoku!", // 1559 WAVESYSTEMCLEARB
+    L"Spektakularnie genialnie!", // 1560 WAVEEXCELLENT
+    L"Koniec gry!", // 1561 GAMEOVER
+    L"Niech lec\u0105 pi\u00F3ra!", // 1562 BUBBLEFEATHERSFLY
+    L"Heh... Gul-gul \u001E{ffff00}to\u001E{000001}!", // 1563 BUBBLEEASY
+    L"Glup!", // 1564 BUBBLEGULP
+    L"Ha! I kto teraz jest gatunkiem dominuj\u0105cym?", // 1565 BUBBLEDOMINANTSPECIES
+    L"\u0106wiczenia strzeleckie!", // 1566 BUBBLETARGETPRACTICE
+    L"Ha! Szykuj si\u0119 na \u015Bmier\u0107!", // 1567 BUBBLEEGGCANNONA
+    L"Nareszcie! Mam ci\u0119, przero\u015Bni\u0119ta pukawko!", // 1568 BUBBLEEGGCANNONB
+    L"Hej! Wracaj tu!", // 1569 BUBBLECOMEBACK
+    L"Dzia\u0142aj, ty bezu\u017Cyteczny szmelcu z katalogu wysy\u0142kowego!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"S\u0105 wsz\u0119dzie!", // 1571 BUBBLEONSLAUGHT360
+    L"\u0141atwe jak odebranie dziecku cukierka!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Aaa!\u001E{000001} Co to za stw\u00F3r?", // 1573 BUBBLECRABA
+    L"No i znowu si\u0119 spotykamy, krabie!", // 1574 BUBBLECRABB
+    L"Czy to co\u015B mnie \u015Bledzi?", // 1575 BUBBLECRABC
+    L"Niesamowite, co mo\u017Cna znale\u017A\u0107 w kosmosie...", // 1576 BUBBLESAFEBOX
+    L"Te indyki robi\u0105 post\u0119py!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oho!", // 1578 BUBBLEUHOH
+    L"Najwy\u017Cszy czas! Umieram z \u001E{ffff00}g\u0142odu\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Uff! \u001E{ffff00}To\u001E{000001} by\u0142o trudne!", // 1580 BUBBLEHARD
+    L"\u0141a\u0142, to musia\u0142y by\u0107 niez\u0142e poduszki!", // 1581 BUBBLEPILLOWS
+    L"Ju\u017C prawie si\u0119 przebi\u0142em!", // 1582 BUBBLEFEATHEREND
+    L"Jak podlewanie trawnika!", // 1583 BUBBLEWATERINGLAWN
+    L"Ognia!", // 1584 BUBBLESUPERNOVA1
+    L"Nadlatuje p\u0142on\u0105ca \u015Bmier\u0107!", // 1585 BUBBLESUPERNOVA2
+    L"Spokojnie, trzymaj kurs!", // 1586 BUBBLESUPERNOVA3
+    L"Ju\u017C prawie!", // 1587 BUBBLESUPERNOVA4
+    L"Indyki przed nami! \u001E{ffff00}Zuz Uvaz\u001E{000001}, os\u0142aniaj mnie!", // 1588 BUBBLECOVERME
+    L"Szukam w celach podr\u00F3\u017Cy \u001E{ffff00}Drogi Mlecznej\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"Zobaczmy... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u201ECFHQS J2329-0301\u201D. Nie...", // 1591 BUBBLEGALAXY3
+    L"\u201EIC 1101\u201D. Nie, to ponad miliard lat \u015Bwietlnych st\u0105d...", // 1592 BUBBLEGALAXY4
+    L"\u201ENGC 2770\u201D. Nie, dzi\u0119kuj\u0119, na dzi\u015B mam do\u015B\u0107 supernowych...", // 1593 BUBBLEGALAXY5
+    L"\u201EUDFy-38135539\u201D... Oni to wymy\u015Blaj\u0105?", // 1594 BUBBLEGALAXY6
+    L"\u201ECentaurus A\u201D. Coraz bli\u017Cej...", // 1595 BUBBLEGALAXY7
+    L"\u201EGalaktyka Andromedy\u201D. Tak, prawie jestem!", // 1596 BUBBLEGALAXY8
     L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
     L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
     L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
