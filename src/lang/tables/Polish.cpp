@@ -1601,33 +1601,33 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"\u201EUDFy-38135539\u201D... Oni to wymy\u015Blaj\u0105?", // 1594 BUBBLEGALAXY6
     L"\u201ECentaurus A\u201D. Coraz bli\u017Cej...", // 1595 BUBBLEGALAXY7
     L"\u201EGalaktyka Andromedy\u201D. Tak, prawie jestem!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Straci\u0142e\u015B wszystkie \u017Cycia.|Naci\u015Bnij ogie\u0144, aby gra\u0107 dalej (wynik nie b\u0119dzie r\u00F3s\u0142).", // 1597 TIPZOMBIE
+    L"Naci\u015Bnij \u001E{ffff00}%s\u001E{000001}, aby porozmawia\u0107 z innymi graczami.", // 1598 TIPCHAT
+    L"Lataj mysz\u0105 lub klawiatur\u0105 (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}).", // 1599 TIPFLYAROUND
+    L"Naci\u015Bnij \u001E{ffff00}%s\u001E{000001} lub \u001E{ffff00}%s\u001E{000001}, aby otworzy\u0107 ogie\u0144.", // 1600 TIPFIRE
+    L"Porada: stuknij przycisk ognia, by odda\u0107 pojedynczy strza\u0142,|albo przytrzymaj go, by strzela\u0107 seriami.", // 1601 TIPAUTOFIRE
+    L"Porada: zbieraj jedzenie, aby zdobywa\u0107 rakiety.|Odpalaj je klawiszem \u001E{ffff00}%s\u001E{000001} lub \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Porada: obserwuj wska\u017Anik temperatury.|Przegrzana bro\u0144 nie strzela, dop\u00F3ki nie ostygnie.", // 1603 TIPHEAT
+    L"Porada: ogie\u0144 automatyczny przegrzewa bro\u0144 szybciej|ni\u017C strzelanie pojedynczymi strza\u0142ami.", // 1604 TIPOVERHEAT
+    L"Porada: duzi wrogowie maj\u0105 s\u0142abe punkty.|Znajd\u017A je i tam celuj!", // 1605 TIPWEAKNESS
+    L"Porada: na niekt\u00F3rych wrog\u00F3w rakiety nie dzia\u0142aj\u0105.|Zachowaj je na t\u0142umy.", // 1606 TIPRESISTMISSILES
+    L"Porada: wolna bro\u0144 uderza mocniej.|Niech ka\u017Cdy strza\u0142 si\u0119 liczy.", // 1607 TIPSLOWFIRE
+    L"Porada: klucze odblokowuj\u0105 dodatki w karierze.|\u0141ap je, zanim odlec\u0105!", // 1608 TIPKEYS
+    L"Porada: strzelaj jednocze\u015Bnie z g\u0142\u00F3wnej broni i satelit\u00F3w,|a k\u0142opoty wroga si\u0119 podwoj\u0105.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Porada: naci\u015Bnij \u001E{ffff00}%s\u001E{000001}, aby wstrzyma\u0107 gr\u0119 i otworzy\u0107 menu.", // 1610 TIPPAUSE
+    L"Porada: niszcz kontenery, aby uwolni\u0107 satelity bojowe.", // 1611 TIPSAFEBOX
+    L"Podle\u0107 do satelity, aby zadokowa\u0107 go do statku.", // 1612 TIPSATELLITEDOCK
+    L"Strzelaj z satelit\u00F3w klawiszem \u001E{ffff00}%s\u001E{000001} lub \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Porada: przytrzymaj \u001E{ffff00}%s\u001E{000001} lub \u001E{ffff00}%s\u001E{000001}, aby strzela\u0107 z satelit\u00F3w.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Porada: nie przestawaj si\u0119 rusza\u0107!|Szcz\u0105tki supernowej lec\u0105 bez ko\u0144ca.", // 1615 TIPSUPERNOVA1
+    L"Porada: przestrzel sobie drog\u0119 przez szcz\u0105tki,|zamiast unika\u0107 ka\u017Cdego z nich.", // 1616 TIPSUPERNOVA2
+    L"Porada: trzymaj si\u0119 \u015Brodka ekranu,|\u017Ceby mie\u0107 miejsce na uniki.", // 1617 TIPSUPERNOVA3
+    L"Porada: schod\u017A z drogi wielkiemu indykowi|i nie przestawaj strzela\u0107.", // 1618 TIPSUPERCHICK
+    L"Porada: szczypce kraba s\u0105 opancerzone.|Celuj w tu\u0142\u00F3w!", // 1619 TIPCRAB1
+    L"Porada: obserwuj szczypce kraba|i uciekaj, zanim si\u0119 zatrzasn\u0105.", // 1620 TIPCRAB2
+    L"Porada: unikaj sztu\u0107c\u00F3w, kt\u00F3rymi rzuca szef kuchni,|i nie przestawaj strzela\u0107.", // 1621 TIPCHEF1
+    L"Porada: szef podaje dania na gor\u0105co.|Nie st\u00F3j w miejscu!", // 1622 TIPCHEF2
+    L"Porada: przestrzel si\u0119 przez pier\u015Bcienie barier,|aby dotrze\u0107 do rdzenia.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"Wczytywanie...", // 1637 IOS_LOADING
+    L"Anuluj", // 1638 IOS_CANCEL
+    L"Polityka prywatno\u015Bci", // 1639 IOS_PRIVACYPOLICY
+    L"Warunki korzystania", // 1640 IOS_TERMSOFUSE
+    L"Dotknij tutaj, aby zmieni\u0107 gracza.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Dotknij, aby kontynuowa\u0107", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Porada: obr\u00F3\u0107 urz\u0105dzenie poziomo", // 1643 IOS_ROTATEDEVICE
+    L"Brak konta e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Najpierw skonfiguruj konto e-mail na tym urz\u0105dzeniu.", // 1645 IOS_NOEMAILTEXT
+    L"Brak po\u0142\u0105czenia z sieci\u0105. Spr\u00F3buj ponownie p\u00F3\u017Aniej.", // 1646 IOS_NONETWORK
+    L"Pole\u0107 znajomemu", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Oce\u0144 teraz", // 1649 IOS_RATENOW
+    L"Napisz recenzj\u0119", // 1650 IOS_REVIEWNOW
+    L"Wi\u0119cej gier", // 1651 IOS_MOREGAMES
+    L"Pomoc techniczna", // 1652 IOS_SUPPORT
+    L"Rankingi", // 1653 IOS_GAMECENTER
+    L"Resetuj gr\u0119", // 1654 IOS_RESETGAME
+    L"Wszystkie twoje post\u0119py zostan\u0105 utracone!", // 1655 IOS_PROGRESSLOST
+    L"Zapowied\u017A", // 1656 IOS_SNEAKPEEK
+    L"Co dalej?", // 1657 IOS_SEQUELBUTTON
+    L"Wkr\u00F3tce:", // 1658 IOS_SEQUELTITLE1
+    L"Nowa przygoda", // 1659 IOS_SEQUELTITLE2
+    L"Indyki wr\u00F3c\u0105.", // 1660 IOS_SEQUELTEXT1
+    L"A tym razem przynios\u0105 sos.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Prosz\u0119 czeka\u0107...", // 1664 IOS_PLEASEWAIT
+    L"P\u00F3\u017Aniej", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Czu\u0142o\u015B\u0107 przeci\u0105gania", // 1674 IOS_SENSITIVITY
+    L"Niska", // 1675 IOS_ENUMSENSITIVITY0
+    L"Standardowa", // 1676 IOS_ENUMSENSITIVITY1
+    L"Wysoka", // 1677 IOS_ENUMSENSITIVITY2
+    L"Bardzo wysoka", // 1678 IOS_ENUMSENSITIVITY3
+    L"Maksymalna", // 1679 IOS_ENUMSENSITIVITY4
+    L"Porada: spos\u00F3b sterowania mo\u017Cesz zmieni\u0107|w opcjach.", // 1680 CONTROLMETHODCHANGE
+    L"Sterowanie", // 1681 CONTROLMETHOD
+    L"Dotyk", // 1682 ENUMCONTROLMETHOD0
+    L"Przeci\u0105ganie", // 1683 ENUMCONTROLMETHOD1
+    L"Statek pod\u0105\u017Ca za twoim palcem na ekranie.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Statek na\u015Bladuje ruchy przeci\u0105gania,|ale nie pod\u0105\u017Ca za palcem.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Tryb ognia", // 1686 FIRINGMETHOD
+    L"Automatyczny", // 1687 ENUMFIRINGMETHOD0
+    L"Przycisk ognia (lewy)", // 1688 ENUMFIRINGMETHOD1
+    L"Przycisk ognia (prawy)", // 1689 ENUMFIRINGMETHOD2
+    L"Dwa palce", // 1690 ENUMFIRINGMETHOD3
+    L"Dotkni\u0119cie ekranu w\u0142\u0105cza ogie\u0144.|Stukaj, aby strzela\u0107 szybciej.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Naci\u015Bnij przycisk na ekranie, aby strzela\u0107.|Stukaj, aby strzela\u0107 szybciej.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Naci\u015Bnij przycisk na ekranie, aby strzela\u0107.|Stukaj, aby strzela\u0107 szybciej.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Dotknij ekranu drugim palcem, aby strzela\u0107.|Stukaj, aby strzela\u0107 szybciej.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Porada: zbieraj jedzenie, aby zdobywa\u0107 rakiety.|Dotknij przycisku rakiety, aby j\u0105 odpali\u0107.", // 1695 IOS_TIPMISSILES
+    L"Porada: stuknij ekran, by odda\u0107 pojedynczy strza\u0142,|albo przytrzymaj palec, by strzela\u0107 seriami.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
