@@ -17,8 +17,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
-    L"Esc", // 14 DIK_ESCAPE
+    L"INCONNU", // 13 DIK_UNKNOWN
+    L"\u00C9chap", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
     L"3", // 17 DIK_3
@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L") \u00B0", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"Retour arri\u00E8re", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"A", // 29 DIK_Q
     L"Z", // 30 DIK_W
@@ -45,7 +45,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
+    L"Entr\u00E9e", // 41 DIK_RETURN
     L"Ctrl", // 42 DIK_LCONTROL
     L"Q", // 43 DIK_A
     L"S", // 44 DIK_S
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"M", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"Maj", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"W", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Maj droite", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Espace", // 70 DIK_SPACE
+    L"Verr. Maj", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Verr. Num", // 82 DIK_NUMLOCK
+    L"Arr\u00EAt d\u00E9fil", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Suppr", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -109,597 +109,597 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F15", // 102 DIK_F15
     L"KANA", // 103 DIK_KANA
     L"ABNT_C1", // 104 DIK_ABNT_C1
-    L"CONVERT", // 105 DIK_CONVERT
-    L"NOCONVERT", // 106 DIK_NOCONVERT
+    L"CONVERSION", // 105 DIK_CONVERT
+    L"SANS CONVERSION", // 106 DIK_NOCONVERT
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
-    L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
-    L"AT", // 111 DIK_AT
-    L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"PAV\u00C9 NUM \u00C9GAL", // 109 DIK_NUMPADEQUALS
+    L"PISTE PR\u00C9C.", // 110 DIK_PREVTRACK
+    L"AROBASE", // 111 DIK_AT
+    L"DEUX-POINTS", // 112 DIK_COLON
+    L"SOULIGN\u00C9", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"SANS NOM", // 117 DIK_UNLABELED
+    L"PISTE SUIV.", // 118 DIK_NEXTTRACK
+    L"Num Entr\u00E9e", // 119 DIK_NUMPADENTER
+    L"Ctrl droite", // 120 DIK_RCONTROL
+    L"MUET", // 121 DIK_MUTE
+    L"CALCULATRICE", // 122 DIK_CALCULATOR
+    L"LECTURE/PAUSE", // 123 DIK_PLAYPAUSE
+    L"ARR\u00CAT M\u00C9DIA", // 124 DIK_MEDIASTOP
+    L"VOLUME -", // 125 DIK_VOLUMEDOWN
+    L"VOLUME +", // 126 DIK_VOLUMEUP
+    L"ACCUEIL WEB", // 127 DIK_WEBHOME
+    L"PAV\u00C9 NUM VIRGULE", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
+    L"Impr. \u00E9cran", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
     L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"D\u00E9but", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Page pr\u00E9c.", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fin", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Page suiv.", // 140 DIK_NEXT
+    L"Inser", // 141 DIK_INSERT
+    L"Suppr", // 142 DIK_DELETE
+    L"Windows gauche", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
+    L"Applications", // 145 DIK_APPS
+    L"MARCHE/ARR\u00CAT", // 146 DIK_POWER
+    L"VEILLE", // 147 DIK_SLEEP
+    L"R\u00C9VEIL", // 148 DIK_WAKE
+    L"RECHERCHE WEB", // 149 DIK_WEBSEARCH
+    L"FAVORIS WEB", // 150 DIK_WEBFAVORITES
+    L"ACTUALISER WEB", // 151 DIK_WEBREFRESH
+    L"ARR\u00CAT WEB", // 152 DIK_WEBSTOP
+    L"SUIVANT WEB", // 153 DIK_WEBFORWARD
+    L"PR\u00C9C\u00C9DENT WEB", // 154 DIK_WEBBACK
+    L"POSTE DE TRAVAIL", // 155 DIK_MYCOMPUTER
+    L"COURRIER", // 156 DIK_MAIL
+    L"S\u00C9LECTION M\u00C9DIA", // 157 DIK_MEDIASELECT
+    L"JOY HAUT", // 158 DIK_JOYUP
+    L"JOY BAS", // 159 DIK_JOYDOWN
+    L"JOY GAUCHE", // 160 DIK_JOYLEFT
+    L"JOY DROITE", // 161 DIK_JOYRIGHT
+    L"JOY BOUTON 0", // 162 DIK_JOYBUTTON0
+    L"JOY BOUTON 1", // 163 DIK_JOYBUTTON1
+    L"JOY BOUTON 2", // 164 DIK_JOYBUTTON2
+    L"JOY BOUTON 3", // 165 DIK_JOYBUTTON3
+    L"JOY BOUTON 4", // 166 DIK_JOYBUTTON4
+    L"JOY BOUTON 5", // 167 DIK_JOYBUTTON5
+    L"JOY BOUTON 6", // 168 DIK_JOYBUTTON6
+    L"JOY BOUTON 7", // 169 DIK_JOYBUTTON7
+    L"JOY BOUTON 8", // 170 DIK_JOYBUTTON8
+    L"JOY BOUTON 9", // 171 DIK_JOYBUTTON9
+    L"JOY BOUTON 10", // 172 DIK_JOYBUTTON10
+    L"JOY BOUTON 11", // 173 DIK_JOYBUTTON11
+    L"JOY BOUTON 12", // 174 DIK_JOYBUTTON12
+    L"JOY BOUTON 13", // 175 DIK_JOYBUTTON13
+    L"JOY BOUTON 14", // 176 DIK_JOYBUTTON14
+    L"JOY BOUTON 15", // 177 DIK_JOYBUTTON15
+    L"JOY BOUTON 16", // 178 DIK_JOYBUTTON16
+    L"JOY BOUTON 17", // 179 DIK_JOYBUTTON17
+    L"JOY BOUTON 18", // 180 DIK_JOYBUTTON18
+    L"JOY BOUTON 19", // 181 DIK_JOYBUTTON19
+    L"JOY BOUTON 20", // 182 DIK_JOYBUTTON20
+    L"JOY BOUTON 21", // 183 DIK_JOYBUTTON21
+    L"JOY BOUTON 22", // 184 DIK_JOYBUTTON22
+    L"JOY BOUTON 23", // 185 DIK_JOYBUTTON23
+    L"JOY BOUTON 24", // 186 DIK_JOYBUTTON24
+    L"JOY BOUTON 25", // 187 DIK_JOYBUTTON25
+    L"JOY BOUTON 26", // 188 DIK_JOYBUTTON26
+    L"JOY BOUTON 27", // 189 DIK_JOYBUTTON27
+    L"JOY BOUTON 28", // 190 DIK_JOYBUTTON28
+    L"JOY BOUTON 29", // 191 DIK_JOYBUTTON29
+    L"JOY BOUTON 30", // 192 DIK_JOYBUTTON30
+    L"JOY BOUTON 31", // 193 DIK_JOYBUTTON31
+    L"SOURIS HAUT", // 194 DIK_MOUSEUP
+    L"SOURIS BAS", // 195 DIK_MOUSEDOWN
+    L"SOURIS GAUCHE", // 196 DIK_MOUSELEFT
+    L"SOURIS DROITE", // 197 DIK_MOUSERIGHT
+    L"BOUTON SOURIS 0", // 198 DIK_MOUSEBUTTON0
+    L"BOUTON SOURIS 1", // 199 DIK_MOUSEBUTTON1
+    L"BOUTON SOURIS 2", // 200 DIK_MOUSEBUTTON2
+    L"BOUTON SOURIS 3", // 201 DIK_MOUSEBUTTON3
+    L"non pr\u00E9cis\u00E9", // 202 COUNTRYNONE
     L"Afghanistan", // 203 COUNTRYAF
-    L"Albania", // 204 COUNTRYAL
-    L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
-    L"Andorra", // 207 COUNTRYAD
+    L"Albanie", // 204 COUNTRYAL
+    L"Alg\u00E9rie", // 205 COUNTRYDZ
+    L"Samoa am\u00E9ricaines", // 206 COUNTRYAS
+    L"Andorre", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
-    L"Argentina", // 212 COUNTRYAR
-    L"Armenia", // 213 COUNTRYAM
+    L"Antarctique", // 210 COUNTRYAQ
+    L"Antigua-et-Barbuda", // 211 COUNTRYAG
+    L"Argentine", // 212 COUNTRYAR
+    L"Arm\u00E9nie", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
-    L"Australia", // 215 COUNTRYAU
-    L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Australie", // 215 COUNTRYAU
+    L"Autriche", // 216 COUNTRYAT
+    L"Azerba\u00EFdjan", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
+    L"Bahre\u00EFn", // 219 COUNTRYBH
     L"Bangladesh", // 220 COUNTRYBD
-    L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Barbade", // 221 COUNTRYBB
+    L"B\u00E9larus", // 222 COUNTRYBY
+    L"Belgique", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
-    L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
-    L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
+    L"B\u00E9nin", // 225 COUNTRYBJ
+    L"Bermudes", // 226 COUNTRYBM
+    L"Bhoutan", // 227 COUNTRYBT
+    L"Bolivie", // 228 COUNTRYBO
+    L"Bosnie-Herz\u00E9govine", // 229 COUNTRYBA
     L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
-    L"Bulgaria", // 235 COUNTRYBG
+    L"\u00CEle Bouvet", // 231 COUNTRYBV
+    L"Br\u00E9sil", // 232 COUNTRYBR
+    L"Territoire britannique de l'oc\u00E9an Indien", // 233 COUNTRYIO
+    L"Brun\u00E9i Darussalam", // 234 COUNTRYBN
+    L"Bulgarie", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
+    L"Cambodge", // 238 COUNTRYKH
+    L"Cameroun", // 239 COUNTRYCM
     L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
-    L"Chile", // 245 COUNTRYCL
-    L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
-    L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Cap-Vert", // 241 COUNTRYCV
+    L"\u00CEles Ca\u00EFmans", // 242 COUNTRYKY
+    L"R\u00E9publique centrafricaine", // 243 COUNTRYCF
+    L"Tchad", // 244 COUNTRYTD
+    L"Chili", // 245 COUNTRYCL
+    L"Chine", // 246 COUNTRYCN
+    L"\u00CEle Christmas", // 247 COUNTRYCX
+    L"\u00CEles Cocos (Keeling)", // 248 COUNTRYCC
+    L"Colombie", // 249 COUNTRYCO
+    L"Comores", // 250 COUNTRYKM
+    L"R\u00E9publique du Congo", // 251 COUNTRYCG
+    L"R\u00E9publique d\u00E9mocratique du Congo", // 252 COUNTRYCD
+    L"\u00CEles Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
     L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Croatie", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
+    L"Chypre", // 258 COUNTRYCY
+    L"Tch\u00E9quie", // 259 COUNTRYCZ
+    L"Danemark", // 260 COUNTRYDK
     L"Djibouti", // 261 COUNTRYDJ
-    L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
-    L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
-    L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
-    L"Eritrea", // 269 COUNTRYER
-    L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
+    L"Dominique", // 262 COUNTRYDM
+    L"R\u00E9publique dominicaine", // 263 COUNTRYDO
+    L"Timor oriental", // 264 COUNTRYTP
+    L"\u00C9quateur", // 265 COUNTRYEC
+    L"\u00C9gypte", // 266 COUNTRYEG
+    L"Salvador", // 267 COUNTRYSV
+    L"Guin\u00E9e \u00C9quatoriale", // 268 COUNTRYGQ
+    L"\u00C9rythr\u00E9e", // 269 COUNTRYER
+    L"Estonie", // 270 COUNTRYEE
+    L"\u00C9thiopie", // 271 COUNTRYET
+    L"\u00CEles Malouines (Falkland)", // 272 COUNTRYFK
+    L"\u00CEles F\u00E9ro\u00E9", // 273 COUNTRYFO
+    L"Fidji", // 274 COUNTRYFJ
+    L"Finlande", // 275 COUNTRYFI
     L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
+    L"France m\u00E9tropolitaine", // 277 COUNTRYFX
+    L"Guyane fran\u00E7aise", // 278 COUNTRYGF
+    L"Polyn\u00E9sie fran\u00E7aise", // 279 COUNTRYPF
+    L"Terres australes fran\u00E7aises", // 280 COUNTRYTF
     L"Gabon", // 281 COUNTRYGA
-    L"Gambia", // 282 COUNTRYGM
-    L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Gambie", // 282 COUNTRYGM
+    L"G\u00E9orgie", // 283 COUNTRYGE
+    L"Allemagne", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
-    L"Grenada", // 289 COUNTRYGD
+    L"Gr\u00E8ce", // 287 COUNTRYGR
+    L"Gro\u00EBnland", // 288 COUNTRYGL
+    L"Grenade", // 289 COUNTRYGD
     L"Guadeloupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
-    L"Guinea", // 293 COUNTRYGN
-    L"Guinea-Bissau", // 294 COUNTRYGW
+    L"Guin\u00E9e", // 293 COUNTRYGN
+    L"Guin\u00E9e-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
-    L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Ha\u00EFti", // 296 COUNTRYHT
+    L"\u00CEles Heard-et-MacDonald", // 297 COUNTRYHM
+    L"Saint-Si\u00E8ge (\u00E9tat de la cit\u00E9 du Vatican)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
-    L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
+    L"Hongrie", // 301 COUNTRYHU
+    L"Islande", // 302 COUNTRYIS
+    L"Inde", // 303 COUNTRYIN
+    L"Indon\u00E9sie", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
-    L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
-    L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
+    L"Irak", // 306 COUNTRYIQ
+    L"Irlande", // 307 COUNTRYIE
+    L"Isra\u00EBl", // 308 COUNTRYIL
+    L"Italie", // 309 COUNTRYIT
+    L"Jama\u00EFque", // 310 COUNTRYJM
+    L"Japon", // 311 COUNTRYJP
+    L"Jordanie", // 312 COUNTRYJO
     L"Kazakhstan", // 313 COUNTRYKZ
     L"Kenya", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
-    L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Cor\u00E9e du Nord", // 316 COUNTRYKP
+    L"Cor\u00E9e du Sud", // 317 COUNTRYKR
+    L"Kowe\u00EFt", // 318 COUNTRYKW
+    L"Kirghizistan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Lettonie", // 321 COUNTRYLV
+    L"Liban", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
-    L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Lib\u00E9ria", // 324 COUNTRYLR
+    L"Libye", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
+    L"Lituanie", // 327 COUNTRYLT
     L"Luxembourg", // 328 COUNTRYLU
-    L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macau", // 329 COUNTRYMO
+    L"Mac\u00E9doine du Nord", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
+    L"Malaisie", // 333 COUNTRYMY
     L"Maldives", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
-    L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
+    L"Malte", // 336 COUNTRYMT
+    L"\u00CEles Marshall", // 337 COUNTRYMH
     L"Martinique", // 338 COUNTRYMQ
-    L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Mauritanie", // 339 COUNTRYMR
+    L"Maurice", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
+    L"Mexique", // 342 COUNTRYMX
+    L"Micron\u00E9sie, \u00C9tats f\u00E9d\u00E9r\u00E9s de", // 343 COUNTRYFM
+    L"Moldavie", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
-    L"Mongolia", // 346 COUNTRYMN
+    L"Mongolie", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
+    L"Maroc", // 348 COUNTRYMA
     L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
-    L"Namibia", // 351 COUNTRYNA
+    L"Birmanie", // 350 COUNTRYMM
+    L"Namibie", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
-    L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"N\u00E9pal", // 353 COUNTRYNP
+    L"Pays-Bas", // 354 COUNTRYNL
+    L"Antilles n\u00E9erlandaises", // 355 COUNTRYAN
+    L"Nouvelle-Cal\u00E9donie", // 356 COUNTRYNC
+    L"Nouvelle-Z\u00E9lande", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
-    L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Nioue", // 361 COUNTRYNU
+    L"\u00CEle Norfolk", // 362 COUNTRYNF
+    L"\u00CEles Mariannes du Nord", // 363 COUNTRYMP
+    L"Norv\u00E8ge", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
-    L"Palau", // 367 COUNTRYPW
+    L"Palaos", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papouasie-Nouvelle-Guin\u00E9e", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
-    L"Peru", // 371 COUNTRYPE
+    L"P\u00E9rou", // 371 COUNTRYPE
     L"Philippines", // 372 COUNTRYPH
-    L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"\u00CEles Pitcairn", // 373 COUNTRYPN
+    L"Pologne", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
-    L"Puerto Rico", // 376 COUNTRYPR
+    L"Porto Rico", // 376 COUNTRYPR
     L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
+    L"La R\u00E9union", // 378 COUNTRYRE
+    L"Roumanie", // 379 COUNTRYRO
+    L"F\u00E9d\u00E9ration de Russie", // 380 COUNTRYRU
     L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Saint-Christophe-et-Ni\u00E9v\u00E8s", // 382 COUNTRYKN
+    L"Sainte-Lucie", // 383 COUNTRYLC
+    L"Saint-Vincent-et-les-Grenadines", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
-    L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
-    L"Senegal", // 389 COUNTRYSN
+    L"Saint-Marin", // 386 COUNTRYSM
+    L"Sao Tom\u00E9-et-Principe", // 387 COUNTRYST
+    L"Arabie saoudite", // 388 COUNTRYSA
+    L"S\u00E9n\u00E9gal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
-    L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Singapour", // 392 COUNTRYSG
+    L"Slovaquie", // 393 COUNTRYSK
+    L"Slov\u00E9nie", // 394 COUNTRYSI
+    L"\u00CEles Salomon", // 395 COUNTRYSB
+    L"Somalie", // 396 COUNTRYSO
+    L"Afrique du Sud", // 397 COUNTRYZA
+    L"G\u00E9orgie du Sud et les \u00EEles Sandwich du Sud", // 398 COUNTRYGS
+    L"Espagne", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
-    L"Sudan", // 403 COUNTRYSD
-    L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Sainte-H\u00E9l\u00E8ne, Ascension et Tristan da Cunha", // 401 COUNTRYSH
+    L"Saint-Pierre-et-Miquelon", // 402 COUNTRYPM
+    L"Soudan", // 403 COUNTRYSD
+    L"Surinam", // 404 COUNTRYSR
+    L"Svalbard et \u00EEle Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
-    L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
-    L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Su\u00E8de", // 407 COUNTRYSE
+    L"Suisse", // 408 COUNTRYCH
+    L"Syrie", // 409 COUNTRYSY
+    L"Ta\u00EFwan", // 410 COUNTRYTW
+    L"Tadjikistan", // 411 COUNTRYTJ
+    L"Tanzanie", // 412 COUNTRYTZ
+    L"Tha\u00EFlande", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
-    L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Trinit\u00E9-et-Tobago", // 417 COUNTRYTT
+    L"Tunisie", // 418 COUNTRYTN
+    L"Turquie", // 419 COUNTRYTR
+    L"Turkm\u00E9nistan", // 420 COUNTRYTM
+    L"\u00CEles Turques-et-Ca\u00EFques", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
-    L"Uganda", // 423 COUNTRYUG
+    L"Ouganda", // 423 COUNTRYUG
     L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"\u00C9mirats arabes unis", // 425 COUNTRYAE
+    L"Royaume-Uni", // 426 COUNTRYGB
+    L"\u00C9tats-Unis", // 427 COUNTRYUS
+    L"\u00CEles mineures \u00E9loign\u00E9es des \u00C9tats-Unis", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Ouzb\u00E9kistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
-    L"Venezuela", // 432 COUNTRYVE
-    L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
-    L"Yemen", // 438 COUNTRYYE
-    L"Serbia", // 439 COUNTRYRS
-    L"Montenegro", // 440 COUNTRYME
-    L"Zambia", // 441 COUNTRYZM
+    L"V\u00E9n\u00E9zuela", // 432 COUNTRYVE
+    L"Vi\u00EAt Nam", // 433 COUNTRYVN
+    L"\u00CEles Vierges britanniques", // 434 COUNTRYVG
+    L"\u00CEles Vierges, \u00C9tats-Unis", // 435 COUNTRYVI
+    L"Wallis et Futuna", // 436 COUNTRYWF
+    L"Sahara occidental", // 437 COUNTRYEH
+    L"Y\u00E9men", // 438 COUNTRYYE
+    L"Serbie", // 439 COUNTRYRS
+    L"Mont\u00E9n\u00E9gro", // 440 COUNTRYME
+    L"Zambie", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"\u00CAtes-vous s\u00FBr ?", // 443 CONFIRM
+    L"Oui", // 444 YES
+    L"Non", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Termin\u00E9", // 447 DONE
+    L"Appliquer", // 448 APPLY
+    L"Non", // 449 OFF
+    L"Oui", // 450 ON
+    L"\u0009  Retour", // 451 BACK
+    L"Suivant  \u000A", // 452 NEXT
+    L"\u0002  Annuler", // 453 CANCEL
+    L"Terminer", // 454 FINISH
+    L"\u000D  Aide", // 455 HELP
+    L"\u0002  Quitter", // 456 QUIT
+    L"D\u00E9marrage...", // 457 STARTINGDOTS
+    L"Connect\u00E9.", // 458 CONNECTED
+    L"\u00C9chec.", // 459 FAILED
+    L"R\u00E9ussi.", // 460 SUCCESS
+    L"Termin\u00E9.", // 461 DONEDOT
+    L"Arr\u00EAt.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
+    L"Cette fonction n'est pas encore d\u00E9bloqu\u00E9e", // 464 FEATURELOCKED
+    L"Joueurs", // 465 PLAYERS
+    L"Cliquez ici pour changer de joueur.", // 466 CLICKTOCHANGEPLAYERS
+    L"Entrez votre nom :", // 467 ENTERYOURNAME
+    L"Bonjour, %s !", // 468 HELLO
+    L"Ajouter", // 469 ADDPLAYER
+    L"Supprimer", // 470 DELETEPLAYER
+    L"Sauver le monde", // 471 STARTGAME
+    L"Panth\u00E9on", // 472 HIGHSCORES
     L"Options", // 473 OPTIONS
     L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
-    L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
-    L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
+    L"Site web", // 475 WEBSITE
+    L"Visiter le site de Quillmere (le jeu va se fermer)", // 476 WEBSITEHINT
+    L"Jeu", // 477 GAMEPLAY
+    L"Autoriser les codes", // 478 ALLOWCHEATS
+    L"Active les touches de triche en cours de partie", // 479 ALLOWCHEATSHINT
+    L"Aide en jeu", // 480 TUTORIAL
+    L"Affiche les instructions et des conseils pendant la partie", // 481 TUTORIALHINT
+    L"Autoriser l'ailier", // 482 ALLOWWINGMAN
+    L"Zuz Uvaz peut vous aider dans votre mission", // 483 ALLOWWINGMANHINT
+    L"Tir auto des satellites", // 484 SATELLITEAUTOFIRE
+    L"Les satellites tirent en m\u00EAme temps que votre arme principale", // 485 SATELLITEAUTOFIREHINT
+    L"Graphismes", // 486 GRAPHICS
+    L"D\u00E9tails", // 487 DETAIL
+    L"R\u00E8gle le niveau de d\u00E9tail graphique et des effets sp\u00E9ciaux", // 488 DETAILHINT
+    L"Bas", // 489 ENUMDETAIL0
+    L"\u00C9lev\u00E9", // 490 ENUMDETAIL1
+    L"Options avanc\u00E9es", // 491 ADVANCEDOPTIONS
+    L"Mode vid\u00E9o", // 492 VIDEOMODE
+    L"R\u00E9solution de l'\u00E9cran", // 493 VIDEOMODEHINT
+    L"Plein \u00E9cran", // 494 FULLSCREEN
+    L"Jouer en plein \u00E9cran ou dans une fen\u00EAtre", // 495 FULLSCREENHINT
+    L"Format d'origine", // 496 LETTERBOX
+    L"Conserve les proportions d'origine de l'image", // 497 LETTERBOXHINT
+    L"Synchro V.", // 498 VSYNC
+    L"Synchronisation verticale : affichage plus lent mais plus fluide", // 499 VSYNCHINT
+    L"Images/s max.", // 500 MAXIMUMFPS
+    L"Limite le nombre d'images affich\u00E9es par seconde", // 501 MAXIMUMFPSHINT
+    L"Filtrage bilin\u00E9aire", // 502 BILINEARFILTER
+    L"Active le filtrage bilin\u00E9aire des textures", // 503 BILINEARFILTERHINT
+    L"Afficher les images/s", // 504 SHOWFPS
+    L"Affiche \u00E0 l'\u00E9cran le nombre d'images par seconde", // 505 SHOWFPSHINT
+    L"Son", // 506 SOUND
+    L"Qualit\u00E9 audio", // 507 SOUNDQUALITY
+    L"Qualit\u00E9 sonore globale (n\u00E9cessite un red\u00E9marrage)", // 508 SOUNDQUALITYHINT
+    L"Basse", // 509 ENUMSOUNDQUALITY0
+    L"Haute", // 510 ENUMSOUNDQUALITY1
+    L"Tr\u00E8s haute", // 511 ENUMSOUNDQUALITY2
+    L"Volume des sons", // 512 SOUNDVOLUME
+    L"Volume de la musique", // 513 MUSICVOLUME
+    L"Musique en jeu", // 514 INGAMEMUSIC
+    L"Joue de la musique pendant la partie", // 515 INGAMEMUSICHINT
+    L"Couper le son", // 516 MUTEAUDIO
+    L"Coupe enti\u00E8rement les sons et la musique", // 517 MUTEAUDIOHINT
+    L"Commandes", // 518 CONTROLS
+    L"Appuyez sur la touche ou le bouton de joystick voulu pour cette commande", // 519 CONTROLSHINT
+    L"Haut", // 520 CONTROLSUP
+    L"Bas", // 521 CONTROLSDOWN
+    L"Gauche", // 522 CONTROLSLEFT
+    L"Droite", // 523 CONTROLSRIGHT
+    L"Tir principal", // 524 CONTROLSFIRE
+    L"Tir des satellites", // 525 CONTROLSALTFIRE
     L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Discussion", // 527 CONTROLSCHAT
+    L"Menu du jeu", // 528 CONTROLSINGAMEMENU
+    L"Ouvre le menu pendant la partie (non modifiable)", // 529 CONTROLSINGAMEMENUHINT
+    L"Inverser les boutons", // 530 CONTROLSSWAPMOUSE
+    L"Inverse les boutons gauche et droit de la souris", // 531 CONTROLSSWAPMOUSEHINT
+    L"Commandes du joueur", // 532 CONTROLS0
+    L"Commandes du joueur...", // 533 CONTROLS0DOTS
+    L"Commandes joueur 1", // 534 CONTROLS1
+    L"Commandes joueur 1...", // 535 CONTROLS1DOTS
+    L"Commandes joueur 2", // 536 CONTROLS2
+    L"Commandes joueur 2...", // 537 CONTROLS2DOTS
+    L"Arr\u00EAt d'urgence", // 538 CONTROLSEMERGENCY
+    L"Arr\u00EAte imm\u00E9diatement toute partie en cours (non modifiable)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Sensibilit\u00E9", // 541 SENSITIVITY
+    L"R\u00E8gle la sensibilit\u00E9 des commandes du vaisseau", // 542 SENSITIVITYHINT
+    L"Minimale", // 543 ENUMSENSITIVITY0
+    L"Basse", // 544 ENUMSENSITIVITY1
+    L"Moyenne", // 545 ENUMSENSITIVITY2
+    L"Haute", // 546 ENUMSENSITIVITY3
+    L"Maximale", // 547 ENUMSENSITIVITY4
+    L"Choisissez le bouton de la souris \u00E0 utiliser", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic gauche", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic droit", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic central", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Clavier", // 552 DEVICE_KEYBOARD
+    L"Souris", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
-    L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
-    L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Manette", // 555 DEVICE_GAMEPAD
+    L"\u00C9cran tactile", // 556 DEVICE_TOUCHSCREEN
+    L"Langue", // 557 CHANGELANGUAGE
+    L"Veuillez red\u00E9marrer le jeu|et choisir votre nouvelle langue.", // 558 CHANGELANGUAGETEXT
+    L"Vol en solo", // 559 LOCALGAME
+    L"Affrontez les dindes seul sur cet ordinateur.", // 560 LOCALGAMETEXT
+    L"Vol avec ailier", // 561 DOUBLEGAME
+    L"Deux pilotes se partagent cet ordinateur et la gloire.", // 562 DOUBLEGAMETEXT
+    L"Multijoueur local", // 563 LANGAME
+    L"Jusqu'\u00E0 quatre pilotes sur votre r\u00E9seau local.", // 564 LANGAMETEXT
+    L"Multijoueur entre amis", // 565 INTERNETPRIVATEGAME
+    L"Retrouvez vos amis sur Internet gr\u00E2ce \u00E0 un mot-cl\u00E9 commun.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multijoueur Internet", // 567 INTERNETGAME
+    L"Faites \u00E9quipe avec des pilotes du monde entier.", // 568 INTERNETGAMETEXT
+    L"Relecture", // 569 PLAYBACKGAME
+    L"Revoyez une partie en r\u00E9seau enregistr\u00E9e.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"RNIS", // 572 ENUMNETCONNECTIONTYPE1
+    L"C\u00E2ble/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
+    L"Courte", // 575 ENUMNETRANGE0
+    L"Moyenne", // 576 ENUMNETRANGE1
+    L"Longue", // 577 ENUMNETRANGE2
+    L"Recrue", // 578 ENUMDIFFICULTY0
+    L"V\u00E9t\u00E9ran", // 579 ENUMDIFFICULTY1
+    L"Superh\u00E9ros", // 580 ENUMDIFFICULTY2
+    L"Id\u00E9al pour les novices tout juste sortis de l'\u00E9cole des h\u00E9ros", // 581 DIFFICULTY0HINT
+    L"R\u00E9serv\u00E9 aux chasseurs de dindes exp\u00E9riment\u00E9s", // 582 DIFFICULTY1HINT
+    L"Pour les pilotes qui mangent de la dinde au petit d\u00E9jeuner", // 583 DIFFICULTY2HINT
+    L"Assistant r\u00E9seau", // 584 NETWORKWIZARD
+    L"Assistant r\u00E9seau...", // 585 NETWORKWIZARDDOTS
+    L"Cet assistant va vous aider \u00E0 configurer votre r\u00E9seau.", // 586 NETTESTINTRO1
+    L"Votre connexion Internet va maintenant \u00EAtre test\u00E9e.", // 587 NETTESTINTRO2
+    L"Si votre pare-feu le demande,", // 588 NETTESTINTRO3
+    L"veuillez autoriser l'acc\u00E8s \u00E0 Internet.", // 589 NETTESTINTRO4
+    L"Tester sur le bureau", // 590 RUNTESTONDESKTOP
+    L"Lance le jeu dans une fen\u00EAtre pendant le test (recommand\u00E9)", // 591 RUNTESTONDESKTOPHINT
+    L"Le test de connexion a r\u00E9ussi.", // 592 NETTESTSUCCESS
+    L"Vous pouvez continuer, mais certaines fonctions r\u00E9seau seront indisponibles.", // 593 NETTESTFAIL1
+    L"Test de vitesse", // 594 FPSTESTTITLE
+    L"Mesure de la vitesse de votre ordinateur en cours.", // 595 FPSTESTINTRO1
+    L"Veuillez patienter...", // 596 FPSTESTINTRO2
+    L"Images par seconde en moyenne : %.1lf", // 597 FPSTESTRESULT
+    L"Votre ordinateur n'est pas assez rapide pour les parties en r\u00E9seau.", // 598 FPSTESTFAIL1
+    L"Il faut au moins %.0lf images par seconde.", // 599 FPSTESTFAIL2
+    L"Configuration r\u00E9seau", // 600 NETCONFIGTITLE
+    L"Code d'autorisation", // 601 AUTHORIZATIONCODE
+    L"Le code fourni avec votre exemplaire du jeu, le cas \u00E9ch\u00E9ant", // 602 AUTHORIZATIONCODEHINT
+    L"Votre pays", // 603 SELECTYOURCOUNTRY
+    L"Astuce : tapez une lettre pour aller directement \u00E0 un pays", // 604 SELECTYOURCOUNTRYHINT
+    L"Connexion Internet", // 605 NETCONFIGCONNECTION
+    L"Comment vous connectez-vous \u00E0 Internet ?", // 606 NETCONFIGCONNECTIONHINT
+    L"Joueurs max.", // 607 NETCONFIGMAXPLAYERS
+    L"Nombre maximal de joueurs en r\u00E9seau", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Pour optimiser vos parties en r\u00E9seau,", // 609 WORLDMAPHINT1
+    L"cliquez sur la carte pour indiquer o\u00F9 vous \u00EAtes", // 610 WORLDMAPHINT2
+    L"V\u00E9rifiez votre connexion Internet et r\u00E9essayez.", // 611 CHECKCONNECTION
+    L"Plus d'options...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Plus d'options", // 613 HIGHSCOREOPTIONS
+    L"Envoyer les scores", // 614 UPLOADSCORES
+    L"Envoie vos meilleurs scores au Panth\u00E9on mondial", // 615 UPLOADSCORESHINT
+    L"Envoyer la carri\u00E8re", // 616 UPLOADCAREER
+    L"Envoie les statistiques de votre carri\u00E8re au classement mondial", // 617 UPLOADCAREERHINT
+    L"Envoi en cours, veuillez patienter...", // 618 UPLOADTEXT1
+    L"Vos r\u00E9sultats sont bien arriv\u00E9s.", // 619 UPLOADTEXT2
+    L"Merci de votre participation !", // 620 UPLOADTEXT3
+    L"\u00C9chec, code d'\u00E9tat : %d", // 621 FAILEDWITHCODE
+    L"Scores mondiaux", // 622 WORLDWIDESCORES
+    L"Consulter le Panth\u00E9on mondial (le jeu va se fermer)", // 623 WORLDWIDESCORESHINT
+    L"Carri\u00E8res mondiales", // 624 WORLDWIDECAREERS
+    L"Consulter le classement mondial des carri\u00E8res (le jeu va se fermer)", // 625 WORLDWIDECAREERSHINT
+    L"Effacer les scores", // 626 RESETSCORES
+    L"Efface tous les meilleurs scores", // 627 RESETSCORESHINT
+    L"GAGN\u00C9", // 628 HIGHSCOREWON
+    L"Aide", // 629 HELPTITLE
     L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
+    L"Consulter la documentation du jeu (le jeu va se fermer)", // 631 DOCUMENTATIONHINT
+    L"Aide en ligne", // 632 ONLINEHELP
+    L"Aide sur le site de Quillmere (le jeu va se fermer)", // 633 ONLINEHELPHINT
+    L"Rapport d'erreur", // 634 ERRORREPORTTITLE
+    L"Oups ! Le jeu a rencontr\u00E9 un probl\u00E8me la derni\u00E8re fois.", // 635 ERRORREPORTINTRO1
+    L"Vous pouvez nous envoyer un rapport pour nous aider \u00E0 le corriger.", // 636 ERRORREPORTINTRO2
+    L"Le rapport contient une capture d'\u00E9cran et un enregistrement du trafic r\u00E9seau.", // 637 ERRORREPORTINTRO3
+    L"L'envoi du rapport ne prend qu'un instant.", // 638 ERRORREPORTWIZARD1
+    L"Rien d'autre ne quitte votre ordinateur.", // 639 ERRORREPORTWIZARD2
+    L"Envoi des donn\u00E9es d'erreur (%s octets).", // 640 ERRORREPORTUPLOADING
+    L"Veuillez patienter...", // 641 ERRORREPORTPLEASEWAIT
+    L"Le serveur est plein.", // 642 ERRORSERVERISFULL
+    L"Jeu incompatible.", // 643 ERRORINCOMPATIBLEGAME
+    L"Il vous faut au moins la version %s du jeu (vous avez la %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Le serveur doit avoir au moins la version %s du jeu (il a la %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Connect\u00E9 \u00E0 %s", // 646 CONNECTEDTO
+    L"D\u00E9connect\u00E9 de %s", // 647 DISCONNECTEDFROM
+    L"D\u00E9connect\u00E9 du serveur.", // 648 QUITDISCONNECTED
+    L"Sortie demand\u00E9e par l'utilisateur.", // 649 QUITUSERQUIT
+    L"Partie termin\u00E9e.", // 650 QUITGAMEOVER
+    L"Relecture termin\u00E9e.", // 651 QUITPLAYBACKFINISHED
+    L"Sortie d'urgence demand\u00E9e.", // 652 QUITEMERGENCY
+    L"Sortie pour une raison inconnue.", // 653 QUITUNKNOWN
+    L"Le joueur \u00AB %s \u00BB est arriv\u00E9.", // 654 PLAYERJOINED
+    L"Le joueur \u00AB %s \u00BB a quitt\u00E9 la partie.", // 655 PLAYERLEFT
+    L"Invitation d'autres joueurs...", // 656 INVITINGPLAYERS
+    L"Param\u00E8tres de partie", // 657 NETOPTIONSTITLE
+    L"Difficult\u00E9", // 658 NETOPTIONSDIFFICULTY
+    L"Difficult\u00E9 des parties que vous h\u00E9bergez", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Mot-cl\u00E9 de partie", // 660 NETOPTIONSKEYWORD
+    L"Seuls les joueurs ayant le m\u00EAme mot-cl\u00E9 vous rejoignent", // 661 NETOPTIONSKEYWORDHINT
+    L"Port\u00E9e de recherche", // 662 NETOPTIONSRANGE
+    L"Distance maximale des joueurs qui peuvent vous rejoindre", // 663 NETOPTIONSRANGEHINT
+    L"Ignorer les parties en cours", // 664 NETOPTIONSDONOTMATCH
+    L"Toujours h\u00E9berger une nouvelle partie au lieu d'en rejoindre une", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Port du serveur", // 666 NETOPTIONSFORCEPORT
+    L"Le port r\u00E9seau sur lequel votre partie est h\u00E9berg\u00E9e", // 667 NETOPTIONSFORCEPORTHINT
+    L"R\u00E9essayer", // 668 TRYAGAIN
+    L"Jouer quand m\u00EAme", // 669 STARTANYWAY
+    L"Erreur re\u00E7ue : %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Associ\u00E9 \u00E0 : %s", // 671 NETMANAGERMATCHEDWITH
+    L"Inscription...", // 672 NETMANAGERREGISTERING
+    L"Inscription r\u00E9ussie !", // 673 NETMANAGERREGISTRATIONOK
+    L"La partie sera h\u00E9berg\u00E9e sur cet ordinateur.", // 674 NETMANAGERLOCALHOST
+    L"La partie est h\u00E9berg\u00E9e \u00E0 distance.", // 675 NETMANAGERREMOTEHOST
+    L"En attente d'adversaires...", // 676 NETMANAGERWAITINGFORMATCH
+    L"En attente du client distant...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Cr\u00E9ation du client local...", // 678 NETMANAGERCREATELOCAL
+    L"En attente de la connexion du client local...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Jouez !", // 680 NETMANAGERPLAY
+    L"Tentative %d : pas de r\u00E9ponse.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Essayez de relancer l'assistant r\u00E9seau.", // 682 NETMANAGERRUNWIZARD
+    L"Aucune partie adapt\u00E9e trouv\u00E9e.", // 683 NETMANAGERNOGAMES1
+    L"Vous pouvez attendre ici un autre joueur,", // 684 NETMANAGERNOGAMES2
+    L"ou commencer \u00E0 jouer et \u00EAtre rejoint plus tard.", // 685 NETMANAGERNOGAMES3
+    L"Pas de r\u00E9ponse. Cr\u00E9ation du serveur...", // 686 NETMANAGERCREATESERVER
+    L"Les parties sur Internet sont indisponibles.|Lancez l'assistant r\u00E9seau|pour conna\u00EEtre leur \u00E9tat.", // 687 NETGAMESUNAVAILABLE
+    L"Partie solo", // 688 SOLOTITLE
+    L"Reprendre la mission", // 689 SOLOCONTINUEGAME
+    L"Reprenez votre partie l\u00E0 o\u00F9 vous l'avez laiss\u00E9e.", // 690 SOLOCONTINUEGAMEHINT1
+    L"D\u00E9part au dernier syst\u00E8me stellaire visit\u00E9.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Vous n'avez pas encore de mission sauvegard\u00E9e.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nouvelle mission", // 693 SOLONEWGAME
+    L"ATTENTION : toute progression existante sera perdue !", // 694 SOLONEWGAMEHINT1
+    L"Choisissez la difficult\u00E9 de la mission :", // 695 SOLONEWGAMEHINT2
     L"Quillmere presents", // 696 QUILLMEREPRESENTS
     L"Quillmere presented", // 697 QUILLMEREPRESENTED
     L"THE END", // 698 THEEND
