@@ -700,151 +700,151 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Nouvelle mission", // 693 SOLONEWGAME
     L"ATTENTION : toute progression existante sera perdue !", // 694 SOLONEWGAMEHINT1
     L"Choisissez la difficult\u00E9 de la mission :", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Quillmere pr\u00E9sente", // 696 QUILLMEREPRESENTS
+    L"Quillmere a pr\u00E9sent\u00E9", // 697 QUILLMEREPRESENTED
+    L"FIN", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Il y a bien longtemps, pas si loin d'ici,", // 700 INTRO21
+    L"la Terre repoussa la grande invasion des dindes.", // 701 INTRO22
+    L"Les envahisseurs furent chass\u00E9s,", // 702 INTRO33
+    L"leurs flottes \u00E9parpill\u00E9es dans le ciel,", // 703 INTRO34
+    L"et les Terriens retourn\u00E8rent", // 704 INTRO35
+    L"\u00E0 leur passe-temps favori : manger.", // 705 INTRO36
+    L"Pendant des ann\u00E9es, le ciel resta calme.", // 706 INTRO41
+    L"Des fast-foods ouvrirent sur chaque lune.", // 707 INTRO42
+    L"On croyait les dindes parties pour de bon.", // 708 INTRO43
+    L"On avait tort.", // 709 INTRO44
+    L"Elles avaient re\u00E7u de l'aide.", // 710 INTRO51
+    L"Quelque part, quelqu'un leur construisait", // 711 INTRO52
+    L"le plus gros canon \u00E0 \u0153ufs que l'univers ait jamais vu.", // 712 INTRO53
+    L"Et elles \u00E9taient impitoyables.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"D\u00E9sormais, un seul pilote se dresse entre la Terre", // 716 INTRO61
+    L"et une tr\u00E8s, tr\u00E8s grosse omelette.", // 717 INTRO62
+    L"Attachez votre ceinture, h\u00E9ros.", // 718 INTRO63
+    L"Le d\u00EEner est servi.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Ma carri\u00E8re", // 722 MYCAREER
+    L"M\u00E9dailles", // 723 MEDALS
+    L"M\u00E9dailles de carri\u00E8re", // 724 CAREERMEDALS
+    L"Statistiques", // 725 STATISTICS
+    L"Statistiques de carri\u00E8re", // 726 CAREERSTATISTICS
+    L"Bonus", // 727 UNLOCKABLES
+    L"Bonus...", // 728 UNLOCKABLESDOTS
+    L"Bonus de carri\u00E8re", // 729 CAREERUNLOCKABLES
+    L"D\u00E9tails...", // 730 DETAILSDOTS
+    L"\u000E D\u00E9bloquer", // 731 UNLOCK
+    L"D\u00E9bloqu\u00E9s : %d/%d", // 732 UNLOCKED
+    L"Superh\u00E9ros", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permet de choisir le niveau de difficult\u00E9 le plus \u00E9lev\u00E9.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicateur de d\u00E9g\u00E2ts", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Affiche les d\u00E9g\u00E2ts inflig\u00E9s \u00E0 vos ennemis.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicateur de points", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Affiche les points gagn\u00E9s par le joueur.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicateur de progression", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Affiche le pourcentage de d\u00E9g\u00E2ts inflig\u00E9s \u00E0 chaque vague.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Pique-couverts", // 741 UNLOCKABLEFORKWEAPON
+    L"Donne acc\u00E8s \u00E0 l'arme ultrasecr\u00E8te : la fourchette.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombes-mines", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lance des bombes-mines au lieu des missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Fusil \u00E0 plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Donne acc\u00E8s au Fusil \u00E0 plasma de \u00AB Crestmoor \u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Mitrailleuse Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Donne acc\u00E8s \u00E0 la Mitrailleuse Vulcan de \u00AB Crestmoor \u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Dock suppl\u00E9mentaire", // 749 UNLOCKABLEDOCKLEFT
+    L"Station d'arrimage de satellite en plus (aile ext\u00E9rieure b\u00E2bord).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Dock suppl\u00E9mentaire", // 751 UNLOCKABLEDOCKRIGHT
+    L"Station d'arrimage de satellite en plus (aile ext\u00E9rieure tribord).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Dock suppl\u00E9mentaire", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Station d'arrimage de satellite en plus (arri\u00E8re b\u00E2bord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Dock suppl\u00E9mentaire", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Station d'arrimage de satellite en plus (arri\u00E8re tribord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"Le vaisseau du pilote Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Armes \u00E0 volont\u00E9", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Toutes les armes sont disponibles d\u00E8s la premi\u00E8re vague.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Satellites \u00E0 volont\u00E9", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Tous les satellites sont disponibles d\u00E8s la premi\u00E8re vague.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Justaucorps", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Les dindes ray\u00E9es portent des justaucorps.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Jauge de destruction", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Affiche une jauge de destruction dans le cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Moteur vert", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un r\u00E9acteur \u00E0 fusion aliment\u00E9 par 42 boisseaux de pommes Granny Smith. Consommation variable selon la conduite.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Moteur orange", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Oxyg\u00E8ne solide hypercomprim\u00E9. Num\u00E9ro un des ventes dans plus de 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Moteur bleu", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"\u00C9nergie issue de la fission nucl\u00E9aire d'atomes de RnB. Attention : respirer les gaz d'\u00E9chappement peut rendre m\u00E9lancolique.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Score de carri\u00E8re", // 773 STATSCORE
+    L"Temps de vol", // 774 STATPLAYTIME
+    L"Missions effectu\u00E9es", // 775 STATMISSIONSFLOWN
+    L"Missions accomplies", // 776 STATMISSIONSCOMPLETED
+    L"Missiles tir\u00E9s", // 777 STATMISSILESFIRED
+    L"Vies perdues", // 778 STATLIVESLOST
+    L"Cl\u00E9s ramass\u00E9es", // 779 STATKEYSCOLLECTED
+    L"Pr\u00E9cision de tir", // 780 STATSHOTACCURACY
+    L"Bonus ramass\u00E9s", // 781 STATPOWERUPSCOLLECTED
+    L"Nourriture ramass\u00E9e", // 782 STATFOODCOLLECTED
+    L"Pi\u00E8ces ramass\u00E9es", // 783 STATCOINSCOLLECTED
+    L"Taux d'abattage", // 784 STATKILLRATIO
+    L"M\u00E9daille de l'An\u00E9antissement", // 785 MEDALWAVE30MULTIKILL
+    L"Croix de la Cupidit\u00E9 Verte", // 786 MEDALWAVE90COINS
+    L"Prix du Tireur d'\u00C9lite", // 787 MEDALWAVE90ACCURACY
+    L"M\u00E9daille du Grand App\u00E9tit", // 788 MEDALWAVE90FOOD
+    L"M\u00E9daille d'Excellence du Chasseur de Dindes", // 789 MEDALPLANET90KILLRATIO
+    L"Certificat de M\u00E9rite du Dur \u00E0 Cuire", // 790 MEDALPLANETNODEATHS
+    L"M\u00E9daille de la Retenue", // 791 MEDALPLANETNOMISSILES
+    L"Citation \u00AB Sans aide \u00BB", // 792 MEDALPLANETNOSATELLITES
+    L"Distinction \u00AB Courageux ou inconscient \u00BB", // 793 MEDALPLANETNOPOWERUPS
+    L"M\u00E9daille de l'\u00C9conomie Exemplaire", // 794 MEDALGAMENOMISSILES
+    L"M\u00E9daille \u00AB Arm\u00E9e d'un seul homme \u00BB", // 795 MEDALGAMENOSATELLITES
+    L"Prix du Plus Grand Chasseur de Dindes de Tous les Temps", // 796 MEDALGAMENODEATHS
+    L"Troph\u00E9e de campagne du H\u00E9ros Recrue", // 797 MEDALWINDIFFICULTY0
+    L"Troph\u00E9e de campagne du Chasseur V\u00E9t\u00E9ran", // 798 MEDALWINDIFFICULTY1
+    L"Troph\u00E9e de campagne \u00AB Je mange de la dinde au petit d\u00E9jeuner \u00BB", // 799 MEDALWINDIFFICULTY2
+    L"D\u00E9cern\u00E9e pour avoir abattu 30 ennemis ou plus d'un coup", // 800 MEDALWAVE30MULTIKILLHINT
+    L"D\u00E9cern\u00E9e pour avoir ramass\u00E9 90 % des pi\u00E8ces en une seule vague", // 801 MEDALWAVE90COINSHINT
+    L"D\u00E9cern\u00E9 pour 90 % de pr\u00E9cision de tir en une seule vague", // 802 MEDALWAVE90ACCURACYHINT
+    L"D\u00E9cern\u00E9e pour avoir ramass\u00E9 90 % de la nourriture en une seule vague", // 803 MEDALWAVE90FOODHINT
+    L"D\u00E9cern\u00E9e pour un taux d'abattage de 90 % dans un seul syst\u00E8me stellaire", // 804 MEDALPLANET90KILLRATIOHINT
+    L"D\u00E9cern\u00E9 pour n'avoir perdu aucune vie dans un seul syst\u00E8me stellaire", // 805 MEDALPLANETNODEATHSHINT
+    L"D\u00E9cern\u00E9e pour n'avoir utilis\u00E9 aucun missile dans un seul syst\u00E8me stellaire", // 806 MEDALPLANETNOMISSILESHINT
+    L"D\u00E9cern\u00E9e pour n'avoir utilis\u00E9 aucun satellite dans un seul syst\u00E8me stellaire", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"D\u00E9cern\u00E9e pour n'avoir utilis\u00E9 aucun bonus dans un seul syst\u00E8me stellaire", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"D\u00E9cern\u00E9e pour avoir accompli une mission enti\u00E8re sans utiliser de missile", // 809 MEDALGAMENOMISSILESHINT
+    L"D\u00E9cern\u00E9e pour avoir accompli une mission enti\u00E8re sans utiliser de satellite", // 810 MEDALGAMENOSATELLITESSHINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission enti\u00E8re sans mourir une seule fois", // 811 MEDALGAMENODEATHSHINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission en difficult\u00E9 Recrue", // 812 MEDALWINDIFFICULTY0HINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission en difficult\u00E9 V\u00E9t\u00E9ran", // 813 MEDALWINDIFFICULTY1HINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission en difficult\u00E9 Superh\u00E9ros", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN FESTIN DANS LES \u00C9TOILES", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere et l'\u00E9quipe de PV7 Emberfeast. Tous droits r\u00E9serv\u00E9s.", // 817 COPYRIGHT
+    L"Cr\u00E9dits", // 818 CREDITS
+    L"Conception,", // 819 CREDITS1A1
+    L"programmation", // 820 CREDITS1A2
+    L"et graphismes", // 821 CREDITS1A3
+    L"L'\u00E9quipe de PV7 Emberfeast", // 822 CREDITS1B
+    L"Musique", // 823 CREDITS2A
+    L"La cuisine sonore de Quillmere", // 824 CREDITS2B1
+    L"Chaque note mijot\u00E9e en code", // 825 CREDITS2B2
+    L"Recherche", // 826 CREDITS3A
+    L"Un tr\u00E8s grand nombre de burgers", // 827 CREDITS3B
+    L"Logistique", // 828 CREDITS4A
+    L"Les machines de compilation, jour et nuit", // 829 CREDITS4B
+    L"Localisation", // 830 CREDITS5A
+    L"Fran\u00E7ais : l'\u00E9quipe de traduction", // 831 CREDITS5B1
+    L"Allemand : l'\u00E9quipe de traduction", // 832 CREDITS5B2
+    L"Italien : l'\u00E9quipe de traduction", // 833 CREDITS5B3
+    L"Espagnol : l'\u00E9quipe de traduction", // 834 CREDITS5B4
+    L"Russe : l'\u00E9quipe de traduction", // 835 CREDITS5B5
+    L"H\u00E9breu : l'\u00E9quipe de traduction", // 836 CREDITS5B6
+    L"Grec : l'\u00E9quipe de traduction", // 837 CREDITS5B7
+    L"Roumain : l'\u00E9quipe de traduction", // 838 CREDITS5B8
+    L"Portugais : l'\u00E9quipe de traduction", // 839 CREDITS5B9
+    L"Polonais : l'\u00E9quipe de traduction", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Remerciements", // 851 CREDITS6A
+    L"Tous ceux qui ont un jour command\u00E9 une portion de frites en plus", // 852 CREDITS6B
+    L"Assurance qualit\u00E9", // 853 CREDITS10A
+    L"Les suites de tests automatis\u00E9s", // 854 CREDITS10B00
+    L"Le v\u00E9rificateur de synchronisation", // 855 CREDITS10B01
+    L"Les versions instrument\u00E9es", // 856 CREDITS10B02
+    L"La ferme de fuzzing", // 857 CREDITS10B03
+    L"Les parties en r\u00E9seau enregistr\u00E9es", // 858 CREDITS10B04
+    L"Les pilotes de benchmark", // 859 CREDITS10B05
+    L"Le p\u00E9riph\u00E9rique graphique sans \u00E9cran", // 860 CREDITS10B06
+    L"Le mixeur audio silencieux", // 861 CREDITS10B07
+    L"Le clavier script\u00E9", // 862 CREDITS10B08
+    L"Le r\u00E9seau local \u00E9mul\u00E9", // 863 CREDITS10B09
+    L"Cadet \u00AB Pilon \u00BB", // 864 CREDITS10B10
+    L"Enseigne \u00AB Br\u00E9chet \u00BB", // 865 CREDITS10B11
+    L"Lieutenant \u00AB G\u00E9sier \u00BB", // 866 CREDITS10B12
+    L"Capitaine \u00AB Sauce \u00BB", // 867 CREDITS10B13
+    L"Major \u00AB Canneberge \u00BB", // 868 CREDITS10B14
+    L"Commandant \u00AB Farce \u00BB", // 869 CREDITS10B15
+    L"Colonel \u00AB Cornichon \u00BB", // 870 CREDITS10B16
+    L"Chef d'escadrille \u00AB Gaufre \u00BB", // 871 CREDITS10B17
+    L"Chef d'escadron \u00AB Nugget \u00BB", // 872 CREDITS10B18
+    L"Officier de vol \u00AB Biscuit \u00BB", // 873 CREDITS10B19
+    L"Pilote d'essai \u00AB Cro\u00FBton \u00BB", // 874 CREDITS10B20
+    L"Cadet \u00AB Quenelle \u00BB", // 875 CREDITS10B21
+    L"Enseigne \u00AB Boulette \u00BB", // 876 CREDITS10B22
+    L"Lieutenant \u00AB Cr\u00EApe \u00BB", // 877 CREDITS10B23
+    L"Capitaine \u00AB Bretzel \u00BB", // 878 CREDITS10B24
+    L"Major \u00AB Muffin \u00BB", // 879 CREDITS10B25
+    L"Commandant \u00AB Nouille \u00BB", // 880 CREDITS10B26
+    L"Colonel \u00AB Vermicelle \u00BB", // 881 CREDITS10B27
+    L"Chef d'escadrille \u00AB Cr\u00E8me anglaise \u00BB", // 882 CREDITS10B28
+    L"Chef d'escadron \u00AB Panais \u00BB", // 883 CREDITS10B29
+    L"Officier de vol \u00AB Navet \u00BB", // 884 CREDITS10B30
+    L"Pilote d'essai \u00AB Radis \u00BB", // 885 CREDITS10B31
+    L"Cadet \u00AB Poivre \u00BB", // 886 CREDITS10B32
+    L"Enseigne \u00AB Muscade \u00BB", // 887 CREDITS10B33
+    L"Lieutenant \u00AB Safran \u00BB", // 888 CREDITS10B34
+    L"Capitaine \u00AB Paprika \u00BB", // 889 CREDITS10B35
+    L"Major \u00AB Origan \u00BB", // 890 CREDITS10B36
+    L"Commandant \u00AB Basilic \u00BB", // 891 CREDITS10B37
+    L"Colonel \u00AB Cannelle \u00BB", // 892 CREDITS10B38
+    L"Chef d'escadrille \u00AB Gingembre \u00BB", // 893 CREDITS10B39
+    L"Chef d'escadron \u00AB Moutarde \u00BB", // 894 CREDITS10B40
+    L"Officier de vol \u00AB Condiment \u00BB", // 895 CREDITS10B41
+    L"Pilote d'essai \u00AB Ketchup \u00BB", // 896 CREDITS10B42
+    L"Cadet \u00AB Mayo \u00BB", // 897 CREDITS10B43
+    L"Enseigne \u00AB S\u00E9same \u00BB", // 898 CREDITS10B44
+    L"Lieutenant \u00AB Pavot \u00BB", // 899 CREDITS10B45
+    L"Capitaine \u00AB Brioche \u00BB", // 900 CREDITS10B46
+    L"Major \u00AB Bagel \u00BB", // 901 CREDITS10B47
+    L"Commandant \u00AB Crumpet \u00BB", // 902 CREDITS10B48
+    L"Colonel \u00AB Scone \u00BB", // 903 CREDITS10B49
+    L"Chef d'escadrille \u00AB Toffee \u00BB", // 904 CREDITS10B50
+    L"Chef d'escadron \u00AB Fondant \u00BB", // 905 CREDITS10B51
+    L"Officier de vol \u00AB Massepain \u00BB", // 906 CREDITS10B52
+    L"Pilote d'essai \u00AB Nougat \u00BB", // 907 CREDITS10B53
+    L"Cadet \u00AB Praline \u00BB", // 908 CREDITS10B54
+    L"Enseigne \u00AB Caramel \u00BB", // 909 CREDITS10B55
+    L"Lieutenant \u00AB Meringue \u00BB", // 910 CREDITS10B56
+    L"Capitaine \u00AB Sorbet \u00BB", // 911 CREDITS10B57
+    L"Major \u00AB Glace \u00BB", // 912 CREDITS10B58
+    L"Commandant \u00AB Trifle \u00BB", // 913 CREDITS10B59
+    L"Colonel \u00AB Strudel \u00BB", // 914 CREDITS10B60
+    L"Chef d'escadrille \u00AB Tourte \u00BB", // 915 CREDITS10B61
+    L"Chef d'escadron \u00AB Crumble \u00BB", // 916 CREDITS10B62
+    L"Officier de vol \u00AB Galette \u00BB", // 917 CREDITS10B63
+    L"Pilote d'essai \u00AB Plancha \u00BB", // 918 CREDITS10B64
+    L"Cadet \u00AB Po\u00EAlon \u00BB", // 919 CREDITS10B65
+    L"Enseigne \u00AB Spatule \u00BB", // 920 CREDITS10B66
+    L"Lieutenant \u00AB Fouet \u00BB", // 921 CREDITS10B67
+    L"Capitaine \u00AB Louche \u00BB", // 922 CREDITS10B68
+    L"Major \u00AB Passoire \u00BB", // 923 CREDITS10B69
+    L"Commandant \u00AB Grille-pain \u00BB", // 924 CREDITS10B70
+    L"Colonel \u00AB Mixeur \u00BB", // 925 CREDITS10B71
+    L"Chef d'escadrille \u00AB Rouleau \u00BB", // 926 CREDITS10B72
+    L"Chef d'escadron \u00AB Minuteur \u00BB", // 927 CREDITS10B73
+    L"Officier de vol \u00AB Tire-bouchon \u00BB", // 928 CREDITS10B74
+    L"Pilote d'essai \u00AB Petite Cuill\u00E8re \u00BB", // 929 CREDITS10B75
+    L"Cadet \u00AB Couteau \u00E0 beurre \u00BB", // 930 CREDITS10B76
+    L"Enseigne \u00AB Cuill\u00E8re \u00E0 soupe \u00BB", // 931 CREDITS10B77
+    L"Lieutenant \u00AB Fourchette \u00BB", // 932 CREDITS10B78
+    L"Capitaine \u00AB Serviette \u00BB", // 933 CREDITS10B79
+    L"Major \u00AB Napperon \u00BB", // 934 CREDITS10B80
+    L"Commandant \u00AB Tablier \u00BB", // 935 CREDITS10B81
+    L"Colonel \u00AB Manique \u00BB", // 936 CREDITS10B82
+    L"Chef d'escadrille \u00AB Torchon \u00BB", // 937 CREDITS10B83
+    L"Chef d'escadron \u00AB Huche \u00E0 pain \u00BB", // 938 CREDITS10B84
+    L"Officier de vol \u00AB Gamelle \u00BB", // 939 CREDITS10B85
+    L"Pilote d'essai \u00AB Pique-nique \u00BB", // 940 CREDITS10B86
+    L"Cadet \u00AB Barbecue \u00BB", // 941 CREDITS10B87
+    L"Enseigne \u00AB R\u00F4tissoire \u00BB", // 942 CREDITS10B88
+    L"Lieutenant \u00AB Sauce piquante \u00BB", // 943 CREDITS10B89
+    L"Capitaine \u00AB Salade verte \u00BB", // 944 CREDITS10B90
+    L"Major \u00AB Beignet d'oignon \u00BB", // 945 CREDITS10B91
+    L"Commandant \u00AB Milk-shake \u00BB", // 946 CREDITS10B92
+    L"Colonel \u00AB Coupe glac\u00E9e \u00BB", // 947 CREDITS10B93
+    L"Chef d'escadrille \u00AB Donut \u00BB", // 948 CREDITS10B94
+    L"Chef d'escadron \u00AB Croissant \u00BB", // 949 CREDITS10B95
+    L"Officier de vol \u00AB Viennoiserie \u00BB", // 950 CREDITS10B96
+    L"Pilote d'essai \u00AB Chausson \u00BB", // 951 CREDITS10B97
+    L"Cadet \u00AB Dim sum \u00BB", // 952 CREDITS10B98
+    L"Enseigne \u00AB Nem \u00BB", // 953 CREDITS10B99
+    L"Lieutenant \u00AB Wonton \u00BB", // 954 CREDITS10B100
+    L"Capitaine \u00AB Pierogi \u00BB", // 955 CREDITS10B101
+    L"Major \u00AB Ravioli \u00BB", // 956 CREDITS10B102
+    L"Commandant \u00AB Gnocchi \u00BB", // 957 CREDITS10B103
+    L"Colonel \u00AB Lasagne \u00BB", // 958 CREDITS10B104
+    L"Chef d'escadrille \u00AB Risotto \u00BB", // 959 CREDITS10B105
+    L"Chef d'escadron \u00AB Paella \u00BB", // 960 CREDITS10B106
+    L"Officier de vol \u00AB Goulache \u00BB", // 961 CREDITS10B107
+    L"Pilote d'essai \u00AB Chaudr\u00E9e \u00BB", // 962 CREDITS10B108
+    L"Cadet \u00AB Gombo \u00BB", // 963 CREDITS10B109
+    L"Enseigne \u00AB Cocotte \u00BB", // 964 CREDITS10B110
+    L"Lieutenant \u00AB Pot\u00E9e \u00BB", // 965 CREDITS10B111
+    L"Capitaine \u00AB Fondue \u00BB", // 966 CREDITS10B112
+    L"Major \u00AB Raclette \u00BB", // 967 CREDITS10B113
+    L"Commandant \u00AB Omelette \u00BB", // 968 CREDITS10B114
+    L"Colonel \u00AB Quiche \u00BB", // 969 CREDITS10B115
+    L"Chef d'escadrille \u00AB Souffl\u00E9 \u00BB", // 970 CREDITS10B116
+    L"Chef d'escadron \u00AB Frittata \u00BB", // 971 CREDITS10B117
+    L"Officier de vol \u00AB R\u00F6sti \u00BB", // 972 CREDITS10B118
+    L"Pilote d'essai \u00AB Pain perdu \u00BB", // 973 CREDITS10B119
+    L"Cadet \u00AB Porridge \u00BB", // 974 CREDITS10B120
+    L"Enseigne \u00AB Granola \u00BB", // 975 CREDITS10B121
+    L"Lieutenant \u00AB Muesli \u00BB", // 976 CREDITS10B122
+    L"Capitaine \u00AB Smoothie \u00BB", // 977 CREDITS10B123
+    L"Major \u00AB Limonade \u00BB", // 978 CREDITS10B124
+    L"Commandant \u00AB Cacao \u00BB", // 979 CREDITS10B125
+    L"Colonel \u00AB Latte \u00BB", // 980 CREDITS10B126
+    L"Chef d'escadrille \u00AB Expresso \u00BB", // 981 CREDITS10B127
+    L"Chef d'escadron \u00AB Aneth \u00BB", // 982 CREDITS10B128
+    L"Officier de vol \u00AB Ciboulette \u00BB", // 983 CREDITS10B129
+    L"Pilote d'essai \u00AB Poireau \u00BB", // 984 CREDITS10B130
+    L"Cadet \u00AB \u00C9chalote \u00BB", // 985 CREDITS10B131
+    L"Enseigne \u00AB Fenouil \u00BB", // 986 CREDITS10B132
+    L"Lieutenant \u00AB Chou fris\u00E9 \u00BB", // 987 CREDITS10B133
+    L"Capitaine \u00AB Pousse \u00BB", // 988 CREDITS10B134
+    L"Major \u00AB Citrouille \u00BB", // 989 CREDITS10B135
+    L"Commandant \u00AB Courge \u00BB", // 990 CREDITS10B136
+    L"Colonel \u00AB Courgette \u00BB", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1016,7 +1016,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
     L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Vies", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Bras d'Orion", // 1024 PLANETNAME10
+    L"Orbite terrestre", // 1025 PLANETNAME11
+    L"Syst\u00E8me solaire", // 1026 SOLARSYSTEM
+    L"Blaster ionique", // 1027 WEAPONNAME0
+    L"Canon \u00E0 neutrons", // 1028 WEAPONNAME1
+    L"Canon laser", // 1029 WEAPONNAME2
+    L"Mitrailleuse Vulcan", // 1030 WEAPONNAME3
+    L"Friteuse \u00E0 \u00E9clairs", // 1031 WEAPONNAME4
+    L"Fusil \u00E0 plasma", // 1032 WEAPONNAME5
+    L"Pique-couverts", // 1033 WEAPONNAME6
+    L"Railgun au bore", // 1034 WEAPONNAME7
+    L"Essaim de photons", // 1035 WEAPONNAME8
+    L"Flux de positrons", // 1036 WEAPONNAME9
+    L"Micro-mitrailleuse", // 1037 SATELLITENAME0
+    L"Barbecueur", // 1038 SATELLITENAME1
+    L"Canon grippe aviaire", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
+    L"Ordre de picorage", // 1041 BONUSNAME0
+    L"Vie en plus !", // 1042 BONUSNAME1
+    L"Missile en plus !", // 1043 BONUSNAME2
+    L"Puissance max !", // 1044 BONUSNAME3
+    L"Changement d'arme", // 1045 BONUSNAME4
+    L"Puissance de feu", // 1046 BONUSNAME5
+    L"Multi-\u00E9limination", // 1047 BONUSNAME6
+    L"Charit\u00E9", // 1048 BONUSNAME7
+    L"Maxi menu !", // 1049 BONUSNAME8
+    L"Table rase", // 1050 BONUSNAME9
+    L"L\u00E8ve-t\u00F4t", // 1051 BONUSNAME10
+    L"M\u00E9dailles de carri\u00E8re obtenues", // 1052 BONUSNAME11
+    L"Cl\u00E9 ramass\u00E9e", // 1053 BONUSNAME12
     L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"ZONE DANGEREUSE !", // 1055 DANGERZONE
+    L"ZONE S\u00DBRE", // 1056 SAFEZONE
+    L"SURCHAUFFE !", // 1057 OVERHEAT
+    L"Pause", // 1058 PAUSED
+    L"Reprendre", // 1059 RESUME
+    L"Continuer \u00E0 jouer", // 1060 RESUMEHINT
+    L"Quitter la partie", // 1061 QUITGAME
+    L"Quitter la partie en cours (votre progression est sauvegard\u00E9e)", // 1062 QUITGAMEHINT
+    L"Envoyer un message :", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,178 +1154,178 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
+    L"Notre galaxie : quatre cents milliards d'\u00E9toiles.", // 1150 CUTSCENEINTRO1X1
+    L"Et une seule o\u00F9 l'on trouve un burger correct.", // 1151 CUTSCENEINTRO1X2
+    L"Le Syst\u00E8me solaire.", // 1152 CUTSCENEINTRO2X1
+    L"Une \u00E9toile, huit plan\u00E8tes et une foule de snack-bars.", // 1153 CUTSCENEINTRO2X2
+    L"Paisible. Calme. Juste un petit creux.", // 1154 CUTSCENEINTRO2X3
+    L"Ici, au-del\u00E0 de l'orbite de la Terre...", // 1155 CUTSCENEINTRO2X4
+    L"...se dresse le meilleur fast-food du ciel.", // 1156 CUTSCENEINTRO2X5
+    L"Et notre h\u00E9ros vient de finir une tr\u00E8s longue journ\u00E9e.", // 1157 CUTSCENEINTRO2X6
+    L"Je vais prendre un triple cheeseburger avec suppl\u00E9ment cornichons...", // 1158 CUTSCENEINTRO2X7
+    L"...deux grandes frites, une tour d'oignons frits...", // 1159 CUTSCENEINTRO2X8
+    L"...un milk-shake au chocolat... non, plut\u00F4t deux...", // 1160 CUTSCENEINTRO2X9
+    L"...un seau de pilons...", // 1161 CUTSCENEINTRO2X10
+    L"...une salade, pour l'\u00E9quilibre...", // 1162 CUTSCENEINTRO2X11
+    L"...trois chaussons aux pommes...", // 1163 CUTSCENEINTRO2X12
+    L"Notre h\u00E9ros risque d'en avoir pour un moment.", // 1164 CUTSCENEINTRO2X13
+    L"...et du ketchup !", // 1165 CUTSCENEINTRO2X14
+    L"Waouh !", // 1166 CUTSCENEINTRO2X15
+    L"Hein ?", // 1167 CUTSCENEINTRO2X16
+    L"Qui est l\u00E0 ?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capitaine du Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"J'ai fait un long voyage pour te trouver, Terrien.", // 1170 CUTSCENEINTRO2X19
+    L"Les dindes sont de retour, et plus furieuses que jamais.", // 1171 CUTSCENEINTRO2X20
+    L"Elles construisent un canon \u00E0 \u0153ufs g\u00E9ant derri\u00E8re ce portail.", // 1172 CUTSCENEINTRO2X21
+    L"Une fois fini, elles le pointeront sur ta plan\u00E8te.", // 1173 CUTSCENEINTRO2X22
+    L"Il me faut le meilleur pilote du Syst\u00E8me solaire. Tu en es ?", // 1174 CUTSCENEINTRO2X23
+    L"D\u00E9sol\u00E9, mon vieux. Je ne suis pas de service.", // 1175 CUTSCENEINTRO2X24
+    L"Et puis je viens de commander le plus gros repas de ma vie.", // 1176 CUTSCENEINTRO2X25
+    L"Tu as vu la longueur de la file d'attente ?", // 1177 CUTSCENEINTRO2X26
+    L"Trouve quelqu'un d'autre pour sauver le monde.", // 1178 CUTSCENEINTRO2X27
+    L"Tr\u00E8s bien.", // 1179 CUTSCENEINTRO2X28
+    L"Attends... Ce canon, il vise quoi, au juste ?", // 1180 CUTSCENEINTRO2X29
+    L"La Terre. Et ce fast-food en particulier.", // 1181 CUTSCENEINTRO2X30
+    L"QUOI ?! Personne ne touche \u00E0 mes burgers !", // 1182 CUTSCENEINTRO2X31
+    L"Gardez ma commande au chaud, je reviens tout de suite !", // 1183 CUTSCENEINTRO2X32
+    L"Montre-moi le chemin, Zuz !", // 1184 CUTSCENEINTRO2X33
+    L"Le portail projette notre h\u00E9ros \u00E0 travers le ciel...", // 1185 CUTSCENEINTRO3X1
+    L"...bien au-del\u00E0 de la Voie lact\u00E9e, dans la galaxie des dindes.", // 1186 CUTSCENEINTRO3X2
+    L"Pendant ce temps, \u00E0 l'autre bout de l'univers...", // 1187 CUTSCENEINTRO4X1
+    L"...les dindes mettent la derni\u00E8re main \u00E0 leur arme ultime.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz ? O\u00F9 es-tu ?", // 1189 CUTSCENEINTRO5X1
+    L"Joli canon que vous avez l\u00E0...", // 1190 CUTSCENEINTRO5X2
+    L"\u00C7a vous d\u00E9range si je l'emprunte une seconde ?", // 1191 CUTSCENEINTRO5X3
+    L"Le canon se charge !", // 1192 CUTSCENEINTRO5X4
+    L"Notre h\u00E9ros opte pour un repli strat\u00E9gique.", // 1193 CUTSCENEINTRO5X5
+    L"En plein dans le mille. Le canon \u00E0 \u0153ufs fonctionne.", // 1194 CUTSCENEINTRO6X1
+    L"Ce n'\u00E9tait qu'un tir d'essai.", // 1195 CUTSCENEINTRO6X2
+    L"La vraie cible est bien plus grosse...", // 1196 CUTSCENEINTRO6X3
+    L"...et elle abrite un fast-food.", // 1197 CUTSCENEINTRO6X4
+    L"Euh... salut, les dindes. Beau temps pour un barbecue, non ?", // 1198 CUTSCENEINTRO6X5
+    L"Les dindes n'appr\u00E9cient pas les blagues sur les barbecues.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz ! O\u00F9 \u00E9tais-tu pass\u00E9 ?", // 1200 CUTSCENEWINGMAN1
+    L"En retard, mais avec style.", // 1201 CUTSCENEWINGMAN2
+    L"Joli vaisseau, au fait.", // 1202 CUTSCENEWINGMAN3
+    L"Euh... c'\u00E9tait toi ?", // 1203 CUTSCENEWINGMAN4
+    L"J'ai vu le canon \u00E0 \u0153ufs. Il est \u00E9norme !", // 1204 CUTSCENEWINGMAN5
+    L"Moi aussi. Elles l'ont test\u00E9 sur une station de combat.", // 1205 CUTSCENEWINGMAN6
+    L"Il n'en reste que de la ferraille brouill\u00E9e.", // 1206 CUTSCENEWINGMAN7
+    L"Maintenant, les dindes le remorquent vers le portail le plus proche.", // 1207 CUTSCENEWINGMAN8
+    L"O\u00F9 m\u00E8ne ce portail ?", // 1208 CUTSCENEWINGMAN9
+    L"Ici, chaque portail m\u00E8ne quelque part. Celui-ci m\u00E8ne aux ennuis.", // 1209 CUTSCENEWINGMAN10
+    L"Mon endroit pr\u00E9f\u00E9r\u00E9.", // 1210 CUTSCENEWINGMAN11
+    L"Le canon est lent, mais toute une arm\u00E9e le prot\u00E8ge.", // 1211 CUTSCENEWINGMAN12
+    L"Alors on traverse toutes les dindes entre nous et ce canon.", // 1212 CUTSCENEWINGMAN13
+    L"Vague apr\u00E8s vague, s'il le faut.", // 1213 CUTSCENEWINGMAN14
+    L"Personne ne menace mon d\u00E9jeuner.", // 1214 CUTSCENEWINGMAN15
+    L"Je croyais que c'\u00E9tait ton d\u00EEner.", // 1215 CUTSCENEWINGMAN16
+    L"Quoi que ce soit, tu l'as laiss\u00E9 dans ce fast-food.", // 1216 CUTSCENEWINGMAN17
+    L"Ne m'en parle pas. Mon estomac fait plus de bruit que mes moteurs.", // 1217 CUTSCENEWINGMAN18
+    L"Il y a moyen de grignoter quelque chose, par ici ?", // 1218 CUTSCENEWINGMAN19
+    L"Seulement si tu aimes la dinde.", // 1219 CUTSCENEWINGMAN20
+    L"Non, attends, ne r\u00E9ponds pas.", // 1220 CUTSCENEWINGMAN21
+    L"\u00C9coute. Mon vaisseau est rapide, mais ce n'est pas un vaisseau de guerre.", // 1221 CUTSCENEWINGMAN22
+    L"Je volerai avec toi un moment,", // 1222 CUTSCENEWINGMAN23
+    L"mais c'est toi qui devras tirer le plus.", // 1223 CUTSCENEWINGMAN24
+    L"March\u00E9 conclu !", // 1224 CUTSCENEWINGMAN25
+    L"C'est parti !", // 1225 CUTSCENEWINGMAN26
+    L"Pas si vite.", // 1226 CUTSCENEWINGMAN27
+    L"Ramasse la nourriture que l\u00E2chent les dindes. Elle alimente tes missiles.", // 1227 CUTSCENEWINGMAN28
+    L"Prends aussi les atomes : chacun rend ton arme plus puissante.", // 1228 CUTSCENEWINGMAN29
+    L"Les paquets-cadeaux changent ton arme,", // 1229 CUTSCENEWINGMAN30
+    L"alors choisis ceux qui te plaisent.", // 1230 CUTSCENEWINGMAN31
+    L"Vas-y !", // 1231 CUTSCENEWINGMAN32
+    L"Le premier au portail !", // 1232 CUTSCENEWINGMAN33
+    L"Pari tenu !", // 1233 CUTSCENEWINGMAN34
+    L"Ouf.", // 1234 CUTSCENESPLITUP1
+    L"Un crabe spatial robotique g\u00E9ant.", // 1235 CUTSCENESPLITUP2
+    L"Et ensuite ? Un homard spatial robotique g\u00E9ant ?", // 1236 CUTSCENESPLITUP3
+    L"Avec du beurre \u00E0 l'ail...", // 1237 CUTSCENESPLITUP4
+    L"Joli tir !", // 1238 CUTSCENESPLITUP5
+    L"Ce crabe ne pincera plus jamais personne.", // 1239 CUTSCENESPLITUP6
+    L"O\u00F9 est le canon ?", // 1240 CUTSCENESPLITUP7
+    L"Parti. Les dindes se sont s\u00E9par\u00E9es et ont pris deux routes.", // 1241 CUTSCENESPLITUP8
+    L"L'une d'elles est un leurre.", // 1242 CUTSCENESPLITUP9
+    L"Impossible de savoir laquelle, alors on doit se s\u00E9parer aussi.", // 1243 CUTSCENESPLITUP10
+    L"Je prends la route du nord.", // 1244 CUTSCENESPLITUP11
+    L"Toi, prends celle du sud.", // 1245 CUTSCENESPLITUP12
+    L"Reste sur tes gardes.", // 1246 CUTSCENESPLITUP13
+    L"Et si tu trouves le canon, ne l'affronte pas seul !", // 1247 CUTSCENESPLITUP14
+    L"Qui, moi ?", // 1248 CUTSCENESPLITUP15
+    L"Zuz ! Du nouveau sur ta route ?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Rien que des plumes.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"La route du nord \u00E9tait le leurre.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Donc le canon est pass\u00E9 par chez moi.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"J'ai repouss\u00E9 le vaisseau M\u00E8re-Poule, mais le canon s'est \u00E9chapp\u00E9.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Encore.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Je sais. D'apr\u00E8s mes sources, il se dirige vers le noyau galactique.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Il y a une ville l\u00E0-bas. Une grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Comment j'y vais ?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Facile. Suis mes indications.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"\u00C9coute bien, je ne le dirai qu'une fois.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Pr\u00EAt ?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Tu es s\u00FBr d'\u00EAtre pr\u00EAt ?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Tu ne notes rien, hein ?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Pr\u00EAt !", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Passe le troisi\u00E8me pulsar sur la gauche,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"prends le deuxi\u00E8me trou de ver apr\u00E8s la com\u00E8te,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"tout droit \u00E0 la n\u00E9buleuse violette,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"\u00E0 gauche \u00E0 la ceinture d'ast\u00E9ro\u00EFdes,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"\u00E0 droite \u00E0 la g\u00E9ante rouge,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"\u00E0 gauche aux lunes jumelles,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"\u00E0 travers le nuage de poussi\u00E8re,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"en haut au quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"en bas, puis \u00E0 gauche,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"\u00E0 droite,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"\u00E0 gauche,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"en haut,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"en haut,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"en bas,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"\u00E0 gauche,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"\u00E0 droite,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"\u00E0 gauche,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"\u00E0 gauche,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"en bas,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"\u00E0 droite,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"en haut,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"\u00E0 gauche,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"\u00E0 droite,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"en bas !", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Et te voil\u00E0 au noyau galactique. Simple !", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, et attention au trou noir. Il est juste \u00E0 c\u00F4t\u00E9 de la ville.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Tu as tout retenu ?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"Euh... bien s\u00FBr.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Parfait !", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Bon, j'y vais.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Attends !", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"C'\u00E9tait \u00E0 gauche au quasar ?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"D\u00E9sol\u00E9, j'ai mes propres affaires \u00E0 r\u00E9gler.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Le travail d'un contrebandier n'est jamais fini.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Bonne chance, Terrien !", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"\u00C0 gauche... \u00E0 droite... en haut...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Je vais juste suivre les dindes.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Est-ce que c'est... ce que je crois ?", // 1301 CUTSCENESPACEBURGER1
+    L"Un fast-food, jusqu'ici !", // 1302 CUTSCENESPACEBURGER2
+    L"Enfin de la vraie nourriture !", // 1303 CUTSCENESPACEBURGER3
+    L"Bienvenue ! Puis-je prendre votre commande ?", // 1304 CUTSCENESPACEBURGER4
+    L"Tout. Je prends tout.", // 1305 CUTSCENESPACEBURGER5
+    L"D\u00E9sol\u00E9, nous n'avons plus rien du tout.", // 1306 CUTSCENESPACEBURGER6
+    L"Nos dro\u00EFdes livreurs approvisionnent d'abord la flotte des dindes.", // 1307 CUTSCENESPACEBURGER7
+    L"Vous nourrissez les dindes ?!", // 1308 CUTSCENESPACEBURGER8
+    L"Ce sont nos meilleures clientes. Elles commandent par millions.", // 1309 CUTSCENESPACEBURGER9
+    L"Tra\u00EEtres ! Je ne mangerai plus jamais ici !", // 1310 CUTSCENESPACEBURGER10
+    L"Bonne journ\u00E9e !", // 1311 CUTSCENESPACEBURGER11
+    L"...sauf si vous recevez des frites.", // 1312 CUTSCENESPACEBURGER12
+    L"Waouh.", // 1313 CUTSCENEEGGCITY1
+    L"Regarde-moi la taille de ce truc !", // 1314 CUTSCENEEGGCITY2
+    L"Une ville enti\u00E8re faite d'\u0153ufs !", // 1315 CUTSCENEEGGCITY3
+    L"Bienvenue \u00E0 \u0152ufville.", // 1316 CUTSCENEEGGCITY4
+    L"Je parie que le canon se cache quelque part l\u00E0-dedans.", // 1317 CUTSCENEEGGCITY5
+    L"L'heure de casser quelques coquilles.", // 1318 CUTSCENEEGGCITY6
+    L"\u0152ufville : un milliard de dindes y vivent.", // 1319 CUTSCENEEGGCITY7
+    L"Et chacune d'entre elles vous a vu.", // 1320 CUTSCENEEGGCITY8
+    L"Les voil\u00E0 !", // 1321 CUTSCENEEGGCITY9
     L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
     L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
     L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
