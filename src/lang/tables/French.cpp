@@ -493,7 +493,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Graphismes", // 486 GRAPHICS
     L"D\u00E9tails", // 487 DETAIL
     L"R\u00E8gle le niveau de d\u00E9tail graphique et des effets sp\u00E9ciaux", // 488 DETAILHINT
-    L"Bas", // 489 ENUMDETAIL0
+    L"Faible", // 489 ENUMDETAIL0
     L"\u00C9lev\u00E9", // 490 ENUMDETAIL1
     L"Options avanc\u00E9es", // 491 ADVANCEDOPTIONS
     L"Mode vid\u00E9o", // 492 VIDEOMODE
@@ -1326,308 +1326,308 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"\u0152ufville : un milliard de dindes y vivent.", // 1319 CUTSCENEEGGCITY7
     L"Et chacune d'entre elles vous a vu.", // 1320 CUTSCENEEGGCITY8
     L"Les voil\u00E0 !", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Et voil\u00E0 pour \u0152ufville.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Pas mal pour une journ\u00E9e de travail.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Mais le canon n'\u00E9tait pas l\u00E0.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Il s'\u00E9tait d\u00E9j\u00E0 gliss\u00E9 dans le trou noir.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"\u00C9videmment.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Salut, h\u00E9ros !", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"J'ai entendu un gros boum et j'ai pens\u00E9 \u00E0 toi.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz ! Le canon est entr\u00E9 dans le trou noir. Je le suis.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Tu viens ?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"L\u00E0-dedans ? Pas question.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Poule mouill\u00E9e !", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Je pr\u00E9f\u00E8re le mot \u00AB raisonnable \u00BB.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Et il ressort o\u00F9, d'ailleurs ?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Personne ne le sait. Personne n'est jamais revenu pour le dire.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Enfin, presque personne.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Tr\u00E8s rassurant.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Waouh !", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Il m'aspire !", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, si je ne reviens pas, dis-leur de garder ma commande au chaud !", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Compte sur moi !", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Accroche-toi !", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Garde le nez point\u00E9 vers le centre,", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"et ne touche \u00E0 rien !", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Le trou te recrache o\u00F9 il veut : \u00E0 c\u00F4t\u00E9, ou \u00E0 l'autre bout de l'univers. Impossible \u00E0 dire.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Super. Vraiment super.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Bonne chance !", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Advienne que pourra !", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Salut !", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Ouille... ma t\u00EAte.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"O\u00F9 suis-je ?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Des \u00E9toiles vertes ?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"On ne voit pas \u00E7a tous les jours.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Oh\u00E9 ? Il y a quelqu'un ?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un antique satellite passe \u00E0 la d\u00E9rive...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...attendant toujours qu'on r\u00E9ponde \u00E0 son appel.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Partie termin\u00E9e, envahisseurs !", // 1357 CUTSCENEINVADEREND1
+    L"En avant, \u00E0 travers le portail !", // 1358 CUTSCENEINVADEREND2
+    L"Encore un portail, encore un p\u00E9trin.", // 1359 CUTSCENESUPERNOVA1
+    L"C'\u00E9tait quoi, \u00E7a ?", // 1360 CUTSCENESUPERNOVA2
+    L"Attention : cette \u00E9toile est instable.", // 1361 CUTSCENESUPERNOVA3
+    L"Elle est sur le point de devenir une supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"\u00AB Sur le point \u00BB, c'est-\u00E0-dire ?", // 1363 CUTSCENESUPERNOVA5
+    L"Je peux au moins finir mon sandwich ?", // 1364 CUTSCENESUPERNOVA6
+    L"Calcul en cours...", // 1365 CUTSCENESUPERNOVA7
+    L"Toujours en cours...", // 1366 CUTSCENESUPERNOVA8
+    L"Presque fini...", // 1367 CUTSCENESUPERNOVA9
+    L"Aujourd'hui, si possible !", // 1368 CUTSCENESUPERNOVA10
+    L"Oublie l'\u00E9toile. O\u00F9 est le canon \u00E0 \u0153ufs ?", // 1369 CUTSCENESUPERNOVA11
+    L"Ordinateur, trouve-moi ce canon !", // 1370 CUTSCENESUPERNOVA12
+    L"Le canon \u00E0 \u0153ufs a quitt\u00E9 ce syst\u00E8me.", // 1371 CUTSCENESUPERNOVA13
+    L"Il a \u00E9t\u00E9 vu pour la derni\u00E8re fois entrant dans le trou noir derri\u00E8re l'\u00E9toile.", // 1372 CUTSCENESUPERNOVA14
+    L"Action recommand\u00E9e : le suivre.", // 1373 CUTSCENESUPERNOVA15
+    L"Deuxi\u00E8me action recommand\u00E9e : se d\u00E9p\u00EAcher.", // 1374 CUTSCENESUPERNOVA16
+    L"L'\u00E9toile va exploser.", // 1375 CUTSCENESUPERNOVA17
+    L"C'est maintenant que tu me le dis !", // 1376 CUTSCENESUPERNOVA18
+    L"Calcul termin\u00E9.", // 1377 CUTSCENESUPERNOVA19
+    L"Supernova dans : dix secondes.", // 1378 CUTSCENESUPERNOVA20
+    L"Dix... neuf... huit...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinq... quatre...", // 1380 CUTSCENESUPERNOVA22
+    L"...trois... deux...", // 1381 CUTSCENESUPERNOVA23
+    L"...un.", // 1382 CUTSCENESUPERNOVA24
+    L"Plein gaz !", // 1383 CUTSCENESUPERNOVAEND1
+    L"Waouh, quel voyage !", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Attends... je connais cet endroit.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Je suis de retour dans la galaxie des dindes !", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Ordinateur, o\u00F9 est le canon \u00E0 \u0153ufs ?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Analyse en cours...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Le canon \u00E0 \u0153ufs n'est pas dans cette galaxie.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Plusieurs milliers de dindes en col\u00E8re, en revanche, oui.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Elles montent de la plan\u00E8te sous vous. Juste sous vous.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"C'est reparti !", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"La piste de miettes m\u00E8ne \u00E0 un endroit inattendu...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Dans le portail !", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Waouh. Regardez-moi tous ces burgers !", // 1395 CUTSCENEBURGERHQ1
+    L"Je r\u00EAve ?", // 1396 CUTSCENEBURGERHQ2
+    L"Ce doit \u00EAtre le si\u00E8ge de la cha\u00EEne de burgers.", // 1397 CUTSCENEBURGERHQ3
+    L"Bienvenue au QG Burger, o\u00F9 chaque repas est hors de ce monde !", // 1398 CUTSCENEBURGERHQ4
+    L"Nous nourrissons fi\u00E8rement dindes, dindonneaux et h\u00E9ros dans plus de 700 galaxies !", // 1399 CUTSCENEBURGERHQ5
+    L"Go\u00FBtez notre nouveau menu Canon \u00E0 \u0152ufs. Il fait un malheur !", // 1400 CUTSCENEBURGERHQ6
+    L"Menu Canon \u00E0 \u0152ufs ?!", // 1401 CUTSCENEBURGERHQ7
+    L"Alors c'est vous qui nourrissez les dindes !", // 1402 CUTSCENEBURGERHQ8
+    L"Et ce canon... c'est vous qui le leur avez construit, aussi ?", // 1403 CUTSCENEBURGERHQ9
+    L"Je mange vos burgers depuis des ann\u00E9es, et voil\u00E0 comment vous me remerciez ?", // 1404 CUTSCENEBURGERHQ10
+    L"R\u00E9pondez-moi !", // 1405 CUTSCENEBURGERHQ11
+    L"Merci pour votre commande.", // 1406 CUTSCENEBURGERHQ12
+    L"Votre appel est important pour nous. Veuillez patienter.", // 1407 CUTSCENEBURGERHQ13
+    L"Le saviez-vous ? Neuf dindes sur dix pr\u00E9f\u00E8rent nos frites.", // 1408 CUTSCENEBURGERHQ14
+    L"Incroyable.", // 1409 CUTSCENEBURGERHQ15
+    L"Attention : un dro\u00EFde livreur est en route.", // 1410 CUTSCENEBURGERHQ16
+    L"Plat du jour : tout, livr\u00E9 au canon \u00E0 \u0153ufs.", // 1411 CUTSCENEBURGERHQ17
+    L"Le canon \u00E0 \u0153ufs est maintenant en route vers la Voie lact\u00E9e.", // 1412 CUTSCENEBURGERHQ18
+    L"Veuillez rester o\u00F9 vous \u00EAtes jusqu'\u00E0 l'arriv\u00E9e de notre dro\u00EFde.", // 1413 CUTSCENEBURGERHQ19
+    L"Bonne journ\u00E9e !", // 1414 CUTSCENEBURGERHQ20
+    L"Livraison effectu\u00E9e. \u00C0 bient\u00F4t !", // 1415 CUTSCENEBURGERHQ21
+    L"Ce portail m\u00E8ne chez moi. Tiens bon, la Terre !", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"La Voie lact\u00E9e ! Je suis chez moi !", // 1417 CUTSCENEMILKYWAY1
+    L"Enfin... presque chez moi.", // 1418 CUTSCENEMILKYWAY2
+    L"Bienvenue dans la Voie lact\u00E9e.", // 1419 CUTSCENEMILKYWAY3
+    L"Quatre cents milliards d'\u00E9toiles, et l'une d'elles est la v\u00F4tre.", // 1420 CUTSCENEMILKYWAY4
+    L"Le canon \u00E0 \u0153ufs est pass\u00E9 par ici il y a deux jours.", // 1421 CUTSCENEMILKYWAY5
+    L"Il se dirige vers le Syst\u00E8me solaire.", // 1422 CUTSCENEMILKYWAY6
+    L"Pas tant que je serai l\u00E0 !", // 1423 CUTSCENEMILKYWAY7
+    L"Youpi !", // 1424 CUTSCENEMILKYWAY8
+    L"Bon. Le Syst\u00E8me solaire, c'est par o\u00F9 ?", // 1425 CUTSCENEMILKYWAY9
+    L"Elle est grande, cette galaxie...", // 1426 CUTSCENEMILKYWAY10
+    L"\u00C0 gauche ? \u00C0 droite ?", // 1427 CUTSCENEMILKYWAY11
+    L"J'aurais vraiment d\u00FB acheter une carte.", // 1428 CUTSCENEMILKYWAY12
+    L"Le Soleil ! Enfin chez moi !", // 1429 CUTSCENESOLARSYSTEM1
+    L"Et aucune trace de ce canon. Ouf.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Attention : canon \u00E0 \u0153ufs en approche !", // 1431 CUTSCENESOLARSYSTEM3
+    L"Oh, non, pas \u00E7a !", // 1432 CUTSCENESOLARSYSTEM4
+    L"\u00C9coute-moi bien, esp\u00E8ce de po\u00EAle \u00E0 omelettes g\u00E9ante ! Arr\u00EAte-toi tout de suite, ou je te transforme en ferraille brouill\u00E9e !", // 1433 CUTSCENESOLARSYSTEM5
+    L"Le canon \u00E0 \u0153ufs ne s'arr\u00EAte pas.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Il vise la Terre.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Bon. Plan B !", // 1436 CUTSCENESOLARSYSTEM8
+    L"La bataille finale pour la Terre commence !", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh oh. Il va exploser !", // 1438 CUTSCENEWIN1X1
+    L"Oui ! J'ai r\u00E9ussi !", // 1439 CUTSCENEWIN1X2
+    L"La Terre est sauv\u00E9e !", // 1440 CUTSCENEWIN1X3
+    L"F\u00E9licitations, h\u00E9ros !", // 1441 CUTSCENEWIN2X1
+    L"Le canon \u00E0 \u0153ufs n'est plus.", // 1442 CUTSCENEWIN2X2
+    L"Et aucun fast-food n'a \u00E9t\u00E9 endommag\u00E9.", // 1443 CUTSCENEWIN2X3
+    L"Les dindes se sont enfuies dans leur galaxie.", // 1444 CUTSCENEWIN2X4
+    L"Elles ont int\u00E9r\u00EAt \u00E0 y rester.", // 1445 CUTSCENEWIN2X5
+    L"La cha\u00EEne de burgers a promis de ne plus les nourrir.", // 1446 CUTSCENEWIN2X6
+    L"La plan\u00E8te enti\u00E8re organise un festin en votre honneur !", // 1447 CUTSCENEWIN2X7
+    L"H\u00E9, o\u00F9 allez-vous ?", // 1448 CUTSCENEWIN2X8
+    L"J'ai une affaire \u00E0 terminer.", // 1449 CUTSCENEWIN2X9
+    L"Mais tout le monde attend pour vous remercier !", // 1450 CUTSCENEWIN2X10
+    L"Dites-leur que je suis occup\u00E9.", // 1451 CUTSCENEWIN2X11
+    L"J'ai une commande \u00E0 r\u00E9cup\u00E9rer.", // 1452 CUTSCENEWIN2X12
+    L"Vous vous souvenez ? Le plus gros repas de ma vie ?", // 1453 CUTSCENEWIN2X13
+    L"Elle devrait \u00EAtre pr\u00EAte, maintenant.", // 1454 CUTSCENEWIN2X14
+    L"Il y a des h\u00E9ros qui ne changent jamais.", // 1455 CUTSCENEWIN2X15
+    L"Ah, nous y voil\u00E0.", // 1456 CUTSCENEWIN2X16
+    L"Re-bonjour ! D\u00E9sol\u00E9, j'ai un peu de retard.", // 1457 CUTSCENEWIN2X17
+    L"J'aimerais ajouter deux ou trois choses \u00E0 ma commande...", // 1458 CUTSCENEWIN2X18
+    L"Et c'est ainsi que la Terre fut sauv\u00E9e une fois de plus.", // 1459 CUTSCENEWIN2X19
+    L"Et notre h\u00E9ros ? Il commande encore.", // 1460 CUTSCENEWIN2X20
+    L"Bon app\u00E9tit, h\u00E9ros !", // 1461 CUTSCENEWIN2X21
+    L"Chapitre %d", // 1462 CHAPTERX
+    L"Vague %d", // 1463 WAVEX
+    L"Montre-leur qui est le chef !", // 1464 WAVEBOSSSUPERCHICKA
+    L"Crabe spatial robotique g\u00E9ant", // 1465 WAVEBOSSCRABA
+    L"Face-\u00E0-face avec le canon \u00E0 \u0153ufs", // 1466 WAVEBOSSMOTHERHEN4
+    L"Le canon \u00E0 \u0153ufs prend la fuite...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"C'est le vaisseau M\u00E8re-Poule !", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Deux fois l'infini", // 1469 WAVEBOSSINFINICHICK
+    L"L'attaque du crabe g\u00E9ant", // 1470 WAVEBOSSCRABB
+    L"\u0152ufville plan\u00E9taire", // 1471 WAVEBOSSEGGCITY
+    L"Le vaisseau m\u00E8re extraterrestre", // 1472 WAVEBOSSINVADER
+    L"Visez le noyau !", // 1473 WAVEBOSSAPPLECORE
+    L"Le chef de fer", // 1474 WAVEBOSSCHEF
+    L"Le roi des crabes", // 1475 WAVEBOSSCRABC
+    L"Multiplication des dindes", // 1476 WAVEBOSSMULTIPLICITY
+    L"Face-\u00E0-face avec le canon \u00E0 \u0153ufs", // 1477 WAVEBOSSEGGCANNON
+    L"Bain moussant", // 1478 WAVEBUBBLEBATH
+    L"Pluie de balles", // 1479 WAVEBULLETSPRAY
+    L"Barri\u00E8res sur la route du succ\u00E8s", // 1480 WAVEBARRIERINTRODUCTION
+    L"Anneaux de dindes", // 1481 WAVECHICKENRINGS
+    L"Dindes et dindonneaux", // 1482 WAVECHICKENSNCHICKS
+    L"Meeting a\u00E9rien des dindes", // 1483 WAVECIRCUS
+    L"Quadrille", // 1484 WAVECLASSIC2X2A
+    L"Quadrille extr\u00EAme", // 1485 WAVECLASSIC2X2B
+    L"Quadrille extr\u00EAme ultime", // 1486 WAVECLASSIC2X2C
+    L"Attention :", // 1487 WAVECLASSICATTACK1
+    L"Formations d'attaque", // 1488 WAVECLASSICATTACK2
+    L"Gare aux dindes en piqu\u00E9 !", // 1489 WAVECLASSICATTACK3
+    L"Approche giratoire", // 1490 WAVECLASSICCIRCULAR
+    L"Boucle de dindonneaux", // 1491 WAVECLASSICCOMB
+    L"La nouvelle g\u00E9n\u00E9ration", // 1492 WAVECLASSICFLAG
+    L"Dindes entrelac\u00E9es", // 1493 WAVECLASSICINTERLEAVED
+    L"Les rempla\u00E7antes", // 1494 WAVECLASSICSWOOP
+    L"Le glouglou tremblotant", // 1495 WAVECLASSICWOBBLE
+    L"Cyclone d'\u0153ufs", // 1496 WAVECYCLONE
+    L"Le maillon faible", // 1497 WAVEDESCENDINGBARRIERS
+    L"Pris entre deux feux", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrouille de dro\u00EFdes de s\u00E9curit\u00E9", // 1499 WAVEDROIDATTACK1
+    L"Surveillez vos arri\u00E8res !", // 1500 WAVEDROIDATTACK2
+    L"Dro\u00EFdes de ravitaillement", // 1501 WAVEDROIDHORIZONTAL
+    L"Livraisons intercept\u00E9es", // 1502 WAVEDROIDSPATH
+    L"Encercl\u00E9 par les dro\u00EFdes", // 1503 WAVEDROIDSURROUND
+    L"L'autoroute des dro\u00EFdes", // 1504 WAVEDROIDROWS
+    L"La couveuse", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Champs de coquilles", // 1506 WAVEEGGSHELLS
+    L"Interception de dindes", // 1507 WAVEENEMYCROSSING
+    L"Menace d\u00E9tect\u00E9e :", // 1508 WAVEFEATHERBELT1
+    L"Plumes flottantes", // 1509 WAVEFEATHERBELT2
+    L"Man\u0153uvre d'\u00E9vitement !", // 1510 WAVEFEATHERBELT3
+    L"Bataille de polochons !", // 1511 WAVEFEATHERBELT2B
+    L"Des plumes, des plumes partout", // 1512 WAVEFEATHERBELT2C
+    L"Embuscade de dindes", // 1513 WAVEFEATHERAMBUSH2
+    L"\u00C7a arrive !", // 1514 WAVEFEATHERAMBUSH3
+    L"Passage interdit", // 1515 WAVEFENCEBARRIER
+    L"Descente \u00E9lectrisante", // 1516 WAVEFENCEGRID
+    L"Fortification de dindes", // 1517 WAVEFORTIFICATION1
+    L"Ne gardez pas le meilleur pour la fin !", // 1518 WAVEFORTIFICATION2
+    L"Panne de gyroscope", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Envahisseurs r\u00E9tro", // 1520 WAVEINVADERS
+    L"Prudence :", // 1521 WAVEINVADERCROSSING1
+    L"Passage d'envahisseurs", // 1522 WAVEINVADERCROSSING2
+    L"Regardez des deux c\u00F4t\u00E9s !", // 1523 WAVEINVADERCROSSING3
+    L"Survol d'envahisseurs", // 1524 WAVEINVADERFLYBY2
+    L"Boucle d\u00E9butant", // 1525 WAVEINVADERFLYBY3A
+    L"Boucle interm\u00E9diaire", // 1526 WAVEINVADERFLYBY3B
+    L"Boucle avanc\u00E9e", // 1527 WAVEINVADERFLYBY3C
+    L"Assaut tous azimuts", // 1528 WAVEONSLAUGHT360A
+    L"Man\u0153uvres d'\u00E9vitement en cours !", // 1529 WAVEONSLAUGHT360B
+    L"Coordination \u00E9blouissante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Boule de dindonneaux", // 1531 WAVERECURSIVEBALL
+    L"Fractales de dindes", // 1532 WAVERECURSIVESQUARE
+    L"Boule roulante de dindonneaux", // 1533 WAVEROLLINGBALL
+    L"Roulette de dindes", // 1534 WAVEROULETTE
+    L"Objet en approche :", // 1535 WAVESAFEBOX1
+    L"Conteneur extraterrestre", // 1536 WAVESAFEBOX2
+    L"Secteur d\u00E9fectueux", // 1537 WAVESECTOR
+    L"Tirer et filer", // 1538 WAVESHOOTANDSCOOT
+    L"La spirale infernale", // 1539 WAVESPIRAL
+    L"Attention :", // 1540 WAVESUPERNOVA1
+    L"D\u00E9bris de supernova", // 1541 WAVESUPERNOVA2
+    L"Ouvrez-vous un passage !", // 1542 WAVESUPERNOVA3A
+    L"Plus vite ! Plus vite !", // 1543 WAVESUPERNOVA3B
+    L"Vous \u00EAtes presque au noyau !", // 1544 WAVESUPERNOVA3C
+    L"Supernova... non, attendez !", // 1545 WAVESUPERNOVASAFEBOX2
+    L"C'est un conteneur extraterrestre ?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Cl\u00F4tur\u00E9", // 1547 WAVESURROUNDFENCES
+    L"Que les jeux commencent !", // 1548 WAVESURROUNDFOOTBALL
+    L"M\u00E9tamorphes", // 1549 WAVESURROUNDMORPH
+    L"Pris par surprise !", // 1550 WAVESWEEP1
+    L"Balayage en piqu\u00E9", // 1551 WAVESWEEP2
+    L"Nage spatiale", // 1552 WAVESWIMMING
+    L"Cirque \u00E0 trois pistes", // 1553 WAVETHREERINGCIRCUS
+    L"Progr\u00E8s technologiques", // 1554 WAVEUFOINTRODUCTION
+    L"Distributeur de dindes", // 1555 WAVEVENDINGMACHINE
+    L"File d'attente ennemie", // 1556 WAVEVENDINGROWS
+    L"Remarquable !", // 1557 WAVEOUTSTANDING
+    L"Syst\u00E8me nettoy\u00E9 !", // 1558 WAVESYSTEMCLEAR
+    L"Pr\u00E9parez-vous au saut !", // 1559 WAVESYSTEMCLEARB
+    L"Spectaculairement brillant !", // 1560 WAVEEXCELLENT
+    L"Partie termin\u00E9e !", // 1561 GAMEOVER
+    L"Que les plumes volent !", // 1562 BUBBLEFEATHERSFLY
+    L"H\u00E9 h\u00E9... Glouglou \u001E{ffff00}\u00E7a\u001E{000001} !", // 1563 BUBBLEEASY
+    L"Gloups !", // 1564 BUBBLEGULP
+    L"Ha ! Qui est l'esp\u00E8ce dominante, maintenant ?", // 1565 BUBBLEDOMINANTSPECIES
+    L"S\u00E9ance de tir !", // 1566 BUBBLETARGETPRACTICE
+    L"Ha ! Pr\u00E9pare-toi \u00E0 mourir !", // 1567 BUBBLEEGGCANNONA
+    L"Enfin ! Je te tiens, sarbacane surdimensionn\u00E9e !", // 1568 BUBBLEEGGCANNONB
+    L"H\u00E9 ! Reviens ici !", // 1569 BUBBLECOMEBACK
+    L"Marche, esp\u00E8ce de camelote de vente par correspondance !", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Elles sont partout !", // 1571 BUBBLEONSLAUGHT360
+    L"Simple comme bonjour !", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh !\u001E{000001} C'est quoi, ce truc ?", // 1573 BUBBLECRABA
+    L"Alors, on se retrouve, le crabe !", // 1574 BUBBLECRABB
+    L"Ce truc me suit, ou quoi ?", // 1575 BUBBLECRABC
+    L"C'est fou ce qu'on trouve \u00E0 flotter dans l'espace...", // 1576 BUBBLESAFEBOX
+    L"Ces dindes font des progr\u00E8s !", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh oh !", // 1578 BUBBLEUHOH
+    L"Pas trop t\u00F4t ! Je suis \u001E{ffff00}affam\u00E9\u001E{000001} !", // 1579 BUBBLECHEF
+    L"Ouf ! \u001E{ffff00}\u00C7a\u001E{000001}, c'\u00E9tait dur !", // 1580 BUBBLEHARD
+    L"Waouh, c'\u00E9taient de sacr\u00E9s oreillers !", // 1581 BUBBLEPILLOWS
+    L"J'en ai presque fini !", // 1582 BUBBLEFEATHEREND
+    L"Comme arroser la pelouse !", // 1583 BUBBLEWATERINGLAWN
+    L"Feu \u00E0 volont\u00E9 !", // 1584 BUBBLESUPERNOVA1
+    L"Mort enflamm\u00E9e en approche !", // 1585 BUBBLESUPERNOVA2
+    L"On garde le cap, doucement !", // 1586 BUBBLESUPERNOVA3
+    L"On y est presque !", // 1587 BUBBLESUPERNOVA4
+    L"Dindes droit devant ! \u001E{ffff00}Zuz Uvaz\u001E{000001}, couvre-moi !", // 1588 BUBBLECOVERME
+    L"Recherche de \u001E{ffff00}Voie lact\u00E9e\u001E{000001} parmi les destinations...", // 1589 BUBBLEGALAXY1
+    L"Voyons voir... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u00AB CFHQS J2329-0301 \u00BB. Non...", // 1591 BUBBLEGALAXY3
+    L"\u00AB IC 1101 \u00BB. Non, c'est \u00E0 plus d'un milliard d'ann\u00E9es-lumi\u00E8re...", // 1592 BUBBLEGALAXY4
+    L"\u00AB NGC 2770 \u00BB. Non merci, j'ai eu ma dose de supernovas pour aujourd'hui...", // 1593 BUBBLEGALAXY5
+    L"\u00AB UDFy-38135539 \u00BB... Ils inventent ces noms, ou quoi ?", // 1594 BUBBLEGALAXY6
+    L"\u00AB Centaurus A \u00BB. On se rapproche...", // 1595 BUBBLEGALAXY7
+    L"\u00AB Galaxie d'Androm\u00E8de \u00BB. Oui, on y est presque !", // 1596 BUBBLEGALAXY8
+    L"Vous avez perdu toutes vos vies.|Appuyez sur Tir pour continuer \u00E0 jouer (votre score n'augmentera plus).", // 1597 TIPZOMBIE
+    L"Appuyez sur \u001E{ffff00}%s\u001E{000001} pour discuter avec les autres joueurs.", // 1598 TIPCHAT
+    L"Utilisez la souris ou le clavier (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) pour vous d\u00E9placer.", // 1599 TIPFLYAROUND
+    L"Appuyez sur \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} pour ouvrir le feu.", // 1600 TIPFIRE
+    L"Astuce : appuyez bri\u00E8vement sur Tir pour un coup unique,|ou maintenez-le enfonc\u00E9 pour tirer en continu.", // 1601 TIPAUTOFIRE
+    L"Astuce : ramassez de la nourriture pour gagner des missiles.|Lancez-les avec \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Astuce : surveillez la jauge de chaleur.|Une arme en surchauffe cesse de tirer jusqu'\u00E0 ce qu'elle refroidisse.", // 1603 TIPHEAT
+    L"Astuce : le tir automatique fait chauffer plus vite|que le tir coup par coup.", // 1604 TIPOVERHEAT
+    L"Astuce : les gros ennemis ont des points faibles.|Trouvez-les et visez-les !", // 1605 TIPWEAKNESS
+    L"Astuce : certains ennemis encaissent les missiles sans broncher.|Gardez-les pour les foules.", // 1606 TIPRESISTMISSILES
+    L"Astuce : les armes lentes frappent plus fort.|Faites compter chaque tir.", // 1607 TIPSLOWFIRE
+    L"Astuce : les cl\u00E9s d\u00E9bloquent des bonus dans votre carri\u00E8re.|Attrapez-les avant qu'elles s'envolent !", // 1608 TIPKEYS
+    L"Astuce : tirez avec votre arme principale et vos satellites en m\u00EAme temps|pour faire deux fois plus de d\u00E9g\u00E2ts.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Astuce : appuyez sur \u001E{ffff00}%s\u001E{000001} pour mettre le jeu en pause et ouvrir le menu du jeu.", // 1610 TIPPAUSE
+    L"Astuce : d\u00E9truisez les conteneurs pour lib\u00E9rer des satellites arm\u00E9s.", // 1611 TIPSAFEBOX
+    L"Approchez-vous des satellites pour les arrimer \u00E0 votre vaisseau.", // 1612 TIPSATELLITEDOCK
+    L"Tirez avec les satellites \u00E0 l'aide de \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Astuce : maintenez \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} enfonc\u00E9 pour tirer avec vos satellites.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Astuce : restez en mouvement !|Les d\u00E9bris de supernova n'arr\u00EAtent jamais.", // 1615 TIPSUPERNOVA1
+    L"Astuce : ouvrez-vous un passage dans les d\u00E9bris|au lieu d'esquiver chaque morceau.", // 1616 TIPSUPERNOVA2
+    L"Astuce : restez pr\u00E8s du milieu de l'\u00E9cran|pour avoir de la place pour esquiver.", // 1617 TIPSUPERNOVA3
+    L"Astuce : ne restez pas sur le chemin de la grosse dinde|et continuez \u00E0 tirer.", // 1618 TIPSUPERCHICK
+    L"Astuce : les pinces du crabe sont blind\u00E9es.|Visez son corps !", // 1619 TIPCRAB1
+    L"Astuce : surveillez les pinces du crabe|et bougez avant qu'elles se referment.", // 1620 TIPCRAB2
+    L"Astuce : esquivez les couverts volants du chef|et continuez \u00E0 tirer.", // 1621 TIPCHEF1
+    L"Astuce : le chef sert ses plats bien chauds.|Restez en mouvement !", // 1622 TIPCHEF2
+    L"Astuce : tirez \u00E0 travers les anneaux de barri\u00E8res|pour atteindre le noyau.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"Chargement...", // 1637 IOS_LOADING
+    L"Annuler", // 1638 IOS_CANCEL
+    L"Confidentialit\u00E9", // 1639 IOS_PRIVACYPOLICY
+    L"Conditions d'utilisation", // 1640 IOS_TERMSOFUSE
+    L"Touchez ici pour changer de joueur.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Touchez pour continuer", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Astuce : tournez votre appareil \u00E0 l'horizontale", // 1643 IOS_ROTATEDEVICE
+    L"Aucun compte e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Veuillez d'abord configurer un compte e-mail sur cet appareil.", // 1645 IOS_NOEMAILTEXT
+    L"Pas de connexion r\u00E9seau. Veuillez r\u00E9essayer plus tard.", // 1646 IOS_NONETWORK
+    L"Parler \u00E0 un ami", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Noter", // 1649 IOS_RATENOW
+    L"\u00C9crire un avis", // 1650 IOS_REVIEWNOW
+    L"Plus de jeux", // 1651 IOS_MOREGAMES
+    L"Assistance", // 1652 IOS_SUPPORT
+    L"Classements", // 1653 IOS_GAMECENTER
+    L"R\u00E9initialiser", // 1654 IOS_RESETGAME
+    L"Toute votre progression sera perdue !", // 1655 IOS_PROGRESSLOST
+    L"Avant-premi\u00E8re", // 1656 IOS_SNEAKPEEK
+    L"Et ensuite ?", // 1657 IOS_SEQUELBUTTON
+    L"Bient\u00F4t :", // 1658 IOS_SEQUELTITLE1
+    L"La prochaine aventure", // 1659 IOS_SEQUELTITLE2
+    L"Les dindes reviendront.", // 1660 IOS_SEQUELTEXT1
+    L"Et cette fois, elles apportent la sauce.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Veuillez patienter...", // 1664 IOS_PLEASEWAIT
+    L"Plus tard", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilit\u00E9 du glisser", // 1674 IOS_SENSITIVITY
+    L"Basse", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normale", // 1676 IOS_ENUMSENSITIVITY1
+    L"Haute", // 1677 IOS_ENUMSENSITIVITY2
+    L"Tr\u00E8s haute", // 1678 IOS_ENUMSENSITIVITY3
+    L"Maximale", // 1679 IOS_ENUMSENSITIVITY4
+    L"Astuce : vous pouvez changer de mode de contr\u00F4le|dans les options.", // 1680 CONTROLMETHODCHANGE
+    L"Mode de contr\u00F4le", // 1681 CONTROLMETHOD
+    L"Toucher", // 1682 ENUMCONTROLMETHOD0
+    L"Glisser", // 1683 ENUMCONTROLMETHOD1
+    L"Votre vaisseau suit votre doigt sur l'\u00E9cran.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Votre vaisseau reproduit vos mouvements de glisser,|mais ne suit pas votre doigt.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Mode de tir", // 1686 FIRINGMETHOD
+    L"Automatique", // 1687 ENUMFIRINGMETHOD0
+    L"Bouton de tir (gauche)", // 1688 ENUMFIRINGMETHOD1
+    L"Bouton de tir (droite)", // 1689 ENUMFIRINGMETHOD2
+    L"Deux doigts", // 1690 ENUMFIRINGMETHOD3
+    L"Toucher l'\u00E9cran d\u00E9clenche le tir automatiquement.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Appuyez sur le bouton \u00E0 l'\u00E9cran pour tirer.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Appuyez sur le bouton \u00E0 l'\u00E9cran pour tirer.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Touchez l'\u00E9cran avec un deuxi\u00E8me doigt pour tirer.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Astuce : ramassez de la nourriture pour gagner des missiles.|Touchez le bouton des missiles pour en lancer un.", // 1695 IOS_TIPMISSILES
+    L"Astuce : touchez l'\u00E9cran pour un tir unique,|ou laissez le doigt appuy\u00E9 pour tirer en continu.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
