@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"NESSUNO", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"SCONOSCIUTO", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -45,7 +45,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
+    L"Invio", // 41 DIK_RETURN
     L"Ctrl", // 42 DIK_LCONTROL
     L"A", // 43 DIK_A
     L"S", // 44 DIK_S
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L";", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"Maiusc", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"Z", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Maiusc destro", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Spazio", // 70 DIK_SPACE
+    L"Bloc Maiusc", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Bloc Num", // 82 DIK_NUMLOCK
+    L"Bloc Scorr", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Canc", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -109,597 +109,597 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F15", // 102 DIK_F15
     L"KANA", // 103 DIK_KANA
     L"ABNT_C1", // 104 DIK_ABNT_C1
-    L"CONVERT", // 105 DIK_CONVERT
-    L"NOCONVERT", // 106 DIK_NOCONVERT
+    L"CONVERSIONE", // 105 DIK_CONVERT
+    L"NESSUNA CONVERSIONE", // 106 DIK_NOCONVERT
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
-    L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
-    L"AT", // 111 DIK_AT
-    L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"TASTIERINO UGUALE", // 109 DIK_NUMPADEQUALS
+    L"TRACCIA PREC.", // 110 DIK_PREVTRACK
+    L"CHIOCCIOLA", // 111 DIK_AT
+    L"DUE PUNTI", // 112 DIK_COLON
+    L"SOTTOLINEATO", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"SENZA NOME", // 117 DIK_UNLABELED
+    L"TRACCIA SUCC.", // 118 DIK_NEXTTRACK
+    L"Num Invio", // 119 DIK_NUMPADENTER
+    L"Ctrl destro", // 120 DIK_RCONTROL
+    L"MUTO", // 121 DIK_MUTE
+    L"CALCOLATRICE", // 122 DIK_CALCULATOR
+    L"RIPRODUCI/PAUSA", // 123 DIK_PLAYPAUSE
+    L"STOP MEDIA", // 124 DIK_MEDIASTOP
+    L"VOLUME -", // 125 DIK_VOLUMEDOWN
+    L"VOLUME +", // 126 DIK_VOLUMEUP
+    L"HOME WEB", // 127 DIK_WEBHOME
+    L"TASTIERINO VIRGOLA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
+    L"Stamp", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
+    L"Pausa", // 132 DIK_PAUSE
     L"Home", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Pag Su", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fine", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Pag Gi\u00F9", // 140 DIK_NEXT
+    L"Ins", // 141 DIK_INSERT
+    L"Canc", // 142 DIK_DELETE
+    L"Windows sinistro", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
+    L"Applicazioni", // 145 DIK_APPS
+    L"ACCENSIONE", // 146 DIK_POWER
+    L"SOSPENDI", // 147 DIK_SLEEP
+    L"RIATTIVA", // 148 DIK_WAKE
+    L"CERCA WEB", // 149 DIK_WEBSEARCH
+    L"PREFERITI WEB", // 150 DIK_WEBFAVORITES
+    L"AGGIORNA WEB", // 151 DIK_WEBREFRESH
+    L"STOP WEB", // 152 DIK_WEBSTOP
+    L"AVANTI WEB", // 153 DIK_WEBFORWARD
+    L"INDIETRO WEB", // 154 DIK_WEBBACK
+    L"RISORSE DEL COMPUTER", // 155 DIK_MYCOMPUTER
+    L"POSTA", // 156 DIK_MAIL
+    L"SELEZIONE MEDIA", // 157 DIK_MEDIASELECT
+    L"JOY SU", // 158 DIK_JOYUP
+    L"JOY GI\u00D9", // 159 DIK_JOYDOWN
+    L"JOY SINISTRA", // 160 DIK_JOYLEFT
+    L"JOY DESTRA", // 161 DIK_JOYRIGHT
+    L"JOY PULSANTE 0", // 162 DIK_JOYBUTTON0
+    L"JOY PULSANTE 1", // 163 DIK_JOYBUTTON1
+    L"JOY PULSANTE 2", // 164 DIK_JOYBUTTON2
+    L"JOY PULSANTE 3", // 165 DIK_JOYBUTTON3
+    L"JOY PULSANTE 4", // 166 DIK_JOYBUTTON4
+    L"JOY PULSANTE 5", // 167 DIK_JOYBUTTON5
+    L"JOY PULSANTE 6", // 168 DIK_JOYBUTTON6
+    L"JOY PULSANTE 7", // 169 DIK_JOYBUTTON7
+    L"JOY PULSANTE 8", // 170 DIK_JOYBUTTON8
+    L"JOY PULSANTE 9", // 171 DIK_JOYBUTTON9
+    L"JOY PULSANTE 10", // 172 DIK_JOYBUTTON10
+    L"JOY PULSANTE 11", // 173 DIK_JOYBUTTON11
+    L"JOY PULSANTE 12", // 174 DIK_JOYBUTTON12
+    L"JOY PULSANTE 13", // 175 DIK_JOYBUTTON13
+    L"JOY PULSANTE 14", // 176 DIK_JOYBUTTON14
+    L"JOY PULSANTE 15", // 177 DIK_JOYBUTTON15
+    L"JOY PULSANTE 16", // 178 DIK_JOYBUTTON16
+    L"JOY PULSANTE 17", // 179 DIK_JOYBUTTON17
+    L"JOY PULSANTE 18", // 180 DIK_JOYBUTTON18
+    L"JOY PULSANTE 19", // 181 DIK_JOYBUTTON19
+    L"JOY PULSANTE 20", // 182 DIK_JOYBUTTON20
+    L"JOY PULSANTE 21", // 183 DIK_JOYBUTTON21
+    L"JOY PULSANTE 22", // 184 DIK_JOYBUTTON22
+    L"JOY PULSANTE 23", // 185 DIK_JOYBUTTON23
+    L"JOY PULSANTE 24", // 186 DIK_JOYBUTTON24
+    L"JOY PULSANTE 25", // 187 DIK_JOYBUTTON25
+    L"JOY PULSANTE 26", // 188 DIK_JOYBUTTON26
+    L"JOY PULSANTE 27", // 189 DIK_JOYBUTTON27
+    L"JOY PULSANTE 28", // 190 DIK_JOYBUTTON28
+    L"JOY PULSANTE 29", // 191 DIK_JOYBUTTON29
+    L"JOY PULSANTE 30", // 192 DIK_JOYBUTTON30
+    L"JOY PULSANTE 31", // 193 DIK_JOYBUTTON31
+    L"MOUSE SU", // 194 DIK_MOUSEUP
+    L"MOUSE GI\u00D9", // 195 DIK_MOUSEDOWN
+    L"MOUSE SINISTRA", // 196 DIK_MOUSELEFT
+    L"MOUSE DESTRA", // 197 DIK_MOUSERIGHT
+    L"PULSANTE MOUSE 0", // 198 DIK_MOUSEBUTTON0
+    L"PULSANTE MOUSE 1", // 199 DIK_MOUSEBUTTON1
+    L"PULSANTE MOUSE 2", // 200 DIK_MOUSEBUTTON2
+    L"PULSANTE MOUSE 3", // 201 DIK_MOUSEBUTTON3
+    L"non specificato", // 202 COUNTRYNONE
     L"Afghanistan", // 203 COUNTRYAF
     L"Albania", // 204 COUNTRYAL
     L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Samoa americane", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Antartide", // 210 COUNTRYAQ
+    L"Antigua e Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
     L"Armenia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
     L"Australia", // 215 COUNTRYAU
     L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Azerbaigian", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
+    L"Bahrein", // 219 COUNTRYBH
     L"Bangladesh", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Bielorussia", // 222 COUNTRYBY
+    L"Belgio", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
     L"Benin", // 225 COUNTRYBJ
     L"Bermuda", // 226 COUNTRYBM
     L"Bhutan", // 227 COUNTRYBT
     L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
+    L"Bosnia-Erzegovina", // 229 COUNTRYBA
     L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
+    L"Isola Bouvet", // 231 COUNTRYBV
+    L"Brasile", // 232 COUNTRYBR
+    L"Territorio britannico dell'Oceano Indiano", // 233 COUNTRYIO
+    L"Brunei", // 234 COUNTRYBN
     L"Bulgaria", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
+    L"Cambogia", // 238 COUNTRYKH
+    L"Camerun", // 239 COUNTRYCM
     L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
-    L"Chile", // 245 COUNTRYCL
-    L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
+    L"Capo Verde", // 241 COUNTRYCV
+    L"Isole Cayman", // 242 COUNTRYKY
+    L"Repubblica Centrafricana", // 243 COUNTRYCF
+    L"Ciad", // 244 COUNTRYTD
+    L"Cile", // 245 COUNTRYCL
+    L"Cina", // 246 COUNTRYCN
+    L"Isola di Natale", // 247 COUNTRYCX
+    L"Isole Cocos (Keeling)", // 248 COUNTRYCC
     L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Comore", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Repubblica democratica del Congo", // 252 COUNTRYCD
+    L"Isole Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Costa d'Avorio", // 255 COUNTRYCI
+    L"Croazia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
-    L"Djibouti", // 261 COUNTRYDJ
+    L"Cipro", // 258 COUNTRYCY
+    L"Cechia", // 259 COUNTRYCZ
+    L"Danimarca", // 260 COUNTRYDK
+    L"Gibuti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Repubblica Dominicana", // 263 COUNTRYDO
+    L"Timor Est", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Egitto", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
+    L"Guinea equatoriale", // 268 COUNTRYGQ
     L"Eritrea", // 269 COUNTRYER
     L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
+    L"Etiopia", // 271 COUNTRYET
+    L"Isole Falkland (Malvine)", // 272 COUNTRYFK
+    L"Isole F\u00E6r \u00D8er", // 273 COUNTRYFO
+    L"Figi", // 274 COUNTRYFJ
+    L"Finlandia", // 275 COUNTRYFI
+    L"Francia", // 276 COUNTRYFR
+    L"Francia metropolitana", // 277 COUNTRYFX
+    L"Guyana francese", // 278 COUNTRYGF
+    L"Polinesia francese", // 279 COUNTRYPF
+    L"Territori francesi meridionali", // 280 COUNTRYTF
     L"Gabon", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
     L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Germania", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
-    L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
+    L"Gibilterra", // 286 COUNTRYGI
+    L"Grecia", // 287 COUNTRYGR
+    L"Groenlandia", // 288 COUNTRYGL
     L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Guadalupa", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
     L"Guinea", // 293 COUNTRYGN
     L"Guinea-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Isole Heard e McDonald", // 297 COUNTRYHM
+    L"Santa Sede (Stato della Citt\u00E0 del Vaticano)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
+    L"Ungheria", // 301 COUNTRYHU
+    L"Islanda", // 302 COUNTRYIS
     L"India", // 303 COUNTRYIN
     L"Indonesia", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
     L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
-    L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
-    L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
+    L"Irlanda", // 307 COUNTRYIE
+    L"Israele", // 308 COUNTRYIL
+    L"Italia", // 309 COUNTRYIT
+    L"Giamaica", // 310 COUNTRYJM
+    L"Giappone", // 311 COUNTRYJP
+    L"Giordania", // 312 COUNTRYJO
+    L"Kazakistan", // 313 COUNTRYKZ
     L"Kenya", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Corea del Nord", // 316 COUNTRYKP
+    L"Corea del Sud", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Kirghizistan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Lettonia", // 321 COUNTRYLV
+    L"Libano", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Lituania", // 327 COUNTRYLT
+    L"Lussemburgo", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macedonia del Nord", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
     L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Maldive", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
+    L"Isole Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
     L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Maurizio", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
+    L"Messico", // 342 COUNTRYMX
+    L"Micronesia", // 343 COUNTRYFM
+    L"Moldavia", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
     L"Mongolia", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
+    L"Marocco", // 348 COUNTRYMA
+    L"Mozambico", // 349 COUNTRYMZ
+    L"Birmania", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Paesi Bassi", // 354 COUNTRYNL
+    L"Antille Olandesi", // 355 COUNTRYAN
+    L"Nuova Caledonia", // 356 COUNTRYNC
+    L"Nuova Zelanda", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Isola Norfolk", // 362 COUNTRYNF
+    L"Isole Marianne Settentrionali", // 363 COUNTRYMP
+    L"Norvegia", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papua Nuova Guinea", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
-    L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Per\u00F9", // 371 COUNTRYPE
+    L"Filippine", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
-    L"Portugal", // 375 COUNTRYPT
-    L"Puerto Rico", // 376 COUNTRYPR
+    L"Polonia", // 374 COUNTRYPL
+    L"Portogallo", // 375 COUNTRYPT
+    L"Portorico", // 376 COUNTRYPR
     L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
+    L"Riunione", // 378 COUNTRYRE
     L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
+    L"Russia", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"Saint Kitts e Nevis", // 382 COUNTRYKN
     L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Saint Vincent e Grenadine", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"S\u00E3o Tom\u00E9 e Pr\u00EDncipe", // 387 COUNTRYST
+    L"Arabia Saudita", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
     L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
+    L"Slovacchia", // 393 COUNTRYSK
     L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Isole Salomone", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Sudafrica", // 397 COUNTRYZA
+    L"Georgia del Sud e Isole Sandwich Australi", // 398 COUNTRYGS
+    L"Spagna", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
+    L"Sant'Elena, Ascensione e Tristan da Cunha", // 401 COUNTRYSH
+    L"Saint-Pierre e Miquelon", // 402 COUNTRYPM
     L"Sudan", // 403 COUNTRYSD
     L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Svalbard e Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Svezia", // 407 COUNTRYSE
+    L"Svizzera", // 408 COUNTRYCH
+    L"Siria", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
+    L"Tagikistan", // 411 COUNTRYTJ
     L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Thailandia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
+    L"Trinidad e Tobago", // 417 COUNTRYTT
     L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
+    L"Turchia", // 419 COUNTRYTR
     L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Isole Turks e Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Ucraina", // 424 COUNTRYUA
+    L"Emirati Arabi Uniti", // 425 COUNTRYAE
+    L"Regno Unito", // 426 COUNTRYGB
+    L"Stati Uniti", // 427 COUNTRYUS
+    L"Isole minori esterne degli Stati Uniti d'America", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
     L"Uzbekistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
+    L"Isole Vergini, Regno Unito", // 434 COUNTRYVG
+    L"Isole Vergini, U.S.A.", // 435 COUNTRYVI
+    L"Wallis e Futuna", // 436 COUNTRYWF
+    L"Sahara occidentale", // 437 COUNTRYEH
     L"Yemen", // 438 COUNTRYYE
     L"Serbia", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
+    L"Sei sicuro?", // 443 CONFIRM
+    L"S\u00EC", // 444 YES
     L"No", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
+    L"Fatto", // 447 DONE
+    L"Applica", // 448 APPLY
+    L"No", // 449 OFF
+    L"S\u00EC", // 450 ON
+    L"\u0009  Indietro", // 451 BACK
+    L"Avanti  \u000A", // 452 NEXT
+    L"\u0002  Annulla", // 453 CANCEL
+    L"Fine", // 454 FINISH
+    L"\u000D  Aiuto", // 455 HELP
+    L"\u0002  Esci", // 456 QUIT
+    L"Avvio...", // 457 STARTINGDOTS
+    L"Connesso.", // 458 CONNECTED
+    L"Non riuscito.", // 459 FAILED
+    L"Riuscito.", // 460 SUCCESS
+    L"Fatto.", // 461 DONEDOT
     L"Stop.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
-    L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Questa funzione non \u00E8 ancora sbloccata", // 464 FEATURELOCKED
+    L"Giocatori", // 465 PLAYERS
+    L"Clicca qui per cambiare giocatore.", // 466 CLICKTOCHANGEPLAYERS
+    L"Inserisci il tuo nome:", // 467 ENTERYOURNAME
+    L"Ciao, %s!", // 468 HELLO
+    L"Aggiungi", // 469 ADDPLAYER
+    L"Elimina", // 470 DELETEPLAYER
+    L"Salva il mondo", // 471 STARTGAME
+    L"Albo d'oro", // 472 HIGHSCORES
+    L"Opzioni", // 473 OPTIONS
+    L"Opzioni...", // 474 OPTIONSDOTS
+    L"Sito web", // 475 WEBSITE
+    L"Visita il sito di Quillmere (il gioco verr\u00E0 chiuso)", // 476 WEBSITEHINT
+    L"Gioco", // 477 GAMEPLAY
+    L"Consenti trucchi", // 478 ALLOWCHEATS
+    L"Attiva i tasti dei trucchi durante la partita", // 479 ALLOWCHEATSHINT
+    L"Aiuto in gioco", // 480 TUTORIAL
+    L"Mostra istruzioni e consigli durante la partita", // 481 TUTORIALHINT
+    L"Consenti gregario", // 482 ALLOWWINGMAN
+    L"Zuz Uvaz pu\u00F2 aiutarti nella tua missione", // 483 ALLOWWINGMANHINT
+    L"Fuoco auto satelliti", // 484 SATELLITEAUTOFIRE
+    L"I satelliti sparano insieme alla tua arma principale", // 485 SATELLITEAUTOFIREHINT
+    L"Grafica", // 486 GRAPHICS
+    L"Dettagli", // 487 DETAIL
+    L"Regola il livello di dettaglio grafico e degli effetti speciali", // 488 DETAILHINT
+    L"Bassi", // 489 ENUMDETAIL0
+    L"Alti", // 490 ENUMDETAIL1
+    L"Opzioni avanzate", // 491 ADVANCEDOPTIONS
+    L"Modalit\u00E0 video", // 492 VIDEOMODE
+    L"Risoluzione dello schermo", // 493 VIDEOMODEHINT
+    L"Schermo intero", // 494 FULLSCREEN
+    L"Gioca a schermo intero o in una finestra", // 495 FULLSCREENHINT
+    L"Formato originale", // 496 LETTERBOX
+    L"Mantiene le proporzioni originali dell'immagine", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
+    L"Sincronia verticale: visualizzazione pi\u00F9 lenta ma pi\u00F9 fluida", // 499 VSYNCHINT
+    L"FPS massimi", // 500 MAXIMUMFPS
+    L"Limita il numero di fotogrammi mostrati al secondo", // 501 MAXIMUMFPSHINT
+    L"Filtro bilineare", // 502 BILINEARFILTER
+    L"Attiva il filtro bilineare delle texture", // 503 BILINEARFILTERHINT
+    L"Mostra FPS", // 504 SHOWFPS
+    L"Mostra sullo schermo il contatore dei fotogrammi al secondo", // 505 SHOWFPSHINT
+    L"Audio", // 506 SOUND
+    L"Qualit\u00E0 audio", // 507 SOUNDQUALITY
+    L"Qualit\u00E0 generale del suono (richiede il riavvio)", // 508 SOUNDQUALITYHINT
+    L"Bassa", // 509 ENUMSOUNDQUALITY0
+    L"Alta", // 510 ENUMSOUNDQUALITY1
+    L"Molto alta", // 511 ENUMSOUNDQUALITY2
+    L"Volume effetti", // 512 SOUNDVOLUME
+    L"Volume musica", // 513 MUSICVOLUME
+    L"Musica in gioco", // 514 INGAMEMUSIC
+    L"Attiva la musica durante la partita", // 515 INGAMEMUSICHINT
+    L"Disattiva audio", // 516 MUTEAUDIO
+    L"Silenzia completamente suoni e musica", // 517 MUTEAUDIOHINT
+    L"Comandi", // 518 CONTROLS
+    L"Premi il nuovo tasto o pulsante del joystick per questo comando", // 519 CONTROLSHINT
+    L"Su", // 520 CONTROLSUP
+    L"Gi\u00F9", // 521 CONTROLSDOWN
+    L"Sinistra", // 522 CONTROLSLEFT
+    L"Destra", // 523 CONTROLSRIGHT
+    L"Fuoco principale", // 524 CONTROLSFIRE
+    L"Fuoco satelliti", // 525 CONTROLSALTFIRE
     L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Chat in gioco", // 527 CONTROLSCHAT
+    L"Menu di gioco", // 528 CONTROLSINGAMEMENU
+    L"Apre il menu durante la partita (non modificabile)", // 529 CONTROLSINGAMEMENUHINT
+    L"Inverti pulsanti mouse", // 530 CONTROLSSWAPMOUSE
+    L"Scambia il pulsante sinistro e destro del mouse", // 531 CONTROLSSWAPMOUSEHINT
+    L"Comandi giocatore", // 532 CONTROLS0
+    L"Comandi giocatore...", // 533 CONTROLS0DOTS
+    L"Comandi giocatore 1", // 534 CONTROLS1
+    L"Comandi giocatore 1...", // 535 CONTROLS1DOTS
+    L"Comandi giocatore 2", // 536 CONTROLS2
+    L"Comandi giocatore 2...", // 537 CONTROLS2DOTS
+    L"Arresto di emergenza", // 538 CONTROLSEMERGENCY
+    L"Interrompe subito qualsiasi partita in corso (non modificabile)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
+    L"Sensibilit\u00E0", // 541 SENSITIVITY
+    L"Regola la sensibilit\u00E0 dei comandi dell'astronave", // 542 SENSITIVITYHINT
+    L"Minima", // 543 ENUMSENSITIVITY0
+    L"Bassa", // 544 ENUMSENSITIVITY1
+    L"Media", // 545 ENUMSENSITIVITY2
+    L"Alta", // 546 ENUMSENSITIVITY3
+    L"Massima", // 547 ENUMSENSITIVITY4
+    L"Scegli quale pulsante del mouse usare", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic sinistro", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic destro", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic centrale", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Tastiera", // 552 DEVICE_KEYBOARD
     L"Mouse", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
     L"Gamepad", // 555 DEVICE_GAMEPAD
     L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"Lingua", // 557 CHANGELANGUAGE
+    L"Riavvia il gioco|e scegli la nuova lingua.", // 558 CHANGELANGUAGETEXT
+    L"Vola da solo", // 559 LOCALGAME
+    L"Affronta i tacchini da solo su questo computer.", // 560 LOCALGAMETEXT
+    L"Vola con un gregario", // 561 DOUBLEGAME
+    L"Due piloti condividono questo computer e la gloria.", // 562 DOUBLEGAMETEXT
+    L"Multigiocatore locale", // 563 LANGAME
+    L"Fino a quattro piloti sulla tua rete locale.", // 564 LANGAMETEXT
+    L"Multigiocatore con amici", // 565 INTERNETPRIVATEGAME
+    L"Incontra i tuoi amici su Internet con una parola chiave comune.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multigiocatore Internet", // 567 INTERNETGAME
+    L"Fai squadra con piloti di tutto il mondo.", // 568 INTERNETGAMETEXT
+    L"Replay", // 569 PLAYBACKGAME
+    L"Rivedi una partita in rete registrata.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
     L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Cavo/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
+    L"Corto", // 575 ENUMNETRANGE0
+    L"Medio", // 576 ENUMNETRANGE1
+    L"Lungo", // 577 ENUMNETRANGE2
+    L"Recluta", // 578 ENUMDIFFICULTY0
+    L"Veterano", // 579 ENUMDIFFICULTY1
+    L"Supereroe", // 580 ENUMDIFFICULTY2
+    L"Adatto ai novellini appena usciti dall'accademia degli eroi", // 581 DIFFICULTY0HINT
+    L"Consigliato solo ai cacciatori di tacchini esperti", // 582 DIFFICULTY1HINT
+    L"Per i piloti che mangiano tacchini a colazione", // 583 DIFFICULTY2HINT
+    L"Configurazione rete", // 584 NETWORKWIZARD
+    L"Configurazione rete...", // 585 NETWORKWIZARDDOTS
+    L"Questa procedura ti aiuter\u00E0 a configurare la rete.", // 586 NETTESTINTRO1
+    L"Ora verr\u00E0 verificata la tua connessione a Internet.", // 587 NETTESTINTRO2
+    L"Se il firewall lo chiede,", // 588 NETTESTINTRO3
+    L"consenti l'accesso a Internet.", // 589 NETTESTINTRO4
+    L"Test sul desktop", // 590 RUNTESTONDESKTOP
+    L"Esegue il gioco in una finestra per tutta la durata del test (consigliato)", // 591 RUNTESTONDESKTOPHINT
+    L"Test della connessione riuscito.", // 592 NETTESTSUCCESS
+    L"Puoi continuare, ma alcune funzioni di rete non saranno disponibili.", // 593 NETTESTFAIL1
+    L"Test di velocit\u00E0", // 594 FPSTESTTITLE
+    L"Misurazione della velocit\u00E0 del computer in corso.", // 595 FPSTESTINTRO1
+    L"Attendi...", // 596 FPSTESTINTRO2
+    L"Fotogrammi al secondo medi: %.1lf", // 597 FPSTESTRESULT
+    L"Il tuo computer non \u00E8 abbastanza veloce per le partite in rete.", // 598 FPSTESTFAIL1
+    L"Servono almeno %.0lf fotogrammi al secondo.", // 599 FPSTESTFAIL2
+    L"Configurazione di rete", // 600 NETCONFIGTITLE
+    L"Codice di autorizzazione", // 601 AUTHORIZATIONCODE
+    L"Il codice fornito con la tua copia del gioco, se presente", // 602 AUTHORIZATIONCODEHINT
+    L"Il tuo paese", // 603 SELECTYOURCOUNTRY
+    L"Suggerimento: premi una lettera per passare direttamente a un paese", // 604 SELECTYOURCOUNTRYHINT
+    L"Connessione Internet", // 605 NETCONFIGCONNECTION
+    L"Come ti connetti a Internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"Giocatori max", // 607 NETCONFIGMAXPLAYERS
+    L"Numero massimo di giocatori nelle partite in rete", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Per ottimizzare il gioco in rete,", // 609 WORLDMAPHINT1
+    L"clicca sulla mappa per indicare dove ti trovi", // 610 WORLDMAPHINT2
+    L"Controlla la connessione a Internet e riprova.", // 611 CHECKCONNECTION
+    L"Altre opzioni...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Altre opzioni", // 613 HIGHSCOREOPTIONS
+    L"Invia punteggi", // 614 UPLOADSCORES
+    L"Invia i tuoi migliori punteggi all'Albo d'oro mondiale", // 615 UPLOADSCORESHINT
+    L"Invia carriera", // 616 UPLOADCAREER
+    L"Invia le statistiche della tua carriera alla classifica mondiale", // 617 UPLOADCAREERHINT
+    L"Invio in corso, attendi...", // 618 UPLOADTEXT1
+    L"I tuoi risultati sono arrivati a destinazione.", // 619 UPLOADTEXT2
+    L"Grazie per aver partecipato!", // 620 UPLOADTEXT3
+    L"Non riuscito, codice di stato: %d", // 621 FAILEDWITHCODE
+    L"Punteggi mondiali", // 622 WORLDWIDESCORES
+    L"Consulta l'Albo d'oro mondiale (il gioco verr\u00E0 chiuso)", // 623 WORLDWIDESCORESHINT
+    L"Carriere mondiali", // 624 WORLDWIDECAREERS
+    L"Consulta la classifica mondiale delle carriere (il gioco verr\u00E0 chiuso)", // 625 WORLDWIDECAREERSHINT
+    L"Azzera punteggi", // 626 RESETSCORES
+    L"Cancella tutti i punteggi migliori", // 627 RESETSCORESHINT
+    L"VINTO", // 628 HIGHSCOREWON
+    L"Aiuto", // 629 HELPTITLE
+    L"Documentazione", // 630 DOCUMENTATION
+    L"Consulta la documentazione del gioco (il gioco verr\u00E0 chiuso)", // 631 DOCUMENTATIONHINT
+    L"Aiuto online", // 632 ONLINEHELP
+    L"Aiuto sul sito di Quillmere (il gioco verr\u00E0 chiuso)", // 633 ONLINEHELPHINT
+    L"Segnalazione errori", // 634 ERRORREPORTTITLE
+    L"Ops! L'ultima volta il gioco ha avuto un problema.", // 635 ERRORREPORTINTRO1
+    L"Puoi inviarci una segnalazione per aiutarci a correggerlo.", // 636 ERRORREPORTINTRO2
+    L"La segnalazione contiene uno screenshot e una registrazione del traffico di rete.", // 637 ERRORREPORTINTRO3
+    L"L'invio della segnalazione richiede solo un attimo.", // 638 ERRORREPORTWIZARD1
+    L"Nient'altro lascia il tuo computer.", // 639 ERRORREPORTWIZARD2
+    L"Invio dei dati dell'errore (%s byte).", // 640 ERRORREPORTUPLOADING
+    L"Attendi...", // 641 ERRORREPORTPLEASEWAIT
+    L"Il server \u00E8 pieno.", // 642 ERRORSERVERISFULL
+    L"Gioco incompatibile.", // 643 ERRORINCOMPATIBLEGAME
+    L"Serve almeno la versione %s del gioco (tu hai la %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Il server deve avere almeno la versione %s del gioco (ha la %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Connesso a %s", // 646 CONNECTEDTO
+    L"Disconnesso da %s", // 647 DISCONNECTEDFROM
+    L"Disconnesso dal server.", // 648 QUITDISCONNECTED
+    L"Uscita richiesta dall'utente.", // 649 QUITUSERQUIT
+    L"Partita finita.", // 650 QUITGAMEOVER
+    L"Replay terminato.", // 651 QUITPLAYBACKFINISHED
+    L"Uscita di emergenza richiesta.", // 652 QUITEMERGENCY
+    L"Uscita per un motivo sconosciuto.", // 653 QUITUNKNOWN
+    L"Il giocatore '%s' si \u00E8 unito.", // 654 PLAYERJOINED
+    L"Il giocatore '%s' ha lasciato la partita.", // 655 PLAYERLEFT
+    L"Invito di altri giocatori...", // 656 INVITINGPLAYERS
+    L"Impostazioni partita", // 657 NETOPTIONSTITLE
+    L"Difficolt\u00E0", // 658 NETOPTIONSDIFFICULTY
+    L"Difficolt\u00E0 delle partite che ospiti", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Parola chiave", // 660 NETOPTIONSKEYWORD
+    L"Verrai abbinato solo a giocatori con la stessa parola chiave", // 661 NETOPTIONSKEYWORDHINT
+    L"Raggio di ricerca", // 662 NETOPTIONSRANGE
+    L"Quanto possono essere lontani i giocatori a cui vieni abbinato", // 663 NETOPTIONSRANGEHINT
+    L"Ignora partite in corso", // 664 NETOPTIONSDONOTMATCH
+    L"Ospita sempre una nuova partita invece di unirti a una esistente", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Porta del server", // 666 NETOPTIONSFORCEPORT
+    L"La porta di rete su cui \u00E8 ospitata la tua partita", // 667 NETOPTIONSFORCEPORTHINT
+    L"Riprova", // 668 TRYAGAIN
+    L"Gioca comunque", // 669 STARTANYWAY
+    L"Errore ricevuto: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Abbinato a: %s", // 671 NETMANAGERMATCHEDWITH
+    L"Registrazione...", // 672 NETMANAGERREGISTERING
+    L"Registrazione riuscita!", // 673 NETMANAGERREGISTRATIONOK
+    L"La partita sar\u00E0 ospitata su questo computer.", // 674 NETMANAGERLOCALHOST
+    L"La partita \u00E8 ospitata in remoto.", // 675 NETMANAGERREMOTEHOST
+    L"In attesa di avversari...", // 676 NETMANAGERWAITINGFORMATCH
+    L"In attesa del client remoto...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Creazione del client locale...", // 678 NETMANAGERCREATELOCAL
+    L"In attesa della connessione del client locale...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Gioca!", // 680 NETMANAGERPLAY
+    L"Tentativo %d: nessuna risposta.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Prova a rieseguire la configurazione di rete.", // 682 NETMANAGERRUNWIZARD
+    L"Nessuna partita adatta trovata.", // 683 NETMANAGERNOGAMES1
+    L"Puoi aspettare qui un altro giocatore,", // 684 NETMANAGERNOGAMES2
+    L"oppure iniziare a giocare e farti raggiungere dopo.", // 685 NETMANAGERNOGAMES3
+    L"Nessuna risposta. Creazione del server...", // 686 NETMANAGERCREATESERVER
+    L"Le partite su Internet non sono disponibili.|Esegui la configurazione di rete|per conoscerne lo stato.", // 687 NETGAMESUNAVAILABLE
+    L"Partita singola", // 688 SOLOTITLE
+    L"Continua missione", // 689 SOLOCONTINUEGAME
+    L"Riprendi la partita da dove l'avevi lasciata.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Si riparte dall'ultimo sistema stellare visitato.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Non hai ancora una missione salvata.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nuova missione", // 693 SOLONEWGAME
+    L"ATTENZIONE: tutti i progressi esistenti andranno persi!", // 694 SOLONEWGAMEHINT1
+    L"Scegli la difficolt\u00E0 della missione:", // 695 SOLONEWGAMEHINT2
     L"Quillmere presents", // 696 QUILLMEREPRESENTS
     L"Quillmere presented", // 697 QUILLMEREPRESENTED
     L"THE END", // 698 THEEND
