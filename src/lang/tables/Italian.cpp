@@ -700,151 +700,151 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Nuova missione", // 693 SOLONEWGAME
     L"ATTENZIONE: tutti i progressi esistenti andranno persi!", // 694 SOLONEWGAMEHINT1
     L"Scegli la difficolt\u00E0 della missione:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Quillmere presenta", // 696 QUILLMEREPRESENTS
+    L"Quillmere ha presentato", // 697 QUILLMEREPRESENTED
+    L"FINE", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Tanto tempo fa, non molto lontano da qui,", // 700 INTRO21
+    L"la Terra respinse la grande invasione dei tacchini.", // 701 INTRO22
+    L"Gli invasori furono cacciati,", // 702 INTRO33
+    L"le loro flotte sparpagliate nel cielo,", // 703 INTRO34
+    L"e i terrestri tornarono", // 704 INTRO35
+    L"al loro passatempo preferito: mangiare.", // 705 INTRO36
+    L"Per anni i cieli rimasero tranquilli.", // 706 INTRO41
+    L"Su ogni luna aprirono fast food.", // 707 INTRO42
+    L"Pensavamo che i tacchini se ne fossero andati per sempre.", // 708 INTRO43
+    L"Ci sbagliavamo.", // 709 INTRO44
+    L"Avevano un aiuto esterno.", // 710 INTRO51
+    L"Da qualche parte, qualcuno stava costruendo per loro", // 711 INTRO52
+    L"il pi\u00F9 grande cannone spara-uova mai visto nell'universo.", // 712 INTRO53
+    L"Ed erano spietati.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Ora un solo pilota si frappone tra la Terra", // 716 INTRO61
+    L"e una frittata molto, molto grande.", // 717 INTRO62
+    L"Allaccia le cinture, eroe.", // 718 INTRO63
+    L"La cena \u00E8 servita.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"La mia carriera", // 722 MYCAREER
+    L"Medaglie", // 723 MEDALS
+    L"Medaglie di carriera", // 724 CAREERMEDALS
+    L"Statistiche", // 725 STATISTICS
+    L"Statistiche di carriera", // 726 CAREERSTATISTICS
+    L"Extra", // 727 UNLOCKABLES
+    L"Extra...", // 728 UNLOCKABLESDOTS
+    L"Extra di carriera", // 729 CAREERUNLOCKABLES
+    L"Dettagli...", // 730 DETAILSDOTS
+    L"\u000E Sblocca", // 731 UNLOCK
+    L"Sbloccati: %d/%d", // 732 UNLOCKED
+    L"Supereroe", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permette di scegliere il livello di difficolt\u00E0 pi\u00F9 alto.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicatore danni", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Mostra i danni inflitti ai nemici.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicatore punti", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Mostra i punti assegnati al giocatore.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicatore progressi", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Mostra la percentuale di danni inflitti in ogni ondata.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Infilza-posate", // 741 UNLOCKABLEFORKWEAPON
+    L"Permette di usare l'arma segretissima: la forchetta.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombe-mina", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lancia bombe-mina al posto dei missili.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Fucile al plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permette di usare il Fucile al plasma di \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Mitragliatrice Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permette di usare la Mitragliatrice Vulcan di \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Aggancio extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Stazione di aggancio aggiuntiva per satelliti (ala esterna di babordo).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Aggancio extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Stazione di aggancio aggiuntiva per satelliti (ala esterna di tribordo).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Aggancio extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Stazione di aggancio aggiuntiva per satelliti (poppa, babordo).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Aggancio extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Stazione di aggancio aggiuntiva per satelliti (poppa, tribordo).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"L'astronave del pilota Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Armi subito", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Tutte le armi sono disponibili fin dalla prima ondata.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Satelliti subito", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Tutti i satelliti sono disponibili fin dalla prima ondata.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Body", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"I tacchini a strisce indossano un body da ginnastica.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Misuratore di distruzione", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Mostra un indicatore di distruzione nella cabina di pilotaggio.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motore verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un reattore a fusione alimentato da 42 staia di mele Granny Smith. I consumi possono variare.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motore arancione", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Ossigeno solido ipercompresso. Il pi\u00F9 venduto in oltre 700 galassie.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motore blu", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energia dalla fissione nucleare di atomi di RnB. Attenzione: respirare i gas di scarico pu\u00F2 causare malinconia.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Punteggio carriera", // 773 STATSCORE
+    L"Tempo di volo", // 774 STATPLAYTIME
+    L"Missioni volate", // 775 STATMISSIONSFLOWN
+    L"Missioni completate", // 776 STATMISSIONSCOMPLETED
+    L"Missili lanciati", // 777 STATMISSILESFIRED
+    L"Vite perse", // 778 STATLIVESLOST
+    L"Chiavi raccolte", // 779 STATKEYSCOLLECTED
+    L"Precisione di tiro", // 780 STATSHOTACCURACY
+    L"Potenziamenti raccolti", // 781 STATPOWERUPSCOLLECTED
+    L"Cibo raccolto", // 782 STATFOODCOLLECTED
+    L"Monete raccolte", // 783 STATCOINSCOLLECTED
+    L"Percentuale di abbattimenti", // 784 STATKILLRATIO
+    L"Medaglia dell'Annientamento", // 785 MEDALWAVE30MULTIKILL
+    L"Croce al Merito dell'Avidit\u00E0 Verde", // 786 MEDALWAVE90COINS
+    L"Premio al Merito del Tiratore Scelto", // 787 MEDALWAVE90ACCURACY
+    L"Medaglia del Grande Appetito", // 788 MEDALWAVE90FOOD
+    L"Medaglia d'Eccellenza del Cacciatore di Tacchini", // 789 MEDALPLANET90KILLRATIO
+    L"Attestato di Merito del Duro Sodo", // 790 MEDALPLANETNODEATHS
+    L"Medaglia dell'Autocontrollo", // 791 MEDALPLANETNOMISSILES
+    L"Encomio \"Senza aiuti\"", // 792 MEDALPLANETNOSATELLITES
+    L"Riconoscimento d'Onore \"Coraggioso o incosciente\"", // 793 MEDALPLANETNOPOWERUPS
+    L"Medaglia d'Encomio per la Parsimonia Esemplare", // 794 MEDALGAMENOMISSILES
+    L"Medaglia \"Esercito di un solo uomo\"", // 795 MEDALGAMENOSATELLITES
+    L"Premio al Pi\u00F9 Grande Cacciatore di Tacchini di Tutti i Tempi", // 796 MEDALGAMENODEATHS
+    L"Trofeo della Campagna dell'Eroe Recluta", // 797 MEDALWINDIFFICULTY0
+    L"Trofeo della Campagna del Cacciatore Veterano", // 798 MEDALWINDIFFICULTY1
+    L"Trofeo della Campagna \"Mangio tacchini a colazione\"", // 799 MEDALWINDIFFICULTY2
+    L"Assegnata per aver abbattuto 30 o pi\u00F9 nemici in un colpo solo", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Assegnata per aver raccolto il 90% delle monete in una sola ondata", // 801 MEDALWAVE90COINSHINT
+    L"Assegnato per una precisione di tiro del 90% in una sola ondata", // 802 MEDALWAVE90ACCURACYHINT
+    L"Assegnata per aver raccolto il 90% del cibo in una sola ondata", // 803 MEDALWAVE90FOODHINT
+    L"Assegnata per il 90% di abbattimenti in un solo sistema stellare", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Assegnato per non essere mai morto in un solo sistema stellare", // 805 MEDALPLANETNODEATHSHINT
+    L"Assegnata per non aver usato missili in un solo sistema stellare", // 806 MEDALPLANETNOMISSILESHINT
+    L"Assegnato per non aver usato satelliti in un solo sistema stellare", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Assegnato per non aver usato potenziamenti in un solo sistema stellare", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Assegnata per aver completato un'intera missione senza usare missili", // 809 MEDALGAMENOMISSILESHINT
+    L"Assegnata per aver completato un'intera missione senza usare satelliti", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Assegnato per aver completato un'intera missione senza morire nemmeno una volta", // 811 MEDALGAMENODEATHSHINT
+    L"Assegnato per aver completato una missione a difficolt\u00E0 Recluta", // 812 MEDALWINDIFFICULTY0HINT
+    L"Assegnato per aver completato una missione a difficolt\u00E0 Veterano", // 813 MEDALWINDIFFICULTY1HINT
+    L"Assegnato per aver completato una missione a difficolt\u00E0 Supereroe", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN BANCHETTO TRA LE STELLE", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere e il team di PV7 Emberfeast. Tutti i diritti riservati.", // 817 COPYRIGHT
+    L"Riconoscimenti", // 818 CREDITS
+    L"Game design,", // 819 CREDITS1A1
+    L"programmazione", // 820 CREDITS1A2
+    L"e grafica", // 821 CREDITS1A3
+    L"Il team di PV7 Emberfeast", // 822 CREDITS1B
+    L"Musica", // 823 CREDITS2A
+    L"La cucina sonora di Quillmere", // 824 CREDITS2B1
+    L"Ogni nota cucinata nel codice", // 825 CREDITS2B2
+    L"Ricerca", // 826 CREDITS3A
+    L"Un gran numero di hamburger", // 827 CREDITS3B
+    L"Logistica", // 828 CREDITS4A
+    L"Le macchine di compilazione, giorno e notte", // 829 CREDITS4B
+    L"Localizzazione", // 830 CREDITS5A
+    L"Francese: il team di traduzione", // 831 CREDITS5B1
+    L"Tedesco: il team di traduzione", // 832 CREDITS5B2
+    L"Italiano: il team di traduzione", // 833 CREDITS5B3
+    L"Spagnolo: il team di traduzione", // 834 CREDITS5B4
+    L"Russo: il team di traduzione", // 835 CREDITS5B5
+    L"Ebraico: il team di traduzione", // 836 CREDITS5B6
+    L"Greco: il team di traduzione", // 837 CREDITS5B7
+    L"Rumeno: il team di traduzione", // 838 CREDITS5B8
+    L"Portoghese: il team di traduzione", // 839 CREDITS5B9
+    L"Polacco: il team di traduzione", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Ringraziamenti speciali", // 851 CREDITS6A
+    L"Chiunque abbia mai ordinato una porzione extra di patatine", // 852 CREDITS6B
+    L"Controllo qualit\u00E0", // 853 CREDITS10A
+    L"Le suite di test automatici", // 854 CREDITS10B00
+    L"Il verificatore di sincronia", // 855 CREDITS10B01
+    L"Le build con sanitizer", // 856 CREDITS10B02
+    L"La fattoria del fuzzing", // 857 CREDITS10B03
+    L"Le partite in rete registrate", // 858 CREDITS10B04
+    L"I driver dei benchmark", // 859 CREDITS10B05
+    L"Il dispositivo grafico senza schermo", // 860 CREDITS10B06
+    L"Il mixer audio silenzioso", // 861 CREDITS10B07
+    L"La tastiera automatizzata", // 862 CREDITS10B08
+    L"La rete locale emulata", // 863 CREDITS10B09
+    L"Cadetto \"Coscia\"", // 864 CREDITS10B10
+    L"Guardiamarina \"Forcella\"", // 865 CREDITS10B11
+    L"Tenente \"Frattaglia\"", // 866 CREDITS10B12
+    L"Capitano \"Sugo\"", // 867 CREDITS10B13
+    L"Maggiore \"Mirtillo\"", // 868 CREDITS10B14
+    L"Comandante \"Ripieno\"", // 869 CREDITS10B15
+    L"Colonnello \"Cetriolino\"", // 870 CREDITS10B16
+    L"Capo stormo \"Cialda\"", // 871 CREDITS10B17
+    L"Capo squadriglia \"Crocchetta\"", // 872 CREDITS10B18
+    L"Ufficiale di volo \"Biscotto\"", // 873 CREDITS10B19
+    L"Pilota collaudatore \"Crostino\"", // 874 CREDITS10B20
+    L"Cadetto \"Canederlo\"", // 875 CREDITS10B21
+    L"Guardiamarina \"Polpetta\"", // 876 CREDITS10B22
+    L"Tenente \"Frittella\"", // 877 CREDITS10B23
+    L"Capitano \"Brezel\"", // 878 CREDITS10B24
+    L"Maggiore \"Muffin\"", // 879 CREDITS10B25
+    L"Comandante \"Spaghetto\"", // 880 CREDITS10B26
+    L"Colonnello \"Codette\"", // 881 CREDITS10B27
+    L"Capo stormo \"Crema\"", // 882 CREDITS10B28
+    L"Capo squadriglia \"Pastinaca\"", // 883 CREDITS10B29
+    L"Ufficiale di volo \"Rapa\"", // 884 CREDITS10B30
+    L"Pilota collaudatore \"Ravanello\"", // 885 CREDITS10B31
+    L"Cadetto \"Pepe\"", // 886 CREDITS10B32
+    L"Guardiamarina \"Noce moscata\"", // 887 CREDITS10B33
+    L"Tenente \"Zafferano\"", // 888 CREDITS10B34
+    L"Capitano \"Paprika\"", // 889 CREDITS10B35
+    L"Maggiore \"Origano\"", // 890 CREDITS10B36
+    L"Comandante \"Basilico\"", // 891 CREDITS10B37
+    L"Colonnello \"Cannella\"", // 892 CREDITS10B38
+    L"Capo stormo \"Zenzero\"", // 893 CREDITS10B39
+    L"Capo squadriglia \"Senape\"", // 894 CREDITS10B40
+    L"Ufficiale di volo \"Salsina\"", // 895 CREDITS10B41
+    L"Pilota collaudatore \"Ketchup\"", // 896 CREDITS10B42
+    L"Cadetto \"Maionese\"", // 897 CREDITS10B43
+    L"Guardiamarina \"Sesamo\"", // 898 CREDITS10B44
+    L"Tenente \"Papavero\"", // 899 CREDITS10B45
+    L"Capitano \"Brioche\"", // 900 CREDITS10B46
+    L"Maggiore \"Bagel\"", // 901 CREDITS10B47
+    L"Comandante \"Crumpet\"", // 902 CREDITS10B48
+    L"Colonnello \"Scone\"", // 903 CREDITS10B49
+    L"Capo stormo \"Mou\"", // 904 CREDITS10B50
+    L"Capo squadriglia \"Fondente\"", // 905 CREDITS10B51
+    L"Ufficiale di volo \"Marzapane\"", // 906 CREDITS10B52
+    L"Pilota collaudatore \"Torrone\"", // 907 CREDITS10B53
+    L"Cadetto \"Pralina\"", // 908 CREDITS10B54
+    L"Guardiamarina \"Caramella\"", // 909 CREDITS10B55
+    L"Tenente \"Meringa\"", // 910 CREDITS10B56
+    L"Capitano \"Sorbetto\"", // 911 CREDITS10B57
+    L"Maggiore \"Gelato\"", // 912 CREDITS10B58
+    L"Comandante \"Zuppa inglese\"", // 913 CREDITS10B59
+    L"Colonnello \"Strudel\"", // 914 CREDITS10B60
+    L"Capo stormo \"Crostata\"", // 915 CREDITS10B61
+    L"Capo squadriglia \"Crumble\"", // 916 CREDITS10B62
+    L"Ufficiale di volo \"Barretta\"", // 917 CREDITS10B63
+    L"Pilota collaudatore \"Piastra\"", // 918 CREDITS10B64
+    L"Cadetto \"Padella\"", // 919 CREDITS10B65
+    L"Guardiamarina \"Spatola\"", // 920 CREDITS10B66
+    L"Tenente \"Frusta\"", // 921 CREDITS10B67
+    L"Capitano \"Mestolo\"", // 922 CREDITS10B68
+    L"Maggiore \"Scolapasta\"", // 923 CREDITS10B69
+    L"Comandante \"Tostapane\"", // 924 CREDITS10B70
+    L"Colonnello \"Frullatore\"", // 925 CREDITS10B71
+    L"Capo stormo \"Mattarello\"", // 926 CREDITS10B72
+    L"Capo squadriglia \"Contaminuti\"", // 927 CREDITS10B73
+    L"Ufficiale di volo \"Cavatappi\"", // 928 CREDITS10B74
+    L"Pilota collaudatore \"Cucchiaino\"", // 929 CREDITS10B75
+    L"Cadetto \"Coltello da burro\"", // 930 CREDITS10B76
+    L"Guardiamarina \"Cucchiaio\"", // 931 CREDITS10B77
+    L"Tenente \"Forchetta\"", // 932 CREDITS10B78
+    L"Capitano \"Tovagliolo\"", // 933 CREDITS10B79
+    L"Maggiore \"Centrino\"", // 934 CREDITS10B80
+    L"Comandante \"Grembiule\"", // 935 CREDITS10B81
+    L"Colonnello \"Presina\"", // 936 CREDITS10B82
+    L"Capo stormo \"Strofinaccio\"", // 937 CREDITS10B83
+    L"Capo squadriglia \"Portapane\"", // 938 CREDITS10B84
+    L"Ufficiale di volo \"Portapranzo\"", // 939 CREDITS10B85
+    L"Pilota collaudatore \"Picnic\"", // 940 CREDITS10B86
+    L"Cadetto \"Barbecue\"", // 941 CREDITS10B87
+    L"Guardiamarina \"Girarrosto\"", // 942 CREDITS10B88
+    L"Tenente \"Salsa piccante\"", // 943 CREDITS10B89
+    L"Capitano \"Insalatina\"", // 944 CREDITS10B90
+    L"Maggiore \"Anello di cipolla\"", // 945 CREDITS10B91
+    L"Comandante \"Frapp\u00E8\"", // 946 CREDITS10B92
+    L"Colonnello \"Coppa gelato\"", // 947 CREDITS10B93
+    L"Capo stormo \"Ciambella\"", // 948 CREDITS10B94
+    L"Capo squadriglia \"Cornetto\"", // 949 CREDITS10B95
+    L"Ufficiale di volo \"Pasticcino\"", // 950 CREDITS10B96
+    L"Pilota collaudatore \"Sfogliatella\"", // 951 CREDITS10B97
+    L"Cadetto \"Dim sum\"", // 952 CREDITS10B98
+    L"Guardiamarina \"Involtino primavera\"", // 953 CREDITS10B99
+    L"Tenente \"Wonton\"", // 954 CREDITS10B100
+    L"Capitano \"Pierogi\"", // 955 CREDITS10B101
+    L"Maggiore \"Raviolo\"", // 956 CREDITS10B102
+    L"Comandante \"Gnocco\"", // 957 CREDITS10B103
+    L"Colonnello \"Lasagna\"", // 958 CREDITS10B104
+    L"Capo stormo \"Risotto\"", // 959 CREDITS10B105
+    L"Capo squadriglia \"Paella\"", // 960 CREDITS10B106
+    L"Ufficiale di volo \"Gulasch\"", // 961 CREDITS10B107
+    L"Pilota collaudatore \"Zuppetta\"", // 962 CREDITS10B108
+    L"Cadetto \"Gumbo\"", // 963 CREDITS10B109
+    L"Guardiamarina \"Sformato\"", // 964 CREDITS10B110
+    L"Tenente \"Stufato\"", // 965 CREDITS10B111
+    L"Capitano \"Fonduta\"", // 966 CREDITS10B112
+    L"Maggiore \"Raclette\"", // 967 CREDITS10B113
+    L"Comandante \"Omelette\"", // 968 CREDITS10B114
+    L"Colonnello \"Quiche\"", // 969 CREDITS10B115
+    L"Capo stormo \"Souffl\u00E9\"", // 970 CREDITS10B116
+    L"Capo squadriglia \"Frittata\"", // 971 CREDITS10B117
+    L"Ufficiale di volo \"R\u00F6sti\"", // 972 CREDITS10B118
+    L"Pilota collaudatore \"Pane dorato\"", // 973 CREDITS10B119
+    L"Cadetto \"Porridge\"", // 974 CREDITS10B120
+    L"Guardiamarina \"Granola\"", // 975 CREDITS10B121
+    L"Tenente \"Muesli\"", // 976 CREDITS10B122
+    L"Capitano \"Frullato\"", // 977 CREDITS10B123
+    L"Maggiore \"Limonata\"", // 978 CREDITS10B124
+    L"Comandante \"Cacao\"", // 979 CREDITS10B125
+    L"Colonnello \"Caffellatte\"", // 980 CREDITS10B126
+    L"Capo stormo \"Espresso\"", // 981 CREDITS10B127
+    L"Capo squadriglia \"Aneto\"", // 982 CREDITS10B128
+    L"Ufficiale di volo \"Erba cipollina\"", // 983 CREDITS10B129
+    L"Pilota collaudatore \"Porro\"", // 984 CREDITS10B130
+    L"Cadetto \"Scalogno\"", // 985 CREDITS10B131
+    L"Guardiamarina \"Finocchio\"", // 986 CREDITS10B132
+    L"Tenente \"Cavolo nero\"", // 987 CREDITS10B133
+    L"Capitano \"Germoglio\"", // 988 CREDITS10B134
+    L"Maggiore \"Zucca\"", // 989 CREDITS10B135
+    L"Comandante \"Zuccone\"", // 990 CREDITS10B136
+    L"Colonnello \"Zucchina\"", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Punti", // 1011 SCORE
+    L"Vite", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Braccio di Orione", // 1024 PLANETNAME10
+    L"Orbita terrestre", // 1025 PLANETNAME11
+    L"Sistema solare", // 1026 SOLARSYSTEM
+    L"Blaster ionico", // 1027 WEAPONNAME0
+    L"Cannone a neutroni", // 1028 WEAPONNAME1
+    L"Cannone laser", // 1029 WEAPONNAME2
+    L"Mitragliatrice Vulcan", // 1030 WEAPONNAME3
+    L"Friggitrice a fulmini", // 1031 WEAPONNAME4
+    L"Fucile al plasma", // 1032 WEAPONNAME5
+    L"Infilza-posate", // 1033 WEAPONNAME6
+    L"Railgun al boro", // 1034 WEAPONNAME7
+    L"Sciame di fotoni", // 1035 WEAPONNAME8
+    L"Flusso di positroni", // 1036 WEAPONNAME9
+    L"Microcannone", // 1037 SATELLITENAME0
+    L"Barbecuatore", // 1038 SATELLITENAME1
+    L"Cannone aviaria", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
+    L"Ordine di beccata", // 1041 BONUSNAME0
+    L"Vita extra!", // 1042 BONUSNAME1
+    L"Missile extra!", // 1043 BONUSNAME2
+    L"Potenza massima!", // 1044 BONUSNAME3
+    L"Cambio arma", // 1045 BONUSNAME4
+    L"Potenza di fuoco", // 1046 BONUSNAME5
+    L"Abbattimento multiplo", // 1047 BONUSNAME6
+    L"Beneficenza", // 1048 BONUSNAME7
+    L"Formato maxi!", // 1049 BONUSNAME8
+    L"Piazza pulita", // 1050 BONUSNAME9
+    L"Mattiniero", // 1051 BONUSNAME10
+    L"Medaglie di carriera assegnate", // 1052 BONUSNAME11
+    L"Chiave raccolta", // 1053 BONUSNAME12
     L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"ZONA DI PERICOLO!", // 1055 DANGERZONE
+    L"ZONA SICURA", // 1056 SAFEZONE
+    L"SURRISCALDAMENTO!", // 1057 OVERHEAT
+    L"Pausa", // 1058 PAUSED
+    L"Riprendi partita", // 1059 RESUME
+    L"Continua a giocare", // 1060 RESUMEHINT
+    L"Esci dalla partita", // 1061 QUITGAME
+    L"Lascia la partita in corso (i progressi vengono salvati)", // 1062 QUITGAMEHINT
+    L"Invia messaggio:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
