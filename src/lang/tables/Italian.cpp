@@ -1154,318 +1154,318 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
+    L"La nostra galassia: quattrocento miliardi di stelle.", // 1150 CUTSCENEINTRO1X1
+    L"E solo una vende un hamburger decente.", // 1151 CUTSCENEINTRO1X2
+    L"Il Sistema solare.", // 1152 CUTSCENEINTRO2X1
+    L"Una stella, otto pianeti e un'infinit\u00E0 di snack bar.", // 1153 CUTSCENEINTRO2X2
+    L"Pacifico. Tranquillo. Solo un po' affamato.", // 1154 CUTSCENEINTRO2X3
+    L"Quass\u00F9, oltre l'orbita della Terra...", // 1155 CUTSCENEINTRO2X4
+    L"...sorge il miglior fast food del cielo.", // 1156 CUTSCENEINTRO2X5
+    L"E il nostro eroe ha appena finito un turno lunghissimo.", // 1157 CUTSCENEINTRO2X6
+    L"Vorrei un triplo cheeseburger con cetriolini extra...", // 1158 CUTSCENEINTRO2X7
+    L"...due patatine grandi, una torre di anelli di cipolla...", // 1159 CUTSCENEINTRO2X8
+    L"...un frapp\u00E8 al cioccolato... anzi, facciamo due...", // 1160 CUTSCENEINTRO2X9
+    L"...un secchiello di cosce fritte...", // 1161 CUTSCENEINTRO2X10
+    L"...un'insalatina, per equilibrio...", // 1162 CUTSCENEINTRO2X11
+    L"...tre torte di mele...", // 1163 CUTSCENEINTRO2X12
+    L"Il nostro eroe potrebbe metterci un po'.", // 1164 CUTSCENEINTRO2X13
+    L"...e ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Wow!", // 1166 CUTSCENEINTRO2X15
+    L"Eh?", // 1167 CUTSCENEINTRO2X16
+    L"Chi \u00E8 l\u00E0?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capitano del Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Ho fatto tanta strada per trovarti, terrestre.", // 1170 CUTSCENEINTRO2X19
+    L"I tacchini sono tornati, e sono pi\u00F9 arrabbiati che mai.", // 1171 CUTSCENEINTRO2X20
+    L"Stanno costruendo un gigantesco cannone spara-uova oltre quel portale.", // 1172 CUTSCENEINTRO2X21
+    L"Quando sar\u00E0 finito, lo punteranno contro il tuo pianeta.", // 1173 CUTSCENEINTRO2X22
+    L"Mi serve il miglior pilota del Sistema solare. Ci stai?", // 1174 CUTSCENEINTRO2X23
+    L"Mi spiace, amico. Sono fuori servizio.", // 1175 CUTSCENEINTRO2X24
+    L"E poi ho appena ordinato il pasto pi\u00F9 grande della mia vita.", // 1176 CUTSCENEINTRO2X25
+    L"Hai idea di quanto fosse lunga la fila?", // 1177 CUTSCENEINTRO2X26
+    L"Trova qualcun altro che salvi il mondo.", // 1178 CUTSCENEINTRO2X27
+    L"Va bene.", // 1179 CUTSCENEINTRO2X28
+    L"Aspetta... contro cosa \u00E8 puntato esattamente quel cannone?", // 1180 CUTSCENEINTRO2X29
+    L"La Terra. Questo fast food in particolare.", // 1181 CUTSCENEINTRO2X30
+    L"COSA?! Nessuno tocca i miei hamburger!", // 1182 CUTSCENEINTRO2X31
+    L"Tenetemi in caldo l'ordine, torno subito!", // 1183 CUTSCENEINTRO2X32
+    L"Fai strada, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"Il portale scaglia il nostro eroe attraverso il cielo...", // 1185 CUTSCENEINTRO3X1
+    L"...ben oltre la Via Lattea, nella galassia dei tacchini.", // 1186 CUTSCENEINTRO3X2
+    L"Nel frattempo, dall'altra parte dell'universo...", // 1187 CUTSCENEINTRO4X1
+    L"...i tacchini danno gli ultimi ritocchi alla loro arma definitiva.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Dove sei?", // 1189 CUTSCENEINTRO5X1
+    L"Bel cannone che avete l\u00EC...", // 1190 CUTSCENEINTRO5X2
+    L"Vi spiace se lo prendo in prestito un attimo?", // 1191 CUTSCENEINTRO5X3
+    L"Il cannone si sta caricando!", // 1192 CUTSCENEINTRO5X4
+    L"Il nostro eroe opta per una ritirata strategica.", // 1193 CUTSCENEINTRO5X5
+    L"Colpito in pieno. Il cannone spara-uova funziona.", // 1194 CUTSCENEINTRO6X1
+    L"Era solo un colpo di prova.", // 1195 CUTSCENEINTRO6X2
+    L"Il vero bersaglio \u00E8 molto pi\u00F9 grande...", // 1196 CUTSCENEINTRO6X3
+    L"...e ci sono dei fast food sopra.", // 1197 CUTSCENEINTRO6X4
+    L"Ehm... ciao, tacchini. Bel tempo per una grigliata, eh?", // 1198 CUTSCENEINTRO6X5
+    L"I tacchini non apprezzano le battute sulle grigliate.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Dove ti eri cacciato?", // 1200 CUTSCENEWINGMAN1
+    L"In ritardo, ma con stile.", // 1201 CUTSCENEWINGMAN2
+    L"Bella astronave, a proposito.", // 1202 CUTSCENEWINGMAN3
+    L"Ehm... eri tu?", // 1203 CUTSCENEWINGMAN4
+    L"Ho visto il cannone spara-uova. \u00C8 enorme!", // 1204 CUTSCENEWINGMAN5
+    L"L'ho visto anch'io. L'hanno provato su una stazione da battaglia.", // 1205 CUTSCENEWINGMAN6
+    L"Ne sono rimasti solo rottami strapazzati.", // 1206 CUTSCENEWINGMAN7
+    L"Ora i tacchini lo stanno trainando verso il portale pi\u00F9 vicino.", // 1207 CUTSCENEWINGMAN8
+    L"Dove porta quel portale?", // 1208 CUTSCENEWINGMAN9
+    L"Qui ogni portale porta da qualche parte. Questo porta guai.", // 1209 CUTSCENEWINGMAN10
+    L"I miei preferiti.", // 1210 CUTSCENEWINGMAN11
+    L"Il cannone \u00E8 lento, ma lo protegge un intero esercito.", // 1211 CUTSCENEWINGMAN12
+    L"Allora ci facciamo strada tra tutti i tacchini fino a quel cannone.", // 1212 CUTSCENEWINGMAN13
+    L"Un'ondata dopo l'altra, se serve.", // 1213 CUTSCENEWINGMAN14
+    L"Nessuno minaccia il mio pranzo.", // 1214 CUTSCENEWINGMAN15
+    L"Credevo avessi detto che era la cena.", // 1215 CUTSCENEWINGMAN16
+    L"Qualunque cosa fosse, l'hai lasciata in quel fast food.", // 1216 CUTSCENEWINGMAN17
+    L"Non ricordarmelo. Il mio stomaco fa pi\u00F9 rumore dei motori.", // 1217 CUTSCENEWINGMAN18
+    L"C'\u00E8 qualcosa da sgranocchiare da queste parti?", // 1218 CUTSCENEWINGMAN19
+    L"Solo se ti piace il tacchino.", // 1219 CUTSCENEWINGMAN20
+    L"Aspetta, non rispondere.", // 1220 CUTSCENEWINGMAN21
+    L"Ascolta. La mia nave \u00E8 veloce, ma non \u00E8 una nave da guerra.", // 1221 CUTSCENEWINGMAN22
+    L"Voler\u00F2 con te per un po',", // 1222 CUTSCENEWINGMAN23
+    L"ma gran parte del lavoro di tiro toccher\u00E0 a te.", // 1223 CUTSCENEWINGMAN24
+    L"Affare fatto!", // 1224 CUTSCENEWINGMAN25
+    L"Andiamo!", // 1225 CUTSCENEWINGMAN26
+    L"Non cos\u00EC in fretta.", // 1226 CUTSCENEWINGMAN27
+    L"Raccogli il cibo che lasciano cadere i tacchini. Alimenta i tuoi missili.", // 1227 CUTSCENEWINGMAN28
+    L"Prendi anche gli atomi: ognuno rende la tua arma pi\u00F9 forte.", // 1228 CUTSCENEWINGMAN29
+    L"I pacchi regalo cambiano la tua arma,", // 1229 CUTSCENEWINGMAN30
+    L"quindi scegli quelli che ti piacciono.", // 1230 CUTSCENEWINGMAN31
+    L"Vai!", // 1231 CUTSCENEWINGMAN32
+    L"Chi arriva prima al portale!", // 1232 CUTSCENEWINGMAN33
+    L"Ci sto!", // 1233 CUTSCENEWINGMAN34
+    L"Uff.", // 1234 CUTSCENESPLITUP1
+    L"Un granchio spaziale robotico gigante.", // 1235 CUTSCENESPLITUP2
+    L"E poi? Un'aragosta spaziale robotica gigante?", // 1236 CUTSCENESPLITUP3
+    L"Con burro all'aglio...", // 1237 CUTSCENESPLITUP4
+    L"Bel colpo!", // 1238 CUTSCENESPLITUP5
+    L"Quel granchio non pizzicher\u00E0 mai pi\u00F9 nessuno.", // 1239 CUTSCENESPLITUP6
+    L"Dov'\u00E8 il cannone?", // 1240 CUTSCENESPLITUP7
+    L"Sparito. I tacchini si sono divisi e hanno preso due rotte.", // 1241 CUTSCENESPLITUP8
+    L"Una delle due \u00E8 un'esca.", // 1242 CUTSCENESPLITUP9
+    L"Non sappiamo quale, quindi dobbiamo dividerci anche noi.", // 1243 CUTSCENESPLITUP10
+    L"Io prendo la rotta nord.", // 1244 CUTSCENESPLITUP11
+    L"Tu prendi quella sud.", // 1245 CUTSCENESPLITUP12
+    L"Sta' all'erta.", // 1246 CUTSCENESPLITUP13
+    L"E se trovi il cannone, non affrontarlo da solo!", // 1247 CUTSCENESPLITUP14
+    L"Chi, io?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Novit\u00E0 sulla tua rotta?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Solo piume.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"La rotta nord era l'esca.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Quindi il cannone \u00E8 passato dalla mia parte.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Ho respinto la nave Chioccia, ma il cannone \u00E8 scappato.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Di nuovo.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Lo so. Le mie fonti dicono che \u00E8 diretto al nucleo galattico.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Laggi\u00F9 c'\u00E8 una citt\u00E0. Una grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Come ci arrivo?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Facile. Segui le mie indicazioni.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Ascolta bene, lo dir\u00F2 una volta sola.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Pronto?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Sei sicuro di essere pronto?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Non te lo stai scrivendo, vero?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Pronto!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Supera la terza pulsar a sinistra,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"prendi il secondo wormhole dopo la cometa,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"dritto alla nebulosa viola,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"a sinistra alla fascia di asteroidi,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"a destra alla gigante rossa,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"a sinistra alle lune gemelle,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"attraverso la nube di polvere,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"su alla quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"gi\u00F9, poi a sinistra,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"destra,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"sinistra,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"su,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"su,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"gi\u00F9,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"sinistra,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"destra,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"sinistra,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"sinistra,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"gi\u00F9,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"destra,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"su,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"sinistra,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"destra,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"gi\u00F9!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Ed eccoti al nucleo galattico. Semplice!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, e attento al buco nero. \u00C8 proprio accanto alla citt\u00E0.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Hai capito tutto?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"Ehm... certo.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Perfetto!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Allora io vado.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Aspetta!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"Era a sinistra alla quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Scusa, ho degli affari miei da sbrigare.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Il lavoro di un contrabbandiere non finisce mai.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Buona fortuna, terrestre!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Sinistra... destra... su...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Seguir\u00F2 i tacchini e basta.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Quello \u00E8... quello che penso?", // 1301 CUTSCENESPACEBURGER1
+    L"Un fast food, fin quass\u00F9!", // 1302 CUTSCENESPACEBURGER2
+    L"Finalmente cibo vero!", // 1303 CUTSCENESPACEBURGER3
+    L"Benvenuto! Posso prendere la sua ordinazione?", // 1304 CUTSCENESPACEBURGER4
+    L"Tutto. Prendo tutto.", // 1305 CUTSCENESPACEBURGER5
+    L"Spiacenti, abbiamo finito tutto.", // 1306 CUTSCENESPACEBURGER6
+    L"I nostri droidi fattorini riforniscono prima la flotta dei tacchini.", // 1307 CUTSCENESPACEBURGER7
+    L"Date da mangiare ai tacchini?!", // 1308 CUTSCENESPACEBURGER8
+    L"Sono i nostri clienti migliori. Ordinano a milioni.", // 1309 CUTSCENESPACEBURGER9
+    L"Traditori! Non manger\u00F2 mai pi\u00F9 qui!", // 1310 CUTSCENESPACEBURGER10
+    L"Buona giornata!", // 1311 CUTSCENESPACEBURGER11
+    L"...a meno che non arrivino altre patatine.", // 1312 CUTSCENESPACEBURGER12
     L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
+    L"Guarda quanto \u00E8 grande quel coso!", // 1314 CUTSCENEEGGCITY2
+    L"Un'intera citt\u00E0 fatta di uova!", // 1315 CUTSCENEEGGCITY3
+    L"Benvenuto a Citt\u00E0 delle Uova.", // 1316 CUTSCENEEGGCITY4
+    L"Scommetto che il cannone si nasconde l\u00EC dentro da qualche parte.", // 1317 CUTSCENEEGGCITY5
+    L"\u00C8 ora di rompere qualche guscio.", // 1318 CUTSCENEEGGCITY6
+    L"Citt\u00E0 delle Uova: casa di un miliardo di tacchini.", // 1319 CUTSCENEEGGCITY7
+    L"E ognuno di loro ti ha visto.", // 1320 CUTSCENEEGGCITY8
+    L"Eccoli che arrivano!", // 1321 CUTSCENEEGGCITY9
+    L"Addio, Citt\u00E0 delle Uova.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Niente male per una giornata di lavoro.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Ma il cannone non era l\u00EC.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Era gi\u00E0 scivolato nel buco nero.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Ovviamente.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Ehi, eroe!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Ho sentito un gran botto e ho pensato a te.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! Il cannone \u00E8 entrato nel buco nero. Lo inseguo.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Vieni anche tu?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"L\u00EC dentro? Neanche per sogno.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Fifone!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Preferisco la parola \"prudente\".", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"E poi dove sbuca, questo buco?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Nessuno lo sa. Nessuno \u00E8 mai tornato a raccontarlo.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Be', quasi nessuno.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Molto rassicurante.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Wow!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Mi sta risucchiando!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, se non torno, di' loro di tenermi in caldo l'ordine!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Contaci!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Tieniti forte!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Tieni il muso puntato verso il centro,", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"e non toccare niente!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Il buco ti sputa fuori dove gli pare: qui accanto o in capo all'universo. Nessuno pu\u00F2 dirlo.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Fantastico. Proprio fantastico.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Buona fortuna!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Che la sorte mi assista!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Ciao!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Uff... la mia testa.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Dove sono?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Stelle verdi?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Non \u00E8 una cosa che si vede tutti i giorni.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Ehil\u00E0? C'\u00E8 nessuno?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un antico satellite passa alla deriva...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...ancora in attesa che qualcuno risponda alla sua chiamata.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Game over, invasori!", // 1357 CUTSCENEINVADEREND1
+    L"Avanti, attraverso il portale!", // 1358 CUTSCENEINVADEREND2
+    L"Un altro portale, un altro pasticcio.", // 1359 CUTSCENESUPERNOVA1
+    L"Cos'era quello?", // 1360 CUTSCENESUPERNOVA2
+    L"Attenzione: questa stella \u00E8 instabile.", // 1361 CUTSCENESUPERNOVA3
+    L"Sta per diventare una supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"Quanto presto \u00E8 \"sta per\"?", // 1363 CUTSCENESUPERNOVA5
+    L"Posso almeno finire il mio panino?", // 1364 CUTSCENESUPERNOVA6
+    L"Calcolo in corso...", // 1365 CUTSCENESUPERNOVA7
+    L"Calcolo ancora in corso...", // 1366 CUTSCENESUPERNOVA8
+    L"Quasi fatto...", // 1367 CUTSCENESUPERNOVA9
+    L"Quando vuoi!", // 1368 CUTSCENESUPERNOVA10
+    L"Lascia perdere la stella. Dov'\u00E8 il cannone spara-uova?", // 1369 CUTSCENESUPERNOVA11
+    L"Computer, trovami quel cannone!", // 1370 CUTSCENESUPERNOVA12
+    L"Il cannone spara-uova ha lasciato questo sistema.", // 1371 CUTSCENESUPERNOVA13
+    L"\u00C8 stato visto l'ultima volta entrare nel buco nero oltre la stella.", // 1372 CUTSCENESUPERNOVA14
+    L"Azione consigliata: seguirlo.", // 1373 CUTSCENESUPERNOVA15
+    L"Seconda azione consigliata: sbrigarsi.", // 1374 CUTSCENESUPERNOVA16
+    L"La stella sta per esplodere.", // 1375 CUTSCENESUPERNOVA17
+    L"E me lo dici adesso!", // 1376 CUTSCENESUPERNOVA18
+    L"Calcolo completato.", // 1377 CUTSCENESUPERNOVA19
+    L"Tempo alla supernova: dieci secondi.", // 1378 CUTSCENESUPERNOVA20
+    L"Dieci... nove... otto...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinque... quattro...", // 1380 CUTSCENESUPERNOVA22
+    L"...tre... due...", // 1381 CUTSCENESUPERNOVA23
+    L"...uno.", // 1382 CUTSCENESUPERNOVA24
+    L"Tutta manetta!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Wow, che viaggio!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Aspetta... conosco questo posto.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Sono tornato nella galassia dei tacchini!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computer, dov'\u00E8 il cannone spara-uova?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Scansione in corso...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Il cannone spara-uova non \u00E8 in questa galassia.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Diverse migliaia di tacchini arrabbiati, invece, s\u00EC.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Si stanno alzando dal pianeta sotto di te. Proprio sotto di te.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"Ci risiamo!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"La scia di briciole porta in un luogo inaspettato...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Dentro il portale!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Wow. Guarda quanti hamburger!", // 1395 CUTSCENEBURGERHQ1
+    L"Sto sognando?", // 1396 CUTSCENEBURGERHQ2
+    L"Dev'essere la sede centrale della catena di hamburger.", // 1397 CUTSCENEBURGERHQ3
+    L"Benvenuto al QG Burger, dove ogni pasto \u00E8 fuori dal mondo!", // 1398 CUTSCENEBURGERHQ4
+    L"Nutriamo con orgoglio tacchini, tacchinotti ed eroi in oltre 700 galassie!", // 1399 CUTSCENEBURGERHQ5
+    L"Prova il nuovo Menu Cannone Spara-uova. \u00C8 una bomba!", // 1400 CUTSCENEBURGERHQ6
+    L"Menu Cannone Spara-uova?!", // 1401 CUTSCENEBURGERHQ7
+    L"Allora siete voi che date da mangiare ai tacchini!", // 1402 CUTSCENEBURGERHQ8
+    L"E quel cannone... l'avete costruito voi per loro?", // 1403 CUTSCENEBURGERHQ9
+    L"Mangio i vostri hamburger da anni, e questo \u00E8 il ringraziamento?", // 1404 CUTSCENEBURGERHQ10
+    L"Rispondetemi!", // 1405 CUTSCENEBURGERHQ11
+    L"Grazie per il suo ordine.", // 1406 CUTSCENEBURGERHQ12
+    L"La sua chiamata \u00E8 importante per noi. Resti in linea.", // 1407 CUTSCENEBURGERHQ13
+    L"Lo sapevi? Nove tacchini su dieci preferiscono le nostre patatine.", // 1408 CUTSCENEBURGERHQ14
+    L"Incredibile.", // 1409 CUTSCENEBURGERHQ15
+    L"Attenzione: un droide fattorino \u00E8 in arrivo.", // 1410 CUTSCENEBURGERHQ16
+    L"Piatto del giorno: tutto, consegnato al cannone spara-uova.", // 1411 CUTSCENEBURGERHQ17
+    L"Il cannone spara-uova \u00E8 ora diretto verso la Via Lattea.", // 1412 CUTSCENEBURGERHQ18
+    L"Resti dov'\u00E8 fino all'arrivo del nostro droide.", // 1413 CUTSCENEBURGERHQ19
+    L"Buona giornata!", // 1414 CUTSCENEBURGERHQ20
+    L"Consegna completata. Torni a trovarci!", // 1415 CUTSCENEBURGERHQ21
+    L"Questo portale porta a casa. Resisti, Terra!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"La Via Lattea! Sono a casa!", // 1417 CUTSCENEMILKYWAY1
+    L"Be'... quasi a casa.", // 1418 CUTSCENEMILKYWAY2
+    L"Benvenuto nella Via Lattea.", // 1419 CUTSCENEMILKYWAY3
+    L"Quattrocento miliardi di stelle, e una di queste \u00E8 la tua.", // 1420 CUTSCENEMILKYWAY4
+    L"Il cannone spara-uova \u00E8 passato di qui due giorni fa.", // 1421 CUTSCENEMILKYWAY5
+    L"\u00C8 diretto verso il Sistema solare.", // 1422 CUTSCENEMILKYWAY6
+    L"Non finch\u00E9 ci sono io!", // 1423 CUTSCENEMILKYWAY7
+    L"Evvai!", // 1424 CUTSCENEMILKYWAY8
+    L"Bene. Da che parte \u00E8 il Sistema solare?", // 1425 CUTSCENEMILKYWAY9
+    L"\u00C8 una galassia grande...", // 1426 CUTSCENEMILKYWAY10
+    L"Sinistra? Destra?", // 1427 CUTSCENEMILKYWAY11
+    L"Avrei proprio dovuto comprare una mappa.", // 1428 CUTSCENEMILKYWAY12
+    L"Il Sole! Finalmente a casa!", // 1429 CUTSCENESOLARSYSTEM1
+    L"E nessuna traccia di quel cannone. Meno male.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Attenzione: cannone spara-uova in avvicinamento!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Oh, andiamo!", // 1432 CUTSCENESOLARSYSTEM4
+    L"Ascoltami bene, padellone da frittate troppo cresciuto! Fermati subito, o ti riduco a rottami strapazzati!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Il cannone spara-uova non si ferma.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Prende la mira sulla Terra.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Bene. Piano B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"Comincia la battaglia finale per la Terra!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh-oh. Sta per saltare!", // 1438 CUTSCENEWIN1X1
+    L"S\u00EC! Ce l'ho fatta!", // 1439 CUTSCENEWIN1X2
+    L"La Terra \u00E8 salva!", // 1440 CUTSCENEWIN1X3
+    L"Congratulazioni, eroe!", // 1441 CUTSCENEWIN2X1
+    L"Il cannone spara-uova non c'\u00E8 pi\u00F9.", // 1442 CUTSCENEWIN2X2
+    L"E nemmeno un fast food \u00E8 stato danneggiato.", // 1443 CUTSCENEWIN2X3
+    L"I tacchini sono fuggiti nella loro galassia.", // 1444 CUTSCENEWIN2X4
+    L"Faranno bene a restarci.", // 1445 CUTSCENEWIN2X5
+    L"La catena di hamburger ha promesso di non sfamarli pi\u00F9.", // 1446 CUTSCENEWIN2X6
+    L"Il pianeta intero organizza un banchetto in tuo onore!", // 1447 CUTSCENEWIN2X7
+    L"Ehi, dove vai?", // 1448 CUTSCENEWIN2X8
+    L"Ho una faccenda in sospeso.", // 1449 CUTSCENEWIN2X9
+    L"Ma tutti aspettano per ringraziarti!", // 1450 CUTSCENEWIN2X10
+    L"Di' loro che sono occupato.", // 1451 CUTSCENEWIN2X11
+    L"Ho un ordine da ritirare.", // 1452 CUTSCENEWIN2X12
+    L"Ricordi? Il pasto pi\u00F9 grande della mia vita?", // 1453 CUTSCENEWIN2X13
+    L"Ormai dovrebbe essere pronto.", // 1454 CUTSCENEWIN2X14
+    L"Certi eroi non cambiano mai.", // 1455 CUTSCENEWIN2X15
+    L"Ah, eccoci.", // 1456 CUTSCENEWIN2X16
+    L"Salve di nuovo! Scusate se sono un po' in ritardo.", // 1457 CUTSCENEWIN2X17
+    L"Vorrei aggiungere un paio di cose al mio ordine...", // 1458 CUTSCENEWIN2X18
+    L"E cos\u00EC la Terra fu salvata ancora una volta.", // 1459 CUTSCENEWIN2X19
+    L"E il nostro eroe? Sta ancora ordinando.", // 1460 CUTSCENEWIN2X20
+    L"Buon appetito, eroe!", // 1461 CUTSCENEWIN2X21
     L"Chapter %d", // 1462 CHAPTERX
     L"Wave %d", // 1463 WAVEX
     L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
