@@ -1201,7 +1201,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Colpito in pieno. Il cannone spara-uova funziona.", // 1194 CUTSCENEINTRO6X1
     L"Era solo un colpo di prova.", // 1195 CUTSCENEINTRO6X2
     L"Il vero bersaglio \u00E8 molto pi\u00F9 grande...", // 1196 CUTSCENEINTRO6X3
-    L"...e ci sono dei fast food sopra.", // 1197 CUTSCENEINTRO6X4
+    L"...e sopra c'\u00E8 un fast food.", // 1197 CUTSCENEINTRO6X4
     L"Ehm... ciao, tacchini. Bel tempo per una grigliata, eh?", // 1198 CUTSCENEINTRO6X5
     L"I tacchini non apprezzano le battute sulle grigliate.", // 1199 CUTSCENEINTRO6X6
     L"Zuz! Dove ti eri cacciato?", // 1200 CUTSCENEWINGMAN1
@@ -1466,168 +1466,168 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"E cos\u00EC la Terra fu salvata ancora una volta.", // 1459 CUTSCENEWIN2X19
     L"E il nostro eroe? Sta ancora ordinando.", // 1460 CUTSCENEWIN2X20
     L"Buon appetito, eroe!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
+    L"Capitolo %d", // 1462 CHAPTERX
+    L"Ondata %d", // 1463 WAVEX
+    L"Fagli vedere chi comanda!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Granchio spaziale robotico gigante", // 1465 WAVEBOSSCRABA
+    L"Scontro con il cannone spara-uova", // 1466 WAVEBOSSMOTHERHEN4
+    L"Il cannone spara-uova se la svigna...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"\u00C8 la nave Chioccia!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Due volte infinito", // 1469 WAVEBOSSINFINICHICK
+    L"L'attacco del granchio gigante", // 1470 WAVEBOSSCRABB
+    L"Citt\u00E0 delle Uova planetaria", // 1471 WAVEBOSSEGGCITY
+    L"L'astronave madre aliena", // 1472 WAVEBOSSINVADER
+    L"Colpisci il nucleo!", // 1473 WAVEBOSSAPPLECORE
+    L"Lo chef di ferro", // 1474 WAVEBOSSCHEF
+    L"Il re dei granchi", // 1475 WAVEBOSSCRABC
+    L"Moltiplicazione di tacchini", // 1476 WAVEBOSSMULTIPLICITY
+    L"Scontro con il cannone spara-uova", // 1477 WAVEBOSSEGGCANNON
+    L"Bagno di schiuma", // 1478 WAVEBUBBLEBATH
+    L"Pioggia di proiettili", // 1479 WAVEBULLETSPRAY
+    L"Barriere sulla via del successo", // 1480 WAVEBARRIERINTRODUCTION
+    L"Anelli di tacchini", // 1481 WAVECHICKENRINGS
+    L"Tacchini e tacchinotti", // 1482 WAVECHICKENSNCHICKS
+    L"Acrobazie aeree dei tacchini", // 1483 WAVECIRCUS
+    L"Quadriglia", // 1484 WAVECLASSIC2X2A
+    L"Quadriglia estrema", // 1485 WAVECLASSIC2X2B
+    L"Quadriglia estrema definitiva", // 1486 WAVECLASSIC2X2C
+    L"Attenzione:", // 1487 WAVECLASSICATTACK1
+    L"Formazioni d'attacco", // 1488 WAVECLASSICATTACK2
+    L"Occhio ai tacchini in picchiata!", // 1489 WAVECLASSICATTACK3
+    L"Approccio a rotatoria", // 1490 WAVECLASSICCIRCULAR
+    L"Giro di tacchinotti", // 1491 WAVECLASSICCOMB
+    L"La nuova generazione", // 1492 WAVECLASSICFLAG
+    L"Tacchini intrecciati", // 1493 WAVECLASSICINTERLEAVED
+    L"I rimpiazzi", // 1494 WAVECLASSICSWOOP
+    L"Il glu-glu traballante", // 1495 WAVECLASSICWOBBLE
+    L"Ciclone di uova", // 1496 WAVECYCLONE
+    L"L'anello debole", // 1497 WAVEDESCENDINGBARRIERS
+    L"Presi nel fuoco incrociato", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Pattuglia di droidi di sicurezza", // 1499 WAVEDROIDATTACK1
+    L"Guardati le spalle!", // 1500 WAVEDROIDATTACK2
+    L"Droidi di rifornimento", // 1501 WAVEDROIDHORIZONTAL
+    L"Consegne intercettate", // 1502 WAVEDROIDSPATH
+    L"Circondato dai droidi", // 1503 WAVEDROIDSURROUND
+    L"Autostrada dei droidi", // 1504 WAVEDROIDROWS
+    L"L'incubatrice", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Campi di gusci", // 1506 WAVEEGGSHELLS
+    L"Intercettazione di tacchini", // 1507 WAVEENEMYCROSSING
+    L"Minaccia rilevata:", // 1508 WAVEFEATHERBELT1
+    L"Piume fluttuanti", // 1509 WAVEFEATHERBELT2
+    L"Manovra evasiva!", // 1510 WAVEFEATHERBELT3
+    L"Battaglia di cuscini!", // 1511 WAVEFEATHERBELT2B
+    L"Piume, piume ovunque", // 1512 WAVEFEATHERBELT2C
+    L"Imboscata di tacchini", // 1513 WAVEFEATHERAMBUSH2
+    L"In arrivo!", // 1514 WAVEFEATHERAMBUSH3
+    L"Divieto di transito", // 1515 WAVEFENCEBARRIER
+    L"Discesa elettrizzante", // 1516 WAVEFENCEGRID
+    L"Fortificazione di tacchini", // 1517 WAVEFORTIFICATION1
+    L"Non lasciare il meglio per ultimo!", // 1518 WAVEFORTIFICATION2
+    L"Guasto al giroscopio", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invasori r\u00E9tro", // 1520 WAVEINVADERS
+    L"Attenzione:", // 1521 WAVEINVADERCROSSING1
+    L"Attraversamento invasori", // 1522 WAVEINVADERCROSSING2
+    L"Guarda da entrambi i lati!", // 1523 WAVEINVADERCROSSING3
+    L"Sorvolo di invasori", // 1524 WAVEINVADERFLYBY2
+    L"Giro per principianti", // 1525 WAVEINVADERFLYBY3A
+    L"Giro intermedio", // 1526 WAVEINVADERFLYBY3B
+    L"Giro avanzato", // 1527 WAVEINVADERFLYBY3C
+    L"Assalto a tutto campo", // 1528 WAVEONSLAUGHT360A
+    L"Manovre evasive in corso!", // 1529 WAVEONSLAUGHT360B
+    L"Coordinazione abbagliante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Gomitolo di tacchinotti", // 1531 WAVERECURSIVEBALL
+    L"Frattali di tacchini", // 1532 WAVERECURSIVESQUARE
+    L"Palla rotolante di tacchinotti", // 1533 WAVEROLLINGBALL
+    L"Roulette di tacchini", // 1534 WAVEROULETTE
+    L"Oggetto in avvicinamento:", // 1535 WAVESAFEBOX1
+    L"Container alieno", // 1536 WAVESAFEBOX2
+    L"Settore danneggiato", // 1537 WAVESECTOR
+    L"Spara e scappa", // 1538 WAVESHOOTANDSCOOT
+    L"La spirale della morte", // 1539 WAVESPIRAL
+    L"In arrivo:", // 1540 WAVESUPERNOVA1
+    L"Detriti di supernova", // 1541 WAVESUPERNOVA2
+    L"Apriti un varco!", // 1542 WAVESUPERNOVA3A
+    L"Pi\u00F9 veloce! Pi\u00F9 veloce!", // 1543 WAVESUPERNOVA3B
+    L"Sei quasi al nucleo!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... no, aspetta!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"\u00C8 un container alieno?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Recintato", // 1547 WAVESURROUNDFENCES
+    L"Che i giochi abbiano inizio!", // 1548 WAVESURROUNDFOOTBALL
+    L"Mutaforma", // 1549 WAVESURROUNDMORPH
+    L"Colto di sorpresa!", // 1550 WAVESWEEP1
+    L"Picchiata a spazzata", // 1551 WAVESWEEP2
+    L"Nuoto nello spazio", // 1552 WAVESWIMMING
+    L"Circo a tre piste", // 1553 WAVETHREERINGCIRCUS
+    L"Progressi tecnologici", // 1554 WAVEUFOINTRODUCTION
+    L"Distributore di tacchini", // 1555 WAVEVENDINGMACHINE
+    L"Coda nemica", // 1556 WAVEVENDINGROWS
+    L"Eccezionale!", // 1557 WAVEOUTSTANDING
+    L"Sistema ripulito!", // 1558 WAVESYSTEMCLEAR
+    L"Pronti per il salto!", // 1559 WAVESYSTEMCLEARB
+    L"Spettacolarmente brillante!", // 1560 WAVEEXCELLENT
+    L"Game over!", // 1561 GAMEOVER
+    L"Che volino le piume!", // 1562 BUBBLEFEATHERSFLY
+    L"Eh eh... Glu-glu \u001E{ffff00}questo\u001E{000001}!", // 1563 BUBBLEEASY
     L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Ah! Chi \u00E8 la specie dominante adesso?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Tiro al bersaglio!", // 1566 BUBBLETARGETPRACTICE
+    L"Ah! Preparati a morire!", // 1567 BUBBLEEGGCANNONA
+    L"Finalmente! Ora sei mio, cerbottana troppo cresciuta!", // 1568 BUBBLEEGGCANNONB
+    L"Ehi! Torna qui!", // 1569 BUBBLECOMEBACK
+    L"Funziona, inutile ferraglia comprata per corrispondenza!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Sono dappertutto!", // 1571 BUBBLEONSLAUGHT360
+    L"Facile come rubare le caramelle a un bambino!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} Cos'\u00E8 quel coso?", // 1573 BUBBLECRABA
+    L"Ci rivediamo, granchio!", // 1574 BUBBLECRABB
+    L"Quel coso mi sta seguendo?", // 1575 BUBBLECRABC
+    L"\u00C8 incredibile cosa si trova a galleggiare nello spazio...", // 1576 BUBBLESAFEBOX
+    L"Questi tacchini stanno facendo progressi!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh-oh!", // 1578 BUBBLEUHOH
+    L"Era ora! Sono \u001E{ffff00}affamato\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Uff! \u001E{ffff00}Questa\u001E{000001} era dura!", // 1580 BUBBLEHARD
+    L"Wow, dovevano essere dei gran cuscini!", // 1581 BUBBLEPILLOWS
+    L"Ci sono quasi!", // 1582 BUBBLEFEATHEREND
+    L"Come annaffiare il prato!", // 1583 BUBBLEWATERINGLAWN
+    L"Aprite il fuoco!", // 1584 BUBBLESUPERNOVA1
+    L"Morte infuocata in arrivo!", // 1585 BUBBLESUPERNOVA2
+    L"Tienila ferma, adesso!", // 1586 BUBBLESUPERNOVA3
+    L"Ci siamo quasi!", // 1587 BUBBLESUPERNOVA4
+    L"Tacchini in vista! \u001E{ffff00}Zuz Uvaz\u001E{000001}, coprimi!", // 1588 BUBBLECOVERME
+    L"Ricerca di \u001E{ffff00}Via Lattea\u001E{000001} tra le destinazioni...", // 1589 BUBBLEGALAXY1
+    L"Vediamo... Mmm...", // 1590 BUBBLEGALAXY2
+    L"\"CFHQS J2329-0301\". No...", // 1591 BUBBLEGALAXY3
+    L"\"IC 1101\". No, \u00E8 a pi\u00F9 di un miliardo di anni luce...", // 1592 BUBBLEGALAXY4
+    L"\"NGC 2770\". No grazie, per oggi ho gi\u00E0 dato con le supernove...", // 1593 BUBBLEGALAXY5
+    L"\"UDFy-38135539\"... Ma questi nomi se li inventano?", // 1594 BUBBLEGALAXY6
+    L"\"Centaurus A\". Ci avviciniamo...", // 1595 BUBBLEGALAXY7
+    L"\"Galassia di Andromeda\". S\u00EC, ci siamo quasi!", // 1596 BUBBLEGALAXY8
+    L"Hai perso tutte le vite.|Premi Fuoco per continuare a giocare (il tuo punteggio non aumenter\u00E0).", // 1597 TIPZOMBIE
+    L"Premi \u001E{ffff00}%s\u001E{000001} per chattare con gli altri giocatori.", // 1598 TIPCHAT
+    L"Usa il mouse o la tastiera (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) per volare.", // 1599 TIPFLYAROUND
+    L"Premi \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} per aprire il fuoco.", // 1600 TIPFIRE
+    L"Suggerimento: premi brevemente Fuoco per un colpo singolo,|o tienilo premuto per il fuoco continuo.", // 1601 TIPAUTOFIRE
+    L"Suggerimento: raccogli il cibo per ottenere missili.|Lanciali con \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Suggerimento: tieni d'occhio l'indicatore di calore.|Un'arma surriscaldata smette di sparare finch\u00E9 non si raffredda.", // 1603 TIPHEAT
+    L"Suggerimento: il fuoco automatico surriscalda pi\u00F9 in fretta|dei colpi sparati uno a uno.", // 1604 TIPOVERHEAT
+    L"Suggerimento: i nemici grossi hanno punti deboli.|Trovali e mira l\u00EC!", // 1605 TIPWEAKNESS
+    L"Suggerimento: alcuni nemici resistono ai missili.|Tienili per le folle.", // 1606 TIPRESISTMISSILES
+    L"Suggerimento: le armi lente colpiscono pi\u00F9 forte.|Fai contare ogni colpo.", // 1607 TIPSLOWFIRE
+    L"Suggerimento: le chiavi sbloccano extra nella tua carriera.|Prendile prima che volino via!", // 1608 TIPKEYS
+    L"Suggerimento: spara con l'arma principale e i satelliti insieme|per fare il doppio dei danni.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Suggerimento: premi \u001E{ffff00}%s\u001E{000001} per mettere in pausa e aprire il menu di gioco.", // 1610 TIPPAUSE
+    L"Suggerimento: distruggi i container per liberare satelliti armati.", // 1611 TIPSAFEBOX
+    L"Avvicinati ai satelliti per agganciarli alla tua astronave.", // 1612 TIPSATELLITEDOCK
+    L"Spara con i satelliti usando \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Suggerimento: tieni premuto \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} per sparare con i satelliti.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Suggerimento: continua a muoverti!|I detriti della supernova non finiscono mai.", // 1615 TIPSUPERNOVA1
+    L"Suggerimento: apriti un varco sparando tra i detriti|invece di schivare ogni pezzo.", // 1616 TIPSUPERNOVA2
+    L"Suggerimento: resta vicino al centro dello schermo|per avere spazio per schivare.", // 1617 TIPSUPERNOVA3
+    L"Suggerimento: stai lontano dal tacchino gigante|e continua a sparare.", // 1618 TIPSUPERCHICK
+    L"Suggerimento: le chele del granchio sono corazzate.|Mira al corpo!", // 1619 TIPCRAB1
+    L"Suggerimento: osserva le chele del granchio|e spostati prima che si chiudano.", // 1620 TIPCRAB2
+    L"Suggerimento: schiva le posate volanti dello chef|e continua a sparare.", // 1621 TIPCHEF1
+    L"Suggerimento: lo chef serve i suoi piatti bollenti.|Continua a muoverti!", // 1622 TIPCHEF2
+    L"Suggerimento: spara attraverso gli anelli di barriere|per raggiungere il nucleo.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"Caricamento...", // 1637 IOS_LOADING
+    L"Annulla", // 1638 IOS_CANCEL
+    L"Privacy", // 1639 IOS_PRIVACYPOLICY
+    L"Termini di utilizzo", // 1640 IOS_TERMSOFUSE
+    L"Tocca qui per cambiare giocatore.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Tocca per continuare", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Suggerimento: ruota il dispositivo in orizzontale", // 1643 IOS_ROTATEDEVICE
+    L"Nessun account e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Configura prima un account e-mail su questo dispositivo.", // 1645 IOS_NOEMAILTEXT
+    L"Nessuna connessione di rete. Riprova pi\u00F9 tardi.", // 1646 IOS_NONETWORK
+    L"Dillo a un amico", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Vota ora", // 1649 IOS_RATENOW
+    L"Scrivi una recensione", // 1650 IOS_REVIEWNOW
+    L"Altri giochi", // 1651 IOS_MOREGAMES
+    L"Assistenza", // 1652 IOS_SUPPORT
+    L"Classifiche", // 1653 IOS_GAMECENTER
+    L"Azzera gioco", // 1654 IOS_RESETGAME
+    L"Tutti i tuoi progressi andranno persi!", // 1655 IOS_PROGRESSLOST
+    L"Anteprima", // 1656 IOS_SNEAKPEEK
+    L"E poi?", // 1657 IOS_SEQUELBUTTON
+    L"Prossimamente:", // 1658 IOS_SEQUELTITLE1
+    L"La prossima avventura", // 1659 IOS_SEQUELTITLE2
+    L"I tacchini torneranno.", // 1660 IOS_SEQUELTEXT1
+    L"E questa volta porteranno il sugo.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Attendi...", // 1664 IOS_PLEASEWAIT
+    L"Pi\u00F9 tardi", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilit\u00E0 trascinamento", // 1674 IOS_SENSITIVITY
+    L"Bassa", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normale", // 1676 IOS_ENUMSENSITIVITY1
+    L"Alta", // 1677 IOS_ENUMSENSITIVITY2
+    L"Molto alta", // 1678 IOS_ENUMSENSITIVITY3
+    L"Massima", // 1679 IOS_ENUMSENSITIVITY4
+    L"Suggerimento: puoi cambiare il metodo di controllo|nelle opzioni.", // 1680 CONTROLMETHODCHANGE
+    L"Metodo di controllo", // 1681 CONTROLMETHOD
+    L"Tocco", // 1682 ENUMCONTROLMETHOD0
+    L"Trascina", // 1683 ENUMCONTROLMETHOD1
+    L"L'astronave segue il tuo dito sullo schermo.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"L'astronave imita i movimenti del trascinamento,|ma non segue il tuo dito.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Modalit\u00E0 di fuoco", // 1686 FIRINGMETHOD
+    L"Automatico", // 1687 ENUMFIRINGMETHOD0
+    L"Pulsante di fuoco (sinistra)", // 1688 ENUMFIRINGMETHOD1
+    L"Pulsante di fuoco (destra)", // 1689 ENUMFIRINGMETHOD2
+    L"Due dita", // 1690 ENUMFIRINGMETHOD3
+    L"Toccando lo schermo si spara automaticamente.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Premi il pulsante sullo schermo per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Premi il pulsante sullo schermo per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Tocca lo schermo con un secondo dito per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Suggerimento: raccogli il cibo per ottenere missili.|Tocca il pulsante dei missili per lanciarne uno.", // 1695 IOS_TIPMISSILES
+    L"Suggerimento: tocca lo schermo per un colpo singolo,|o tieni il dito premuto per il fuoco continuo.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
