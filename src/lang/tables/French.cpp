@@ -504,11 +504,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Conserve les proportions d'origine de l'image", // 497 LETTERBOXHINT
     L"Synchro V.", // 498 VSYNC
     L"Synchronisation verticale : affichage plus lent mais plus fluide", // 499 VSYNCHINT
-    L"Images/s max.", // 500 MAXIMUMFPS
+    L"FPS max.", // 500 MAXIMUMFPS
     L"Limite le nombre d'images affich\u00E9es par seconde", // 501 MAXIMUMFPSHINT
     L"Filtrage bilin\u00E9aire", // 502 BILINEARFILTER
     L"Active le filtrage bilin\u00E9aire des textures", // 503 BILINEARFILTERHINT
-    L"Afficher les images/s", // 504 SHOWFPS
+    L"Afficher les FPS", // 504 SHOWFPS
     L"Affiche \u00E0 l'\u00E9cran le nombre d'images par seconde", // 505 SHOWFPSHINT
     L"Son", // 506 SOUND
     L"Qualit\u00E9 audio", // 507 SOUNDQUALITY
@@ -516,8 +516,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Basse", // 509 ENUMSOUNDQUALITY0
     L"Haute", // 510 ENUMSOUNDQUALITY1
     L"Tr\u00E8s haute", // 511 ENUMSOUNDQUALITY2
-    L"Volume des sons", // 512 SOUNDVOLUME
-    L"Volume de la musique", // 513 MUSICVOLUME
+    L"Volume sons", // 512 SOUNDVOLUME
+    L"Volume musique", // 513 MUSICVOLUME
     L"Musique en jeu", // 514 INGAMEMUSIC
     L"Joue de la musique pendant la partie", // 515 INGAMEMUSICHINT
     L"Couper le son", // 516 MUTEAUDIO
@@ -664,9 +664,9 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Param\u00E8tres de partie", // 657 NETOPTIONSTITLE
     L"Difficult\u00E9", // 658 NETOPTIONSDIFFICULTY
     L"Difficult\u00E9 des parties que vous h\u00E9bergez", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Mot-cl\u00E9 de partie", // 660 NETOPTIONSKEYWORD
+    L"Mot-cl\u00E9", // 660 NETOPTIONSKEYWORD
     L"Seuls les joueurs ayant le m\u00EAme mot-cl\u00E9 vous rejoignent", // 661 NETOPTIONSKEYWORDHINT
-    L"Port\u00E9e de recherche", // 662 NETOPTIONSRANGE
+    L"Port\u00E9e", // 662 NETOPTIONSRANGE
     L"Distance maximale des joueurs qui peuvent vous rejoindre", // 663 NETOPTIONSRANGEHINT
     L"Ignorer les parties en cours", // 664 NETOPTIONSDONOTMATCH
     L"Toujours h\u00E9berger une nouvelle partie au lieu d'en rejoindre une", // 665 NETOPTIONSDONOTMATCHHINT
@@ -753,13 +753,13 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Donne acc\u00E8s au Fusil \u00E0 plasma de \u00AB Crestmoor \u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
     L"Mitrailleuse Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
     L"Donne acc\u00E8s \u00E0 la Mitrailleuse Vulcan de \u00AB Crestmoor \u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Dock suppl\u00E9mentaire", // 749 UNLOCKABLEDOCKLEFT
+    L"Dock en plus", // 749 UNLOCKABLEDOCKLEFT
     L"Station d'arrimage de satellite en plus (aile ext\u00E9rieure b\u00E2bord).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Dock suppl\u00E9mentaire", // 751 UNLOCKABLEDOCKRIGHT
+    L"Dock en plus", // 751 UNLOCKABLEDOCKRIGHT
     L"Station d'arrimage de satellite en plus (aile ext\u00E9rieure tribord).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Dock suppl\u00E9mentaire", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Dock en plus", // 753 UNLOCKABLEDOCKREARLEFT
     L"Station d'arrimage de satellite en plus (arri\u00E8re b\u00E2bord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Dock suppl\u00E9mentaire", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Dock en plus", // 755 UNLOCKABLEDOCKREARRIGHT
     L"Station d'arrimage de satellite en plus (arri\u00E8re tribord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
     L"Le vaisseau du pilote Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT

@@ -769,7 +769,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Tutti i satelliti sono disponibili fin dalla prima ondata.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
     L"Body", // 763 UNLOCKABLELEOTARDCHICKENS
     L"I tacchini a strisce indossano un body da ginnastica.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Misuratore di distruzione", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Indicatore distruzione", // 765 UNLOCKABLEDESTRUCTIONMETER
     L"Mostra un indicatore di distruzione nella cabina di pilotaggio.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
     L"Motore verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
     L"Un reattore a fusione alimentato da 42 staia di mele Granny Smith. I consumi possono variare.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
@@ -788,13 +788,13 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Potenziamenti raccolti", // 781 STATPOWERUPSCOLLECTED
     L"Cibo raccolto", // 782 STATFOODCOLLECTED
     L"Monete raccolte", // 783 STATCOINSCOLLECTED
-    L"Percentuale di abbattimenti", // 784 STATKILLRATIO
+    L"Tasso di abbattimento", // 784 STATKILLRATIO
     L"Medaglia dell'Annientamento", // 785 MEDALWAVE30MULTIKILL
     L"Croce al Merito dell'Avidit\u00E0 Verde", // 786 MEDALWAVE90COINS
     L"Premio al Merito del Tiratore Scelto", // 787 MEDALWAVE90ACCURACY
     L"Medaglia del Grande Appetito", // 788 MEDALWAVE90FOOD
     L"Medaglia d'Eccellenza del Cacciatore di Tacchini", // 789 MEDALPLANET90KILLRATIO
-    L"Attestato di Merito del Duro Sodo", // 790 MEDALPLANETNODEATHS
+    L"Attestato di Merito dell'Uovo Sodo", // 790 MEDALPLANETNODEATHS
     L"Medaglia dell'Autocontrollo", // 791 MEDALPLANETNOMISSILES
     L"Encomio \"Senza aiuti\"", // 792 MEDALPLANETNOSATELLITES
     L"Riconoscimento d'Onore \"Coraggioso o incosciente\"", // 793 MEDALPLANETNOPOWERUPS
@@ -822,7 +822,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"PV7 Emberfeast", // 815 PLUMOVAR
     L"UN BANCHETTO TRA LE STELLE", // 816 GYLDRENNECAPS
     L"\u00A9 Quillmere e il team di PV7 Emberfeast. Tutti i diritti riservati.", // 817 COPYRIGHT
-    L"Riconoscimenti", // 818 CREDITS
+    L"Crediti", // 818 CREDITS
     L"Game design,", // 819 CREDITS1A1
     L"programmazione", // 820 CREDITS1A2
     L"e grafica", // 821 CREDITS1A3
@@ -1048,10 +1048,10 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Ordine di beccata", // 1041 BONUSNAME0
     L"Vita extra!", // 1042 BONUSNAME1
     L"Missile extra!", // 1043 BONUSNAME2
-    L"Potenza massima!", // 1044 BONUSNAME3
+    L"Potenza max!", // 1044 BONUSNAME3
     L"Cambio arma", // 1045 BONUSNAME4
     L"Potenza di fuoco", // 1046 BONUSNAME5
-    L"Abbattimento multiplo", // 1047 BONUSNAME6
+    L"Multi-abbattimento", // 1047 BONUSNAME6
     L"Beneficenza", // 1048 BONUSNAME7
     L"Formato maxi!", // 1049 BONUSNAME8
     L"Piazza pulita", // 1050 BONUSNAME9
@@ -1063,7 +1063,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"ZONA SICURA", // 1056 SAFEZONE
     L"SURRISCALDAMENTO!", // 1057 OVERHEAT
     L"Pausa", // 1058 PAUSED
-    L"Riprendi partita", // 1059 RESUME
+    L"Riprendi", // 1059 RESUME
     L"Continua a giocare", // 1060 RESUMEHINT
     L"Esci dalla partita", // 1061 QUITGAME
     L"Lascia la partita in corso (i progressi vengono salvati)", // 1062 QUITGAMEHINT
@@ -1692,8 +1692,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"L'astronave imita i movimenti del trascinamento,|ma non segue il tuo dito.", // 1685 ENUMCONTROLMETHOD1DESC
     L"Modalit\u00E0 di fuoco", // 1686 FIRINGMETHOD
     L"Automatico", // 1687 ENUMFIRINGMETHOD0
-    L"Pulsante di fuoco (sinistra)", // 1688 ENUMFIRINGMETHOD1
-    L"Pulsante di fuoco (destra)", // 1689 ENUMFIRINGMETHOD2
+    L"Tasto fuoco (sinistra)", // 1688 ENUMFIRINGMETHOD1
+    L"Tasto fuoco (destra)", // 1689 ENUMFIRINGMETHOD2
     L"Due dita", // 1690 ENUMFIRINGMETHOD3
     L"Toccando lo schermo si spara automaticamente.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1691 ENUMFIRINGMETHOD0DESC
     L"Premi il pulsante sullo schermo per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1692 ENUMFIRINGMETHOD1DESC
