@@ -17,8 +17,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
-    L"Esc", // 14 DIK_ESCAPE
+    L"INCONNU", // 13 DIK_UNKNOWN
+    L"\u00C9chap", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
     L"3", // 17 DIK_3
@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L") \u00B0", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"Retour arri\u00E8re", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"A", // 29 DIK_Q
     L"Z", // 30 DIK_W
@@ -45,7 +45,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
+    L"Entr\u00E9e", // 41 DIK_RETURN
     L"Ctrl", // 42 DIK_LCONTROL
     L"Q", // 43 DIK_A
     L"S", // 44 DIK_S
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"M", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"Maj", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"W", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Maj droite", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Espace", // 70 DIK_SPACE
+    L"Verr. Maj", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Verr. Num", // 82 DIK_NUMLOCK
+    L"Arr\u00EAt d\u00E9fil", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Suppr", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -109,742 +109,742 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F15", // 102 DIK_F15
     L"KANA", // 103 DIK_KANA
     L"ABNT_C1", // 104 DIK_ABNT_C1
-    L"CONVERT", // 105 DIK_CONVERT
-    L"NOCONVERT", // 106 DIK_NOCONVERT
+    L"CONVERSION", // 105 DIK_CONVERT
+    L"SANS CONVERSION", // 106 DIK_NOCONVERT
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
-    L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
-    L"AT", // 111 DIK_AT
-    L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"PAV\u00C9 NUM \u00C9GAL", // 109 DIK_NUMPADEQUALS
+    L"PISTE PR\u00C9C.", // 110 DIK_PREVTRACK
+    L"AROBASE", // 111 DIK_AT
+    L"DEUX-POINTS", // 112 DIK_COLON
+    L"SOULIGN\u00C9", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"SANS NOM", // 117 DIK_UNLABELED
+    L"PISTE SUIV.", // 118 DIK_NEXTTRACK
+    L"Num Entr\u00E9e", // 119 DIK_NUMPADENTER
+    L"Ctrl droite", // 120 DIK_RCONTROL
+    L"MUET", // 121 DIK_MUTE
+    L"CALCULATRICE", // 122 DIK_CALCULATOR
+    L"LECTURE/PAUSE", // 123 DIK_PLAYPAUSE
+    L"ARR\u00CAT M\u00C9DIA", // 124 DIK_MEDIASTOP
+    L"VOLUME -", // 125 DIK_VOLUMEDOWN
+    L"VOLUME +", // 126 DIK_VOLUMEUP
+    L"ACCUEIL WEB", // 127 DIK_WEBHOME
+    L"PAV\u00C9 NUM VIRGULE", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
+    L"Impr. \u00E9cran", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
     L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"D\u00E9but", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Page pr\u00E9c.", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fin", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Page suiv.", // 140 DIK_NEXT
+    L"Inser", // 141 DIK_INSERT
+    L"Suppr", // 142 DIK_DELETE
+    L"Windows gauche", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
+    L"Applications", // 145 DIK_APPS
+    L"MARCHE/ARR\u00CAT", // 146 DIK_POWER
+    L"VEILLE", // 147 DIK_SLEEP
+    L"R\u00C9VEIL", // 148 DIK_WAKE
+    L"RECHERCHE WEB", // 149 DIK_WEBSEARCH
+    L"FAVORIS WEB", // 150 DIK_WEBFAVORITES
+    L"ACTUALISER WEB", // 151 DIK_WEBREFRESH
+    L"ARR\u00CAT WEB", // 152 DIK_WEBSTOP
+    L"SUIVANT WEB", // 153 DIK_WEBFORWARD
+    L"PR\u00C9C\u00C9DENT WEB", // 154 DIK_WEBBACK
+    L"POSTE DE TRAVAIL", // 155 DIK_MYCOMPUTER
+    L"COURRIER", // 156 DIK_MAIL
+    L"S\u00C9LECTION M\u00C9DIA", // 157 DIK_MEDIASELECT
+    L"JOY HAUT", // 158 DIK_JOYUP
+    L"JOY BAS", // 159 DIK_JOYDOWN
+    L"JOY GAUCHE", // 160 DIK_JOYLEFT
+    L"JOY DROITE", // 161 DIK_JOYRIGHT
+    L"JOY BOUTON 0", // 162 DIK_JOYBUTTON0
+    L"JOY BOUTON 1", // 163 DIK_JOYBUTTON1
+    L"JOY BOUTON 2", // 164 DIK_JOYBUTTON2
+    L"JOY BOUTON 3", // 165 DIK_JOYBUTTON3
+    L"JOY BOUTON 4", // 166 DIK_JOYBUTTON4
+    L"JOY BOUTON 5", // 167 DIK_JOYBUTTON5
+    L"JOY BOUTON 6", // 168 DIK_JOYBUTTON6
+    L"JOY BOUTON 7", // 169 DIK_JOYBUTTON7
+    L"JOY BOUTON 8", // 170 DIK_JOYBUTTON8
+    L"JOY BOUTON 9", // 171 DIK_JOYBUTTON9
+    L"JOY BOUTON 10", // 172 DIK_JOYBUTTON10
+    L"JOY BOUTON 11", // 173 DIK_JOYBUTTON11
+    L"JOY BOUTON 12", // 174 DIK_JOYBUTTON12
+    L"JOY BOUTON 13", // 175 DIK_JOYBUTTON13
+    L"JOY BOUTON 14", // 176 DIK_JOYBUTTON14
+    L"JOY BOUTON 15", // 177 DIK_JOYBUTTON15
+    L"JOY BOUTON 16", // 178 DIK_JOYBUTTON16
+    L"JOY BOUTON 17", // 179 DIK_JOYBUTTON17
+    L"JOY BOUTON 18", // 180 DIK_JOYBUTTON18
+    L"JOY BOUTON 19", // 181 DIK_JOYBUTTON19
+    L"JOY BOUTON 20", // 182 DIK_JOYBUTTON20
+    L"JOY BOUTON 21", // 183 DIK_JOYBUTTON21
+    L"JOY BOUTON 22", // 184 DIK_JOYBUTTON22
+    L"JOY BOUTON 23", // 185 DIK_JOYBUTTON23
+    L"JOY BOUTON 24", // 186 DIK_JOYBUTTON24
+    L"JOY BOUTON 25", // 187 DIK_JOYBUTTON25
+    L"JOY BOUTON 26", // 188 DIK_JOYBUTTON26
+    L"JOY BOUTON 27", // 189 DIK_JOYBUTTON27
+    L"JOY BOUTON 28", // 190 DIK_JOYBUTTON28
+    L"JOY BOUTON 29", // 191 DIK_JOYBUTTON29
+    L"JOY BOUTON 30", // 192 DIK_JOYBUTTON30
+    L"JOY BOUTON 31", // 193 DIK_JOYBUTTON31
+    L"SOURIS HAUT", // 194 DIK_MOUSEUP
+    L"SOURIS BAS", // 195 DIK_MOUSEDOWN
+    L"SOURIS GAUCHE", // 196 DIK_MOUSELEFT
+    L"SOURIS DROITE", // 197 DIK_MOUSERIGHT
+    L"BOUTON SOURIS 0", // 198 DIK_MOUSEBUTTON0
+    L"BOUTON SOURIS 1", // 199 DIK_MOUSEBUTTON1
+    L"BOUTON SOURIS 2", // 200 DIK_MOUSEBUTTON2
+    L"BOUTON SOURIS 3", // 201 DIK_MOUSEBUTTON3
+    L"non pr\u00E9cis\u00E9", // 202 COUNTRYNONE
     L"Afghanistan", // 203 COUNTRYAF
-    L"Albania", // 204 COUNTRYAL
-    L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
-    L"Andorra", // 207 COUNTRYAD
+    L"Albanie", // 204 COUNTRYAL
+    L"Alg\u00E9rie", // 205 COUNTRYDZ
+    L"Samoa am\u00E9ricaines", // 206 COUNTRYAS
+    L"Andorre", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
-    L"Argentina", // 212 COUNTRYAR
-    L"Armenia", // 213 COUNTRYAM
+    L"Antarctique", // 210 COUNTRYAQ
+    L"Antigua-et-Barbuda", // 211 COUNTRYAG
+    L"Argentine", // 212 COUNTRYAR
+    L"Arm\u00E9nie", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
-    L"Australia", // 215 COUNTRYAU
-    L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Australie", // 215 COUNTRYAU
+    L"Autriche", // 216 COUNTRYAT
+    L"Azerba\u00EFdjan", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
+    L"Bahre\u00EFn", // 219 COUNTRYBH
     L"Bangladesh", // 220 COUNTRYBD
-    L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Barbade", // 221 COUNTRYBB
+    L"B\u00E9larus", // 222 COUNTRYBY
+    L"Belgique", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
-    L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
-    L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
+    L"B\u00E9nin", // 225 COUNTRYBJ
+    L"Bermudes", // 226 COUNTRYBM
+    L"Bhoutan", // 227 COUNTRYBT
+    L"Bolivie", // 228 COUNTRYBO
+    L"Bosnie-Herz\u00E9govine", // 229 COUNTRYBA
     L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
-    L"Bulgaria", // 235 COUNTRYBG
+    L"\u00CEle Bouvet", // 231 COUNTRYBV
+    L"Br\u00E9sil", // 232 COUNTRYBR
+    L"Territoire britannique de l'oc\u00E9an Indien", // 233 COUNTRYIO
+    L"Brun\u00E9i Darussalam", // 234 COUNTRYBN
+    L"Bulgarie", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
+    L"Cambodge", // 238 COUNTRYKH
+    L"Cameroun", // 239 COUNTRYCM
     L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
-    L"Chile", // 245 COUNTRYCL
-    L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
-    L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Cap-Vert", // 241 COUNTRYCV
+    L"\u00CEles Ca\u00EFmans", // 242 COUNTRYKY
+    L"R\u00E9publique centrafricaine", // 243 COUNTRYCF
+    L"Tchad", // 244 COUNTRYTD
+    L"Chili", // 245 COUNTRYCL
+    L"Chine", // 246 COUNTRYCN
+    L"\u00CEle Christmas", // 247 COUNTRYCX
+    L"\u00CEles Cocos (Keeling)", // 248 COUNTRYCC
+    L"Colombie", // 249 COUNTRYCO
+    L"Comores", // 250 COUNTRYKM
+    L"R\u00E9publique du Congo", // 251 COUNTRYCG
+    L"R\u00E9publique d\u00E9mocratique du Congo", // 252 COUNTRYCD
+    L"\u00CEles Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
     L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Croatie", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
+    L"Chypre", // 258 COUNTRYCY
+    L"Tch\u00E9quie", // 259 COUNTRYCZ
+    L"Danemark", // 260 COUNTRYDK
     L"Djibouti", // 261 COUNTRYDJ
-    L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
-    L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
-    L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
-    L"Eritrea", // 269 COUNTRYER
-    L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
+    L"Dominique", // 262 COUNTRYDM
+    L"R\u00E9publique dominicaine", // 263 COUNTRYDO
+    L"Timor oriental", // 264 COUNTRYTP
+    L"\u00C9quateur", // 265 COUNTRYEC
+    L"\u00C9gypte", // 266 COUNTRYEG
+    L"Salvador", // 267 COUNTRYSV
+    L"Guin\u00E9e \u00C9quatoriale", // 268 COUNTRYGQ
+    L"\u00C9rythr\u00E9e", // 269 COUNTRYER
+    L"Estonie", // 270 COUNTRYEE
+    L"\u00C9thiopie", // 271 COUNTRYET
+    L"\u00CEles Malouines (Falkland)", // 272 COUNTRYFK
+    L"\u00CEles F\u00E9ro\u00E9", // 273 COUNTRYFO
+    L"Fidji", // 274 COUNTRYFJ
+    L"Finlande", // 275 COUNTRYFI
     L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
+    L"France m\u00E9tropolitaine", // 277 COUNTRYFX
+    L"Guyane fran\u00E7aise", // 278 COUNTRYGF
+    L"Polyn\u00E9sie fran\u00E7aise", // 279 COUNTRYPF
+    L"Terres australes fran\u00E7aises", // 280 COUNTRYTF
     L"Gabon", // 281 COUNTRYGA
-    L"Gambia", // 282 COUNTRYGM
-    L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Gambie", // 282 COUNTRYGM
+    L"G\u00E9orgie", // 283 COUNTRYGE
+    L"Allemagne", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
-    L"Grenada", // 289 COUNTRYGD
+    L"Gr\u00E8ce", // 287 COUNTRYGR
+    L"Gro\u00EBnland", // 288 COUNTRYGL
+    L"Grenade", // 289 COUNTRYGD
     L"Guadeloupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
-    L"Guinea", // 293 COUNTRYGN
-    L"Guinea-Bissau", // 294 COUNTRYGW
+    L"Guin\u00E9e", // 293 COUNTRYGN
+    L"Guin\u00E9e-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
-    L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Ha\u00EFti", // 296 COUNTRYHT
+    L"\u00CEles Heard-et-MacDonald", // 297 COUNTRYHM
+    L"Saint-Si\u00E8ge (\u00E9tat de la cit\u00E9 du Vatican)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
-    L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
+    L"Hongrie", // 301 COUNTRYHU
+    L"Islande", // 302 COUNTRYIS
+    L"Inde", // 303 COUNTRYIN
+    L"Indon\u00E9sie", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
-    L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
-    L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
+    L"Irak", // 306 COUNTRYIQ
+    L"Irlande", // 307 COUNTRYIE
+    L"Isra\u00EBl", // 308 COUNTRYIL
+    L"Italie", // 309 COUNTRYIT
+    L"Jama\u00EFque", // 310 COUNTRYJM
+    L"Japon", // 311 COUNTRYJP
+    L"Jordanie", // 312 COUNTRYJO
     L"Kazakhstan", // 313 COUNTRYKZ
     L"Kenya", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
-    L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Cor\u00E9e du Nord", // 316 COUNTRYKP
+    L"Cor\u00E9e du Sud", // 317 COUNTRYKR
+    L"Kowe\u00EFt", // 318 COUNTRYKW
+    L"Kirghizistan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Lettonie", // 321 COUNTRYLV
+    L"Liban", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
-    L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Lib\u00E9ria", // 324 COUNTRYLR
+    L"Libye", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
+    L"Lituanie", // 327 COUNTRYLT
     L"Luxembourg", // 328 COUNTRYLU
-    L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macau", // 329 COUNTRYMO
+    L"Mac\u00E9doine du Nord", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
+    L"Malaisie", // 333 COUNTRYMY
     L"Maldives", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
-    L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
+    L"Malte", // 336 COUNTRYMT
+    L"\u00CEles Marshall", // 337 COUNTRYMH
     L"Martinique", // 338 COUNTRYMQ
-    L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Mauritanie", // 339 COUNTRYMR
+    L"Maurice", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
+    L"Mexique", // 342 COUNTRYMX
+    L"Micron\u00E9sie, \u00C9tats f\u00E9d\u00E9r\u00E9s de", // 343 COUNTRYFM
+    L"Moldavie", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
-    L"Mongolia", // 346 COUNTRYMN
+    L"Mongolie", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
+    L"Maroc", // 348 COUNTRYMA
     L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
-    L"Namibia", // 351 COUNTRYNA
+    L"Birmanie", // 350 COUNTRYMM
+    L"Namibie", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
-    L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"N\u00E9pal", // 353 COUNTRYNP
+    L"Pays-Bas", // 354 COUNTRYNL
+    L"Antilles n\u00E9erlandaises", // 355 COUNTRYAN
+    L"Nouvelle-Cal\u00E9donie", // 356 COUNTRYNC
+    L"Nouvelle-Z\u00E9lande", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
-    L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Nioue", // 361 COUNTRYNU
+    L"\u00CEle Norfolk", // 362 COUNTRYNF
+    L"\u00CEles Mariannes du Nord", // 363 COUNTRYMP
+    L"Norv\u00E8ge", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
-    L"Palau", // 367 COUNTRYPW
+    L"Palaos", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papouasie-Nouvelle-Guin\u00E9e", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
-    L"Peru", // 371 COUNTRYPE
+    L"P\u00E9rou", // 371 COUNTRYPE
     L"Philippines", // 372 COUNTRYPH
-    L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"\u00CEles Pitcairn", // 373 COUNTRYPN
+    L"Pologne", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
-    L"Puerto Rico", // 376 COUNTRYPR
+    L"Porto Rico", // 376 COUNTRYPR
     L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
+    L"La R\u00E9union", // 378 COUNTRYRE
+    L"Roumanie", // 379 COUNTRYRO
+    L"F\u00E9d\u00E9ration de Russie", // 380 COUNTRYRU
     L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Saint-Christophe-et-Ni\u00E9v\u00E8s", // 382 COUNTRYKN
+    L"Sainte-Lucie", // 383 COUNTRYLC
+    L"Saint-Vincent-et-les-Grenadines", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
-    L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
-    L"Senegal", // 389 COUNTRYSN
+    L"Saint-Marin", // 386 COUNTRYSM
+    L"Sao Tom\u00E9-et-Principe", // 387 COUNTRYST
+    L"Arabie saoudite", // 388 COUNTRYSA
+    L"S\u00E9n\u00E9gal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
-    L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Singapour", // 392 COUNTRYSG
+    L"Slovaquie", // 393 COUNTRYSK
+    L"Slov\u00E9nie", // 394 COUNTRYSI
+    L"\u00CEles Salomon", // 395 COUNTRYSB
+    L"Somalie", // 396 COUNTRYSO
+    L"Afrique du Sud", // 397 COUNTRYZA
+    L"G\u00E9orgie du Sud et les \u00EEles Sandwich du Sud", // 398 COUNTRYGS
+    L"Espagne", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
-    L"Sudan", // 403 COUNTRYSD
-    L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Sainte-H\u00E9l\u00E8ne, Ascension et Tristan da Cunha", // 401 COUNTRYSH
+    L"Saint-Pierre-et-Miquelon", // 402 COUNTRYPM
+    L"Soudan", // 403 COUNTRYSD
+    L"Surinam", // 404 COUNTRYSR
+    L"Svalbard et \u00EEle Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
-    L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
-    L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Su\u00E8de", // 407 COUNTRYSE
+    L"Suisse", // 408 COUNTRYCH
+    L"Syrie", // 409 COUNTRYSY
+    L"Ta\u00EFwan", // 410 COUNTRYTW
+    L"Tadjikistan", // 411 COUNTRYTJ
+    L"Tanzanie", // 412 COUNTRYTZ
+    L"Tha\u00EFlande", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
-    L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Trinit\u00E9-et-Tobago", // 417 COUNTRYTT
+    L"Tunisie", // 418 COUNTRYTN
+    L"Turquie", // 419 COUNTRYTR
+    L"Turkm\u00E9nistan", // 420 COUNTRYTM
+    L"\u00CEles Turques-et-Ca\u00EFques", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
-    L"Uganda", // 423 COUNTRYUG
+    L"Ouganda", // 423 COUNTRYUG
     L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"\u00C9mirats arabes unis", // 425 COUNTRYAE
+    L"Royaume-Uni", // 426 COUNTRYGB
+    L"\u00C9tats-Unis", // 427 COUNTRYUS
+    L"\u00CEles mineures \u00E9loign\u00E9es des \u00C9tats-Unis", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Ouzb\u00E9kistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
-    L"Venezuela", // 432 COUNTRYVE
-    L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
-    L"Yemen", // 438 COUNTRYYE
-    L"Serbia", // 439 COUNTRYRS
-    L"Montenegro", // 440 COUNTRYME
-    L"Zambia", // 441 COUNTRYZM
+    L"V\u00E9n\u00E9zuela", // 432 COUNTRYVE
+    L"Vi\u00EAt Nam", // 433 COUNTRYVN
+    L"\u00CEles Vierges britanniques", // 434 COUNTRYVG
+    L"\u00CEles Vierges, \u00C9tats-Unis", // 435 COUNTRYVI
+    L"Wallis et Futuna", // 436 COUNTRYWF
+    L"Sahara occidental", // 437 COUNTRYEH
+    L"Y\u00E9men", // 438 COUNTRYYE
+    L"Serbie", // 439 COUNTRYRS
+    L"Mont\u00E9n\u00E9gro", // 440 COUNTRYME
+    L"Zambie", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"\u00CAtes-vous s\u00FBr ?", // 443 CONFIRM
+    L"Oui", // 444 YES
+    L"Non", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Termin\u00E9", // 447 DONE
+    L"Appliquer", // 448 APPLY
+    L"Non", // 449 OFF
+    L"Oui", // 450 ON
+    L"\u0009  Retour", // 451 BACK
+    L"Suivant  \u000A", // 452 NEXT
+    L"\u0002  Annuler", // 453 CANCEL
+    L"Terminer", // 454 FINISH
+    L"\u000D  Aide", // 455 HELP
+    L"\u0002  Quitter", // 456 QUIT
+    L"D\u00E9marrage...", // 457 STARTINGDOTS
+    L"Connect\u00E9.", // 458 CONNECTED
+    L"\u00C9chec.", // 459 FAILED
+    L"R\u00E9ussi.", // 460 SUCCESS
+    L"Termin\u00E9.", // 461 DONEDOT
+    L"Arr\u00EAt.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
+    L"Cette fonction n'est pas encore d\u00E9bloqu\u00E9e", // 464 FEATURELOCKED
+    L"Joueurs", // 465 PLAYERS
+    L"Cliquez ici pour changer de joueur.", // 466 CLICKTOCHANGEPLAYERS
+    L"Entrez votre nom :", // 467 ENTERYOURNAME
+    L"Bonjour, %s !", // 468 HELLO
+    L"Ajouter", // 469 ADDPLAYER
+    L"Supprimer", // 470 DELETEPLAYER
+    L"Sauver le monde", // 471 STARTGAME
+    L"Panth\u00E9on", // 472 HIGHSCORES
     L"Options", // 473 OPTIONS
     L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
-    L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
-    L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
+    L"Site web", // 475 WEBSITE
+    L"Visiter le site de Quillmere (le jeu va se fermer)", // 476 WEBSITEHINT
+    L"Jeu", // 477 GAMEPLAY
+    L"Autoriser les codes", // 478 ALLOWCHEATS
+    L"Active les touches de triche en cours de partie", // 479 ALLOWCHEATSHINT
+    L"Aide en jeu", // 480 TUTORIAL
+    L"Affiche les instructions et des conseils pendant la partie", // 481 TUTORIALHINT
+    L"Autoriser l'ailier", // 482 ALLOWWINGMAN
+    L"Zuz Uvaz peut vous aider dans votre mission", // 483 ALLOWWINGMANHINT
+    L"Tir auto des satellites", // 484 SATELLITEAUTOFIRE
+    L"Les satellites tirent en m\u00EAme temps que votre arme principale", // 485 SATELLITEAUTOFIREHINT
+    L"Graphismes", // 486 GRAPHICS
+    L"D\u00E9tails", // 487 DETAIL
+    L"R\u00E8gle le niveau de d\u00E9tail graphique et des effets sp\u00E9ciaux", // 488 DETAILHINT
+    L"Faible", // 489 ENUMDETAIL0
+    L"\u00C9lev\u00E9", // 490 ENUMDETAIL1
+    L"Options avanc\u00E9es", // 491 ADVANCEDOPTIONS
+    L"Mode vid\u00E9o", // 492 VIDEOMODE
+    L"R\u00E9solution de l'\u00E9cran", // 493 VIDEOMODEHINT
+    L"Plein \u00E9cran", // 494 FULLSCREEN
+    L"Jouer en plein \u00E9cran ou dans une fen\u00EAtre", // 495 FULLSCREENHINT
+    L"Format d'origine", // 496 LETTERBOX
+    L"Conserve les proportions d'origine de l'image", // 497 LETTERBOXHINT
+    L"Synchro V.", // 498 VSYNC
+    L"Synchronisation verticale : affichage plus lent mais plus fluide", // 499 VSYNCHINT
+    L"FPS max.", // 500 MAXIMUMFPS
+    L"Limite le nombre d'images affich\u00E9es par seconde", // 501 MAXIMUMFPSHINT
+    L"Filtrage bilin\u00E9aire", // 502 BILINEARFILTER
+    L"Active le filtrage bilin\u00E9aire des textures", // 503 BILINEARFILTERHINT
+    L"Afficher les FPS", // 504 SHOWFPS
+    L"Affiche \u00E0 l'\u00E9cran le nombre d'images par seconde", // 505 SHOWFPSHINT
+    L"Son", // 506 SOUND
+    L"Qualit\u00E9 audio", // 507 SOUNDQUALITY
+    L"Qualit\u00E9 sonore globale (n\u00E9cessite un red\u00E9marrage)", // 508 SOUNDQUALITYHINT
+    L"Basse", // 509 ENUMSOUNDQUALITY0
+    L"Haute", // 510 ENUMSOUNDQUALITY1
+    L"Tr\u00E8s haute", // 511 ENUMSOUNDQUALITY2
+    L"Volume sons", // 512 SOUNDVOLUME
+    L"Volume musique", // 513 MUSICVOLUME
+    L"Musique en jeu", // 514 INGAMEMUSIC
+    L"Joue de la musique pendant la partie", // 515 INGAMEMUSICHINT
+    L"Couper le son", // 516 MUTEAUDIO
+    L"Coupe enti\u00E8rement les sons et la musique", // 517 MUTEAUDIOHINT
+    L"Commandes", // 518 CONTROLS
+    L"Appuyez sur la touche ou le bouton de joystick voulu pour cette commande", // 519 CONTROLSHINT
+    L"Haut", // 520 CONTROLSUP
+    L"Bas", // 521 CONTROLSDOWN
+    L"Gauche", // 522 CONTROLSLEFT
+    L"Droite", // 523 CONTROLSRIGHT
+    L"Tir principal", // 524 CONTROLSFIRE
+    L"Tir des satellites", // 525 CONTROLSALTFIRE
     L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Discussion", // 527 CONTROLSCHAT
+    L"Menu du jeu", // 528 CONTROLSINGAMEMENU
+    L"Ouvre le menu pendant la partie (non modifiable)", // 529 CONTROLSINGAMEMENUHINT
+    L"Inverser les boutons", // 530 CONTROLSSWAPMOUSE
+    L"Inverse les boutons gauche et droit de la souris", // 531 CONTROLSSWAPMOUSEHINT
+    L"Commandes du joueur", // 532 CONTROLS0
+    L"Commandes du joueur...", // 533 CONTROLS0DOTS
+    L"Commandes joueur 1", // 534 CONTROLS1
+    L"Commandes joueur 1...", // 535 CONTROLS1DOTS
+    L"Commandes joueur 2", // 536 CONTROLS2
+    L"Commandes joueur 2...", // 537 CONTROLS2DOTS
+    L"Arr\u00EAt d'urgence", // 538 CONTROLSEMERGENCY
+    L"Arr\u00EAte imm\u00E9diatement toute partie en cours (non modifiable)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Sensibilit\u00E9", // 541 SENSITIVITY
+    L"R\u00E8gle la sensibilit\u00E9 des commandes du vaisseau", // 542 SENSITIVITYHINT
+    L"Minimale", // 543 ENUMSENSITIVITY0
+    L"Basse", // 544 ENUMSENSITIVITY1
+    L"Moyenne", // 545 ENUMSENSITIVITY2
+    L"Haute", // 546 ENUMSENSITIVITY3
+    L"Maximale", // 547 ENUMSENSITIVITY4
+    L"Choisissez le bouton de la souris \u00E0 utiliser", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic gauche", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic droit", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic central", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Clavier", // 552 DEVICE_KEYBOARD
+    L"Souris", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
-    L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
-    L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Manette", // 555 DEVICE_GAMEPAD
+    L"\u00C9cran tactile", // 556 DEVICE_TOUCHSCREEN
+    L"Langue", // 557 CHANGELANGUAGE
+    L"Veuillez red\u00E9marrer le jeu|et choisir votre nouvelle langue.", // 558 CHANGELANGUAGETEXT
+    L"Vol en solo", // 559 LOCALGAME
+    L"Affrontez les dindes seul sur cet ordinateur.", // 560 LOCALGAMETEXT
+    L"Vol avec ailier", // 561 DOUBLEGAME
+    L"Deux pilotes se partagent cet ordinateur et la gloire.", // 562 DOUBLEGAMETEXT
+    L"Multijoueur local", // 563 LANGAME
+    L"Jusqu'\u00E0 quatre pilotes sur votre r\u00E9seau local.", // 564 LANGAMETEXT
+    L"Multijoueur entre amis", // 565 INTERNETPRIVATEGAME
+    L"Retrouvez vos amis sur Internet gr\u00E2ce \u00E0 un mot-cl\u00E9 commun.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multijoueur Internet", // 567 INTERNETGAME
+    L"Faites \u00E9quipe avec des pilotes du monde entier.", // 568 INTERNETGAMETEXT
+    L"Relecture", // 569 PLAYBACKGAME
+    L"Revoyez une partie en r\u00E9seau enregistr\u00E9e.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"RNIS", // 572 ENUMNETCONNECTIONTYPE1
+    L"C\u00E2ble/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
+    L"Courte", // 575 ENUMNETRANGE0
+    L"Moyenne", // 576 ENUMNETRANGE1
+    L"Longue", // 577 ENUMNETRANGE2
+    L"Recrue", // 578 ENUMDIFFICULTY0
+    L"V\u00E9t\u00E9ran", // 579 ENUMDIFFICULTY1
+    L"Superh\u00E9ros", // 580 ENUMDIFFICULTY2
+    L"Id\u00E9al pour les novices tout juste sortis de l'\u00E9cole des h\u00E9ros", // 581 DIFFICULTY0HINT
+    L"R\u00E9serv\u00E9 aux chasseurs de dindes exp\u00E9riment\u00E9s", // 582 DIFFICULTY1HINT
+    L"Pour les pilotes qui mangent de la dinde au petit d\u00E9jeuner", // 583 DIFFICULTY2HINT
+    L"Assistant r\u00E9seau", // 584 NETWORKWIZARD
+    L"Assistant r\u00E9seau...", // 585 NETWORKWIZARDDOTS
+    L"Cet assistant va vous aider \u00E0 configurer votre r\u00E9seau.", // 586 NETTESTINTRO1
+    L"Votre connexion Internet va maintenant \u00EAtre test\u00E9e.", // 587 NETTESTINTRO2
+    L"Si votre pare-feu le demande,", // 588 NETTESTINTRO3
+    L"veuillez autoriser l'acc\u00E8s \u00E0 Internet.", // 589 NETTESTINTRO4
+    L"Tester sur le bureau", // 590 RUNTESTONDESKTOP
+    L"Lance le jeu dans une fen\u00EAtre pendant le test (recommand\u00E9)", // 591 RUNTESTONDESKTOPHINT
+    L"Le test de connexion a r\u00E9ussi.", // 592 NETTESTSUCCESS
+    L"Vous pouvez continuer, mais certaines fonctions r\u00E9seau seront indisponibles.", // 593 NETTESTFAIL1
+    L"Test de vitesse", // 594 FPSTESTTITLE
+    L"Mesure de la vitesse de votre ordinateur en cours.", // 595 FPSTESTINTRO1
+    L"Veuillez patienter...", // 596 FPSTESTINTRO2
+    L"Images par seconde en moyenne : %.1lf", // 597 FPSTESTRESULT
+    L"Votre ordinateur n'est pas assez rapide pour les parties en r\u00E9seau.", // 598 FPSTESTFAIL1
+    L"Il faut au moins %.0lf images par seconde.", // 599 FPSTESTFAIL2
+    L"Configuration r\u00E9seau", // 600 NETCONFIGTITLE
+    L"Code d'autorisation", // 601 AUTHORIZATIONCODE
+    L"Le code fourni avec votre exemplaire du jeu, le cas \u00E9ch\u00E9ant", // 602 AUTHORIZATIONCODEHINT
+    L"Votre pays", // 603 SELECTYOURCOUNTRY
+    L"Astuce : tapez une lettre pour aller directement \u00E0 un pays", // 604 SELECTYOURCOUNTRYHINT
+    L"Connexion Internet", // 605 NETCONFIGCONNECTION
+    L"Comment vous connectez-vous \u00E0 Internet ?", // 606 NETCONFIGCONNECTIONHINT
+    L"Joueurs max.", // 607 NETCONFIGMAXPLAYERS
+    L"Nombre maximal de joueurs en r\u00E9seau", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Pour optimiser vos parties en r\u00E9seau,", // 609 WORLDMAPHINT1
+    L"cliquez sur la carte pour indiquer o\u00F9 vous \u00EAtes", // 610 WORLDMAPHINT2
+    L"V\u00E9rifiez votre connexion Internet et r\u00E9essayez.", // 611 CHECKCONNECTION
+    L"Plus d'options...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Plus d'options", // 613 HIGHSCOREOPTIONS
+    L"Envoyer les scores", // 614 UPLOADSCORES
+    L"Envoie vos meilleurs scores au Panth\u00E9on mondial", // 615 UPLOADSCORESHINT
+    L"Envoyer la carri\u00E8re", // 616 UPLOADCAREER
+    L"Envoie les statistiques de votre carri\u00E8re au classement mondial", // 617 UPLOADCAREERHINT
+    L"Envoi en cours, veuillez patienter...", // 618 UPLOADTEXT1
+    L"Vos r\u00E9sultats sont bien arriv\u00E9s.", // 619 UPLOADTEXT2
+    L"Merci de votre participation !", // 620 UPLOADTEXT3
+    L"\u00C9chec, code d'\u00E9tat : %d", // 621 FAILEDWITHCODE
+    L"Scores mondiaux", // 622 WORLDWIDESCORES
+    L"Consulter le Panth\u00E9on mondial (le jeu va se fermer)", // 623 WORLDWIDESCORESHINT
+    L"Carri\u00E8res mondiales", // 624 WORLDWIDECAREERS
+    L"Consulter le classement mondial des carri\u00E8res (le jeu va se fermer)", // 625 WORLDWIDECAREERSHINT
+    L"Effacer les scores", // 626 RESETSCORES
+    L"Efface tous les meilleurs scores", // 627 RESETSCORESHINT
+    L"GAGN\u00C9", // 628 HIGHSCOREWON
+    L"Aide", // 629 HELPTITLE
     L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Consulter la documentation du jeu (le jeu va se fermer)", // 631 DOCUMENTATIONHINT
+    L"Aide en ligne", // 632 ONLINEHELP
+    L"Aide sur le site de Quillmere (le jeu va se fermer)", // 633 ONLINEHELPHINT
+    L"Rapport d'erreur", // 634 ERRORREPORTTITLE
+    L"Oups ! Le jeu a rencontr\u00E9 un probl\u00E8me la derni\u00E8re fois.", // 635 ERRORREPORTINTRO1
+    L"Vous pouvez nous envoyer un rapport pour nous aider \u00E0 le corriger.", // 636 ERRORREPORTINTRO2
+    L"Le rapport contient une capture d'\u00E9cran et un enregistrement du trafic r\u00E9seau.", // 637 ERRORREPORTINTRO3
+    L"L'envoi du rapport ne prend qu'un instant.", // 638 ERRORREPORTWIZARD1
+    L"Rien d'autre ne quitte votre ordinateur.", // 639 ERRORREPORTWIZARD2
+    L"Envoi des donn\u00E9es d'erreur (%s octets).", // 640 ERRORREPORTUPLOADING
+    L"Veuillez patienter...", // 641 ERRORREPORTPLEASEWAIT
+    L"Le serveur est plein.", // 642 ERRORSERVERISFULL
+    L"Jeu incompatible.", // 643 ERRORINCOMPATIBLEGAME
+    L"Il vous faut au moins la version %s du jeu (vous avez la %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Le serveur doit avoir au moins la version %s du jeu (il a la %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Connect\u00E9 \u00E0 %s", // 646 CONNECTEDTO
+    L"D\u00E9connect\u00E9 de %s", // 647 DISCONNECTEDFROM
+    L"D\u00E9connect\u00E9 du serveur.", // 648 QUITDISCONNECTED
+    L"Sortie demand\u00E9e par l'utilisateur.", // 649 QUITUSERQUIT
+    L"Partie termin\u00E9e.", // 650 QUITGAMEOVER
+    L"Relecture termin\u00E9e.", // 651 QUITPLAYBACKFINISHED
+    L"Sortie d'urgence demand\u00E9e.", // 652 QUITEMERGENCY
+    L"Sortie pour une raison inconnue.", // 653 QUITUNKNOWN
+    L"Le joueur \u00AB %s \u00BB est arriv\u00E9.", // 654 PLAYERJOINED
+    L"Le joueur \u00AB %s \u00BB a quitt\u00E9 la partie.", // 655 PLAYERLEFT
+    L"Invitation d'autres joueurs...", // 656 INVITINGPLAYERS
+    L"Param\u00E8tres de partie", // 657 NETOPTIONSTITLE
+    L"Difficult\u00E9", // 658 NETOPTIONSDIFFICULTY
+    L"Difficult\u00E9 des parties que vous h\u00E9bergez", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Mot-cl\u00E9", // 660 NETOPTIONSKEYWORD
+    L"Seuls les joueurs ayant le m\u00EAme mot-cl\u00E9 vous rejoignent", // 661 NETOPTIONSKEYWORDHINT
+    L"Port\u00E9e", // 662 NETOPTIONSRANGE
+    L"Distance maximale des joueurs qui peuvent vous rejoindre", // 663 NETOPTIONSRANGEHINT
+    L"Ignorer les parties en cours", // 664 NETOPTIONSDONOTMATCH
+    L"Toujours h\u00E9berger une nouvelle partie au lieu d'en rejoindre une", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Port du serveur", // 666 NETOPTIONSFORCEPORT
+    L"Le port r\u00E9seau sur lequel votre partie est h\u00E9berg\u00E9e", // 667 NETOPTIONSFORCEPORTHINT
+    L"R\u00E9essayer", // 668 TRYAGAIN
+    L"Jouer quand m\u00EAme", // 669 STARTANYWAY
+    L"Erreur re\u00E7ue : %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Associ\u00E9 \u00E0 : %s", // 671 NETMANAGERMATCHEDWITH
+    L"Inscription...", // 672 NETMANAGERREGISTERING
+    L"Inscription r\u00E9ussie !", // 673 NETMANAGERREGISTRATIONOK
+    L"La partie sera h\u00E9berg\u00E9e sur cet ordinateur.", // 674 NETMANAGERLOCALHOST
+    L"La partie est h\u00E9berg\u00E9e \u00E0 distance.", // 675 NETMANAGERREMOTEHOST
+    L"En attente d'adversaires...", // 676 NETMANAGERWAITINGFORMATCH
+    L"En attente du client distant...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Cr\u00E9ation du client local...", // 678 NETMANAGERCREATELOCAL
+    L"En attente de la connexion du client local...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Jouez !", // 680 NETMANAGERPLAY
+    L"Tentative %d : pas de r\u00E9ponse.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Essayez de relancer l'assistant r\u00E9seau.", // 682 NETMANAGERRUNWIZARD
+    L"Aucune partie adapt\u00E9e trouv\u00E9e.", // 683 NETMANAGERNOGAMES1
+    L"Vous pouvez attendre ici un autre joueur,", // 684 NETMANAGERNOGAMES2
+    L"ou commencer \u00E0 jouer et \u00EAtre rejoint plus tard.", // 685 NETMANAGERNOGAMES3
+    L"Pas de r\u00E9ponse. Cr\u00E9ation du serveur...", // 686 NETMANAGERCREATESERVER
+    L"Les parties sur Internet sont indisponibles.|Lancez l'assistant r\u00E9seau|pour conna\u00EEtre leur \u00E9tat.", // 687 NETGAMESUNAVAILABLE
+    L"Partie solo", // 688 SOLOTITLE
+    L"Reprendre la mission", // 689 SOLOCONTINUEGAME
+    L"Reprenez votre partie l\u00E0 o\u00F9 vous l'avez laiss\u00E9e.", // 690 SOLOCONTINUEGAMEHINT1
+    L"D\u00E9part au dernier syst\u00E8me stellaire visit\u00E9.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Vous n'avez pas encore de mission sauvegard\u00E9e.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nouvelle mission", // 693 SOLONEWGAME
+    L"ATTENTION : toute progression existante sera perdue !", // 694 SOLONEWGAMEHINT1
+    L"Choisissez la difficult\u00E9 de la mission :", // 695 SOLONEWGAMEHINT2
+    L"Quillmere pr\u00E9sente", // 696 QUILLMEREPRESENTS
+    L"Quillmere a pr\u00E9sent\u00E9", // 697 QUILLMEREPRESENTED
+    L"FIN", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Il y a bien longtemps, pas si loin d'ici,", // 700 INTRO21
+    L"la Terre repoussa la grande invasion des dindes.", // 701 INTRO22
+    L"Les envahisseurs furent chass\u00E9s,", // 702 INTRO33
+    L"leurs flottes \u00E9parpill\u00E9es dans le ciel,", // 703 INTRO34
+    L"et les Terriens retourn\u00E8rent", // 704 INTRO35
+    L"\u00E0 leur passe-temps favori : manger.", // 705 INTRO36
+    L"Pendant des ann\u00E9es, le ciel resta calme.", // 706 INTRO41
+    L"Des fast-foods ouvrirent sur chaque lune.", // 707 INTRO42
+    L"On croyait les dindes parties pour de bon.", // 708 INTRO43
+    L"On avait tort.", // 709 INTRO44
+    L"Elles avaient re\u00E7u de l'aide.", // 710 INTRO51
+    L"Quelque part, quelqu'un leur construisait", // 711 INTRO52
+    L"le plus gros canon \u00E0 \u0153ufs que l'univers ait jamais vu.", // 712 INTRO53
+    L"Et elles \u00E9taient impitoyables.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"D\u00E9sormais, un seul pilote se dresse entre la Terre", // 716 INTRO61
+    L"et une tr\u00E8s, tr\u00E8s grosse omelette.", // 717 INTRO62
+    L"Attachez votre ceinture, h\u00E9ros.", // 718 INTRO63
+    L"Le d\u00EEner est servi.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Ma carri\u00E8re", // 722 MYCAREER
+    L"M\u00E9dailles", // 723 MEDALS
+    L"M\u00E9dailles de carri\u00E8re", // 724 CAREERMEDALS
+    L"Statistiques", // 725 STATISTICS
+    L"Statistiques de carri\u00E8re", // 726 CAREERSTATISTICS
+    L"Bonus", // 727 UNLOCKABLES
+    L"Bonus...", // 728 UNLOCKABLESDOTS
+    L"Bonus de carri\u00E8re", // 729 CAREERUNLOCKABLES
+    L"D\u00E9tails...", // 730 DETAILSDOTS
+    L"\u000E D\u00E9bloquer", // 731 UNLOCK
+    L"D\u00E9bloqu\u00E9s : %d/%d", // 732 UNLOCKED
+    L"Superh\u00E9ros", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permet de choisir le niveau de difficult\u00E9 le plus \u00E9lev\u00E9.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicateur de d\u00E9g\u00E2ts", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Affiche les d\u00E9g\u00E2ts inflig\u00E9s \u00E0 vos ennemis.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicateur de points", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Affiche les points gagn\u00E9s par le joueur.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicateur de progression", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Affiche le pourcentage de d\u00E9g\u00E2ts inflig\u00E9s \u00E0 chaque vague.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Pique-couverts", // 741 UNLOCKABLEFORKWEAPON
+    L"Donne acc\u00E8s \u00E0 l'arme ultrasecr\u00E8te : la fourchette.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombes-mines", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lance des bombes-mines au lieu des missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Fusil \u00E0 plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Donne acc\u00E8s au Fusil \u00E0 plasma de \u00AB Crestmoor \u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Mitrailleuse Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Donne acc\u00E8s \u00E0 la Mitrailleuse Vulcan de \u00AB Crestmoor \u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Dock en plus", // 749 UNLOCKABLEDOCKLEFT
+    L"Station d'arrimage de satellite en plus (aile ext\u00E9rieure b\u00E2bord).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Dock en plus", // 751 UNLOCKABLEDOCKRIGHT
+    L"Station d'arrimage de satellite en plus (aile ext\u00E9rieure tribord).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Dock en plus", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Station d'arrimage de satellite en plus (arri\u00E8re b\u00E2bord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Dock en plus", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Station d'arrimage de satellite en plus (arri\u00E8re tribord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"Le vaisseau du pilote Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Armes \u00E0 volont\u00E9", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Toutes les armes sont disponibles d\u00E8s la premi\u00E8re vague.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Satellites \u00E0 volont\u00E9", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Tous les satellites sont disponibles d\u00E8s la premi\u00E8re vague.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Justaucorps", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Les dindes ray\u00E9es portent des justaucorps.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Jauge de destruction", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Affiche une jauge de destruction dans le cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Moteur vert", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un r\u00E9acteur \u00E0 fusion aliment\u00E9 par 42 boisseaux de pommes Granny Smith. Consommation variable selon la conduite.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Moteur orange", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Oxyg\u00E8ne solide hypercomprim\u00E9. Num\u00E9ro un des ventes dans plus de 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Moteur bleu", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"\u00C9nergie issue de la fission nucl\u00E9aire d'atomes de RnB. Attention : respirer les gaz d'\u00E9chappement peut rendre m\u00E9lancolique.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Score de carri\u00E8re", // 773 STATSCORE
+    L"Temps de vol", // 774 STATPLAYTIME
+    L"Missions effectu\u00E9es", // 775 STATMISSIONSFLOWN
+    L"Missions accomplies", // 776 STATMISSIONSCOMPLETED
+    L"Missiles tir\u00E9s", // 777 STATMISSILESFIRED
+    L"Vies perdues", // 778 STATLIVESLOST
+    L"Cl\u00E9s ramass\u00E9es", // 779 STATKEYSCOLLECTED
+    L"Pr\u00E9cision de tir", // 780 STATSHOTACCURACY
+    L"Bonus ramass\u00E9s", // 781 STATPOWERUPSCOLLECTED
+    L"Nourriture ramass\u00E9e", // 782 STATFOODCOLLECTED
+    L"Pi\u00E8ces ramass\u00E9es", // 783 STATCOINSCOLLECTED
+    L"Taux d'abattage", // 784 STATKILLRATIO
+    L"M\u00E9daille de l'An\u00E9antissement", // 785 MEDALWAVE30MULTIKILL
+    L"Croix de la Cupidit\u00E9 Verte", // 786 MEDALWAVE90COINS
+    L"Prix du Tireur d'\u00C9lite", // 787 MEDALWAVE90ACCURACY
+    L"M\u00E9daille du Grand App\u00E9tit", // 788 MEDALWAVE90FOOD
+    L"M\u00E9daille d'Excellence du Chasseur de Dindes", // 789 MEDALPLANET90KILLRATIO
+    L"Certificat de M\u00E9rite du Dur \u00E0 Cuire", // 790 MEDALPLANETNODEATHS
+    L"M\u00E9daille de la Retenue", // 791 MEDALPLANETNOMISSILES
+    L"Citation \u00AB Sans aide \u00BB", // 792 MEDALPLANETNOSATELLITES
+    L"Distinction \u00AB Courageux ou inconscient \u00BB", // 793 MEDALPLANETNOPOWERUPS
+    L"M\u00E9daille de l'\u00C9conomie Exemplaire", // 794 MEDALGAMENOMISSILES
+    L"M\u00E9daille \u00AB Arm\u00E9e d'un seul homme \u00BB", // 795 MEDALGAMENOSATELLITES
+    L"Prix du Plus Grand Chasseur de Dindes de Tous les Temps", // 796 MEDALGAMENODEATHS
+    L"Troph\u00E9e de campagne du H\u00E9ros Recrue", // 797 MEDALWINDIFFICULTY0
+    L"Troph\u00E9e de campagne du Chasseur V\u00E9t\u00E9ran", // 798 MEDALWINDIFFICULTY1
+    L"Troph\u00E9e de campagne \u00AB Je mange de la dinde au petit d\u00E9jeuner \u00BB", // 799 MEDALWINDIFFICULTY2
+    L"D\u00E9cern\u00E9e pour avoir abattu 30 ennemis ou plus d'un coup", // 800 MEDALWAVE30MULTIKILLHINT
+    L"D\u00E9cern\u00E9e pour avoir ramass\u00E9 90 % des pi\u00E8ces en une seule vague", // 801 MEDALWAVE90COINSHINT
+    L"D\u00E9cern\u00E9 pour 90 % de pr\u00E9cision de tir en une seule vague", // 802 MEDALWAVE90ACCURACYHINT
+    L"D\u00E9cern\u00E9e pour avoir ramass\u00E9 90 % de la nourriture en une seule vague", // 803 MEDALWAVE90FOODHINT
+    L"D\u00E9cern\u00E9e pour un taux d'abattage de 90 % dans un seul syst\u00E8me stellaire", // 804 MEDALPLANET90KILLRATIOHINT
+    L"D\u00E9cern\u00E9 pour n'avoir perdu aucune vie dans un seul syst\u00E8me stellaire", // 805 MEDALPLANETNODEATHSHINT
+    L"D\u00E9cern\u00E9e pour n'avoir utilis\u00E9 aucun missile dans un seul syst\u00E8me stellaire", // 806 MEDALPLANETNOMISSILESHINT
+    L"D\u00E9cern\u00E9e pour n'avoir utilis\u00E9 aucun satellite dans un seul syst\u00E8me stellaire", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"D\u00E9cern\u00E9e pour n'avoir utilis\u00E9 aucun bonus dans un seul syst\u00E8me stellaire", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"D\u00E9cern\u00E9e pour avoir accompli une mission enti\u00E8re sans utiliser de missile", // 809 MEDALGAMENOMISSILESHINT
+    L"D\u00E9cern\u00E9e pour avoir accompli une mission enti\u00E8re sans utiliser de satellite", // 810 MEDALGAMENOSATELLITESSHINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission enti\u00E8re sans mourir une seule fois", // 811 MEDALGAMENODEATHSHINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission en difficult\u00E9 Recrue", // 812 MEDALWINDIFFICULTY0HINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission en difficult\u00E9 V\u00E9t\u00E9ran", // 813 MEDALWINDIFFICULTY1HINT
+    L"D\u00E9cern\u00E9 pour avoir accompli une mission en difficult\u00E9 Superh\u00E9ros", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN FESTIN DANS LES \u00C9TOILES", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere et l'\u00E9quipe de PV7 Emberfeast. Tous droits r\u00E9serv\u00E9s.", // 817 COPYRIGHT
+    L"Cr\u00E9dits", // 818 CREDITS
+    L"Conception,", // 819 CREDITS1A1
+    L"programmation", // 820 CREDITS1A2
+    L"et graphismes", // 821 CREDITS1A3
+    L"L'\u00E9quipe de PV7 Emberfeast", // 822 CREDITS1B
+    L"Musique", // 823 CREDITS2A
+    L"La cuisine sonore de Quillmere", // 824 CREDITS2B1
+    L"Chaque note mijot\u00E9e en code", // 825 CREDITS2B2
+    L"Recherche", // 826 CREDITS3A
+    L"Un tr\u00E8s grand nombre de burgers", // 827 CREDITS3B
+    L"Logistique", // 828 CREDITS4A
+    L"Les machines de compilation, jour et nuit", // 829 CREDITS4B
+    L"Localisation", // 830 CREDITS5A
+    L"Fran\u00E7ais : l'\u00E9quipe de traduction", // 831 CREDITS5B1
+    L"Allemand : l'\u00E9quipe de traduction", // 832 CREDITS5B2
+    L"Italien : l'\u00E9quipe de traduction", // 833 CREDITS5B3
+    L"Espagnol : l'\u00E9quipe de traduction", // 834 CREDITS5B4
+    L"Russe : l'\u00E9quipe de traduction", // 835 CREDITS5B5
+    L"H\u00E9breu : l'\u00E9quipe de traduction", // 836 CREDITS5B6
+    L"Grec : l'\u00E9quipe de traduction", // 837 CREDITS5B7
+    L"Roumain : l'\u00E9quipe de traduction", // 838 CREDITS5B8
+    L"Portugais : l'\u00E9quipe de traduction", // 839 CREDITS5B9
+    L"Polonais : l'\u00E9quipe de traduction", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Remerciements", // 851 CREDITS6A
+    L"Tous ceux qui ont un jour command\u00E9 une portion de frites en plus", // 852 CREDITS6B
+    L"Assurance qualit\u00E9", // 853 CREDITS10A
+    L"Les suites de tests automatis\u00E9s", // 854 CREDITS10B00
+    L"Le v\u00E9rificateur de synchronisation", // 855 CREDITS10B01
+    L"Les versions instrument\u00E9es", // 856 CREDITS10B02
+    L"La ferme de fuzzing", // 857 CREDITS10B03
+    L"Les parties en r\u00E9seau enregistr\u00E9es", // 858 CREDITS10B04
+    L"Les pilotes de benchmark", // 859 CREDITS10B05
+    L"Le p\u00E9riph\u00E9rique graphique sans \u00E9cran", // 860 CREDITS10B06
+    L"Le mixeur audio silencieux", // 861 CREDITS10B07
+    L"Le clavier script\u00E9", // 862 CREDITS10B08
+    L"Le r\u00E9seau local \u00E9mul\u00E9", // 863 CREDITS10B09
+    L"Cadet \u00AB Pilon \u00BB", // 864 CREDITS10B10
+    L"Enseigne \u00AB Br\u00E9chet \u00BB", // 865 CREDITS10B11
+    L"Lieutenant \u00AB G\u00E9sier \u00BB", // 866 CREDITS10B12
+    L"Capitaine \u00AB Sauce \u00BB", // 867 CREDITS10B13
+    L"Major \u00AB Canneberge \u00BB", // 868 CREDITS10B14
+    L"Commandant \u00AB Farce \u00BB", // 869 CREDITS10B15
+    L"Colonel \u00AB Cornichon \u00BB", // 870 CREDITS10B16
+    L"Chef d'escadrille \u00AB Gaufre \u00BB", // 871 CREDITS10B17
+    L"Chef d'escadron \u00AB Nugget \u00BB", // 872 CREDITS10B18
+    L"Officier de vol \u00AB Biscuit \u00BB", // 873 CREDITS10B19
+    L"Pilote d'essai \u00AB Cro\u00FBton \u00BB", // 874 CREDITS10B20
+    L"Cadet \u00AB Quenelle \u00BB", // 875 CREDITS10B21
+    L"Enseigne \u00AB Boulette \u00BB", // 876 CREDITS10B22
+    L"Lieutenant \u00AB Cr\u00EApe \u00BB", // 877 CREDITS10B23
+    L"Capitaine \u00AB Bretzel \u00BB", // 878 CREDITS10B24
+    L"Major \u00AB Muffin \u00BB", // 879 CREDITS10B25
+    L"Commandant \u00AB Nouille \u00BB", // 880 CREDITS10B26
+    L"Colonel \u00AB Vermicelle \u00BB", // 881 CREDITS10B27
+    L"Chef d'escadrille \u00AB Cr\u00E8me anglaise \u00BB", // 882 CREDITS10B28
+    L"Chef d'escadron \u00AB Panais \u00BB", // 883 CREDITS10B29
+    L"Officier de vol \u00AB Navet \u00BB", // 884 CREDITS10B30
+    L"Pilote d'essai \u00AB Radis \u00BB", // 885 CREDITS10B31
+    L"Cadet \u00AB Poivre \u00BB", // 886 CREDITS10B32
+    L"Enseigne \u00AB Muscade \u00BB", // 887 CREDITS10B33
+    L"Lieutenant \u00AB Safran \u00BB", // 888 CREDITS10B34
+    L"Capitaine \u00AB Paprika \u00BB", // 889 CREDITS10B35
+    L"Major \u00AB Origan \u00BB", // 890 CREDITS10B36
+    L"Commandant \u00AB Basilic \u00BB", // 891 CREDITS10B37
+    L"Colonel \u00AB Cannelle \u00BB", // 892 CREDITS10B38
+    L"Chef d'escadrille \u00AB Gingembre \u00BB", // 893 CREDITS10B39
+    L"Chef d'escadron \u00AB Moutarde \u00BB", // 894 CREDITS10B40
+    L"Officier de vol \u00AB Condiment \u00BB", // 895 CREDITS10B41
+    L"Pilote d'essai \u00AB Ketchup \u00BB", // 896 CREDITS10B42
+    L"Cadet \u00AB Mayo \u00BB", // 897 CREDITS10B43
+    L"Enseigne \u00AB S\u00E9same \u00BB", // 898 CREDITS10B44
+    L"Lieutenant \u00AB Pavot \u00BB", // 899 CREDITS10B45
+    L"Capitaine \u00AB Brioche \u00BB", // 900 CREDITS10B46
+    L"Major \u00AB Bagel \u00BB", // 901 CREDITS10B47
+    L"Commandant \u00AB Crumpet \u00BB", // 902 CREDITS10B48
+    L"Colonel \u00AB Scone \u00BB", // 903 CREDITS10B49
+    L"Chef d'escadrille \u00AB Toffee \u00BB", // 904 CREDITS10B50
+    L"Chef d'escadron \u00AB Fondant \u00BB", // 905 CREDITS10B51
+    L"Officier de vol \u00AB Massepain \u00BB", // 906 CREDITS10B52
+    L"Pilote d'essai \u00AB Nougat \u00BB", // 907 CREDITS10B53
+    L"Cadet \u00AB Praline \u00BB", // 908 CREDITS10B54
+    L"Enseigne \u00AB Caramel \u00BB", // 909 CREDITS10B55
+    L"Lieutenant \u00AB Meringue \u00BB", // 910 CREDITS10B56
+    L"Capitaine \u00AB Sorbet \u00BB", // 911 CREDITS10B57
+    L"Major \u00AB Glace \u00BB", // 912 CREDITS10B58
+    L"Commandant \u00AB Trifle \u00BB", // 913 CREDITS10B59
+    L"Colonel \u00AB Strudel \u00BB", // 914 CREDITS10B60
+    L"Chef d'escadrille \u00AB Tourte \u00BB", // 915 CREDITS10B61
+    L"Chef d'escadron \u00AB Crumble \u00BB", // 916 CREDITS10B62
+    L"Officier de vol \u00AB Galette \u00BB", // 917 CREDITS10B63
+    L"Pilote d'essai \u00AB Plancha \u00BB", // 918 CREDITS10B64
+    L"Cadet \u00AB Po\u00EAlon \u00BB", // 919 CREDITS10B65
+    L"Enseigne \u00AB Spatule \u00BB", // 920 CREDITS10B66
+    L"Lieutenant \u00AB Fouet \u00BB", // 921 CREDITS10B67
+    L"Capitaine \u00AB Louche \u00BB", // 922 CREDITS10B68
+    L"Major \u00AB Passoire \u00BB", // 923 CREDITS10B69
+    L"Commandant \u00AB Grille-pain \u00BB", // 924 CREDITS10B70
+    L"Colonel \u00AB Mixeur \u00BB", // 925 CREDITS10B71
+    L"Chef d'escadrille \u00AB Rouleau \u00BB", // 926 CREDITS10B72
+    L"Chef d'escadron \u00AB Minuteur \u00BB", // 927 CREDITS10B73
+    L"Officier de vol \u00AB Tire-bouchon \u00BB", // 928 CREDITS10B74
+    L"Pilote d'essai \u00AB Petite Cuill\u00E8re \u00BB", // 929 CREDITS10B75
+    L"Cadet \u00AB Couteau \u00E0 beurre \u00BB", // 930 CREDITS10B76
+    L"Enseigne \u00AB Cuill\u00E8re \u00E0 soupe \u00BB", // 931 CREDITS10B77
+    L"Lieutenant \u00AB Fourchette \u00BB", // 932 CREDITS10B78
+    L"Capitaine \u00AB Serviette \u00BB", // 933 CREDITS10B79
+    L"Major \u00AB Napperon \u00BB", // 934 CREDITS10B80
+    L"Commandant \u00AB Tablier \u00BB", // 935 CREDITS10B81
+    L"Colonel \u00AB Manique \u00BB", // 936 CREDITS10B82
+    L"Chef d'escadrille \u00AB Torchon \u00BB", // 937 CREDITS10B83
+    L"Chef d'escadron \u00AB Huche \u00E0 pain \u00BB", // 938 CREDITS10B84
+    L"Officier de vol \u00AB Gamelle \u00BB", // 939 CREDITS10B85
+    L"Pilote d'essai \u00AB Pique-nique \u00BB", // 940 CREDITS10B86
+    L"Cadet \u00AB Barbecue \u00BB", // 941 CREDITS10B87
+    L"Enseigne \u00AB R\u00F4tissoire \u00BB", // 942 CREDITS10B88
+    L"Lieutenant \u00AB Sauce piquante \u00BB", // 943 CREDITS10B89
+    L"Capitaine \u00AB Salade verte \u00BB", // 944 CREDITS10B90
+    L"Major \u00AB Beignet d'oignon \u00BB", // 945 CREDITS10B91
+    L"Commandant \u00AB Milk-shake \u00BB", // 946 CREDITS10B92
+    L"Colonel \u00AB Coupe glac\u00E9e \u00BB", // 947 CREDITS10B93
+    L"Chef d'escadrille \u00AB Donut \u00BB", // 948 CREDITS10B94
+    L"Chef d'escadron \u00AB Croissant \u00BB", // 949 CREDITS10B95
+    L"Officier de vol \u00AB Viennoiserie \u00BB", // 950 CREDITS10B96
+    L"Pilote d'essai \u00AB Chausson \u00BB", // 951 CREDITS10B97
+    L"Cadet \u00AB Dim sum \u00BB", // 952 CREDITS10B98
+    L"Enseigne \u00AB Nem \u00BB", // 953 CREDITS10B99
+    L"Lieutenant \u00AB Wonton \u00BB", // 954 CREDITS10B100
+    L"Capitaine \u00AB Pierogi \u00BB", // 955 CREDITS10B101
+    L"Major \u00AB Ravioli \u00BB", // 956 CREDITS10B102
+    L"Commandant \u00AB Gnocchi \u00BB", // 957 CREDITS10B103
+    L"Colonel \u00AB Lasagne \u00BB", // 958 CREDITS10B104
+    L"Chef d'escadrille \u00AB Risotto \u00BB", // 959 CREDITS10B105
+    L"Chef d'escadron \u00AB Paella \u00BB", // 960 CREDITS10B106
+    L"Officier de vol \u00AB Goulache \u00BB", // 961 CREDITS10B107
+    L"Pilote d'essai \u00AB Chaudr\u00E9e \u00BB", // 962 CREDITS10B108
+    L"Cadet \u00AB Gombo \u00BB", // 963 CREDITS10B109
+    L"Enseigne \u00AB Cocotte \u00BB", // 964 CREDITS10B110
+    L"Lieutenant \u00AB Pot\u00E9e \u00BB", // 965 CREDITS10B111
+    L"Capitaine \u00AB Fondue \u00BB", // 966 CREDITS10B112
+    L"Major \u00AB Raclette \u00BB", // 967 CREDITS10B113
+    L"Commandant \u00AB Omelette \u00BB", // 968 CREDITS10B114
+    L"Colonel \u00AB Quiche \u00BB", // 969 CREDITS10B115
+    L"Chef d'escadrille \u00AB Souffl\u00E9 \u00BB", // 970 CREDITS10B116
+    L"Chef d'escadron \u00AB Frittata \u00BB", // 971 CREDITS10B117
+    L"Officier de vol \u00AB R\u00F6sti \u00BB", // 972 CREDITS10B118
+    L"Pilote d'essai \u00AB Pain perdu \u00BB", // 973 CREDITS10B119
+    L"Cadet \u00AB Porridge \u00BB", // 974 CREDITS10B120
+    L"Enseigne \u00AB Granola \u00BB", // 975 CREDITS10B121
+    L"Lieutenant \u00AB Muesli \u00BB", // 976 CREDITS10B122
+    L"Capitaine \u00AB Smoothie \u00BB", // 977 CREDITS10B123
+    L"Major \u00AB Limonade \u00BB", // 978 CREDITS10B124
+    L"Commandant \u00AB Cacao \u00BB", // 979 CREDITS10B125
+    L"Colonel \u00AB Latte \u00BB", // 980 CREDITS10B126
+    L"Chef d'escadrille \u00AB Expresso \u00BB", // 981 CREDITS10B127
+    L"Chef d'escadron \u00AB Aneth \u00BB", // 982 CREDITS10B128
+    L"Officier de vol \u00AB Ciboulette \u00BB", // 983 CREDITS10B129
+    L"Pilote d'essai \u00AB Poireau \u00BB", // 984 CREDITS10B130
+    L"Cadet \u00AB \u00C9chalote \u00BB", // 985 CREDITS10B131
+    L"Enseigne \u00AB Fenouil \u00BB", // 986 CREDITS10B132
+    L"Lieutenant \u00AB Chou fris\u00E9 \u00BB", // 987 CREDITS10B133
+    L"Capitaine \u00AB Pousse \u00BB", // 988 CREDITS10B134
+    L"Major \u00AB Citrouille \u00BB", // 989 CREDITS10B135
+    L"Commandant \u00AB Courge \u00BB", // 990 CREDITS10B136
+    L"Colonel \u00AB Courgette \u00BB", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1016,7 +1016,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
     L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Vies", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Bras d'Orion", // 1024 PLANETNAME10
+    L"Orbite terrestre", // 1025 PLANETNAME11
+    L"Syst\u00E8me solaire", // 1026 SOLARSYSTEM
+    L"Blaster ionique", // 1027 WEAPONNAME0
+    L"Canon \u00E0 neutrons", // 1028 WEAPONNAME1
+    L"Canon laser", // 1029 WEAPONNAME2
+    L"Mitrailleuse Vulcan", // 1030 WEAPONNAME3
+    L"Friteuse \u00E0 \u00E9clairs", // 1031 WEAPONNAME4
+    L"Fusil \u00E0 plasma", // 1032 WEAPONNAME5
+    L"Pique-couverts", // 1033 WEAPONNAME6
+    L"Railgun au bore", // 1034 WEAPONNAME7
+    L"Essaim de photons", // 1035 WEAPONNAME8
+    L"Flux de positrons", // 1036 WEAPONNAME9
+    L"Micro-mitrailleuse", // 1037 SATELLITENAME0
+    L"Barbecueur", // 1038 SATELLITENAME1
+    L"Canon grippe aviaire", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
+    L"Ordre de picorage", // 1041 BONUSNAME0
+    L"Vie en plus !", // 1042 BONUSNAME1
+    L"Missile en plus !", // 1043 BONUSNAME2
+    L"Puissance max !", // 1044 BONUSNAME3
+    L"Changement d'arme", // 1045 BONUSNAME4
+    L"Puissance de feu", // 1046 BONUSNAME5
+    L"Multi-\u00E9limination", // 1047 BONUSNAME6
+    L"Charit\u00E9", // 1048 BONUSNAME7
+    L"Maxi menu !", // 1049 BONUSNAME8
+    L"Table rase", // 1050 BONUSNAME9
+    L"L\u00E8ve-t\u00F4t", // 1051 BONUSNAME10
+    L"M\u00E9dailles de carri\u00E8re obtenues", // 1052 BONUSNAME11
+    L"Cl\u00E9 ramass\u00E9e", // 1053 BONUSNAME12
     L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"ZONE DANGEREUSE !", // 1055 DANGERZONE
+    L"ZONE S\u00DBRE", // 1056 SAFEZONE
+    L"SURCHAUFFE !", // 1057 OVERHEAT
+    L"Pause", // 1058 PAUSED
+    L"Reprendre", // 1059 RESUME
+    L"Continuer \u00E0 jouer", // 1060 RESUMEHINT
+    L"Quitter la partie", // 1061 QUITGAME
+    L"Quitter la partie en cours (votre progression est sauvegard\u00E9e)", // 1062 QUITGAMEHINT
+    L"Envoyer un message :", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,480 +1154,480 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Notre galaxie : quatre cents milliards d'\u00E9toiles.", // 1150 CUTSCENEINTRO1X1
+    L"Et une seule o\u00F9 l'on trouve un burger correct.", // 1151 CUTSCENEINTRO1X2
+    L"Le Syst\u00E8me solaire.", // 1152 CUTSCENEINTRO2X1
+    L"Une \u00E9toile, huit plan\u00E8tes et une foule de snack-bars.", // 1153 CUTSCENEINTRO2X2
+    L"Paisible. Calme. Juste un petit creux.", // 1154 CUTSCENEINTRO2X3
+    L"Ici, au-del\u00E0 de l'orbite de la Terre...", // 1155 CUTSCENEINTRO2X4
+    L"...se dresse le meilleur fast-food du ciel.", // 1156 CUTSCENEINTRO2X5
+    L"Et notre h\u00E9ros vient de finir une tr\u00E8s longue journ\u00E9e.", // 1157 CUTSCENEINTRO2X6
+    L"Je vais prendre un triple cheeseburger avec suppl\u00E9ment cornichons...", // 1158 CUTSCENEINTRO2X7
+    L"...deux grandes frites, une tour d'oignons frits...", // 1159 CUTSCENEINTRO2X8
+    L"...un milk-shake au chocolat... non, plut\u00F4t deux...", // 1160 CUTSCENEINTRO2X9
+    L"...un seau de pilons...", // 1161 CUTSCENEINTRO2X10
+    L"...une salade, pour l'\u00E9quilibre...", // 1162 CUTSCENEINTRO2X11
+    L"...trois chaussons aux pommes...", // 1163 CUTSCENEINTRO2X12
+    L"Notre h\u00E9ros risque d'en avoir pour un moment.", // 1164 CUTSCENEINTRO2X13
+    L"...et du ketchup !", // 1165 CUTSCENEINTRO2X14
+    L"Waouh !", // 1166 CUTSCENEINTRO2X15
+    L"Hein ?", // 1167 CUTSCENEINTRO2X16
+    L"Qui est l\u00E0 ?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capitaine du Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"J'ai fait un long voyage pour te trouver, Terrien.", // 1170 CUTSCENEINTRO2X19
+    L"Les dindes sont de retour, et plus furieuses que jamais.", // 1171 CUTSCENEINTRO2X20
+    L"Elles construisent un canon \u00E0 \u0153ufs g\u00E9ant derri\u00E8re ce portail.", // 1172 CUTSCENEINTRO2X21
+    L"Une fois fini, elles le pointeront sur ta plan\u00E8te.", // 1173 CUTSCENEINTRO2X22
+    L"Il me faut le meilleur pilote du Syst\u00E8me solaire. Tu en es ?", // 1174 CUTSCENEINTRO2X23
+    L"D\u00E9sol\u00E9, mon vieux. Je ne suis pas de service.", // 1175 CUTSCENEINTRO2X24
+    L"Et puis je viens de commander le plus gros repas de ma vie.", // 1176 CUTSCENEINTRO2X25
+    L"Tu as vu la longueur de la file d'attente ?", // 1177 CUTSCENEINTRO2X26
+    L"Trouve quelqu'un d'autre pour sauver le monde.", // 1178 CUTSCENEINTRO2X27
+    L"Tr\u00E8s bien.", // 1179 CUTSCENEINTRO2X28
+    L"Attends... Ce canon, il vise quoi, au juste ?", // 1180 CUTSCENEINTRO2X29
+    L"La Terre. Et ce fast-food en particulier.", // 1181 CUTSCENEINTRO2X30
+    L"QUOI ?! Personne ne touche \u00E0 mes burgers !", // 1182 CUTSCENEINTRO2X31
+    L"Gardez ma commande au chaud, je reviens tout de suite !", // 1183 CUTSCENEINTRO2X32
+    L"Montre-moi le chemin, Zuz !", // 1184 CUTSCENEINTRO2X33
+    L"Le portail projette notre h\u00E9ros \u00E0 travers le ciel...", // 1185 CUTSCENEINTRO3X1
+    L"...bien au-del\u00E0 de la Voie lact\u00E9e, dans la galaxie des dindes.", // 1186 CUTSCENEINTRO3X2
+    L"Pendant ce temps, \u00E0 l'autre bout de l'univers...", // 1187 CUTSCENEINTRO4X1
+    L"...les dindes mettent la derni\u00E8re main \u00E0 leur arme ultime.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz ? O\u00F9 es-tu ?", // 1189 CUTSCENEINTRO5X1
+    L"Joli canon que vous avez l\u00E0...", // 1190 CUTSCENEINTRO5X2
+    L"\u00C7a vous d\u00E9range si je l'emprunte une seconde ?", // 1191 CUTSCENEINTRO5X3
+    L"Le canon se charge !", // 1192 CUTSCENEINTRO5X4
+    L"Notre h\u00E9ros opte pour un repli strat\u00E9gique.", // 1193 CUTSCENEINTRO5X5
+    L"En plein dans le mille. Le canon \u00E0 \u0153ufs fonctionne.", // 1194 CUTSCENEINTRO6X1
+    L"Ce n'\u00E9tait qu'un tir d'essai.", // 1195 CUTSCENEINTRO6X2
+    L"La vraie cible est bien plus grosse...", // 1196 CUTSCENEINTRO6X3
+    L"...et elle abrite un fast-food.", // 1197 CUTSCENEINTRO6X4
+    L"Euh... salut, les dindes. Beau temps pour un barbecue, non ?", // 1198 CUTSCENEINTRO6X5
+    L"Les dindes n'appr\u00E9cient pas les blagues sur les barbecues.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz ! O\u00F9 \u00E9tais-tu pass\u00E9 ?", // 1200 CUTSCENEWINGMAN1
+    L"En retard, mais avec style.", // 1201 CUTSCENEWINGMAN2
+    L"Joli vaisseau, au fait.", // 1202 CUTSCENEWINGMAN3
+    L"Euh... c'\u00E9tait toi ?", // 1203 CUTSCENEWINGMAN4
+    L"J'ai vu le canon \u00E0 \u0153ufs. Il est \u00E9norme !", // 1204 CUTSCENEWINGMAN5
+    L"Moi aussi. Elles l'ont test\u00E9 sur une station de combat.", // 1205 CUTSCENEWINGMAN6
+    L"Il n'en reste que de la ferraille brouill\u00E9e.", // 1206 CUTSCENEWINGMAN7
+    L"Maintenant, les dindes le remorquent vers le portail le plus proche.", // 1207 CUTSCENEWINGMAN8
+    L"O\u00F9 m\u00E8ne ce portail ?", // 1208 CUTSCENEWINGMAN9
+    L"Ici, chaque portail m\u00E8ne quelque part. Celui-ci m\u00E8ne aux ennuis.", // 1209 CUTSCENEWINGMAN10
+    L"Mon endroit pr\u00E9f\u00E9r\u00E9.", // 1210 CUTSCENEWINGMAN11
+    L"Le canon est lent, mais toute une arm\u00E9e le prot\u00E8ge.", // 1211 CUTSCENEWINGMAN12
+    L"Alors on traverse toutes les dindes entre nous et ce canon.", // 1212 CUTSCENEWINGMAN13
+    L"Vague apr\u00E8s vague, s'il le faut.", // 1213 CUTSCENEWINGMAN14
+    L"Personne ne menace mon d\u00E9jeuner.", // 1214 CUTSCENEWINGMAN15
+    L"Je croyais que c'\u00E9tait ton d\u00EEner.", // 1215 CUTSCENEWINGMAN16
+    L"Quoi que ce soit, tu l'as laiss\u00E9 dans ce fast-food.", // 1216 CUTSCENEWINGMAN17
+    L"Ne m'en parle pas. Mon estomac fait plus de bruit que mes moteurs.", // 1217 CUTSCENEWINGMAN18
+    L"Il y a moyen de grignoter quelque chose, par ici ?", // 1218 CUTSCENEWINGMAN19
+    L"Seulement si tu aimes la dinde.", // 1219 CUTSCENEWINGMAN20
+    L"Non, attends, ne r\u00E9ponds pas.", // 1220 CUTSCENEWINGMAN21
+    L"\u00C9coute. Mon vaisseau est rapide, mais ce n'est pas un vaisseau de guerre.", // 1221 CUTSCENEWINGMAN22
+    L"Je volerai avec toi un moment,", // 1222 CUTSCENEWINGMAN23
+    L"mais c'est toi qui devras tirer le plus.", // 1223 CUTSCENEWINGMAN24
+    L"March\u00E9 conclu !", // 1224 CUTSCENEWINGMAN25
+    L"C'est parti !", // 1225 CUTSCENEWINGMAN26
+    L"Pas si vite.", // 1226 CUTSCENEWINGMAN27
+    L"Ramasse la nourriture que l\u00E2chent les dindes. Elle alimente tes missiles.", // 1227 CUTSCENEWINGMAN28
+    L"Prends aussi les atomes : chacun rend ton arme plus puissante.", // 1228 CUTSCENEWINGMAN29
+    L"Les paquets-cadeaux changent ton arme,", // 1229 CUTSCENEWINGMAN30
+    L"alors choisis ceux qui te plaisent.", // 1230 CUTSCENEWINGMAN31
+    L"Vas-y !", // 1231 CUTSCENEWINGMAN32
+    L"Le premier au portail !", // 1232 CUTSCENEWINGMAN33
+    L"Pari tenu !", // 1233 CUTSCENEWINGMAN34
+    L"Ouf.", // 1234 CUTSCENESPLITUP1
+    L"Un crabe spatial robotique g\u00E9ant.", // 1235 CUTSCENESPLITUP2
+    L"Et ensuite ? Un homard spatial robotique g\u00E9ant ?", // 1236 CUTSCENESPLITUP3
+    L"Avec du beurre \u00E0 l'ail...", // 1237 CUTSCENESPLITUP4
+    L"Joli tir !", // 1238 CUTSCENESPLITUP5
+    L"Ce crabe ne pincera plus jamais personne.", // 1239 CUTSCENESPLITUP6
+    L"O\u00F9 est le canon ?", // 1240 CUTSCENESPLITUP7
+    L"Parti. Les dindes se sont s\u00E9par\u00E9es et ont pris deux routes.", // 1241 CUTSCENESPLITUP8
+    L"L'une d'elles est un leurre.", // 1242 CUTSCENESPLITUP9
+    L"Impossible de savoir laquelle, alors on doit se s\u00E9parer aussi.", // 1243 CUTSCENESPLITUP10
+    L"Je prends la route du nord.", // 1244 CUTSCENESPLITUP11
+    L"Toi, prends celle du sud.", // 1245 CUTSCENESPLITUP12
+    L"Reste sur tes gardes.", // 1246 CUTSCENESPLITUP13
+    L"Et si tu trouves le canon, ne l'affronte pas seul !", // 1247 CUTSCENESPLITUP14
+    L"Qui, moi ?", // 1248 CUTSCENESPLITUP15
+    L"Zuz ! Du nouveau sur ta route ?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Rien que des plumes.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"La route du nord \u00E9tait le leurre.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Donc le canon est pass\u00E9 par chez moi.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"J'ai repouss\u00E9 le vaisseau M\u00E8re-Poule, mais le canon s'est \u00E9chapp\u00E9.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Encore.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Je sais. D'apr\u00E8s mes sources, il se dirige vers le noyau galactique.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Il y a une ville l\u00E0-bas. Une grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Comment j'y vais ?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Facile. Suis mes indications.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"\u00C9coute bien, je ne le dirai qu'une fois.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Pr\u00EAt ?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Tu es s\u00FBr d'\u00EAtre pr\u00EAt ?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Tu ne notes rien, hein ?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Pr\u00EAt !", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Passe le troisi\u00E8me pulsar sur la gauche,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"prends le deuxi\u00E8me trou de ver apr\u00E8s la com\u00E8te,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"tout droit \u00E0 la n\u00E9buleuse violette,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"\u00E0 gauche \u00E0 la ceinture d'ast\u00E9ro\u00EFdes,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"\u00E0 droite \u00E0 la g\u00E9ante rouge,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"\u00E0 gauche aux lunes jumelles,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"\u00E0 travers le nuage de poussi\u00E8re,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"en haut au quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"en bas, puis \u00E0 gauche,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"\u00E0 droite,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"\u00E0 gauche,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"en haut,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"en haut,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"en bas,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"\u00E0 gauche,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"\u00E0 droite,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"\u00E0 gauche,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"\u00E0 gauche,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"en bas,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"\u00E0 droite,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"en haut,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"\u00E0 gauche,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"\u00E0 droite,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"en bas !", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Et te voil\u00E0 au noyau galactique. Simple !", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, et attention au trou noir. Il est juste \u00E0 c\u00F4t\u00E9 de la ville.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Tu as tout retenu ?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"Euh... bien s\u00FBr.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Parfait !", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Bon, j'y vais.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Attends !", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"C'\u00E9tait \u00E0 gauche au quasar ?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"D\u00E9sol\u00E9, j'ai mes propres affaires \u00E0 r\u00E9gler.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Le travail d'un contrebandier n'est jamais fini.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Bonne chance, Terrien !", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"\u00C0 gauche... \u00E0 droite... en haut...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Je vais juste suivre les dindes.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Est-ce que c'est... ce que je crois ?", // 1301 CUTSCENESPACEBURGER1
+    L"Un fast-food, jusqu'ici !", // 1302 CUTSCENESPACEBURGER2
+    L"Enfin de la vraie nourriture !", // 1303 CUTSCENESPACEBURGER3
+    L"Bienvenue ! Puis-je prendre votre commande ?", // 1304 CUTSCENESPACEBURGER4
+    L"Tout. Je prends tout.", // 1305 CUTSCENESPACEBURGER5
+    L"D\u00E9sol\u00E9, nous n'avons plus rien du tout.", // 1306 CUTSCENESPACEBURGER6
+    L"Nos dro\u00EFdes livreurs approvisionnent d'abord la flotte des dindes.", // 1307 CUTSCENESPACEBURGER7
+    L"Vous nourrissez les dindes ?!", // 1308 CUTSCENESPACEBURGER8
+    L"Ce sont nos meilleures clientes. Elles commandent par millions.", // 1309 CUTSCENESPACEBURGER9
+    L"Tra\u00EEtres ! Je ne mangerai plus jamais ici !", // 1310 CUTSCENESPACEBURGER10
+    L"Bonne journ\u00E9e !", // 1311 CUTSCENESPACEBURGER11
+    L"...sauf si vous recevez des frites.", // 1312 CUTSCENESPACEBURGER12
+    L"Waouh.", // 1313 CUTSCENEEGGCITY1
+    L"Regarde-moi la taille de ce truc !", // 1314 CUTSCENEEGGCITY2
+    L"Une ville enti\u00E8re faite d'\u0153ufs !", // 1315 CUTSCENEEGGCITY3
+    L"Bienvenue \u00E0 \u0152ufville.", // 1316 CUTSCENEEGGCITY4
+    L"Je parie que le canon se cache quelque part l\u00E0-dedans.", // 1317 CUTSCENEEGGCITY5
+    L"L'heure de casser quelques coquilles.", // 1318 CUTSCENEEGGCITY6
+    L"\u0152ufville : un milliard de dindes y vivent.", // 1319 CUTSCENEEGGCITY7
+    L"Et chacune d'entre elles vous a vu.", // 1320 CUTSCENEEGGCITY8
+    L"Les voil\u00E0 !", // 1321 CUTSCENEEGGCITY9
+    L"Et voil\u00E0 pour \u0152ufville.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Pas mal pour une journ\u00E9e de travail.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Mais le canon n'\u00E9tait pas l\u00E0.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Il s'\u00E9tait d\u00E9j\u00E0 gliss\u00E9 dans le trou noir.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"\u00C9videmment.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Salut, h\u00E9ros !", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"J'ai entendu un gros boum et j'ai pens\u00E9 \u00E0 toi.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz ! Le canon est entr\u00E9 dans le trou noir. Je le suis.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Tu viens ?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"L\u00E0-dedans ? Pas question.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Poule mouill\u00E9e !", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Je pr\u00E9f\u00E8re le mot \u00AB raisonnable \u00BB.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Et il ressort o\u00F9, d'ailleurs ?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Personne ne le sait. Personne n'est jamais revenu pour le dire.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Enfin, presque personne.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Tr\u00E8s rassurant.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Waouh !", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Il m'aspire !", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, si je ne reviens pas, dis-leur de garder ma commande au chaud !", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Compte sur moi !", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Accroche-toi !", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Garde le nez point\u00E9 vers le centre,", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"et ne touche \u00E0 rien !", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Le trou te recrache o\u00F9 il veut : \u00E0 c\u00F4t\u00E9, ou \u00E0 l'autre bout de l'univers. Impossible \u00E0 dire.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Super. Vraiment super.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Bonne chance !", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Advienne que pourra !", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Salut !", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Ouille... ma t\u00EAte.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"O\u00F9 suis-je ?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Des \u00E9toiles vertes ?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"On ne voit pas \u00E7a tous les jours.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Oh\u00E9 ? Il y a quelqu'un ?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un antique satellite passe \u00E0 la d\u00E9rive...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...attendant toujours qu'on r\u00E9ponde \u00E0 son appel.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Partie termin\u00E9e, envahisseurs !", // 1357 CUTSCENEINVADEREND1
+    L"En avant, \u00E0 travers le portail !", // 1358 CUTSCENEINVADEREND2
+    L"Encore un portail, encore un p\u00E9trin.", // 1359 CUTSCENESUPERNOVA1
+    L"C'\u00E9tait quoi, \u00E7a ?", // 1360 CUTSCENESUPERNOVA2
+    L"Attention : cette \u00E9toile est instable.", // 1361 CUTSCENESUPERNOVA3
+    L"Elle est sur le point de devenir une supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"\u00AB Sur le point \u00BB, c'est-\u00E0-dire ?", // 1363 CUTSCENESUPERNOVA5
+    L"Je peux au moins finir mon sandwich ?", // 1364 CUTSCENESUPERNOVA6
+    L"Calcul en cours...", // 1365 CUTSCENESUPERNOVA7
+    L"Toujours en cours...", // 1366 CUTSCENESUPERNOVA8
+    L"Presque fini...", // 1367 CUTSCENESUPERNOVA9
+    L"Aujourd'hui, si possible !", // 1368 CUTSCENESUPERNOVA10
+    L"Oublie l'\u00E9toile. O\u00F9 est le canon \u00E0 \u0153ufs ?", // 1369 CUTSCENESUPERNOVA11
+    L"Ordinateur, trouve-moi ce canon !", // 1370 CUTSCENESUPERNOVA12
+    L"Le canon \u00E0 \u0153ufs a quitt\u00E9 ce syst\u00E8me.", // 1371 CUTSCENESUPERNOVA13
+    L"Il a \u00E9t\u00E9 vu pour la derni\u00E8re fois entrant dans le trou noir derri\u00E8re l'\u00E9toile.", // 1372 CUTSCENESUPERNOVA14
+    L"Action recommand\u00E9e : le suivre.", // 1373 CUTSCENESUPERNOVA15
+    L"Deuxi\u00E8me action recommand\u00E9e : se d\u00E9p\u00EAcher.", // 1374 CUTSCENESUPERNOVA16
+    L"L'\u00E9toile va exploser.", // 1375 CUTSCENESUPERNOVA17
+    L"C'est maintenant que tu me le dis !", // 1376 CUTSCENESUPERNOVA18
+    L"Calcul termin\u00E9.", // 1377 CUTSCENESUPERNOVA19
+    L"Supernova dans : dix secondes.", // 1378 CUTSCENESUPERNOVA20
+    L"Dix... neuf... huit...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinq... quatre...", // 1380 CUTSCENESUPERNOVA22
+    L"...trois... deux...", // 1381 CUTSCENESUPERNOVA23
+    L"...un.", // 1382 CUTSCENESUPERNOVA24
+    L"Plein gaz !", // 1383 CUTSCENESUPERNOVAEND1
+    L"Waouh, quel voyage !", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Attends... je connais cet endroit.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Je suis de retour dans la galaxie des dindes !", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Ordinateur, o\u00F9 est le canon \u00E0 \u0153ufs ?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Analyse en cours...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Le canon \u00E0 \u0153ufs n'est pas dans cette galaxie.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Plusieurs milliers de dindes en col\u00E8re, en revanche, oui.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Elles montent de la plan\u00E8te sous vous. Juste sous vous.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"C'est reparti !", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"La piste de miettes m\u00E8ne \u00E0 un endroit inattendu...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Dans le portail !", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Waouh. Regardez-moi tous ces burgers !", // 1395 CUTSCENEBURGERHQ1
+    L"Je r\u00EAve ?", // 1396 CUTSCENEBURGERHQ2
+    L"Ce doit \u00EAtre le si\u00E8ge de la cha\u00EEne de burgers.", // 1397 CUTSCENEBURGERHQ3
+    L"Bienvenue au QG Burger, o\u00F9 chaque repas est hors de ce monde !", // 1398 CUTSCENEBURGERHQ4
+    L"Nous nourrissons fi\u00E8rement dindes, dindonneaux et h\u00E9ros dans plus de 700 galaxies !", // 1399 CUTSCENEBURGERHQ5
+    L"Go\u00FBtez notre nouveau menu Canon \u00E0 \u0152ufs. Il fait un malheur !", // 1400 CUTSCENEBURGERHQ6
+    L"Menu Canon \u00E0 \u0152ufs ?!", // 1401 CUTSCENEBURGERHQ7
+    L"Alors c'est vous qui nourrissez les dindes !", // 1402 CUTSCENEBURGERHQ8
+    L"Et ce canon... c'est vous qui le leur avez construit, aussi ?", // 1403 CUTSCENEBURGERHQ9
+    L"Je mange vos burgers depuis des ann\u00E9es, et voil\u00E0 comment vous me remerciez ?", // 1404 CUTSCENEBURGERHQ10
+    L"R\u00E9pondez-moi !", // 1405 CUTSCENEBURGERHQ11
+    L"Merci pour votre commande.", // 1406 CUTSCENEBURGERHQ12
+    L"Votre appel est important pour nous. Veuillez patienter.", // 1407 CUTSCENEBURGERHQ13
+    L"Le saviez-vous ? Neuf dindes sur dix pr\u00E9f\u00E8rent nos frites.", // 1408 CUTSCENEBURGERHQ14
+    L"Incroyable.", // 1409 CUTSCENEBURGERHQ15
+    L"Attention : un dro\u00EFde livreur est en route.", // 1410 CUTSCENEBURGERHQ16
+    L"Plat du jour : tout, livr\u00E9 au canon \u00E0 \u0153ufs.", // 1411 CUTSCENEBURGERHQ17
+    L"Le canon \u00E0 \u0153ufs est maintenant en route vers la Voie lact\u00E9e.", // 1412 CUTSCENEBURGERHQ18
+    L"Veuillez rester o\u00F9 vous \u00EAtes jusqu'\u00E0 l'arriv\u00E9e de notre dro\u00EFde.", // 1413 CUTSCENEBURGERHQ19
+    L"Bonne journ\u00E9e !", // 1414 CUTSCENEBURGERHQ20
+    L"Livraison effectu\u00E9e. \u00C0 bient\u00F4t !", // 1415 CUTSCENEBURGERHQ21
+    L"Ce portail m\u00E8ne chez moi. Tiens bon, la Terre !", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"La Voie lact\u00E9e ! Je suis chez moi !", // 1417 CUTSCENEMILKYWAY1
+    L"Enfin... presque chez moi.", // 1418 CUTSCENEMILKYWAY2
+    L"Bienvenue dans la Voie lact\u00E9e.", // 1419 CUTSCENEMILKYWAY3
+    L"Quatre cents milliards d'\u00E9toiles, et l'une d'elles est la v\u00F4tre.", // 1420 CUTSCENEMILKYWAY4
+    L"Le canon \u00E0 \u0153ufs est pass\u00E9 par ici il y a deux jours.", // 1421 CUTSCENEMILKYWAY5
+    L"Il se dirige vers le Syst\u00E8me solaire.", // 1422 CUTSCENEMILKYWAY6
+    L"Pas tant que je serai l\u00E0 !", // 1423 CUTSCENEMILKYWAY7
+    L"Youpi !", // 1424 CUTSCENEMILKYWAY8
+    L"Bon. Le Syst\u00E8me solaire, c'est par o\u00F9 ?", // 1425 CUTSCENEMILKYWAY9
+    L"Elle est grande, cette galaxie...", // 1426 CUTSCENEMILKYWAY10
+    L"\u00C0 gauche ? \u00C0 droite ?", // 1427 CUTSCENEMILKYWAY11
+    L"J'aurais vraiment d\u00FB acheter une carte.", // 1428 CUTSCENEMILKYWAY12
+    L"Le Soleil ! Enfin chez moi !", // 1429 CUTSCENESOLARSYSTEM1
+    L"Et aucune trace de ce canon. Ouf.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Attention : canon \u00E0 \u0153ufs en approche !", // 1431 CUTSCENESOLARSYSTEM3
+    L"Oh, non, pas \u00E7a !", // 1432 CUTSCENESOLARSYSTEM4
+    L"\u00C9coute-moi bien, esp\u00E8ce de po\u00EAle \u00E0 omelettes g\u00E9ante ! Arr\u00EAte-toi tout de suite, ou je te transforme en ferraille brouill\u00E9e !", // 1433 CUTSCENESOLARSYSTEM5
+    L"Le canon \u00E0 \u0153ufs ne s'arr\u00EAte pas.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Il vise la Terre.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Bon. Plan B !", // 1436 CUTSCENESOLARSYSTEM8
+    L"La bataille finale pour la Terre commence !", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh oh. Il va exploser !", // 1438 CUTSCENEWIN1X1
+    L"Oui ! J'ai r\u00E9ussi !", // 1439 CUTSCENEWIN1X2
+    L"La Terre est sauv\u00E9e !", // 1440 CUTSCENEWIN1X3
+    L"F\u00E9licitations, h\u00E9ros !", // 1441 CUTSCENEWIN2X1
+    L"Le canon \u00E0 \u0153ufs n'est plus.", // 1442 CUTSCENEWIN2X2
+    L"Et aucun fast-food n'a \u00E9t\u00E9 endommag\u00E9.", // 1443 CUTSCENEWIN2X3
+    L"Les dindes se sont enfuies dans leur galaxie.", // 1444 CUTSCENEWIN2X4
+    L"Elles ont int\u00E9r\u00EAt \u00E0 y rester.", // 1445 CUTSCENEWIN2X5
+    L"La cha\u00EEne de burgers a promis de ne plus les nourrir.", // 1446 CUTSCENEWIN2X6
+    L"La plan\u00E8te enti\u00E8re organise un festin en votre honneur !", // 1447 CUTSCENEWIN2X7
+    L"H\u00E9, o\u00F9 allez-vous ?", // 1448 CUTSCENEWIN2X8
+    L"J'ai une affaire \u00E0 terminer.", // 1449 CUTSCENEWIN2X9
+    L"Mais tout le monde attend pour vous remercier !", // 1450 CUTSCENEWIN2X10
+    L"Dites-leur que je suis occup\u00E9.", // 1451 CUTSCENEWIN2X11
+    L"J'ai une commande \u00E0 r\u00E9cup\u00E9rer.", // 1452 CUTSCENEWIN2X12
+    L"Vous vous souvenez ? Le plus gros repas de ma vie ?", // 1453 CUTSCENEWIN2X13
+    L"Elle devrait \u00EAtre pr\u00EAte, maintenant.", // 1454 CUTSCENEWIN2X14
+    L"Il y a des h\u00E9ros qui ne changent jamais.", // 1455 CUTSCENEWIN2X15
+    L"Ah, nous y voil\u00E0.", // 1456 CUTSCENEWIN2X16
+    L"Re-bonjour ! D\u00E9sol\u00E9, j'ai un peu de retard.", // 1457 CUTSCENEWIN2X17
+    L"J'aimerais ajouter deux ou trois choses \u00E0 ma commande...", // 1458 CUTSCENEWIN2X18
+    L"Et c'est ainsi que la Terre fut sauv\u00E9e une fois de plus.", // 1459 CUTSCENEWIN2X19
+    L"Et notre h\u00E9ros ? Il commande encore.", // 1460 CUTSCENEWIN2X20
+    L"Bon app\u00E9tit, h\u00E9ros !", // 1461 CUTSCENEWIN2X21
+    L"Chapitre %d", // 1462 CHAPTERX
+    L"Vague %d", // 1463 WAVEX
+    L"Montre-leur qui est le chef !", // 1464 WAVEBOSSSUPERCHICKA
+    L"Crabe spatial robotique g\u00E9ant", // 1465 WAVEBOSSCRABA
+    L"Face-\u00E0-face avec le canon \u00E0 \u0153ufs", // 1466 WAVEBOSSMOTHERHEN4
+    L"Le canon \u00E0 \u0153ufs prend la fuite...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"C'est le vaisseau M\u00E8re-Poule !", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Deux fois l'infini", // 1469 WAVEBOSSINFINICHICK
+    L"L'attaque du crabe g\u00E9ant", // 1470 WAVEBOSSCRABB
+    L"\u0152ufville plan\u00E9taire", // 1471 WAVEBOSSEGGCITY
+    L"Le vaisseau m\u00E8re extraterrestre", // 1472 WAVEBOSSINVADER
+    L"Visez le noyau !", // 1473 WAVEBOSSAPPLECORE
+    L"Le chef de fer", // 1474 WAVEBOSSCHEF
+    L"Le roi des crabes", // 1475 WAVEBOSSCRABC
+    L"Multiplication des dindes", // 1476 WAVEBOSSMULTIPLICITY
+    L"Face-\u00E0-face avec le canon \u00E0 \u0153ufs", // 1477 WAVEBOSSEGGCANNON
+    L"Bain moussant", // 1478 WAVEBUBBLEBATH
+    L"Pluie de balles", // 1479 WAVEBULLETSPRAY
+    L"Barri\u00E8res sur la route du succ\u00E8s", // 1480 WAVEBARRIERINTRODUCTION
+    L"Anneaux de dindes", // 1481 WAVECHICKENRINGS
+    L"Dindes et dindonneaux", // 1482 WAVECHICKENSNCHICKS
+    L"Meeting a\u00E9rien des dindes", // 1483 WAVECIRCUS
+    L"Quadrille", // 1484 WAVECLASSIC2X2A
+    L"Quadrille extr\u00EAme", // 1485 WAVECLASSIC2X2B
+    L"Quadrille extr\u00EAme ultime", // 1486 WAVECLASSIC2X2C
+    L"Attention :", // 1487 WAVECLASSICATTACK1
+    L"Formations d'attaque", // 1488 WAVECLASSICATTACK2
+    L"Gare aux dindes en piqu\u00E9 !", // 1489 WAVECLASSICATTACK3
+    L"Approche giratoire", // 1490 WAVECLASSICCIRCULAR
+    L"Boucle de dindonneaux", // 1491 WAVECLASSICCOMB
+    L"La nouvelle g\u00E9n\u00E9ration", // 1492 WAVECLASSICFLAG
+    L"Dindes entrelac\u00E9es", // 1493 WAVECLASSICINTERLEAVED
+    L"Les rempla\u00E7antes", // 1494 WAVECLASSICSWOOP
+    L"Le glouglou tremblotant", // 1495 WAVECLASSICWOBBLE
+    L"Cyclone d'\u0153ufs", // 1496 WAVECYCLONE
+    L"Le maillon faible", // 1497 WAVEDESCENDINGBARRIERS
+    L"Pris entre deux feux", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrouille de dro\u00EFdes de s\u00E9curit\u00E9", // 1499 WAVEDROIDATTACK1
+    L"Surveillez vos arri\u00E8res !", // 1500 WAVEDROIDATTACK2
+    L"Dro\u00EFdes de ravitaillement", // 1501 WAVEDROIDHORIZONTAL
+    L"Livraisons intercept\u00E9es", // 1502 WAVEDROIDSPATH
+    L"Encercl\u00E9 par les dro\u00EFdes", // 1503 WAVEDROIDSURROUND
+    L"L'autoroute des dro\u00EFdes", // 1504 WAVEDROIDROWS
+    L"La couveuse", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Champs de coquilles", // 1506 WAVEEGGSHELLS
+    L"Interception de dindes", // 1507 WAVEENEMYCROSSING
+    L"Menace d\u00E9tect\u00E9e :", // 1508 WAVEFEATHERBELT1
+    L"Plumes flottantes", // 1509 WAVEFEATHERBELT2
+    L"Man\u0153uvre d'\u00E9vitement !", // 1510 WAVEFEATHERBELT3
+    L"Bataille de polochons !", // 1511 WAVEFEATHERBELT2B
+    L"Des plumes, des plumes partout", // 1512 WAVEFEATHERBELT2C
+    L"Embuscade de dindes", // 1513 WAVEFEATHERAMBUSH2
+    L"\u00C7a arrive !", // 1514 WAVEFEATHERAMBUSH3
+    L"Passage interdit", // 1515 WAVEFENCEBARRIER
+    L"Descente \u00E9lectrisante", // 1516 WAVEFENCEGRID
+    L"Fortification de dindes", // 1517 WAVEFORTIFICATION1
+    L"Ne gardez pas le meilleur pour la fin !", // 1518 WAVEFORTIFICATION2
+    L"Panne de gyroscope", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Envahisseurs r\u00E9tro", // 1520 WAVEINVADERS
+    L"Prudence :", // 1521 WAVEINVADERCROSSING1
+    L"Passage d'envahisseurs", // 1522 WAVEINVADERCROSSING2
+    L"Regardez des deux c\u00F4t\u00E9s !", // 1523 WAVEINVADERCROSSING3
+    L"Survol d'envahisseurs", // 1524 WAVEINVADERFLYBY2
+    L"Boucle d\u00E9butant", // 1525 WAVEINVADERFLYBY3A
+    L"Boucle interm\u00E9diaire", // 1526 WAVEINVADERFLYBY3B
+    L"Boucle avanc\u00E9e", // 1527 WAVEINVADERFLYBY3C
+    L"Assaut tous azimuts", // 1528 WAVEONSLAUGHT360A
+    L"Man\u0153uvres d'\u00E9vitement en cours !", // 1529 WAVEONSLAUGHT360B
+    L"Coordination \u00E9blouissante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Boule de dindonneaux", // 1531 WAVERECURSIVEBALL
+    L"Fractales de dindes", // 1532 WAVERECURSIVESQUARE
+    L"Boule roulante de dindonneaux", // 1533 WAVEROLLINGBALL
+    L"Roulette de dindes", // 1534 WAVEROULETTE
+    L"Objet en approche :", // 1535 WAVESAFEBOX1
+    L"Conteneur extraterrestre", // 1536 WAVESAFEBOX2
+    L"Secteur d\u00E9fectueux", // 1537 WAVESECTOR
+    L"Tirer et filer", // 1538 WAVESHOOTANDSCOOT
+    L"La spirale infernale", // 1539 WAVESPIRAL
+    L"Attention :", // 1540 WAVESUPERNOVA1
+    L"D\u00E9bris de supernova", // 1541 WAVESUPERNOVA2
+    L"Ouvrez-vous un passage !", // 1542 WAVESUPERNOVA3A
+    L"Plus vite ! Plus vite !", // 1543 WAVESUPERNOVA3B
+    L"Vous \u00EAtes presque au noyau !", // 1544 WAVESUPERNOVA3C
+    L"Supernova... non, attendez !", // 1545 WAVESUPERNOVASAFEBOX2
+    L"C'est un conteneur extraterrestre ?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Cl\u00F4tur\u00E9", // 1547 WAVESURROUNDFENCES
+    L"Que les jeux commencent !", // 1548 WAVESURROUNDFOOTBALL
+    L"M\u00E9tamorphes", // 1549 WAVESURROUNDMORPH
+    L"Pris par surprise !", // 1550 WAVESWEEP1
+    L"Balayage en piqu\u00E9", // 1551 WAVESWEEP2
+    L"Nage spatiale", // 1552 WAVESWIMMING
+    L"Cirque \u00E0 trois pistes", // 1553 WAVETHREERINGCIRCUS
+    L"Progr\u00E8s technologiques", // 1554 WAVEUFOINTRODUCTION
+    L"Distributeur de dindes", // 1555 WAVEVENDINGMACHINE
+    L"File d'attente ennemie", // 1556 WAVEVENDINGROWS
+    L"Remarquable !", // 1557 WAVEOUTSTANDING
+    L"Syst\u00E8me nettoy\u00E9 !", // 1558 WAVESYSTEMCLEAR
+    L"Pr\u00E9parez-vous au saut !", // 1559 WAVESYSTEMCLEARB
+    L"Spectaculairement brillant !", // 1560 WAVEEXCELLENT
+    L"Partie termin\u00E9e !", // 1561 GAMEOVER
+    L"Que les plumes volent !", // 1562 BUBBLEFEATHERSFLY
+    L"H\u00E9 h\u00E9... Glouglou \u001E{ffff00}\u00E7a\u001E{000001} !", // 1563 BUBBLEEASY
+    L"Gloups !", // 1564 BUBBLEGULP
+    L"Ha ! Qui est l'esp\u00E8ce dominante, maintenant ?", // 1565 BUBBLEDOMINANTSPECIES
+    L"S\u00E9ance de tir !", // 1566 BUBBLETARGETPRACTICE
+    L"Ha ! Pr\u00E9pare-toi \u00E0 mourir !", // 1567 BUBBLEEGGCANNONA
+    L"Enfin ! Je te tiens, sarbacane surdimensionn\u00E9e !", // 1568 BUBBLEEGGCANNONB
+    L"H\u00E9 ! Reviens ici !", // 1569 BUBBLECOMEBACK
+    L"Marche, esp\u00E8ce de camelote de vente par correspondance !", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Elles sont partout !", // 1571 BUBBLEONSLAUGHT360
+    L"Simple comme bonjour !", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh !\u001E{000001} C'est quoi, ce truc ?", // 1573 BUBBLECRABA
+    L"Alors, on se retrouve, le crabe !", // 1574 BUBBLECRABB
+    L"Ce truc me suit, ou quoi ?", // 1575 BUBBLECRABC
+    L"C'est fou ce qu'on trouve \u00E0 flotter dans l'espace...", // 1576 BUBBLESAFEBOX
+    L"Ces dindes font des progr\u00E8s !", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh oh !", // 1578 BUBBLEUHOH
+    L"Pas trop t\u00F4t ! Je suis \u001E{ffff00}affam\u00E9\u001E{000001} !", // 1579 BUBBLECHEF
+    L"Ouf ! \u001E{ffff00}\u00C7a\u001E{000001}, c'\u00E9tait dur !", // 1580 BUBBLEHARD
+    L"Waouh, c'\u00E9taient de sacr\u00E9s oreillers !", // 1581 BUBBLEPILLOWS
+    L"J'en ai presque fini !", // 1582 BUBBLEFEATHEREND
+    L"Comme arroser la pelouse !", // 1583 BUBBLEWATERINGLAWN
+    L"Feu \u00E0 volont\u00E9 !", // 1584 BUBBLESUPERNOVA1
+    L"Mort enflamm\u00E9e en approche !", // 1585 BUBBLESUPERNOVA2
+    L"On garde le cap, doucement !", // 1586 BUBBLESUPERNOVA3
+    L"On y est presque !", // 1587 BUBBLESUPERNOVA4
+    L"Dindes droit devant ! \u001E{ffff00}Zuz Uvaz\u001E{000001}, couvre-moi !", // 1588 BUBBLECOVERME
+    L"Recherche de \u001E{ffff00}Voie lact\u00E9e\u001E{000001} parmi les destinations...", // 1589 BUBBLEGALAXY1
+    L"Voyons voir... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u00AB CFHQS J2329-0301 \u00BB. Non...", // 1591 BUBBLEGALAXY3
+    L"\u00AB IC 1101 \u00BB. Non, c'est \u00E0 plus d'un milliard d'ann\u00E9es-lumi\u00E8re...", // 1592 BUBBLEGALAXY4
+    L"\u00AB NGC 2770 \u00BB. Non merci, j'ai eu ma dose de supernovas pour aujourd'hui...", // 1593 BUBBLEGALAXY5
+    L"\u00AB UDFy-38135539 \u00BB... Ils inventent ces noms, ou quoi ?", // 1594 BUBBLEGALAXY6
+    L"\u00AB Centaurus A \u00BB. On se rapproche...", // 1595 BUBBLEGALAXY7
+    L"\u00AB Galaxie d'Androm\u00E8de \u00BB. Oui, on y est presque !", // 1596 BUBBLEGALAXY8
+    L"Vous avez perdu toutes vos vies.|Appuyez sur Tir pour continuer \u00E0 jouer (votre score n'augmentera plus).", // 1597 TIPZOMBIE
+    L"Appuyez sur \u001E{ffff00}%s\u001E{000001} pour discuter avec les autres joueurs.", // 1598 TIPCHAT
+    L"Utilisez la souris ou le clavier (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) pour vous d\u00E9placer.", // 1599 TIPFLYAROUND
+    L"Appuyez sur \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} pour ouvrir le feu.", // 1600 TIPFIRE
+    L"Astuce : appuyez bri\u00E8vement sur Tir pour un coup unique,|ou maintenez-le enfonc\u00E9 pour tirer en continu.", // 1601 TIPAUTOFIRE
+    L"Astuce : ramassez de la nourriture pour gagner des missiles.|Lancez-les avec \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Astuce : surveillez la jauge de chaleur.|Une arme en surchauffe cesse de tirer jusqu'\u00E0 ce qu'elle refroidisse.", // 1603 TIPHEAT
+    L"Astuce : le tir automatique fait chauffer plus vite|que le tir coup par coup.", // 1604 TIPOVERHEAT
+    L"Astuce : les gros ennemis ont des points faibles.|Trouvez-les et visez-les !", // 1605 TIPWEAKNESS
+    L"Astuce : certains ennemis encaissent les missiles sans broncher.|Gardez-les pour les foules.", // 1606 TIPRESISTMISSILES
+    L"Astuce : les armes lentes frappent plus fort.|Faites compter chaque tir.", // 1607 TIPSLOWFIRE
+    L"Astuce : les cl\u00E9s d\u00E9bloquent des bonus dans votre carri\u00E8re.|Attrapez-les avant qu'elles s'envolent !", // 1608 TIPKEYS
+    L"Astuce : tirez avec votre arme principale et vos satellites en m\u00EAme temps|pour faire deux fois plus de d\u00E9g\u00E2ts.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Astuce : appuyez sur \u001E{ffff00}%s\u001E{000001} pour mettre le jeu en pause et ouvrir le menu du jeu.", // 1610 TIPPAUSE
+    L"Astuce : d\u00E9truisez les conteneurs pour lib\u00E9rer des satellites arm\u00E9s.", // 1611 TIPSAFEBOX
+    L"Approchez-vous des satellites pour les arrimer \u00E0 votre vaisseau.", // 1612 TIPSATELLITEDOCK
+    L"Tirez avec les satellites \u00E0 l'aide de \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Astuce : maintenez \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} enfonc\u00E9 pour tirer avec vos satellites.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Astuce : restez en mouvement !|Les d\u00E9bris de supernova n'arr\u00EAtent jamais.", // 1615 TIPSUPERNOVA1
+    L"Astuce : ouvrez-vous un passage dans les d\u00E9bris|au lieu d'esquiver chaque morceau.", // 1616 TIPSUPERNOVA2
+    L"Astuce : restez pr\u00E8s du milieu de l'\u00E9cran|pour avoir de la place pour esquiver.", // 1617 TIPSUPERNOVA3
+    L"Astuce : ne restez pas sur le chemin de la grosse dinde|et continuez \u00E0 tirer.", // 1618 TIPSUPERCHICK
+    L"Astuce : les pinces du crabe sont blind\u00E9es.|Visez son corps !", // 1619 TIPCRAB1
+    L"Astuce : surveillez les pinces du crabe|et bougez avant qu'elles se referment.", // 1620 TIPCRAB2
+    L"Astuce : esquivez les couverts volants du chef|et continuez \u00E0 tirer.", // 1621 TIPCHEF1
+    L"Astuce : le chef sert ses plats bien chauds.|Restez en mouvement !", // 1622 TIPCHEF2
+    L"Astuce : tirez \u00E0 travers les anneaux de barri\u00E8res|pour atteindre le noyau.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"Chargement...", // 1637 IOS_LOADING
+    L"Annuler", // 1638 IOS_CANCEL
+    L"Confidentialit\u00E9", // 1639 IOS_PRIVACYPOLICY
+    L"Conditions d'utilisation", // 1640 IOS_TERMSOFUSE
+    L"Touchez ici pour changer de joueur.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Touchez pour continuer", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Astuce : tournez votre appareil \u00E0 l'horizontale", // 1643 IOS_ROTATEDEVICE
+    L"Aucun compte e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Veuillez d'abord configurer un compte e-mail sur cet appareil.", // 1645 IOS_NOEMAILTEXT
+    L"Pas de connexion r\u00E9seau. Veuillez r\u00E9essayer plus tard.", // 1646 IOS_NONETWORK
+    L"Parler \u00E0 un ami", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Noter", // 1649 IOS_RATENOW
+    L"\u00C9crire un avis", // 1650 IOS_REVIEWNOW
+    L"Plus de jeux", // 1651 IOS_MOREGAMES
+    L"Assistance", // 1652 IOS_SUPPORT
+    L"Classements", // 1653 IOS_GAMECENTER
+    L"R\u00E9initialiser", // 1654 IOS_RESETGAME
+    L"Toute votre progression sera perdue !", // 1655 IOS_PROGRESSLOST
+    L"Avant-premi\u00E8re", // 1656 IOS_SNEAKPEEK
+    L"Et ensuite ?", // 1657 IOS_SEQUELBUTTON
+    L"Bient\u00F4t :", // 1658 IOS_SEQUELTITLE1
+    L"La prochaine aventure", // 1659 IOS_SEQUELTITLE2
+    L"Les dindes reviendront.", // 1660 IOS_SEQUELTEXT1
+    L"Et cette fois, elles apportent la sauce.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Veuillez patienter...", // 1664 IOS_PLEASEWAIT
+    L"Plus tard", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilit\u00E9 du glisser", // 1674 IOS_SENSITIVITY
+    L"Basse", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normale", // 1676 IOS_ENUMSENSITIVITY1
+    L"Haute", // 1677 IOS_ENUMSENSITIVITY2
+    L"Tr\u00E8s haute", // 1678 IOS_ENUMSENSITIVITY3
+    L"Maximale", // 1679 IOS_ENUMSENSITIVITY4
+    L"Astuce : vous pouvez changer de mode de contr\u00F4le|dans les options.", // 1680 CONTROLMETHODCHANGE
+    L"Mode de contr\u00F4le", // 1681 CONTROLMETHOD
+    L"Toucher", // 1682 ENUMCONTROLMETHOD0
+    L"Glisser", // 1683 ENUMCONTROLMETHOD1
+    L"Votre vaisseau suit votre doigt sur l'\u00E9cran.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Votre vaisseau reproduit vos mouvements de glisser,|mais ne suit pas votre doigt.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Mode de tir", // 1686 FIRINGMETHOD
+    L"Automatique", // 1687 ENUMFIRINGMETHOD0
+    L"Bouton de tir (gauche)", // 1688 ENUMFIRINGMETHOD1
+    L"Bouton de tir (droite)", // 1689 ENUMFIRINGMETHOD2
+    L"Deux doigts", // 1690 ENUMFIRINGMETHOD3
+    L"Toucher l'\u00E9cran d\u00E9clenche le tir automatiquement.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Appuyez sur le bouton \u00E0 l'\u00E9cran pour tirer.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Appuyez sur le bouton \u00E0 l'\u00E9cran pour tirer.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Touchez l'\u00E9cran avec un deuxi\u00E8me doigt pour tirer.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Astuce : ramassez de la nourriture pour gagner des missiles.|Touchez le bouton des missiles pour en lancer un.", // 1695 IOS_TIPMISSILES
+    L"Astuce : touchez l'\u00E9cran pour un tir unique,|ou laissez le doigt appuy\u00E9 pour tirer en continu.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace

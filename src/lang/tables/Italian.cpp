@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"NESSUNO", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"SCONOSCIUTO", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -45,7 +45,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
+    L"Invio", // 41 DIK_RETURN
     L"Ctrl", // 42 DIK_LCONTROL
     L"A", // 43 DIK_A
     L"S", // 44 DIK_S
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L";", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"Maiusc", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"Z", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Maiusc destro", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Spazio", // 70 DIK_SPACE
+    L"Bloc Maiusc", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Bloc Num", // 82 DIK_NUMLOCK
+    L"Bloc Scorr", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Canc", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -109,742 +109,742 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F15", // 102 DIK_F15
     L"KANA", // 103 DIK_KANA
     L"ABNT_C1", // 104 DIK_ABNT_C1
-    L"CONVERT", // 105 DIK_CONVERT
-    L"NOCONVERT", // 106 DIK_NOCONVERT
+    L"CONVERSIONE", // 105 DIK_CONVERT
+    L"NESSUNA CONVERSIONE", // 106 DIK_NOCONVERT
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
-    L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
-    L"AT", // 111 DIK_AT
-    L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"TASTIERINO UGUALE", // 109 DIK_NUMPADEQUALS
+    L"TRACCIA PREC.", // 110 DIK_PREVTRACK
+    L"CHIOCCIOLA", // 111 DIK_AT
+    L"DUE PUNTI", // 112 DIK_COLON
+    L"SOTTOLINEATO", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"SENZA NOME", // 117 DIK_UNLABELED
+    L"TRACCIA SUCC.", // 118 DIK_NEXTTRACK
+    L"Num Invio", // 119 DIK_NUMPADENTER
+    L"Ctrl destro", // 120 DIK_RCONTROL
+    L"MUTO", // 121 DIK_MUTE
+    L"CALCOLATRICE", // 122 DIK_CALCULATOR
+    L"RIPRODUCI/PAUSA", // 123 DIK_PLAYPAUSE
+    L"STOP MEDIA", // 124 DIK_MEDIASTOP
+    L"VOLUME -", // 125 DIK_VOLUMEDOWN
+    L"VOLUME +", // 126 DIK_VOLUMEUP
+    L"HOME WEB", // 127 DIK_WEBHOME
+    L"TASTIERINO VIRGOLA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
+    L"Stamp", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
+    L"Pausa", // 132 DIK_PAUSE
     L"Home", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Pag Su", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fine", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Pag Gi\u00F9", // 140 DIK_NEXT
+    L"Ins", // 141 DIK_INSERT
+    L"Canc", // 142 DIK_DELETE
+    L"Windows sinistro", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
+    L"Applicazioni", // 145 DIK_APPS
+    L"ACCENSIONE", // 146 DIK_POWER
+    L"SOSPENDI", // 147 DIK_SLEEP
+    L"RIATTIVA", // 148 DIK_WAKE
+    L"CERCA WEB", // 149 DIK_WEBSEARCH
+    L"PREFERITI WEB", // 150 DIK_WEBFAVORITES
+    L"AGGIORNA WEB", // 151 DIK_WEBREFRESH
+    L"STOP WEB", // 152 DIK_WEBSTOP
+    L"AVANTI WEB", // 153 DIK_WEBFORWARD
+    L"INDIETRO WEB", // 154 DIK_WEBBACK
+    L"RISORSE DEL COMPUTER", // 155 DIK_MYCOMPUTER
+    L"POSTA", // 156 DIK_MAIL
+    L"SELEZIONE MEDIA", // 157 DIK_MEDIASELECT
+    L"JOY SU", // 158 DIK_JOYUP
+    L"JOY GI\u00D9", // 159 DIK_JOYDOWN
+    L"JOY SINISTRA", // 160 DIK_JOYLEFT
+    L"JOY DESTRA", // 161 DIK_JOYRIGHT
+    L"JOY PULSANTE 0", // 162 DIK_JOYBUTTON0
+    L"JOY PULSANTE 1", // 163 DIK_JOYBUTTON1
+    L"JOY PULSANTE 2", // 164 DIK_JOYBUTTON2
+    L"JOY PULSANTE 3", // 165 DIK_JOYBUTTON3
+    L"JOY PULSANTE 4", // 166 DIK_JOYBUTTON4
+    L"JOY PULSANTE 5", // 167 DIK_JOYBUTTON5
+    L"JOY PULSANTE 6", // 168 DIK_JOYBUTTON6
+    L"JOY PULSANTE 7", // 169 DIK_JOYBUTTON7
+    L"JOY PULSANTE 8", // 170 DIK_JOYBUTTON8
+    L"JOY PULSANTE 9", // 171 DIK_JOYBUTTON9
+    L"JOY PULSANTE 10", // 172 DIK_JOYBUTTON10
+    L"JOY PULSANTE 11", // 173 DIK_JOYBUTTON11
+    L"JOY PULSANTE 12", // 174 DIK_JOYBUTTON12
+    L"JOY PULSANTE 13", // 175 DIK_JOYBUTTON13
+    L"JOY PULSANTE 14", // 176 DIK_JOYBUTTON14
+    L"JOY PULSANTE 15", // 177 DIK_JOYBUTTON15
+    L"JOY PULSANTE 16", // 178 DIK_JOYBUTTON16
+    L"JOY PULSANTE 17", // 179 DIK_JOYBUTTON17
+    L"JOY PULSANTE 18", // 180 DIK_JOYBUTTON18
+    L"JOY PULSANTE 19", // 181 DIK_JOYBUTTON19
+    L"JOY PULSANTE 20", // 182 DIK_JOYBUTTON20
+    L"JOY PULSANTE 21", // 183 DIK_JOYBUTTON21
+    L"JOY PULSANTE 22", // 184 DIK_JOYBUTTON22
+    L"JOY PULSANTE 23", // 185 DIK_JOYBUTTON23
+    L"JOY PULSANTE 24", // 186 DIK_JOYBUTTON24
+    L"JOY PULSANTE 25", // 187 DIK_JOYBUTTON25
+    L"JOY PULSANTE 26", // 188 DIK_JOYBUTTON26
+    L"JOY PULSANTE 27", // 189 DIK_JOYBUTTON27
+    L"JOY PULSANTE 28", // 190 DIK_JOYBUTTON28
+    L"JOY PULSANTE 29", // 191 DIK_JOYBUTTON29
+    L"JOY PULSANTE 30", // 192 DIK_JOYBUTTON30
+    L"JOY PULSANTE 31", // 193 DIK_JOYBUTTON31
+    L"MOUSE SU", // 194 DIK_MOUSEUP
+    L"MOUSE GI\u00D9", // 195 DIK_MOUSEDOWN
+    L"MOUSE SINISTRA", // 196 DIK_MOUSELEFT
+    L"MOUSE DESTRA", // 197 DIK_MOUSERIGHT
+    L"PULSANTE MOUSE 0", // 198 DIK_MOUSEBUTTON0
+    L"PULSANTE MOUSE 1", // 199 DIK_MOUSEBUTTON1
+    L"PULSANTE MOUSE 2", // 200 DIK_MOUSEBUTTON2
+    L"PULSANTE MOUSE 3", // 201 DIK_MOUSEBUTTON3
+    L"non specificato", // 202 COUNTRYNONE
     L"Afghanistan", // 203 COUNTRYAF
     L"Albania", // 204 COUNTRYAL
     L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Samoa americane", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Antartide", // 210 COUNTRYAQ
+    L"Antigua e Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
     L"Armenia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
     L"Australia", // 215 COUNTRYAU
     L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Azerbaigian", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
+    L"Bahrein", // 219 COUNTRYBH
     L"Bangladesh", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Bielorussia", // 222 COUNTRYBY
+    L"Belgio", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
     L"Benin", // 225 COUNTRYBJ
     L"Bermuda", // 226 COUNTRYBM
     L"Bhutan", // 227 COUNTRYBT
     L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
+    L"Bosnia-Erzegovina", // 229 COUNTRYBA
     L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
+    L"Isola Bouvet", // 231 COUNTRYBV
+    L"Brasile", // 232 COUNTRYBR
+    L"Territorio britannico dell'Oceano Indiano", // 233 COUNTRYIO
+    L"Brunei", // 234 COUNTRYBN
     L"Bulgaria", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
+    L"Cambogia", // 238 COUNTRYKH
+    L"Camerun", // 239 COUNTRYCM
     L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
-    L"Chile", // 245 COUNTRYCL
-    L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
+    L"Capo Verde", // 241 COUNTRYCV
+    L"Isole Cayman", // 242 COUNTRYKY
+    L"Repubblica Centrafricana", // 243 COUNTRYCF
+    L"Ciad", // 244 COUNTRYTD
+    L"Cile", // 245 COUNTRYCL
+    L"Cina", // 246 COUNTRYCN
+    L"Isola di Natale", // 247 COUNTRYCX
+    L"Isole Cocos (Keeling)", // 248 COUNTRYCC
     L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Comore", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Repubblica democratica del Congo", // 252 COUNTRYCD
+    L"Isole Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Costa d'Avorio", // 255 COUNTRYCI
+    L"Croazia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
-    L"Djibouti", // 261 COUNTRYDJ
+    L"Cipro", // 258 COUNTRYCY
+    L"Cechia", // 259 COUNTRYCZ
+    L"Danimarca", // 260 COUNTRYDK
+    L"Gibuti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Repubblica Dominicana", // 263 COUNTRYDO
+    L"Timor Est", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Egitto", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
+    L"Guinea equatoriale", // 268 COUNTRYGQ
     L"Eritrea", // 269 COUNTRYER
     L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
+    L"Etiopia", // 271 COUNTRYET
+    L"Isole Falkland (Malvine)", // 272 COUNTRYFK
+    L"Isole F\u00E6r \u00D8er", // 273 COUNTRYFO
+    L"Figi", // 274 COUNTRYFJ
+    L"Finlandia", // 275 COUNTRYFI
+    L"Francia", // 276 COUNTRYFR
+    L"Francia metropolitana", // 277 COUNTRYFX
+    L"Guyana francese", // 278 COUNTRYGF
+    L"Polinesia francese", // 279 COUNTRYPF
+    L"Territori francesi meridionali", // 280 COUNTRYTF
     L"Gabon", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
     L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Germania", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
-    L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
+    L"Gibilterra", // 286 COUNTRYGI
+    L"Grecia", // 287 COUNTRYGR
+    L"Groenlandia", // 288 COUNTRYGL
     L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Guadalupa", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
     L"Guinea", // 293 COUNTRYGN
     L"Guinea-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Isole Heard e McDonald", // 297 COUNTRYHM
+    L"Santa Sede (Stato della Citt\u00E0 del Vaticano)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
+    L"Ungheria", // 301 COUNTRYHU
+    L"Islanda", // 302 COUNTRYIS
     L"India", // 303 COUNTRYIN
     L"Indonesia", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
     L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
-    L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
-    L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
+    L"Irlanda", // 307 COUNTRYIE
+    L"Israele", // 308 COUNTRYIL
+    L"Italia", // 309 COUNTRYIT
+    L"Giamaica", // 310 COUNTRYJM
+    L"Giappone", // 311 COUNTRYJP
+    L"Giordania", // 312 COUNTRYJO
+    L"Kazakistan", // 313 COUNTRYKZ
     L"Kenya", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Corea del Nord", // 316 COUNTRYKP
+    L"Corea del Sud", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Kirghizistan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Lettonia", // 321 COUNTRYLV
+    L"Libano", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Lituania", // 327 COUNTRYLT
+    L"Lussemburgo", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macedonia del Nord", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
     L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Maldive", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
+    L"Isole Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
     L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Maurizio", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
+    L"Messico", // 342 COUNTRYMX
+    L"Micronesia", // 343 COUNTRYFM
+    L"Moldavia", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
     L"Mongolia", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
+    L"Marocco", // 348 COUNTRYMA
+    L"Mozambico", // 349 COUNTRYMZ
+    L"Birmania", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Paesi Bassi", // 354 COUNTRYNL
+    L"Antille Olandesi", // 355 COUNTRYAN
+    L"Nuova Caledonia", // 356 COUNTRYNC
+    L"Nuova Zelanda", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Isola Norfolk", // 362 COUNTRYNF
+    L"Isole Marianne Settentrionali", // 363 COUNTRYMP
+    L"Norvegia", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papua Nuova Guinea", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
-    L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Per\u00F9", // 371 COUNTRYPE
+    L"Filippine", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
-    L"Portugal", // 375 COUNTRYPT
-    L"Puerto Rico", // 376 COUNTRYPR
+    L"Polonia", // 374 COUNTRYPL
+    L"Portogallo", // 375 COUNTRYPT
+    L"Portorico", // 376 COUNTRYPR
     L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
+    L"Riunione", // 378 COUNTRYRE
     L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
+    L"Russia", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"Saint Kitts e Nevis", // 382 COUNTRYKN
     L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Saint Vincent e Grenadine", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"S\u00E3o Tom\u00E9 e Pr\u00EDncipe", // 387 COUNTRYST
+    L"Arabia Saudita", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
     L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
+    L"Slovacchia", // 393 COUNTRYSK
     L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Isole Salomone", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Sudafrica", // 397 COUNTRYZA
+    L"Georgia del Sud e Isole Sandwich Australi", // 398 COUNTRYGS
+    L"Spagna", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
+    L"Sant'Elena, Ascensione e Tristan da Cunha", // 401 COUNTRYSH
+    L"Saint-Pierre e Miquelon", // 402 COUNTRYPM
     L"Sudan", // 403 COUNTRYSD
     L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Svalbard e Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Svezia", // 407 COUNTRYSE
+    L"Svizzera", // 408 COUNTRYCH
+    L"Siria", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
+    L"Tagikistan", // 411 COUNTRYTJ
     L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Thailandia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
+    L"Trinidad e Tobago", // 417 COUNTRYTT
     L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
+    L"Turchia", // 419 COUNTRYTR
     L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Isole Turks e Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Ucraina", // 424 COUNTRYUA
+    L"Emirati Arabi Uniti", // 425 COUNTRYAE
+    L"Regno Unito", // 426 COUNTRYGB
+    L"Stati Uniti", // 427 COUNTRYUS
+    L"Isole minori esterne degli Stati Uniti d'America", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
     L"Uzbekistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
+    L"Isole Vergini, Regno Unito", // 434 COUNTRYVG
+    L"Isole Vergini, U.S.A.", // 435 COUNTRYVI
+    L"Wallis e Futuna", // 436 COUNTRYWF
+    L"Sahara occidentale", // 437 COUNTRYEH
     L"Yemen", // 438 COUNTRYYE
     L"Serbia", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
+    L"Sei sicuro?", // 443 CONFIRM
+    L"S\u00EC", // 444 YES
     L"No", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
+    L"Fatto", // 447 DONE
+    L"Applica", // 448 APPLY
+    L"No", // 449 OFF
+    L"S\u00EC", // 450 ON
+    L"\u0009  Indietro", // 451 BACK
+    L"Avanti  \u000A", // 452 NEXT
+    L"\u0002  Annulla", // 453 CANCEL
+    L"Fine", // 454 FINISH
+    L"\u000D  Aiuto", // 455 HELP
+    L"\u0002  Esci", // 456 QUIT
+    L"Avvio...", // 457 STARTINGDOTS
+    L"Connesso.", // 458 CONNECTED
+    L"Non riuscito.", // 459 FAILED
+    L"Riuscito.", // 460 SUCCESS
+    L"Fatto.", // 461 DONEDOT
     L"Stop.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
-    L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Questa funzione non \u00E8 ancora sbloccata", // 464 FEATURELOCKED
+    L"Giocatori", // 465 PLAYERS
+    L"Clicca qui per cambiare giocatore.", // 466 CLICKTOCHANGEPLAYERS
+    L"Inserisci il tuo nome:", // 467 ENTERYOURNAME
+    L"Ciao, %s!", // 468 HELLO
+    L"Aggiungi", // 469 ADDPLAYER
+    L"Elimina", // 470 DELETEPLAYER
+    L"Salva il mondo", // 471 STARTGAME
+    L"Albo d'oro", // 472 HIGHSCORES
+    L"Opzioni", // 473 OPTIONS
+    L"Opzioni...", // 474 OPTIONSDOTS
+    L"Sito web", // 475 WEBSITE
+    L"Visita il sito di Quillmere (il gioco verr\u00E0 chiuso)", // 476 WEBSITEHINT
+    L"Gioco", // 477 GAMEPLAY
+    L"Consenti trucchi", // 478 ALLOWCHEATS
+    L"Attiva i tasti dei trucchi durante la partita", // 479 ALLOWCHEATSHINT
+    L"Aiuto in gioco", // 480 TUTORIAL
+    L"Mostra istruzioni e consigli durante la partita", // 481 TUTORIALHINT
+    L"Consenti gregario", // 482 ALLOWWINGMAN
+    L"Zuz Uvaz pu\u00F2 aiutarti nella tua missione", // 483 ALLOWWINGMANHINT
+    L"Fuoco auto satelliti", // 484 SATELLITEAUTOFIRE
+    L"I satelliti sparano insieme alla tua arma principale", // 485 SATELLITEAUTOFIREHINT
+    L"Grafica", // 486 GRAPHICS
+    L"Dettagli", // 487 DETAIL
+    L"Regola il livello di dettaglio grafico e degli effetti speciali", // 488 DETAILHINT
+    L"Bassi", // 489 ENUMDETAIL0
+    L"Alti", // 490 ENUMDETAIL1
+    L"Opzioni avanzate", // 491 ADVANCEDOPTIONS
+    L"Modalit\u00E0 video", // 492 VIDEOMODE
+    L"Risoluzione dello schermo", // 493 VIDEOMODEHINT
+    L"Schermo intero", // 494 FULLSCREEN
+    L"Gioca a schermo intero o in una finestra", // 495 FULLSCREENHINT
+    L"Formato originale", // 496 LETTERBOX
+    L"Mantiene le proporzioni originali dell'immagine", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
+    L"Sincronia verticale: visualizzazione pi\u00F9 lenta ma pi\u00F9 fluida", // 499 VSYNCHINT
+    L"FPS massimi", // 500 MAXIMUMFPS
+    L"Limita il numero di fotogrammi mostrati al secondo", // 501 MAXIMUMFPSHINT
+    L"Filtro bilineare", // 502 BILINEARFILTER
+    L"Attiva il filtro bilineare delle texture", // 503 BILINEARFILTERHINT
+    L"Mostra FPS", // 504 SHOWFPS
+    L"Mostra sullo schermo il contatore dei fotogrammi al secondo", // 505 SHOWFPSHINT
+    L"Audio", // 506 SOUND
+    L"Qualit\u00E0 audio", // 507 SOUNDQUALITY
+    L"Qualit\u00E0 generale del suono (richiede il riavvio)", // 508 SOUNDQUALITYHINT
+    L"Bassa", // 509 ENUMSOUNDQUALITY0
+    L"Alta", // 510 ENUMSOUNDQUALITY1
+    L"Molto alta", // 511 ENUMSOUNDQUALITY2
+    L"Volume effetti", // 512 SOUNDVOLUME
+    L"Volume musica", // 513 MUSICVOLUME
+    L"Musica in gioco", // 514 INGAMEMUSIC
+    L"Attiva la musica durante la partita", // 515 INGAMEMUSICHINT
+    L"Disattiva audio", // 516 MUTEAUDIO
+    L"Silenzia completamente suoni e musica", // 517 MUTEAUDIOHINT
+    L"Comandi", // 518 CONTROLS
+    L"Premi il nuovo tasto o pulsante del joystick per questo comando", // 519 CONTROLSHINT
+    L"Su", // 520 CONTROLSUP
+    L"Gi\u00F9", // 521 CONTROLSDOWN
+    L"Sinistra", // 522 CONTROLSLEFT
+    L"Destra", // 523 CONTROLSRIGHT
+    L"Fuoco principale", // 524 CONTROLSFIRE
+    L"Fuoco satelliti", // 525 CONTROLSALTFIRE
     L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Chat in gioco", // 527 CONTROLSCHAT
+    L"Menu di gioco", // 528 CONTROLSINGAMEMENU
+    L"Apre il menu durante la partita (non modificabile)", // 529 CONTROLSINGAMEMENUHINT
+    L"Inverti pulsanti mouse", // 530 CONTROLSSWAPMOUSE
+    L"Scambia il pulsante sinistro e destro del mouse", // 531 CONTROLSSWAPMOUSEHINT
+    L"Comandi giocatore", // 532 CONTROLS0
+    L"Comandi giocatore...", // 533 CONTROLS0DOTS
+    L"Comandi giocatore 1", // 534 CONTROLS1
+    L"Comandi giocatore 1...", // 535 CONTROLS1DOTS
+    L"Comandi giocatore 2", // 536 CONTROLS2
+    L"Comandi giocatore 2...", // 537 CONTROLS2DOTS
+    L"Arresto di emergenza", // 538 CONTROLSEMERGENCY
+    L"Interrompe subito qualsiasi partita in corso (non modificabile)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
+    L"Sensibilit\u00E0", // 541 SENSITIVITY
+    L"Regola la sensibilit\u00E0 dei comandi dell'astronave", // 542 SENSITIVITYHINT
+    L"Minima", // 543 ENUMSENSITIVITY0
+    L"Bassa", // 544 ENUMSENSITIVITY1
+    L"Media", // 545 ENUMSENSITIVITY2
+    L"Alta", // 546 ENUMSENSITIVITY3
+    L"Massima", // 547 ENUMSENSITIVITY4
+    L"Scegli quale pulsante del mouse usare", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic sinistro", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic destro", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic centrale", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Tastiera", // 552 DEVICE_KEYBOARD
     L"Mouse", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
     L"Gamepad", // 555 DEVICE_GAMEPAD
     L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"Lingua", // 557 CHANGELANGUAGE
+    L"Riavvia il gioco|e scegli la nuova lingua.", // 558 CHANGELANGUAGETEXT
+    L"Vola da solo", // 559 LOCALGAME
+    L"Affronta i tacchini da solo su questo computer.", // 560 LOCALGAMETEXT
+    L"Vola con un gregario", // 561 DOUBLEGAME
+    L"Due piloti condividono questo computer e la gloria.", // 562 DOUBLEGAMETEXT
+    L"Multigiocatore locale", // 563 LANGAME
+    L"Fino a quattro piloti sulla tua rete locale.", // 564 LANGAMETEXT
+    L"Multigiocatore con amici", // 565 INTERNETPRIVATEGAME
+    L"Incontra i tuoi amici su Internet con una parola chiave comune.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multigiocatore Internet", // 567 INTERNETGAME
+    L"Fai squadra con piloti di tutto il mondo.", // 568 INTERNETGAMETEXT
+    L"Replay", // 569 PLAYBACKGAME
+    L"Rivedi una partita in rete registrata.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
     L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Cavo/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Corto", // 575 ENUMNETRANGE0
+    L"Medio", // 576 ENUMNETRANGE1
+    L"Lungo", // 577 ENUMNETRANGE2
+    L"Recluta", // 578 ENUMDIFFICULTY0
+    L"Veterano", // 579 ENUMDIFFICULTY1
+    L"Supereroe", // 580 ENUMDIFFICULTY2
+    L"Adatto ai novellini appena usciti dall'accademia degli eroi", // 581 DIFFICULTY0HINT
+    L"Consigliato solo ai cacciatori di tacchini esperti", // 582 DIFFICULTY1HINT
+    L"Per i piloti che mangiano tacchini a colazione", // 583 DIFFICULTY2HINT
+    L"Configurazione rete", // 584 NETWORKWIZARD
+    L"Configurazione rete...", // 585 NETWORKWIZARDDOTS
+    L"Questa procedura ti aiuter\u00E0 a configurare la rete.", // 586 NETTESTINTRO1
+    L"Ora verr\u00E0 verificata la tua connessione a Internet.", // 587 NETTESTINTRO2
+    L"Se il firewall lo chiede,", // 588 NETTESTINTRO3
+    L"consenti l'accesso a Internet.", // 589 NETTESTINTRO4
+    L"Test sul desktop", // 590 RUNTESTONDESKTOP
+    L"Esegue il gioco in una finestra per tutta la durata del test (consigliato)", // 591 RUNTESTONDESKTOPHINT
+    L"Test della connessione riuscito.", // 592 NETTESTSUCCESS
+    L"Puoi continuare, ma alcune funzioni di rete non saranno disponibili.", // 593 NETTESTFAIL1
+    L"Test di velocit\u00E0", // 594 FPSTESTTITLE
+    L"Misurazione della velocit\u00E0 del computer in corso.", // 595 FPSTESTINTRO1
+    L"Attendi...", // 596 FPSTESTINTRO2
+    L"Fotogrammi al secondo medi: %.1lf", // 597 FPSTESTRESULT
+    L"Il tuo computer non \u00E8 abbastanza veloce per le partite in rete.", // 598 FPSTESTFAIL1
+    L"Servono almeno %.0lf fotogrammi al secondo.", // 599 FPSTESTFAIL2
+    L"Configurazione di rete", // 600 NETCONFIGTITLE
+    L"Codice di autorizzazione", // 601 AUTHORIZATIONCODE
+    L"Il codice fornito con la tua copia del gioco, se presente", // 602 AUTHORIZATIONCODEHINT
+    L"Il tuo paese", // 603 SELECTYOURCOUNTRY
+    L"Suggerimento: premi una lettera per passare direttamente a un paese", // 604 SELECTYOURCOUNTRYHINT
+    L"Connessione Internet", // 605 NETCONFIGCONNECTION
+    L"Come ti connetti a Internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"Giocatori max", // 607 NETCONFIGMAXPLAYERS
+    L"Numero massimo di giocatori nelle partite in rete", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Per ottimizzare il gioco in rete,", // 609 WORLDMAPHINT1
+    L"clicca sulla mappa per indicare dove ti trovi", // 610 WORLDMAPHINT2
+    L"Controlla la connessione a Internet e riprova.", // 611 CHECKCONNECTION
+    L"Altre opzioni...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Altre opzioni", // 613 HIGHSCOREOPTIONS
+    L"Invia punteggi", // 614 UPLOADSCORES
+    L"Invia i tuoi migliori punteggi all'Albo d'oro mondiale", // 615 UPLOADSCORESHINT
+    L"Invia carriera", // 616 UPLOADCAREER
+    L"Invia le statistiche della tua carriera alla classifica mondiale", // 617 UPLOADCAREERHINT
+    L"Invio in corso, attendi...", // 618 UPLOADTEXT1
+    L"I tuoi risultati sono arrivati a destinazione.", // 619 UPLOADTEXT2
+    L"Grazie per aver partecipato!", // 620 UPLOADTEXT3
+    L"Non riuscito, codice di stato: %d", // 621 FAILEDWITHCODE
+    L"Punteggi mondiali", // 622 WORLDWIDESCORES
+    L"Consulta l'Albo d'oro mondiale (il gioco verr\u00E0 chiuso)", // 623 WORLDWIDESCORESHINT
+    L"Carriere mondiali", // 624 WORLDWIDECAREERS
+    L"Consulta la classifica mondiale delle carriere (il gioco verr\u00E0 chiuso)", // 625 WORLDWIDECAREERSHINT
+    L"Azzera punteggi", // 626 RESETSCORES
+    L"Cancella tutti i punteggi migliori", // 627 RESETSCORESHINT
+    L"VINTO", // 628 HIGHSCOREWON
+    L"Aiuto", // 629 HELPTITLE
+    L"Documentazione", // 630 DOCUMENTATION
+    L"Consulta la documentazione del gioco (il gioco verr\u00E0 chiuso)", // 631 DOCUMENTATIONHINT
+    L"Aiuto online", // 632 ONLINEHELP
+    L"Aiuto sul sito di Quillmere (il gioco verr\u00E0 chiuso)", // 633 ONLINEHELPHINT
+    L"Segnalazione errori", // 634 ERRORREPORTTITLE
+    L"Ops! L'ultima volta il gioco ha avuto un problema.", // 635 ERRORREPORTINTRO1
+    L"Puoi inviarci una segnalazione per aiutarci a correggerlo.", // 636 ERRORREPORTINTRO2
+    L"La segnalazione contiene uno screenshot e una registrazione del traffico di rete.", // 637 ERRORREPORTINTRO3
+    L"L'invio della segnalazione richiede solo un attimo.", // 638 ERRORREPORTWIZARD1
+    L"Nient'altro lascia il tuo computer.", // 639 ERRORREPORTWIZARD2
+    L"Invio dei dati dell'errore (%s byte).", // 640 ERRORREPORTUPLOADING
+    L"Attendi...", // 641 ERRORREPORTPLEASEWAIT
+    L"Il server \u00E8 pieno.", // 642 ERRORSERVERISFULL
+    L"Gioco incompatibile.", // 643 ERRORINCOMPATIBLEGAME
+    L"Serve almeno la versione %s del gioco (tu hai la %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Il server deve avere almeno la versione %s del gioco (ha la %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Connesso a %s", // 646 CONNECTEDTO
+    L"Disconnesso da %s", // 647 DISCONNECTEDFROM
+    L"Disconnesso dal server.", // 648 QUITDISCONNECTED
+    L"Uscita richiesta dall'utente.", // 649 QUITUSERQUIT
+    L"Partita finita.", // 650 QUITGAMEOVER
+    L"Replay terminato.", // 651 QUITPLAYBACKFINISHED
+    L"Uscita di emergenza richiesta.", // 652 QUITEMERGENCY
+    L"Uscita per un motivo sconosciuto.", // 653 QUITUNKNOWN
+    L"Il giocatore '%s' si \u00E8 unito.", // 654 PLAYERJOINED
+    L"Il giocatore '%s' ha lasciato la partita.", // 655 PLAYERLEFT
+    L"Invito di altri giocatori...", // 656 INVITINGPLAYERS
+    L"Impostazioni partita", // 657 NETOPTIONSTITLE
+    L"Difficolt\u00E0", // 658 NETOPTIONSDIFFICULTY
+    L"Difficolt\u00E0 delle partite che ospiti", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Parola chiave", // 660 NETOPTIONSKEYWORD
+    L"Verrai abbinato solo a giocatori con la stessa parola chiave", // 661 NETOPTIONSKEYWORDHINT
+    L"Raggio di ricerca", // 662 NETOPTIONSRANGE
+    L"Quanto possono essere lontani i giocatori a cui vieni abbinato", // 663 NETOPTIONSRANGEHINT
+    L"Ignora partite in corso", // 664 NETOPTIONSDONOTMATCH
+    L"Ospita sempre una nuova partita invece di unirti a una esistente", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Porta del server", // 666 NETOPTIONSFORCEPORT
+    L"La porta di rete su cui \u00E8 ospitata la tua partita", // 667 NETOPTIONSFORCEPORTHINT
+    L"Riprova", // 668 TRYAGAIN
+    L"Gioca comunque", // 669 STARTANYWAY
+    L"Errore ricevuto: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Abbinato a: %s", // 671 NETMANAGERMATCHEDWITH
+    L"Registrazione...", // 672 NETMANAGERREGISTERING
+    L"Registrazione riuscita!", // 673 NETMANAGERREGISTRATIONOK
+    L"La partita sar\u00E0 ospitata su questo computer.", // 674 NETMANAGERLOCALHOST
+    L"La partita \u00E8 ospitata in remoto.", // 675 NETMANAGERREMOTEHOST
+    L"In attesa di avversari...", // 676 NETMANAGERWAITINGFORMATCH
+    L"In attesa del client remoto...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Creazione del client locale...", // 678 NETMANAGERCREATELOCAL
+    L"In attesa della connessione del client locale...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Gioca!", // 680 NETMANAGERPLAY
+    L"Tentativo %d: nessuna risposta.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Prova a rieseguire la configurazione di rete.", // 682 NETMANAGERRUNWIZARD
+    L"Nessuna partita adatta trovata.", // 683 NETMANAGERNOGAMES1
+    L"Puoi aspettare qui un altro giocatore,", // 684 NETMANAGERNOGAMES2
+    L"oppure iniziare a giocare e farti raggiungere dopo.", // 685 NETMANAGERNOGAMES3
+    L"Nessuna risposta. Creazione del server...", // 686 NETMANAGERCREATESERVER
+    L"Le partite su Internet non sono disponibili.|Esegui la configurazione di rete|per conoscerne lo stato.", // 687 NETGAMESUNAVAILABLE
+    L"Partita singola", // 688 SOLOTITLE
+    L"Continua missione", // 689 SOLOCONTINUEGAME
+    L"Riprendi la partita da dove l'avevi lasciata.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Si riparte dall'ultimo sistema stellare visitato.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Non hai ancora una missione salvata.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nuova missione", // 693 SOLONEWGAME
+    L"ATTENZIONE: tutti i progressi esistenti andranno persi!", // 694 SOLONEWGAMEHINT1
+    L"Scegli la difficolt\u00E0 della missione:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere presenta", // 696 QUILLMEREPRESENTS
+    L"Quillmere ha presentato", // 697 QUILLMEREPRESENTED
+    L"FINE", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Tanto tempo fa, non molto lontano da qui,", // 700 INTRO21
+    L"la Terra respinse la grande invasione dei tacchini.", // 701 INTRO22
+    L"Gli invasori furono cacciati,", // 702 INTRO33
+    L"le loro flotte sparpagliate nel cielo,", // 703 INTRO34
+    L"e i terrestri tornarono", // 704 INTRO35
+    L"al loro passatempo preferito: mangiare.", // 705 INTRO36
+    L"Per anni i cieli rimasero tranquilli.", // 706 INTRO41
+    L"Su ogni luna aprirono fast food.", // 707 INTRO42
+    L"Pensavamo che i tacchini se ne fossero andati per sempre.", // 708 INTRO43
+    L"Ci sbagliavamo.", // 709 INTRO44
+    L"Avevano un aiuto esterno.", // 710 INTRO51
+    L"Da qualche parte, qualcuno stava costruendo per loro", // 711 INTRO52
+    L"il pi\u00F9 grande cannone spara-uova mai visto nell'universo.", // 712 INTRO53
+    L"Ed erano spietati.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Ora un solo pilota si frappone tra la Terra", // 716 INTRO61
+    L"e una frittata molto, molto grande.", // 717 INTRO62
+    L"Allaccia le cinture, eroe.", // 718 INTRO63
+    L"La cena \u00E8 servita.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"La mia carriera", // 722 MYCAREER
+    L"Medaglie", // 723 MEDALS
+    L"Medaglie di carriera", // 724 CAREERMEDALS
+    L"Statistiche", // 725 STATISTICS
+    L"Statistiche di carriera", // 726 CAREERSTATISTICS
+    L"Extra", // 727 UNLOCKABLES
+    L"Extra...", // 728 UNLOCKABLESDOTS
+    L"Extra di carriera", // 729 CAREERUNLOCKABLES
+    L"Dettagli...", // 730 DETAILSDOTS
+    L"\u000E Sblocca", // 731 UNLOCK
+    L"Sbloccati: %d/%d", // 732 UNLOCKED
+    L"Supereroe", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permette di scegliere il livello di difficolt\u00E0 pi\u00F9 alto.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicatore danni", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Mostra i danni inflitti ai nemici.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicatore punti", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Mostra i punti assegnati al giocatore.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicatore progressi", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Mostra la percentuale di danni inflitti in ogni ondata.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Infilza-posate", // 741 UNLOCKABLEFORKWEAPON
+    L"Permette di usare l'arma segretissima: la forchetta.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombe-mina", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lancia bombe-mina al posto dei missili.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Fucile al plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permette di usare il Fucile al plasma di \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Mitragliatrice Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permette di usare la Mitragliatrice Vulcan di \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Aggancio extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Stazione di aggancio aggiuntiva per satelliti (ala esterna di babordo).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Aggancio extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Stazione di aggancio aggiuntiva per satelliti (ala esterna di tribordo).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Aggancio extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Stazione di aggancio aggiuntiva per satelliti (poppa, babordo).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Aggancio extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Stazione di aggancio aggiuntiva per satelliti (poppa, tribordo).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"L'astronave del pilota Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Armi subito", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Tutte le armi sono disponibili fin dalla prima ondata.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Satelliti subito", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Tutti i satelliti sono disponibili fin dalla prima ondata.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Body", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"I tacchini a strisce indossano un body da ginnastica.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Indicatore distruzione", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Mostra un indicatore di distruzione nella cabina di pilotaggio.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motore verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un reattore a fusione alimentato da 42 staia di mele Granny Smith. I consumi possono variare.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motore arancione", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Ossigeno solido ipercompresso. Il pi\u00F9 venduto in oltre 700 galassie.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motore blu", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energia dalla fissione nucleare di atomi di RnB. Attenzione: respirare i gas di scarico pu\u00F2 causare malinconia.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Punteggio carriera", // 773 STATSCORE
+    L"Tempo di volo", // 774 STATPLAYTIME
+    L"Missioni volate", // 775 STATMISSIONSFLOWN
+    L"Missioni completate", // 776 STATMISSIONSCOMPLETED
+    L"Missili lanciati", // 777 STATMISSILESFIRED
+    L"Vite perse", // 778 STATLIVESLOST
+    L"Chiavi raccolte", // 779 STATKEYSCOLLECTED
+    L"Precisione di tiro", // 780 STATSHOTACCURACY
+    L"Potenziamenti raccolti", // 781 STATPOWERUPSCOLLECTED
+    L"Cibo raccolto", // 782 STATFOODCOLLECTED
+    L"Monete raccolte", // 783 STATCOINSCOLLECTED
+    L"Tasso di abbattimento", // 784 STATKILLRATIO
+    L"Medaglia dell'Annientamento", // 785 MEDALWAVE30MULTIKILL
+    L"Croce al Merito dell'Avidit\u00E0 Verde", // 786 MEDALWAVE90COINS
+    L"Premio al Merito del Tiratore Scelto", // 787 MEDALWAVE90ACCURACY
+    L"Medaglia del Grande Appetito", // 788 MEDALWAVE90FOOD
+    L"Medaglia d'Eccellenza del Cacciatore di Tacchini", // 789 MEDALPLANET90KILLRATIO
+    L"Attestato di Merito dell'Uovo Sodo", // 790 MEDALPLANETNODEATHS
+    L"Medaglia dell'Autocontrollo", // 791 MEDALPLANETNOMISSILES
+    L"Encomio \"Senza aiuti\"", // 792 MEDALPLANETNOSATELLITES
+    L"Riconoscimento d'Onore \"Coraggioso o incosciente\"", // 793 MEDALPLANETNOPOWERUPS
+    L"Medaglia d'Encomio per la Parsimonia Esemplare", // 794 MEDALGAMENOMISSILES
+    L"Medaglia \"Esercito di un solo uomo\"", // 795 MEDALGAMENOSATELLITES
+    L"Premio al Pi\u00F9 Grande Cacciatore di Tacchini di Tutti i Tempi", // 796 MEDALGAMENODEATHS
+    L"Trofeo della Campagna dell'Eroe Recluta", // 797 MEDALWINDIFFICULTY0
+    L"Trofeo della Campagna del Cacciatore Veterano", // 798 MEDALWINDIFFICULTY1
+    L"Trofeo della Campagna \"Mangio tacchini a colazione\"", // 799 MEDALWINDIFFICULTY2
+    L"Assegnata per aver abbattuto 30 o pi\u00F9 nemici in un colpo solo", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Assegnata per aver raccolto il 90% delle monete in una sola ondata", // 801 MEDALWAVE90COINSHINT
+    L"Assegnato per una precisione di tiro del 90% in una sola ondata", // 802 MEDALWAVE90ACCURACYHINT
+    L"Assegnata per aver raccolto il 90% del cibo in una sola ondata", // 803 MEDALWAVE90FOODHINT
+    L"Assegnata per il 90% di abbattimenti in un solo sistema stellare", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Assegnato per non essere mai morto in un solo sistema stellare", // 805 MEDALPLANETNODEATHSHINT
+    L"Assegnata per non aver usato missili in un solo sistema stellare", // 806 MEDALPLANETNOMISSILESHINT
+    L"Assegnato per non aver usato satelliti in un solo sistema stellare", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Assegnato per non aver usato potenziamenti in un solo sistema stellare", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Assegnata per aver completato un'intera missione senza usare missili", // 809 MEDALGAMENOMISSILESHINT
+    L"Assegnata per aver completato un'intera missione senza usare satelliti", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Assegnato per aver completato un'intera missione senza morire nemmeno una volta", // 811 MEDALGAMENODEATHSHINT
+    L"Assegnato per aver completato una missione a difficolt\u00E0 Recluta", // 812 MEDALWINDIFFICULTY0HINT
+    L"Assegnato per aver completato una missione a difficolt\u00E0 Veterano", // 813 MEDALWINDIFFICULTY1HINT
+    L"Assegnato per aver completato una missione a difficolt\u00E0 Supereroe", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN BANCHETTO TRA LE STELLE", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere e il team di PV7 Emberfeast. Tutti i diritti riservati.", // 817 COPYRIGHT
+    L"Crediti", // 818 CREDITS
+    L"Game design,", // 819 CREDITS1A1
+    L"programmazione", // 820 CREDITS1A2
+    L"e grafica", // 821 CREDITS1A3
+    L"Il team di PV7 Emberfeast", // 822 CREDITS1B
+    L"Musica", // 823 CREDITS2A
+    L"La cucina sonora di Quillmere", // 824 CREDITS2B1
+    L"Ogni nota cucinata nel codice", // 825 CREDITS2B2
+    L"Ricerca", // 826 CREDITS3A
+    L"Un gran numero di hamburger", // 827 CREDITS3B
+    L"Logistica", // 828 CREDITS4A
+    L"Le macchine di compilazione, giorno e notte", // 829 CREDITS4B
+    L"Localizzazione", // 830 CREDITS5A
+    L"Francese: il team di traduzione", // 831 CREDITS5B1
+    L"Tedesco: il team di traduzione", // 832 CREDITS5B2
+    L"Italiano: il team di traduzione", // 833 CREDITS5B3
+    L"Spagnolo: il team di traduzione", // 834 CREDITS5B4
+    L"Russo: il team di traduzione", // 835 CREDITS5B5
+    L"Ebraico: il team di traduzione", // 836 CREDITS5B6
+    L"Greco: il team di traduzione", // 837 CREDITS5B7
+    L"Rumeno: il team di traduzione", // 838 CREDITS5B8
+    L"Portoghese: il team di traduzione", // 839 CREDITS5B9
+    L"Polacco: il team di traduzione", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Ringraziamenti speciali", // 851 CREDITS6A
+    L"Chiunque abbia mai ordinato una porzione extra di patatine", // 852 CREDITS6B
+    L"Controllo qualit\u00E0", // 853 CREDITS10A
+    L"Le suite di test automatici", // 854 CREDITS10B00
+    L"Il verificatore di sincronia", // 855 CREDITS10B01
+    L"Le build con sanitizer", // 856 CREDITS10B02
+    L"La fattoria del fuzzing", // 857 CREDITS10B03
+    L"Le partite in rete registrate", // 858 CREDITS10B04
+    L"I driver dei benchmark", // 859 CREDITS10B05
+    L"Il dispositivo grafico senza schermo", // 860 CREDITS10B06
+    L"Il mixer audio silenzioso", // 861 CREDITS10B07
+    L"La tastiera automatizzata", // 862 CREDITS10B08
+    L"La rete locale emulata", // 863 CREDITS10B09
+    L"Cadetto \"Coscia\"", // 864 CREDITS10B10
+    L"Guardiamarina \"Forcella\"", // 865 CREDITS10B11
+    L"Tenente \"Frattaglia\"", // 866 CREDITS10B12
+    L"Capitano \"Sugo\"", // 867 CREDITS10B13
+    L"Maggiore \"Mirtillo\"", // 868 CREDITS10B14
+    L"Comandante \"Ripieno\"", // 869 CREDITS10B15
+    L"Colonnello \"Cetriolino\"", // 870 CREDITS10B16
+    L"Capo stormo \"Cialda\"", // 871 CREDITS10B17
+    L"Capo squadriglia \"Crocchetta\"", // 872 CREDITS10B18
+    L"Ufficiale di volo \"Biscotto\"", // 873 CREDITS10B19
+    L"Pilota collaudatore \"Crostino\"", // 874 CREDITS10B20
+    L"Cadetto \"Canederlo\"", // 875 CREDITS10B21
+    L"Guardiamarina \"Polpetta\"", // 876 CREDITS10B22
+    L"Tenente \"Frittella\"", // 877 CREDITS10B23
+    L"Capitano \"Brezel\"", // 878 CREDITS10B24
+    L"Maggiore \"Muffin\"", // 879 CREDITS10B25
+    L"Comandante \"Spaghetto\"", // 880 CREDITS10B26
+    L"Colonnello \"Codette\"", // 881 CREDITS10B27
+    L"Capo stormo \"Crema\"", // 882 CREDITS10B28
+    L"Capo squadriglia \"Pastinaca\"", // 883 CREDITS10B29
+    L"Ufficiale di volo \"Rapa\"", // 884 CREDITS10B30
+    L"Pilota collaudatore \"Ravanello\"", // 885 CREDITS10B31
+    L"Cadetto \"Pepe\"", // 886 CREDITS10B32
+    L"Guardiamarina \"Noce moscata\"", // 887 CREDITS10B33
+    L"Tenente \"Zafferano\"", // 888 CREDITS10B34
+    L"Capitano \"Paprika\"", // 889 CREDITS10B35
+    L"Maggiore \"Origano\"", // 890 CREDITS10B36
+    L"Comandante \"Basilico\"", // 891 CREDITS10B37
+    L"Colonnello \"Cannella\"", // 892 CREDITS10B38
+    L"Capo stormo \"Zenzero\"", // 893 CREDITS10B39
+    L"Capo squadriglia \"Senape\"", // 894 CREDITS10B40
+    L"Ufficiale di volo \"Salsina\"", // 895 CREDITS10B41
+    L"Pilota collaudatore \"Ketchup\"", // 896 CREDITS10B42
+    L"Cadetto \"Maionese\"", // 897 CREDITS10B43
+    L"Guardiamarina \"Sesamo\"", // 898 CREDITS10B44
+    L"Tenente \"Papavero\"", // 899 CREDITS10B45
+    L"Capitano \"Brioche\"", // 900 CREDITS10B46
+    L"Maggiore \"Bagel\"", // 901 CREDITS10B47
+    L"Comandante \"Crumpet\"", // 902 CREDITS10B48
+    L"Colonnello \"Scone\"", // 903 CREDITS10B49
+    L"Capo stormo \"Mou\"", // 904 CREDITS10B50
+    L"Capo squadriglia \"Fondente\"", // 905 CREDITS10B51
+    L"Ufficiale di volo \"Marzapane\"", // 906 CREDITS10B52
+    L"Pilota collaudatore \"Torrone\"", // 907 CREDITS10B53
+    L"Cadetto \"Pralina\"", // 908 CREDITS10B54
+    L"Guardiamarina \"Caramella\"", // 909 CREDITS10B55
+    L"Tenente \"Meringa\"", // 910 CREDITS10B56
+    L"Capitano \"Sorbetto\"", // 911 CREDITS10B57
+    L"Maggiore \"Gelato\"", // 912 CREDITS10B58
+    L"Comandante \"Zuppa inglese\"", // 913 CREDITS10B59
+    L"Colonnello \"Strudel\"", // 914 CREDITS10B60
+    L"Capo stormo \"Crostata\"", // 915 CREDITS10B61
+    L"Capo squadriglia \"Crumble\"", // 916 CREDITS10B62
+    L"Ufficiale di volo \"Barretta\"", // 917 CREDITS10B63
+    L"Pilota collaudatore \"Piastra\"", // 918 CREDITS10B64
+    L"Cadetto \"Padella\"", // 919 CREDITS10B65
+    L"Guardiamarina \"Spatola\"", // 920 CREDITS10B66
+    L"Tenente \"Frusta\"", // 921 CREDITS10B67
+    L"Capitano \"Mestolo\"", // 922 CREDITS10B68
+    L"Maggiore \"Scolapasta\"", // 923 CREDITS10B69
+    L"Comandante \"Tostapane\"", // 924 CREDITS10B70
+    L"Colonnello \"Frullatore\"", // 925 CREDITS10B71
+    L"Capo stormo \"Mattarello\"", // 926 CREDITS10B72
+    L"Capo squadriglia \"Contaminuti\"", // 927 CREDITS10B73
+    L"Ufficiale di volo \"Cavatappi\"", // 928 CREDITS10B74
+    L"Pilota collaudatore \"Cucchiaino\"", // 929 CREDITS10B75
+    L"Cadetto \"Coltello da burro\"", // 930 CREDITS10B76
+    L"Guardiamarina \"Cucchiaio\"", // 931 CREDITS10B77
+    L"Tenente \"Forchetta\"", // 932 CREDITS10B78
+    L"Capitano \"Tovagliolo\"", // 933 CREDITS10B79
+    L"Maggiore \"Centrino\"", // 934 CREDITS10B80
+    L"Comandante \"Grembiule\"", // 935 CREDITS10B81
+    L"Colonnello \"Presina\"", // 936 CREDITS10B82
+    L"Capo stormo \"Strofinaccio\"", // 937 CREDITS10B83
+    L"Capo squadriglia \"Portapane\"", // 938 CREDITS10B84
+    L"Ufficiale di volo \"Portapranzo\"", // 939 CREDITS10B85
+    L"Pilota collaudatore \"Picnic\"", // 940 CREDITS10B86
+    L"Cadetto \"Barbecue\"", // 941 CREDITS10B87
+    L"Guardiamarina \"Girarrosto\"", // 942 CREDITS10B88
+    L"Tenente \"Salsa piccante\"", // 943 CREDITS10B89
+    L"Capitano \"Insalatina\"", // 944 CREDITS10B90
+    L"Maggiore \"Anello di cipolla\"", // 945 CREDITS10B91
+    L"Comandante \"Frapp\u00E8\"", // 946 CREDITS10B92
+    L"Colonnello \"Coppa gelato\"", // 947 CREDITS10B93
+    L"Capo stormo \"Ciambella\"", // 948 CREDITS10B94
+    L"Capo squadriglia \"Cornetto\"", // 949 CREDITS10B95
+    L"Ufficiale di volo \"Pasticcino\"", // 950 CREDITS10B96
+    L"Pilota collaudatore \"Sfogliatella\"", // 951 CREDITS10B97
+    L"Cadetto \"Dim sum\"", // 952 CREDITS10B98
+    L"Guardiamarina \"Involtino primavera\"", // 953 CREDITS10B99
+    L"Tenente \"Wonton\"", // 954 CREDITS10B100
+    L"Capitano \"Pierogi\"", // 955 CREDITS10B101
+    L"Maggiore \"Raviolo\"", // 956 CREDITS10B102
+    L"Comandante \"Gnocco\"", // 957 CREDITS10B103
+    L"Colonnello \"Lasagna\"", // 958 CREDITS10B104
+    L"Capo stormo \"Risotto\"", // 959 CREDITS10B105
+    L"Capo squadriglia \"Paella\"", // 960 CREDITS10B106
+    L"Ufficiale di volo \"Gulasch\"", // 961 CREDITS10B107
+    L"Pilota collaudatore \"Zuppetta\"", // 962 CREDITS10B108
+    L"Cadetto \"Gumbo\"", // 963 CREDITS10B109
+    L"Guardiamarina \"Sformato\"", // 964 CREDITS10B110
+    L"Tenente \"Stufato\"", // 965 CREDITS10B111
+    L"Capitano \"Fonduta\"", // 966 CREDITS10B112
+    L"Maggiore \"Raclette\"", // 967 CREDITS10B113
+    L"Comandante \"Omelette\"", // 968 CREDITS10B114
+    L"Colonnello \"Quiche\"", // 969 CREDITS10B115
+    L"Capo stormo \"Souffl\u00E9\"", // 970 CREDITS10B116
+    L"Capo squadriglia \"Frittata\"", // 971 CREDITS10B117
+    L"Ufficiale di volo \"R\u00F6sti\"", // 972 CREDITS10B118
+    L"Pilota collaudatore \"Pane dorato\"", // 973 CREDITS10B119
+    L"Cadetto \"Porridge\"", // 974 CREDITS10B120
+    L"Guardiamarina \"Granola\"", // 975 CREDITS10B121
+    L"Tenente \"Muesli\"", // 976 CREDITS10B122
+    L"Capitano \"Frullato\"", // 977 CREDITS10B123
+    L"Maggiore \"Limonata\"", // 978 CREDITS10B124
+    L"Comandante \"Cacao\"", // 979 CREDITS10B125
+    L"Colonnello \"Caffellatte\"", // 980 CREDITS10B126
+    L"Capo stormo \"Espresso\"", // 981 CREDITS10B127
+    L"Capo squadriglia \"Aneto\"", // 982 CREDITS10B128
+    L"Ufficiale di volo \"Erba cipollina\"", // 983 CREDITS10B129
+    L"Pilota collaudatore \"Porro\"", // 984 CREDITS10B130
+    L"Cadetto \"Scalogno\"", // 985 CREDITS10B131
+    L"Guardiamarina \"Finocchio\"", // 986 CREDITS10B132
+    L"Tenente \"Cavolo nero\"", // 987 CREDITS10B133
+    L"Capitano \"Germoglio\"", // 988 CREDITS10B134
+    L"Maggiore \"Zucca\"", // 989 CREDITS10B135
+    L"Comandante \"Zuccone\"", // 990 CREDITS10B136
+    L"Colonnello \"Zucchina\"", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Punti", // 1011 SCORE
+    L"Vite", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Braccio di Orione", // 1024 PLANETNAME10
+    L"Orbita terrestre", // 1025 PLANETNAME11
+    L"Sistema solare", // 1026 SOLARSYSTEM
+    L"Blaster ionico", // 1027 WEAPONNAME0
+    L"Cannone a neutroni", // 1028 WEAPONNAME1
+    L"Cannone laser", // 1029 WEAPONNAME2
+    L"Mitragliatrice Vulcan", // 1030 WEAPONNAME3
+    L"Friggitrice a fulmini", // 1031 WEAPONNAME4
+    L"Fucile al plasma", // 1032 WEAPONNAME5
+    L"Infilza-posate", // 1033 WEAPONNAME6
+    L"Railgun al boro", // 1034 WEAPONNAME7
+    L"Sciame di fotoni", // 1035 WEAPONNAME8
+    L"Flusso di positroni", // 1036 WEAPONNAME9
+    L"Microcannone", // 1037 SATELLITENAME0
+    L"Barbecuatore", // 1038 SATELLITENAME1
+    L"Cannone aviaria", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
+    L"Ordine di beccata", // 1041 BONUSNAME0
+    L"Vita extra!", // 1042 BONUSNAME1
+    L"Missile extra!", // 1043 BONUSNAME2
+    L"Potenza max!", // 1044 BONUSNAME3
+    L"Cambio arma", // 1045 BONUSNAME4
+    L"Potenza di fuoco", // 1046 BONUSNAME5
+    L"Multi-abbattimento", // 1047 BONUSNAME6
+    L"Beneficenza", // 1048 BONUSNAME7
+    L"Formato maxi!", // 1049 BONUSNAME8
+    L"Piazza pulita", // 1050 BONUSNAME9
+    L"Mattiniero", // 1051 BONUSNAME10
+    L"Medaglie di carriera assegnate", // 1052 BONUSNAME11
+    L"Chiave raccolta", // 1053 BONUSNAME12
     L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"ZONA DI PERICOLO!", // 1055 DANGERZONE
+    L"ZONA SICURA", // 1056 SAFEZONE
+    L"SURRISCALDAMENTO!", // 1057 OVERHEAT
+    L"Pausa", // 1058 PAUSED
+    L"Riprendi", // 1059 RESUME
+    L"Continua a giocare", // 1060 RESUMEHINT
+    L"Esci dalla partita", // 1061 QUITGAME
+    L"Lascia la partita in corso (i progressi vengono salvati)", // 1062 QUITGAMEHINT
+    L"Invia messaggio:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,480 +1154,480 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
+    L"La nostra galassia: quattrocento miliardi di stelle.", // 1150 CUTSCENEINTRO1X1
+    L"E solo una vende un hamburger decente.", // 1151 CUTSCENEINTRO1X2
+    L"Il Sistema solare.", // 1152 CUTSCENEINTRO2X1
+    L"Una stella, otto pianeti e un'infinit\u00E0 di snack bar.", // 1153 CUTSCENEINTRO2X2
+    L"Pacifico. Tranquillo. Solo un po' affamato.", // 1154 CUTSCENEINTRO2X3
+    L"Quass\u00F9, oltre l'orbita della Terra...", // 1155 CUTSCENEINTRO2X4
+    L"...sorge il miglior fast food del cielo.", // 1156 CUTSCENEINTRO2X5
+    L"E il nostro eroe ha appena finito un turno lunghissimo.", // 1157 CUTSCENEINTRO2X6
+    L"Vorrei un triplo cheeseburger con cetriolini extra...", // 1158 CUTSCENEINTRO2X7
+    L"...due patatine grandi, una torre di anelli di cipolla...", // 1159 CUTSCENEINTRO2X8
+    L"...un frapp\u00E8 al cioccolato... anzi, facciamo due...", // 1160 CUTSCENEINTRO2X9
+    L"...un secchiello di cosce fritte...", // 1161 CUTSCENEINTRO2X10
+    L"...un'insalatina, per equilibrio...", // 1162 CUTSCENEINTRO2X11
+    L"...tre torte di mele...", // 1163 CUTSCENEINTRO2X12
+    L"Il nostro eroe potrebbe metterci un po'.", // 1164 CUTSCENEINTRO2X13
+    L"...e ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Wow!", // 1166 CUTSCENEINTRO2X15
+    L"Eh?", // 1167 CUTSCENEINTRO2X16
+    L"Chi \u00E8 l\u00E0?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capitano del Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Ho fatto tanta strada per trovarti, terrestre.", // 1170 CUTSCENEINTRO2X19
+    L"I tacchini sono tornati, e sono pi\u00F9 arrabbiati che mai.", // 1171 CUTSCENEINTRO2X20
+    L"Stanno costruendo un gigantesco cannone spara-uova oltre quel portale.", // 1172 CUTSCENEINTRO2X21
+    L"Quando sar\u00E0 finito, lo punteranno contro il tuo pianeta.", // 1173 CUTSCENEINTRO2X22
+    L"Mi serve il miglior pilota del Sistema solare. Ci stai?", // 1174 CUTSCENEINTRO2X23
+    L"Mi spiace, amico. Sono fuori servizio.", // 1175 CUTSCENEINTRO2X24
+    L"E poi ho appena ordinato il pasto pi\u00F9 grande della mia vita.", // 1176 CUTSCENEINTRO2X25
+    L"Hai idea di quanto fosse lunga la fila?", // 1177 CUTSCENEINTRO2X26
+    L"Trova qualcun altro che salvi il mondo.", // 1178 CUTSCENEINTRO2X27
+    L"Va bene.", // 1179 CUTSCENEINTRO2X28
+    L"Aspetta... contro cosa \u00E8 puntato esattamente quel cannone?", // 1180 CUTSCENEINTRO2X29
+    L"La Terra. Questo fast food in particolare.", // 1181 CUTSCENEINTRO2X30
+    L"COSA?! Nessuno tocca i miei hamburger!", // 1182 CUTSCENEINTRO2X31
+    L"Tenetemi in caldo l'ordine, torno subito!", // 1183 CUTSCENEINTRO2X32
+    L"Fai strada, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"Il portale scaglia il nostro eroe attraverso il cielo...", // 1185 CUTSCENEINTRO3X1
+    L"...ben oltre la Via Lattea, nella galassia dei tacchini.", // 1186 CUTSCENEINTRO3X2
+    L"Nel frattempo, dall'altra parte dell'universo...", // 1187 CUTSCENEINTRO4X1
+    L"...i tacchini danno gli ultimi ritocchi alla loro arma definitiva.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Dove sei?", // 1189 CUTSCENEINTRO5X1
+    L"Bel cannone che avete l\u00EC...", // 1190 CUTSCENEINTRO5X2
+    L"Vi spiace se lo prendo in prestito un attimo?", // 1191 CUTSCENEINTRO5X3
+    L"Il cannone si sta caricando!", // 1192 CUTSCENEINTRO5X4
+    L"Il nostro eroe opta per una ritirata strategica.", // 1193 CUTSCENEINTRO5X5
+    L"Colpito in pieno. Il cannone spara-uova funziona.", // 1194 CUTSCENEINTRO6X1
+    L"Era solo un colpo di prova.", // 1195 CUTSCENEINTRO6X2
+    L"Il vero bersaglio \u00E8 molto pi\u00F9 grande...", // 1196 CUTSCENEINTRO6X3
+    L"...e sopra c'\u00E8 un fast food.", // 1197 CUTSCENEINTRO6X4
+    L"Ehm... ciao, tacchini. Bel tempo per una grigliata, eh?", // 1198 CUTSCENEINTRO6X5
+    L"I tacchini non apprezzano le battute sulle grigliate.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Dove ti eri cacciato?", // 1200 CUTSCENEWINGMAN1
+    L"In ritardo, ma con stile.", // 1201 CUTSCENEWINGMAN2
+    L"Bella astronave, a proposito.", // 1202 CUTSCENEWINGMAN3
+    L"Ehm... eri tu?", // 1203 CUTSCENEWINGMAN4
+    L"Ho visto il cannone spara-uova. \u00C8 enorme!", // 1204 CUTSCENEWINGMAN5
+    L"L'ho visto anch'io. L'hanno provato su una stazione da battaglia.", // 1205 CUTSCENEWINGMAN6
+    L"Ne sono rimasti solo rottami strapazzati.", // 1206 CUTSCENEWINGMAN7
+    L"Ora i tacchini lo stanno trainando verso il portale pi\u00F9 vicino.", // 1207 CUTSCENEWINGMAN8
+    L"Dove porta quel portale?", // 1208 CUTSCENEWINGMAN9
+    L"Qui ogni portale porta da qualche parte. Questo porta guai.", // 1209 CUTSCENEWINGMAN10
+    L"I miei preferiti.", // 1210 CUTSCENEWINGMAN11
+    L"Il cannone \u00E8 lento, ma lo protegge un intero esercito.", // 1211 CUTSCENEWINGMAN12
+    L"Allora ci facciamo strada tra tutti i tacchini fino a quel cannone.", // 1212 CUTSCENEWINGMAN13
+    L"Un'ondata dopo l'altra, se serve.", // 1213 CUTSCENEWINGMAN14
+    L"Nessuno minaccia il mio pranzo.", // 1214 CUTSCENEWINGMAN15
+    L"Credevo avessi detto che era la cena.", // 1215 CUTSCENEWINGMAN16
+    L"Qualunque cosa fosse, l'hai lasciata in quel fast food.", // 1216 CUTSCENEWINGMAN17
+    L"Non ricordarmelo. Il mio stomaco fa pi\u00F9 rumore dei motori.", // 1217 CUTSCENEWINGMAN18
+    L"C'\u00E8 qualcosa da sgranocchiare da queste parti?", // 1218 CUTSCENEWINGMAN19
+    L"Solo se ti piace il tacchino.", // 1219 CUTSCENEWINGMAN20
+    L"Aspetta, non rispondere.", // 1220 CUTSCENEWINGMAN21
+    L"Ascolta. La mia nave \u00E8 veloce, ma non \u00E8 una nave da guerra.", // 1221 CUTSCENEWINGMAN22
+    L"Voler\u00F2 con te per un po',", // 1222 CUTSCENEWINGMAN23
+    L"ma gran parte del lavoro di tiro toccher\u00E0 a te.", // 1223 CUTSCENEWINGMAN24
+    L"Affare fatto!", // 1224 CUTSCENEWINGMAN25
+    L"Andiamo!", // 1225 CUTSCENEWINGMAN26
+    L"Non cos\u00EC in fretta.", // 1226 CUTSCENEWINGMAN27
+    L"Raccogli il cibo che lasciano cadere i tacchini. Alimenta i tuoi missili.", // 1227 CUTSCENEWINGMAN28
+    L"Prendi anche gli atomi: ognuno rende la tua arma pi\u00F9 forte.", // 1228 CUTSCENEWINGMAN29
+    L"I pacchi regalo cambiano la tua arma,", // 1229 CUTSCENEWINGMAN30
+    L"quindi scegli quelli che ti piacciono.", // 1230 CUTSCENEWINGMAN31
+    L"Vai!", // 1231 CUTSCENEWINGMAN32
+    L"Chi arriva prima al portale!", // 1232 CUTSCENEWINGMAN33
+    L"Ci sto!", // 1233 CUTSCENEWINGMAN34
+    L"Uff.", // 1234 CUTSCENESPLITUP1
+    L"Un granchio spaziale robotico gigante.", // 1235 CUTSCENESPLITUP2
+    L"E poi? Un'aragosta spaziale robotica gigante?", // 1236 CUTSCENESPLITUP3
+    L"Con burro all'aglio...", // 1237 CUTSCENESPLITUP4
+    L"Bel colpo!", // 1238 CUTSCENESPLITUP5
+    L"Quel granchio non pizzicher\u00E0 mai pi\u00F9 nessuno.", // 1239 CUTSCENESPLITUP6
+    L"Dov'\u00E8 il cannone?", // 1240 CUTSCENESPLITUP7
+    L"Sparito. I tacchini si sono divisi e hanno preso due rotte.", // 1241 CUTSCENESPLITUP8
+    L"Una delle due \u00E8 un'esca.", // 1242 CUTSCENESPLITUP9
+    L"Non sappiamo quale, quindi dobbiamo dividerci anche noi.", // 1243 CUTSCENESPLITUP10
+    L"Io prendo la rotta nord.", // 1244 CUTSCENESPLITUP11
+    L"Tu prendi quella sud.", // 1245 CUTSCENESPLITUP12
+    L"Sta' all'erta.", // 1246 CUTSCENESPLITUP13
+    L"E se trovi il cannone, non affrontarlo da solo!", // 1247 CUTSCENESPLITUP14
+    L"Chi, io?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Novit\u00E0 sulla tua rotta?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Solo piume.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"La rotta nord era l'esca.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Quindi il cannone \u00E8 passato dalla mia parte.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Ho respinto la nave Chioccia, ma il cannone \u00E8 scappato.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Di nuovo.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Lo so. Le mie fonti dicono che \u00E8 diretto al nucleo galattico.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Laggi\u00F9 c'\u00E8 una citt\u00E0. Una grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Come ci arrivo?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Facile. Segui le mie indicazioni.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Ascolta bene, lo dir\u00F2 una volta sola.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Pronto?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Sei sicuro di essere pronto?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Non te lo stai scrivendo, vero?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Pronto!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Supera la terza pulsar a sinistra,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"prendi il secondo wormhole dopo la cometa,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"dritto alla nebulosa viola,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"a sinistra alla fascia di asteroidi,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"a destra alla gigante rossa,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"a sinistra alle lune gemelle,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"attraverso la nube di polvere,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"su alla quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"gi\u00F9, poi a sinistra,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"destra,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"sinistra,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"su,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"su,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"gi\u00F9,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"sinistra,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"destra,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"sinistra,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"sinistra,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"gi\u00F9,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"destra,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"su,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"sinistra,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"destra,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"gi\u00F9!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Ed eccoti al nucleo galattico. Semplice!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, e attento al buco nero. \u00C8 proprio accanto alla citt\u00E0.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Hai capito tutto?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"Ehm... certo.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Perfetto!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Allora io vado.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Aspetta!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"Era a sinistra alla quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Scusa, ho degli affari miei da sbrigare.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Il lavoro di un contrabbandiere non finisce mai.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Buona fortuna, terrestre!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Sinistra... destra... su...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Seguir\u00F2 i tacchini e basta.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Quello \u00E8... quello che penso?", // 1301 CUTSCENESPACEBURGER1
+    L"Un fast food, fin quass\u00F9!", // 1302 CUTSCENESPACEBURGER2
+    L"Finalmente cibo vero!", // 1303 CUTSCENESPACEBURGER3
+    L"Benvenuto! Posso prendere la sua ordinazione?", // 1304 CUTSCENESPACEBURGER4
+    L"Tutto. Prendo tutto.", // 1305 CUTSCENESPACEBURGER5
+    L"Spiacenti, abbiamo finito tutto.", // 1306 CUTSCENESPACEBURGER6
+    L"I nostri droidi fattorini riforniscono prima la flotta dei tacchini.", // 1307 CUTSCENESPACEBURGER7
+    L"Date da mangiare ai tacchini?!", // 1308 CUTSCENESPACEBURGER8
+    L"Sono i nostri clienti migliori. Ordinano a milioni.", // 1309 CUTSCENESPACEBURGER9
+    L"Traditori! Non manger\u00F2 mai pi\u00F9 qui!", // 1310 CUTSCENESPACEBURGER10
+    L"Buona giornata!", // 1311 CUTSCENESPACEBURGER11
+    L"...a meno che non arrivino altre patatine.", // 1312 CUTSCENESPACEBURGER12
     L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
+    L"Guarda quanto \u00E8 grande quel coso!", // 1314 CUTSCENEEGGCITY2
+    L"Un'intera citt\u00E0 fatta di uova!", // 1315 CUTSCENEEGGCITY3
+    L"Benvenuto a Citt\u00E0 delle Uova.", // 1316 CUTSCENEEGGCITY4
+    L"Scommetto che il cannone si nasconde l\u00EC dentro da qualche parte.", // 1317 CUTSCENEEGGCITY5
+    L"\u00C8 ora di rompere qualche guscio.", // 1318 CUTSCENEEGGCITY6
+    L"Citt\u00E0 delle Uova: casa di un miliardo di tacchini.", // 1319 CUTSCENEEGGCITY7
+    L"E ognuno di loro ti ha visto.", // 1320 CUTSCENEEGGCITY8
+    L"Eccoli che arrivano!", // 1321 CUTSCENEEGGCITY9
+    L"Addio, Citt\u00E0 delle Uova.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Niente male per una giornata di lavoro.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Ma il cannone non era l\u00EC.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Era gi\u00E0 scivolato nel buco nero.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Ovviamente.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Ehi, eroe!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Ho sentito un gran botto e ho pensato a te.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! Il cannone \u00E8 entrato nel buco nero. Lo inseguo.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Vieni anche tu?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"L\u00EC dentro? Neanche per sogno.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Fifone!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Preferisco la parola \"prudente\".", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"E poi dove sbuca, questo buco?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Nessuno lo sa. Nessuno \u00E8 mai tornato a raccontarlo.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Be', quasi nessuno.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Molto rassicurante.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Wow!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Mi sta risucchiando!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, se non torno, di' loro di tenermi in caldo l'ordine!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Contaci!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Tieniti forte!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Tieni il muso puntato verso il centro,", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"e non toccare niente!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Il buco ti sputa fuori dove gli pare: qui accanto o in capo all'universo. Nessuno pu\u00F2 dirlo.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Fantastico. Proprio fantastico.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Buona fortuna!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Che la sorte mi assista!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Ciao!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Uff... la mia testa.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Dove sono?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Stelle verdi?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Non \u00E8 una cosa che si vede tutti i giorni.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Ehil\u00E0? C'\u00E8 nessuno?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un antico satellite passa alla deriva...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...ancora in attesa che qualcuno risponda alla sua chiamata.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Game over, invasori!", // 1357 CUTSCENEINVADEREND1
+    L"Avanti, attraverso il portale!", // 1358 CUTSCENEINVADEREND2
+    L"Un altro portale, un altro pasticcio.", // 1359 CUTSCENESUPERNOVA1
+    L"Cos'era quello?", // 1360 CUTSCENESUPERNOVA2
+    L"Attenzione: questa stella \u00E8 instabile.", // 1361 CUTSCENESUPERNOVA3
+    L"Sta per diventare una supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"Quanto presto \u00E8 \"sta per\"?", // 1363 CUTSCENESUPERNOVA5
+    L"Posso almeno finire il mio panino?", // 1364 CUTSCENESUPERNOVA6
+    L"Calcolo in corso...", // 1365 CUTSCENESUPERNOVA7
+    L"Calcolo ancora in corso...", // 1366 CUTSCENESUPERNOVA8
+    L"Quasi fatto...", // 1367 CUTSCENESUPERNOVA9
+    L"Quando vuoi!", // 1368 CUTSCENESUPERNOVA10
+    L"Lascia perdere la stella. Dov'\u00E8 il cannone spara-uova?", // 1369 CUTSCENESUPERNOVA11
+    L"Computer, trovami quel cannone!", // 1370 CUTSCENESUPERNOVA12
+    L"Il cannone spara-uova ha lasciato questo sistema.", // 1371 CUTSCENESUPERNOVA13
+    L"\u00C8 stato visto l'ultima volta entrare nel buco nero oltre la stella.", // 1372 CUTSCENESUPERNOVA14
+    L"Azione consigliata: seguirlo.", // 1373 CUTSCENESUPERNOVA15
+    L"Seconda azione consigliata: sbrigarsi.", // 1374 CUTSCENESUPERNOVA16
+    L"La stella sta per esplodere.", // 1375 CUTSCENESUPERNOVA17
+    L"E me lo dici adesso!", // 1376 CUTSCENESUPERNOVA18
+    L"Calcolo completato.", // 1377 CUTSCENESUPERNOVA19
+    L"Tempo alla supernova: dieci secondi.", // 1378 CUTSCENESUPERNOVA20
+    L"Dieci... nove... otto...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinque... quattro...", // 1380 CUTSCENESUPERNOVA22
+    L"...tre... due...", // 1381 CUTSCENESUPERNOVA23
+    L"...uno.", // 1382 CUTSCENESUPERNOVA24
+    L"Tutta manetta!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Wow, che viaggio!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Aspetta... conosco questo posto.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Sono tornato nella galassia dei tacchini!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computer, dov'\u00E8 il cannone spara-uova?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Scansione in corso...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Il cannone spara-uova non \u00E8 in questa galassia.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Diverse migliaia di tacchini arrabbiati, invece, s\u00EC.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Si stanno alzando dal pianeta sotto di te. Proprio sotto di te.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"Ci risiamo!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"La scia di briciole porta in un luogo inaspettato...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Dentro il portale!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Wow. Guarda quanti hamburger!", // 1395 CUTSCENEBURGERHQ1
+    L"Sto sognando?", // 1396 CUTSCENEBURGERHQ2
+    L"Dev'essere la sede centrale della catena di hamburger.", // 1397 CUTSCENEBURGERHQ3
+    L"Benvenuto al QG Burger, dove ogni pasto \u00E8 fuori dal mondo!", // 1398 CUTSCENEBURGERHQ4
+    L"Nutriamo con orgoglio tacchini, tacchinotti ed eroi in oltre 700 galassie!", // 1399 CUTSCENEBURGERHQ5
+    L"Prova il nuovo Menu Cannone Spara-uova. \u00C8 una bomba!", // 1400 CUTSCENEBURGERHQ6
+    L"Menu Cannone Spara-uova?!", // 1401 CUTSCENEBURGERHQ7
+    L"Allora siete voi che date da mangiare ai tacchini!", // 1402 CUTSCENEBURGERHQ8
+    L"E quel cannone... l'avete costruito voi per loro?", // 1403 CUTSCENEBURGERHQ9
+    L"Mangio i vostri hamburger da anni, e questo \u00E8 il ringraziamento?", // 1404 CUTSCENEBURGERHQ10
+    L"Rispondetemi!", // 1405 CUTSCENEBURGERHQ11
+    L"Grazie per il suo ordine.", // 1406 CUTSCENEBURGERHQ12
+    L"La sua chiamata \u00E8 importante per noi. Resti in linea.", // 1407 CUTSCENEBURGERHQ13
+    L"Lo sapevi? Nove tacchini su dieci preferiscono le nostre patatine.", // 1408 CUTSCENEBURGERHQ14
+    L"Incredibile.", // 1409 CUTSCENEBURGERHQ15
+    L"Attenzione: un droide fattorino \u00E8 in arrivo.", // 1410 CUTSCENEBURGERHQ16
+    L"Piatto del giorno: tutto, consegnato al cannone spara-uova.", // 1411 CUTSCENEBURGERHQ17
+    L"Il cannone spara-uova \u00E8 ora diretto verso la Via Lattea.", // 1412 CUTSCENEBURGERHQ18
+    L"Resti dov'\u00E8 fino all'arrivo del nostro droide.", // 1413 CUTSCENEBURGERHQ19
+    L"Buona giornata!", // 1414 CUTSCENEBURGERHQ20
+    L"Consegna completata. Torni a trovarci!", // 1415 CUTSCENEBURGERHQ21
+    L"Questo portale porta a casa. Resisti, Terra!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"La Via Lattea! Sono a casa!", // 1417 CUTSCENEMILKYWAY1
+    L"Be'... quasi a casa.", // 1418 CUTSCENEMILKYWAY2
+    L"Benvenuto nella Via Lattea.", // 1419 CUTSCENEMILKYWAY3
+    L"Quattrocento miliardi di stelle, e una di queste \u00E8 la tua.", // 1420 CUTSCENEMILKYWAY4
+    L"Il cannone spara-uova \u00E8 passato di qui due giorni fa.", // 1421 CUTSCENEMILKYWAY5
+    L"\u00C8 diretto verso il Sistema solare.", // 1422 CUTSCENEMILKYWAY6
+    L"Non finch\u00E9 ci sono io!", // 1423 CUTSCENEMILKYWAY7
+    L"Evvai!", // 1424 CUTSCENEMILKYWAY8
+    L"Bene. Da che parte \u00E8 il Sistema solare?", // 1425 CUTSCENEMILKYWAY9
+    L"\u00C8 una galassia grande...", // 1426 CUTSCENEMILKYWAY10
+    L"Sinistra? Destra?", // 1427 CUTSCENEMILKYWAY11
+    L"Avrei proprio dovuto comprare una mappa.", // 1428 CUTSCENEMILKYWAY12
+    L"Il Sole! Finalmente a casa!", // 1429 CUTSCENESOLARSYSTEM1
+    L"E nessuna traccia di quel cannone. Meno male.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Attenzione: cannone spara-uova in avvicinamento!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Oh, andiamo!", // 1432 CUTSCENESOLARSYSTEM4
+    L"Ascoltami bene, padellone da frittate troppo cresciuto! Fermati subito, o ti riduco a rottami strapazzati!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Il cannone spara-uova non si ferma.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Prende la mira sulla Terra.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Bene. Piano B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"Comincia la battaglia finale per la Terra!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh-oh. Sta per saltare!", // 1438 CUTSCENEWIN1X1
+    L"S\u00EC! Ce l'ho fatta!", // 1439 CUTSCENEWIN1X2
+    L"La Terra \u00E8 salva!", // 1440 CUTSCENEWIN1X3
+    L"Congratulazioni, eroe!", // 1441 CUTSCENEWIN2X1
+    L"Il cannone spara-uova non c'\u00E8 pi\u00F9.", // 1442 CUTSCENEWIN2X2
+    L"E nemmeno un fast food \u00E8 stato danneggiato.", // 1443 CUTSCENEWIN2X3
+    L"I tacchini sono fuggiti nella loro galassia.", // 1444 CUTSCENEWIN2X4
+    L"Faranno bene a restarci.", // 1445 CUTSCENEWIN2X5
+    L"La catena di hamburger ha promesso di non sfamarli pi\u00F9.", // 1446 CUTSCENEWIN2X6
+    L"Il pianeta intero organizza un banchetto in tuo onore!", // 1447 CUTSCENEWIN2X7
+    L"Ehi, dove vai?", // 1448 CUTSCENEWIN2X8
+    L"Ho una faccenda in sospeso.", // 1449 CUTSCENEWIN2X9
+    L"Ma tutti aspettano per ringraziarti!", // 1450 CUTSCENEWIN2X10
+    L"Di' loro che sono occupato.", // 1451 CUTSCENEWIN2X11
+    L"Ho un ordine da ritirare.", // 1452 CUTSCENEWIN2X12
+    L"Ricordi? Il pasto pi\u00F9 grande della mia vita?", // 1453 CUTSCENEWIN2X13
+    L"Ormai dovrebbe essere pronto.", // 1454 CUTSCENEWIN2X14
+    L"Certi eroi non cambiano mai.", // 1455 CUTSCENEWIN2X15
+    L"Ah, eccoci.", // 1456 CUTSCENEWIN2X16
+    L"Salve di nuovo! Scusate se sono un po' in ritardo.", // 1457 CUTSCENEWIN2X17
+    L"Vorrei aggiungere un paio di cose al mio ordine...", // 1458 CUTSCENEWIN2X18
+    L"E cos\u00EC la Terra fu salvata ancora una volta.", // 1459 CUTSCENEWIN2X19
+    L"E il nostro eroe? Sta ancora ordinando.", // 1460 CUTSCENEWIN2X20
+    L"Buon appetito, eroe!", // 1461 CUTSCENEWIN2X21
+    L"Capitolo %d", // 1462 CHAPTERX
+    L"Ondata %d", // 1463 WAVEX
+    L"Fagli vedere chi comanda!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Granchio spaziale robotico gigante", // 1465 WAVEBOSSCRABA
+    L"Scontro con il cannone spara-uova", // 1466 WAVEBOSSMOTHERHEN4
+    L"Il cannone spara-uova se la svigna...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"\u00C8 la nave Chioccia!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Due volte infinito", // 1469 WAVEBOSSINFINICHICK
+    L"L'attacco del granchio gigante", // 1470 WAVEBOSSCRABB
+    L"Citt\u00E0 delle Uova planetaria", // 1471 WAVEBOSSEGGCITY
+    L"L'astronave madre aliena", // 1472 WAVEBOSSINVADER
+    L"Colpisci il nucleo!", // 1473 WAVEBOSSAPPLECORE
+    L"Lo chef di ferro", // 1474 WAVEBOSSCHEF
+    L"Il re dei granchi", // 1475 WAVEBOSSCRABC
+    L"Moltiplicazione di tacchini", // 1476 WAVEBOSSMULTIPLICITY
+    L"Scontro con il cannone spara-uova", // 1477 WAVEBOSSEGGCANNON
+    L"Bagno di schiuma", // 1478 WAVEBUBBLEBATH
+    L"Pioggia di proiettili", // 1479 WAVEBULLETSPRAY
+    L"Barriere sulla via del successo", // 1480 WAVEBARRIERINTRODUCTION
+    L"Anelli di tacchini", // 1481 WAVECHICKENRINGS
+    L"Tacchini e tacchinotti", // 1482 WAVECHICKENSNCHICKS
+    L"Acrobazie aeree dei tacchini", // 1483 WAVECIRCUS
+    L"Quadriglia", // 1484 WAVECLASSIC2X2A
+    L"Quadriglia estrema", // 1485 WAVECLASSIC2X2B
+    L"Quadriglia estrema definitiva", // 1486 WAVECLASSIC2X2C
+    L"Attenzione:", // 1487 WAVECLASSICATTACK1
+    L"Formazioni d'attacco", // 1488 WAVECLASSICATTACK2
+    L"Occhio ai tacchini in picchiata!", // 1489 WAVECLASSICATTACK3
+    L"Approccio a rotatoria", // 1490 WAVECLASSICCIRCULAR
+    L"Giro di tacchinotti", // 1491 WAVECLASSICCOMB
+    L"La nuova generazione", // 1492 WAVECLASSICFLAG
+    L"Tacchini intrecciati", // 1493 WAVECLASSICINTERLEAVED
+    L"I rimpiazzi", // 1494 WAVECLASSICSWOOP
+    L"Il glu-glu traballante", // 1495 WAVECLASSICWOBBLE
+    L"Ciclone di uova", // 1496 WAVECYCLONE
+    L"L'anello debole", // 1497 WAVEDESCENDINGBARRIERS
+    L"Presi nel fuoco incrociato", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Pattuglia di droidi di sicurezza", // 1499 WAVEDROIDATTACK1
+    L"Guardati le spalle!", // 1500 WAVEDROIDATTACK2
+    L"Droidi di rifornimento", // 1501 WAVEDROIDHORIZONTAL
+    L"Consegne intercettate", // 1502 WAVEDROIDSPATH
+    L"Circondato dai droidi", // 1503 WAVEDROIDSURROUND
+    L"Autostrada dei droidi", // 1504 WAVEDROIDROWS
+    L"L'incubatrice", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Campi di gusci", // 1506 WAVEEGGSHELLS
+    L"Intercettazione di tacchini", // 1507 WAVEENEMYCROSSING
+    L"Minaccia rilevata:", // 1508 WAVEFEATHERBELT1
+    L"Piume fluttuanti", // 1509 WAVEFEATHERBELT2
+    L"Manovra evasiva!", // 1510 WAVEFEATHERBELT3
+    L"Battaglia di cuscini!", // 1511 WAVEFEATHERBELT2B
+    L"Piume, piume ovunque", // 1512 WAVEFEATHERBELT2C
+    L"Imboscata di tacchini", // 1513 WAVEFEATHERAMBUSH2
+    L"In arrivo!", // 1514 WAVEFEATHERAMBUSH3
+    L"Divieto di transito", // 1515 WAVEFENCEBARRIER
+    L"Discesa elettrizzante", // 1516 WAVEFENCEGRID
+    L"Fortificazione di tacchini", // 1517 WAVEFORTIFICATION1
+    L"Non lasciare il meglio per ultimo!", // 1518 WAVEFORTIFICATION2
+    L"Guasto al giroscopio", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invasori r\u00E9tro", // 1520 WAVEINVADERS
+    L"Attenzione:", // 1521 WAVEINVADERCROSSING1
+    L"Attraversamento invasori", // 1522 WAVEINVADERCROSSING2
+    L"Guarda da entrambi i lati!", // 1523 WAVEINVADERCROSSING3
+    L"Sorvolo di invasori", // 1524 WAVEINVADERFLYBY2
+    L"Giro per principianti", // 1525 WAVEINVADERFLYBY3A
+    L"Giro intermedio", // 1526 WAVEINVADERFLYBY3B
+    L"Giro avanzato", // 1527 WAVEINVADERFLYBY3C
+    L"Assalto a tutto campo", // 1528 WAVEONSLAUGHT360A
+    L"Manovre evasive in corso!", // 1529 WAVEONSLAUGHT360B
+    L"Coordinazione abbagliante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Gomitolo di tacchinotti", // 1531 WAVERECURSIVEBALL
+    L"Frattali di tacchini", // 1532 WAVERECURSIVESQUARE
+    L"Palla rotolante di tacchinotti", // 1533 WAVEROLLINGBALL
+    L"Roulette di tacchini", // 1534 WAVEROULETTE
+    L"Oggetto in avvicinamento:", // 1535 WAVESAFEBOX1
+    L"Container alieno", // 1536 WAVESAFEBOX2
+    L"Settore danneggiato", // 1537 WAVESECTOR
+    L"Spara e scappa", // 1538 WAVESHOOTANDSCOOT
+    L"La spirale della morte", // 1539 WAVESPIRAL
+    L"In arrivo:", // 1540 WAVESUPERNOVA1
+    L"Detriti di supernova", // 1541 WAVESUPERNOVA2
+    L"Apriti un varco!", // 1542 WAVESUPERNOVA3A
+    L"Pi\u00F9 veloce! Pi\u00F9 veloce!", // 1543 WAVESUPERNOVA3B
+    L"Sei quasi al nucleo!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... no, aspetta!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"\u00C8 un container alieno?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Recintato", // 1547 WAVESURROUNDFENCES
+    L"Che i giochi abbiano inizio!", // 1548 WAVESURROUNDFOOTBALL
+    L"Mutaforma", // 1549 WAVESURROUNDMORPH
+    L"Colto di sorpresa!", // 1550 WAVESWEEP1
+    L"Picchiata a spazzata", // 1551 WAVESWEEP2
+    L"Nuoto nello spazio", // 1552 WAVESWIMMING
+    L"Circo a tre piste", // 1553 WAVETHREERINGCIRCUS
+    L"Progressi tecnologici", // 1554 WAVEUFOINTRODUCTION
+    L"Distributore di tacchini", // 1555 WAVEVENDINGMACHINE
+    L"Coda nemica", // 1556 WAVEVENDINGROWS
+    L"Eccezionale!", // 1557 WAVEOUTSTANDING
+    L"Sistema ripulito!", // 1558 WAVESYSTEMCLEAR
+    L"Pronti per il salto!", // 1559 WAVESYSTEMCLEARB
+    L"Spettacolarmente brillante!", // 1560 WAVEEXCELLENT
+    L"Game over!", // 1561 GAMEOVER
+    L"Che volino le piume!", // 1562 BUBBLEFEATHERSFLY
+    L"Eh eh... Glu-glu \u001E{ffff00}questo\u001E{000001}!", // 1563 BUBBLEEASY
     L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Ah! Chi \u00E8 la specie dominante adesso?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Tiro al bersaglio!", // 1566 BUBBLETARGETPRACTICE
+    L"Ah! Preparati a morire!", // 1567 BUBBLEEGGCANNONA
+    L"Finalmente! Ora sei mio, cerbottana troppo cresciuta!", // 1568 BUBBLEEGGCANNONB
+    L"Ehi! Torna qui!", // 1569 BUBBLECOMEBACK
+    L"Funziona, inutile ferraglia comprata per corrispondenza!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Sono dappertutto!", // 1571 BUBBLEONSLAUGHT360
+    L"Facile come rubare le caramelle a un bambino!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} Cos'\u00E8 quel coso?", // 1573 BUBBLECRABA
+    L"Ci rivediamo, granchio!", // 1574 BUBBLECRABB
+    L"Quel coso mi sta seguendo?", // 1575 BUBBLECRABC
+    L"\u00C8 incredibile cosa si trova a galleggiare nello spazio...", // 1576 BUBBLESAFEBOX
+    L"Questi tacchini stanno facendo progressi!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh-oh!", // 1578 BUBBLEUHOH
+    L"Era ora! Sono \u001E{ffff00}affamato\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Uff! \u001E{ffff00}Questa\u001E{000001} era dura!", // 1580 BUBBLEHARD
+    L"Wow, dovevano essere dei gran cuscini!", // 1581 BUBBLEPILLOWS
+    L"Ci sono quasi!", // 1582 BUBBLEFEATHEREND
+    L"Come annaffiare il prato!", // 1583 BUBBLEWATERINGLAWN
+    L"Aprite il fuoco!", // 1584 BUBBLESUPERNOVA1
+    L"Morte infuocata in arrivo!", // 1585 BUBBLESUPERNOVA2
+    L"Tienila ferma, adesso!", // 1586 BUBBLESUPERNOVA3
+    L"Ci siamo quasi!", // 1587 BUBBLESUPERNOVA4
+    L"Tacchini in vista! \u001E{ffff00}Zuz Uvaz\u001E{000001}, coprimi!", // 1588 BUBBLECOVERME
+    L"Ricerca di \u001E{ffff00}Via Lattea\u001E{000001} tra le destinazioni...", // 1589 BUBBLEGALAXY1
+    L"Vediamo... Mmm...", // 1590 BUBBLEGALAXY2
+    L"\"CFHQS J2329-0301\". No...", // 1591 BUBBLEGALAXY3
+    L"\"IC 1101\". No, \u00E8 a pi\u00F9 di un miliardo di anni luce...", // 1592 BUBBLEGALAXY4
+    L"\"NGC 2770\". No grazie, per oggi ho gi\u00E0 dato con le supernove...", // 1593 BUBBLEGALAXY5
+    L"\"UDFy-38135539\"... Ma questi nomi se li inventano?", // 1594 BUBBLEGALAXY6
+    L"\"Centaurus A\". Ci avviciniamo...", // 1595 BUBBLEGALAXY7
+    L"\"Galassia di Andromeda\". S\u00EC, ci siamo quasi!", // 1596 BUBBLEGALAXY8
+    L"Hai perso tutte le vite.|Premi Fuoco per continuare a giocare (il tuo punteggio non aumenter\u00E0).", // 1597 TIPZOMBIE
+    L"Premi \u001E{ffff00}%s\u001E{000001} per chattare con gli altri giocatori.", // 1598 TIPCHAT
+    L"Usa il mouse o la tastiera (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) per volare.", // 1599 TIPFLYAROUND
+    L"Premi \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} per aprire il fuoco.", // 1600 TIPFIRE
+    L"Suggerimento: premi brevemente Fuoco per un colpo singolo,|o tienilo premuto per il fuoco continuo.", // 1601 TIPAUTOFIRE
+    L"Suggerimento: raccogli il cibo per ottenere missili.|Lanciali con \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Suggerimento: tieni d'occhio l'indicatore di calore.|Un'arma surriscaldata smette di sparare finch\u00E9 non si raffredda.", // 1603 TIPHEAT
+    L"Suggerimento: il fuoco automatico surriscalda pi\u00F9 in fretta|dei colpi sparati uno a uno.", // 1604 TIPOVERHEAT
+    L"Suggerimento: i nemici grossi hanno punti deboli.|Trovali e mira l\u00EC!", // 1605 TIPWEAKNESS
+    L"Suggerimento: alcuni nemici resistono ai missili.|Tienili per le folle.", // 1606 TIPRESISTMISSILES
+    L"Suggerimento: le armi lente colpiscono pi\u00F9 forte.|Fai contare ogni colpo.", // 1607 TIPSLOWFIRE
+    L"Suggerimento: le chiavi sbloccano extra nella tua carriera.|Prendile prima che volino via!", // 1608 TIPKEYS
+    L"Suggerimento: spara con l'arma principale e i satelliti insieme|per fare il doppio dei danni.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Suggerimento: premi \u001E{ffff00}%s\u001E{000001} per mettere in pausa e aprire il menu di gioco.", // 1610 TIPPAUSE
+    L"Suggerimento: distruggi i container per liberare satelliti armati.", // 1611 TIPSAFEBOX
+    L"Avvicinati ai satelliti per agganciarli alla tua astronave.", // 1612 TIPSATELLITEDOCK
+    L"Spara con i satelliti usando \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Suggerimento: tieni premuto \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} per sparare con i satelliti.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Suggerimento: continua a muoverti!|I detriti della supernova non finiscono mai.", // 1615 TIPSUPERNOVA1
+    L"Suggerimento: apriti un varco sparando tra i detriti|invece di schivare ogni pezzo.", // 1616 TIPSUPERNOVA2
+    L"Suggerimento: resta vicino al centro dello schermo|per avere spazio per schivare.", // 1617 TIPSUPERNOVA3
+    L"Suggerimento: stai lontano dal tacchino gigante|e continua a sparare.", // 1618 TIPSUPERCHICK
+    L"Suggerimento: le chele del granchio sono corazzate.|Mira al corpo!", // 1619 TIPCRAB1
+    L"Suggerimento: osserva le chele del granchio|e spostati prima che si chiudano.", // 1620 TIPCRAB2
+    L"Suggerimento: schiva le posate volanti dello chef|e continua a sparare.", // 1621 TIPCHEF1
+    L"Suggerimento: lo chef serve i suoi piatti bollenti.|Continua a muoverti!", // 1622 TIPCHEF2
+    L"Suggerimento: spara attraverso gli anelli di barriere|per raggiungere il nucleo.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"Caricamento...", // 1637 IOS_LOADING
+    L"Annulla", // 1638 IOS_CANCEL
+    L"Privacy", // 1639 IOS_PRIVACYPOLICY
+    L"Termini di utilizzo", // 1640 IOS_TERMSOFUSE
+    L"Tocca qui per cambiare giocatore.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Tocca per continuare", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Suggerimento: ruota il dispositivo in orizzontale", // 1643 IOS_ROTATEDEVICE
+    L"Nessun account e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Configura prima un account e-mail su questo dispositivo.", // 1645 IOS_NOEMAILTEXT
+    L"Nessuna connessione di rete. Riprova pi\u00F9 tardi.", // 1646 IOS_NONETWORK
+    L"Dillo a un amico", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Vota ora", // 1649 IOS_RATENOW
+    L"Scrivi una recensione", // 1650 IOS_REVIEWNOW
+    L"Altri giochi", // 1651 IOS_MOREGAMES
+    L"Assistenza", // 1652 IOS_SUPPORT
+    L"Classifiche", // 1653 IOS_GAMECENTER
+    L"Azzera gioco", // 1654 IOS_RESETGAME
+    L"Tutti i tuoi progressi andranno persi!", // 1655 IOS_PROGRESSLOST
+    L"Anteprima", // 1656 IOS_SNEAKPEEK
+    L"E poi?", // 1657 IOS_SEQUELBUTTON
+    L"Prossimamente:", // 1658 IOS_SEQUELTITLE1
+    L"La prossima avventura", // 1659 IOS_SEQUELTITLE2
+    L"I tacchini torneranno.", // 1660 IOS_SEQUELTEXT1
+    L"E questa volta porteranno il sugo.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Attendi...", // 1664 IOS_PLEASEWAIT
+    L"Pi\u00F9 tardi", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilit\u00E0 trascinamento", // 1674 IOS_SENSITIVITY
+    L"Bassa", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normale", // 1676 IOS_ENUMSENSITIVITY1
+    L"Alta", // 1677 IOS_ENUMSENSITIVITY2
+    L"Molto alta", // 1678 IOS_ENUMSENSITIVITY3
+    L"Massima", // 1679 IOS_ENUMSENSITIVITY4
+    L"Suggerimento: puoi cambiare il metodo di controllo|nelle opzioni.", // 1680 CONTROLMETHODCHANGE
+    L"Metodo di controllo", // 1681 CONTROLMETHOD
+    L"Tocco", // 1682 ENUMCONTROLMETHOD0
+    L"Trascina", // 1683 ENUMCONTROLMETHOD1
+    L"L'astronave segue il tuo dito sullo schermo.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"L'astronave imita i movimenti del trascinamento,|ma non segue il tuo dito.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Modalit\u00E0 di fuoco", // 1686 FIRINGMETHOD
+    L"Automatico", // 1687 ENUMFIRINGMETHOD0
+    L"Tasto fuoco (sinistra)", // 1688 ENUMFIRINGMETHOD1
+    L"Tasto fuoco (destra)", // 1689 ENUMFIRINGMETHOD2
+    L"Due dita", // 1690 ENUMFIRINGMETHOD3
+    L"Toccando lo schermo si spara automaticamente.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Premi il pulsante sullo schermo per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Premi il pulsante sullo schermo per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Tocca lo schermo con un secondo dito per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Suggerimento: raccogli il cibo per ottenere missili.|Tocca il pulsante dei missili per lanciarne uno.", // 1695 IOS_TIPMISSILES
+    L"Suggerimento: tocca lo schermo per un colpo singolo,|o tieni il dito premuto per il fuoco continuo.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
