@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"DESCONOCIDO", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L"AP\u00D3STROFE", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"Retroceso", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"Q", // 29 DIK_Q
     L"W", // 30 DIK_W
@@ -45,7 +45,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
+    L"Intro", // 41 DIK_RETURN
     L"Ctrl", // 42 DIK_LCONTROL
     L"A", // 43 DIK_A
     L"S", // 44 DIK_S
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L";", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"May\u00FAs", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"Z", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"May\u00FAs dcha.", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Espacio", // 70 DIK_SPACE
+    L"Bloq May\u00FAs", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Bloq Num", // 82 DIK_NUMLOCK
+    L"Bloq Despl", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Supr", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -114,339 +114,339 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"PISTA ANTERIOR", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"SUBRAYADO", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"SIN ETIQUETA", // 117 DIK_UNLABELED
+    L"PISTA SIGUIENTE", // 118 DIK_NEXTTRACK
+    L"Num Intro", // 119 DIK_NUMPADENTER
+    L"Ctrl dcha.", // 120 DIK_RCONTROL
+    L"SILENCIO", // 121 DIK_MUTE
+    L"CALCULADORA", // 122 DIK_CALCULATOR
+    L"REPRODUCIR/PAUSA", // 123 DIK_PLAYPAUSE
+    L"DETENER", // 124 DIK_MEDIASTOP
+    L"BAJAR VOLUMEN", // 125 DIK_VOLUMEDOWN
+    L"SUBIR VOLUMEN", // 126 DIK_VOLUMEUP
+    L"INICIO WEB", // 127 DIK_WEBHOME
+    L"NUM COMA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"Impr Pant", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
+    L"Pausa", // 132 DIK_PAUSE
+    L"Inicio", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Re P\u00E1g", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fin", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
+    L"Av P\u00E1g", // 140 DIK_NEXT
     L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Supr", // 142 DIK_DELETE
+    L"Windows izq.", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
-    L"Afghanistan", // 203 COUNTRYAF
+    L"Aplicaci\u00F3n", // 145 DIK_APPS
+    L"ENCENDIDO", // 146 DIK_POWER
+    L"SUSPENDER", // 147 DIK_SLEEP
+    L"ACTIVAR", // 148 DIK_WAKE
+    L"BUSCAR WEB", // 149 DIK_WEBSEARCH
+    L"FAVORITOS WEB", // 150 DIK_WEBFAVORITES
+    L"ACTUALIZAR WEB", // 151 DIK_WEBREFRESH
+    L"DETENER WEB", // 152 DIK_WEBSTOP
+    L"AVANZAR WEB", // 153 DIK_WEBFORWARD
+    L"RETROCEDER WEB", // 154 DIK_WEBBACK
+    L"MI PC", // 155 DIK_MYCOMPUTER
+    L"CORREO", // 156 DIK_MAIL
+    L"SELECCIONAR MEDIO", // 157 DIK_MEDIASELECT
+    L"JOY ARRIBA", // 158 DIK_JOYUP
+    L"JOY ABAJO", // 159 DIK_JOYDOWN
+    L"JOY IZQDA.", // 160 DIK_JOYLEFT
+    L"JOY DCHA.", // 161 DIK_JOYRIGHT
+    L"JOY BOT\u00D3N 0", // 162 DIK_JOYBUTTON0
+    L"JOY BOT\u00D3N 1", // 163 DIK_JOYBUTTON1
+    L"JOY BOT\u00D3N 2", // 164 DIK_JOYBUTTON2
+    L"JOY BOT\u00D3N 3", // 165 DIK_JOYBUTTON3
+    L"JOY BOT\u00D3N 4", // 166 DIK_JOYBUTTON4
+    L"JOY BOT\u00D3N 5", // 167 DIK_JOYBUTTON5
+    L"JOY BOT\u00D3N 6", // 168 DIK_JOYBUTTON6
+    L"JOY BOT\u00D3N 7", // 169 DIK_JOYBUTTON7
+    L"JOY BOT\u00D3N 8", // 170 DIK_JOYBUTTON8
+    L"JOY BOT\u00D3N 9", // 171 DIK_JOYBUTTON9
+    L"JOY BOT\u00D3N 10", // 172 DIK_JOYBUTTON10
+    L"JOY BOT\u00D3N 11", // 173 DIK_JOYBUTTON11
+    L"JOY BOT\u00D3N 12", // 174 DIK_JOYBUTTON12
+    L"JOY BOT\u00D3N 13", // 175 DIK_JOYBUTTON13
+    L"JOY BOT\u00D3N 14", // 176 DIK_JOYBUTTON14
+    L"JOY BOT\u00D3N 15", // 177 DIK_JOYBUTTON15
+    L"JOY BOT\u00D3N 16", // 178 DIK_JOYBUTTON16
+    L"JOY BOT\u00D3N 17", // 179 DIK_JOYBUTTON17
+    L"JOY BOT\u00D3N 18", // 180 DIK_JOYBUTTON18
+    L"JOY BOT\u00D3N 19", // 181 DIK_JOYBUTTON19
+    L"JOY BOT\u00D3N 20", // 182 DIK_JOYBUTTON20
+    L"JOY BOT\u00D3N 21", // 183 DIK_JOYBUTTON21
+    L"JOY BOT\u00D3N 22", // 184 DIK_JOYBUTTON22
+    L"JOY BOT\u00D3N 23", // 185 DIK_JOYBUTTON23
+    L"JOY BOT\u00D3N 24", // 186 DIK_JOYBUTTON24
+    L"JOY BOT\u00D3N 25", // 187 DIK_JOYBUTTON25
+    L"JOY BOT\u00D3N 26", // 188 DIK_JOYBUTTON26
+    L"JOY BOT\u00D3N 27", // 189 DIK_JOYBUTTON27
+    L"JOY BOT\u00D3N 28", // 190 DIK_JOYBUTTON28
+    L"JOY BOT\u00D3N 29", // 191 DIK_JOYBUTTON29
+    L"JOY BOT\u00D3N 30", // 192 DIK_JOYBUTTON30
+    L"JOY BOT\u00D3N 31", // 193 DIK_JOYBUTTON31
+    L"RAT\u00D3N ARRIBA", // 194 DIK_MOUSEUP
+    L"RAT\u00D3N ABAJO", // 195 DIK_MOUSEDOWN
+    L"RAT\u00D3N IZQDA.", // 196 DIK_MOUSELEFT
+    L"RAT\u00D3N DCHA.", // 197 DIK_MOUSERIGHT
+    L"BOT\u00D3N RAT\u00D3N 0", // 198 DIK_MOUSEBUTTON0
+    L"BOT\u00D3N RAT\u00D3N 1", // 199 DIK_MOUSEBUTTON1
+    L"BOT\u00D3N RAT\u00D3N 2", // 200 DIK_MOUSEBUTTON2
+    L"BOT\u00D3N RAT\u00D3N 3", // 201 DIK_MOUSEBUTTON3
+    L"sin especificar", // 202 COUNTRYNONE
+    L"Afganist\u00E1n", // 203 COUNTRYAF
     L"Albania", // 204 COUNTRYAL
     L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Samoa Estadounidense", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
-    L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Anguila", // 209 COUNTRYAI
+    L"Ant\u00E1rtida", // 210 COUNTRYAQ
+    L"Antigua y Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
     L"Armenia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
     L"Australia", // 215 COUNTRYAU
     L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Azerbaiy\u00E1n", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bar\u00E9in", // 219 COUNTRYBH
+    L"Banglad\u00E9s", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
-    L"Belize", // 224 COUNTRYBZ
-    L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
-    L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
-    L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
+    L"Bielorrusia", // 222 COUNTRYBY
+    L"B\u00E9lgica", // 223 COUNTRYBE
+    L"Belice", // 224 COUNTRYBZ
+    L"Ben\u00EDn", // 225 COUNTRYBJ
+    L"Islas Bermudas", // 226 COUNTRYBM
+    L"But\u00E1n", // 227 COUNTRYBT
+    L"Bolivia, Estado plurinacional de", // 228 COUNTRYBO
+    L"Bosnia y Herzegovina", // 229 COUNTRYBA
+    L"Botsuana", // 230 COUNTRYBW
+    L"Isla Bouvet", // 231 COUNTRYBV
+    L"Brasil", // 232 COUNTRYBR
+    L"Territorio Brit\u00E1nico del Oc\u00E9ano \u00CDndico", // 233 COUNTRYIO
     L"Brunei Darussalam", // 234 COUNTRYBN
     L"Bulgaria", // 235 COUNTRYBG
-    L"Burkina Faso", // 236 COUNTRYBF
+    L"Burquina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
-    L"Canada", // 240 COUNTRYCA
+    L"Camboya", // 238 COUNTRYKH
+    L"Camer\u00FAn", // 239 COUNTRYCM
+    L"Canad\u00E1", // 240 COUNTRYCA
     L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
+    L"Islas Caim\u00E1n", // 242 COUNTRYKY
+    L"Rep\u00FAblica Centroafricana", // 243 COUNTRYCF
     L"Chad", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
+    L"Isla de Navidad", // 247 COUNTRYCX
+    L"Islas Cocos (Keeling)", // 248 COUNTRYCC
     L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Comores, Islas", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Congo, Rep\u00FAblica Democr\u00E1tica del", // 252 COUNTRYCD
+    L"Islas Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Costa de Marfil", // 255 COUNTRYCI
+    L"Croacia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
-    L"Djibouti", // 261 COUNTRYDJ
+    L"Chipre", // 258 COUNTRYCY
+    L"Chequia", // 259 COUNTRYCZ
+    L"Dinamarca", // 260 COUNTRYDK
+    L"Yibuti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Rep\u00FAblica Dominicana", // 263 COUNTRYDO
+    L"Timor Oriental", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Egipto", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
+    L"Guinea Ecuatorial", // 268 COUNTRYGQ
     L"Eritrea", // 269 COUNTRYER
     L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
-    L"Gabon", // 281 COUNTRYGA
+    L"Etiop\u00EDa", // 271 COUNTRYET
+    L"Islas Falkland (Malvinas)", // 272 COUNTRYFK
+    L"Islas Feroe", // 273 COUNTRYFO
+    L"Fiyi", // 274 COUNTRYFJ
+    L"Finlandia", // 275 COUNTRYFI
+    L"Francia", // 276 COUNTRYFR
+    L"Francia Metropolitana", // 277 COUNTRYFX
+    L"Guayana Francesa", // 278 COUNTRYGF
+    L"Polinesia Francesa", // 279 COUNTRYPF
+    L"Territorios Franceses del Sur", // 280 COUNTRYTF
+    L"Gab\u00F3n", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
     L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Alemania", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
-    L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Grecia", // 287 COUNTRYGR
+    L"Groenlandia", // 288 COUNTRYGL
+    L"Granada", // 289 COUNTRYGD
+    L"Guadalupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
     L"Guinea", // 293 COUNTRYGN
-    L"Guinea-Bissau", // 294 COUNTRYGW
+    L"Guinea-Bis\u00E1u", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
-    L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Hait\u00ED", // 296 COUNTRYHT
+    L"Islas Heard y McDonald", // 297 COUNTRYHM
+    L"Santa Sede (Ciudad Estado del Vaticano)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
+    L"Hungr\u00EDa", // 301 COUNTRYHU
+    L"Islandia", // 302 COUNTRYIS
     L"India", // 303 COUNTRYIN
     L"Indonesia", // 304 COUNTRYID
-    L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Ir\u00E1n", // 305 COUNTRYIR
+    L"Irak", // 306 COUNTRYIQ
+    L"Irlanda", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
+    L"Italia", // 309 COUNTRYIT
     L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Jap\u00F3n", // 311 COUNTRYJP
+    L"Jordania", // 312 COUNTRYJO
+    L"Kazajist\u00E1n", // 313 COUNTRYKZ
+    L"Kenia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Corea del Norte", // 316 COUNTRYKP
+    L"Corea del Sur", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Kirguist\u00E1n", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
-    L"Lesotho", // 323 COUNTRYLS
+    L"Letonia", // 321 COUNTRYLV
+    L"L\u00EDbano", // 322 COUNTRYLB
+    L"Lesoto", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Lituania", // 327 COUNTRYLT
+    L"Luxemburgo", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macedonia del Norte", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
-    L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
-    L"Mali", // 335 COUNTRYML
+    L"Malaui", // 332 COUNTRYMW
+    L"Malasia", // 333 COUNTRYMY
+    L"Islas Maldivas", // 334 COUNTRYMV
+    L"Mal\u00ED", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
+    L"Islas Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
     L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Mauricio", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
-    L"Monaco", // 345 COUNTRYMC
+    L"M\u00E9xico", // 342 COUNTRYMX
+    L"Micronesia, Estados Federados de", // 343 COUNTRYFM
+    L"Moldavia", // 344 COUNTRYMD
+    L"M\u00F3naco", // 345 COUNTRYMC
     L"Mongolia", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
+    L"Marruecos", // 348 COUNTRYMA
     L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
+    L"Birmania", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Pa\u00EDses Bajos", // 354 COUNTRYNL
+    L"Antillas Neerlandesas", // 355 COUNTRYAN
+    L"Nueva Caledonia", // 356 COUNTRYNC
+    L"Nueva Zelanda", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
-    L"Oman", // 365 COUNTRYOM
-    L"Pakistan", // 366 COUNTRYPK
-    L"Palau", // 367 COUNTRYPW
-    L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Isla Norfolk", // 362 COUNTRYNF
+    L"Islas Marianas del Norte", // 363 COUNTRYMP
+    L"Noruega", // 364 COUNTRYNO
+    L"Om\u00E1n", // 365 COUNTRYOM
+    L"Pakist\u00E1n", // 366 COUNTRYPK
+    L"Palaos", // 367 COUNTRYPW
+    L"Panam\u00E1", // 368 COUNTRYPA
+    L"Pap\u00FAa Nueva Guinea", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
-    L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Per\u00FA", // 371 COUNTRYPE
+    L"Filipinas", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"Polonia", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
     L"Puerto Rico", // 376 COUNTRYPR
-    L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Catar", // 377 COUNTRYQA
+    L"Reuni\u00F3n", // 378 COUNTRYRE
+    L"Ruman\u00EDa", // 379 COUNTRYRO
+    L"Federaci\u00F3n Rusa", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"San Crist\u00F3bal y Nieves", // 382 COUNTRYKN
+    L"Santa Luc\u00EDa", // 383 COUNTRYLC
+    L"San Vicente y las Granadinas", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"Santo Tom\u00E9 y Pr\u00EDncipe", // 387 COUNTRYST
+    L"Arabia Saud\u00ED", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
-    L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Sierra Leona", // 391 COUNTRYSL
+    L"Singapur", // 392 COUNTRYSG
+    L"Eslovaquia", // 393 COUNTRYSK
+    L"Eslovenia", // 394 COUNTRYSI
+    L"Islas Salom\u00F3n", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Sud\u00E1frica", // 397 COUNTRYZA
+    L"Islas Georgias del Sur y S\u00E1ndwich del Sur", // 398 COUNTRYGS
+    L"Espa\u00F1a", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
-    L"Sudan", // 403 COUNTRYSD
-    L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
-    L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
-    L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
-    L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Santa Elena, Ascensi\u00F3n y Trist\u00E1n de Acu\u00F1a", // 401 COUNTRYSH
+    L"San Pedro y Miquelon", // 402 COUNTRYPM
+    L"Sud\u00E1n", // 403 COUNTRYSD
+    L"Surinam", // 404 COUNTRYSR
+    L"Svalbard y Jan Mayen", // 405 COUNTRYSJ
+    L"Esuatini", // 406 COUNTRYSZ
+    L"Suecia", // 407 COUNTRYSE
+    L"Suiza", // 408 COUNTRYCH
+    L"Siria", // 409 COUNTRYSY
+    L"Taiw\u00E1n", // 410 COUNTRYTW
+    L"Tayikist\u00E1n", // 411 COUNTRYTJ
+    L"Tanzania, Rep\u00FAblica unida de", // 412 COUNTRYTZ
+    L"Tailandia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
-    L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Trinidad y Tobago", // 417 COUNTRYTT
+    L"T\u00FAnez", // 418 COUNTRYTN
+    L"Turqu\u00EDa", // 419 COUNTRYTR
+    L"Turkmenist\u00E1n", // 420 COUNTRYTM
+    L"Islas Turcas y Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Ucrania", // 424 COUNTRYUA
+    L"Emiratos \u00C1rabes Unidos", // 425 COUNTRYAE
+    L"Reino Unido", // 426 COUNTRYGB
+    L"Estados Unidos", // 427 COUNTRYUS
+    L"Islas Ultramarinas Menores de Estados Unidos", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Uzbekist\u00E1n", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
-    L"Venezuela", // 432 COUNTRYVE
+    L"Venezuela, Rep\u00FAblica Bolivariana de", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
+    L"Islas V\u00EDrgenes, Brit\u00E1nicas", // 434 COUNTRYVG
+    L"Islas V\u00EDrgenes, de EEUU", // 435 COUNTRYVI
+    L"Wallis y Futuna", // 436 COUNTRYWF
+    L"Sahara Occidental", // 437 COUNTRYEH
     L"Yemen", // 438 COUNTRYYE
     L"Serbia", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
-    L"Zimbabwe", // 442 COUNTRYZW
+    L"Zimbabue", // 442 COUNTRYZW
     L"Are you sure?", // 443 CONFIRM
     L"Yes", // 444 YES
     L"No", // 445 NO
