@@ -447,283 +447,283 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Montenegro", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
     L"Zimbabue", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
+    L"\u00BFSeguro?", // 443 CONFIRM
+    L"S\u00ED", // 444 YES
     L"No", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Hecho", // 447 DONE
+    L"Aplicar", // 448 APPLY
+    L"No", // 449 OFF
+    L"S\u00ED", // 450 ON
+    L"\u0009  Atr\u00E1s", // 451 BACK
+    L"Seguir  \u000A", // 452 NEXT
+    L"\u0002  Cancelar", // 453 CANCEL
+    L"Terminar", // 454 FINISH
+    L"\u000D  Ayuda", // 455 HELP
+    L"\u0002  Salir", // 456 QUIT
+    L"Iniciando...", // 457 STARTINGDOTS
+    L"Conectado.", // 458 CONNECTED
+    L"Error.", // 459 FAILED
+    L"\u00C9xito.", // 460 SUCCESS
+    L"Hecho.", // 461 DONEDOT
+    L"Detenido.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Esta funci\u00F3n a\u00FAn no se ha desbloqueado", // 464 FEATURELOCKED
+    L"Pilotos", // 465 PLAYERS
+    L"Haz clic aqu\u00ED para cambiar de piloto.", // 466 CLICKTOCHANGEPLAYERS
+    L"Escribe tu nombre:", // 467 ENTERYOURNAME
+    L"\u00A1Hola, %s!", // 468 HELLO
+    L"A\u00F1adir", // 469 ADDPLAYER
+    L"Borrar", // 470 DELETEPLAYER
+    L"Salvar el mundo", // 471 STARTGAME
+    L"Sal\u00F3n de la Fama", // 472 HIGHSCORES
+    L"Opciones", // 473 OPTIONS
+    L"Opciones...", // 474 OPTIONSDOTS
+    L"Web", // 475 WEBSITE
+    L"Visita la web de Quillmere (el juego se cerrar\u00E1)", // 476 WEBSITEHINT
+    L"Juego", // 477 GAMEPLAY
+    L"Permitir trucos", // 478 ALLOWCHEATS
+    L"Activa las teclas de trucos durante la partida", // 479 ALLOWCHEATSHINT
+    L"Ayuda en el juego", // 480 TUTORIAL
+    L"Muestra instrucciones y consejos mientras juegas", // 481 TUTORIALHINT
+    L"Permitir compa\u00F1ero", // 482 ALLOWWINGMAN
+    L"Deja que Zuz Uvaz te ayude en tu misi\u00F3n", // 483 ALLOWWINGMANHINT
+    L"Disparo auto. sat\u00E9lites", // 484 SATELLITEAUTOFIRE
+    L"Los sat\u00E9lites disparan junto con tu arma principal", // 485 SATELLITEAUTOFIREHINT
+    L"Gr\u00E1ficos", // 486 GRAPHICS
+    L"Detalle", // 487 DETAIL
+    L"Ajusta el nivel de detalle gr\u00E1fico y los efectos especiales", // 488 DETAILHINT
+    L"Bajo", // 489 ENUMDETAIL0
+    L"Alto", // 490 ENUMDETAIL1
+    L"Opciones avanzadas", // 491 ADVANCEDOPTIONS
+    L"Modo de v\u00EDdeo", // 492 VIDEOMODE
+    L"Resoluci\u00F3n de pantalla", // 493 VIDEOMODEHINT
+    L"Pantalla completa", // 494 FULLSCREEN
+    L"Juega a pantalla completa o en una ventana", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Conserva la proporci\u00F3n de imagen original del juego", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Sincronizaci\u00F3n vertical: imagen m\u00E1s lenta pero m\u00E1s fluida", // 499 VSYNCHINT
+    L"Fps m\u00E1ximos", // 500 MAXIMUMFPS
+    L"Limita el n\u00FAmero de fotogramas por segundo", // 501 MAXIMUMFPSHINT
+    L"Filtro bilineal", // 502 BILINEARFILTER
+    L"Activa el filtrado bilineal de texturas", // 503 BILINEARFILTERHINT
+    L"Mostrar fps", // 504 SHOWFPS
+    L"Muestra en pantalla los fotogramas por segundo", // 505 SHOWFPSHINT
+    L"Sonido", // 506 SOUND
+    L"Calidad de audio", // 507 SOUNDQUALITY
+    L"Calidad general del sonido (requiere reiniciar)", // 508 SOUNDQUALITYHINT
+    L"Baja", // 509 ENUMSOUNDQUALITY0
+    L"Alta", // 510 ENUMSOUNDQUALITY1
+    L"Muy alta", // 511 ENUMSOUNDQUALITY2
+    L"Volumen de sonido", // 512 SOUNDVOLUME
+    L"Volumen de m\u00FAsica", // 513 MUSICVOLUME
+    L"M\u00FAsica en el juego", // 514 INGAMEMUSIC
+    L"Activa la m\u00FAsica mientras juegas", // 515 INGAMEMUSICHINT
+    L"Silenciar audio", // 516 MUTEAUDIO
+    L"Silencia por completo todos los sonidos y la m\u00FAsica", // 517 MUTEAUDIOHINT
+    L"Controles", // 518 CONTROLS
+    L"Pulsa la nueva tecla o bot\u00F3n del joystick para este control", // 519 CONTROLSHINT
+    L"Arriba", // 520 CONTROLSUP
+    L"Abajo", // 521 CONTROLSDOWN
+    L"Izquierda", // 522 CONTROLSLEFT
+    L"Derecha", // 523 CONTROLSRIGHT
+    L"Disparo principal", // 524 CONTROLSFIRE
+    L"Disparo de sat\u00E9lites", // 525 CONTROLSALTFIRE
+    L"Misil", // 526 CONTROLSMISSILE
+    L"Chat en el juego", // 527 CONTROLSCHAT
+    L"Men\u00FA del juego", // 528 CONTROLSINGAMEMENU
+    L"Abre el men\u00FA durante la partida (no se puede cambiar)", // 529 CONTROLSINGAMEMENUHINT
+    L"Invertir botones del rat\u00F3n", // 530 CONTROLSSWAPMOUSE
+    L"Intercambia los botones izquierdo y derecho del rat\u00F3n", // 531 CONTROLSSWAPMOUSEHINT
+    L"Controles del piloto", // 532 CONTROLS0
+    L"Controles del piloto...", // 533 CONTROLS0DOTS
+    L"Controles del piloto 1", // 534 CONTROLS1
+    L"Controles del piloto 1...", // 535 CONTROLS1DOTS
+    L"Controles del piloto 2", // 536 CONTROLS2
+    L"Controles del piloto 2...", // 537 CONTROLS2DOTS
+    L"Parada de emergencia", // 538 CONTROLSEMERGENCY
+    L"Detiene al instante cualquier partida en curso (no se puede cambiar)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Sensibilidad", // 541 SENSITIVITY
+    L"Elige la sensibilidad de los controles de la nave", // 542 SENSITIVITYHINT
+    L"M\u00EDnima", // 543 ENUMSENSITIVITY0
+    L"Baja", // 544 ENUMSENSITIVITY1
+    L"Media", // 545 ENUMSENSITIVITY2
+    L"Alta", // 546 ENUMSENSITIVITY3
+    L"M\u00E1xima", // 547 ENUMSENSITIVITY4
+    L"Elige qu\u00E9 bot\u00F3n del rat\u00F3n usar", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic izquierdo", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic derecho", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic central", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Teclado", // 552 DEVICE_KEYBOARD
+    L"Rat\u00F3n", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
-    L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
-    L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
+    L"Mando", // 555 DEVICE_GAMEPAD
+    L"Pantalla t\u00E1ctil", // 556 DEVICE_TOUCHSCREEN
+    L"Idioma", // 557 CHANGELANGUAGE
+    L"Reinicia el juego|y elige tu nuevo idioma.", // 558 CHANGELANGUAGETEXT
+    L"Vuelo en solitario", // 559 LOCALGAME
+    L"Enfr\u00E9ntate t\u00FA solo a los pavos en este ordenador.", // 560 LOCALGAMETEXT
+    L"Vuelo con compa\u00F1ero", // 561 DOUBLEGAME
+    L"Dos pilotos comparten este ordenador y la gloria.", // 562 DOUBLEGAMETEXT
+    L"Multijugador en casa", // 563 LANGAME
+    L"Hasta cuatro pilotos en tu red local.", // 564 LANGAMETEXT
+    L"Multijugador con amigos", // 565 INTERNETPRIVATEGAME
+    L"Re\u00FAnete con tus amigos en internet con una palabra clave com\u00FAn.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multijugador por internet", // 567 INTERNETGAME
+    L"Forma equipo con pilotos de todo el mundo.", // 568 INTERNETGAMETEXT
+    L"Repetici\u00F3n", // 569 PLAYBACKGAME
+    L"Vuelve a ver una partida en red grabada.", // 570 PLAYBACKGAMETEXT
+    L"M\u00F3dem (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"RDSI", // 572 ENUMNETCONNECTIONTYPE1
     L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Corto", // 575 ENUMNETRANGE0
+    L"Medio", // 576 ENUMNETRANGE1
+    L"Largo", // 577 ENUMNETRANGE2
+    L"Novato", // 578 ENUMDIFFICULTY0
+    L"Veterano", // 579 ENUMDIFFICULTY1
+    L"Superh\u00E9roe estelar", // 580 ENUMDIFFICULTY2
+    L"Para reci\u00E9n llegados de la academia de h\u00E9roes", // 581 DIFFICULTY0HINT
+    L"Solo para cazadores de pavos experimentados", // 582 DIFFICULTY1HINT
+    L"Para pilotos que desayunan pavos", // 583 DIFFICULTY2HINT
+    L"Asistente de red", // 584 NETWORKWIZARD
+    L"Asistente de red...", // 585 NETWORKWIZARDDOTS
+    L"Este asistente te ayudar\u00E1 a configurar la red.", // 586 NETTESTINTRO1
+    L"Ahora se probar\u00E1 tu conexi\u00F3n a internet.", // 587 NETTESTINTRO2
+    L"Si tu cortafuegos lo pregunta,", // 588 NETTESTINTRO3
+    L"permite el acceso a internet.", // 589 NETTESTINTRO4
+    L"Probar en el escritorio", // 590 RUNTESTONDESKTOP
+    L"Ejecuta el juego en una ventana durante la prueba (recomendado)", // 591 RUNTESTONDESKTOPHINT
+    L"La prueba de conexi\u00F3n ha sido un \u00E9xito.", // 592 NETTESTSUCCESS
+    L"Puedes continuar, pero algunas funciones de red no estar\u00E1n disponibles.", // 593 NETTESTFAIL1
+    L"Prueba de velocidad", // 594 FPSTESTTITLE
+    L"Midiendo la velocidad de tu ordenador.", // 595 FPSTESTINTRO1
+    L"Espera, por favor...", // 596 FPSTESTINTRO2
+    L"Media de fotogramas por segundo: %.1lf", // 597 FPSTESTRESULT
+    L"Tu ordenador no es lo bastante r\u00E1pido para jugar en red.", // 598 FPSTESTFAIL1
+    L"Necesitas al menos %.0lf fotogramas por segundo.", // 599 FPSTESTFAIL2
+    L"Configuraci\u00F3n de red", // 600 NETCONFIGTITLE
+    L"C\u00F3digo de autorizaci\u00F3n", // 601 AUTHORIZATIONCODE
+    L"El c\u00F3digo incluido con tu copia del juego, si lo hay", // 602 AUTHORIZATIONCODEHINT
+    L"Tu pa\u00EDs", // 603 SELECTYOURCOUNTRY
+    L"Consejo: pulsa una letra para saltar directamente a un pa\u00EDs", // 604 SELECTYOURCOUNTRYHINT
+    L"Conexi\u00F3n a internet", // 605 NETCONFIGCONNECTION
+    L"\u00BFC\u00F3mo te conectas a internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"M\u00E1x. pilotos", // 607 NETCONFIGMAXPLAYERS
+    L"N\u00FAmero m\u00E1ximo de pilotos en partidas en red", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Para optimizar tu experiencia en red,", // 609 WORLDMAPHINT1
+    L"haz clic en el mapa para ajustar tu ubicaci\u00F3n actual", // 610 WORLDMAPHINT2
+    L"Comprueba tu conexi\u00F3n a internet y vuelve a intentarlo.", // 611 CHECKCONNECTION
+    L"M\u00E1s opciones...", // 612 HIGHSCOREOPTIONSDOTS
+    L"M\u00E1s opciones", // 613 HIGHSCOREOPTIONS
+    L"Enviar puntuaciones", // 614 UPLOADSCORES
+    L"Env\u00EDa tus mejores puntuaciones al Sal\u00F3n de la Fama mundial", // 615 UPLOADSCORESHINT
+    L"Enviar carrera", // 616 UPLOADCAREER
+    L"Env\u00EDa las estad\u00EDsticas de tu carrera a la clasificaci\u00F3n mundial", // 617 UPLOADCAREERHINT
+    L"Enviando, espera por favor...", // 618 UPLOADTEXT1
+    L"Tus resultados han llegado sin problemas.", // 619 UPLOADTEXT2
+    L"\u00A1Gracias por participar!", // 620 UPLOADTEXT3
+    L"Error con c\u00F3digo de estado: %d", // 621 FAILEDWITHCODE
+    L"Puntuaciones mundiales", // 622 WORLDWIDESCORES
+    L"Consulta el Sal\u00F3n de la Fama mundial (el juego se cerrar\u00E1)", // 623 WORLDWIDESCORESHINT
+    L"Carreras mundiales", // 624 WORLDWIDECAREERS
+    L"Consulta la clasificaci\u00F3n mundial de carreras (el juego se cerrar\u00E1)", // 625 WORLDWIDECAREERSHINT
+    L"Borrar puntuaciones", // 626 RESETSCORES
+    L"Borra todas las puntuaciones m\u00E1ximas", // 627 RESETSCORESHINT
+    L"GAN\u00D3", // 628 HIGHSCOREWON
+    L"Ayuda", // 629 HELPTITLE
+    L"Documentaci\u00F3n", // 630 DOCUMENTATION
+    L"Consulta la documentaci\u00F3n del juego (el juego se cerrar\u00E1)", // 631 DOCUMENTATIONHINT
+    L"Ayuda en l\u00EDnea", // 632 ONLINEHELP
+    L"Ayuda en la web de Quillmere (el juego se cerrar\u00E1)", // 633 ONLINEHELPHINT
+    L"Informe de errores", // 634 ERRORREPORTTITLE
+    L"\u00A1Vaya! El juego tuvo problemas la \u00FAltima vez.", // 635 ERRORREPORTINTRO1
+    L"Puedes enviarnos un informe para ayudarnos a solucionarlo.", // 636 ERRORREPORTINTRO2
+    L"El informe incluye una captura de pantalla y una grabaci\u00F3n del tr\u00E1fico de red.", // 637 ERRORREPORTINTRO3
+    L"Enviar el informe solo lleva un momento.", // 638 ERRORREPORTWIZARD1
+    L"Nada m\u00E1s sale de tu ordenador.", // 639 ERRORREPORTWIZARD2
+    L"Enviando datos del error (%s bytes).", // 640 ERRORREPORTUPLOADING
+    L"Espera, por favor...", // 641 ERRORREPORTPLEASEWAIT
+    L"El servidor est\u00E1 lleno.", // 642 ERRORSERVERISFULL
+    L"Juego incompatible.", // 643 ERRORINCOMPATIBLEGAME
+    L"Necesitas al menos la versi\u00F3n %s del juego (tienes la %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"El servidor necesita al menos la versi\u00F3n %s del juego (tiene la %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Conectado a %s", // 646 CONNECTEDTO
+    L"Desconectado de %s", // 647 DISCONNECTEDFROM
+    L"Desconectado del servidor.", // 648 QUITDISCONNECTED
+    L"El usuario ha pedido salir.", // 649 QUITUSERQUIT
+    L"Fin de la partida.", // 650 QUITGAMEOVER
+    L"Repetici\u00F3n terminada.", // 651 QUITPLAYBACKFINISHED
+    L"Salida de emergencia solicitada.", // 652 QUITEMERGENCY
+    L"Salida por un motivo desconocido.", // 653 QUITUNKNOWN
+    L"\u00AB%s\u00BB se ha unido.", // 654 PLAYERJOINED
+    L"\u00AB%s\u00BB ha abandonado la partida.", // 655 PLAYERLEFT
+    L"Invitando a m\u00E1s pilotos...", // 656 INVITINGPLAYERS
+    L"Ajustes de partida", // 657 NETOPTIONSTITLE
+    L"Dificultad", // 658 NETOPTIONSDIFFICULTY
+    L"Dificultad de las partidas que organizas", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Palabra clave", // 660 NETOPTIONSKEYWORD
+    L"Solo te emparejar\u00E1s con pilotos que usen la misma palabra clave", // 661 NETOPTIONSKEYWORDHINT
+    L"Alcance de b\u00FAsqueda", // 662 NETOPTIONSRANGE
+    L"A qu\u00E9 distancia pueden estar los pilotos con los que te emparejas", // 663 NETOPTIONSRANGEHINT
+    L"Ignorar partidas en curso", // 664 NETOPTIONSDONOTMATCH
+    L"Crea siempre una partida nueva en vez de unirte a otra", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Puerto del servidor", // 666 NETOPTIONSFORCEPORT
+    L"El puerto de red en el que se aloja tu partida", // 667 NETOPTIONSFORCEPORTHINT
+    L"Reintentar", // 668 TRYAGAIN
+    L"Empezar igualmente", // 669 STARTANYWAY
+    L"Error recibido: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Emparejado con: %s", // 671 NETMANAGERMATCHEDWITH
+    L"Registrando...", // 672 NETMANAGERREGISTERING
+    L"\u00A1Registro completado!", // 673 NETMANAGERREGISTRATIONOK
+    L"La partida se alojar\u00E1 en este ordenador.", // 674 NETMANAGERLOCALHOST
+    L"La partida se aloja en otro equipo.", // 675 NETMANAGERREMOTEHOST
+    L"Esperando emparejamiento...", // 676 NETMANAGERWAITINGFORMATCH
+    L"Esperando al cliente remoto...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Creando cliente local...", // 678 NETMANAGERCREATELOCAL
+    L"Esperando a que se conecte nuestro cliente local...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"\u00A1A jugar!", // 680 NETMANAGERPLAY
+    L"Intento %d: sin respuesta.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Prueba a ejecutar de nuevo el asistente de red.", // 682 NETMANAGERRUNWIZARD
+    L"No se han encontrado partidas adecuadas.", // 683 NETMANAGERNOGAMES1
+    L"Puedes esperar aqu\u00ED a otro piloto", // 684 NETMANAGERNOGAMES2
+    L"o empezar a jugar y que se unan m\u00E1s tarde.", // 685 NETMANAGERNOGAMES3
+    L"Sin respuesta. Creando servidor...", // 686 NETMANAGERCREATESERVER
+    L"Las partidas por internet no est\u00E1n disponibles.|Ejecuta el asistente de red|para ver su estado.", // 687 NETGAMESUNAVAILABLE
+    L"Partida individual", // 688 SOLOTITLE
+    L"Continuar misi\u00F3n", // 689 SOLOCONTINUEGAME
+    L"Sigue tu partida donde la dejaste.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Empieza en el \u00FAltimo sistema estelar visitado.", // 691 SOLOCONTINUEGAMEHINT2
+    L"A\u00FAn no tienes ninguna misi\u00F3n guardada.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nueva misi\u00F3n", // 693 SOLONEWGAME
+    L"ATENCI\u00D3N: \u00A1se perder\u00E1 todo el progreso actual!", // 694 SOLONEWGAMEHINT1
+    L"Elige la dificultad de la misi\u00F3n:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere presenta", // 696 QUILLMEREPRESENTS
+    L"Quillmere present\u00F3", // 697 QUILLMEREPRESENTED
+    L"FIN", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Hace mucho tiempo, no muy lejos de aqu\u00ED,", // 700 INTRO21
+    L"la Tierra rechaz\u00F3 la gran invasi\u00F3n de los pavos.", // 701 INTRO22
+    L"Los invasores salieron huyendo,", // 702 INTRO33
+    L"sus flotas se dispersaron por el cielo", // 703 INTRO34
+    L"y los terr\u00EDcolas volvieron", // 704 INTRO35
+    L"a su pasatiempo favorito: comer.", // 705 INTRO36
+    L"Durante a\u00F1os, el cielo estuvo en calma.", // 706 INTRO41
+    L"Abrieron hamburgueser\u00EDas en todas las lunas.", // 707 INTRO42
+    L"Cre\u00EDamos que los pavos se hab\u00EDan ido para siempre.", // 708 INTRO43
+    L"Nos equivoc\u00E1bamos.", // 709 INTRO44
+    L"Ten\u00EDan ayuda del exterior.", // 710 INTRO51
+    L"En alg\u00FAn lugar, alguien les estaba construyendo", // 711 INTRO52
+    L"el mayor ca\u00F1\u00F3n de huevos que el universo hab\u00EDa visto.", // 712 INTRO53
+    L"Y no ten\u00EDan piedad.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Ahora, un solo piloto se interpone entre la Tierra", // 716 INTRO61
+    L"y una tortilla muy, muy grande.", // 717 INTRO62
+    L"Abr\u00F3chate el cintur\u00F3n, h\u00E9roe.", // 718 INTRO63
+    L"La cena est\u00E1 servida.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
     L"My career", // 722 MYCAREER
