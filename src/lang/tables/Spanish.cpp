@@ -726,125 +726,125 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"La cena est\u00E1 servida.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
+    L"Mi carrera", // 722 MYCAREER
+    L"Medallas", // 723 MEDALS
+    L"Medallas de carrera", // 724 CAREERMEDALS
+    L"Estad\u00EDsticas", // 725 STATISTICS
+    L"Estad\u00EDsticas de carrera", // 726 CAREERSTATISTICS
+    L"Desbloqueables", // 727 UNLOCKABLES
+    L"Desbloqueables...", // 728 UNLOCKABLESDOTS
+    L"Desbloqueables de carrera", // 729 CAREERUNLOCKABLES
+    L"Detalles...", // 730 DETAILSDOTS
     L"Unlock \u000E", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Desbloqueados: %d/%d", // 732 UNLOCKED
+    L"Superh\u00E9roe estelar", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permite elegir el nivel de dificultad m\u00E1s alto.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicador de da\u00F1o", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Muestra el da\u00F1o causado a tus enemigos.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicador de puntos", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Muestra los puntos que gana el piloto.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicador de progreso", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Muestra el % de da\u00F1o causado en cada oleada.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Tenedor punzante", // 741 UNLOCKABLEFORKWEAPON
+    L"Permite usar la supersecreta arma tenedor.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombas mina", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lanza bombas mina en lugar de misiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Rifle de plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permite usar el Rifle de plasma de \u00ABCrestmoor\u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Ametralladora Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permite usar la Ametralladora Vulcan de \u00ABCrestmoor\u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Anclaje extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (ala exterior de babor).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Anclaje extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (ala exterior de estribor).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Anclaje extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (popa, babor).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Anclaje extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (popa, estribor).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"La nave del piloto Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Armas a tope", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Todas las armas disponibles desde la primera oleada.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Sat\u00E9lites a tope", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Todos los sat\u00E9lites disponibles desde la primera oleada.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Mallas", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Los pavos rayados llevan mallas de gimnasia.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Medidor de destrucci\u00F3n", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Muestra un indicador de destrucci\u00F3n en la cabina.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motor verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un reactor de fusi\u00F3n dom\u00E9stico alimentado con 42 fanegas de manzanas verdes. El consumo puede variar.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motor naranja", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Ox\u00EDgeno s\u00F3lido hipercomprimido. L\u00EDder de ventas en m\u00E1s de 700 galaxias.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motor azul", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energ\u00EDa por fisi\u00F3n nuclear de \u00E1tomos de RnB. Atenci\u00F3n: inhalar los gases del escape puede causar melancol\u00EDa.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Puntuaci\u00F3n total", // 773 STATSCORE
+    L"Tiempo de vuelo", // 774 STATPLAYTIME
+    L"Misiones voladas", // 775 STATMISSIONSFLOWN
+    L"Misiones completadas", // 776 STATMISSIONSCOMPLETED
+    L"Misiles lanzados", // 777 STATMISSILESFIRED
+    L"Vidas perdidas", // 778 STATLIVESLOST
+    L"Llaves recogidas", // 779 STATKEYSCOLLECTED
+    L"Precisi\u00F3n de tiro", // 780 STATSHOTACCURACY
+    L"Potenciadores recogidos", // 781 STATPOWERUPSCOLLECTED
+    L"Comida recogida", // 782 STATFOODCOLLECTED
+    L"Monedas recogidas", // 783 STATCOINSCOLLECTED
+    L"\u00CDndice de bajas", // 784 STATKILLRATIO
+    L"Medalla a la Aniquilaci\u00F3n", // 785 MEDALWAVE30MULTIKILL
+    L"Cruz Distinguida a la Codicia Verde", // 786 MEDALWAVE90COINS
+    L"Premio al M\u00E9rito en Punter\u00EDa", // 787 MEDALWAVE90ACCURACY
+    L"Medalla al Gran Apetito", // 788 MEDALWAVE90FOOD
+    L"Medalla a la Excelencia en Caza de Pavos", // 789 MEDALPLANET90KILLRATIO
+    L"Certificado al M\u00E9rito \u00ABHuevo Duro\u00BB", // 790 MEDALPLANETNODEATHS
+    L"Medalla de Reconocimiento al Autocontrol", // 791 MEDALPLANETNOMISSILES
+    L"Menci\u00F3n Destacada \u00ABSin Ayuda\u00BB", // 792 MEDALPLANETNOSATELLITES
+    L"Premio Honor\u00EDfico \u00ABO Valiente o Insensato\u00BB", // 793 MEDALPLANETNOPOWERUPS
+    L"Medalla de Menci\u00F3n a la Austeridad Suprema", // 794 MEDALGAMENOMISSILES
+    L"Medalla Excepcional \u00ABEj\u00E9rcito de Uno\u00BB", // 795 MEDALGAMENOSATELLITES
+    L"Premio al Mejor Cazador de Pavos de Todos los Tiempos", // 796 MEDALGAMENODEATHS
+    L"Trofeo de Campa\u00F1a H\u00E9roe Novato", // 797 MEDALWINDIFFICULTY0
+    L"Trofeo de Campa\u00F1a Cazador de Pavos Veterano", // 798 MEDALWINDIFFICULTY1
+    L"Trofeo de Campa\u00F1a \u00ABDesayuno Pavos\u00BB", // 799 MEDALWINDIFFICULTY2
+    L"Por abatir a 30 o m\u00E1s enemigos de una sola vez", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Por recoger el 90% de las monedas en una sola oleada", // 801 MEDALWAVE90COINSHINT
+    L"Por lograr un 90% de precisi\u00F3n en una sola oleada", // 802 MEDALWAVE90ACCURACYHINT
+    L"Por recoger el 90% de la comida en una sola oleada", // 803 MEDALWAVE90FOODHINT
+    L"Por lograr un 90% de bajas en un solo sistema estelar", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Por no morir ni una vez en un solo sistema estelar", // 805 MEDALPLANETNODEATHSHINT
+    L"Por no usar ning\u00FAn misil en un solo sistema estelar", // 806 MEDALPLANETNOMISSILESHINT
+    L"Por no usar sat\u00E9lites en un solo sistema estelar", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Por no usar ning\u00FAn potenciador en un solo sistema estelar", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Por completar una misi\u00F3n entera sin usar ning\u00FAn misil", // 809 MEDALGAMENOMISSILESHINT
+    L"Por completar una misi\u00F3n entera sin usar sat\u00E9lites", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Por completar una misi\u00F3n entera sin morir ni una vez", // 811 MEDALGAMENODEATHSHINT
+    L"Por completar una misi\u00F3n en el nivel de dificultad novato", // 812 MEDALWINDIFFICULTY0HINT
+    L"Por completar una misi\u00F3n en el nivel de dificultad veterano", // 813 MEDALWINDIFFICULTY1HINT
+    L"Por completar una misi\u00F3n en el nivel de dificultad superh\u00E9roe estelar", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN FEST\u00CDN ENTRE LAS ESTRELLAS", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere y el equipo de PV7 Emberfeast. Todos los derechos reservados.", // 817 COPYRIGHT
+    L"Cr\u00E9ditos", // 818 CREDITS
+    L"Dise\u00F1o del juego,", // 819 CREDITS1A1
+    L"programaci\u00F3n", // 820 CREDITS1A2
+    L"y gr\u00E1ficos", // 821 CREDITS1A3
+    L"El equipo de PV7 Emberfeast", // 822 CREDITS1B
+    L"M\u00FAsica", // 823 CREDITS2A
+    L"La cocina sonora de Quillmere", // 824 CREDITS2B1
+    L"Cada nota, cocinada en c\u00F3digo", // 825 CREDITS2B2
+    L"Investigaci\u00F3n", // 826 CREDITS3A
+    L"Much\u00EDsimas hamburguesas", // 827 CREDITS3B
+    L"Log\u00EDstica", // 828 CREDITS4A
+    L"Las m\u00E1quinas de compilaci\u00F3n, d\u00EDa y noche", // 829 CREDITS4B
+    L"Localizaci\u00F3n", // 830 CREDITS5A
+    L"Franc\u00E9s: el equipo de traducci\u00F3n", // 831 CREDITS5B1
+    L"Alem\u00E1n: el equipo de traducci\u00F3n", // 832 CREDITS5B2
+    L"Italiano: el equipo de traducci\u00F3n", // 833 CREDITS5B3
+    L"Espa\u00F1ol: el equipo de traducci\u00F3n", // 834 CREDITS5B4
+    L"Ruso: el equipo de traducci\u00F3n", // 835 CREDITS5B5
+    L"Hebreo: el equipo de traducci\u00F3n", // 836 CREDITS5B6
+    L"Griego: el equipo de traducci\u00F3n", // 837 CREDITS5B7
+    L"Rumano: el equipo de traducci\u00F3n", // 838 CREDITS5B8
+    L"Portugu\u00E9s: el equipo de traducci\u00F3n", // 839 CREDITS5B9
+    L"Polaco: el equipo de traducci\u00F3n", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Agradecimientos especiales", // 851 CREDITS6A
+    L"A todos los que alguna vez pidieron patatas extra", // 852 CREDITS6B
+    L"Control de calidad", // 853 CREDITS10A
+    L"Las bater\u00EDas de pruebas autom\u00E1ticas", // 854 CREDITS10B00
+    L"El verificador de sincron\u00EDa", // 855 CREDITS10B01
+    L"Las compilaciones con sanitizers", // 856 CREDITS10B02
+    L"La granja de fuzzing", // 857 CREDITS10B03
+    L"Las partidas en red grabadas", // 858 CREDITS10B04
+    L"Los controladores de pruebas de rendimiento", // 859 CREDITS10B05
+    L"El dispositivo gr\u00E1fico sin pantalla", // 860 CREDITS10B06
+    L"El mezclador de audio silencioso", // 861 CREDITS10B07
+    L"El teclado programado", // 862 CREDITS10B08
+    L"La red local emulada", // 863 CREDITS10B09
+    L"Cadete \u00ABDrumstick\u00BB", // 864 CREDITS10B10
+    L"Alf\u00E9rez \u00ABWishbone\u00BB", // 865 CREDITS10B11
+    L"Teniente \u00ABGiblet\u00BB", // 866 CREDITS10B12
+    L"Capit\u00E1n \u00ABGravy\u00BB", // 867 CREDITS10B13
+    L"Mayor \u00ABCranberry\u00BB", // 868 CREDITS10B14
+    L"Comandante \u00ABStuffing\u00BB", // 869 CREDITS10B15
+    L"Coronel \u00ABPickle\u00BB", // 870 CREDITS10B16
+    L"Jefe de ala \u00ABWaffle\u00BB", // 871 CREDITS10B17
+    L"Jefe de escuadr\u00F3n \u00ABNugget\u00BB", // 872 CREDITS10B18
+    L"Oficial de vuelo \u00ABBiscuit\u00BB", // 873 CREDITS10B19
+    L"Piloto de pruebas \u00ABCrouton\u00BB", // 874 CREDITS10B20
+    L"Cadete \u00ABDumpling\u00BB", // 875 CREDITS10B21
+    L"Alf\u00E9rez \u00ABMeatball\u00BB", // 876 CREDITS10B22
+    L"Teniente \u00ABPancake\u00BB", // 877 CREDITS10B23
+    L"Capit\u00E1n \u00ABPretzel\u00BB", // 878 CREDITS10B24
+    L"Mayor \u00ABMuffin\u00BB", // 879 CREDITS10B25
+    L"Comandante \u00ABNoodle\u00BB", // 880 CREDITS10B26
+    L"Coronel \u00ABSprinkles\u00BB", // 881 CREDITS10B27
+    L"Jefe de ala \u00ABCustard\u00BB", // 882 CREDITS10B28
+    L"Jefe de escuadr\u00F3n \u00ABParsnip\u00BB", // 883 CREDITS10B29
+    L"Oficial de vuelo \u00ABTurnip\u00BB", // 884 CREDITS10B30
+    L"Piloto de pruebas \u00ABRadish\u00BB", // 885 CREDITS10B31
+    L"Cadete \u00ABPepper\u00BB", // 886 CREDITS10B32
+    L"Alf\u00E9rez \u00ABNutmeg\u00BB", // 887 CREDITS10B33
+    L"Teniente \u00ABSaffron\u00BB", // 888 CREDITS10B34
+    L"Capit\u00E1n \u00ABPaprika\u00BB", // 889 CREDITS10B35
+    L"Mayor \u00ABOregano\u00BB", // 890 CREDITS10B36
+    L"Comandante \u00ABBasil\u00BB", // 891 CREDITS10B37
+    L"Coronel \u00ABCinnamon\u00BB", // 892 CREDITS10B38
+    L"Jefe de ala \u00ABGinger\u00BB", // 893 CREDITS10B39
+    L"Jefe de escuadr\u00F3n \u00ABMustard\u00BB", // 894 CREDITS10B40
+    L"Oficial de vuelo \u00ABRelish\u00BB", // 895 CREDITS10B41
+    L"Piloto de pruebas \u00ABKetchup\u00BB", // 896 CREDITS10B42
+    L"Cadete \u00ABMayo\u00BB", // 897 CREDITS10B43
+    L"Alf\u00E9rez \u00ABSesame\u00BB", // 898 CREDITS10B44
+    L"Teniente \u00ABPoppyseed\u00BB", // 899 CREDITS10B45
+    L"Capit\u00E1n \u00ABBrioche\u00BB", // 900 CREDITS10B46
+    L"Mayor \u00ABBagel\u00BB", // 901 CREDITS10B47
+    L"Comandante \u00ABCrumpet\u00BB", // 902 CREDITS10B48
+    L"Coronel \u00ABScone\u00BB", // 903 CREDITS10B49
+    L"Jefe de ala \u00ABToffee\u00BB", // 904 CREDITS10B50
+    L"Jefe de escuadr\u00F3n \u00ABFudge\u00BB", // 905 CREDITS10B51
+    L"Oficial de vuelo \u00ABMarzipan\u00BB", // 906 CREDITS10B52
+    L"Piloto de pruebas \u00ABNougat\u00BB", // 907 CREDITS10B53
+    L"Cadete \u00ABPraline\u00BB", // 908 CREDITS10B54
+    L"Alf\u00E9rez \u00ABCaramel\u00BB", // 909 CREDITS10B55
+    L"Teniente \u00ABMeringue\u00BB", // 910 CREDITS10B56
+    L"Capit\u00E1n \u00ABSorbet\u00BB", // 911 CREDITS10B57
+    L"Mayor \u00ABGelato\u00BB", // 912 CREDITS10B58
+    L"Comandante \u00ABTrifle\u00BB", // 913 CREDITS10B59
+    L"Coronel \u00ABStrudel\u00BB", // 914 CREDITS10B60
+    L"Jefe de ala \u00ABCobbler\u00BB", // 915 CREDITS10B61
+    L"Jefe de escuadr\u00F3n \u00ABCrumble\u00BB", // 916 CREDITS10B62
+    L"Oficial de vuelo \u00ABFlapjack\u00BB", // 917 CREDITS10B63
+    L"Piloto de pruebas \u00ABGriddle\u00BB", // 918 CREDITS10B64
+    L"Cadete \u00ABSkillet\u00BB", // 919 CREDITS10B65
+    L"Alf\u00E9rez \u00ABSpatula\u00BB", // 920 CREDITS10B66
+    L"Teniente \u00ABWhisk\u00BB", // 921 CREDITS10B67
+    L"Capit\u00E1n \u00ABLadle\u00BB", // 922 CREDITS10B68
+    L"Mayor \u00ABColander\u00BB", // 923 CREDITS10B69
+    L"Comandante \u00ABToaster\u00BB", // 924 CREDITS10B70
+    L"Coronel \u00ABBlender\u00BB", // 925 CREDITS10B71
+    L"Jefe de ala \u00ABRolling Pin\u00BB", // 926 CREDITS10B72
+    L"Jefe de escuadr\u00F3n \u00ABEgg Timer\u00BB", // 927 CREDITS10B73
+    L"Oficial de vuelo \u00ABCorkscrew\u00BB", // 928 CREDITS10B74
+    L"Piloto de pruebas \u00ABTeaspoon\u00BB", // 929 CREDITS10B75
+    L"Cadete \u00ABButter Knife\u00BB", // 930 CREDITS10B76
+    L"Alf\u00E9rez \u00ABSoup Spoon\u00BB", // 931 CREDITS10B77
+    L"Teniente \u00ABSalad Fork\u00BB", // 932 CREDITS10B78
+    L"Capit\u00E1n \u00ABNapkin\u00BB", // 933 CREDITS10B79
+    L"Mayor \u00ABDoily\u00BB", // 934 CREDITS10B80
+    L"Comandante \u00ABApron\u00BB", // 935 CREDITS10B81
+    L"Coronel \u00ABOven Mitt\u00BB", // 936 CREDITS10B82
+    L"Jefe de ala \u00ABTea Towel\u00BB", // 937 CREDITS10B83
+    L"Jefe de escuadr\u00F3n \u00ABBreadbin\u00BB", // 938 CREDITS10B84
+    L"Oficial de vuelo \u00ABLunchbox\u00BB", // 939 CREDITS10B85
+    L"Piloto de pruebas \u00ABPicnic\u00BB", // 940 CREDITS10B86
+    L"Cadete \u00ABBarbecue\u00BB", // 941 CREDITS10B87
+    L"Alf\u00E9rez \u00ABRotisserie\u00BB", // 942 CREDITS10B88
+    L"Teniente \u00ABHot Sauce\u00BB", // 943 CREDITS10B89
+    L"Capit\u00E1n \u00ABSide Salad\u00BB", // 944 CREDITS10B90
+    L"Mayor \u00ABOnion Ring\u00BB", // 945 CREDITS10B91
+    L"Comandante \u00ABMilkshake\u00BB", // 946 CREDITS10B92
+    L"Coronel \u00ABSundae\u00BB", // 947 CREDITS10B93
+    L"Jefe de ala \u00ABDoughnut\u00BB", // 948 CREDITS10B94
+    L"Jefe de escuadr\u00F3n \u00ABCroissant\u00BB", // 949 CREDITS10B95
+    L"Oficial de vuelo \u00ABPastry\u00BB", // 950 CREDITS10B96
+    L"Piloto de pruebas \u00ABTurnover\u00BB", // 951 CREDITS10B97
+    L"Cadete \u00ABDim Sum\u00BB", // 952 CREDITS10B98
+    L"Alf\u00E9rez \u00ABSpring Roll\u00BB", // 953 CREDITS10B99
+    L"Teniente \u00ABWonton\u00BB", // 954 CREDITS10B100
+    L"Capit\u00E1n \u00ABPierogi\u00BB", // 955 CREDITS10B101
+    L"Mayor \u00ABRavioli\u00BB", // 956 CREDITS10B102
+    L"Comandante \u00ABGnocchi\u00BB", // 957 CREDITS10B103
+    L"Coronel \u00ABLasagne\u00BB", // 958 CREDITS10B104
+    L"Jefe de ala \u00ABRisotto\u00BB", // 959 CREDITS10B105
+    L"Jefe de escuadr\u00F3n \u00ABPaella\u00BB", // 960 CREDITS10B106
+    L"Oficial de vuelo \u00ABGoulash\u00BB", // 961 CREDITS10B107
+    L"Piloto de pruebas \u00ABChowder\u00BB", // 962 CREDITS10B108
+    L"Cadete \u00ABGumbo\u00BB", // 963 CREDITS10B109
+    L"Alf\u00E9rez \u00ABCasserole\u00BB", // 964 CREDITS10B110
+    L"Teniente \u00ABHotpot\u00BB", // 965 CREDITS10B111
+    L"Capit\u00E1n \u00ABFondue\u00BB", // 966 CREDITS10B112
+    L"Mayor \u00ABRaclette\u00BB", // 967 CREDITS10B113
+    L"Comandante \u00ABOmelette\u00BB", // 968 CREDITS10B114
+    L"Coronel \u00ABQuiche\u00BB", // 969 CREDITS10B115
+    L"Jefe de ala \u00ABSouffle\u00BB", // 970 CREDITS10B116
+    L"Jefe de escuadr\u00F3n \u00ABFrittata\u00BB", // 971 CREDITS10B117
+    L"Oficial de vuelo \u00ABHash Brown\u00BB", // 972 CREDITS10B118
+    L"Piloto de pruebas \u00ABFrench Toast\u00BB", // 973 CREDITS10B119
+    L"Cadete \u00ABPorridge\u00BB", // 974 CREDITS10B120
+    L"Alf\u00E9rez \u00ABGranola\u00BB", // 975 CREDITS10B121
+    L"Teniente \u00ABMuesli\u00BB", // 976 CREDITS10B122
+    L"Capit\u00E1n \u00ABSmoothie\u00BB", // 977 CREDITS10B123
+    L"Mayor \u00ABLemonade\u00BB", // 978 CREDITS10B124
+    L"Comandante \u00ABCocoa\u00BB", // 979 CREDITS10B125
+    L"Coronel \u00ABLatte\u00BB", // 980 CREDITS10B126
+    L"Jefe de ala \u00ABEspresso\u00BB", // 981 CREDITS10B127
+    L"Jefe de escuadr\u00F3n \u00ABDill\u00BB", // 982 CREDITS10B128
+    L"Oficial de vuelo \u00ABChive\u00BB", // 983 CREDITS10B129
+    L"Piloto de pruebas \u00ABLeek\u00BB", // 984 CREDITS10B130
+    L"Cadete \u00ABShallot\u00BB", // 985 CREDITS10B131
+    L"Alf\u00E9rez \u00ABFennel\u00BB", // 986 CREDITS10B132
+    L"Teniente \u00ABKale\u00BB", // 987 CREDITS10B133
+    L"Capit\u00E1n \u00ABSprout\u00BB", // 988 CREDITS10B134
+    L"Mayor \u00ABPumpkin\u00BB", // 989 CREDITS10B135
+    L"Comandante \u00ABSquash\u00BB", // 990 CREDITS10B136
+    L"Coronel \u00ABZucchini\u00BB", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Puntos", // 1011 SCORE
+    L"Vidas", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1027,47 +1027,47 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Emerald Drift", // 1020 PLANETNAME6
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
-    L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Estaci\u00F3n Patty", // 1023 PLANETNAME9
+    L"Brazo de Ori\u00F3n", // 1024 PLANETNAME10
+    L"\u00D3rbita terrestre", // 1025 PLANETNAME11
+    L"Sistema Solar", // 1026 SOLARSYSTEM
+    L"Bl\u00E1ster i\u00F3nico", // 1027 WEAPONNAME0
+    L"Ca\u00F1\u00F3n de neutrones", // 1028 WEAPONNAME1
+    L"Ca\u00F1\u00F3n l\u00E1ser", // 1029 WEAPONNAME2
+    L"Ametralladora Vulcan", // 1030 WEAPONNAME3
+    L"Freidora rel\u00E1mpago", // 1031 WEAPONNAME4
+    L"Rifle de plasma", // 1032 WEAPONNAME5
+    L"Tenedor punzante", // 1033 WEAPONNAME6
+    L"Ca\u00F1\u00F3n de riel de boro", // 1034 WEAPONNAME7
+    L"Enjambre de fotones", // 1035 WEAPONNAME8
+    L"Chorro de positrones", // 1036 WEAPONNAME9
+    L"Microca\u00F1\u00F3n", // 1037 SATELLITENAME0
+    L"Parrillero", // 1038 SATELLITENAME1
+    L"Ca\u00F1\u00F3n de gripe aviar", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Orden de picoteo", // 1041 BONUSNAME0
+    L"\u00A1Vida extra!", // 1042 BONUSNAME1
+    L"\u00A1Misil extra!", // 1043 BONUSNAME2
+    L"\u00A1Potencia m\u00E1xima!", // 1044 BONUSNAME3
+    L"Cambio de arma", // 1045 BONUSNAME4
+    L"Potencia de fuego", // 1046 BONUSNAME5
+    L"Multibaja", // 1047 BONUSNAME6
+    L"Caridad", // 1048 BONUSNAME7
+    L"\u00A1Tama\u00F1o gigante!", // 1049 BONUSNAME8
+    L"Limpieza total", // 1050 BONUSNAME9
+    L"Madrugador", // 1051 BONUSNAME10
+    L"Medallas de carrera obtenidas", // 1052 BONUSNAME11
+    L"Llave recogida", // 1053 BONUSNAME12
+    L"Sat\u00E9lite", // 1054 BONUSNAME13
+    L"\u00A1ZONA DE PELIGRO!", // 1055 DANGERZONE
+    L"ZONA SEGURA", // 1056 SAFEZONE
+    L"\u00A1SOBRECALENTADO!", // 1057 OVERHEAT
+    L"Pausa", // 1058 PAUSED
+    L"Continuar", // 1059 RESUME
+    L"Sigue jugando", // 1060 RESUMEHINT
+    L"Abandonar", // 1061 QUITGAME
+    L"Abandona la partida actual (tu progreso se guarda)", // 1062 QUITGAMEHINT
+    L"Enviar mensaje:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
