@@ -1154,320 +1154,320 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
+    L"Nuestra galaxia: cuatrocientos mil millones de estrellas.", // 1150 CUTSCENEINTRO1X1
+    L"Y solo en una venden una hamburguesa decente.", // 1151 CUTSCENEINTRO1X2
+    L"El Sistema Solar.", // 1152 CUTSCENEINTRO2X1
+    L"Una estrella, ocho planetas y much\u00EDsimos bares de aperitivos.", // 1153 CUTSCENEINTRO2X2
+    L"Tranquilo. Silencioso. Solo un poquito hambriento.", // 1154 CUTSCENEINTRO2X3
+    L"Aqu\u00ED fuera, m\u00E1s all\u00E1 de la \u00F3rbita de la Tierra...", // 1155 CUTSCENEINTRO2X4
+    L"...se alza la mejor hamburgueser\u00EDa del cielo.", // 1156 CUTSCENEINTRO2X5
+    L"Y nuestro h\u00E9roe acaba de terminar un turno largu\u00EDsimo.", // 1157 CUTSCENEINTRO2X6
+    L"Quiero una hamburguesa triple con queso y pepinillos extra...", // 1158 CUTSCENEINTRO2X7
+    L"...dos raciones grandes de patatas, una torre de aros de cebolla...", // 1159 CUTSCENEINTRO2X8
+    L"...un batido de chocolate... no, mejor dos...", // 1160 CUTSCENEINTRO2X9
+    L"...un cubo de muslitos...", // 1161 CUTSCENEINTRO2X10
+    L"...una ensalada, para equilibrar...", // 1162 CUTSCENEINTRO2X11
+    L"...tres tartas de manzana...", // 1163 CUTSCENEINTRO2X12
+    L"Nuestro h\u00E9roe podr\u00EDa tardar un buen rato.", // 1164 CUTSCENEINTRO2X13
+    L"...\u00A1y k\u00E9tchup!", // 1165 CUTSCENEINTRO2X14
+    L"\u00A1Uau!", // 1166 CUTSCENEINTRO2X15
+    L"\u00BFEh?", // 1167 CUTSCENEINTRO2X16
+    L"\u00BFQui\u00E9n anda ah\u00ED?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capit\u00E1n del Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"He volado muy lejos para encontrarte, terr\u00EDcola.", // 1170 CUTSCENEINTRO2X19
+    L"Los pavos han vuelto, y est\u00E1n m\u00E1s furiosos que nunca.", // 1171 CUTSCENEINTRO2X20
+    L"Est\u00E1n construyendo un ca\u00F1\u00F3n de huevos gigante al otro lado de ese portal.", // 1172 CUTSCENEINTRO2X21
+    L"Cuando lo terminen, apuntar\u00E1n a tu planeta.", // 1173 CUTSCENEINTRO2X22
+    L"Necesito al mejor piloto del Sistema Solar. \u00BFTe apuntas?", // 1174 CUTSCENEINTRO2X23
+    L"Lo siento, amigo. Estoy fuera de servicio.", // 1175 CUTSCENEINTRO2X24
+    L"Adem\u00E1s, acabo de pedir la comida m\u00E1s grande de mi vida.", // 1176 CUTSCENEINTRO2X25
+    L"\u00BFSabes lo larga que era la cola?", // 1177 CUTSCENEINTRO2X26
+    L"B\u00FAscate a otro para salvar el mundo.", // 1178 CUTSCENEINTRO2X27
+    L"Est\u00E1 bien.", // 1179 CUTSCENEINTRO2X28
+    L"Espera... \u00BFa qu\u00E9 apunta exactamente ese ca\u00F1\u00F3n?", // 1180 CUTSCENEINTRO2X29
+    L"A la Tierra. A esta hamburgueser\u00EDa, en concreto.", // 1181 CUTSCENEINTRO2X30
+    L"\u00A1\u00BFQU\u00C9?! \u00A1Nadie toca mis hamburguesas!", // 1182 CUTSCENEINTRO2X31
+    L"\u00A1Que me guarden el pedido caliente, vuelvo enseguida!", // 1183 CUTSCENEINTRO2X32
+    L"\u00A1T\u00FA delante, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"El portal lanza a nuestro h\u00E9roe a trav\u00E9s del cielo...", // 1185 CUTSCENEINTRO3X1
+    L"...mucho m\u00E1s all\u00E1 de la V\u00EDa L\u00E1ctea, hasta la galaxia de los pavos.", // 1186 CUTSCENEINTRO3X2
+    L"Mientras tanto, en el otro extremo del universo...", // 1187 CUTSCENEINTRO4X1
+    L"...los pavos dan los \u00FAltimos retoques a su arma definitiva.", // 1188 CUTSCENEINTRO4X2
+    L"\u00BFZuz? \u00BFD\u00F3nde est\u00E1s?", // 1189 CUTSCENEINTRO5X1
+    L"Bonito ca\u00F1\u00F3n ten\u00E9is ah\u00ED...", // 1190 CUTSCENEINTRO5X2
+    L"\u00BFOs importa si os lo tomo prestado un segundo?", // 1191 CUTSCENEINTRO5X3
+    L"\u00A1El ca\u00F1\u00F3n se est\u00E1 cargando!", // 1192 CUTSCENEINTRO5X4
+    L"Nuestro h\u00E9roe opta por una retirada t\u00E1ctica.", // 1193 CUTSCENEINTRO5X5
+    L"Impacto directo. El ca\u00F1\u00F3n de huevos funciona.", // 1194 CUTSCENEINTRO6X1
+    L"Solo era un disparo de prueba.", // 1195 CUTSCENEINTRO6X2
+    L"El objetivo real es mucho m\u00E1s grande...", // 1196 CUTSCENEINTRO6X3
+    L"...y tiene una hamburgueser\u00EDa.", // 1197 CUTSCENEINTRO6X4
+    L"Ejem... hola, pavos. \u00BFBuen d\u00EDa para una barbacoa?", // 1198 CUTSCENEINTRO6X5
+    L"A los pavos no les hacen gracia los chistes de barbacoas.", // 1199 CUTSCENEINTRO6X6
+    L"\u00A1Zuz! \u00BFD\u00F3nde te hab\u00EDas metido?", // 1200 CUTSCENEWINGMAN1
+    L"Llegando tarde, pero con estilo.", // 1201 CUTSCENEWINGMAN2
+    L"Bonita nave, por cierto.", // 1202 CUTSCENEWINGMAN3
+    L"Ejem... \u00BFeso has sido t\u00FA?", // 1203 CUTSCENEWINGMAN4
+    L"He visto el ca\u00F1\u00F3n de huevos. \u00A1Es enorme!", // 1204 CUTSCENEWINGMAN5
+    L"Yo tambi\u00E9n. Lo probaron en una estaci\u00F3n de combate.", // 1205 CUTSCENEWINGMAN6
+    L"Solo qued\u00F3 chatarra revuelta.", // 1206 CUTSCENEWINGMAN7
+    L"Ahora los pavos lo remolcan hasta el portal m\u00E1s cercano.", // 1207 CUTSCENEWINGMAN8
+    L"\u00BFAd\u00F3nde lleva ese portal?", // 1208 CUTSCENEWINGMAN9
+    L"Aqu\u00ED todos los portales llevan a alg\u00FAn sitio. Este lleva a problemas.", // 1209 CUTSCENEWINGMAN10
+    L"Mis favoritos.", // 1210 CUTSCENEWINGMAN11
+    L"El ca\u00F1\u00F3n es lento, pero lo protege todo un ej\u00E9rcito.", // 1211 CUTSCENEWINGMAN12
+    L"Pues atravesaremos a todos los pavos que haya entre nosotros y el ca\u00F1\u00F3n.", // 1212 CUTSCENEWINGMAN13
+    L"Oleada tras oleada, si hace falta.", // 1213 CUTSCENEWINGMAN14
+    L"Nadie amenaza mi almuerzo.", // 1214 CUTSCENEWINGMAN15
+    L"Cre\u00EDa que hab\u00EDas dicho que era la cena.", // 1215 CUTSCENEWINGMAN16
+    L"Fuera lo que fuera, lo dejaste en aquella hamburgueser\u00EDa.", // 1216 CUTSCENEWINGMAN17
+    L"No me lo recuerdes. Mi est\u00F3mago ruge m\u00E1s que mis motores.", // 1217 CUTSCENEWINGMAN18
+    L"\u00BFHay algo para picar por aqu\u00ED?", // 1218 CUTSCENEWINGMAN19
+    L"Solo si te gusta el pavo.", // 1219 CUTSCENEWINGMAN20
+    L"Espera, no contestes.", // 1220 CUTSCENEWINGMAN21
+    L"Escucha. Mi nave es r\u00E1pida, pero no es de guerra.", // 1221 CUTSCENEWINGMAN22
+    L"Volar\u00E9 contigo un rato,", // 1222 CUTSCENEWINGMAN23
+    L"pero tendr\u00E1s que disparar t\u00FA casi todo.", // 1223 CUTSCENEWINGMAN24
+    L"\u00A1Trato hecho!", // 1224 CUTSCENEWINGMAN25
+    L"\u00A1Vamos!", // 1225 CUTSCENEWINGMAN26
+    L"No tan deprisa.", // 1226 CUTSCENEWINGMAN27
+    L"Recoge la comida que sueltan los pavos. Alimenta tus misiles.", // 1227 CUTSCENEWINGMAN28
+    L"Coge tambi\u00E9n los \u00E1tomos: cada uno hace tu arma m\u00E1s potente.", // 1228 CUTSCENEWINGMAN29
+    L"Las cajas de regalo cambian tu arma,", // 1229 CUTSCENEWINGMAN30
+    L"as\u00ED que coge las que te gusten.", // 1230 CUTSCENEWINGMAN31
+    L"\u00A1Adelante!", // 1231 CUTSCENEWINGMAN32
+    L"\u00A1Te echo una carrera hasta el portal!", // 1232 CUTSCENEWINGMAN33
+    L"\u00A1Acepto!", // 1233 CUTSCENEWINGMAN34
+    L"Uf.", // 1234 CUTSCENESPLITUP1
+    L"Un cangrejo espacial rob\u00F3tico gigante.", // 1235 CUTSCENESPLITUP2
+    L"\u00BFQu\u00E9 ser\u00E1 lo pr\u00F3ximo? \u00BFUna langosta espacial rob\u00F3tica gigante?", // 1236 CUTSCENESPLITUP3
+    L"Con mantequilla de ajo...", // 1237 CUTSCENESPLITUP4
+    L"\u00A1Buena punter\u00EDa!", // 1238 CUTSCENESPLITUP5
+    L"Ese cangrejo no volver\u00E1 a pellizcar a nadie.", // 1239 CUTSCENESPLITUP6
+    L"\u00BFD\u00F3nde est\u00E1 el ca\u00F1\u00F3n?", // 1240 CUTSCENESPLITUP7
+    L"Se ha ido. Los pavos se separaron y tomaron dos rutas.", // 1241 CUTSCENESPLITUP8
+    L"Una de ellas es un se\u00F1uelo.", // 1242 CUTSCENESPLITUP9
+    L"No sabemos cu\u00E1l, as\u00ED que tambi\u00E9n tendremos que separarnos.", // 1243 CUTSCENESPLITUP10
+    L"Yo ir\u00E9 por la ruta del norte.", // 1244 CUTSCENESPLITUP11
+    L"T\u00FA ve por la del sur.", // 1245 CUTSCENESPLITUP12
+    L"Mantente alerta.", // 1246 CUTSCENESPLITUP13
+    L"Y si encuentras el ca\u00F1\u00F3n, \u00A1no te enfrentes a \u00E9l t\u00FA solo!", // 1247 CUTSCENESPLITUP14
+    L"\u00BFQui\u00E9n, yo?", // 1248 CUTSCENESPLITUP15
+    L"\u00A1Zuz! \u00BFHa habido suerte en tu ruta?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nada m\u00E1s que plumas.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"La ruta del norte era el se\u00F1uelo.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"O sea, que el ca\u00F1\u00F3n vino por mi lado.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Derrot\u00E9 a la nave Mam\u00E1 Gallina, pero el ca\u00F1\u00F3n escap\u00F3.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Otra vez.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Lo s\u00E9. Mis fuentes dicen que se dirige al n\u00FAcleo gal\u00E1ctico.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"All\u00ED hay una ciudad. Una muy grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"\u00BFC\u00F3mo llego hasta all\u00ED?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"F\u00E1cil. Sigue mis indicaciones.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Escucha bien, solo lo dir\u00E9 una vez.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"\u00BFListo?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"\u00BFSeguro que est\u00E1s listo?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"No lo est\u00E1s apuntando, \u00BFverdad?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"\u00A1Listo!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Pasa el tercer p\u00FAlsar a la izquierda,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"toma el segundo agujero de gusano despu\u00E9s del cometa,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"todo recto en la nebulosa morada,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"a la izquierda en el cintur\u00F3n de asteroides,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"a la derecha en la gigante roja,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"a la izquierda en las lunas gemelas,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"a trav\u00E9s de la nube de polvo,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"arriba en el cu\u00E1sar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"abajo, luego izquierda,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"derecha,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"izquierda,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"arriba,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"arriba,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"abajo,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"izquierda,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"derecha,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"izquierda,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"izquierda,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"abajo,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"derecha,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"arriba,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"izquierda,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"derecha,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"\u00A1abajo!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Y ya est\u00E1s: el n\u00FAcleo gal\u00E1ctico. \u00A1Sencillo!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, y cuidado con el agujero negro. Est\u00E1 justo al lado de la ciudad.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"\u00BFLo has pillado todo?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"Ejem... claro.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"\u00A1Genial!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Pues me voy.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"\u00A1Espera!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"\u00BFEra a la izquierda en el cu\u00E1sar?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Lo siento, tengo mis propios asuntos.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"El trabajo de un contrabandista nunca termina.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"\u00A1Buena suerte, terr\u00EDcola!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Izquierda... derecha... arriba...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Mejor sigo a los pavos.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"\u00BFEso es... lo que creo que es?", // 1301 CUTSCENESPACEBURGER1
+    L"\u00A1Una hamburgueser\u00EDa, aqu\u00ED en medio de la nada!", // 1302 CUTSCENESPACEBURGER2
+    L"\u00A1Por fin, comida de verdad!", // 1303 CUTSCENESPACEBURGER3
+    L"\u00A1Bienvenido! \u00BFQu\u00E9 desea tomar?", // 1304 CUTSCENESPACEBURGER4
+    L"Todo. Quiero todo.", // 1305 CUTSCENESPACEBURGER5
+    L"Lo siento, se nos ha acabado todo.", // 1306 CUTSCENESPACEBURGER6
+    L"Nuestros droides de reparto abastecen primero a la flota de los pavos.", // 1307 CUTSCENESPACEBURGER7
+    L"\u00A1\u00BFDais de comer a los pavos?!", // 1308 CUTSCENESPACEBURGER8
+    L"Son nuestros mejores clientes. Piden por millones.", // 1309 CUTSCENESPACEBURGER9
+    L"\u00A1Traidores! \u00A1No volver\u00E9 a comer aqu\u00ED!", // 1310 CUTSCENESPACEBURGER10
+    L"\u00A1Que tenga un buen d\u00EDa!", // 1311 CUTSCENESPACEBURGER11
+    L"...a no ser que os lleguen m\u00E1s patatas.", // 1312 CUTSCENESPACEBURGER12
+    L"Uau.", // 1313 CUTSCENEEGGCITY1
+    L"\u00A1Mira el tama\u00F1o de esa cosa!", // 1314 CUTSCENEEGGCITY2
+    L"\u00A1Una ciudad entera hecha de huevos!", // 1315 CUTSCENEEGGCITY3
+    L"Bienvenido a Ciudad Huevo.", // 1316 CUTSCENEEGGCITY4
+    L"Apuesto a que el ca\u00F1\u00F3n se esconde ah\u00ED dentro.", // 1317 CUTSCENEEGGCITY5
+    L"Hora de cascar unos cuantos huevos.", // 1318 CUTSCENEEGGCITY6
+    L"Ciudad Huevo: hogar de mil millones de pavos.", // 1319 CUTSCENEEGGCITY7
+    L"Y todos y cada uno de ellos te han visto.", // 1320 CUTSCENEEGGCITY8
+    L"\u00A1Ah\u00ED vienen!", // 1321 CUTSCENEEGGCITY9
+    L"Adi\u00F3s a Ciudad Huevo.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"No est\u00E1 mal para un d\u00EDa de trabajo.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Pero el ca\u00F1\u00F3n no estaba all\u00ED.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Ya se hab\u00EDa colado en el agujero negro.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"C\u00F3mo no.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"\u00A1Eh, h\u00E9roe!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"O\u00ED una gran explosi\u00F3n y pens\u00E9 en ti.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"\u00A1Zuz! El ca\u00F1\u00F3n ha entrado en el agujero negro. Voy tras \u00E9l.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"\u00BFVienes?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"\u00BFAh\u00ED dentro? Ni hablar.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"\u00A1Gallina!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Prefiero la palabra \u00ABsensato\u00BB.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Por cierto, \u00BFpor d\u00F3nde sale?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Nadie lo sabe. Nadie ha vuelto para contarlo.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Bueno, casi nadie.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Qu\u00E9 tranquilizador.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"\u00A1Uau!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"\u00A1Me est\u00E1 absorbiendo!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, si no vuelvo, \u00A1diles que me guarden el pedido caliente!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"\u00A1Hecho!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"\u00A1Ag\u00E1rrate fuerte!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Mant\u00E9n el morro apuntando al centro", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"\u00A1y no toques nada!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"El agujero te escupe donde le da la gana: al lado de casa o en la otra punta del universo. Nadie lo sabe.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Genial. Simplemente genial.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"\u00A1Buena suerte!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"\u00A1All\u00E1 voy!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"\u00A1Adi\u00F3s!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Uf... mi cabeza.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"\u00BFD\u00F3nde estoy?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"\u00BFEstrellas verdes?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Eso no se ve todos los d\u00EDas.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"\u00BFHola? \u00BFHay alguien?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un antiguo sat\u00E9lite pasa a la deriva...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...a\u00FAn esperando que alguien responda a su llamada.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"\u00A1Se acab\u00F3 el juego, invasores!", // 1357 CUTSCENEINVADEREND1
+    L"\u00A1Adelante, a trav\u00E9s del portal!", // 1358 CUTSCENEINVADEREND2
+    L"Otro portal, otro l\u00EDo.", // 1359 CUTSCENESUPERNOVA1
+    L"\u00BFQu\u00E9 ha sido eso?", // 1360 CUTSCENESUPERNOVA2
+    L"Atenci\u00F3n: esta estrella es inestable.", // 1361 CUTSCENESUPERNOVA3
+    L"Est\u00E1 a punto de convertirse en supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"\u00BFCu\u00E1nto es \u00ABa punto\u00BB?", // 1363 CUTSCENESUPERNOVA5
+    L"\u00BFPuedo al menos terminarme el bocadillo?", // 1364 CUTSCENESUPERNOVA6
+    L"Calculando...", // 1365 CUTSCENESUPERNOVA7
+    L"Sigo calculando...", // 1366 CUTSCENESUPERNOVA8
+    L"Ya casi...", // 1367 CUTSCENESUPERNOVA9
+    L"\u00A1Cuando quieras!", // 1368 CUTSCENESUPERNOVA10
+    L"Olvida la estrella. \u00BFD\u00F3nde est\u00E1 el ca\u00F1\u00F3n de huevos?", // 1369 CUTSCENESUPERNOVA11
+    L"\u00A1Ordenador, encu\u00E9ntrame ese ca\u00F1\u00F3n!", // 1370 CUTSCENESUPERNOVA12
+    L"El ca\u00F1\u00F3n de huevos ha abandonado este sistema.", // 1371 CUTSCENESUPERNOVA13
+    L"Se le vio por \u00FAltima vez entrando en el agujero negro que hay tras la estrella.", // 1372 CUTSCENESUPERNOVA14
+    L"Acci\u00F3n recomendada: seguirlo.", // 1373 CUTSCENESUPERNOVA15
+    L"Segunda acci\u00F3n recomendada: darse prisa.", // 1374 CUTSCENESUPERNOVA16
+    L"La estrella est\u00E1 a punto de estallar.", // 1375 CUTSCENESUPERNOVA17
+    L"\u00A1Ahora me lo dices!", // 1376 CUTSCENESUPERNOVA18
+    L"C\u00E1lculo completado.", // 1377 CUTSCENESUPERNOVA19
+    L"Tiempo hasta la supernova: diez segundos.", // 1378 CUTSCENESUPERNOVA20
+    L"Diez... nueve... ocho...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinco... cuatro...", // 1380 CUTSCENESUPERNOVA22
+    L"...tres... dos...", // 1381 CUTSCENESUPERNOVA23
+    L"...uno.", // 1382 CUTSCENESUPERNOVA24
+    L"\u00A1A toda m\u00E1quina!", // 1383 CUTSCENESUPERNOVAEND1
+    L"\u00A1Uau, menudo viaje!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Espera... conozco este sitio.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"\u00A1He vuelto a la galaxia de los pavos!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Ordenador, \u00BFd\u00F3nde est\u00E1 el ca\u00F1\u00F3n de huevos?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Escaneando...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"El ca\u00F1\u00F3n de huevos no est\u00E1 en esta galaxia.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Varios miles de pavos furiosos, en cambio, s\u00ED.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Est\u00E1n despegando del planeta que tienes debajo. Justo debajo.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"\u00A1All\u00E1 vamos otra vez!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"El rastro de migas lleva a un lugar inesperado...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"\u00A1Al portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Uau. \u00A1Mira cu\u00E1ntas hamburguesas!", // 1395 CUTSCENEBURGERHQ1
+    L"\u00BFEstoy so\u00F1ando?", // 1396 CUTSCENEBURGERHQ2
+    L"Esto debe de ser la sede central de la cadena de hamburguesas.", // 1397 CUTSCENEBURGERHQ3
+    L"\u00A1Bienvenido a la Sede Burger, donde cada comida es de otro mundo!", // 1398 CUTSCENEBURGERHQ4
+    L"\u00A1Alimentando con orgullo a pavos, pavipollos y h\u00E9roes en m\u00E1s de 700 galaxias!", // 1399 CUTSCENEBURGERHQ5
+    L"Prueba nuestro nuevo Men\u00FA Ca\u00F1\u00F3n de Huevos. \u00A1Es la bomba!", // 1400 CUTSCENEBURGERHQ6
+    L"\u00A1\u00BFMen\u00FA Ca\u00F1\u00F3n de Huevos?!", // 1401 CUTSCENEBURGERHQ7
+    L"\u00A1As\u00ED que sois vosotros los que dais de comer a los pavos!", // 1402 CUTSCENEBURGERHQ8
+    L"Y ese ca\u00F1\u00F3n... \u00BFtambi\u00E9n se lo construisteis vosotros?", // 1403 CUTSCENEBURGERHQ9
+    L"Llevo a\u00F1os comiendo vuestras hamburguesas, \u00BFy as\u00ED me lo pag\u00E1is?", // 1404 CUTSCENEBURGERHQ10
+    L"\u00A1Respondedme!", // 1405 CUTSCENEBURGERHQ11
+    L"Gracias por su pedido.", // 1406 CUTSCENEBURGERHQ12
+    L"Su llamada es importante para nosotros. No cuelgue.", // 1407 CUTSCENEBURGERHQ13
+    L"\u00BFSab\u00EDa que...? Nueve de cada diez pavos prefieren nuestras patatas.", // 1408 CUTSCENEBURGERHQ14
+    L"Incre\u00EDble.", // 1409 CUTSCENEBURGERHQ15
+    L"Atenci\u00F3n: un droide de reparto est\u00E1 en camino.", // 1410 CUTSCENEBURGERHQ16
+    L"Especial del d\u00EDa: todo, entregado en el ca\u00F1\u00F3n de huevos.", // 1411 CUTSCENEBURGERHQ17
+    L"El ca\u00F1\u00F3n de huevos va ahora camino de la V\u00EDa L\u00E1ctea.", // 1412 CUTSCENEBURGERHQ18
+    L"Por favor, no se mueva hasta que llegue nuestro droide.", // 1413 CUTSCENEBURGERHQ19
+    L"\u00A1Que tenga un buen d\u00EDa!", // 1414 CUTSCENEBURGERHQ20
+    L"Entrega completada. \u00A1Vuelva pronto!", // 1415 CUTSCENEBURGERHQ21
+    L"Este portal lleva a casa. \u00A1Aguanta, Tierra!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"\u00A1La V\u00EDa L\u00E1ctea! \u00A1Estoy en casa!", // 1417 CUTSCENEMILKYWAY1
+    L"Bueno... casi en casa.", // 1418 CUTSCENEMILKYWAY2
+    L"Bienvenido a la V\u00EDa L\u00E1ctea.", // 1419 CUTSCENEMILKYWAY3
+    L"Cuatrocientos mil millones de estrellas, y una de ellas es la tuya.", // 1420 CUTSCENEMILKYWAY4
+    L"El ca\u00F1\u00F3n de huevos pas\u00F3 por aqu\u00ED hace dos d\u00EDas.", // 1421 CUTSCENEMILKYWAY5
+    L"Se dirige al Sistema Solar.", // 1422 CUTSCENEMILKYWAY6
+    L"\u00A1No mientras yo est\u00E9 de guardia!", // 1423 CUTSCENEMILKYWAY7
+    L"\u00A1Yuju!", // 1424 CUTSCENEMILKYWAY8
+    L"A ver. \u00BFPor d\u00F3nde se va al Sistema Solar?", // 1425 CUTSCENEMILKYWAY9
+    L"Es una galaxia muy grande...", // 1426 CUTSCENEMILKYWAY10
+    L"\u00BFIzquierda? \u00BFDerecha?", // 1427 CUTSCENEMILKYWAY11
+    L"Deber\u00EDa haberme comprado un mapa.", // 1428 CUTSCENEMILKYWAY12
+    L"\u00A1El Sol! \u00A1Por fin en casa!", // 1429 CUTSCENESOLARSYSTEM1
+    L"Y ni rastro de ese ca\u00F1\u00F3n. Uf.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Atenci\u00F3n: \u00A1ca\u00F1\u00F3n de huevos aproxim\u00E1ndose!", // 1431 CUTSCENESOLARSYSTEM3
+    L"\u00A1Venga ya!", // 1432 CUTSCENESOLARSYSTEM4
+    L"\u00A1Escucha, f\u00E1brica de tortillas con patas! \u00A1Detente ah\u00ED mismo o te convierto en chatarra revuelta!", // 1433 CUTSCENESOLARSYSTEM5
+    L"El ca\u00F1\u00F3n de huevos no se detiene.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Apunta a la Tierra.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Vale. \u00A1Plan B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"\u00A1Empieza la batalla final por la Tierra!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Ay, ay. \u00A1Va a estallar!", // 1438 CUTSCENEWIN1X1
+    L"\u00A1S\u00ED! \u00A1Lo consegu\u00ED!", // 1439 CUTSCENEWIN1X2
+    L"\u00A1La Tierra est\u00E1 a salvo!", // 1440 CUTSCENEWIN1X3
+    L"\u00A1Enhorabuena, h\u00E9roe!", // 1441 CUTSCENEWIN2X1
+    L"El ca\u00F1\u00F3n de huevos ya no existe.", // 1442 CUTSCENEWIN2X2
+    L"Y ninguna hamburgueser\u00EDa ha sufrido da\u00F1os.", // 1443 CUTSCENEWIN2X3
+    L"Los pavos han huido de vuelta a su galaxia.", // 1444 CUTSCENEWIN2X4
+    L"M\u00E1s les vale quedarse all\u00ED.", // 1445 CUTSCENEWIN2X5
+    L"La cadena de hamburguesas ha prometido dejar de darles de comer.", // 1446 CUTSCENEWIN2X6
+    L"\u00A1Todo el planeta celebra un banquete en tu honor!", // 1447 CUTSCENEWIN2X7
+    L"Eh, \u00BFad\u00F3nde vas?", // 1448 CUTSCENEWIN2X8
+    L"Tengo un asunto pendiente.", // 1449 CUTSCENEWIN2X9
+    L"\u00A1Pero todo el mundo est\u00E1 esperando para darte las gracias!", // 1450 CUTSCENEWIN2X10
+    L"Diles que estoy ocupado.", // 1451 CUTSCENEWIN2X11
+    L"Tengo que recoger un pedido.", // 1452 CUTSCENEWIN2X12
+    L"\u00BFTe acuerdas? \u00BFLa comida m\u00E1s grande de mi vida?", // 1453 CUTSCENEWIN2X13
+    L"Ya deber\u00EDa estar lista.", // 1454 CUTSCENEWIN2X14
+    L"Hay h\u00E9roes que nunca cambian.", // 1455 CUTSCENEWIN2X15
+    L"Ah, aqu\u00ED estamos.", // 1456 CUTSCENEWIN2X16
+    L"\u00A1Hola otra vez! Perd\u00F3n por el retraso.", // 1457 CUTSCENEWIN2X17
+    L"Quer\u00EDa a\u00F1adir unas cositas a mi pedido...", // 1458 CUTSCENEWIN2X18
+    L"Y as\u00ED la Tierra se salv\u00F3 una vez m\u00E1s.", // 1459 CUTSCENEWIN2X19
+    L"\u00BFY nuestro h\u00E9roe? Sigue pidiendo.", // 1460 CUTSCENEWIN2X20
+    L"\u00A1Que aproveche, h\u00E9roe!", // 1461 CUTSCENEWIN2X21
+    L"Cap\u00EDtulo %d", // 1462 CHAPTERX
+    L"Oleada %d", // 1463 WAVEX
     L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
     L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
     L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
