@@ -1468,166 +1468,166 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"\u00A1Que aproveche, h\u00E9roe!", // 1461 CUTSCENEWIN2X21
     L"Cap\u00EDtulo %d", // 1462 CHAPTERX
     L"Oleada %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"\u00A1Demu\u00E9strales qui\u00E9n manda!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Cangrejo espacial rob\u00F3tico gigante", // 1465 WAVEBOSSCRABA
+    L"Duelo con el ca\u00F1\u00F3n de huevos", // 1466 WAVEBOSSMOTHERHEN4
+    L"El ca\u00F1\u00F3n de huevos logra escapar...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"\u00A1Es la nave Mam\u00E1 Gallina!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Dos veces infinito", // 1469 WAVEBOSSINFINICHICK
+    L"El ataque del cangrejo gigante", // 1470 WAVEBOSSCRABB
+    L"Ciudad Huevo planetaria", // 1471 WAVEBOSSEGGCITY
+    L"La nave nodriza alien\u00EDgena", // 1472 WAVEBOSSINVADER
+    L"\u00A1Dispara al n\u00FAcleo!", // 1473 WAVEBOSSAPPLECORE
+    L"El Chef de Hierro", // 1474 WAVEBOSSCHEF
+    L"El rey de los cangrejos", // 1475 WAVEBOSSCRABC
+    L"Multiplicidad de pavos", // 1476 WAVEBOSSMULTIPLICITY
+    L"Duelo con el ca\u00F1\u00F3n de huevos", // 1477 WAVEBOSSEGGCANNON
+    L"Ba\u00F1o de burbujas", // 1478 WAVEBUBBLEBATH
+    L"Lluvia de balas", // 1479 WAVEBULLETSPRAY
+    L"Barreras al \u00E9xito", // 1480 WAVEBARRIERINTRODUCTION
+    L"Anillos de pavos", // 1481 WAVECHICKENRINGS
+    L"Pavos y pavipollos", // 1482 WAVECHICKENSNCHICKS
+    L"Exhibici\u00F3n a\u00E9rea de pavos", // 1483 WAVECIRCUS
+    L"Baile en cuadrilla", // 1484 WAVECLASSIC2X2A
+    L"Baile en cuadrilla extremo", // 1485 WAVECLASSIC2X2B
+    L"Baile en cuadrilla extremo definitivo", // 1486 WAVECLASSIC2X2C
+    L"Atenci\u00F3n:", // 1487 WAVECLASSICATTACK1
+    L"Formaciones de ataque", // 1488 WAVECLASSICATTACK2
+    L"\u00A1Cuidado con los pavos en picado!", // 1489 WAVECLASSICATTACK3
+    L"Aproximaci\u00F3n en rotonda", // 1490 WAVECLASSICCIRCULAR
+    L"Bucle de pavipollos", // 1491 WAVECLASSICCOMB
+    L"La nueva generaci\u00F3n", // 1492 WAVECLASSICFLAG
+    L"Pavos entrelazados", // 1493 WAVECLASSICINTERLEAVED
+    L"Los sustitutos", // 1494 WAVECLASSICSWOOP
+    L"El bamboleo glugl\u00FA", // 1495 WAVECLASSICWOBBLE
+    L"Cicl\u00F3n de huevos", // 1496 WAVECYCLONE
+    L"El eslab\u00F3n m\u00E1s d\u00E9bil", // 1497 WAVEDESCENDINGBARRIERS
+    L"Fuego cruzado", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrulla de droides de seguridad", // 1499 WAVEDROIDATTACK1
+    L"\u00A1Cuidado con la retaguardia!", // 1500 WAVEDROIDATTACK2
+    L"Droides de suministro", // 1501 WAVEDROIDHORIZONTAL
+    L"Interceptando repartos", // 1502 WAVEDROIDSPATH
+    L"Rodeado de droides", // 1503 WAVEDROIDSURROUND
+    L"Autopista de droides", // 1504 WAVEDROIDROWS
+    L"La incubadora", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Campos de c\u00E1scaras", // 1506 WAVEEGGSHELLS
+    L"Intercepci\u00F3n de pavos", // 1507 WAVEENEMYCROSSING
+    L"Amenaza detectada:", // 1508 WAVEFEATHERBELT1
+    L"Plumas flotantes", // 1509 WAVEFEATHERBELT2
+    L"\u00A1Maniobra evasiva!", // 1510 WAVEFEATHERBELT3
+    L"\u00A1Guerra de almohadas!", // 1511 WAVEFEATHERBELT2B
+    L"Plumas, plumas por todas partes", // 1512 WAVEFEATHERBELT2C
+    L"Emboscada de pavos", // 1513 WAVEFEATHERAMBUSH2
+    L"\u00A1Que vienen!", // 1514 WAVEFEATHERAMBUSH3
+    L"Prohibido el paso", // 1515 WAVEFENCEBARRIER
+    L"Descenso electrizante", // 1516 WAVEFENCEGRID
+    L"Fortificaci\u00F3n de pavos", // 1517 WAVEFORTIFICATION1
+    L"\u00A1No dejes lo mejor para el final!", // 1518 WAVEFORTIFICATION2
+    L"Fallo del giroscopio", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invasores retro", // 1520 WAVEINVADERS
+    L"Precauci\u00F3n:", // 1521 WAVEINVADERCROSSING1
+    L"Paso de invasores", // 1522 WAVEINVADERCROSSING2
+    L"\u00A1Mira a ambos lados!", // 1523 WAVEINVADERCROSSING3
+    L"Pasada de invasores", // 1524 WAVEINVADERFLYBY2
+    L"Bucle de principiante", // 1525 WAVEINVADERFLYBY3A
+    L"Bucle intermedio", // 1526 WAVEINVADERFLYBY3B
+    L"Bucle avanzado", // 1527 WAVEINVADERFLYBY3C
+    L"Embestida omnidireccional", // 1528 WAVEONSLAUGHT360A
+    L"\u00A1Ejecutando maniobras evasivas!", // 1529 WAVEONSLAUGHT360B
+    L"Coordinaci\u00F3n deslumbrante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Mont\u00F3n de pavipollos", // 1531 WAVERECURSIVEBALL
+    L"Fractales de pavos", // 1532 WAVERECURSIVESQUARE
+    L"Bola rodante de pavipollos", // 1533 WAVEROLLINGBALL
+    L"Ruleta de pavos", // 1534 WAVEROULETTE
+    L"Objeto aproxim\u00E1ndose:", // 1535 WAVESAFEBOX1
+    L"Contenedor alien\u00EDgena", // 1536 WAVESAFEBOX2
+    L"Sector defectuoso", // 1537 WAVESECTOR
+    L"Dispara y esquiva", // 1538 WAVESHOOTANDSCOOT
+    L"Espiral de la perdici\u00F3n", // 1539 WAVESPIRAL
+    L"Se aproximan:", // 1540 WAVESUPERNOVA1
+    L"Restos de supernova", // 1541 WAVESUPERNOVA2
+    L"\u00A1Abre camino!", // 1542 WAVESUPERNOVA3A
+    L"\u00A1M\u00E1s r\u00E1pido! \u00A1M\u00E1s r\u00E1pido!", // 1543 WAVESUPERNOVA3B
+    L"\u00A1Ya casi llegas al n\u00FAcleo!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... \u00A1no, espera!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"\u00A1\u00BFEs un contenedor alien\u00EDgena?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Acorralado", // 1547 WAVESURROUNDFENCES
+    L"\u00A1Que empiecen los juegos!", // 1548 WAVESURROUNDFOOTBALL
+    L"Cambiaformas", // 1549 WAVESURROUNDMORPH
+    L"\u00A1Pillado por sorpresa!", // 1550 WAVESWEEP1
+    L"Barrido en picado", // 1551 WAVESWEEP2
+    L"Nadando en el espacio", // 1552 WAVESWIMMING
+    L"Circo de tres pistas", // 1553 WAVETHREERINGCIRCUS
+    L"Avances tecnol\u00F3gicos", // 1554 WAVEUFOINTRODUCTION
+    L"M\u00E1quina expendedora de pavos", // 1555 WAVEVENDINGMACHINE
+    L"Cola enemiga", // 1556 WAVEVENDINGROWS
+    L"\u00A1Excepcional!", // 1557 WAVEOUTSTANDING
+    L"\u00A1Sistema despejado!", // 1558 WAVESYSTEMCLEAR
+    L"\u00A1Prep\u00E1rate para el salto!", // 1559 WAVESYSTEMCLEARB
+    L"\u00A1Espectacularmente brillante!", // 1560 WAVEEXCELLENT
+    L"\u00A1Fin de la partida!", // 1561 GAMEOVER
+    L"\u00A1Que vuelen las plumas!", // 1562 BUBBLEFEATHERSFLY
+    L"Je... \u00A1\u001E{ffff00}Toma\u001E{000001} glugl\u00FA!", // 1563 BUBBLEEASY
+    L"\u00A1Glups!", // 1564 BUBBLEGULP
+    L"\u00A1Ja! \u00BFQui\u00E9n es ahora la especie dominante?", // 1565 BUBBLEDOMINANTSPECIES
+    L"\u00A1Tiro al blanco!", // 1566 BUBBLETARGETPRACTICE
+    L"\u00A1Ja! \u00A1Prep\u00E1rate para morir!", // 1567 BUBBLEEGGCANNONA
+    L"\u00A1Por fin! \u00A1Ya te tengo, cerbatana con sobrepeso!", // 1568 BUBBLEEGGCANNONB
+    L"\u00A1Eh! \u00A1Vuelve aqu\u00ED!", // 1569 BUBBLECOMEBACK
+    L"\u00A1Funciona, trasto in\u00FAtil de cat\u00E1logo!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"\u00A1Est\u00E1n por todas partes!", // 1571 BUBBLEONSLAUGHT360
+    L"\u00A1M\u00E1s f\u00E1cil que quitarle un caramelo a un ni\u00F1o!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}\u00A1Argh!\u001E{000001} \u00BFQu\u00E9 es esa cosa?", // 1573 BUBBLECRABA
+    L"Volvemos a vernos, cangrejo.", // 1574 BUBBLECRABB
+    L"\u00BFEsa cosa me est\u00E1 siguiendo?", // 1575 BUBBLECRABC
+    L"Es incre\u00EDble lo que se encuentra flotando en el espacio...", // 1576 BUBBLESAFEBOX
+    L"\u00A1Esos pavos est\u00E1n progresando!", // 1577 BUBBLECHICKENPROGRESS
+    L"\u00A1Ay, ay!", // 1578 BUBBLEUHOH
+    L"\u00A1Ya era hora! \u00A1Estoy \u001E{ffff00}hambriento\u001E{000001}!", // 1579 BUBBLECHEF
+    L"\u00A1Uf! \u00A1\u001E{ffff00}Eso\u001E{000001} ha sido dif\u00EDcil!", // 1580 BUBBLEHARD
+    L"\u00A1Vaya, menudas almohadas deb\u00EDan de ser!", // 1581 BUBBLEPILLOWS
+    L"\u00A1Ya casi he pasado!", // 1582 BUBBLEFEATHEREND
+    L"\u00A1Como regar el c\u00E9sped!", // 1583 BUBBLEWATERINGLAWN
+    L"\u00A1Fuego!", // 1584 BUBBLESUPERNOVA1
+    L"\u00A1Muerte en llamas a la vista!", // 1585 BUBBLESUPERNOVA2
+    L"\u00A1Pulso firme!", // 1586 BUBBLESUPERNOVA3
+    L"\u00A1Ya casi!", // 1587 BUBBLESUPERNOVA4
+    L"\u00A1Pavos delante! \u00A1\u001E{ffff00}Zuz Uvaz\u001E{000001}, c\u00FAbreme!", // 1588 BUBBLECOVERME
+    L"Buscando etiquetas de destino para \u001E{ffff00}V\u00EDa L\u00E1ctea\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"A ver... Mmm...", // 1590 BUBBLEGALAXY2
+    L"\u00ABCFHQS J2329-0301\u00BB. No...", // 1591 BUBBLEGALAXY3
+    L"\u00ABIC 1101\u00BB. No, est\u00E1 a m\u00E1s de mil millones de a\u00F1os luz...", // 1592 BUBBLEGALAXY4
+    L"\u00ABNGC 2770\u00BB. No, gracias, ya he tenido bastantes supernovas por hoy...", // 1593 BUBBLEGALAXY5
+    L"\u00ABUDFy-38135539\u00BB... \u00BFSe est\u00E1n inventando estos nombres?", // 1594 BUBBLEGALAXY6
+    L"\u00ABCentaurus A\u00BB. Me acerco...", // 1595 BUBBLEGALAXY7
+    L"\u00ABGalaxia de Andr\u00F3meda\u00BB. \u00A1S\u00ED, ya casi estoy!", // 1596 BUBBLEGALAXY8
+    L"Has perdido todas tus vidas.|Pulsa disparo para seguir jugando (tu puntuaci\u00F3n no aumentar\u00E1).", // 1597 TIPZOMBIE
+    L"Pulsa \u001E{ffff00}%s\u001E{000001} para chatear con otros pilotos.", // 1598 TIPCHAT
+    L"Usa el rat\u00F3n o el teclado (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) para volar.", // 1599 TIPFLYAROUND
+    L"Pulsa \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} para disparar.", // 1600 TIPFIRE
+    L"Consejo: pulsa el bot\u00F3n de disparo para tiros sueltos|o mantenlo pulsado para disparo continuo.", // 1601 TIPAUTOFIRE
+    L"Consejo: recoge comida para ganar misiles.|Lanza misiles con \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Consejo: vigila el medidor de calor.|Un arma sobrecalentada deja de disparar hasta que se enfr\u00EDa.", // 1603 TIPHEAT
+    L"Consejo: el disparo autom\u00E1tico se sobrecalienta antes|que disparar cada tiro a mano.", // 1604 TIPOVERHEAT
+    L"Consejo: los enemigos grandes tienen puntos d\u00E9biles.|\u00A1Encu\u00E9ntralos y apunta ah\u00ED!", // 1605 TIPWEAKNESS
+    L"Consejo: algunos enemigos aguantan los misiles.|Gu\u00E1rdalos para las multitudes.", // 1606 TIPRESISTMISSILES
+    L"Consejo: las armas lentas golpean m\u00E1s fuerte.|Que cada disparo cuente.", // 1607 TIPSLOWFIRE
+    L"Consejo: las llaves desbloquean extras en tu carrera.|\u00A1C\u00F3gelas antes de que se alejen flotando!", // 1608 TIPKEYS
+    L"Consejo: dispara tu arma principal y tus sat\u00E9lites a la vez|para el doble de caos.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Consejo: pulsa \u001E{ffff00}%s\u001E{000001} para pausar el juego y abrir el men\u00FA.", // 1610 TIPPAUSE
+    L"Consejo: destruye los contenedores para liberar armas de sat\u00E9lite.", // 1611 TIPSAFEBOX
+    L"Ac\u00E9rcate a los sat\u00E9lites para acoplarlos a tu nave.", // 1612 TIPSATELLITEDOCK
+    L"Dispara los sat\u00E9lites con \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Consejo: mant\u00E9n pulsado \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} para disparar los sat\u00E9lites.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Consejo: \u00A1no dejes de moverte!|Los restos de la supernova no paran de llegar.", // 1615 TIPSUPERNOVA1
+    L"Consejo: abre camino a tiros entre los restos|en vez de esquivar cada pedazo.", // 1616 TIPSUPERNOVA2
+    L"Consejo: qu\u00E9date cerca del centro de la pantalla|para tener sitio para esquivar.", // 1617 TIPSUPERNOVA3
+    L"Consejo: ap\u00E1rtate del camino del pavo grande|y sigue disparando.", // 1618 TIPSUPERCHICK
+    L"Consejo: las pinzas del cangrejo est\u00E1n blindadas.|\u00A1Apunta al cuerpo!", // 1619 TIPCRAB1
+    L"Consejo: vigila las pinzas del cangrejo|y mu\u00E9vete antes de que se cierren.", // 1620 TIPCRAB2
+    L"Consejo: esquiva los cubiertos voladores del chef|y sigue disparando.", // 1621 TIPCHEF1
+    L"Consejo: el chef sirve sus platos calientes.|\u00A1No te quedes quieto!", // 1622 TIPCHEF2
+    L"Consejo: dispara a trav\u00E9s de los anillos de barreras|para llegar al n\u00FAcleo.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
-    L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Cargando...", // 1637 IOS_LOADING
+    L"Cancelar", // 1638 IOS_CANCEL
+    L"Pol\u00EDtica de privacidad", // 1639 IOS_PRIVACYPOLICY
+    L"Condiciones de uso", // 1640 IOS_TERMSOFUSE
+    L"Toca aqu\u00ED para cambiar de piloto.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Toca para continuar", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Consejo: gira el dispositivo en horizontal", // 1643 IOS_ROTATEDEVICE
+    L"Sin cuenta de correo", // 1644 IOS_NOEMAILTITLE
+    L"Configura primero una cuenta de correo en este dispositivo.", // 1645 IOS_NOEMAILTEXT
+    L"Sin conexi\u00F3n de red. Int\u00E9ntalo de nuevo m\u00E1s tarde.", // 1646 IOS_NONETWORK
+    L"D\u00EDselo a un amigo", // 1647 IOS_TELLAFRIEND
+    L"Bolet\u00EDn", // 1648 IOS_NEWSLETTER
+    L"Valorar ahora", // 1649 IOS_RATENOW
+    L"Escribir una rese\u00F1a", // 1650 IOS_REVIEWNOW
+    L"M\u00E1s juegos", // 1651 IOS_MOREGAMES
+    L"Soporte", // 1652 IOS_SUPPORT
+    L"Clasificaciones", // 1653 IOS_GAMECENTER
+    L"Reiniciar juego", // 1654 IOS_RESETGAME
+    L"\u00A1Se perder\u00E1 todo tu progreso!", // 1655 IOS_PROGRESSLOST
+    L"Avance", // 1656 IOS_SNEAKPEEK
+    L"\u00BFQu\u00E9 viene ahora?", // 1657 IOS_SEQUELBUTTON
+    L"Pr\u00F3ximamente:", // 1658 IOS_SEQUELTITLE1
+    L"La pr\u00F3xima aventura", // 1659 IOS_SEQUELTITLE2
+    L"Los pavos volver\u00E1n.", // 1660 IOS_SEQUELTEXT1
+    L"Y esta vez traer\u00E1n la salsa.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Espera, por favor...", // 1664 IOS_PLEASEWAIT
+    L"M\u00E1s tarde", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilidad de arrastre", // 1674 IOS_SENSITIVITY
+    L"Baja", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normal", // 1676 IOS_ENUMSENSITIVITY1
+    L"Alta", // 1677 IOS_ENUMSENSITIVITY2
+    L"Muy alta", // 1678 IOS_ENUMSENSITIVITY3
+    L"M\u00E1xima", // 1679 IOS_ENUMSENSITIVITY4
+    L"Consejo: puedes cambiar el m\u00E9todo de control|en las opciones.", // 1680 CONTROLMETHODCHANGE
+    L"M\u00E9todo de control", // 1681 CONTROLMETHOD
+    L"Tocar", // 1682 ENUMCONTROLMETHOD0
+    L"Arrastrar", // 1683 ENUMCONTROLMETHOD1
+    L"Tu nave sigue a tu dedo por la pantalla.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Tu nave imita los movimientos de arrastre,|pero no sigue a tu dedo.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Modo de disparo", // 1686 FIRINGMETHOD
+    L"Autom\u00E1tico", // 1687 ENUMFIRINGMETHOD0
+    L"Bot\u00F3n de disparo (izq.)", // 1688 ENUMFIRINGMETHOD1
+    L"Bot\u00F3n de disparo (dcha.)", // 1689 ENUMFIRINGMETHOD2
+    L"Dos dedos", // 1690 ENUMFIRINGMETHOD3
+    L"Al tocar la pantalla se dispara solo.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Pulsa el bot\u00F3n en pantalla para disparar.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Pulsa el bot\u00F3n en pantalla para disparar.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Toca la pantalla con un segundo dedo para disparar.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Consejo: recoge comida para ganar misiles.|Toca el bot\u00F3n de misil para lanzar uno.", // 1695 IOS_TIPMISSILES
+    L"Consejo: toca la pantalla para tiros sueltos|o mant\u00E9n el dedo para disparo continuo.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
