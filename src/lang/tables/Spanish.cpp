@@ -232,7 +232,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Ben\u00EDn", // 225 COUNTRYBJ
     L"Islas Bermudas", // 226 COUNTRYBM
     L"But\u00E1n", // 227 COUNTRYBT
-    L"Bolivia, Estado plurinacional de", // 228 COUNTRYBO
+    L"Bolivia", // 228 COUNTRYBO
     L"Bosnia y Herzegovina", // 229 COUNTRYBA
     L"Botsuana", // 230 COUNTRYBW
     L"Isla Bouvet", // 231 COUNTRYBV
@@ -416,7 +416,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Siria", // 409 COUNTRYSY
     L"Taiw\u00E1n", // 410 COUNTRYTW
     L"Tayikist\u00E1n", // 411 COUNTRYTJ
-    L"Tanzania, Rep\u00FAblica unida de", // 412 COUNTRYTZ
+    L"Tanzania", // 412 COUNTRYTZ
     L"Tailandia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
@@ -436,7 +436,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Uruguay", // 429 COUNTRYUY
     L"Uzbekist\u00E1n", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
-    L"Venezuela, Rep\u00FAblica Bolivariana de", // 432 COUNTRYVE
+    L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
     L"Islas V\u00EDrgenes, Brit\u00E1nicas", // 434 COUNTRYVG
     L"Islas V\u00EDrgenes, de EEUU", // 435 COUNTRYVI
