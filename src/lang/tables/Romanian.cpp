@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"NECUNOSCUT", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -71,10 +71,10 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Shift dreapta", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
+    L"Spa\u0163iu", // 70 DIK_SPACE
     L"Caps Lock", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
@@ -114,29 +114,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"PIESA ANTERIOAR\u0102", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"SUBLINIERE", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
+    L"F\u0102R\u0102 ETICHET\u0102", // 117 DIK_UNLABELED
+    L"PIESA URM\u0102TOARE", // 118 DIK_NEXTTRACK
     L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
+    L"Ctrl dreapta", // 120 DIK_RCONTROL
+    L"F\u0102R\u0102 SUNET", // 121 DIK_MUTE
     L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"REDARE/PAUZ\u0102", // 123 DIK_PLAYPAUSE
+    L"OPRIRE", // 124 DIK_MEDIASTOP
+    L"VOLUM MAI MIC", // 125 DIK_VOLUMEDOWN
+    L"VOLUM MAI MARE", // 126 DIK_VOLUMEUP
+    L"PAGIN\u0102 DE START", // 127 DIK_WEBHOME
+    L"NUM VIRGUL\u0102", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
     L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
+    L"Alt dreapta", // 131 DIK_RMENU
+    L"Pauz\u0103", // 132 DIK_PAUSE
     L"Home", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
     L"Page Up", // 135 DIK_PRIOR
@@ -147,75 +147,75 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Page Down", // 140 DIK_NEXT
     L"Insert", // 141 DIK_INSERT
     L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Windows st\u00E2nga", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
-    L"Afghanistan", // 203 COUNTRYAF
+    L"Aplica\u0163ie", // 145 DIK_APPS
+    L"PORNIRE", // 146 DIK_POWER
+    L"REPAUS", // 147 DIK_SLEEP
+    L"TREZIRE", // 148 DIK_WAKE
+    L"C\u0102UTARE WEB", // 149 DIK_WEBSEARCH
+    L"FAVORITE WEB", // 150 DIK_WEBFAVORITES
+    L"RE\u00CEMPROSP\u0102TARE WEB", // 151 DIK_WEBREFRESH
+    L"OPRIRE WEB", // 152 DIK_WEBSTOP
+    L"\u00CENAINTE WEB", // 153 DIK_WEBFORWARD
+    L"\u00CENAPOI WEB", // 154 DIK_WEBBACK
+    L"COMPUTERUL MEU", // 155 DIK_MYCOMPUTER
+    L"E-MAIL", // 156 DIK_MAIL
+    L"SELECTARE MEDIA", // 157 DIK_MEDIASELECT
+    L"JOY SUS", // 158 DIK_JOYUP
+    L"JOY JOS", // 159 DIK_JOYDOWN
+    L"JOY ST\u00C2NGA", // 160 DIK_JOYLEFT
+    L"JOY DREAPTA", // 161 DIK_JOYRIGHT
+    L"JOY BUTON 0", // 162 DIK_JOYBUTTON0
+    L"JOY BUTON 1", // 163 DIK_JOYBUTTON1
+    L"JOY BUTON 2", // 164 DIK_JOYBUTTON2
+    L"JOY BUTON 3", // 165 DIK_JOYBUTTON3
+    L"JOY BUTON 4", // 166 DIK_JOYBUTTON4
+    L"JOY BUTON 5", // 167 DIK_JOYBUTTON5
+    L"JOY BUTON 6", // 168 DIK_JOYBUTTON6
+    L"JOY BUTON 7", // 169 DIK_JOYBUTTON7
+    L"JOY BUTON 8", // 170 DIK_JOYBUTTON8
+    L"JOY BUTON 9", // 171 DIK_JOYBUTTON9
+    L"JOY BUTON 10", // 172 DIK_JOYBUTTON10
+    L"JOY BUTON 11", // 173 DIK_JOYBUTTON11
+    L"JOY BUTON 12", // 174 DIK_JOYBUTTON12
+    L"JOY BUTON 13", // 175 DIK_JOYBUTTON13
+    L"JOY BUTON 14", // 176 DIK_JOYBUTTON14
+    L"JOY BUTON 15", // 177 DIK_JOYBUTTON15
+    L"JOY BUTON 16", // 178 DIK_JOYBUTTON16
+    L"JOY BUTON 17", // 179 DIK_JOYBUTTON17
+    L"JOY BUTON 18", // 180 DIK_JOYBUTTON18
+    L"JOY BUTON 19", // 181 DIK_JOYBUTTON19
+    L"JOY BUTON 20", // 182 DIK_JOYBUTTON20
+    L"JOY BUTON 21", // 183 DIK_JOYBUTTON21
+    L"JOY BUTON 22", // 184 DIK_JOYBUTTON22
+    L"JOY BUTON 23", // 185 DIK_JOYBUTTON23
+    L"JOY BUTON 24", // 186 DIK_JOYBUTTON24
+    L"JOY BUTON 25", // 187 DIK_JOYBUTTON25
+    L"JOY BUTON 26", // 188 DIK_JOYBUTTON26
+    L"JOY BUTON 27", // 189 DIK_JOYBUTTON27
+    L"JOY BUTON 28", // 190 DIK_JOYBUTTON28
+    L"JOY BUTON 29", // 191 DIK_JOYBUTTON29
+    L"JOY BUTON 30", // 192 DIK_JOYBUTTON30
+    L"JOY BUTON 31", // 193 DIK_JOYBUTTON31
+    L"MOUSE SUS", // 194 DIK_MOUSEUP
+    L"MOUSE JOS", // 195 DIK_MOUSEDOWN
+    L"MOUSE ST\u00C2NGA", // 196 DIK_MOUSELEFT
+    L"MOUSE DREAPTA", // 197 DIK_MOUSERIGHT
+    L"BUTON MOUSE 0", // 198 DIK_MOUSEBUTTON0
+    L"BUTON MOUSE 1", // 199 DIK_MOUSEBUTTON1
+    L"BUTON MOUSE 2", // 200 DIK_MOUSEBUTTON2
+    L"BUTON MOUSE 3", // 201 DIK_MOUSEBUTTON3
+    L"nespecificat", // 202 COUNTRYNONE
+    L"Afganistan", // 203 COUNTRYAF
     L"Albania", // 204 COUNTRYAL
     L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
-    L"Andorra", // 207 COUNTRYAD
+    L"Samoa american\u0103", // 206 COUNTRYAS
+    L"Andora", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
     L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Antigua \u015Fi Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
     L"Armenia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
@@ -223,228 +223,228 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Austria", // 216 COUNTRYAT
     L"Azerbaijan", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bahrein", // 219 COUNTRYBH
+    L"Banglade\u015F", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Bielorusia", // 222 COUNTRYBY
+    L"Belgia", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
     L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
+    L"Bermude", // 226 COUNTRYBM
     L"Bhutan", // 227 COUNTRYBT
     L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
+    L"Bosnia \u015Fi Her\u0163egovina", // 229 COUNTRYBA
     L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
+    L"Insula Bouvet", // 231 COUNTRYBV
+    L"Brazilia", // 232 COUNTRYBR
+    L"Teritoriul britanic din Oceanul Indian", // 233 COUNTRYIO
+    L"Brunei", // 234 COUNTRYBN
     L"Bulgaria", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
+    L"Cambogia", // 238 COUNTRYKH
+    L"Camerun", // 239 COUNTRYCM
     L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
+    L"Capul Verde", // 241 COUNTRYCV
+    L"Insulele Caiman", // 242 COUNTRYKY
+    L"Republica Central African\u0103", // 243 COUNTRYCF
+    L"Ciad", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Insula Cr\u0103ciunului", // 247 COUNTRYCX
+    L"Insulele Cocos (Keeling)", // 248 COUNTRYCC
+    L"Columbia", // 249 COUNTRYCO
+    L"Comore", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Congo, Republica democrat\u0103", // 252 COUNTRYCD
+    L"Insulele Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Coasta de Filde\u015F", // 255 COUNTRYCI
+    L"Croa\u0163ia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
+    L"Cipru", // 258 COUNTRYCY
+    L"Cehia", // 259 COUNTRYCZ
+    L"Danemarca", // 260 COUNTRYDK
     L"Djibouti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Republica Dominican\u0103", // 263 COUNTRYDO
+    L"Timorul de Est", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Egipt", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
-    L"Eritrea", // 269 COUNTRYER
+    L"Guinea Ecuatorial\u0103", // 268 COUNTRYGQ
+    L"Eritreea", // 269 COUNTRYER
     L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
+    L"Etiopia", // 271 COUNTRYET
+    L"Insulele Falkland (Insulele Malvine)", // 272 COUNTRYFK
+    L"Insulele Feroe", // 273 COUNTRYFO
     L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
+    L"Finlanda", // 275 COUNTRYFI
+    L"Fran\u0163a", // 276 COUNTRYFR
+    L"Fran\u0163a Metropolitan\u0103", // 277 COUNTRYFX
+    L"Guiana Francez\u0103", // 278 COUNTRYGF
+    L"Polinezia Francez\u0103", // 279 COUNTRYPF
+    L"Teritoriile Australe Franceze", // 280 COUNTRYTF
     L"Gabon", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
     L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Germania", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
+    L"Grecia", // 287 COUNTRYGR
+    L"Groenlanda", // 288 COUNTRYGL
     L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Guadelupa", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
     L"Guinea", // 293 COUNTRYGN
     L"Guinea-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Insula Heard \u015Fi Insulele McDonald", // 297 COUNTRYHM
+    L"Vatican", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
+    L"Ungaria", // 301 COUNTRYHU
+    L"Islanda", // 302 COUNTRYIS
     L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
+    L"Indonezia", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Irak", // 306 COUNTRYIQ
+    L"Irlanda", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
+    L"Italia", // 309 COUNTRYIT
     L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
+    L"Japonia", // 311 COUNTRYJP
+    L"Iordania", // 312 COUNTRYJO
     L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Kenia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
-    L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Coreea de Nord", // 316 COUNTRYKP
+    L"Coreea de Sud", // 317 COUNTRYKR
+    L"Kuweit", // 318 COUNTRYKW
+    L"K\u00E2rg\u00E2zstan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Letonia", // 321 COUNTRYLV
+    L"Liban", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Lituania", // 327 COUNTRYLT
+    L"Luxemburg", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macedonia de Nord", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Malaezia", // 333 COUNTRYMY
+    L"Maldive", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
+    L"Insulele Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
     L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Mauri\u0163ius", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
+    L"Mexic", // 342 COUNTRYMX
+    L"Micronesia, Statele federale ale", // 343 COUNTRYFM
     L"Moldova", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
     L"Mongolia", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
+    L"Maroc", // 348 COUNTRYMA
+    L"Mozambic", // 349 COUNTRYMZ
     L"Myanmar", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Olanda", // 354 COUNTRYNL
+    L"Antilele Olandeze", // 355 COUNTRYAN
+    L"Noua Caledonie", // 356 COUNTRYNC
+    L"Noua Zeeland\u0103", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Insula Norfolk", // 362 COUNTRYNF
+    L"Insulele Mariane de Nord", // 363 COUNTRYMP
+    L"Norvegia", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papua Noua Guinee", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
     L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Filipine", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
-    L"Portugal", // 375 COUNTRYPT
+    L"Polonia", // 374 COUNTRYPL
+    L"Portugalia", // 375 COUNTRYPT
     L"Puerto Rico", // 376 COUNTRYPR
     L"Qatar", // 377 COUNTRYQA
     L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
+    L"Rom\u00E2nia", // 379 COUNTRYRO
+    L"Federa\u0163ia Rus\u0103", // 380 COUNTRYRU
     L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Saint Kitts \u015Fi Nevis", // 382 COUNTRYKN
+    L"Sf\u00E2nta Lucia", // 383 COUNTRYLC
+    L"Saint Vincent \u015Fi Grenadinele", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"Sao Tome \u015Fi Principe", // 387 COUNTRYST
+    L"Arabia Saudit\u0103", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
     L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
+    L"Slovacia", // 393 COUNTRYSK
     L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Insulele Solomon", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Africa de Sud", // 397 COUNTRYZA
+    L"Georgia de Sud \u015Fi Insulele Sandwich de Sud", // 398 COUNTRYGS
+    L"Spania", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
+    L"Sf\u00E2nta Elena, Ascension \u015Fi Tristan da Cunha", // 401 COUNTRYSH
+    L"Saint Pierre \u015Fi Miquelon", // 402 COUNTRYPM
     L"Sudan", // 403 COUNTRYSD
-    L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Surinam", // 404 COUNTRYSR
+    L"Svalbard \u015Fi Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Suedia", // 407 COUNTRYSE
+    L"Elve\u0163ia", // 408 COUNTRYCH
+    L"Siria", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
     L"Tajikistan", // 411 COUNTRYTJ
     L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Tailanda", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
+    L"Trinidad \u015Fi Tobago", // 417 COUNTRYTT
     L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
+    L"Turcia", // 419 COUNTRYTR
     L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Insulele Turks \u015Fi Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Ucraina", // 424 COUNTRYUA
+    L"Emiratele Arabe Unite", // 425 COUNTRYAE
+    L"Regatul Unit", // 426 COUNTRYGB
+    L"Statele Unite", // 427 COUNTRYUS
+    L"Insulele Minore \u00CEndep\u0103rtate ale Statelor Unite", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
     L"Uzbekistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
+    L"Insulele Virgine Britanice", // 434 COUNTRYVG
+    L"Insulele Virgine Americane", // 435 COUNTRYVI
+    L"Wallis \u015Fi Futuna", // 436 COUNTRYWF
+    L"Sahara de Vest", // 437 COUNTRYEH
     L"Yemen", // 438 COUNTRYYE
     L"Serbia", // 439 COUNTRYRS
-    L"Montenegro", // 440 COUNTRYME
+    L"Muntenegru", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
     L"Are you sure?", // 443 CONFIRM
