@@ -447,283 +447,283 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Muntenegru", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"E\u015Fti sigur?", // 443 CONFIRM
+    L"Da", // 444 YES
+    L"Nu", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Gata", // 447 DONE
+    L"Aplic\u0103", // 448 APPLY
+    L"Oprit", // 449 OFF
+    L"Pornit", // 450 ON
+    L"\u0009  \u00CEnapoi", // 451 BACK
+    L"\u00CEnainte  \u000A", // 452 NEXT
+    L"\u0002  Anuleaz\u0103", // 453 CANCEL
+    L"Termin\u0103", // 454 FINISH
+    L"\u000D  Ajutor", // 455 HELP
+    L"\u0002  Ie\u015Fire", // 456 QUIT
+    L"Se porne\u015Fte...", // 457 STARTINGDOTS
+    L"Conectat.", // 458 CONNECTED
+    L"E\u015Fuat.", // 459 FAILED
+    L"Reu\u015Fit.", // 460 SUCCESS
+    L"Gata.", // 461 DONEDOT
+    L"Oprit.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Aceast\u0103 func\u0163ie nu a fost \u00EEnc\u0103 deblocat\u0103", // 464 FEATURELOCKED
+    L"Pilo\u0163i", // 465 PLAYERS
+    L"Clic aici pentru a schimba pilotul.", // 466 CLICKTOCHANGEPLAYERS
+    L"Introdu numele t\u0103u:", // 467 ENTERYOURNAME
+    L"Salut, %s!", // 468 HELLO
+    L"Adaug\u0103", // 469 ADDPLAYER
+    L"\u015Eterge", // 470 DELETEPLAYER
+    L"Salveaz\u0103 lumea", // 471 STARTGAME
+    L"Galeria Eroilor", // 472 HIGHSCORES
+    L"Op\u0163iuni", // 473 OPTIONS
+    L"Op\u0163iuni...", // 474 OPTIONSDOTS
+    L"Site web", // 475 WEBSITE
+    L"Viziteaz\u0103 site-ul Quillmere (jocul se va \u00EEnchide)", // 476 WEBSITEHINT
+    L"Joc", // 477 GAMEPLAY
+    L"Permite trucuri", // 478 ALLOWCHEATS
+    L"Activeaz\u0103 tastele de trucuri \u00EEn timpul jocului", // 479 ALLOWCHEATSHINT
+    L"Ajutor \u00EEn joc", // 480 TUTORIAL
+    L"Arat\u0103 instruc\u0163iuni \u015Fi sfaturi \u00EEn timp ce joci", // 481 TUTORIALHINT
+    L"Permite coechipier", // 482 ALLOWWINGMAN
+    L"Las\u0103-l pe Zuz Uvaz s\u0103 te ajute \u00EEn misiune", // 483 ALLOWWINGMANHINT
+    L"Tragere automat\u0103 sateli\u0163i", // 484 SATELLITEAUTOFIRE
+    L"Sateli\u0163ii trag odat\u0103 cu arma ta principal\u0103", // 485 SATELLITEAUTOFIREHINT
+    L"Grafic\u0103", // 486 GRAPHICS
+    L"Detalii", // 487 DETAIL
+    L"Regleaz\u0103 nivelul detaliilor grafice \u015Fi al efectelor speciale", // 488 DETAILHINT
+    L"Sc\u0103zut", // 489 ENUMDETAIL0
+    L"Ridicat", // 490 ENUMDETAIL1
+    L"Op\u0163iuni avansate", // 491 ADVANCEDOPTIONS
+    L"Mod video", // 492 VIDEOMODE
+    L"Rezolu\u0163ia ecranului", // 493 VIDEOMODEHINT
+    L"Ecran complet", // 494 FULLSCREEN
+    L"Ruleaz\u0103 jocul pe tot ecranul sau \u00EEntr-o fereastr\u0103", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
     L"", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Sincronizare vertical\u0103: afi\u015Fare mai lent\u0103, dar mai fluid\u0103", // 499 VSYNCHINT
+    L"Fps maxim", // 500 MAXIMUMFPS
+    L"Limiteaz\u0103 num\u0103rul de cadre afi\u015Fate pe secund\u0103", // 501 MAXIMUMFPSHINT
+    L"Filtru biliniar", // 502 BILINEARFILTER
+    L"Activeaz\u0103 filtrarea biliniar\u0103 a texturilor", // 503 BILINEARFILTERHINT
+    L"Arat\u0103 fps", // 504 SHOWFPS
+    L"Afi\u015Feaz\u0103 pe ecran num\u0103rul de cadre pe secund\u0103", // 505 SHOWFPSHINT
+    L"Sunet", // 506 SOUND
+    L"Calitate audio", // 507 SOUNDQUALITY
+    L"Calitatea general\u0103 a sunetului (necesit\u0103 repornire)", // 508 SOUNDQUALITYHINT
+    L"Sc\u0103zut\u0103", // 509 ENUMSOUNDQUALITY0
+    L"Ridicat\u0103", // 510 ENUMSOUNDQUALITY1
+    L"Foarte ridicat\u0103", // 511 ENUMSOUNDQUALITY2
+    L"Volum sunet", // 512 SOUNDVOLUME
+    L"Volum muzic\u0103", // 513 MUSICVOLUME
+    L"Muzic\u0103 \u00EEn joc", // 514 INGAMEMUSIC
+    L"Activeaz\u0103 muzica \u00EEn timp ce joci", // 515 INGAMEMUSICHINT
+    L"F\u0103r\u0103 sunet", // 516 MUTEAUDIO
+    L"Opre\u015Fte complet toate sunetele \u015Fi muzica", // 517 MUTEAUDIOHINT
+    L"Comenzi", // 518 CONTROLS
+    L"Apas\u0103 noua tast\u0103 sau noul buton de joystick pentru aceast\u0103 comand\u0103", // 519 CONTROLSHINT
+    L"Sus", // 520 CONTROLSUP
+    L"Jos", // 521 CONTROLSDOWN
+    L"St\u00E2nga", // 522 CONTROLSLEFT
+    L"Dreapta", // 523 CONTROLSRIGHT
+    L"Foc principal", // 524 CONTROLSFIRE
+    L"Foc sateli\u0163i", // 525 CONTROLSALTFIRE
+    L"Rachet\u0103", // 526 CONTROLSMISSILE
+    L"Chat \u00EEn joc", // 527 CONTROLSCHAT
+    L"Meniu \u00EEn joc", // 528 CONTROLSINGAMEMENU
+    L"Deschide meniul \u00EEn timpul jocului (nu se poate schimba)", // 529 CONTROLSINGAMEMENUHINT
+    L"Inverseaz\u0103 butoanele mouse-ului", // 530 CONTROLSSWAPMOUSE
+    L"Schimb\u0103 \u00EEntre ele butoanele st\u00E2nga \u015Fi dreapta ale mouse-ului", // 531 CONTROLSSWAPMOUSEHINT
+    L"Comenzi pilot", // 532 CONTROLS0
+    L"Comenzi pilot...", // 533 CONTROLS0DOTS
+    L"Comenzi pilot 1", // 534 CONTROLS1
+    L"Comenzi pilot 1...", // 535 CONTROLS1DOTS
+    L"Comenzi pilot 2", // 536 CONTROLS2
+    L"Comenzi pilot 2...", // 537 CONTROLS2DOTS
+    L"Oprire de urgen\u0163\u0103", // 538 CONTROLSEMERGENCY
+    L"Opre\u015Fte imediat orice joc \u00EEn desf\u0103\u015Furare (nu se poate schimba)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
+    L"Sensibilitate", // 541 SENSITIVITY
+    L"Alege sensibilitatea comenzilor navei", // 542 SENSITIVITYHINT
+    L"Minim\u0103", // 543 ENUMSENSITIVITY0
+    L"Sc\u0103zut\u0103", // 544 ENUMSENSITIVITY1
+    L"Medie", // 545 ENUMSENSITIVITY2
+    L"Ridicat\u0103", // 546 ENUMSENSITIVITY3
+    L"Maxim\u0103", // 547 ENUMSENSITIVITY4
+    L"Alege ce buton al mouse-ului folose\u015Fti", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic st\u00E2nga", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic dreapta", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic mijloc", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Tastatur\u0103", // 552 DEVICE_KEYBOARD
     L"Mouse", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
     L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
+    L"Ecran tactil", // 556 DEVICE_TOUCHSCREEN
+    L"Limb\u0103", // 557 CHANGELANGUAGE
+    L"Reporne\u015Fte jocul|\u015Fi alege noua limb\u0103.", // 558 CHANGELANGUAGETEXT
+    L"Zbor solo", // 559 LOCALGAME
+    L"\u00CEnfrunt\u0103 singur curcanii pe acest computer.", // 560 LOCALGAMETEXT
+    L"Zbor cu coechipier", // 561 DOUBLEGAME
+    L"Doi pilo\u0163i \u00EEmpart acest computer \u015Fi gloria.", // 562 DOUBLEGAMETEXT
+    L"Multiplayer acas\u0103", // 563 LANGAME
+    L"P\u00E2n\u0103 la patru pilo\u0163i \u00EEn re\u0163eaua ta local\u0103.", // 564 LANGAMETEXT
+    L"Multiplayer cu prietenii", // 565 INTERNETPRIVATEGAME
+    L"\u00CEnt\u00E2lne\u015Fte-\u0163i prietenii pe internet cu un cuv\u00E2nt-cheie comun.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multiplayer pe internet", // 567 INTERNETGAME
+    L"F\u0103 echip\u0103 cu pilo\u0163i din toat\u0103 lumea.", // 568 INTERNETGAMETEXT
+    L"Reluare", // 569 PLAYBACKGAME
+    L"Revezi un joc \u00EEn re\u0163ea \u00EEnregistrat.", // 570 PLAYBACKGAMETEXT
     L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
     L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Cablu/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
+    L"Mic\u0103", // 575 ENUMNETRANGE0
+    L"Medie", // 576 ENUMNETRANGE1
+    L"Mare", // 577 ENUMNETRANGE2
+    L"\u00CEncep\u0103tor", // 578 ENUMDIFFICULTY0
     L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Supererou", // 580 ENUMDIFFICULTY2
+    L"Pentru boboci proasp\u0103t ie\u015Fi\u0163i din academia de eroi", // 581 DIFFICULTY0HINT
+    L"Recomandat doar v\u00E2n\u0103torilor de curcani experimenta\u0163i", // 582 DIFFICULTY1HINT
+    L"Pentru pilo\u0163ii care m\u0103n\u00E2nc\u0103 curcani la micul dejun", // 583 DIFFICULTY2HINT
+    L"Asistent re\u0163ea", // 584 NETWORKWIZARD
+    L"Asistent re\u0163ea...", // 585 NETWORKWIZARDDOTS
+    L"Acest asistent te ajut\u0103 s\u0103 configurezi re\u0163eaua.", // 586 NETTESTINTRO1
+    L"Acum va fi testat\u0103 conexiunea ta la internet.", // 587 NETTESTINTRO2
+    L"Dac\u0103 firewall-ul \u00EEntreab\u0103,", // 588 NETTESTINTRO3
+    L"permite accesul la internet.", // 589 NETTESTINTRO4
+    L"Test pe desktop", // 590 RUNTESTONDESKTOP
+    L"Ruleaz\u0103 jocul \u00EEntr-o fereastr\u0103 pe durata testului (recomandat)", // 591 RUNTESTONDESKTOPHINT
+    L"Testul conexiunii a reu\u015Fit.", // 592 NETTESTSUCCESS
+    L"Po\u0163i continua, dar unele func\u0163ii de re\u0163ea nu vor fi disponibile.", // 593 NETTESTFAIL1
+    L"Test de vitez\u0103", // 594 FPSTESTTITLE
+    L"Se m\u0103soar\u0103 viteza computerului t\u0103u.", // 595 FPSTESTINTRO1
+    L"Te rog a\u015Fteapt\u0103...", // 596 FPSTESTINTRO2
+    L"Media cadrelor pe secund\u0103: %.1lf", // 597 FPSTESTRESULT
+    L"Computerul t\u0103u nu este destul de rapid pentru jocuri \u00EEn re\u0163ea.", // 598 FPSTESTFAIL1
+    L"Ai nevoie de cel pu\u0163in %.0lf cadre pe secund\u0103.", // 599 FPSTESTFAIL2
+    L"Configurare re\u0163ea", // 600 NETCONFIGTITLE
+    L"Cod de autorizare", // 601 AUTHORIZATIONCODE
+    L"Codul primit \u00EEmpreun\u0103 cu copia ta a jocului, dac\u0103 exist\u0103", // 602 AUTHORIZATIONCODEHINT
+    L"\u0162ara ta", // 603 SELECTYOURCOUNTRY
+    L"Sfat: apas\u0103 o liter\u0103 pentru a s\u0103ri direct la o \u0163ar\u0103", // 604 SELECTYOURCOUNTRYHINT
+    L"Conexiune internet", // 605 NETCONFIGCONNECTION
+    L"Cum te conectezi la internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"Max. pilo\u0163i", // 607 NETCONFIGMAXPLAYERS
+    L"Num\u0103rul maxim de pilo\u0163i \u00EEn jocurile \u00EEn re\u0163ea", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Pentru o experien\u0163\u0103 optim\u0103 \u00EEn re\u0163ea,", // 609 WORLDMAPHINT1
+    L"d\u0103 clic pe hart\u0103 pentru a-\u0163i ajusta loca\u0163ia actual\u0103", // 610 WORLDMAPHINT2
+    L"Verific\u0103-\u0163i conexiunea la internet \u015Fi \u00EEncearc\u0103 din nou.", // 611 CHECKCONNECTION
+    L"Mai multe op\u0163iuni...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Mai multe op\u0163iuni", // 613 HIGHSCOREOPTIONS
+    L"Trimite scorurile", // 614 UPLOADSCORES
+    L"Trimite cele mai bune scoruri \u00EEn Galeria Eroilor mondial\u0103", // 615 UPLOADSCORESHINT
+    L"Trimite cariera", // 616 UPLOADCAREER
+    L"Trimite statisticile carierei tale \u00EEn clasamentul mondial", // 617 UPLOADCAREERHINT
+    L"Se trimite, te rog a\u015Fteapt\u0103...", // 618 UPLOADTEXT1
+    L"Rezultatele tale au ajuns cu bine.", // 619 UPLOADTEXT2
+    L"Mul\u0163umim pentru participare!", // 620 UPLOADTEXT3
+    L"E\u015Fuat cu codul de stare: %d", // 621 FAILEDWITHCODE
+    L"Scoruri mondiale", // 622 WORLDWIDESCORES
+    L"R\u0103sfoie\u015Fte Galeria Eroilor mondial\u0103 (jocul se va \u00EEnchide)", // 623 WORLDWIDESCORESHINT
+    L"Cariere mondiale", // 624 WORLDWIDECAREERS
+    L"R\u0103sfoie\u015Fte clasamentul mondial al carierelor (jocul se va \u00EEnchide)", // 625 WORLDWIDECAREERSHINT
+    L"Reseteaz\u0103 scorurile", // 626 RESETSCORES
+    L"\u015Eterge toate scorurile maxime", // 627 RESETSCORESHINT
+    L"VICTORIE", // 628 HIGHSCOREWON
+    L"Ajutor", // 629 HELPTITLE
+    L"Documenta\u0163ie", // 630 DOCUMENTATION
+    L"R\u0103sfoie\u015Fte documenta\u0163ia jocului (jocul se va \u00EEnchide)", // 631 DOCUMENTATIONHINT
+    L"Ajutor online", // 632 ONLINEHELP
+    L"Ajutor pe site-ul Quillmere (jocul se va \u00EEnchide)", // 633 ONLINEHELPHINT
+    L"Raportare erori", // 634 ERRORREPORTTITLE
+    L"Hopa! Jocul a avut probleme data trecut\u0103.", // 635 ERRORREPORTINTRO1
+    L"Ne po\u0163i trimite un raport ca s\u0103 ne aju\u0163i s\u0103 le rezolv\u0103m.", // 636 ERRORREPORTINTRO2
+    L"Raportul con\u0163ine o captur\u0103 de ecran \u015Fi o \u00EEnregistrare a traficului de re\u0163ea.", // 637 ERRORREPORTINTRO3
+    L"Trimiterea raportului dureaz\u0103 doar o clip\u0103.", // 638 ERRORREPORTWIZARD1
+    L"Nimic altceva nu p\u0103r\u0103se\u015Fte computerul t\u0103u.", // 639 ERRORREPORTWIZARD2
+    L"Se trimit datele erorii (%s octe\u0163i).", // 640 ERRORREPORTUPLOADING
+    L"Te rog a\u015Fteapt\u0103...", // 641 ERRORREPORTPLEASEWAIT
+    L"Serverul este plin.", // 642 ERRORSERVERISFULL
+    L"Joc incompatibil.", // 643 ERRORINCOMPATIBLEGAME
+    L"Ai nevoie cel pu\u0163in de versiunea %s a jocului (tu ai %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Serverul trebuie s\u0103 aib\u0103 cel pu\u0163in versiunea %s a jocului (are %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Conectat la %s", // 646 CONNECTEDTO
+    L"Deconectat de la %s", // 647 DISCONNECTEDFROM
+    L"Deconectat de la server.", // 648 QUITDISCONNECTED
+    L"Utilizatorul a cerut ie\u015Firea.", // 649 QUITUSERQUIT
+    L"Joc terminat.", // 650 QUITGAMEOVER
+    L"Reluare \u00EEncheiat\u0103.", // 651 QUITPLAYBACKFINISHED
+    L"Ie\u015Fire de urgen\u0163\u0103 cerut\u0103.", // 652 QUITEMERGENCY
+    L"Ie\u015Fire dintr-un motiv necunoscut.", // 653 QUITUNKNOWN
+    L"Pilotul \u201E%s\u201D s-a al\u0103turat.", // 654 PLAYERJOINED
+    L"Pilotul \u201E%s\u201D a p\u0103r\u0103sit jocul.", // 655 PLAYERLEFT
+    L"Se invit\u0103 mai mul\u0163i pilo\u0163i...", // 656 INVITINGPLAYERS
+    L"Set\u0103rile jocului", // 657 NETOPTIONSTITLE
+    L"Dificultate", // 658 NETOPTIONSDIFFICULTY
+    L"Dificultatea jocurilor pe care le g\u0103zduie\u015Fti", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Cuv\u00E2nt-cheie", // 660 NETOPTIONSKEYWORD
+    L"E\u015Fti pus \u00EEn pereche doar cu pilo\u0163ii care au acela\u015Fi cuv\u00E2nt-cheie", // 661 NETOPTIONSKEYWORDHINT
+    L"Raz\u0103 de c\u0103utare", // 662 NETOPTIONSRANGE
+    L"C\u00E2t de departe pot fi pilo\u0163ii cu care e\u015Fti pus \u00EEn pereche", // 663 NETOPTIONSRANGEHINT
+    L"Ignor\u0103 jocurile \u00EEn curs", // 664 NETOPTIONSDONOTMATCH
+    L"G\u0103zduie\u015Fte mereu un joc nou \u00EEn loc s\u0103 intri \u00EEn altul", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Portul serverului", // 666 NETOPTIONSFORCEPORT
+    L"Portul de re\u0163ea pe care este g\u0103zduit jocul t\u0103u", // 667 NETOPTIONSFORCEPORTHINT
+    L"Re\u00EEncearc\u0103", // 668 TRYAGAIN
+    L"Porne\u015Fte oricum", // 669 STARTANYWAY
+    L"Eroare primit\u0103: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Pereche cu: %s", // 671 NETMANAGERMATCHEDWITH
+    L"\u00CEnregistrare...", // 672 NETMANAGERREGISTERING
+    L"\u00CEnregistrare reu\u015Fit\u0103!", // 673 NETMANAGERREGISTRATIONOK
+    L"Jocul va fi g\u0103zduit pe acest computer.", // 674 NETMANAGERLOCALHOST
+    L"Jocul este g\u0103zduit la distan\u0163\u0103.", // 675 NETMANAGERREMOTEHOST
+    L"Se a\u015Fteapt\u0103 o pereche...", // 676 NETMANAGERWAITINGFORMATCH
+    L"Se a\u015Fteapt\u0103 clientul de la distan\u0163\u0103...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Se creeaz\u0103 clientul local...", // 678 NETMANAGERCREATELOCAL
+    L"Se a\u015Fteapt\u0103 conectarea clientului nostru local...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Joac\u0103!", // 680 NETMANAGERPLAY
+    L"\u00CEncercarea %d: niciun r\u0103spuns.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"\u00CEncearc\u0103 s\u0103 rulezi din nou asistentul de re\u0163ea.", // 682 NETMANAGERRUNWIZARD
+    L"Nu s-au g\u0103sit jocuri potrivite.", // 683 NETMANAGERNOGAMES1
+    L"Po\u0163i a\u015Ftepta aici alt pilot", // 684 NETMANAGERNOGAMES2
+    L"sau po\u0163i \u00EEncepe oricum, iar al\u0163ii se vor al\u0103tura mai t\u00E2rziu.", // 685 NETMANAGERNOGAMES3
+    L"Niciun r\u0103spuns. Se creeaz\u0103 serverul...", // 686 NETMANAGERCREATESERVER
+    L"Jocurile pe internet nu sunt disponibile.|Ruleaz\u0103 asistentul de re\u0163ea|pentru a afla starea.", // 687 NETGAMESUNAVAILABLE
+    L"Joc solo", // 688 SOLOTITLE
+    L"Continu\u0103 misiunea", // 689 SOLOCONTINUEGAME
+    L"Continu\u0103 jocul de unde ai r\u0103mas.", // 690 SOLOCONTINUEGAMEHINT1
+    L"\u00CEncepe la ultimul sistem stelar vizitat.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Nu ai \u00EEnc\u0103 nicio misiune salvat\u0103.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Misiune nou\u0103", // 693 SOLONEWGAME
+    L"ATEN\u0162IE: orice progres existent se va pierde!", // 694 SOLONEWGAMEHINT1
+    L"Alege dificultatea misiunii:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere prezint\u0103", // 696 QUILLMEREPRESENTS
+    L"Quillmere a prezentat", // 697 QUILLMEREPRESENTED
+    L"SF\u00C2R\u015EIT", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Demult, nu foarte departe de aici,", // 700 INTRO21
+    L"P\u0103m\u00E2ntul a respins marea invazie a curcanilor.", // 701 INTRO22
+    L"Invadatorii au fost alunga\u0163i,", // 702 INTRO33
+    L"flotele lor s-au risipit pe cer,", // 703 INTRO34
+    L"iar p\u0103m\u00E2ntenii s-au \u00EEntors", // 704 INTRO35
+    L"la distrac\u0163ia lor preferat\u0103: m\u00E2ncatul.", // 705 INTRO36
+    L"Ani la r\u00E2nd, cerul a fost lini\u015Ftit.", // 706 INTRO41
+    L"Pe fiecare lun\u0103 s-au deschis restaurante cu burgeri.", // 707 INTRO42
+    L"Credeam c\u0103 am sc\u0103pat de curcani pentru totdeauna.", // 708 INTRO43
+    L"Ne-am \u00EEn\u015Felat.", // 709 INTRO44
+    L"Aveau ajutor din afar\u0103.", // 710 INTRO51
+    L"Undeva, cineva le construia", // 711 INTRO52
+    L"cel mai mare tun de ou\u0103 v\u0103zut vreodat\u0103 \u00EEn univers.", // 712 INTRO53
+    L"\u015Ei erau nemilo\u015Fi.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Acum un singur pilot mai st\u0103 \u00EEntre P\u0103m\u00E2nt", // 716 INTRO61
+    L"\u015Fi o omlet\u0103 foarte, foarte mare.", // 717 INTRO62
+    L"Pune-\u0163i centura, eroule.", // 718 INTRO63
+    L"Cina e servit\u0103.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
     L"My career", // 722 MYCAREER
