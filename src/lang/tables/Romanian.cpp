@@ -726,125 +726,125 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cina e servit\u0103.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Cariera mea", // 722 MYCAREER
+    L"Medalii", // 723 MEDALS
+    L"Medalii de carier\u0103", // 724 CAREERMEDALS
+    L"Statistici", // 725 STATISTICS
+    L"Statistici de carier\u0103", // 726 CAREERSTATISTICS
+    L"Deblocabile", // 727 UNLOCKABLES
+    L"Deblocabile...", // 728 UNLOCKABLESDOTS
+    L"Deblocabile de carier\u0103", // 729 CAREERUNLOCKABLES
+    L"Detalii...", // 730 DETAILSDOTS
+    L"\u000E Deblocheaz\u0103", // 731 UNLOCK
+    L"Deblocate: %d/%d", // 732 UNLOCKED
+    L"Supererou", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permite alegerea celui mai greu nivel de dificultate.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicator de daune", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Arat\u0103 daunele provocate inamicilor.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicator de puncte", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Arat\u0103 punctele primite de pilot.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicator de progres", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Arat\u0103 procentul de daune provocate \u00EEn fiecare val.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Furculi\u0163a \u00EEn\u0163ep\u0103toare", // 741 UNLOCKABLEFORKWEAPON
+    L"Permite folosirea armei-furculi\u0163\u0103 ultrasecrete.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombe-min\u0103", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lanseaz\u0103 bombe-min\u0103 \u00EEn loc de rachete.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Pu\u015Fca cu plasm\u0103", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permite folosirea armei Pu\u015Fca cu plasm\u0103 din \u201ECrestmoor\u201D.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Mitraliera Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permite folosirea armei Mitraliera Vulcan din \u201ECrestmoor\u201D.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Andocare extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (aripa exterioar\u0103 babord).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Andocare extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (aripa exterioar\u0103 tribord).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Andocare extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (pupa, babord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Andocare extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (pupa, tribord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"Nava pilotului Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Arme din start", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Toate armele sunt disponibile \u00EEnc\u0103 din primul val.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Sateli\u0163i din start", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"To\u0163i sateli\u0163ii sunt disponibili \u00EEnc\u0103 din primul val.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Costume mulate", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Curcanii \u00EEn dungi poart\u0103 costume mulate de gimnastic\u0103.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Contor de distrugere", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Arat\u0103 un indicator de distrugere \u00EEn carling\u0103.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motor verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un reactor de fuziune casnic alimentat cu 42 de bani\u0163e de mere verzi. Consumul poate varia.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motor portocaliu", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Oxigen solid hipercomprimat. Cel mai v\u00E2ndut \u00EEn peste 700 de galaxii.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motor albastru", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energie din fisiunea nuclear\u0103 a atomilor de RnB. Aten\u0163ie: inhalarea gazelor de e\u015Fapament poate provoca melancolie.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Scor total", // 773 STATSCORE
+    L"Timp de zbor", // 774 STATPLAYTIME
+    L"Misiuni zburate", // 775 STATMISSIONSFLOWN
+    L"Misiuni \u00EEncheiate", // 776 STATMISSIONSCOMPLETED
+    L"Rachete lansate", // 777 STATMISSILESFIRED
+    L"Vie\u0163i pierdute", // 778 STATLIVESLOST
+    L"Chei adunate", // 779 STATKEYSCOLLECTED
+    L"Precizie de tragere", // 780 STATSHOTACCURACY
+    L"Bonusuri de putere adunate", // 781 STATPOWERUPSCOLLECTED
+    L"M\u00E2ncare adunat\u0103", // 782 STATFOODCOLLECTED
+    L"Monede adunate", // 783 STATCOINSCOLLECTED
+    L"Rat\u0103 de dobor\u00E2re", // 784 STATKILLRATIO
+    L"Medalia Anihil\u0103rii", // 785 MEDALWAVE30MULTIKILL
+    L"Crucea de Onoare a L\u0103comiei Verzi", // 786 MEDALWAVE90COINS
+    L"Premiul de Merit pentru Ochire", // 787 MEDALWAVE90ACCURACY
+    L"Medalia Marelui Apetit", // 788 MEDALWAVE90FOOD
+    L"Medalia de Excelen\u0163\u0103 a V\u00E2n\u0103torului de Curcani", // 789 MEDALPLANET90KILLRATIO
+    L"Certificatul de Merit \u201EOu Tare\u201D", // 790 MEDALPLANETNODEATHS
+    L"Medalia de Recunoa\u015Ftere a St\u0103p\u00E2nirii de Sine", // 791 MEDALPLANETNOMISSILES
+    L"Distinc\u0163ia Remarcabil\u0103 \u201EF\u0103r\u0103 Ajutor\u201D", // 792 MEDALPLANETNOSATELLITES
+    L"Premiul Onorific \u201EOri Curajos, ori Nebun\u201D", // 793 MEDALPLANETNOPOWERUPS
+    L"Medalia Suprem\u0103 a Economiei Bugetare", // 794 MEDALGAMENOMISSILES
+    L"Medalia Excep\u0163ional\u0103 \u201EArmata de Unul Singur\u201D", // 795 MEDALGAMENOSATELLITES
+    L"Premiul pentru Cel Mai Mare V\u00E2n\u0103tor de Curcani din Toate Timpurile", // 796 MEDALGAMENODEATHS
+    L"Trofeul de Campanie Erou \u00CEncep\u0103tor", // 797 MEDALWINDIFFICULTY0
+    L"Trofeul de Campanie V\u00E2n\u0103tor de Curcani Veteran", // 798 MEDALWINDIFFICULTY1
+    L"Trofeul de Campanie \u201EM\u0103n\u00E2nc Curcani la Micul Dejun\u201D", // 799 MEDALWINDIFFICULTY2
+    L"Acordat\u0103 pentru dobor\u00E2rea a 30 sau mai mul\u0163i inamici deodat\u0103", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Acordat\u0103 pentru adunarea a 90% din monede \u00EEntr-un singur val", // 801 MEDALWAVE90COINSHINT
+    L"Acordat\u0103 pentru o precizie de 90% \u00EEntr-un singur val", // 802 MEDALWAVE90ACCURACYHINT
+    L"Acordat\u0103 pentru adunarea a 90% din m\u00E2ncare \u00EEntr-un singur val", // 803 MEDALWAVE90FOODHINT
+    L"Acordat\u0103 pentru o rat\u0103 de dobor\u00E2re de 90% \u00EEntr-un singur sistem stelar", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Acordat\u0103 pentru nicio moarte \u00EEntr-un singur sistem stelar", // 805 MEDALPLANETNODEATHSHINT
+    L"Acordat\u0103 pentru nicio rachet\u0103 folosit\u0103 \u00EEntr-un singur sistem stelar", // 806 MEDALPLANETNOMISSILESHINT
+    L"Acordat\u0103 pentru niciun satelit folosit \u00EEntr-un singur sistem stelar", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Acordat\u0103 pentru niciun bonus de putere folosit \u00EEntr-un singur sistem stelar", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Acordat\u0103 pentru o misiune \u00EEntreag\u0103 f\u0103r\u0103 nicio rachet\u0103", // 809 MEDALGAMENOMISSILESHINT
+    L"Acordat\u0103 pentru o misiune \u00EEntreag\u0103 f\u0103r\u0103 sateli\u0163i", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Acordat\u0103 pentru o misiune \u00EEntreag\u0103 f\u0103r\u0103 s\u0103 mori niciodat\u0103", // 811 MEDALGAMENODEATHSHINT
+    L"Acordat\u0103 pentru \u00EEncheierea unei misiuni la dificultatea \u00EEncep\u0103tor", // 812 MEDALWINDIFFICULTY0HINT
+    L"Acordat\u0103 pentru \u00EEncheierea unei misiuni la dificultatea veteran", // 813 MEDALWINDIFFICULTY1HINT
+    L"Acordat\u0103 pentru \u00EEncheierea unei misiuni la dificultatea supererou", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN OSP\u0102\u0162 PRINTRE STELE", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere \u015Fi echipa PV7 Emberfeast. Toate drepturile rezervate.", // 817 COPYRIGHT
+    L"Credite", // 818 CREDITS
+    L"Design de joc,", // 819 CREDITS1A1
+    L"programare", // 820 CREDITS1A2
+    L"\u015Fi grafic\u0103", // 821 CREDITS1A3
+    L"Echipa PV7 Emberfeast", // 822 CREDITS1B
+    L"Muzic\u0103", // 823 CREDITS2A
+    L"Buc\u0103t\u0103ria sonor\u0103 Quillmere", // 824 CREDITS2B1
+    L"Fiecare not\u0103 g\u0103tit\u0103 \u00EEn cod", // 825 CREDITS2B2
+    L"Cercetare", // 826 CREDITS3A
+    L"O gr\u0103mad\u0103 de burgeri", // 827 CREDITS3B
+    L"Logistic\u0103", // 828 CREDITS4A
+    L"Ma\u015Finile de compilare, zi \u015Fi noapte", // 829 CREDITS4B
+    L"Localizare", // 830 CREDITS5A
+    L"Francez\u0103: echipa de traducere", // 831 CREDITS5B1
+    L"German\u0103: echipa de traducere", // 832 CREDITS5B2
+    L"Italian\u0103: echipa de traducere", // 833 CREDITS5B3
+    L"Spaniol\u0103: echipa de traducere", // 834 CREDITS5B4
+    L"Rus\u0103: echipa de traducere", // 835 CREDITS5B5
+    L"Ebraic\u0103: echipa de traducere", // 836 CREDITS5B6
+    L"Greac\u0103: echipa de traducere", // 837 CREDITS5B7
+    L"Rom\u00E2n\u0103: echipa de traducere", // 838 CREDITS5B8
+    L"Portughez\u0103: echipa de traducere", // 839 CREDITS5B9
+    L"Polonez\u0103: echipa de traducere", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Mul\u0163umiri speciale", // 851 CREDITS6A
+    L"Tuturor celor care au cerut vreodat\u0103 cartofi pr\u0103ji\u0163i \u00EEn plus", // 852 CREDITS6B
+    L"Asigurarea calit\u0103\u0163ii", // 853 CREDITS10A
+    L"Suitele de teste automate", // 854 CREDITS10B00
+    L"Verificatorul de sincronizare", // 855 CREDITS10B01
+    L"Compil\u0103rile cu sanitizere", // 856 CREDITS10B02
+    L"Ferma de fuzzing", // 857 CREDITS10B03
+    L"Jocurile \u00EEn re\u0163ea \u00EEnregistrate", // 858 CREDITS10B04
+    L"Driverele de benchmark", // 859 CREDITS10B05
+    L"Dispozitivul grafic f\u0103r\u0103 ecran", // 860 CREDITS10B06
+    L"Mixerul audio silen\u0163ios", // 861 CREDITS10B07
+    L"Tastatura programat\u0103", // 862 CREDITS10B08
+    L"Re\u0163eaua local\u0103 emulat\u0103", // 863 CREDITS10B09
+    L"Cadet \u201EDrumstick\u201D", // 864 CREDITS10B10
+    L"Aspirant \u201EWishbone\u201D", // 865 CREDITS10B11
+    L"Locotenent \u201EGiblet\u201D", // 866 CREDITS10B12
+    L"C\u0103pitan \u201EGravy\u201D", // 867 CREDITS10B13
+    L"Maior \u201ECranberry\u201D", // 868 CREDITS10B14
+    L"Comandant \u201EStuffing\u201D", // 869 CREDITS10B15
+    L"Colonel \u201EPickle\u201D", // 870 CREDITS10B16
+    L"Lider de forma\u0163ie \u201EWaffle\u201D", // 871 CREDITS10B17
+    L"\u015Eef de escadril\u0103 \u201ENugget\u201D", // 872 CREDITS10B18
+    L"Ofi\u0163er de zbor \u201EBiscuit\u201D", // 873 CREDITS10B19
+    L"Pilot de teste \u201ECrouton\u201D", // 874 CREDITS10B20
+    L"Cadet \u201EDumpling\u201D", // 875 CREDITS10B21
+    L"Aspirant \u201EMeatball\u201D", // 876 CREDITS10B22
+    L"Locotenent \u201EPancake\u201D", // 877 CREDITS10B23
+    L"C\u0103pitan \u201EPretzel\u201D", // 878 CREDITS10B24
+    L"Maior \u201EMuffin\u201D", // 879 CREDITS10B25
+    L"Comandant \u201ENoodle\u201D", // 880 CREDITS10B26
+    L"Colonel \u201ESprinkles\u201D", // 881 CREDITS10B27
+    L"Lider de forma\u0163ie \u201ECustard\u201D", // 882 CREDITS10B28
+    L"\u015Eef de escadril\u0103 \u201EParsnip\u201D", // 883 CREDITS10B29
+    L"Ofi\u0163er de zbor \u201ETurnip\u201D", // 884 CREDITS10B30
+    L"Pilot de teste \u201ERadish\u201D", // 885 CREDITS10B31
+    L"Cadet \u201EPepper\u201D", // 886 CREDITS10B32
+    L"Aspirant \u201ENutmeg\u201D", // 887 CREDITS10B33
+    L"Locotenent \u201ESaffron\u201D", // 888 CREDITS10B34
+    L"C\u0103pitan \u201EPaprika\u201D", // 889 CREDITS10B35
+    L"Maior \u201EOregano\u201D", // 890 CREDITS10B36
+    L"Comandant \u201EBasil\u201D", // 891 CREDITS10B37
+    L"Colonel \u201ECinnamon\u201D", // 892 CREDITS10B38
+    L"Lider de forma\u0163ie \u201EGinger\u201D", // 893 CREDITS10B39
+    L"\u015Eef de escadril\u0103 \u201EMustard\u201D", // 894 CREDITS10B40
+    L"Ofi\u0163er de zbor \u201ERelish\u201D", // 895 CREDITS10B41
+    L"Pilot de teste \u201EKetchup\u201D", // 896 CREDITS10B42
+    L"Cadet \u201EMayo\u201D", // 897 CREDITS10B43
+    L"Aspirant \u201ESesame\u201D", // 898 CREDITS10B44
+    L"Locotenent \u201EPoppyseed\u201D", // 899 CREDITS10B45
+    L"C\u0103pitan \u201EBrioche\u201D", // 900 CREDITS10B46
+    L"Maior \u201EBagel\u201D", // 901 CREDITS10B47
+    L"Comandant \u201ECrumpet\u201D", // 902 CREDITS10B48
+    L"Colonel \u201EScone\u201D", // 903 CREDITS10B49
+    L"Lider de forma\u0163ie \u201EToffee\u201D", // 904 CREDITS10B50
+    L"\u015Eef de escadril\u0103 \u201EFudge\u201D", // 905 CREDITS10B51
+    L"Ofi\u0163er de zbor \u201EMarzipan\u201D", // 906 CREDITS10B52
+    L"Pilot de teste \u201ENougat\u201D", // 907 CREDITS10B53
+    L"Cadet \u201EPraline\u201D", // 908 CREDITS10B54
+    L"Aspirant \u201ECaramel\u201D", // 909 CREDITS10B55
+    L"Locotenent \u201EMeringue\u201D", // 910 CREDITS10B56
+    L"C\u0103pitan \u201ESorbet\u201D", // 911 CREDITS10B57
+    L"Maior \u201EGelato\u201D", // 912 CREDITS10B58
+    L"Comandant \u201ETrifle\u201D", // 913 CREDITS10B59
+    L"Colonel \u201EStrudel\u201D", // 914 CREDITS10B60
+    L"Lider de forma\u0163ie \u201ECobbler\u201D", // 915 CREDITS10B61
+    L"\u015Eef de escadril\u0103 \u201ECrumble\u201D", // 916 CREDITS10B62
+    L"Ofi\u0163er de zbor \u201EFlapjack\u201D", // 917 CREDITS10B63
+    L"Pilot de teste \u201EGriddle\u201D", // 918 CREDITS10B64
+    L"Cadet \u201ESkillet\u201D", // 919 CREDITS10B65
+    L"Aspirant \u201ESpatula\u201D", // 920 CREDITS10B66
+    L"Locotenent \u201EWhisk\u201D", // 921 CREDITS10B67
+    L"C\u0103pitan \u201ELadle\u201D", // 922 CREDITS10B68
+    L"Maior \u201EColander\u201D", // 923 CREDITS10B69
+    L"Comandant \u201EToaster\u201D", // 924 CREDITS10B70
+    L"Colonel \u201EBlender\u201D", // 925 CREDITS10B71
+    L"Lider de forma\u0163ie \u201ERolling Pin\u201D", // 926 CREDITS10B72
+    L"\u015Eef de escadril\u0103 \u201EEgg Timer\u201D", // 927 CREDITS10B73
+    L"Ofi\u0163er de zbor \u201ECorkscrew\u201D", // 928 CREDITS10B74
+    L"Pilot de teste \u201ETeaspoon\u201D", // 929 CREDITS10B75
+    L"Cadet \u201EButter Knife\u201D", // 930 CREDITS10B76
+    L"Aspirant \u201ESoup Spoon\u201D", // 931 CREDITS10B77
+    L"Locotenent \u201ESalad Fork\u201D", // 932 CREDITS10B78
+    L"C\u0103pitan \u201ENapkin\u201D", // 933 CREDITS10B79
+    L"Maior \u201EDoily\u201D", // 934 CREDITS10B80
+    L"Comandant \u201EApron\u201D", // 935 CREDITS10B81
+    L"Colonel \u201EOven Mitt\u201D", // 936 CREDITS10B82
+    L"Lider de forma\u0163ie \u201ETea Towel\u201D", // 937 CREDITS10B83
+    L"\u015Eef de escadril\u0103 \u201EBreadbin\u201D", // 938 CREDITS10B84
+    L"Ofi\u0163er de zbor \u201ELunchbox\u201D", // 939 CREDITS10B85
+    L"Pilot de teste \u201EPicnic\u201D", // 940 CREDITS10B86
+    L"Cadet \u201EBarbecue\u201D", // 941 CREDITS10B87
+    L"Aspirant \u201ERotisserie\u201D", // 942 CREDITS10B88
+    L"Locotenent \u201EHot Sauce\u201D", // 943 CREDITS10B89
+    L"C\u0103pitan \u201ESide Salad\u201D", // 944 CREDITS10B90
+    L"Maior \u201EOnion Ring\u201D", // 945 CREDITS10B91
+    L"Comandant \u201EMilkshake\u201D", // 946 CREDITS10B92
+    L"Colonel \u201ESundae\u201D", // 947 CREDITS10B93
+    L"Lider de forma\u0163ie \u201EDoughnut\u201D", // 948 CREDITS10B94
+    L"\u015Eef de escadril\u0103 \u201ECroissant\u201D", // 949 CREDITS10B95
+    L"Ofi\u0163er de zbor \u201EPastry\u201D", // 950 CREDITS10B96
+    L"Pilot de teste \u201ETurnover\u201D", // 951 CREDITS10B97
+    L"Cadet \u201EDim Sum\u201D", // 952 CREDITS10B98
+    L"Aspirant \u201ESpring Roll\u201D", // 953 CREDITS10B99
+    L"Locotenent \u201EWonton\u201D", // 954 CREDITS10B100
+    L"C\u0103pitan \u201EPierogi\u201D", // 955 CREDITS10B101
+    L"Maior \u201ERavioli\u201D", // 956 CREDITS10B102
+    L"Comandant \u201EGnocchi\u201D", // 957 CREDITS10B103
+    L"Colonel \u201ELasagne\u201D", // 958 CREDITS10B104
+    L"Lider de forma\u0163ie \u201ERisotto\u201D", // 959 CREDITS10B105
+    L"\u015Eef de escadril\u0103 \u201EPaella\u201D", // 960 CREDITS10B106
+    L"Ofi\u0163er de zbor \u201EGoulash\u201D", // 961 CREDITS10B107
+    L"Pilot de teste \u201EChowder\u201D", // 962 CREDITS10B108
+    L"Cadet \u201EGumbo\u201D", // 963 CREDITS10B109
+    L"Aspirant \u201ECasserole\u201D", // 964 CREDITS10B110
+    L"Locotenent \u201EHotpot\u201D", // 965 CREDITS10B111
+    L"C\u0103pitan \u201EFondue\u201D", // 966 CREDITS10B112
+    L"Maior \u201ERaclette\u201D", // 967 CREDITS10B113
+    L"Comandant \u201EOmelette\u201D", // 968 CREDITS10B114
+    L"Colonel \u201EQuiche\u201D", // 969 CREDITS10B115
+    L"Lider de forma\u0163ie \u201ESouffle\u201D", // 970 CREDITS10B116
+    L"\u015Eef de escadril\u0103 \u201EFrittata\u201D", // 971 CREDITS10B117
+    L"Ofi\u0163er de zbor \u201EHash Brown\u201D", // 972 CREDITS10B118
+    L"Pilot de teste \u201EFrench Toast\u201D", // 973 CREDITS10B119
+    L"Cadet \u201EPorridge\u201D", // 974 CREDITS10B120
+    L"Aspirant \u201EGranola\u201D", // 975 CREDITS10B121
+    L"Locotenent \u201EMuesli\u201D", // 976 CREDITS10B122
+    L"C\u0103pitan \u201ESmoothie\u201D", // 977 CREDITS10B123
+    L"Maior \u201ELemonade\u201D", // 978 CREDITS10B124
+    L"Comandant \u201ECocoa\u201D", // 979 CREDITS10B125
+    L"Colonel \u201ELatte\u201D", // 980 CREDITS10B126
+    L"Lider de forma\u0163ie \u201EEspresso\u201D", // 981 CREDITS10B127
+    L"\u015Eef de escadril\u0103 \u201EDill\u201D", // 982 CREDITS10B128
+    L"Ofi\u0163er de zbor \u201EChive\u201D", // 983 CREDITS10B129
+    L"Pilot de teste \u201ELeek\u201D", // 984 CREDITS10B130
+    L"Cadet \u201EShallot\u201D", // 985 CREDITS10B131
+    L"Aspirant \u201EFennel\u201D", // 986 CREDITS10B132
+    L"Locotenent \u201EKale\u201D", // 987 CREDITS10B133
+    L"C\u0103pitan \u201ESprout\u201D", // 988 CREDITS10B134
+    L"Maior \u201EPumpkin\u201D", // 989 CREDITS10B135
+    L"Comandant \u201ESquash\u201D", // 990 CREDITS10B136
+    L"Colonel \u201EZucchini\u201D", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Scor", // 1011 SCORE
+    L"Vie\u0163i", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1027,47 +1027,47 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Emerald Drift", // 1020 PLANETNAME6
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
-    L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Sta\u0163ia Patty", // 1023 PLANETNAME9
+    L"Bra\u0163ul Orion", // 1024 PLANETNAME10
+    L"Orbita P\u0103m\u00E2ntului", // 1025 PLANETNAME11
+    L"Sistemul Solar", // 1026 SOLARSYSTEM
+    L"Blaster ionic", // 1027 WEAPONNAME0
+    L"Tun cu neutroni", // 1028 WEAPONNAME1
+    L"Tun laser", // 1029 WEAPONNAME2
+    L"Mitraliera Vulcan", // 1030 WEAPONNAME3
+    L"Friteuza fulger", // 1031 WEAPONNAME4
+    L"Pu\u015Fca cu plasm\u0103", // 1032 WEAPONNAME5
+    L"Furculi\u0163a \u00EEn\u0163ep\u0103toare", // 1033 WEAPONNAME6
+    L"Tun electromagnetic cu bor", // 1034 WEAPONNAME7
+    L"Roi de fotoni", // 1035 WEAPONNAME8
+    L"Flux de pozitroni", // 1036 WEAPONNAME9
+    L"Microtun", // 1037 SATELLITENAME0
+    L"Gr\u0103tarul", // 1038 SATELLITENAME1
+    L"Tunul gripei aviare", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Ordinea ciugulitului", // 1041 BONUSNAME0
+    L"Via\u0163\u0103 \u00EEn plus!", // 1042 BONUSNAME1
+    L"Rachet\u0103 \u00EEn plus!", // 1043 BONUSNAME2
+    L"Putere maxim\u0103!", // 1044 BONUSNAME3
+    L"Schimbare de arm\u0103", // 1045 BONUSNAME4
+    L"Putere de foc", // 1046 BONUSNAME5
+    L"Multi-dobor\u00E2re", // 1047 BONUSNAME6
+    L"Caritate", // 1048 BONUSNAME7
+    L"Por\u0163ie gigant!", // 1049 BONUSNAME8
+    L"Cur\u0103\u0163enie total\u0103", // 1050 BONUSNAME9
+    L"Pas\u0103rea matinal\u0103", // 1051 BONUSNAME10
+    L"Medalii de carier\u0103 acordate", // 1052 BONUSNAME11
+    L"Cheie adunat\u0103", // 1053 BONUSNAME12
+    L"Satelit", // 1054 BONUSNAME13
+    L"ZON\u0102 PERICULOAS\u0102!", // 1055 DANGERZONE
+    L"ZON\u0102 SIGUR\u0102", // 1056 SAFEZONE
+    L"SUPRA\u00CENC\u0102LZIRE!", // 1057 OVERHEAT
+    L"Pauz\u0103", // 1058 PAUSED
+    L"Reia jocul", // 1059 RESUME
+    L"Continu\u0103 s\u0103 joci", // 1060 RESUMEHINT
+    L"Ie\u015Fi din joc", // 1061 QUITGAME
+    L"P\u0103r\u0103se\u015Fte jocul curent (progresul t\u0103u este salvat)", // 1062 QUITGAMEHINT
+    L"Trimite mesaj:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
