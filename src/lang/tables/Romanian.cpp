@@ -1154,320 +1154,320 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
+    L"Galaxia noastr\u0103: patru sute de miliarde de stele.", // 1150 CUTSCENEINTRO1X1
+    L"\u015Ei doar la una dintre ele g\u0103se\u015Fti un burger ca lumea.", // 1151 CUTSCENEINTRO1X2
+    L"Sistemul Solar.", // 1152 CUTSCENEINTRO2X1
+    L"O stea, opt planete \u015Fi o mul\u0163ime de snack-baruri.", // 1153 CUTSCENEINTRO2X2
+    L"Pa\u015Fnic. Lini\u015Ftit. Doar pu\u0163in \u00EEnfometat.", // 1154 CUTSCENEINTRO2X3
+    L"Aici, dincolo de orbita P\u0103m\u00E2ntului...", // 1155 CUTSCENEINTRO2X4
+    L"...se afl\u0103 cel mai bun restaurant cu burgeri de pe cer.", // 1156 CUTSCENEINTRO2X5
+    L"Iar eroul nostru tocmai a terminat o tur\u0103 foarte lung\u0103.", // 1157 CUTSCENEINTRO2X6
+    L"A\u015F vrea un cheeseburger triplu cu extra castrave\u0163i mura\u0163i...", // 1158 CUTSCENEINTRO2X7
+    L"...dou\u0103 por\u0163ii mari de cartofi, un turn de inele de ceap\u0103...", // 1159 CUTSCENEINTRO2X8
+    L"...un milkshake de ciocolat\u0103... nu, mai bine dou\u0103...", // 1160 CUTSCENEINTRO2X9
+    L"...o g\u0103leat\u0103 de pulpe...", // 1161 CUTSCENEINTRO2X10
+    L"...o salat\u0103, pentru echilibru...", // 1162 CUTSCENEINTRO2X11
+    L"...trei pl\u0103cinte cu mere...", // 1163 CUTSCENEINTRO2X12
+    L"Eroul nostru ar putea sta aici o vreme.", // 1164 CUTSCENEINTRO2X13
+    L"...\u015Fi ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Uau!", // 1166 CUTSCENEINTRO2X15
+    L"H\u0103?", // 1167 CUTSCENEINTRO2X16
+    L"Cine e acolo?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, c\u0103pitanul navei Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Am zburat cale lung\u0103 ca s\u0103 te g\u0103sesc, p\u0103m\u00E2nteanule.", // 1170 CUTSCENEINTRO2X19
+    L"Curcanii s-au \u00EEntors \u015Fi sunt mai furio\u015Fi ca niciodat\u0103.", // 1171 CUTSCENEINTRO2X20
+    L"Construiesc un tun de ou\u0103 uria\u015F dincolo de portalul acela.", // 1172 CUTSCENEINTRO2X21
+    L"C\u00E2nd \u00EEl termin\u0103, \u00EEl vor \u00EEndrepta spre planeta ta.", // 1173 CUTSCENEINTRO2X22
+    L"Am nevoie de cel mai bun pilot din Sistemul Solar. E\u015Fti cu mine?", // 1174 CUTSCENEINTRO2X23
+    L"\u00CEmi pare r\u0103u, amice. Nu sunt de serviciu.", // 1175 CUTSCENEINTRO2X24
+    L"\u00CEn plus, tocmai am comandat cea mai mare mas\u0103 din via\u0163a mea.", // 1176 CUTSCENEINTRO2X25
+    L"\u015Etii c\u00E2t de lung\u0103 era coada?", // 1177 CUTSCENEINTRO2X26
+    L"Caut\u0103 pe altcineva s\u0103 salveze lumea.", // 1178 CUTSCENEINTRO2X27
+    L"Bine.", // 1179 CUTSCENEINTRO2X28
+    L"Stai... spre ce anume e \u00EEndreptat tunul acela?", // 1180 CUTSCENEINTRO2X29
+    L"Spre P\u0103m\u00E2nt. Mai exact, spre restaurantul acesta.", // 1181 CUTSCENEINTRO2X30
+    L"CE?! Nimeni nu se atinge de burgerii mei!", // 1182 CUTSCENEINTRO2X31
+    L"\u0162ine\u0163i-mi comanda cald\u0103, m\u0103 \u00EEntorc imediat!", // 1183 CUTSCENEINTRO2X32
+    L"Arat\u0103-mi drumul, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"Portalul \u00EEl azv\u00E2rle pe eroul nostru peste cer...", // 1185 CUTSCENEINTRO3X1
+    L"...departe dincolo de Calea Lactee, \u00EEn galaxia curcanilor.", // 1186 CUTSCENEINTRO3X2
+    L"\u00CEntre timp, \u00EEn cel\u0103lalt cap\u0103t al universului...", // 1187 CUTSCENEINTRO4X1
+    L"...curcanii dau ultimele retu\u015Furi armei lor supreme.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Unde e\u015Fti?", // 1189 CUTSCENEINTRO5X1
+    L"Frumos tun ave\u0163i aici...", // 1190 CUTSCENEINTRO5X2
+    L"V\u0103 deranjeaz\u0103 dac\u0103 vi-l \u00EEmprumut o secund\u0103?", // 1191 CUTSCENEINTRO5X3
+    L"Tunul se \u00EEncarc\u0103!", // 1192 CUTSCENEINTRO5X4
+    L"Eroul nostru alege o retragere tactic\u0103.", // 1193 CUTSCENEINTRO5X5
+    L"Lovitur\u0103 direct\u0103. Tunul de ou\u0103 func\u0163ioneaz\u0103.", // 1194 CUTSCENEINTRO6X1
+    L"A fost doar o lovitur\u0103 de prob\u0103.", // 1195 CUTSCENEINTRO6X2
+    L"\u0162inta adev\u0103rat\u0103 e mult mai mare...", // 1196 CUTSCENEINTRO6X3
+    L"...\u015Fi are un restaurant cu burgeri pe ea.", // 1197 CUTSCENEINTRO6X4
+    L"\u0102\u0103\u0103... salut, curcanilor. Vreme bun\u0103 de gr\u0103tar, nu?", // 1198 CUTSCENEINTRO6X5
+    L"Curcanii nu apreciaz\u0103 glumele despre gr\u0103tar.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Unde ai fost?", // 1200 CUTSCENEWINGMAN1
+    L"Am \u00EEnt\u00E2rziat, dar cu stil.", // 1201 CUTSCENEWINGMAN2
+    L"Frumoas\u0103 nav\u0103, apropo.", // 1202 CUTSCENEWINGMAN3
+    L"\u0102\u0103\u0103... tu ai fost?", // 1203 CUTSCENEWINGMAN4
+    L"Am v\u0103zut tunul de ou\u0103. E enorm!", // 1204 CUTSCENEWINGMAN5
+    L"L-am v\u0103zut \u015Fi eu. L-au testat pe o sta\u0163ie de lupt\u0103.", // 1205 CUTSCENEWINGMAN6
+    L"N-a mai r\u0103mas dec\u00E2t fier vechi f\u0103cut jum\u0103ri.", // 1206 CUTSCENEWINGMAN7
+    L"Acum curcanii \u00EEl remorcheaz\u0103 spre cel mai apropiat portal.", // 1207 CUTSCENEWINGMAN8
+    L"Unde duce portalul acela?", // 1208 CUTSCENEWINGMAN9
+    L"Fiecare portal de aici duce undeva. \u0102sta duce spre necazuri.", // 1209 CUTSCENEWINGMAN10
+    L"Genul meu preferat.", // 1210 CUTSCENEWINGMAN11
+    L"Tunul e lent, dar e p\u0103zit de o armat\u0103 \u00EEntreag\u0103.", // 1211 CUTSCENEWINGMAN12
+    L"Atunci trecem prin to\u0163i curcanii dintre noi \u015Fi tunul acela.", // 1212 CUTSCENEWINGMAN13
+    L"Val dup\u0103 val, dac\u0103 e nevoie.", // 1213 CUTSCENEWINGMAN14
+    L"Nimeni nu-mi amenin\u0163\u0103 pr\u00E2nzul.", // 1214 CUTSCENEWINGMAN15
+    L"Credeam c\u0103 ai zis c\u0103 era cina.", // 1215 CUTSCENEWINGMAN16
+    L"Orice ar fi fost, ai l\u0103sat-o la restaurantul acela.", // 1216 CUTSCENEWINGMAN17
+    L"Nu-mi aminti. Stomacul meu face mai mult zgomot dec\u00E2t motoarele.", // 1217 CUTSCENEWINGMAN18
+    L"Se g\u0103se\u015Fte vreo gustare pe aici?", // 1218 CUTSCENEWINGMAN19
+    L"Doar dac\u0103 \u00EE\u0163i place curcanul.", // 1219 CUTSCENEWINGMAN20
+    L"Stai, nu r\u0103spunde.", // 1220 CUTSCENEWINGMAN21
+    L"Ascult\u0103. Nava mea e rapid\u0103, dar nu e nav\u0103 de r\u0103zboi.", // 1221 CUTSCENEWINGMAN22
+    L"Zbor cu tine o vreme,", // 1222 CUTSCENEWINGMAN23
+    L"dar va trebui s\u0103 tragi tu aproape tot.", // 1223 CUTSCENEWINGMAN24
+    L"S-a f\u0103cut!", // 1224 CUTSCENEWINGMAN25
+    L"S\u0103 mergem!", // 1225 CUTSCENEWINGMAN26
+    L"Nu a\u015Fa repede.", // 1226 CUTSCENEWINGMAN27
+    L"Adun\u0103 m\u00E2ncarea sc\u0103pat\u0103 de curcani. \u00CE\u0163i alimenteaz\u0103 rachetele.", // 1227 CUTSCENEWINGMAN28
+    L"Prinde \u015Fi atomii: fiecare \u00EE\u0163i face arma mai puternic\u0103.", // 1228 CUTSCENEWINGMAN29
+    L"Cutiile-cadou \u00EE\u0163i schimb\u0103 arma,", // 1229 CUTSCENEWINGMAN30
+    L"a\u015Fa c\u0103 ia-le pe cele care \u00EE\u0163i plac.", // 1230 CUTSCENEWINGMAN31
+    L"Hai!", // 1231 CUTSCENEWINGMAN32
+    L"\u00CEntrecere p\u00E2n\u0103 la portal!", // 1232 CUTSCENEWINGMAN33
+    L"S-a f\u0103cut!", // 1233 CUTSCENEWINGMAN34
+    L"Pfiu.", // 1234 CUTSCENESPLITUP1
+    L"Un crab spa\u0163ial robotic uria\u015F.", // 1235 CUTSCENESPLITUP2
+    L"Ce urmeaz\u0103? Un homar spa\u0163ial robotic uria\u015F?", // 1236 CUTSCENESPLITUP3
+    L"Cu unt cu usturoi...", // 1237 CUTSCENESPLITUP4
+    L"Frumoas\u0103 ochire!", // 1238 CUTSCENESPLITUP5
+    L"Crabul \u0103sta nu mai ciupe\u015Fte pe nimeni.", // 1239 CUTSCENESPLITUP6
+    L"Unde e tunul?", // 1240 CUTSCENESPLITUP7
+    L"A disp\u0103rut. Curcanii s-au desp\u0103r\u0163it \u015Fi au luat dou\u0103 rute.", // 1241 CUTSCENESPLITUP8
+    L"Una dintre ele e o momeal\u0103.", // 1242 CUTSCENESPLITUP9
+    L"Nu \u015Ftim care, a\u015Fa c\u0103 trebuie s\u0103 ne desp\u0103r\u0163im \u015Fi noi.", // 1243 CUTSCENESPLITUP10
+    L"Eu iau ruta de nord.", // 1244 CUTSCENESPLITUP11
+    L"Tu ia-o pe cea de sud.", // 1245 CUTSCENESPLITUP12
+    L"Fii cu ochii \u00EEn patru.", // 1246 CUTSCENESPLITUP13
+    L"\u015Ei dac\u0103 g\u0103se\u015Fti tunul, nu-l \u00EEnfrunta singur!", // 1247 CUTSCENESPLITUP14
+    L"Cine, eu?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Ai avut noroc pe ruta ta?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nimic altceva dec\u00E2t pene.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"Ruta de nord era momeala.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Deci tunul a venit pe la mine.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Am respins nava Clo\u015Fca-Mam\u0103, dar tunul a sc\u0103pat.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Din nou.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"\u015Etiu. Sursele mele spun c\u0103 se \u00EEndreapt\u0103 spre nucleul galactic.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Acolo e un ora\u015F. Unul mare.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Cum ajung acolo?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Simplu. Urmeaz\u0103-mi indica\u0163iile.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Ascult\u0103 cu aten\u0163ie, o spun doar o dat\u0103.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Gata?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Sigur e\u015Fti gata?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Nu-\u0163i notezi, nu-i a\u015Fa?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Gata!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Treci de al treilea pulsar pe st\u00E2nga,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"ia a doua gaur\u0103 de vierme dup\u0103 comet\u0103,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"drept \u00EEnainte la nebuloasa mov,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"la st\u00E2nga la centura de asteroizi,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"la dreapta la giganta ro\u015Fie,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"la st\u00E2nga la lunile gemene,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"prin norul de praf,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"\u00EEn sus la quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"\u00EEn jos, apoi la st\u00E2nga,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"dreapta,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"st\u00E2nga,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"sus,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"sus,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"jos,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"st\u00E2nga,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"dreapta,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"st\u00E2nga,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"st\u00E2nga,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"jos,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"dreapta,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"sus,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"st\u00E2nga,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"dreapta,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"jos!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"\u015Ei gata: nucleul galactic. Simplu!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"A, \u015Fi fere\u015Fte-te de gaura neagr\u0103. E chiar l\u00E2ng\u0103 ora\u015F.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Ai re\u0163inut tot?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"\u0102\u0103\u0103... sigur.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Grozav!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Atunci eu plec.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Stai!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"La quasar era la st\u00E2nga?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"\u00CEmi pare r\u0103u, am \u015Fi eu treburile mele.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Munca unui contrabandist nu se termin\u0103 niciodat\u0103.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Baft\u0103, p\u0103m\u00E2nteanule!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"St\u00E2nga... dreapta... sus...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Mai bine urm\u0103resc curcanii.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"\u0102sta e... ce cred eu c\u0103 e?", // 1301 CUTSCENESPACEBURGER1
+    L"Un restaurant cu burgeri, tocmai aici!", // 1302 CUTSCENESPACEBURGER2
+    L"\u00CEn sf\u00E2r\u015Fit, m\u00E2ncare adev\u0103rat\u0103!", // 1303 CUTSCENESPACEBURGER3
+    L"Bun venit! Ce dori\u0163i s\u0103 comanda\u0163i?", // 1304 CUTSCENESPACEBURGER4
+    L"Tot. Vreau tot.", // 1305 CUTSCENESPACEBURGER5
+    L"Ne pare r\u0103u, am r\u0103mas f\u0103r\u0103 nimic.", // 1306 CUTSCENESPACEBURGER6
+    L"Droizii no\u015Ftri de livrare aprovizioneaz\u0103 mai \u00EEnt\u00E2i flota curcanilor.", // 1307 CUTSCENESPACEBURGER7
+    L"Voi hr\u0103ni\u0163i curcanii?!", // 1308 CUTSCENESPACEBURGER8
+    L"Sunt cei mai buni clien\u0163i ai no\u015Ftri. Comand\u0103 cu milioanele.", // 1309 CUTSCENESPACEBURGER9
+    L"Tr\u0103d\u0103torilor! N-o s\u0103 mai m\u0103n\u00E2nc niciodat\u0103 aici!", // 1310 CUTSCENESPACEBURGER10
+    L"O zi bun\u0103!", // 1311 CUTSCENESPACEBURGER11
+    L"...dec\u00E2t dac\u0103 v\u0103 mai vin cartofi.", // 1312 CUTSCENESPACEBURGER12
+    L"Uau.", // 1313 CUTSCENEEGGCITY1
+    L"Ia uite ce m\u0103rime are chestia aia!", // 1314 CUTSCENEEGGCITY2
+    L"Un ora\u015F \u00EEntreg f\u0103cut din ou\u0103!", // 1315 CUTSCENEEGGCITY3
+    L"Bun venit \u00EEn Ora\u015Ful Ou\u0103lor.", // 1316 CUTSCENEEGGCITY4
+    L"Pun pariu c\u0103 tunul se ascunde undeva acolo.", // 1317 CUTSCENEEGGCITY5
+    L"E timpul s\u0103 spargem ni\u015Fte coji.", // 1318 CUTSCENEEGGCITY6
+    L"Ora\u015Ful Ou\u0103lor: casa unui miliard de curcani.", // 1319 CUTSCENEEGGCITY7
+    L"\u015Ei fiecare dintre ei te-a v\u0103zut.", // 1320 CUTSCENEEGGCITY8
+    L"Uite-i c\u0103 vin!", // 1321 CUTSCENEEGGCITY9
+    L"Asta a fost cu Ora\u015Ful Ou\u0103lor.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Nu-i r\u0103u pentru o zi de munc\u0103.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Dar tunul nu era acolo.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Se strecurase deja \u00EEn gaura neagr\u0103.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Bine\u00EEn\u0163eles.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Hei, eroule!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Am auzit o bubuitur\u0103 mare \u015Fi m-am g\u00E2ndit la tine.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! Tunul a intrat \u00EEn gaura neagr\u0103. M\u0103 duc dup\u0103 el.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Vii?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"Acolo? Nici g\u00E2nd.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Fricosule!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Prefer cuv\u00E2ntul \u201Eprudent\u201D.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"\u015Ei pe unde iese, de fapt?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Nu \u015Ftie nimeni. Nimeni nu s-a \u00EEntors s\u0103 povesteasc\u0103.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Ei, aproape nimeni.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Ce lini\u015Ftitor.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Uau!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"M\u0103 trage \u00EEn\u0103untru!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, dac\u0103 nu m\u0103 \u00EEntorc, spune-le s\u0103-mi \u0163in\u0103 comanda cald\u0103!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"A\u015Fa voi face!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"\u0162ine-te bine!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"\u0162ine botul navei spre mijloc", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"\u015Fi nu atinge nimic!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Gaura te scuip\u0103 unde vrea ea: chiar al\u0103turi sau \u00EEn cel\u0103lalt cap\u0103t al universului. Nimeni nu poate \u015Fti.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Grozav. Pur \u015Fi simplu grozav.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Baft\u0103!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Fie ce-o fi!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Pa!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Of... capul meu.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Unde sunt?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Stele verzi?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Asta nu vezi \u00EEn fiecare zi.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Alo? E cineva acas\u0103?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un satelit str\u0103vechi trece \u00EEn deriv\u0103...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...a\u015Ftept\u00E2nd \u00EEnc\u0103 pe cineva s\u0103-i r\u0103spund\u0103 la apel.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Jocul s-a terminat, invadatorilor!", // 1357 CUTSCENEINVADEREND1
+    L"\u00CEnainte, prin portal!", // 1358 CUTSCENEINVADEREND2
+    L"Alt portal, alt\u0103 belea.", // 1359 CUTSCENESUPERNOVA1
+    L"Ce-a fost asta?", // 1360 CUTSCENESUPERNOVA2
+    L"Aten\u0163ie: aceast\u0103 stea este instabil\u0103.", // 1361 CUTSCENESUPERNOVA3
+    L"Este pe cale s\u0103 devin\u0103 supernov\u0103.", // 1362 CUTSCENESUPERNOVA4
+    L"C\u00E2t de cur\u00E2nd e \u201Epe cale\u201D?", // 1363 CUTSCENESUPERNOVA5
+    L"Pot m\u0103car s\u0103-mi termin sandvi\u015Ful?", // 1364 CUTSCENESUPERNOVA6
+    L"Se calculeaz\u0103...", // 1365 CUTSCENESUPERNOVA7
+    L"\u00CEnc\u0103 se calculeaz\u0103...", // 1366 CUTSCENESUPERNOVA8
+    L"Aproape gata...", // 1367 CUTSCENESUPERNOVA9
+    L"Azi, dac\u0103 se poate!", // 1368 CUTSCENESUPERNOVA10
+    L"Las\u0103 steaua. Unde e tunul de ou\u0103?", // 1369 CUTSCENESUPERNOVA11
+    L"Computer, g\u0103se\u015Fte-mi tunul acela!", // 1370 CUTSCENESUPERNOVA12
+    L"Tunul de ou\u0103 a p\u0103r\u0103sit acest sistem.", // 1371 CUTSCENESUPERNOVA13
+    L"A fost v\u0103zut ultima dat\u0103 intr\u00E2nd \u00EEn gaura neagr\u0103 de dincolo de stea.", // 1372 CUTSCENESUPERNOVA14
+    L"Ac\u0163iune recomandat\u0103: urm\u0103ri\u0163i-l.", // 1373 CUTSCENESUPERNOVA15
+    L"A doua ac\u0163iune recomandat\u0103: gr\u0103bi\u0163i-v\u0103.", // 1374 CUTSCENESUPERNOVA16
+    L"Steaua este pe cale s\u0103 explodeze.", // 1375 CUTSCENESUPERNOVA17
+    L"Acum \u00EEmi spui?!", // 1376 CUTSCENESUPERNOVA18
+    L"Calcul \u00EEncheiat.", // 1377 CUTSCENESUPERNOVA19
+    L"Timp p\u00E2n\u0103 la supernov\u0103: zece secunde.", // 1378 CUTSCENESUPERNOVA20
+    L"Zece... nou\u0103... opt...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinci... patru...", // 1380 CUTSCENESUPERNOVA22
+    L"...trei... doi...", // 1381 CUTSCENESUPERNOVA23
+    L"...unu.", // 1382 CUTSCENESUPERNOVA24
+    L"Vitez\u0103 maxim\u0103!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Uau, ce c\u0103l\u0103torie!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Stai... cunosc locul \u0103sta.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Am ajuns \u00EEnapoi \u00EEn galaxia curcanilor!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computer, unde e tunul de ou\u0103?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Se scaneaz\u0103...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Tunul de ou\u0103 nu se afl\u0103 \u00EEn aceast\u0103 galaxie.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"\u00CEn schimb, c\u00E2teva mii de curcani furio\u015Fi se afl\u0103.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Se ridic\u0103 de pe planeta de sub tine. Chiar de sub tine.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"Iar \u00EEncepem!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"Urma de firimituri duce \u00EEntr-un loc nea\u015Fteptat...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"\u00CEn portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Uau. Ia uite c\u00E2\u0163i burgeri!", // 1395 CUTSCENEBURGERHQ1
+    L"Visez?", // 1396 CUTSCENEBURGERHQ2
+    L"\u0102sta trebuie s\u0103 fie sediul central al lan\u0163ului de burgeri.", // 1397 CUTSCENEBURGERHQ3
+    L"Bun venit la Sediul Burger, unde fiecare mas\u0103 e din alt\u0103 lume!", // 1398 CUTSCENEBURGERHQ4
+    L"Hr\u0103nim cu m\u00E2ndrie curcani, pui\u015Fori \u015Fi eroi \u00EEn peste 700 de galaxii!", // 1399 CUTSCENEBURGERHQ5
+    L"\u00CEncerca\u0163i noul nostru Meniu Tunul de Ou\u0103. E bomb\u0103!", // 1400 CUTSCENEBURGERHQ6
+    L"Meniu Tunul de Ou\u0103?!", // 1401 CUTSCENEBURGERHQ7
+    L"Deci voi sunte\u0163i cei care hr\u0103nesc curcanii!", // 1402 CUTSCENEBURGERHQ8
+    L"\u015Ei tunul acela... tot voi li l-a\u0163i construit?", // 1403 CUTSCENEBURGERHQ9
+    L"V\u0103 m\u0103n\u00E2nc burgerii de ani de zile \u015Fi a\u015Fa \u00EEmi mul\u0163umi\u0163i?", // 1404 CUTSCENEBURGERHQ10
+    L"R\u0103spunde\u0163i-mi!", // 1405 CUTSCENEBURGERHQ11
+    L"V\u0103 mul\u0163umim pentru comand\u0103.", // 1406 CUTSCENEBURGERHQ12
+    L"Apelul dumneavoastr\u0103 este important pentru noi. V\u0103 rug\u0103m s\u0103 a\u015Ftepta\u0163i.", // 1407 CUTSCENEBURGERHQ13
+    L"\u015Etia\u0163i c\u0103? Nou\u0103 din zece curcani prefer\u0103 cartofii no\u015Ftri.", // 1408 CUTSCENEBURGERHQ14
+    L"Incredibil.", // 1409 CUTSCENEBURGERHQ15
+    L"Aten\u0163ie: un droid de livrare este pe drum.", // 1410 CUTSCENEBURGERHQ16
+    L"Specialitatea zilei: totul, livrat la tunul de ou\u0103.", // 1411 CUTSCENEBURGERHQ17
+    L"Tunul de ou\u0103 se \u00EEndreapt\u0103 acum spre Calea Lactee.", // 1412 CUTSCENEBURGERHQ18
+    L"V\u0103 rug\u0103m s\u0103 r\u0103m\u00E2ne\u0163i pe loc p\u00E2n\u0103 sose\u015Fte droidul nostru.", // 1413 CUTSCENEBURGERHQ19
+    L"O zi bun\u0103!", // 1414 CUTSCENEBURGERHQ20
+    L"Livrare \u00EEncheiat\u0103. V\u0103 mai a\u015Ftept\u0103m!", // 1415 CUTSCENEBURGERHQ21
+    L"Portalul acesta duce acas\u0103. Rezist\u0103, P\u0103m\u00E2ntule!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"Calea Lactee! Sunt acas\u0103!", // 1417 CUTSCENEMILKYWAY1
+    L"Ei... aproape acas\u0103.", // 1418 CUTSCENEMILKYWAY2
+    L"Bun venit \u00EEn Calea Lactee.", // 1419 CUTSCENEMILKYWAY3
+    L"Patru sute de miliarde de stele, iar una dintre ele e a ta.", // 1420 CUTSCENEMILKYWAY4
+    L"Tunul de ou\u0103 a trecut pe aici acum dou\u0103 zile.", // 1421 CUTSCENEMILKYWAY5
+    L"Se \u00EEndreapt\u0103 spre Sistemul Solar.", // 1422 CUTSCENEMILKYWAY6
+    L"Nu c\u00E2t sunt eu de gard\u0103!", // 1423 CUTSCENEMILKYWAY7
+    L"Iuhuu!", // 1424 CUTSCENEMILKYWAY8
+    L"Bun. \u00CEncotro e Sistemul Solar?", // 1425 CUTSCENEMILKYWAY9
+    L"E o galaxie mare...", // 1426 CUTSCENEMILKYWAY10
+    L"St\u00E2nga? Dreapta?", // 1427 CUTSCENEMILKYWAY11
+    L"Chiar trebuia s\u0103-mi cump\u0103r o hart\u0103.", // 1428 CUTSCENEMILKYWAY12
+    L"Soarele! \u00CEn sf\u00E2r\u015Fit acas\u0103!", // 1429 CUTSCENESOLARSYSTEM1
+    L"\u015Ei nici urm\u0103 de tunul acela. Pfiu.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Aten\u0163ie: tunul de ou\u0103 se apropie!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Ei, haide!", // 1432 CUTSCENESOLARSYSTEM4
+    L"Ascult\u0103, fabric\u0103 de omlete supradimensionat\u0103! Opre\u015Fte-te chiar acum, sau te fac fier vechi jum\u0103ri!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Tunul de ou\u0103 nu se opre\u015Fte.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Oche\u015Fte P\u0103m\u00E2ntul.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Bine. Planul B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"\u00CEncepe b\u0103t\u0103lia final\u0103 pentru P\u0103m\u00E2nt!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oho. O s\u0103 explodeze!", // 1438 CUTSCENEWIN1X1
+    L"Da! Am reu\u015Fit!", // 1439 CUTSCENEWIN1X2
+    L"P\u0103m\u00E2ntul e salvat!", // 1440 CUTSCENEWIN1X3
+    L"Felicit\u0103ri, eroule!", // 1441 CUTSCENEWIN2X1
+    L"Tunul de ou\u0103 nu mai exist\u0103.", // 1442 CUTSCENEWIN2X2
+    L"\u015Ei niciun restaurant cu burgeri n-a avut de suferit.", // 1443 CUTSCENEWIN2X3
+    L"Curcanii au fugit \u00EEnapoi \u00EEn galaxia lor.", // 1444 CUTSCENEWIN2X4
+    L"Ar face bine s\u0103 r\u0103m\u00E2n\u0103 acolo.", // 1445 CUTSCENEWIN2X5
+    L"Lan\u0163ul de burgeri a promis c\u0103 nu-i mai hr\u0103ne\u015Fte.", // 1446 CUTSCENEWIN2X6
+    L"Toat\u0103 planeta d\u0103 un osp\u0103\u0163 \u00EEn onoarea ta!", // 1447 CUTSCENEWIN2X7
+    L"Hei, unde pleci?", // 1448 CUTSCENEWIN2X8
+    L"Am o treab\u0103 neterminat\u0103.", // 1449 CUTSCENEWIN2X9
+    L"Dar toat\u0103 lumea a\u015Fteapt\u0103 s\u0103-\u0163i mul\u0163umeasc\u0103!", // 1450 CUTSCENEWIN2X10
+    L"Spune-le c\u0103 sunt ocupat.", // 1451 CUTSCENEWIN2X11
+    L"Am o comand\u0103 de ridicat.", // 1452 CUTSCENEWIN2X12
+    L"\u00CE\u0163i aminte\u015Fti? Cea mai mare mas\u0103 din via\u0163a mea?", // 1453 CUTSCENEWIN2X13
+    L"Ar trebui s\u0103 fie gata de acum.", // 1454 CUTSCENEWIN2X14
+    L"Unii eroi nu se schimb\u0103 niciodat\u0103.", // 1455 CUTSCENEWIN2X15
+    L"A, am ajuns.", // 1456 CUTSCENEWIN2X16
+    L"Salut din nou! Scuze c\u0103 am \u00EEnt\u00E2rziat pu\u0163in.", // 1457 CUTSCENEWIN2X17
+    L"A\u015F vrea s\u0103 mai adaug c\u00E2teva lucruri la comand\u0103...", // 1458 CUTSCENEWIN2X18
+    L"\u015Ei astfel P\u0103m\u00E2ntul a fost salvat \u00EEnc\u0103 o dat\u0103.", // 1459 CUTSCENEWIN2X19
+    L"C\u00E2t despre eroul nostru? \u00CEnc\u0103 mai comand\u0103.", // 1460 CUTSCENEWIN2X20
+    L"Poft\u0103 bun\u0103, eroule!", // 1461 CUTSCENEWIN2X21
+    L"Capitolul %d", // 1462 CHAPTERX
+    L"Valul %d", // 1463 WAVEX
     L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
     L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
     L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
