@@ -1210,7 +1210,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"\u0102\u0103\u0103... tu ai fost?", // 1203 CUTSCENEWINGMAN4
     L"Am v\u0103zut tunul de ou\u0103. E enorm!", // 1204 CUTSCENEWINGMAN5
     L"L-am v\u0103zut \u015Fi eu. L-au testat pe o sta\u0163ie de lupt\u0103.", // 1205 CUTSCENEWINGMAN6
-    L"N-a mai r\u0103mas dec\u00E2t fier vechi f\u0103cut jum\u0103ri.", // 1206 CUTSCENEWINGMAN7
+    L"N-au mai r\u0103mas dec\u00E2t jum\u0103ri de fier vechi.", // 1206 CUTSCENEWINGMAN7
     L"Acum curcanii \u00EEl remorcheaz\u0103 spre cel mai apropiat portal.", // 1207 CUTSCENEWINGMAN8
     L"Unde duce portalul acela?", // 1208 CUTSCENEWINGMAN9
     L"Fiecare portal de aici duce undeva. \u0102sta duce spre necazuri.", // 1209 CUTSCENEWINGMAN10
@@ -1437,7 +1437,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"\u015Ei nici urm\u0103 de tunul acela. Pfiu.", // 1430 CUTSCENESOLARSYSTEM2
     L"Aten\u0163ie: tunul de ou\u0103 se apropie!", // 1431 CUTSCENESOLARSYSTEM3
     L"Ei, haide!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Ascult\u0103, fabric\u0103 de omlete supradimensionat\u0103! Opre\u015Fte-te chiar acum, sau te fac fier vechi jum\u0103ri!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Ascult\u0103, fabric\u0103 de omlete supradimensionat\u0103! Opre\u015Fte-te imediat sau te fac jum\u0103ri de fier vechi!", // 1433 CUTSCENESOLARSYSTEM5
     L"Tunul de ou\u0103 nu se opre\u015Fte.", // 1434 CUTSCENESOLARSYSTEM6
     L"Oche\u015Fte P\u0103m\u00E2ntul.", // 1435 CUTSCENESOLARSYSTEM7
     L"Bine. Planul B!", // 1436 CUTSCENESOLARSYSTEM8
@@ -1468,166 +1468,166 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Poft\u0103 bun\u0103, eroule!", // 1461 CUTSCENEWIN2X21
     L"Capitolul %d", // 1462 CHAPTERX
     L"Valul %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Arat\u0103-le cine e \u015Feful!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Crabul spa\u0163ial robotic uria\u015F", // 1465 WAVEBOSSCRABA
+    L"Confruntarea cu tunul de ou\u0103", // 1466 WAVEBOSSMOTHERHEN4
+    L"Tunul de ou\u0103 reu\u015Fe\u015Fte s\u0103 scape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"E nava Clo\u015Fca-Mam\u0103!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"De dou\u0103 ori infinit", // 1469 WAVEBOSSINFINICHICK
+    L"Atacul crabului uria\u015F", // 1470 WAVEBOSSCRABB
+    L"Ora\u015Ful planetar al ou\u0103lor", // 1471 WAVEBOSSEGGCITY
+    L"Nava-mam\u0103 extraterestr\u0103", // 1472 WAVEBOSSINVADER
+    L"Trage \u00EEn nucleu!", // 1473 WAVEBOSSAPPLECORE
+    L"Buc\u0103tarul de Fier", // 1474 WAVEBOSSCHEF
+    L"Regele crabilor", // 1475 WAVEBOSSCRABC
+    L"Multiplicitatea curcanilor", // 1476 WAVEBOSSMULTIPLICITY
+    L"Confruntarea cu tunul de ou\u0103", // 1477 WAVEBOSSEGGCANNON
+    L"Baie cu spum\u0103", // 1478 WAVEBUBBLEBATH
+    L"Ploaie de gloan\u0163e", // 1479 WAVEBULLETSPRAY
+    L"Bariere \u00EEn calea succesului", // 1480 WAVEBARRIERINTRODUCTION
+    L"Inele de curcani", // 1481 WAVECHICKENRINGS
+    L"Curcani \u015Fi pui\u015Fori", // 1482 WAVECHICKENSNCHICKS
+    L"Spectacol aerian cu curcani", // 1483 WAVECIRCUS
+    L"Dans \u00EEn p\u0103trat", // 1484 WAVECLASSIC2X2A
+    L"Dans \u00EEn p\u0103trat extrem", // 1485 WAVECLASSIC2X2B
+    L"Dans \u00EEn p\u0103trat extrem suprem", // 1486 WAVECLASSIC2X2C
+    L"Aten\u0163ie:", // 1487 WAVECLASSICATTACK1
+    L"Forma\u0163ii de atac", // 1488 WAVECLASSICATTACK2
+    L"Fere\u015Fte-te de curcanii care plonjeaz\u0103!", // 1489 WAVECLASSICATTACK3
+    L"Apropiere \u00EEn sens giratoriu", // 1490 WAVECLASSICCIRCULAR
+    L"Bucla pui\u015Forilor", // 1491 WAVECLASSICCOMB
+    L"Noua genera\u0163ie", // 1492 WAVECLASSICFLAG
+    L"Curcani \u00EEntre\u0163esu\u0163i", // 1493 WAVECLASSICINTERLEAVED
+    L"\u00CEnlocuitorii", // 1494 WAVECLASSICSWOOP
+    L"Cl\u0103tinatul glu-glu", // 1495 WAVECLASSICWOBBLE
+    L"Ciclonul de ou\u0103", // 1496 WAVECYCLONE
+    L"Veriga slab\u0103", // 1497 WAVEDESCENDINGBARRIERS
+    L"Prins \u00EEn focul \u00EEncruci\u015Fat", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrula droizilor de securitate", // 1499 WAVEDROIDATTACK1
+    L"P\u0103ze\u015Fte-\u0163i spatele!", // 1500 WAVEDROIDATTACK2
+    L"Droizi de aprovizionare", // 1501 WAVEDROIDHORIZONTAL
+    L"Livr\u0103ri interceptate", // 1502 WAVEDROIDSPATH
+    L"\u00CEnconjurat de droizi", // 1503 WAVEDROIDSURROUND
+    L"Autostrada droizilor", // 1504 WAVEDROIDROWS
+    L"Incubatorul", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"C\u00E2mpuri de coji de ou", // 1506 WAVEEGGSHELLS
+    L"Interceptarea curcanilor", // 1507 WAVEENEMYCROSSING
+    L"Pericol detectat:", // 1508 WAVEFEATHERBELT1
+    L"Pene plutitoare", // 1509 WAVEFEATHERBELT2
+    L"Manevr\u0103 de evitare!", // 1510 WAVEFEATHERBELT3
+    L"B\u0103taie cu perne!", // 1511 WAVEFEATHERBELT2B
+    L"Pene, pene peste tot", // 1512 WAVEFEATHERBELT2C
+    L"Ambuscada curcanilor", // 1513 WAVEFEATHERAMBUSH2
+    L"Vin!", // 1514 WAVEFEATHERAMBUSH3
+    L"Trecerea interzis\u0103", // 1515 WAVEFENCEBARRIER
+    L"Cobor\u00E2re electrizant\u0103", // 1516 WAVEFENCEGRID
+    L"Fortifica\u0163ia curcanilor", // 1517 WAVEFORTIFICATION1
+    L"Nu l\u0103sa ce e mai bun la urm\u0103!", // 1518 WAVEFORTIFICATION2
+    L"Defec\u0163iune la giroscop", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invadatori retro", // 1520 WAVEINVADERS
+    L"Precau\u0163ie:", // 1521 WAVEINVADERCROSSING1
+    L"Trecere de invadatori", // 1522 WAVEINVADERCROSSING2
+    L"Asigur\u0103-te \u00EEn ambele p\u0103r\u0163i!", // 1523 WAVEINVADERCROSSING3
+    L"Survolul invadatorilor", // 1524 WAVEINVADERFLYBY2
+    L"Bucl\u0103 de \u00EEncep\u0103tor", // 1525 WAVEINVADERFLYBY3A
+    L"Bucl\u0103 intermediar\u0103", // 1526 WAVEINVADERFLYBY3B
+    L"Bucl\u0103 avansat\u0103", // 1527 WAVEINVADERFLYBY3C
+    L"Asalt din toate direc\u0163iile", // 1528 WAVEONSLAUGHT360A
+    L"Se execut\u0103 manevre de evitare!", // 1529 WAVEONSLAUGHT360B
+    L"Coordonare uluitoare", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Gr\u0103mad\u0103 de pui\u015Fori", // 1531 WAVERECURSIVEBALL
+    L"Fractali de curcani", // 1532 WAVERECURSIVESQUARE
+    L"Bil\u0103 rostogolit\u0103 de pui\u015Fori", // 1533 WAVEROLLINGBALL
+    L"Ruleta curcanilor", // 1534 WAVEROULETTE
+    L"Obiect \u00EEn apropiere:", // 1535 WAVESAFEBOX1
+    L"Container extraterestru", // 1536 WAVESAFEBOX2
+    L"Sector defect", // 1537 WAVESECTOR
+    L"Trage \u015Fi fugi", // 1538 WAVESHOOTANDSCOOT
+    L"Spirala pieirii", // 1539 WAVESPIRAL
+    L"Se apropie:", // 1540 WAVESUPERNOVA1
+    L"Resturi de supernov\u0103", // 1541 WAVESUPERNOVA2
+    L"F\u0103-\u0163i loc!", // 1542 WAVESUPERNOVA3A
+    L"Mai repede! Mai repede!", // 1543 WAVESUPERNOVA3B
+    L"Aproape ai ajuns la nucleu!", // 1544 WAVESUPERNOVA3C
+    L"Supernov\u0103... nu, stai!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"E un container extraterestru?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"\u00CEncercuit", // 1547 WAVESURROUNDFENCES
+    L"S\u0103 \u00EEnceap\u0103 jocurile!", // 1548 WAVESURROUNDFOOTBALL
+    L"Schimb\u0103torii de form\u0103", // 1549 WAVESURROUNDMORPH
+    L"Prins prin surprindere!", // 1550 WAVESWEEP1
+    L"Picaj m\u0103tur\u0103tor", // 1551 WAVESWEEP2
+    L"\u00CEnot \u00EEn spa\u0163iu", // 1552 WAVESWIMMING
+    L"Circ cu trei arene", // 1553 WAVETHREERINGCIRCUS
+    L"Progrese tehnologice", // 1554 WAVEUFOINTRODUCTION
+    L"Automatul de curcani", // 1555 WAVEVENDINGMACHINE
+    L"Coada inamicilor", // 1556 WAVEVENDINGROWS
+    L"Excep\u0163ional!", // 1557 WAVEOUTSTANDING
+    L"Sistem cur\u0103\u0163at!", // 1558 WAVESYSTEMCLEAR
+    L"Preg\u0103te\u015Fte-te de salt!", // 1559 WAVESYSTEMCLEARB
+    L"Spectaculos de str\u0103lucit!", // 1560 WAVEEXCELLENT
+    L"Joc terminat!", // 1561 GAMEOVER
+    L"S\u0103 zboare penele!", // 1562 BUBBLEFEATHERSFLY
+    L"He... \u001E{ffff00}Na-\u0163i\u001E{000001} glu-glu!", // 1563 BUBBLEEASY
+    L"Glup!", // 1564 BUBBLEGULP
+    L"Ha! Cine e specia dominant\u0103 acum?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Tragere la \u0163int\u0103!", // 1566 BUBBLETARGETPRACTICE
+    L"Ha! Preg\u0103te\u015Fte-te s\u0103 mori!", // 1567 BUBBLEEGGCANNONA
+    L"\u00CEn sf\u00E2r\u015Fit! Acum te-am prins, pu\u015Fcoci supradimensionat!", // 1568 BUBBLEEGGCANNONB
+    L"Hei! \u00CEntoarce-te aici!", // 1569 BUBBLECOMEBACK
+    L"Func\u0163ioneaz\u0103, h\u00E2rb nenorocit comandat prin po\u015Ft\u0103!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Sunt peste tot!", // 1571 BUBBLEONSLAUGHT360
+    L"Ca \u015Fi cum ai lua o bomboan\u0103 de la un copil!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} Ce-i chestia aia?", // 1573 BUBBLECRABA
+    L"A\u015Fadar, ne \u00EEnt\u00E2lnim din nou, crabule!", // 1574 BUBBLECRABB
+    L"Chestia aia m\u0103 urm\u0103re\u015Fte?", // 1575 BUBBLECRABC
+    L"E uimitor ce po\u0163i g\u0103si plutind prin spa\u0163iu...", // 1576 BUBBLESAFEBOX
+    L"Curcanii \u0103\u015Ftia fac progrese!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oho!", // 1578 BUBBLEUHOH
+    L"Era \u015Fi timpul! Sunt \u001E{ffff00}lihnit\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Pfiu! \u001E{ffff00}Asta\u001E{000001} a fost greu!", // 1580 BUBBLEHARD
+    L"Uau, ce perne trebuie s\u0103 fi fost alea!", // 1581 BUBBLEPILLOWS
+    L"Aproape am trecut!", // 1582 BUBBLEFEATHEREND
+    L"Exact ca udatul gazonului!", // 1583 BUBBLEWATERINGLAWN
+    L"Foc!", // 1584 BUBBLESUPERNOVA1
+    L"Moarte \u00EEn fl\u0103c\u0103ri la orizont!", // 1585 BUBBLESUPERNOVA2
+    L"\u0162ine-o drept acum!", // 1586 BUBBLESUPERNOVA3
+    L"Aproape am ajuns!", // 1587 BUBBLESUPERNOVA4
+    L"Curcani \u00EEn fa\u0163\u0103! \u001E{ffff00}Zuz Uvaz\u001E{000001}, acoper\u0103-m\u0103!", // 1588 BUBBLECOVERME
+    L"Caut etichetele de destina\u0163ie pentru \u001E{ffff00}Calea Lactee\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"Ia s\u0103 vedem... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u201ECFHQS J2329-0301\u201D. Nu...", // 1591 BUBBLEGALAXY3
+    L"\u201EIC 1101\u201D. Nu, aia e la peste un miliard de ani-lumin\u0103...", // 1592 BUBBLEGALAXY4
+    L"\u201ENGC 2770\u201D. Nu, mersi, am avut destule supernove pe ziua de azi...", // 1593 BUBBLEGALAXY5
+    L"\u201EUDFy-38135539\u201D... \u0102\u015Ftia inventeaz\u0103 numele astea?", // 1594 BUBBLEGALAXY6
+    L"\u201ECentaurus A\u201D. M\u0103 apropii...", // 1595 BUBBLEGALAXY7
+    L"\u201EGalaxia Andromeda\u201D. Da, aproape am ajuns!", // 1596 BUBBLEGALAXY8
+    L"\u0162i-ai pierdut toate vie\u0163ile.|Apas\u0103 foc ca s\u0103 joci \u00EEn continuare (scorul t\u0103u nu va cre\u015Fte).", // 1597 TIPZOMBIE
+    L"Apas\u0103 \u001E{ffff00}%s\u001E{000001} ca s\u0103 vorbe\u015Fti cu ceilal\u0163i pilo\u0163i.", // 1598 TIPCHAT
+    L"Folose\u015Fte mouse-ul sau tastatura (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) ca s\u0103 zbori.", // 1599 TIPFLYAROUND
+    L"Apas\u0103 \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001} ca s\u0103 deschizi focul.", // 1600 TIPFIRE
+    L"Sfat: apas\u0103 scurt butonul de foc pentru focuri individuale|sau \u0163ine-l ap\u0103sat pentru foc continuu.", // 1601 TIPAUTOFIRE
+    L"Sfat: adun\u0103 m\u00E2ncare ca s\u0103 c\u00E2\u015Ftigi rachete.|Lanseaz\u0103 rachete cu \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Sfat: urm\u0103re\u015Fte indicatorul de c\u0103ldur\u0103.|O arm\u0103 supra\u00EEnc\u0103lzit\u0103 nu mai trage p\u00E2n\u0103 se r\u0103ce\u015Fte.", // 1603 TIPHEAT
+    L"Sfat: focul automat se supra\u00EEnc\u0103lze\u015Fte mai repede|dec\u00E2t dac\u0103 tragi fiecare foc manual.", // 1604 TIPOVERHEAT
+    L"Sfat: inamicii mari au puncte slabe.|G\u0103se\u015Fte-le \u015Fi oche\u015Fte acolo!", // 1605 TIPWEAKNESS
+    L"Sfat: unii inamici rezist\u0103 la rachete.|P\u0103streaz\u0103-le pentru mul\u0163imi.", // 1606 TIPRESISTMISSILES
+    L"Sfat: armele lente lovesc mai tare.|F\u0103 ca fiecare foc s\u0103 conteze.", // 1607 TIPSLOWFIRE
+    L"Sfat: cheile deblocheaz\u0103 bonusuri \u00EEn cariera ta.|Prinde-le \u00EEnainte s\u0103 pluteasc\u0103 departe!", // 1608 TIPKEYS
+    L"Sfat: trage cu arma principal\u0103 \u015Fi cu sateli\u0163ii \u00EEn acela\u015Fi timp|pentru necazuri duble.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Sfat: apas\u0103 \u001E{ffff00}%s\u001E{000001} ca s\u0103 pui pauz\u0103 \u015Fi s\u0103 deschizi meniul jocului.", // 1610 TIPPAUSE
+    L"Sfat: distruge containerele ca s\u0103 eliberezi armele-satelit.", // 1611 TIPSAFEBOX
+    L"Apropie-te de sateli\u0163i ca s\u0103-i andochezi la nav\u0103.", // 1612 TIPSATELLITEDOCK
+    L"Trage cu sateli\u0163ii folosind \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Sfat: \u0163ine ap\u0103sat \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001} ca s\u0103 tragi cu sateli\u0163ii.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Sfat: nu te opri!|Resturile supernovei vin \u00EEntruna.", // 1615 TIPSUPERNOVA1
+    L"Sfat: deschide-\u0163i drum prin resturi tr\u0103g\u00E2nd|\u00EEn loc s\u0103 te fere\u015Fti de fiecare bucat\u0103.", // 1616 TIPSUPERNOVA2
+    L"Sfat: stai aproape de mijlocul ecranului|ca s\u0103 ai loc s\u0103 te fere\u015Fti.", // 1617 TIPSUPERNOVA3
+    L"Sfat: fere\u015Fte-te din calea curcanului uria\u015F|\u015Fi trage \u00EEntruna.", // 1618 TIPSUPERCHICK
+    L"Sfat: cle\u015Ftii crabului sunt blinda\u0163i.|Oche\u015Fte corpul!", // 1619 TIPCRAB1
+    L"Sfat: urm\u0103re\u015Fte cle\u015Ftii crabului|\u015Fi mi\u015Fc\u0103-te \u00EEnainte s\u0103 se \u00EEnchid\u0103.", // 1620 TIPCRAB2
+    L"Sfat: fere\u015Fte-te de tac\u00E2murile zbur\u0103toare ale buc\u0103tarului|\u015Fi trage \u00EEntruna.", // 1621 TIPCHEF1
+    L"Sfat: buc\u0103tarul \u00EE\u015Fi serve\u015Fte m\u00E2nc\u0103rurile fierbin\u0163i.|R\u0103m\u00E2i \u00EEn mi\u015Fcare!", // 1622 TIPCHEF2
+    L"Sfat: trage prin inelele de bariere|ca s\u0103 ajungi la nucleu.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
-    L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Se \u00EEncarc\u0103...", // 1637 IOS_LOADING
+    L"Anuleaz\u0103", // 1638 IOS_CANCEL
+    L"Politica de confiden\u0163ialitate", // 1639 IOS_PRIVACYPOLICY
+    L"Condi\u0163ii de utilizare", // 1640 IOS_TERMSOFUSE
+    L"Atinge aici ca s\u0103 schimbi pilotul.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Atinge ca s\u0103 continui", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Sfat: rote\u015Fte dispozitivul pe orizontal\u0103", // 1643 IOS_ROTATEDEVICE
+    L"Niciun cont de e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Configureaz\u0103 mai \u00EEnt\u00E2i un cont de e-mail pe acest dispozitiv.", // 1645 IOS_NOEMAILTEXT
+    L"Nicio conexiune la re\u0163ea. \u00CEncearc\u0103 din nou mai t\u00E2rziu.", // 1646 IOS_NONETWORK
+    L"Spune unui prieten", // 1647 IOS_TELLAFRIEND
+    L"Buletin informativ", // 1648 IOS_NEWSLETTER
+    L"Evalueaz\u0103 acum", // 1649 IOS_RATENOW
+    L"Scrie o recenzie", // 1650 IOS_REVIEWNOW
+    L"Mai multe jocuri", // 1651 IOS_MOREGAMES
+    L"Asisten\u0163\u0103", // 1652 IOS_SUPPORT
+    L"Clasamente", // 1653 IOS_GAMECENTER
+    L"Reseteaz\u0103 jocul", // 1654 IOS_RESETGAME
+    L"Tot progresul t\u0103u se va pierde!", // 1655 IOS_PROGRESSLOST
+    L"O privire \u00EEn avans", // 1656 IOS_SNEAKPEEK
+    L"Ce urmeaz\u0103?", // 1657 IOS_SEQUELBUTTON
+    L"\u00CEn cur\u00E2nd:", // 1658 IOS_SEQUELTITLE1
+    L"Urm\u0103toarea aventur\u0103", // 1659 IOS_SEQUELTITLE2
+    L"Curcanii se vor \u00EEntoarce.", // 1660 IOS_SEQUELTEXT1
+    L"\u015Ei de data asta aduc \u015Fi sosul.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Te rog a\u015Fteapt\u0103...", // 1664 IOS_PLEASEWAIT
+    L"Mai t\u00E2rziu", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
+    L"Sensibilitate la glisare", // 1674 IOS_SENSITIVITY
+    L"Sc\u0103zut\u0103", // 1675 IOS_ENUMSENSITIVITY0
     L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Ridicat\u0103", // 1677 IOS_ENUMSENSITIVITY2
+    L"Foarte ridicat\u0103", // 1678 IOS_ENUMSENSITIVITY3
+    L"Maxim\u0103", // 1679 IOS_ENUMSENSITIVITY4
+    L"Sfat: po\u0163i schimba metoda de control|din op\u0163iuni.", // 1680 CONTROLMETHODCHANGE
+    L"Metod\u0103 de control", // 1681 CONTROLMETHOD
+    L"Atingere", // 1682 ENUMCONTROLMETHOD0
+    L"Glisare", // 1683 ENUMCONTROLMETHOD1
+    L"Nava ta \u00EE\u0163i urmeaz\u0103 degetul pe ecran.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Nava ta imit\u0103 mi\u015Fc\u0103rile de glisare,|dar nu \u00EE\u0163i urmeaz\u0103 degetul.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Mod de tragere", // 1686 FIRINGMETHOD
+    L"Automat", // 1687 ENUMFIRINGMETHOD0
+    L"Buton de foc (st\u00E2nga)", // 1688 ENUMFIRINGMETHOD1
+    L"Buton de foc (dreapta)", // 1689 ENUMFIRINGMETHOD2
+    L"Dou\u0103 degete", // 1690 ENUMFIRINGMETHOD3
+    L"Atingerea ecranului trage automat.|Trage mai repede ating\u00E2nd manual.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Apas\u0103 butonul de pe ecran ca s\u0103 tragi.|Trage mai repede ating\u00E2nd manual.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Apas\u0103 butonul de pe ecran ca s\u0103 tragi.|Trage mai repede ating\u00E2nd manual.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Atinge ecranul cu al doilea deget ca s\u0103 tragi.|Trage mai repede ating\u00E2nd manual.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Sfat: adun\u0103 m\u00E2ncare ca s\u0103 c\u00E2\u015Ftigi rachete.|Atinge butonul de rachet\u0103 ca s\u0103 lansezi una.", // 1695 IOS_TIPMISSILES
+    L"Sfat: atinge ecranul pentru focuri individuale|sau \u0163ine degetul ap\u0103sat pentru foc continuu.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
