@@ -488,7 +488,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Arat\u0103 instruc\u0163iuni \u015Fi sfaturi \u00EEn timp ce joci", // 481 TUTORIALHINT
     L"Permite coechipier", // 482 ALLOWWINGMAN
     L"Las\u0103-l pe Zuz Uvaz s\u0103 te ajute \u00EEn misiune", // 483 ALLOWWINGMANHINT
-    L"Tragere automat\u0103 sateli\u0163i", // 484 SATELLITEAUTOFIRE
+    L"Foc automat sateli\u0163i", // 484 SATELLITEAUTOFIRE
     L"Sateli\u0163ii trag odat\u0103 cu arma ta principal\u0103", // 485 SATELLITEAUTOFIREHINT
     L"Grafic\u0103", // 486 GRAPHICS
     L"Detalii", // 487 DETAIL
@@ -534,7 +534,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Chat \u00EEn joc", // 527 CONTROLSCHAT
     L"Meniu \u00EEn joc", // 528 CONTROLSINGAMEMENU
     L"Deschide meniul \u00EEn timpul jocului (nu se poate schimba)", // 529 CONTROLSINGAMEMENUHINT
-    L"Inverseaz\u0103 butoanele mouse-ului", // 530 CONTROLSSWAPMOUSE
+    L"Inversare butoane mouse", // 530 CONTROLSSWAPMOUSE
     L"Schimb\u0103 \u00EEntre ele butoanele st\u00E2nga \u015Fi dreapta ale mouse-ului", // 531 CONTROLSSWAPMOUSEHINT
     L"Comenzi pilot", // 532 CONTROLS0
     L"Comenzi pilot...", // 533 CONTROLS0DOTS
@@ -567,11 +567,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"\u00CEnfrunt\u0103 singur curcanii pe acest computer.", // 560 LOCALGAMETEXT
     L"Zbor cu coechipier", // 561 DOUBLEGAME
     L"Doi pilo\u0163i \u00EEmpart acest computer \u015Fi gloria.", // 562 DOUBLEGAMETEXT
-    L"Multiplayer acas\u0103", // 563 LANGAME
+    L"Joc \u00EEn re\u0163ea local\u0103", // 563 LANGAME
     L"P\u00E2n\u0103 la patru pilo\u0163i \u00EEn re\u0163eaua ta local\u0103.", // 564 LANGAMETEXT
-    L"Multiplayer cu prietenii", // 565 INTERNETPRIVATEGAME
+    L"Joc cu prietenii", // 565 INTERNETPRIVATEGAME
     L"\u00CEnt\u00E2lne\u015Fte-\u0163i prietenii pe internet cu un cuv\u00E2nt-cheie comun.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Multiplayer pe internet", // 567 INTERNETGAME
+    L"Joc pe internet", // 567 INTERNETGAME
     L"F\u0103 echip\u0103 cu pilo\u0163i din toat\u0103 lumea.", // 568 INTERNETGAMETEXT
     L"Reluare", // 569 PLAYBACKGAME
     L"Revezi un joc \u00EEn re\u0163ea \u00EEnregistrat.", // 570 PLAYBACKGAMETEXT

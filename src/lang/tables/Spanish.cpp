@@ -488,7 +488,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Muestra instrucciones y consejos mientras juegas", // 481 TUTORIALHINT
     L"Permitir compa\u00F1ero", // 482 ALLOWWINGMAN
     L"Deja que Zuz Uvaz te ayude en tu misi\u00F3n", // 483 ALLOWWINGMANHINT
-    L"Disparo auto. sat\u00E9lites", // 484 SATELLITEAUTOFIRE
+    L"Autodisparo sat\u00E9lites", // 484 SATELLITEAUTOFIRE
     L"Los sat\u00E9lites disparan junto con tu arma principal", // 485 SATELLITEAUTOFIREHINT
     L"Gr\u00E1ficos", // 486 GRAPHICS
     L"Detalle", // 487 DETAIL
@@ -534,7 +534,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Chat en el juego", // 527 CONTROLSCHAT
     L"Men\u00FA del juego", // 528 CONTROLSINGAMEMENU
     L"Abre el men\u00FA durante la partida (no se puede cambiar)", // 529 CONTROLSINGAMEMENUHINT
-    L"Invertir botones del rat\u00F3n", // 530 CONTROLSSWAPMOUSE
+    L"Invertir botones rat\u00F3n", // 530 CONTROLSSWAPMOUSE
     L"Intercambia los botones izquierdo y derecho del rat\u00F3n", // 531 CONTROLSSWAPMOUSEHINT
     L"Controles del piloto", // 532 CONTROLS0
     L"Controles del piloto...", // 533 CONTROLS0DOTS
@@ -567,11 +567,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Enfr\u00E9ntate t\u00FA solo a los pavos en este ordenador.", // 560 LOCALGAMETEXT
     L"Vuelo con compa\u00F1ero", // 561 DOUBLEGAME
     L"Dos pilotos comparten este ordenador y la gloria.", // 562 DOUBLEGAMETEXT
-    L"Multijugador en casa", // 563 LANGAME
+    L"Partida en red local", // 563 LANGAME
     L"Hasta cuatro pilotos en tu red local.", // 564 LANGAMETEXT
-    L"Multijugador con amigos", // 565 INTERNETPRIVATEGAME
+    L"Partida con amigos", // 565 INTERNETPRIVATEGAME
     L"Re\u00FAnete con tus amigos en internet con una palabra clave com\u00FAn.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Multijugador por internet", // 567 INTERNETGAME
+    L"Partida por internet", // 567 INTERNETGAME
     L"Forma equipo con pilotos de todo el mundo.", // 568 INTERNETGAMETEXT
     L"Repetici\u00F3n", // 569 PLAYBACKGAME
     L"Vuelve a ver una partida en red grabada.", // 570 PLAYBACKGAMETEXT
