@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"NECUNOSCUT", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -71,10 +71,10 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Shift dreapta", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
+    L"Spa\u0163iu", // 70 DIK_SPACE
     L"Caps Lock", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
@@ -114,29 +114,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"PIESA ANTERIOAR\u0102", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"SUBLINIERE", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
+    L"F\u0102R\u0102 ETICHET\u0102", // 117 DIK_UNLABELED
+    L"PIESA URM\u0102TOARE", // 118 DIK_NEXTTRACK
     L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
+    L"Ctrl dreapta", // 120 DIK_RCONTROL
+    L"F\u0102R\u0102 SUNET", // 121 DIK_MUTE
     L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"REDARE/PAUZ\u0102", // 123 DIK_PLAYPAUSE
+    L"OPRIRE", // 124 DIK_MEDIASTOP
+    L"VOLUM MAI MIC", // 125 DIK_VOLUMEDOWN
+    L"VOLUM MAI MARE", // 126 DIK_VOLUMEUP
+    L"PAGIN\u0102 DE START", // 127 DIK_WEBHOME
+    L"NUM VIRGUL\u0102", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
     L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
+    L"Alt dreapta", // 131 DIK_RMENU
+    L"Pauz\u0103", // 132 DIK_PAUSE
     L"Home", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
     L"Page Up", // 135 DIK_PRIOR
@@ -147,75 +147,75 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Page Down", // 140 DIK_NEXT
     L"Insert", // 141 DIK_INSERT
     L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Windows st\u00E2nga", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
-    L"Afghanistan", // 203 COUNTRYAF
+    L"Aplica\u0163ie", // 145 DIK_APPS
+    L"PORNIRE", // 146 DIK_POWER
+    L"REPAUS", // 147 DIK_SLEEP
+    L"TREZIRE", // 148 DIK_WAKE
+    L"C\u0102UTARE WEB", // 149 DIK_WEBSEARCH
+    L"FAVORITE WEB", // 150 DIK_WEBFAVORITES
+    L"RE\u00CEMPROSP\u0102TARE WEB", // 151 DIK_WEBREFRESH
+    L"OPRIRE WEB", // 152 DIK_WEBSTOP
+    L"\u00CENAINTE WEB", // 153 DIK_WEBFORWARD
+    L"\u00CENAPOI WEB", // 154 DIK_WEBBACK
+    L"COMPUTERUL MEU", // 155 DIK_MYCOMPUTER
+    L"E-MAIL", // 156 DIK_MAIL
+    L"SELECTARE MEDIA", // 157 DIK_MEDIASELECT
+    L"JOY SUS", // 158 DIK_JOYUP
+    L"JOY JOS", // 159 DIK_JOYDOWN
+    L"JOY ST\u00C2NGA", // 160 DIK_JOYLEFT
+    L"JOY DREAPTA", // 161 DIK_JOYRIGHT
+    L"JOY BUTON 0", // 162 DIK_JOYBUTTON0
+    L"JOY BUTON 1", // 163 DIK_JOYBUTTON1
+    L"JOY BUTON 2", // 164 DIK_JOYBUTTON2
+    L"JOY BUTON 3", // 165 DIK_JOYBUTTON3
+    L"JOY BUTON 4", // 166 DIK_JOYBUTTON4
+    L"JOY BUTON 5", // 167 DIK_JOYBUTTON5
+    L"JOY BUTON 6", // 168 DIK_JOYBUTTON6
+    L"JOY BUTON 7", // 169 DIK_JOYBUTTON7
+    L"JOY BUTON 8", // 170 DIK_JOYBUTTON8
+    L"JOY BUTON 9", // 171 DIK_JOYBUTTON9
+    L"JOY BUTON 10", // 172 DIK_JOYBUTTON10
+    L"JOY BUTON 11", // 173 DIK_JOYBUTTON11
+    L"JOY BUTON 12", // 174 DIK_JOYBUTTON12
+    L"JOY BUTON 13", // 175 DIK_JOYBUTTON13
+    L"JOY BUTON 14", // 176 DIK_JOYBUTTON14
+    L"JOY BUTON 15", // 177 DIK_JOYBUTTON15
+    L"JOY BUTON 16", // 178 DIK_JOYBUTTON16
+    L"JOY BUTON 17", // 179 DIK_JOYBUTTON17
+    L"JOY BUTON 18", // 180 DIK_JOYBUTTON18
+    L"JOY BUTON 19", // 181 DIK_JOYBUTTON19
+    L"JOY BUTON 20", // 182 DIK_JOYBUTTON20
+    L"JOY BUTON 21", // 183 DIK_JOYBUTTON21
+    L"JOY BUTON 22", // 184 DIK_JOYBUTTON22
+    L"JOY BUTON 23", // 185 DIK_JOYBUTTON23
+    L"JOY BUTON 24", // 186 DIK_JOYBUTTON24
+    L"JOY BUTON 25", // 187 DIK_JOYBUTTON25
+    L"JOY BUTON 26", // 188 DIK_JOYBUTTON26
+    L"JOY BUTON 27", // 189 DIK_JOYBUTTON27
+    L"JOY BUTON 28", // 190 DIK_JOYBUTTON28
+    L"JOY BUTON 29", // 191 DIK_JOYBUTTON29
+    L"JOY BUTON 30", // 192 DIK_JOYBUTTON30
+    L"JOY BUTON 31", // 193 DIK_JOYBUTTON31
+    L"MOUSE SUS", // 194 DIK_MOUSEUP
+    L"MOUSE JOS", // 195 DIK_MOUSEDOWN
+    L"MOUSE ST\u00C2NGA", // 196 DIK_MOUSELEFT
+    L"MOUSE DREAPTA", // 197 DIK_MOUSERIGHT
+    L"BUTON MOUSE 0", // 198 DIK_MOUSEBUTTON0
+    L"BUTON MOUSE 1", // 199 DIK_MOUSEBUTTON1
+    L"BUTON MOUSE 2", // 200 DIK_MOUSEBUTTON2
+    L"BUTON MOUSE 3", // 201 DIK_MOUSEBUTTON3
+    L"nespecificat", // 202 COUNTRYNONE
+    L"Afganistan", // 203 COUNTRYAF
     L"Albania", // 204 COUNTRYAL
     L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
-    L"Andorra", // 207 COUNTRYAD
+    L"Samoa american\u0103", // 206 COUNTRYAS
+    L"Andora", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
     L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Antigua \u015Fi Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
     L"Armenia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
@@ -223,628 +223,628 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Austria", // 216 COUNTRYAT
     L"Azerbaijan", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bahrein", // 219 COUNTRYBH
+    L"Banglade\u015F", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Bielorusia", // 222 COUNTRYBY
+    L"Belgia", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
     L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
+    L"Bermude", // 226 COUNTRYBM
     L"Bhutan", // 227 COUNTRYBT
     L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
+    L"Bosnia \u015Fi Her\u0163egovina", // 229 COUNTRYBA
     L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
+    L"Insula Bouvet", // 231 COUNTRYBV
+    L"Brazilia", // 232 COUNTRYBR
+    L"Teritoriul britanic din Oceanul Indian", // 233 COUNTRYIO
+    L"Brunei", // 234 COUNTRYBN
     L"Bulgaria", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
+    L"Cambogia", // 238 COUNTRYKH
+    L"Camerun", // 239 COUNTRYCM
     L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
+    L"Capul Verde", // 241 COUNTRYCV
+    L"Insulele Caiman", // 242 COUNTRYKY
+    L"Republica Central African\u0103", // 243 COUNTRYCF
+    L"Ciad", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Insula Cr\u0103ciunului", // 247 COUNTRYCX
+    L"Insulele Cocos (Keeling)", // 248 COUNTRYCC
+    L"Columbia", // 249 COUNTRYCO
+    L"Comore", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Congo, Republica democrat\u0103", // 252 COUNTRYCD
+    L"Insulele Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Coasta de Filde\u015F", // 255 COUNTRYCI
+    L"Croa\u0163ia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
+    L"Cipru", // 258 COUNTRYCY
+    L"Cehia", // 259 COUNTRYCZ
+    L"Danemarca", // 260 COUNTRYDK
     L"Djibouti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Republica Dominican\u0103", // 263 COUNTRYDO
+    L"Timorul de Est", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Egipt", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
-    L"Eritrea", // 269 COUNTRYER
+    L"Guinea Ecuatorial\u0103", // 268 COUNTRYGQ
+    L"Eritreea", // 269 COUNTRYER
     L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
+    L"Etiopia", // 271 COUNTRYET
+    L"Insulele Falkland (Insulele Malvine)", // 272 COUNTRYFK
+    L"Insulele Feroe", // 273 COUNTRYFO
     L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
+    L"Finlanda", // 275 COUNTRYFI
+    L"Fran\u0163a", // 276 COUNTRYFR
+    L"Fran\u0163a Metropolitan\u0103", // 277 COUNTRYFX
+    L"Guiana Francez\u0103", // 278 COUNTRYGF
+    L"Polinezia Francez\u0103", // 279 COUNTRYPF
+    L"Teritoriile Australe Franceze", // 280 COUNTRYTF
     L"Gabon", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
     L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Germania", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
+    L"Grecia", // 287 COUNTRYGR
+    L"Groenlanda", // 288 COUNTRYGL
     L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Guadelupa", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
     L"Guinea", // 293 COUNTRYGN
     L"Guinea-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Insula Heard \u015Fi Insulele McDonald", // 297 COUNTRYHM
+    L"Vatican", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
+    L"Ungaria", // 301 COUNTRYHU
+    L"Islanda", // 302 COUNTRYIS
     L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
+    L"Indonezia", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Irak", // 306 COUNTRYIQ
+    L"Irlanda", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
+    L"Italia", // 309 COUNTRYIT
     L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
+    L"Japonia", // 311 COUNTRYJP
+    L"Iordania", // 312 COUNTRYJO
     L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Kenia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
-    L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Coreea de Nord", // 316 COUNTRYKP
+    L"Coreea de Sud", // 317 COUNTRYKR
+    L"Kuweit", // 318 COUNTRYKW
+    L"K\u00E2rg\u00E2zstan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Letonia", // 321 COUNTRYLV
+    L"Liban", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Lituania", // 327 COUNTRYLT
+    L"Luxemburg", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macedonia de Nord", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Malaezia", // 333 COUNTRYMY
+    L"Maldive", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
+    L"Insulele Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
     L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Mauri\u0163ius", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
+    L"Mexic", // 342 COUNTRYMX
+    L"Micronesia, Statele federale ale", // 343 COUNTRYFM
     L"Moldova", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
     L"Mongolia", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
+    L"Maroc", // 348 COUNTRYMA
+    L"Mozambic", // 349 COUNTRYMZ
     L"Myanmar", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Olanda", // 354 COUNTRYNL
+    L"Antilele Olandeze", // 355 COUNTRYAN
+    L"Noua Caledonie", // 356 COUNTRYNC
+    L"Noua Zeeland\u0103", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Insula Norfolk", // 362 COUNTRYNF
+    L"Insulele Mariane de Nord", // 363 COUNTRYMP
+    L"Norvegia", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papua Noua Guinee", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
     L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Filipine", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
-    L"Portugal", // 375 COUNTRYPT
+    L"Polonia", // 374 COUNTRYPL
+    L"Portugalia", // 375 COUNTRYPT
     L"Puerto Rico", // 376 COUNTRYPR
     L"Qatar", // 377 COUNTRYQA
     L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
+    L"Rom\u00E2nia", // 379 COUNTRYRO
+    L"Federa\u0163ia Rus\u0103", // 380 COUNTRYRU
     L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Saint Kitts \u015Fi Nevis", // 382 COUNTRYKN
+    L"Sf\u00E2nta Lucia", // 383 COUNTRYLC
+    L"Saint Vincent \u015Fi Grenadinele", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"Sao Tome \u015Fi Principe", // 387 COUNTRYST
+    L"Arabia Saudit\u0103", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
     L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
+    L"Slovacia", // 393 COUNTRYSK
     L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Insulele Solomon", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Africa de Sud", // 397 COUNTRYZA
+    L"Georgia de Sud \u015Fi Insulele Sandwich de Sud", // 398 COUNTRYGS
+    L"Spania", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
+    L"Sf\u00E2nta Elena, Ascension \u015Fi Tristan da Cunha", // 401 COUNTRYSH
+    L"Saint Pierre \u015Fi Miquelon", // 402 COUNTRYPM
     L"Sudan", // 403 COUNTRYSD
-    L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Surinam", // 404 COUNTRYSR
+    L"Svalbard \u015Fi Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Suedia", // 407 COUNTRYSE
+    L"Elve\u0163ia", // 408 COUNTRYCH
+    L"Siria", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
     L"Tajikistan", // 411 COUNTRYTJ
     L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Tailanda", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
+    L"Trinidad \u015Fi Tobago", // 417 COUNTRYTT
     L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
+    L"Turcia", // 419 COUNTRYTR
     L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Insulele Turks \u015Fi Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Ucraina", // 424 COUNTRYUA
+    L"Emiratele Arabe Unite", // 425 COUNTRYAE
+    L"Regatul Unit", // 426 COUNTRYGB
+    L"Statele Unite", // 427 COUNTRYUS
+    L"Insulele Minore \u00CEndep\u0103rtate ale Statelor Unite", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
     L"Uzbekistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
+    L"Insulele Virgine Britanice", // 434 COUNTRYVG
+    L"Insulele Virgine Americane", // 435 COUNTRYVI
+    L"Wallis \u015Fi Futuna", // 436 COUNTRYWF
+    L"Sahara de Vest", // 437 COUNTRYEH
     L"Yemen", // 438 COUNTRYYE
     L"Serbia", // 439 COUNTRYRS
-    L"Montenegro", // 440 COUNTRYME
+    L"Muntenegru", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
     L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"E\u015Fti sigur?", // 443 CONFIRM
+    L"Da", // 444 YES
+    L"Nu", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Gata", // 447 DONE
+    L"Aplic\u0103", // 448 APPLY
+    L"Oprit", // 449 OFF
+    L"Pornit", // 450 ON
+    L"\u0009  \u00CEnapoi", // 451 BACK
+    L"\u00CEnainte  \u000A", // 452 NEXT
+    L"\u0002  Anuleaz\u0103", // 453 CANCEL
+    L"Termin\u0103", // 454 FINISH
+    L"\u000D  Ajutor", // 455 HELP
+    L"\u0002  Ie\u015Fire", // 456 QUIT
+    L"Se porne\u015Fte...", // 457 STARTINGDOTS
+    L"Conectat.", // 458 CONNECTED
+    L"E\u015Fuat.", // 459 FAILED
+    L"Reu\u015Fit.", // 460 SUCCESS
+    L"Gata.", // 461 DONEDOT
+    L"Oprit.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Aceast\u0103 func\u0163ie nu a fost \u00EEnc\u0103 deblocat\u0103", // 464 FEATURELOCKED
+    L"Pilo\u0163i", // 465 PLAYERS
+    L"Clic aici pentru a schimba pilotul.", // 466 CLICKTOCHANGEPLAYERS
+    L"Introdu numele t\u0103u:", // 467 ENTERYOURNAME
+    L"Salut, %s!", // 468 HELLO
+    L"Adaug\u0103", // 469 ADDPLAYER
+    L"\u015Eterge", // 470 DELETEPLAYER
+    L"Salveaz\u0103 lumea", // 471 STARTGAME
+    L"Galeria Eroilor", // 472 HIGHSCORES
+    L"Op\u0163iuni", // 473 OPTIONS
+    L"Op\u0163iuni...", // 474 OPTIONSDOTS
+    L"Site web", // 475 WEBSITE
+    L"Viziteaz\u0103 site-ul Quillmere (jocul se va \u00EEnchide)", // 476 WEBSITEHINT
+    L"Joc", // 477 GAMEPLAY
+    L"Permite trucuri", // 478 ALLOWCHEATS
+    L"Activeaz\u0103 tastele de trucuri \u00EEn timpul jocului", // 479 ALLOWCHEATSHINT
+    L"Ajutor \u00EEn joc", // 480 TUTORIAL
+    L"Arat\u0103 instruc\u0163iuni \u015Fi sfaturi \u00EEn timp ce joci", // 481 TUTORIALHINT
+    L"Permite coechipier", // 482 ALLOWWINGMAN
+    L"Las\u0103-l pe Zuz Uvaz s\u0103 te ajute \u00EEn misiune", // 483 ALLOWWINGMANHINT
+    L"Foc automat sateli\u0163i", // 484 SATELLITEAUTOFIRE
+    L"Sateli\u0163ii trag odat\u0103 cu arma ta principal\u0103", // 485 SATELLITEAUTOFIREHINT
+    L"Grafic\u0103", // 486 GRAPHICS
+    L"Detalii", // 487 DETAIL
+    L"Regleaz\u0103 nivelul detaliilor grafice \u015Fi al efectelor speciale", // 488 DETAILHINT
+    L"Sc\u0103zut", // 489 ENUMDETAIL0
+    L"Ridicat", // 490 ENUMDETAIL1
+    L"Op\u0163iuni avansate", // 491 ADVANCEDOPTIONS
+    L"Mod video", // 492 VIDEOMODE
+    L"Rezolu\u0163ia ecranului", // 493 VIDEOMODEHINT
+    L"Ecran complet", // 494 FULLSCREEN
+    L"Ruleaz\u0103 jocul pe tot ecranul sau \u00EEntr-o fereastr\u0103", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
     L"", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Sincronizare vertical\u0103: afi\u015Fare mai lent\u0103, dar mai fluid\u0103", // 499 VSYNCHINT
+    L"Fps maxim", // 500 MAXIMUMFPS
+    L"Limiteaz\u0103 num\u0103rul de cadre afi\u015Fate pe secund\u0103", // 501 MAXIMUMFPSHINT
+    L"Filtru biliniar", // 502 BILINEARFILTER
+    L"Activeaz\u0103 filtrarea biliniar\u0103 a texturilor", // 503 BILINEARFILTERHINT
+    L"Arat\u0103 fps", // 504 SHOWFPS
+    L"Afi\u015Feaz\u0103 pe ecran num\u0103rul de cadre pe secund\u0103", // 505 SHOWFPSHINT
+    L"Sunet", // 506 SOUND
+    L"Calitate audio", // 507 SOUNDQUALITY
+    L"Calitatea general\u0103 a sunetului (necesit\u0103 repornire)", // 508 SOUNDQUALITYHINT
+    L"Sc\u0103zut\u0103", // 509 ENUMSOUNDQUALITY0
+    L"Ridicat\u0103", // 510 ENUMSOUNDQUALITY1
+    L"Foarte ridicat\u0103", // 511 ENUMSOUNDQUALITY2
+    L"Volum sunet", // 512 SOUNDVOLUME
+    L"Volum muzic\u0103", // 513 MUSICVOLUME
+    L"Muzic\u0103 \u00EEn joc", // 514 INGAMEMUSIC
+    L"Activeaz\u0103 muzica \u00EEn timp ce joci", // 515 INGAMEMUSICHINT
+    L"F\u0103r\u0103 sunet", // 516 MUTEAUDIO
+    L"Opre\u015Fte complet toate sunetele \u015Fi muzica", // 517 MUTEAUDIOHINT
+    L"Comenzi", // 518 CONTROLS
+    L"Apas\u0103 noua tast\u0103 sau noul buton de joystick pentru aceast\u0103 comand\u0103", // 519 CONTROLSHINT
+    L"Sus", // 520 CONTROLSUP
+    L"Jos", // 521 CONTROLSDOWN
+    L"St\u00E2nga", // 522 CONTROLSLEFT
+    L"Dreapta", // 523 CONTROLSRIGHT
+    L"Foc principal", // 524 CONTROLSFIRE
+    L"Foc sateli\u0163i", // 525 CONTROLSALTFIRE
+    L"Rachet\u0103", // 526 CONTROLSMISSILE
+    L"Chat \u00EEn joc", // 527 CONTROLSCHAT
+    L"Meniu \u00EEn joc", // 528 CONTROLSINGAMEMENU
+    L"Deschide meniul \u00EEn timpul jocului (nu se poate schimba)", // 529 CONTROLSINGAMEMENUHINT
+    L"Inversare butoane mouse", // 530 CONTROLSSWAPMOUSE
+    L"Schimb\u0103 \u00EEntre ele butoanele st\u00E2nga \u015Fi dreapta ale mouse-ului", // 531 CONTROLSSWAPMOUSEHINT
+    L"Comenzi pilot", // 532 CONTROLS0
+    L"Comenzi pilot...", // 533 CONTROLS0DOTS
+    L"Comenzi pilot 1", // 534 CONTROLS1
+    L"Comenzi pilot 1...", // 535 CONTROLS1DOTS
+    L"Comenzi pilot 2", // 536 CONTROLS2
+    L"Comenzi pilot 2...", // 537 CONTROLS2DOTS
+    L"Oprire de urgen\u0163\u0103", // 538 CONTROLSEMERGENCY
+    L"Opre\u015Fte imediat orice joc \u00EEn desf\u0103\u015Furare (nu se poate schimba)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
+    L"Sensibilitate", // 541 SENSITIVITY
+    L"Alege sensibilitatea comenzilor navei", // 542 SENSITIVITYHINT
+    L"Minim\u0103", // 543 ENUMSENSITIVITY0
+    L"Sc\u0103zut\u0103", // 544 ENUMSENSITIVITY1
+    L"Medie", // 545 ENUMSENSITIVITY2
+    L"Ridicat\u0103", // 546 ENUMSENSITIVITY3
+    L"Maxim\u0103", // 547 ENUMSENSITIVITY4
+    L"Alege ce buton al mouse-ului folose\u015Fti", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic st\u00E2nga", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic dreapta", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic mijloc", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Tastatur\u0103", // 552 DEVICE_KEYBOARD
     L"Mouse", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
     L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
+    L"Ecran tactil", // 556 DEVICE_TOUCHSCREEN
+    L"Limb\u0103", // 557 CHANGELANGUAGE
+    L"Reporne\u015Fte jocul|\u015Fi alege noua limb\u0103.", // 558 CHANGELANGUAGETEXT
+    L"Zbor solo", // 559 LOCALGAME
+    L"\u00CEnfrunt\u0103 singur curcanii pe acest computer.", // 560 LOCALGAMETEXT
+    L"Zbor cu coechipier", // 561 DOUBLEGAME
+    L"Doi pilo\u0163i \u00EEmpart acest computer \u015Fi gloria.", // 562 DOUBLEGAMETEXT
+    L"Joc \u00EEn re\u0163ea local\u0103", // 563 LANGAME
+    L"P\u00E2n\u0103 la patru pilo\u0163i \u00EEn re\u0163eaua ta local\u0103.", // 564 LANGAMETEXT
+    L"Joc cu prietenii", // 565 INTERNETPRIVATEGAME
+    L"\u00CEnt\u00E2lne\u015Fte-\u0163i prietenii pe internet cu un cuv\u00E2nt-cheie comun.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Joc pe internet", // 567 INTERNETGAME
+    L"F\u0103 echip\u0103 cu pilo\u0163i din toat\u0103 lumea.", // 568 INTERNETGAMETEXT
+    L"Reluare", // 569 PLAYBACKGAME
+    L"Revezi un joc \u00EEn re\u0163ea \u00EEnregistrat.", // 570 PLAYBACKGAMETEXT
     L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
     L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Cablu/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
+    L"Mic\u0103", // 575 ENUMNETRANGE0
+    L"Medie", // 576 ENUMNETRANGE1
+    L"Mare", // 577 ENUMNETRANGE2
+    L"\u00CEncep\u0103tor", // 578 ENUMDIFFICULTY0
     L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Supererou", // 580 ENUMDIFFICULTY2
+    L"Pentru boboci proasp\u0103t ie\u015Fi\u0163i din academia de eroi", // 581 DIFFICULTY0HINT
+    L"Recomandat doar v\u00E2n\u0103torilor de curcani experimenta\u0163i", // 582 DIFFICULTY1HINT
+    L"Pentru pilo\u0163ii care m\u0103n\u00E2nc\u0103 curcani la micul dejun", // 583 DIFFICULTY2HINT
+    L"Asistent re\u0163ea", // 584 NETWORKWIZARD
+    L"Asistent re\u0163ea...", // 585 NETWORKWIZARDDOTS
+    L"Acest asistent te ajut\u0103 s\u0103 configurezi re\u0163eaua.", // 586 NETTESTINTRO1
+    L"Acum va fi testat\u0103 conexiunea ta la internet.", // 587 NETTESTINTRO2
+    L"Dac\u0103 firewall-ul \u00EEntreab\u0103,", // 588 NETTESTINTRO3
+    L"permite accesul la internet.", // 589 NETTESTINTRO4
+    L"Test pe desktop", // 590 RUNTESTONDESKTOP
+    L"Ruleaz\u0103 jocul \u00EEntr-o fereastr\u0103 pe durata testului (recomandat)", // 591 RUNTESTONDESKTOPHINT
+    L"Testul conexiunii a reu\u015Fit.", // 592 NETTESTSUCCESS
+    L"Po\u0163i continua, dar unele func\u0163ii de re\u0163ea nu vor fi disponibile.", // 593 NETTESTFAIL1
+    L"Test de vitez\u0103", // 594 FPSTESTTITLE
+    L"Se m\u0103soar\u0103 viteza computerului t\u0103u.", // 595 FPSTESTINTRO1
+    L"Te rog a\u015Fteapt\u0103...", // 596 FPSTESTINTRO2
+    L"Media cadrelor pe secund\u0103: %.1lf", // 597 FPSTESTRESULT
+    L"Computerul t\u0103u nu este destul de rapid pentru jocuri \u00EEn re\u0163ea.", // 598 FPSTESTFAIL1
+    L"Ai nevoie de cel pu\u0163in %.0lf cadre pe secund\u0103.", // 599 FPSTESTFAIL2
+    L"Configurare re\u0163ea", // 600 NETCONFIGTITLE
+    L"Cod de autorizare", // 601 AUTHORIZATIONCODE
+    L"Codul primit \u00EEmpreun\u0103 cu copia ta a jocului, dac\u0103 exist\u0103", // 602 AUTHORIZATIONCODEHINT
+    L"\u0162ara ta", // 603 SELECTYOURCOUNTRY
+    L"Sfat: apas\u0103 o liter\u0103 pentru a s\u0103ri direct la o \u0163ar\u0103", // 604 SELECTYOURCOUNTRYHINT
+    L"Conexiune internet", // 605 NETCONFIGCONNECTION
+    L"Cum te conectezi la internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"Max. pilo\u0163i", // 607 NETCONFIGMAXPLAYERS
+    L"Num\u0103rul maxim de pilo\u0163i \u00EEn jocurile \u00EEn re\u0163ea", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Pentru o experien\u0163\u0103 optim\u0103 \u00EEn re\u0163ea,", // 609 WORLDMAPHINT1
+    L"d\u0103 clic pe hart\u0103 pentru a-\u0163i ajusta loca\u0163ia actual\u0103", // 610 WORLDMAPHINT2
+    L"Verific\u0103-\u0163i conexiunea la internet \u015Fi \u00EEncearc\u0103 din nou.", // 611 CHECKCONNECTION
+    L"Mai multe op\u0163iuni...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Mai multe op\u0163iuni", // 613 HIGHSCOREOPTIONS
+    L"Trimite scorurile", // 614 UPLOADSCORES
+    L"Trimite cele mai bune scoruri \u00EEn Galeria Eroilor mondial\u0103", // 615 UPLOADSCORESHINT
+    L"Trimite cariera", // 616 UPLOADCAREER
+    L"Trimite statisticile carierei tale \u00EEn clasamentul mondial", // 617 UPLOADCAREERHINT
+    L"Se trimite, te rog a\u015Fteapt\u0103...", // 618 UPLOADTEXT1
+    L"Rezultatele tale au ajuns cu bine.", // 619 UPLOADTEXT2
+    L"Mul\u0163umim pentru participare!", // 620 UPLOADTEXT3
+    L"E\u015Fuat cu codul de stare: %d", // 621 FAILEDWITHCODE
+    L"Scoruri mondiale", // 622 WORLDWIDESCORES
+    L"R\u0103sfoie\u015Fte Galeria Eroilor mondial\u0103 (jocul se va \u00EEnchide)", // 623 WORLDWIDESCORESHINT
+    L"Cariere mondiale", // 624 WORLDWIDECAREERS
+    L"R\u0103sfoie\u015Fte clasamentul mondial al carierelor (jocul se va \u00EEnchide)", // 625 WORLDWIDECAREERSHINT
+    L"Reseteaz\u0103 scorurile", // 626 RESETSCORES
+    L"\u015Eterge toate scorurile maxime", // 627 RESETSCORESHINT
+    L"VICTORIE", // 628 HIGHSCOREWON
+    L"Ajutor", // 629 HELPTITLE
+    L"Documenta\u0163ie", // 630 DOCUMENTATION
+    L"R\u0103sfoie\u015Fte documenta\u0163ia jocului (jocul se va \u00EEnchide)", // 631 DOCUMENTATIONHINT
+    L"Ajutor online", // 632 ONLINEHELP
+    L"Ajutor pe site-ul Quillmere (jocul se va \u00EEnchide)", // 633 ONLINEHELPHINT
+    L"Raportare erori", // 634 ERRORREPORTTITLE
+    L"Hopa! Jocul a avut probleme data trecut\u0103.", // 635 ERRORREPORTINTRO1
+    L"Ne po\u0163i trimite un raport ca s\u0103 ne aju\u0163i s\u0103 le rezolv\u0103m.", // 636 ERRORREPORTINTRO2
+    L"Raportul con\u0163ine o captur\u0103 de ecran \u015Fi o \u00EEnregistrare a traficului de re\u0163ea.", // 637 ERRORREPORTINTRO3
+    L"Trimiterea raportului dureaz\u0103 doar o clip\u0103.", // 638 ERRORREPORTWIZARD1
+    L"Nimic altceva nu p\u0103r\u0103se\u015Fte computerul t\u0103u.", // 639 ERRORREPORTWIZARD2
+    L"Se trimit datele erorii (%s octe\u0163i).", // 640 ERRORREPORTUPLOADING
+    L"Te rog a\u015Fteapt\u0103...", // 641 ERRORREPORTPLEASEWAIT
+    L"Serverul este plin.", // 642 ERRORSERVERISFULL
+    L"Joc incompatibil.", // 643 ERRORINCOMPATIBLEGAME
+    L"Ai nevoie cel pu\u0163in de versiunea %s a jocului (tu ai %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Serverul trebuie s\u0103 aib\u0103 cel pu\u0163in versiunea %s a jocului (are %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Conectat la %s", // 646 CONNECTEDTO
+    L"Deconectat de la %s", // 647 DISCONNECTEDFROM
+    L"Deconectat de la server.", // 648 QUITDISCONNECTED
+    L"Utilizatorul a cerut ie\u015Firea.", // 649 QUITUSERQUIT
+    L"Joc terminat.", // 650 QUITGAMEOVER
+    L"Reluare \u00EEncheiat\u0103.", // 651 QUITPLAYBACKFINISHED
+    L"Ie\u015Fire de urgen\u0163\u0103 cerut\u0103.", // 652 QUITEMERGENCY
+    L"Ie\u015Fire dintr-un motiv necunoscut.", // 653 QUITUNKNOWN
+    L"Pilotul \u201E%s\u201D s-a al\u0103turat.", // 654 PLAYERJOINED
+    L"Pilotul \u201E%s\u201D a p\u0103r\u0103sit jocul.", // 655 PLAYERLEFT
+    L"Se invit\u0103 mai mul\u0163i pilo\u0163i...", // 656 INVITINGPLAYERS
+    L"Set\u0103rile jocului", // 657 NETOPTIONSTITLE
+    L"Dificultate", // 658 NETOPTIONSDIFFICULTY
+    L"Dificultatea jocurilor pe care le g\u0103zduie\u015Fti", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Cuv\u00E2nt-cheie", // 660 NETOPTIONSKEYWORD
+    L"E\u015Fti pus \u00EEn pereche doar cu pilo\u0163ii care au acela\u015Fi cuv\u00E2nt-cheie", // 661 NETOPTIONSKEYWORDHINT
+    L"Raz\u0103 de c\u0103utare", // 662 NETOPTIONSRANGE
+    L"C\u00E2t de departe pot fi pilo\u0163ii cu care e\u015Fti pus \u00EEn pereche", // 663 NETOPTIONSRANGEHINT
+    L"Ignor\u0103 jocurile \u00EEn curs", // 664 NETOPTIONSDONOTMATCH
+    L"G\u0103zduie\u015Fte mereu un joc nou \u00EEn loc s\u0103 intri \u00EEn altul", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Portul serverului", // 666 NETOPTIONSFORCEPORT
+    L"Portul de re\u0163ea pe care este g\u0103zduit jocul t\u0103u", // 667 NETOPTIONSFORCEPORTHINT
+    L"Re\u00EEncearc\u0103", // 668 TRYAGAIN
+    L"Porne\u015Fte oricum", // 669 STARTANYWAY
+    L"Eroare primit\u0103: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Pereche cu: %s", // 671 NETMANAGERMATCHEDWITH
+    L"\u00CEnregistrare...", // 672 NETMANAGERREGISTERING
+    L"\u00CEnregistrare reu\u015Fit\u0103!", // 673 NETMANAGERREGISTRATIONOK
+    L"Jocul va fi g\u0103zduit pe acest computer.", // 674 NETMANAGERLOCALHOST
+    L"Jocul este g\u0103zduit la distan\u0163\u0103.", // 675 NETMANAGERREMOTEHOST
+    L"Se a\u015Fteapt\u0103 o pereche...", // 676 NETMANAGERWAITINGFORMATCH
+    L"Se a\u015Fteapt\u0103 clientul de la distan\u0163\u0103...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Se creeaz\u0103 clientul local...", // 678 NETMANAGERCREATELOCAL
+    L"Se a\u015Fteapt\u0103 conectarea clientului nostru local...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Joac\u0103!", // 680 NETMANAGERPLAY
+    L"\u00CEncercarea %d: niciun r\u0103spuns.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"\u00CEncearc\u0103 s\u0103 rulezi din nou asistentul de re\u0163ea.", // 682 NETMANAGERRUNWIZARD
+    L"Nu s-au g\u0103sit jocuri potrivite.", // 683 NETMANAGERNOGAMES1
+    L"Po\u0163i a\u015Ftepta aici alt pilot", // 684 NETMANAGERNOGAMES2
+    L"sau po\u0163i \u00EEncepe oricum, iar al\u0163ii se vor al\u0103tura mai t\u00E2rziu.", // 685 NETMANAGERNOGAMES3
+    L"Niciun r\u0103spuns. Se creeaz\u0103 serverul...", // 686 NETMANAGERCREATESERVER
+    L"Jocurile pe internet nu sunt disponibile.|Ruleaz\u0103 asistentul de re\u0163ea|pentru a afla starea.", // 687 NETGAMESUNAVAILABLE
+    L"Joc solo", // 688 SOLOTITLE
+    L"Continu\u0103 misiunea", // 689 SOLOCONTINUEGAME
+    L"Continu\u0103 jocul de unde ai r\u0103mas.", // 690 SOLOCONTINUEGAMEHINT1
+    L"\u00CEncepe la ultimul sistem stelar vizitat.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Nu ai \u00EEnc\u0103 nicio misiune salvat\u0103.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Misiune nou\u0103", // 693 SOLONEWGAME
+    L"ATEN\u0162IE: orice progres existent se va pierde!", // 694 SOLONEWGAMEHINT1
+    L"Alege dificultatea misiunii:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere prezint\u0103", // 696 QUILLMEREPRESENTS
+    L"Quillmere a prezentat", // 697 QUILLMEREPRESENTED
+    L"SF\u00C2R\u015EIT", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Demult, nu foarte departe de aici,", // 700 INTRO21
+    L"P\u0103m\u00E2ntul a respins marea invazie a curcanilor.", // 701 INTRO22
+    L"Invadatorii au fost alunga\u0163i,", // 702 INTRO33
+    L"flotele lor s-au risipit pe cer,", // 703 INTRO34
+    L"iar p\u0103m\u00E2ntenii s-au \u00EEntors", // 704 INTRO35
+    L"la distrac\u0163ia lor preferat\u0103: m\u00E2ncatul.", // 705 INTRO36
+    L"Ani la r\u00E2nd, cerul a fost lini\u015Ftit.", // 706 INTRO41
+    L"Pe fiecare lun\u0103 s-au deschis restaurante cu burgeri.", // 707 INTRO42
+    L"Credeam c\u0103 am sc\u0103pat de curcani pentru totdeauna.", // 708 INTRO43
+    L"Ne-am \u00EEn\u015Felat.", // 709 INTRO44
+    L"Aveau ajutor din afar\u0103.", // 710 INTRO51
+    L"Undeva, cineva le construia", // 711 INTRO52
+    L"cel mai mare tun de ou\u0103 v\u0103zut vreodat\u0103 \u00EEn univers.", // 712 INTRO53
+    L"\u015Ei erau nemilo\u015Fi.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Acum un singur pilot mai st\u0103 \u00EEntre P\u0103m\u00E2nt", // 716 INTRO61
+    L"\u015Fi o omlet\u0103 foarte, foarte mare.", // 717 INTRO62
+    L"Pune-\u0163i centura, eroule.", // 718 INTRO63
+    L"Cina e servit\u0103.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Cariera mea", // 722 MYCAREER
+    L"Medalii", // 723 MEDALS
+    L"Medalii de carier\u0103", // 724 CAREERMEDALS
+    L"Statistici", // 725 STATISTICS
+    L"Statistici de carier\u0103", // 726 CAREERSTATISTICS
+    L"Deblocabile", // 727 UNLOCKABLES
+    L"Deblocabile...", // 728 UNLOCKABLESDOTS
+    L"Deblocabile de carier\u0103", // 729 CAREERUNLOCKABLES
+    L"Detalii...", // 730 DETAILSDOTS
+    L"\u000E Deblocheaz\u0103", // 731 UNLOCK
+    L"Deblocate: %d/%d", // 732 UNLOCKED
+    L"Supererou", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permite alegerea celui mai greu nivel de dificultate.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicator de daune", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Arat\u0103 daunele provocate inamicilor.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicator de puncte", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Arat\u0103 punctele primite de pilot.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicator de progres", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Arat\u0103 procentul de daune provocate \u00EEn fiecare val.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Furculi\u0163a \u00EEn\u0163ep\u0103toare", // 741 UNLOCKABLEFORKWEAPON
+    L"Permite folosirea armei-furculi\u0163\u0103 ultrasecrete.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombe-min\u0103", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lanseaz\u0103 bombe-min\u0103 \u00EEn loc de rachete.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Pu\u015Fca cu plasm\u0103", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permite folosirea armei Pu\u015Fca cu plasm\u0103 din \u201ECrestmoor\u201D.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Mitraliera Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permite folosirea armei Mitraliera Vulcan din \u201ECrestmoor\u201D.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Andocare extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (aripa exterioar\u0103 babord).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Andocare extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (aripa exterioar\u0103 tribord).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Andocare extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (pupa, babord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Andocare extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Sta\u0163ie suplimentar\u0103 de andocare pentru sateli\u0163i (pupa, tribord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"Nava pilotului Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Arme din start", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Toate armele sunt disponibile \u00EEnc\u0103 din primul val.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Sateli\u0163i din start", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"To\u0163i sateli\u0163ii sunt disponibili \u00EEnc\u0103 din primul val.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Costume mulate", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Curcanii \u00EEn dungi poart\u0103 costume mulate de gimnastic\u0103.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Contor de distrugere", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Arat\u0103 un indicator de distrugere \u00EEn carling\u0103.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motor verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un reactor de fuziune casnic alimentat cu 42 de bani\u0163e de mere verzi. Consumul poate varia.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motor portocaliu", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Oxigen solid hipercomprimat. Cel mai v\u00E2ndut \u00EEn peste 700 de galaxii.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motor albastru", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energie din fisiunea nuclear\u0103 a atomilor de RnB. Aten\u0163ie: inhalarea gazelor de e\u015Fapament poate provoca melancolie.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Scor total", // 773 STATSCORE
+    L"Timp de zbor", // 774 STATPLAYTIME
+    L"Misiuni zburate", // 775 STATMISSIONSFLOWN
+    L"Misiuni \u00EEncheiate", // 776 STATMISSIONSCOMPLETED
+    L"Rachete lansate", // 777 STATMISSILESFIRED
+    L"Vie\u0163i pierdute", // 778 STATLIVESLOST
+    L"Chei adunate", // 779 STATKEYSCOLLECTED
+    L"Precizie de tragere", // 780 STATSHOTACCURACY
+    L"Bonusuri de putere adunate", // 781 STATPOWERUPSCOLLECTED
+    L"M\u00E2ncare adunat\u0103", // 782 STATFOODCOLLECTED
+    L"Monede adunate", // 783 STATCOINSCOLLECTED
+    L"Rat\u0103 de dobor\u00E2re", // 784 STATKILLRATIO
+    L"Medalia Anihil\u0103rii", // 785 MEDALWAVE30MULTIKILL
+    L"Crucea de Onoare a L\u0103comiei Verzi", // 786 MEDALWAVE90COINS
+    L"Premiul de Merit pentru Ochire", // 787 MEDALWAVE90ACCURACY
+    L"Medalia Marelui Apetit", // 788 MEDALWAVE90FOOD
+    L"Medalia de Excelen\u0163\u0103 a V\u00E2n\u0103torului de Curcani", // 789 MEDALPLANET90KILLRATIO
+    L"Certificatul de Merit \u201EOu Tare\u201D", // 790 MEDALPLANETNODEATHS
+    L"Medalia de Recunoa\u015Ftere a St\u0103p\u00E2nirii de Sine", // 791 MEDALPLANETNOMISSILES
+    L"Distinc\u0163ia Remarcabil\u0103 \u201EF\u0103r\u0103 Ajutor\u201D", // 792 MEDALPLANETNOSATELLITES
+    L"Premiul Onorific \u201EOri Curajos, ori Nebun\u201D", // 793 MEDALPLANETNOPOWERUPS
+    L"Medalia Suprem\u0103 a Economiei Bugetare", // 794 MEDALGAMENOMISSILES
+    L"Medalia Excep\u0163ional\u0103 \u201EArmata de Unul Singur\u201D", // 795 MEDALGAMENOSATELLITES
+    L"Premiul pentru Cel Mai Mare V\u00E2n\u0103tor de Curcani din Toate Timpurile", // 796 MEDALGAMENODEATHS
+    L"Trofeul de Campanie Erou \u00CEncep\u0103tor", // 797 MEDALWINDIFFICULTY0
+    L"Trofeul de Campanie V\u00E2n\u0103tor de Curcani Veteran", // 798 MEDALWINDIFFICULTY1
+    L"Trofeul de Campanie \u201EM\u0103n\u00E2nc Curcani la Micul Dejun\u201D", // 799 MEDALWINDIFFICULTY2
+    L"Acordat\u0103 pentru dobor\u00E2rea a 30 sau mai mul\u0163i inamici deodat\u0103", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Acordat\u0103 pentru adunarea a 90% din monede \u00EEntr-un singur val", // 801 MEDALWAVE90COINSHINT
+    L"Acordat\u0103 pentru o precizie de 90% \u00EEntr-un singur val", // 802 MEDALWAVE90ACCURACYHINT
+    L"Acordat\u0103 pentru adunarea a 90% din m\u00E2ncare \u00EEntr-un singur val", // 803 MEDALWAVE90FOODHINT
+    L"Acordat\u0103 pentru o rat\u0103 de dobor\u00E2re de 90% \u00EEntr-un singur sistem stelar", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Acordat\u0103 pentru nicio moarte \u00EEntr-un singur sistem stelar", // 805 MEDALPLANETNODEATHSHINT
+    L"Acordat\u0103 pentru nicio rachet\u0103 folosit\u0103 \u00EEntr-un singur sistem stelar", // 806 MEDALPLANETNOMISSILESHINT
+    L"Acordat\u0103 pentru niciun satelit folosit \u00EEntr-un singur sistem stelar", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Acordat\u0103 pentru niciun bonus de putere folosit \u00EEntr-un singur sistem stelar", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Acordat\u0103 pentru o misiune \u00EEntreag\u0103 f\u0103r\u0103 nicio rachet\u0103", // 809 MEDALGAMENOMISSILESHINT
+    L"Acordat\u0103 pentru o misiune \u00EEntreag\u0103 f\u0103r\u0103 sateli\u0163i", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Acordat\u0103 pentru o misiune \u00EEntreag\u0103 f\u0103r\u0103 s\u0103 mori niciodat\u0103", // 811 MEDALGAMENODEATHSHINT
+    L"Acordat\u0103 pentru \u00EEncheierea unei misiuni la dificultatea \u00EEncep\u0103tor", // 812 MEDALWINDIFFICULTY0HINT
+    L"Acordat\u0103 pentru \u00EEncheierea unei misiuni la dificultatea veteran", // 813 MEDALWINDIFFICULTY1HINT
+    L"Acordat\u0103 pentru \u00EEncheierea unei misiuni la dificultatea supererou", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN OSP\u0102\u0162 PRINTRE STELE", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere \u015Fi echipa PV7 Emberfeast. Toate drepturile rezervate.", // 817 COPYRIGHT
+    L"Credite", // 818 CREDITS
+    L"Design de joc,", // 819 CREDITS1A1
+    L"programare", // 820 CREDITS1A2
+    L"\u015Fi grafic\u0103", // 821 CREDITS1A3
+    L"Echipa PV7 Emberfeast", // 822 CREDITS1B
+    L"Muzic\u0103", // 823 CREDITS2A
+    L"Buc\u0103t\u0103ria sonor\u0103 Quillmere", // 824 CREDITS2B1
+    L"Fiecare not\u0103 g\u0103tit\u0103 \u00EEn cod", // 825 CREDITS2B2
+    L"Cercetare", // 826 CREDITS3A
+    L"O gr\u0103mad\u0103 de burgeri", // 827 CREDITS3B
+    L"Logistic\u0103", // 828 CREDITS4A
+    L"Ma\u015Finile de compilare, zi \u015Fi noapte", // 829 CREDITS4B
+    L"Localizare", // 830 CREDITS5A
+    L"Francez\u0103: echipa de traducere", // 831 CREDITS5B1
+    L"German\u0103: echipa de traducere", // 832 CREDITS5B2
+    L"Italian\u0103: echipa de traducere", // 833 CREDITS5B3
+    L"Spaniol\u0103: echipa de traducere", // 834 CREDITS5B4
+    L"Rus\u0103: echipa de traducere", // 835 CREDITS5B5
+    L"Ebraic\u0103: echipa de traducere", // 836 CREDITS5B6
+    L"Greac\u0103: echipa de traducere", // 837 CREDITS5B7
+    L"Rom\u00E2n\u0103: echipa de traducere", // 838 CREDITS5B8
+    L"Portughez\u0103: echipa de traducere", // 839 CREDITS5B9
+    L"Polonez\u0103: echipa de traducere", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Mul\u0163umiri speciale", // 851 CREDITS6A
+    L"Tuturor celor care au cerut vreodat\u0103 cartofi pr\u0103ji\u0163i \u00EEn plus", // 852 CREDITS6B
+    L"Asigurarea calit\u0103\u0163ii", // 853 CREDITS10A
+    L"Suitele de teste automate", // 854 CREDITS10B00
+    L"Verificatorul de sincronizare", // 855 CREDITS10B01
+    L"Compil\u0103rile cu sanitizere", // 856 CREDITS10B02
+    L"Ferma de fuzzing", // 857 CREDITS10B03
+    L"Jocurile \u00EEn re\u0163ea \u00EEnregistrate", // 858 CREDITS10B04
+    L"Driverele de benchmark", // 859 CREDITS10B05
+    L"Dispozitivul grafic f\u0103r\u0103 ecran", // 860 CREDITS10B06
+    L"Mixerul audio silen\u0163ios", // 861 CREDITS10B07
+    L"Tastatura programat\u0103", // 862 CREDITS10B08
+    L"Re\u0163eaua local\u0103 emulat\u0103", // 863 CREDITS10B09
+    L"Cadet \u201EDrumstick\u201D", // 864 CREDITS10B10
+    L"Aspirant \u201EWishbone\u201D", // 865 CREDITS10B11
+    L"Locotenent \u201EGiblet\u201D", // 866 CREDITS10B12
+    L"C\u0103pitan \u201EGravy\u201D", // 867 CREDITS10B13
+    L"Maior \u201ECranberry\u201D", // 868 CREDITS10B14
+    L"Comandant \u201EStuffing\u201D", // 869 CREDITS10B15
+    L"Colonel \u201EPickle\u201D", // 870 CREDITS10B16
+    L"Lider de forma\u0163ie \u201EWaffle\u201D", // 871 CREDITS10B17
+    L"\u015Eef de escadril\u0103 \u201ENugget\u201D", // 872 CREDITS10B18
+    L"Ofi\u0163er de zbor \u201EBiscuit\u201D", // 873 CREDITS10B19
+    L"Pilot de teste \u201ECrouton\u201D", // 874 CREDITS10B20
+    L"Cadet \u201EDumpling\u201D", // 875 CREDITS10B21
+    L"Aspirant \u201EMeatball\u201D", // 876 CREDITS10B22
+    L"Locotenent \u201EPancake\u201D", // 877 CREDITS10B23
+    L"C\u0103pitan \u201EPretzel\u201D", // 878 CREDITS10B24
+    L"Maior \u201EMuffin\u201D", // 879 CREDITS10B25
+    L"Comandant \u201ENoodle\u201D", // 880 CREDITS10B26
+    L"Colonel \u201ESprinkles\u201D", // 881 CREDITS10B27
+    L"Lider de forma\u0163ie \u201ECustard\u201D", // 882 CREDITS10B28
+    L"\u015Eef de escadril\u0103 \u201EParsnip\u201D", // 883 CREDITS10B29
+    L"Ofi\u0163er de zbor \u201ETurnip\u201D", // 884 CREDITS10B30
+    L"Pilot de teste \u201ERadish\u201D", // 885 CREDITS10B31
+    L"Cadet \u201EPepper\u201D", // 886 CREDITS10B32
+    L"Aspirant \u201ENutmeg\u201D", // 887 CREDITS10B33
+    L"Locotenent \u201ESaffron\u201D", // 888 CREDITS10B34
+    L"C\u0103pitan \u201EPaprika\u201D", // 889 CREDITS10B35
+    L"Maior \u201EOregano\u201D", // 890 CREDITS10B36
+    L"Comandant \u201EBasil\u201D", // 891 CREDITS10B37
+    L"Colonel \u201ECinnamon\u201D", // 892 CREDITS10B38
+    L"Lider de forma\u0163ie \u201EGinger\u201D", // 893 CREDITS10B39
+    L"\u015Eef de escadril\u0103 \u201EMustard\u201D", // 894 CREDITS10B40
+    L"Ofi\u0163er de zbor \u201ERelish\u201D", // 895 CREDITS10B41
+    L"Pilot de teste \u201EKetchup\u201D", // 896 CREDITS10B42
+    L"Cadet \u201EMayo\u201D", // 897 CREDITS10B43
+    L"Aspirant \u201ESesame\u201D", // 898 CREDITS10B44
+    L"Locotenent \u201EPoppyseed\u201D", // 899 CREDITS10B45
+    L"C\u0103pitan \u201EBrioche\u201D", // 900 CREDITS10B46
+    L"Maior \u201EBagel\u201D", // 901 CREDITS10B47
+    L"Comandant \u201ECrumpet\u201D", // 902 CREDITS10B48
+    L"Colonel \u201EScone\u201D", // 903 CREDITS10B49
+    L"Lider de forma\u0163ie \u201EToffee\u201D", // 904 CREDITS10B50
+    L"\u015Eef de escadril\u0103 \u201EFudge\u201D", // 905 CREDITS10B51
+    L"Ofi\u0163er de zbor \u201EMarzipan\u201D", // 906 CREDITS10B52
+    L"Pilot de teste \u201ENougat\u201D", // 907 CREDITS10B53
+    L"Cadet \u201EPraline\u201D", // 908 CREDITS10B54
+    L"Aspirant \u201ECaramel\u201D", // 909 CREDITS10B55
+    L"Locotenent \u201EMeringue\u201D", // 910 CREDITS10B56
+    L"C\u0103pitan \u201ESorbet\u201D", // 911 CREDITS10B57
+    L"Maior \u201EGelato\u201D", // 912 CREDITS10B58
+    L"Comandant \u201ETrifle\u201D", // 913 CREDITS10B59
+    L"Colonel \u201EStrudel\u201D", // 914 CREDITS10B60
+    L"Lider de forma\u0163ie \u201ECobbler\u201D", // 915 CREDITS10B61
+    L"\u015Eef de escadril\u0103 \u201ECrumble\u201D", // 916 CREDITS10B62
+    L"Ofi\u0163er de zbor \u201EFlapjack\u201D", // 917 CREDITS10B63
+    L"Pilot de teste \u201EGriddle\u201D", // 918 CREDITS10B64
+    L"Cadet \u201ESkillet\u201D", // 919 CREDITS10B65
+    L"Aspirant \u201ESpatula\u201D", // 920 CREDITS10B66
+    L"Locotenent \u201EWhisk\u201D", // 921 CREDITS10B67
+    L"C\u0103pitan \u201ELadle\u201D", // 922 CREDITS10B68
+    L"Maior \u201EColander\u201D", // 923 CREDITS10B69
+    L"Comandant \u201EToaster\u201D", // 924 CREDITS10B70
+    L"Colonel \u201EBlender\u201D", // 925 CREDITS10B71
+    L"Lider de forma\u0163ie \u201ERolling Pin\u201D", // 926 CREDITS10B72
+    L"\u015Eef de escadril\u0103 \u201EEgg Timer\u201D", // 927 CREDITS10B73
+    L"Ofi\u0163er de zbor \u201ECorkscrew\u201D", // 928 CREDITS10B74
+    L"Pilot de teste \u201ETeaspoon\u201D", // 929 CREDITS10B75
+    L"Cadet \u201EButter Knife\u201D", // 930 CREDITS10B76
+    L"Aspirant \u201ESoup Spoon\u201D", // 931 CREDITS10B77
+    L"Locotenent \u201ESalad Fork\u201D", // 932 CREDITS10B78
+    L"C\u0103pitan \u201ENapkin\u201D", // 933 CREDITS10B79
+    L"Maior \u201EDoily\u201D", // 934 CREDITS10B80
+    L"Comandant \u201EApron\u201D", // 935 CREDITS10B81
+    L"Colonel \u201EOven Mitt\u201D", // 936 CREDITS10B82
+    L"Lider de forma\u0163ie \u201ETea Towel\u201D", // 937 CREDITS10B83
+    L"\u015Eef de escadril\u0103 \u201EBreadbin\u201D", // 938 CREDITS10B84
+    L"Ofi\u0163er de zbor \u201ELunchbox\u201D", // 939 CREDITS10B85
+    L"Pilot de teste \u201EPicnic\u201D", // 940 CREDITS10B86
+    L"Cadet \u201EBarbecue\u201D", // 941 CREDITS10B87
+    L"Aspirant \u201ERotisserie\u201D", // 942 CREDITS10B88
+    L"Locotenent \u201EHot Sauce\u201D", // 943 CREDITS10B89
+    L"C\u0103pitan \u201ESide Salad\u201D", // 944 CREDITS10B90
+    L"Maior \u201EOnion Ring\u201D", // 945 CREDITS10B91
+    L"Comandant \u201EMilkshake\u201D", // 946 CREDITS10B92
+    L"Colonel \u201ESundae\u201D", // 947 CREDITS10B93
+    L"Lider de forma\u0163ie \u201EDoughnut\u201D", // 948 CREDITS10B94
+    L"\u015Eef de escadril\u0103 \u201ECroissant\u201D", // 949 CREDITS10B95
+    L"Ofi\u0163er de zbor \u201EPastry\u201D", // 950 CREDITS10B96
+    L"Pilot de teste \u201ETurnover\u201D", // 951 CREDITS10B97
+    L"Cadet \u201EDim Sum\u201D", // 952 CREDITS10B98
+    L"Aspirant \u201ESpring Roll\u201D", // 953 CREDITS10B99
+    L"Locotenent \u201EWonton\u201D", // 954 CREDITS10B100
+    L"C\u0103pitan \u201EPierogi\u201D", // 955 CREDITS10B101
+    L"Maior \u201ERavioli\u201D", // 956 CREDITS10B102
+    L"Comandant \u201EGnocchi\u201D", // 957 CREDITS10B103
+    L"Colonel \u201ELasagne\u201D", // 958 CREDITS10B104
+    L"Lider de forma\u0163ie \u201ERisotto\u201D", // 959 CREDITS10B105
+    L"\u015Eef de escadril\u0103 \u201EPaella\u201D", // 960 CREDITS10B106
+    L"Ofi\u0163er de zbor \u201EGoulash\u201D", // 961 CREDITS10B107
+    L"Pilot de teste \u201EChowder\u201D", // 962 CREDITS10B108
+    L"Cadet \u201EGumbo\u201D", // 963 CREDITS10B109
+    L"Aspirant \u201ECasserole\u201D", // 964 CREDITS10B110
+    L"Locotenent \u201EHotpot\u201D", // 965 CREDITS10B111
+    L"C\u0103pitan \u201EFondue\u201D", // 966 CREDITS10B112
+    L"Maior \u201ERaclette\u201D", // 967 CREDITS10B113
+    L"Comandant \u201EOmelette\u201D", // 968 CREDITS10B114
+    L"Colonel \u201EQuiche\u201D", // 969 CREDITS10B115
+    L"Lider de forma\u0163ie \u201ESouffle\u201D", // 970 CREDITS10B116
+    L"\u015Eef de escadril\u0103 \u201EFrittata\u201D", // 971 CREDITS10B117
+    L"Ofi\u0163er de zbor \u201EHash Brown\u201D", // 972 CREDITS10B118
+    L"Pilot de teste \u201EFrench Toast\u201D", // 973 CREDITS10B119
+    L"Cadet \u201EPorridge\u201D", // 974 CREDITS10B120
+    L"Aspirant \u201EGranola\u201D", // 975 CREDITS10B121
+    L"Locotenent \u201EMuesli\u201D", // 976 CREDITS10B122
+    L"C\u0103pitan \u201ESmoothie\u201D", // 977 CREDITS10B123
+    L"Maior \u201ELemonade\u201D", // 978 CREDITS10B124
+    L"Comandant \u201ECocoa\u201D", // 979 CREDITS10B125
+    L"Colonel \u201ELatte\u201D", // 980 CREDITS10B126
+    L"Lider de forma\u0163ie \u201EEspresso\u201D", // 981 CREDITS10B127
+    L"\u015Eef de escadril\u0103 \u201EDill\u201D", // 982 CREDITS10B128
+    L"Ofi\u0163er de zbor \u201EChive\u201D", // 983 CREDITS10B129
+    L"Pilot de teste \u201ELeek\u201D", // 984 CREDITS10B130
+    L"Cadet \u201EShallot\u201D", // 985 CREDITS10B131
+    L"Aspirant \u201EFennel\u201D", // 986 CREDITS10B132
+    L"Locotenent \u201EKale\u201D", // 987 CREDITS10B133
+    L"C\u0103pitan \u201ESprout\u201D", // 988 CREDITS10B134
+    L"Maior \u201EPumpkin\u201D", // 989 CREDITS10B135
+    L"Comandant \u201ESquash\u201D", // 990 CREDITS10B136
+    L"Colonel \u201EZucchini\u201D", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Scor", // 1011 SCORE
+    L"Vie\u0163i", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1027,47 +1027,47 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Emerald Drift", // 1020 PLANETNAME6
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
-    L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Sta\u0163ia Patty", // 1023 PLANETNAME9
+    L"Bra\u0163ul Orion", // 1024 PLANETNAME10
+    L"Orbita P\u0103m\u00E2ntului", // 1025 PLANETNAME11
+    L"Sistemul Solar", // 1026 SOLARSYSTEM
+    L"Blaster ionic", // 1027 WEAPONNAME0
+    L"Tun cu neutroni", // 1028 WEAPONNAME1
+    L"Tun laser", // 1029 WEAPONNAME2
+    L"Mitraliera Vulcan", // 1030 WEAPONNAME3
+    L"Friteuza fulger", // 1031 WEAPONNAME4
+    L"Pu\u015Fca cu plasm\u0103", // 1032 WEAPONNAME5
+    L"Furculi\u0163a \u00EEn\u0163ep\u0103toare", // 1033 WEAPONNAME6
+    L"Tun electromagnetic cu bor", // 1034 WEAPONNAME7
+    L"Roi de fotoni", // 1035 WEAPONNAME8
+    L"Flux de pozitroni", // 1036 WEAPONNAME9
+    L"Microtun", // 1037 SATELLITENAME0
+    L"Gr\u0103tarul", // 1038 SATELLITENAME1
+    L"Tunul gripei aviare", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Ordinea ciugulitului", // 1041 BONUSNAME0
+    L"Via\u0163\u0103 \u00EEn plus!", // 1042 BONUSNAME1
+    L"Rachet\u0103 \u00EEn plus!", // 1043 BONUSNAME2
+    L"Putere maxim\u0103!", // 1044 BONUSNAME3
+    L"Schimbare de arm\u0103", // 1045 BONUSNAME4
+    L"Putere de foc", // 1046 BONUSNAME5
+    L"Multi-dobor\u00E2re", // 1047 BONUSNAME6
+    L"Caritate", // 1048 BONUSNAME7
+    L"Por\u0163ie gigant!", // 1049 BONUSNAME8
+    L"Cur\u0103\u0163enie total\u0103", // 1050 BONUSNAME9
+    L"Pas\u0103rea matinal\u0103", // 1051 BONUSNAME10
+    L"Medalii de carier\u0103 acordate", // 1052 BONUSNAME11
+    L"Cheie adunat\u0103", // 1053 BONUSNAME12
+    L"Satelit", // 1054 BONUSNAME13
+    L"ZON\u0102 PERICULOAS\u0102!", // 1055 DANGERZONE
+    L"ZON\u0102 SIGUR\u0102", // 1056 SAFEZONE
+    L"SUPRA\u00CENC\u0102LZIRE!", // 1057 OVERHEAT
+    L"Pauz\u0103", // 1058 PAUSED
+    L"Reia jocul", // 1059 RESUME
+    L"Continu\u0103 s\u0103 joci", // 1060 RESUMEHINT
+    L"Ie\u015Fi din joc", // 1061 QUITGAME
+    L"P\u0103r\u0103se\u015Fte jocul curent (progresul t\u0103u este salvat)", // 1062 QUITGAMEHINT
+    L"Trimite mesaj:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,480 +1154,480 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Galaxia noastr\u0103: patru sute de miliarde de stele.", // 1150 CUTSCENEINTRO1X1
+    L"\u015Ei doar la una dintre ele g\u0103se\u015Fti un burger ca lumea.", // 1151 CUTSCENEINTRO1X2
+    L"Sistemul Solar.", // 1152 CUTSCENEINTRO2X1
+    L"O stea, opt planete \u015Fi o mul\u0163ime de snack-baruri.", // 1153 CUTSCENEINTRO2X2
+    L"Pa\u015Fnic. Lini\u015Ftit. Doar pu\u0163in \u00EEnfometat.", // 1154 CUTSCENEINTRO2X3
+    L"Aici, dincolo de orbita P\u0103m\u00E2ntului...", // 1155 CUTSCENEINTRO2X4
+    L"...se afl\u0103 cel mai bun restaurant cu burgeri de pe cer.", // 1156 CUTSCENEINTRO2X5
+    L"Iar eroul nostru tocmai a terminat o tur\u0103 foarte lung\u0103.", // 1157 CUTSCENEINTRO2X6
+    L"A\u015F vrea un cheeseburger triplu cu extra castrave\u0163i mura\u0163i...", // 1158 CUTSCENEINTRO2X7
+    L"...dou\u0103 por\u0163ii mari de cartofi, un turn de inele de ceap\u0103...", // 1159 CUTSCENEINTRO2X8
+    L"...un milkshake de ciocolat\u0103... nu, mai bine dou\u0103...", // 1160 CUTSCENEINTRO2X9
+    L"...o g\u0103leat\u0103 de pulpe...", // 1161 CUTSCENEINTRO2X10
+    L"...o salat\u0103, pentru echilibru...", // 1162 CUTSCENEINTRO2X11
+    L"...trei pl\u0103cinte cu mere...", // 1163 CUTSCENEINTRO2X12
+    L"Eroul nostru ar putea sta aici o vreme.", // 1164 CUTSCENEINTRO2X13
+    L"...\u015Fi ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Uau!", // 1166 CUTSCENEINTRO2X15
+    L"H\u0103?", // 1167 CUTSCENEINTRO2X16
+    L"Cine e acolo?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, c\u0103pitanul navei Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Am zburat cale lung\u0103 ca s\u0103 te g\u0103sesc, p\u0103m\u00E2nteanule.", // 1170 CUTSCENEINTRO2X19
+    L"Curcanii s-au \u00EEntors \u015Fi sunt mai furio\u015Fi ca niciodat\u0103.", // 1171 CUTSCENEINTRO2X20
+    L"Construiesc un tun de ou\u0103 uria\u015F dincolo de portalul acela.", // 1172 CUTSCENEINTRO2X21
+    L"C\u00E2nd \u00EEl termin\u0103, \u00EEl vor \u00EEndrepta spre planeta ta.", // 1173 CUTSCENEINTRO2X22
+    L"Am nevoie de cel mai bun pilot din Sistemul Solar. E\u015Fti cu mine?", // 1174 CUTSCENEINTRO2X23
+    L"\u00CEmi pare r\u0103u, amice. Nu sunt de serviciu.", // 1175 CUTSCENEINTRO2X24
+    L"\u00CEn plus, tocmai am comandat cea mai mare mas\u0103 din via\u0163a mea.", // 1176 CUTSCENEINTRO2X25
+    L"\u015Etii c\u00E2t de lung\u0103 era coada?", // 1177 CUTSCENEINTRO2X26
+    L"Caut\u0103 pe altcineva s\u0103 salveze lumea.", // 1178 CUTSCENEINTRO2X27
+    L"Bine.", // 1179 CUTSCENEINTRO2X28
+    L"Stai... spre ce anume e \u00EEndreptat tunul acela?", // 1180 CUTSCENEINTRO2X29
+    L"Spre P\u0103m\u00E2nt. Mai exact, spre restaurantul acesta.", // 1181 CUTSCENEINTRO2X30
+    L"CE?! Nimeni nu se atinge de burgerii mei!", // 1182 CUTSCENEINTRO2X31
+    L"\u0162ine\u0163i-mi comanda cald\u0103, m\u0103 \u00EEntorc imediat!", // 1183 CUTSCENEINTRO2X32
+    L"Arat\u0103-mi drumul, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"Portalul \u00EEl azv\u00E2rle pe eroul nostru peste cer...", // 1185 CUTSCENEINTRO3X1
+    L"...departe dincolo de Calea Lactee, \u00EEn galaxia curcanilor.", // 1186 CUTSCENEINTRO3X2
+    L"\u00CEntre timp, \u00EEn cel\u0103lalt cap\u0103t al universului...", // 1187 CUTSCENEINTRO4X1
+    L"...curcanii dau ultimele retu\u015Furi armei lor supreme.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Unde e\u015Fti?", // 1189 CUTSCENEINTRO5X1
+    L"Frumos tun ave\u0163i aici...", // 1190 CUTSCENEINTRO5X2
+    L"V\u0103 deranjeaz\u0103 dac\u0103 vi-l \u00EEmprumut o secund\u0103?", // 1191 CUTSCENEINTRO5X3
+    L"Tunul se \u00EEncarc\u0103!", // 1192 CUTSCENEINTRO5X4
+    L"Eroul nostru alege o retragere tactic\u0103.", // 1193 CUTSCENEINTRO5X5
+    L"Lovitur\u0103 direct\u0103. Tunul de ou\u0103 func\u0163ioneaz\u0103.", // 1194 CUTSCENEINTRO6X1
+    L"A fost doar o lovitur\u0103 de prob\u0103.", // 1195 CUTSCENEINTRO6X2
+    L"\u0162inta adev\u0103rat\u0103 e mult mai mare...", // 1196 CUTSCENEINTRO6X3
+    L"...\u015Fi are un restaurant cu burgeri pe ea.", // 1197 CUTSCENEINTRO6X4
+    L"\u0102\u0103\u0103... salut, curcanilor. Vreme bun\u0103 de gr\u0103tar, nu?", // 1198 CUTSCENEINTRO6X5
+    L"Curcanii nu apreciaz\u0103 glumele despre gr\u0103tar.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Unde ai fost?", // 1200 CUTSCENEWINGMAN1
+    L"Am \u00EEnt\u00E2rziat, dar cu stil.", // 1201 CUTSCENEWINGMAN2
+    L"Frumoas\u0103 nav\u0103, apropo.", // 1202 CUTSCENEWINGMAN3
+    L"\u0102\u0103\u0103... tu ai fost?", // 1203 CUTSCENEWINGMAN4
+    L"Am v\u0103zut tunul de ou\u0103. E enorm!", // 1204 CUTSCENEWINGMAN5
+    L"L-am v\u0103zut \u015Fi eu. L-au testat pe o sta\u0163ie de lupt\u0103.", // 1205 CUTSCENEWINGMAN6
+    L"N-au mai r\u0103mas dec\u00E2t jum\u0103ri de fier vechi.", // 1206 CUTSCENEWINGMAN7
+    L"Acum curcanii \u00EEl remorcheaz\u0103 spre cel mai apropiat portal.", // 1207 CUTSCENEWINGMAN8
+    L"Unde duce portalul acela?", // 1208 CUTSCENEWINGMAN9
+    L"Fiecare portal de aici duce undeva. \u0102sta duce spre necazuri.", // 1209 CUTSCENEWINGMAN10
+    L"Genul meu preferat.", // 1210 CUTSCENEWINGMAN11
+    L"Tunul e lent, dar e p\u0103zit de o armat\u0103 \u00EEntreag\u0103.", // 1211 CUTSCENEWINGMAN12
+    L"Atunci trecem prin to\u0163i curcanii dintre noi \u015Fi tunul acela.", // 1212 CUTSCENEWINGMAN13
+    L"Val dup\u0103 val, dac\u0103 e nevoie.", // 1213 CUTSCENEWINGMAN14
+    L"Nimeni nu-mi amenin\u0163\u0103 pr\u00E2nzul.", // 1214 CUTSCENEWINGMAN15
+    L"Credeam c\u0103 ai zis c\u0103 era cina.", // 1215 CUTSCENEWINGMAN16
+    L"Orice ar fi fost, ai l\u0103sat-o la restaurantul acela.", // 1216 CUTSCENEWINGMAN17
+    L"Nu-mi aminti. Stomacul meu face mai mult zgomot dec\u00E2t motoarele.", // 1217 CUTSCENEWINGMAN18
+    L"Se g\u0103se\u015Fte vreo gustare pe aici?", // 1218 CUTSCENEWINGMAN19
+    L"Doar dac\u0103 \u00EE\u0163i place curcanul.", // 1219 CUTSCENEWINGMAN20
+    L"Stai, nu r\u0103spunde.", // 1220 CUTSCENEWINGMAN21
+    L"Ascult\u0103. Nava mea e rapid\u0103, dar nu e nav\u0103 de r\u0103zboi.", // 1221 CUTSCENEWINGMAN22
+    L"Zbor cu tine o vreme,", // 1222 CUTSCENEWINGMAN23
+    L"dar va trebui s\u0103 tragi tu aproape tot.", // 1223 CUTSCENEWINGMAN24
+    L"S-a f\u0103cut!", // 1224 CUTSCENEWINGMAN25
+    L"S\u0103 mergem!", // 1225 CUTSCENEWINGMAN26
+    L"Nu a\u015Fa repede.", // 1226 CUTSCENEWINGMAN27
+    L"Adun\u0103 m\u00E2ncarea sc\u0103pat\u0103 de curcani. \u00CE\u0163i alimenteaz\u0103 rachetele.", // 1227 CUTSCENEWINGMAN28
+    L"Prinde \u015Fi atomii: fiecare \u00EE\u0163i face arma mai puternic\u0103.", // 1228 CUTSCENEWINGMAN29
+    L"Cutiile-cadou \u00EE\u0163i schimb\u0103 arma,", // 1229 CUTSCENEWINGMAN30
+    L"a\u015Fa c\u0103 ia-le pe cele care \u00EE\u0163i plac.", // 1230 CUTSCENEWINGMAN31
+    L"Hai!", // 1231 CUTSCENEWINGMAN32
+    L"\u00CEntrecere p\u00E2n\u0103 la portal!", // 1232 CUTSCENEWINGMAN33
+    L"S-a f\u0103cut!", // 1233 CUTSCENEWINGMAN34
+    L"Pfiu.", // 1234 CUTSCENESPLITUP1
+    L"Un crab spa\u0163ial robotic uria\u015F.", // 1235 CUTSCENESPLITUP2
+    L"Ce urmeaz\u0103? Un homar spa\u0163ial robotic uria\u015F?", // 1236 CUTSCENESPLITUP3
+    L"Cu unt cu usturoi...", // 1237 CUTSCENESPLITUP4
+    L"Frumoas\u0103 ochire!", // 1238 CUTSCENESPLITUP5
+    L"Crabul \u0103sta nu mai ciupe\u015Fte pe nimeni.", // 1239 CUTSCENESPLITUP6
+    L"Unde e tunul?", // 1240 CUTSCENESPLITUP7
+    L"A disp\u0103rut. Curcanii s-au desp\u0103r\u0163it \u015Fi au luat dou\u0103 rute.", // 1241 CUTSCENESPLITUP8
+    L"Una dintre ele e o momeal\u0103.", // 1242 CUTSCENESPLITUP9
+    L"Nu \u015Ftim care, a\u015Fa c\u0103 trebuie s\u0103 ne desp\u0103r\u0163im \u015Fi noi.", // 1243 CUTSCENESPLITUP10
+    L"Eu iau ruta de nord.", // 1244 CUTSCENESPLITUP11
+    L"Tu ia-o pe cea de sud.", // 1245 CUTSCENESPLITUP12
+    L"Fii cu ochii \u00EEn patru.", // 1246 CUTSCENESPLITUP13
+    L"\u015Ei dac\u0103 g\u0103se\u015Fti tunul, nu-l \u00EEnfrunta singur!", // 1247 CUTSCENESPLITUP14
+    L"Cine, eu?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Ai avut noroc pe ruta ta?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nimic altceva dec\u00E2t pene.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"Ruta de nord era momeala.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Deci tunul a venit pe la mine.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Am respins nava Clo\u015Fca-Mam\u0103, dar tunul a sc\u0103pat.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Din nou.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"\u015Etiu. Sursele mele spun c\u0103 se \u00EEndreapt\u0103 spre nucleul galactic.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Acolo e un ora\u015F. Unul mare.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Cum ajung acolo?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Simplu. Urmeaz\u0103-mi indica\u0163iile.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Ascult\u0103 cu aten\u0163ie, o spun doar o dat\u0103.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Gata?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Sigur e\u015Fti gata?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Nu-\u0163i notezi, nu-i a\u015Fa?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Gata!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Treci de al treilea pulsar pe st\u00E2nga,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"ia a doua gaur\u0103 de vierme dup\u0103 comet\u0103,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"drept \u00EEnainte la nebuloasa mov,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"la st\u00E2nga la centura de asteroizi,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"la dreapta la giganta ro\u015Fie,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"la st\u00E2nga la lunile gemene,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"prin norul de praf,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"\u00EEn sus la quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"\u00EEn jos, apoi la st\u00E2nga,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"dreapta,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"st\u00E2nga,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"sus,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"sus,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"jos,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"st\u00E2nga,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"dreapta,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"st\u00E2nga,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"st\u00E2nga,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"jos,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"dreapta,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"sus,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"st\u00E2nga,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"dreapta,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"jos!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"\u015Ei gata: nucleul galactic. Simplu!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"A, \u015Fi fere\u015Fte-te de gaura neagr\u0103. E chiar l\u00E2ng\u0103 ora\u015F.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Ai re\u0163inut tot?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"\u0102\u0103\u0103... sigur.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Grozav!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Atunci eu plec.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Stai!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"La quasar era la st\u00E2nga?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"\u00CEmi pare r\u0103u, am \u015Fi eu treburile mele.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Munca unui contrabandist nu se termin\u0103 niciodat\u0103.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Baft\u0103, p\u0103m\u00E2nteanule!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"St\u00E2nga... dreapta... sus...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Mai bine urm\u0103resc curcanii.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"\u0102sta e... ce cred eu c\u0103 e?", // 1301 CUTSCENESPACEBURGER1
+    L"Un restaurant cu burgeri, tocmai aici!", // 1302 CUTSCENESPACEBURGER2
+    L"\u00CEn sf\u00E2r\u015Fit, m\u00E2ncare adev\u0103rat\u0103!", // 1303 CUTSCENESPACEBURGER3
+    L"Bun venit! Ce dori\u0163i s\u0103 comanda\u0163i?", // 1304 CUTSCENESPACEBURGER4
+    L"Tot. Vreau tot.", // 1305 CUTSCENESPACEBURGER5
+    L"Ne pare r\u0103u, am r\u0103mas f\u0103r\u0103 nimic.", // 1306 CUTSCENESPACEBURGER6
+    L"Droizii no\u015Ftri de livrare aprovizioneaz\u0103 mai \u00EEnt\u00E2i flota curcanilor.", // 1307 CUTSCENESPACEBURGER7
+    L"Voi hr\u0103ni\u0163i curcanii?!", // 1308 CUTSCENESPACEBURGER8
+    L"Sunt cei mai buni clien\u0163i ai no\u015Ftri. Comand\u0103 cu milioanele.", // 1309 CUTSCENESPACEBURGER9
+    L"Tr\u0103d\u0103torilor! N-o s\u0103 mai m\u0103n\u00E2nc niciodat\u0103 aici!", // 1310 CUTSCENESPACEBURGER10
+    L"O zi bun\u0103!", // 1311 CUTSCENESPACEBURGER11
+    L"...dec\u00E2t dac\u0103 v\u0103 mai vin cartofi.", // 1312 CUTSCENESPACEBURGER12
+    L"Uau.", // 1313 CUTSCENEEGGCITY1
+    L"Ia uite ce m\u0103rime are chestia aia!", // 1314 CUTSCENEEGGCITY2
+    L"Un ora\u015F \u00EEntreg f\u0103cut din ou\u0103!", // 1315 CUTSCENEEGGCITY3
+    L"Bun venit \u00EEn Ora\u015Ful Ou\u0103lor.", // 1316 CUTSCENEEGGCITY4
+    L"Pun pariu c\u0103 tunul se ascunde undeva acolo.", // 1317 CUTSCENEEGGCITY5
+    L"E timpul s\u0103 spargem ni\u015Fte coji.", // 1318 CUTSCENEEGGCITY6
+    L"Ora\u015Ful Ou\u0103lor: casa unui miliard de curcani.", // 1319 CUTSCENEEGGCITY7
+    L"\u015Ei fiecare dintre ei te-a v\u0103zut.", // 1320 CUTSCENEEGGCITY8
+    L"Uite-i c\u0103 vin!", // 1321 CUTSCENEEGGCITY9
+    L"Asta a fost cu Ora\u015Ful Ou\u0103lor.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Nu-i r\u0103u pentru o zi de munc\u0103.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Dar tunul nu era acolo.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Se strecurase deja \u00EEn gaura neagr\u0103.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Bine\u00EEn\u0163eles.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Hei, eroule!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Am auzit o bubuitur\u0103 mare \u015Fi m-am g\u00E2ndit la tine.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! Tunul a intrat \u00EEn gaura neagr\u0103. M\u0103 duc dup\u0103 el.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Vii?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"Acolo? Nici g\u00E2nd.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Fricosule!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Prefer cuv\u00E2ntul \u201Eprudent\u201D.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"\u015Ei pe unde iese, de fapt?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Nu \u015Ftie nimeni. Nimeni nu s-a \u00EEntors s\u0103 povesteasc\u0103.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Ei, aproape nimeni.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Ce lini\u015Ftitor.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Uau!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"M\u0103 trage \u00EEn\u0103untru!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, dac\u0103 nu m\u0103 \u00EEntorc, spune-le s\u0103-mi \u0163in\u0103 comanda cald\u0103!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"A\u015Fa voi face!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"\u0162ine-te bine!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"\u0162ine botul navei spre mijloc", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"\u015Fi nu atinge nimic!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Gaura te scuip\u0103 unde vrea ea: chiar al\u0103turi sau \u00EEn cel\u0103lalt cap\u0103t al universului. Nimeni nu poate \u015Fti.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Grozav. Pur \u015Fi simplu grozav.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Baft\u0103!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Fie ce-o fi!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Pa!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Of... capul meu.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Unde sunt?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Stele verzi?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Asta nu vezi \u00EEn fiecare zi.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Alo? E cineva acas\u0103?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un satelit str\u0103vechi trece \u00EEn deriv\u0103...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...a\u015Ftept\u00E2nd \u00EEnc\u0103 pe cineva s\u0103-i r\u0103spund\u0103 la apel.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Jocul s-a terminat, invadatorilor!", // 1357 CUTSCENEINVADEREND1
+    L"\u00CEnainte, prin portal!", // 1358 CUTSCENEINVADEREND2
+    L"Alt portal, alt\u0103 belea.", // 1359 CUTSCENESUPERNOVA1
+    L"Ce-a fost asta?", // 1360 CUTSCENESUPERNOVA2
+    L"Aten\u0163ie: aceast\u0103 stea este instabil\u0103.", // 1361 CUTSCENESUPERNOVA3
+    L"Este pe cale s\u0103 devin\u0103 supernov\u0103.", // 1362 CUTSCENESUPERNOVA4
+    L"C\u00E2t de cur\u00E2nd e \u201Epe cale\u201D?", // 1363 CUTSCENESUPERNOVA5
+    L"Pot m\u0103car s\u0103-mi termin sandvi\u015Ful?", // 1364 CUTSCENESUPERNOVA6
+    L"Se calculeaz\u0103...", // 1365 CUTSCENESUPERNOVA7
+    L"\u00CEnc\u0103 se calculeaz\u0103...", // 1366 CUTSCENESUPERNOVA8
+    L"Aproape gata...", // 1367 CUTSCENESUPERNOVA9
+    L"Azi, dac\u0103 se poate!", // 1368 CUTSCENESUPERNOVA10
+    L"Las\u0103 steaua. Unde e tunul de ou\u0103?", // 1369 CUTSCENESUPERNOVA11
+    L"Computer, g\u0103se\u015Fte-mi tunul acela!", // 1370 CUTSCENESUPERNOVA12
+    L"Tunul de ou\u0103 a p\u0103r\u0103sit acest sistem.", // 1371 CUTSCENESUPERNOVA13
+    L"A fost v\u0103zut ultima dat\u0103 intr\u00E2nd \u00EEn gaura neagr\u0103 de dincolo de stea.", // 1372 CUTSCENESUPERNOVA14
+    L"Ac\u0163iune recomandat\u0103: urm\u0103ri\u0163i-l.", // 1373 CUTSCENESUPERNOVA15
+    L"A doua ac\u0163iune recomandat\u0103: gr\u0103bi\u0163i-v\u0103.", // 1374 CUTSCENESUPERNOVA16
+    L"Steaua este pe cale s\u0103 explodeze.", // 1375 CUTSCENESUPERNOVA17
+    L"Acum \u00EEmi spui?!", // 1376 CUTSCENESUPERNOVA18
+    L"Calcul \u00EEncheiat.", // 1377 CUTSCENESUPERNOVA19
+    L"Timp p\u00E2n\u0103 la supernov\u0103: zece secunde.", // 1378 CUTSCENESUPERNOVA20
+    L"Zece... nou\u0103... opt...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinci... patru...", // 1380 CUTSCENESUPERNOVA22
+    L"...trei... doi...", // 1381 CUTSCENESUPERNOVA23
+    L"...unu.", // 1382 CUTSCENESUPERNOVA24
+    L"Vitez\u0103 maxim\u0103!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Uau, ce c\u0103l\u0103torie!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Stai... cunosc locul \u0103sta.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Am ajuns \u00EEnapoi \u00EEn galaxia curcanilor!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computer, unde e tunul de ou\u0103?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Se scaneaz\u0103...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Tunul de ou\u0103 nu se afl\u0103 \u00EEn aceast\u0103 galaxie.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"\u00CEn schimb, c\u00E2teva mii de curcani furio\u015Fi se afl\u0103.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Se ridic\u0103 de pe planeta de sub tine. Chiar de sub tine.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"Iar \u00EEncepem!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"Urma de firimituri duce \u00EEntr-un loc nea\u015Fteptat...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"\u00CEn portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Uau. Ia uite c\u00E2\u0163i burgeri!", // 1395 CUTSCENEBURGERHQ1
+    L"Visez?", // 1396 CUTSCENEBURGERHQ2
+    L"\u0102sta trebuie s\u0103 fie sediul central al lan\u0163ului de burgeri.", // 1397 CUTSCENEBURGERHQ3
+    L"Bun venit la Sediul Burger, unde fiecare mas\u0103 e din alt\u0103 lume!", // 1398 CUTSCENEBURGERHQ4
+    L"Hr\u0103nim cu m\u00E2ndrie curcani, pui\u015Fori \u015Fi eroi \u00EEn peste 700 de galaxii!", // 1399 CUTSCENEBURGERHQ5
+    L"\u00CEncerca\u0163i noul nostru Meniu Tunul de Ou\u0103. E bomb\u0103!", // 1400 CUTSCENEBURGERHQ6
+    L"Meniu Tunul de Ou\u0103?!", // 1401 CUTSCENEBURGERHQ7
+    L"Deci voi sunte\u0163i cei care hr\u0103nesc curcanii!", // 1402 CUTSCENEBURGERHQ8
+    L"\u015Ei tunul acela... tot voi li l-a\u0163i construit?", // 1403 CUTSCENEBURGERHQ9
+    L"V\u0103 m\u0103n\u00E2nc burgerii de ani de zile \u015Fi a\u015Fa \u00EEmi mul\u0163umi\u0163i?", // 1404 CUTSCENEBURGERHQ10
+    L"R\u0103spunde\u0163i-mi!", // 1405 CUTSCENEBURGERHQ11
+    L"V\u0103 mul\u0163umim pentru comand\u0103.", // 1406 CUTSCENEBURGERHQ12
+    L"Apelul dumneavoastr\u0103 este important pentru noi. V\u0103 rug\u0103m s\u0103 a\u015Ftepta\u0163i.", // 1407 CUTSCENEBURGERHQ13
+    L"\u015Etia\u0163i c\u0103? Nou\u0103 din zece curcani prefer\u0103 cartofii no\u015Ftri.", // 1408 CUTSCENEBURGERHQ14
+    L"Incredibil.", // 1409 CUTSCENEBURGERHQ15
+    L"Aten\u0163ie: un droid de livrare este pe drum.", // 1410 CUTSCENEBURGERHQ16
+    L"Specialitatea zilei: totul, livrat la tunul de ou\u0103.", // 1411 CUTSCENEBURGERHQ17
+    L"Tunul de ou\u0103 se \u00EEndreapt\u0103 acum spre Calea Lactee.", // 1412 CUTSCENEBURGERHQ18
+    L"V\u0103 rug\u0103m s\u0103 r\u0103m\u00E2ne\u0163i pe loc p\u00E2n\u0103 sose\u015Fte droidul nostru.", // 1413 CUTSCENEBURGERHQ19
+    L"O zi bun\u0103!", // 1414 CUTSCENEBURGERHQ20
+    L"Livrare \u00EEncheiat\u0103. V\u0103 mai a\u015Ftept\u0103m!", // 1415 CUTSCENEBURGERHQ21
+    L"Portalul acesta duce acas\u0103. Rezist\u0103, P\u0103m\u00E2ntule!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"Calea Lactee! Sunt acas\u0103!", // 1417 CUTSCENEMILKYWAY1
+    L"Ei... aproape acas\u0103.", // 1418 CUTSCENEMILKYWAY2
+    L"Bun venit \u00EEn Calea Lactee.", // 1419 CUTSCENEMILKYWAY3
+    L"Patru sute de miliarde de stele, iar una dintre ele e a ta.", // 1420 CUTSCENEMILKYWAY4
+    L"Tunul de ou\u0103 a trecut pe aici acum dou\u0103 zile.", // 1421 CUTSCENEMILKYWAY5
+    L"Se \u00EEndreapt\u0103 spre Sistemul Solar.", // 1422 CUTSCENEMILKYWAY6
+    L"Nu c\u00E2t sunt eu de gard\u0103!", // 1423 CUTSCENEMILKYWAY7
+    L"Iuhuu!", // 1424 CUTSCENEMILKYWAY8
+    L"Bun. \u00CEncotro e Sistemul Solar?", // 1425 CUTSCENEMILKYWAY9
+    L"E o galaxie mare...", // 1426 CUTSCENEMILKYWAY10
+    L"St\u00E2nga? Dreapta?", // 1427 CUTSCENEMILKYWAY11
+    L"Chiar trebuia s\u0103-mi cump\u0103r o hart\u0103.", // 1428 CUTSCENEMILKYWAY12
+    L"Soarele! \u00CEn sf\u00E2r\u015Fit acas\u0103!", // 1429 CUTSCENESOLARSYSTEM1
+    L"\u015Ei nici urm\u0103 de tunul acela. Pfiu.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Aten\u0163ie: tunul de ou\u0103 se apropie!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Ei, haide!", // 1432 CUTSCENESOLARSYSTEM4
+    L"Ascult\u0103, fabric\u0103 de omlete supradimensionat\u0103! Opre\u015Fte-te imediat sau te fac jum\u0103ri de fier vechi!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Tunul de ou\u0103 nu se opre\u015Fte.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Oche\u015Fte P\u0103m\u00E2ntul.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Bine. Planul B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"\u00CEncepe b\u0103t\u0103lia final\u0103 pentru P\u0103m\u00E2nt!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oho. O s\u0103 explodeze!", // 1438 CUTSCENEWIN1X1
+    L"Da! Am reu\u015Fit!", // 1439 CUTSCENEWIN1X2
+    L"P\u0103m\u00E2ntul e salvat!", // 1440 CUTSCENEWIN1X3
+    L"Felicit\u0103ri, eroule!", // 1441 CUTSCENEWIN2X1
+    L"Tunul de ou\u0103 nu mai exist\u0103.", // 1442 CUTSCENEWIN2X2
+    L"\u015Ei niciun restaurant cu burgeri n-a avut de suferit.", // 1443 CUTSCENEWIN2X3
+    L"Curcanii au fugit \u00EEnapoi \u00EEn galaxia lor.", // 1444 CUTSCENEWIN2X4
+    L"Ar face bine s\u0103 r\u0103m\u00E2n\u0103 acolo.", // 1445 CUTSCENEWIN2X5
+    L"Lan\u0163ul de burgeri a promis c\u0103 nu-i mai hr\u0103ne\u015Fte.", // 1446 CUTSCENEWIN2X6
+    L"Toat\u0103 planeta d\u0103 un osp\u0103\u0163 \u00EEn onoarea ta!", // 1447 CUTSCENEWIN2X7
+    L"Hei, unde pleci?", // 1448 CUTSCENEWIN2X8
+    L"Am o treab\u0103 neterminat\u0103.", // 1449 CUTSCENEWIN2X9
+    L"Dar toat\u0103 lumea a\u015Fteapt\u0103 s\u0103-\u0163i mul\u0163umeasc\u0103!", // 1450 CUTSCENEWIN2X10
+    L"Spune-le c\u0103 sunt ocupat.", // 1451 CUTSCENEWIN2X11
+    L"Am o comand\u0103 de ridicat.", // 1452 CUTSCENEWIN2X12
+    L"\u00CE\u0163i aminte\u015Fti? Cea mai mare mas\u0103 din via\u0163a mea?", // 1453 CUTSCENEWIN2X13
+    L"Ar trebui s\u0103 fie gata de acum.", // 1454 CUTSCENEWIN2X14
+    L"Unii eroi nu se schimb\u0103 niciodat\u0103.", // 1455 CUTSCENEWIN2X15
+    L"A, am ajuns.", // 1456 CUTSCENEWIN2X16
+    L"Salut din nou! Scuze c\u0103 am \u00EEnt\u00E2rziat pu\u0163in.", // 1457 CUTSCENEWIN2X17
+    L"A\u015F vrea s\u0103 mai adaug c\u00E2teva lucruri la comand\u0103...", // 1458 CUTSCENEWIN2X18
+    L"\u015Ei astfel P\u0103m\u00E2ntul a fost salvat \u00EEnc\u0103 o dat\u0103.", // 1459 CUTSCENEWIN2X19
+    L"C\u00E2t despre eroul nostru? \u00CEnc\u0103 mai comand\u0103.", // 1460 CUTSCENEWIN2X20
+    L"Poft\u0103 bun\u0103, eroule!", // 1461 CUTSCENEWIN2X21
+    L"Capitolul %d", // 1462 CHAPTERX
+    L"Valul %d", // 1463 WAVEX
+    L"Arat\u0103-le cine e \u015Feful!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Crabul spa\u0163ial robotic uria\u015F", // 1465 WAVEBOSSCRABA
+    L"Confruntarea cu tunul de ou\u0103", // 1466 WAVEBOSSMOTHERHEN4
+    L"Tunul de ou\u0103 reu\u015Fe\u015Fte s\u0103 scape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"E nava Clo\u015Fca-Mam\u0103!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"De dou\u0103 ori infinit", // 1469 WAVEBOSSINFINICHICK
+    L"Atacul crabului uria\u015F", // 1470 WAVEBOSSCRABB
+    L"Ora\u015Ful planetar al ou\u0103lor", // 1471 WAVEBOSSEGGCITY
+    L"Nava-mam\u0103 extraterestr\u0103", // 1472 WAVEBOSSINVADER
+    L"Trage \u00EEn nucleu!", // 1473 WAVEBOSSAPPLECORE
+    L"Buc\u0103tarul de Fier", // 1474 WAVEBOSSCHEF
+    L"Regele crabilor", // 1475 WAVEBOSSCRABC
+    L"Multiplicitatea curcanilor", // 1476 WAVEBOSSMULTIPLICITY
+    L"Confruntarea cu tunul de ou\u0103", // 1477 WAVEBOSSEGGCANNON
+    L"Baie cu spum\u0103", // 1478 WAVEBUBBLEBATH
+    L"Ploaie de gloan\u0163e", // 1479 WAVEBULLETSPRAY
+    L"Bariere \u00EEn calea succesului", // 1480 WAVEBARRIERINTRODUCTION
+    L"Inele de curcani", // 1481 WAVECHICKENRINGS
+    L"Curcani \u015Fi pui\u015Fori", // 1482 WAVECHICKENSNCHICKS
+    L"Spectacol aerian cu curcani", // 1483 WAVECIRCUS
+    L"Dans \u00EEn p\u0103trat", // 1484 WAVECLASSIC2X2A
+    L"Dans \u00EEn p\u0103trat extrem", // 1485 WAVECLASSIC2X2B
+    L"Dans \u00EEn p\u0103trat extrem suprem", // 1486 WAVECLASSIC2X2C
+    L"Aten\u0163ie:", // 1487 WAVECLASSICATTACK1
+    L"Forma\u0163ii de atac", // 1488 WAVECLASSICATTACK2
+    L"Fere\u015Fte-te de curcanii care plonjeaz\u0103!", // 1489 WAVECLASSICATTACK3
+    L"Apropiere \u00EEn sens giratoriu", // 1490 WAVECLASSICCIRCULAR
+    L"Bucla pui\u015Forilor", // 1491 WAVECLASSICCOMB
+    L"Noua genera\u0163ie", // 1492 WAVECLASSICFLAG
+    L"Curcani \u00EEntre\u0163esu\u0163i", // 1493 WAVECLASSICINTERLEAVED
+    L"\u00CEnlocuitorii", // 1494 WAVECLASSICSWOOP
+    L"Cl\u0103tinatul glu-glu", // 1495 WAVECLASSICWOBBLE
+    L"Ciclonul de ou\u0103", // 1496 WAVECYCLONE
+    L"Veriga slab\u0103", // 1497 WAVEDESCENDINGBARRIERS
+    L"Prins \u00EEn focul \u00EEncruci\u015Fat", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrula droizilor de securitate", // 1499 WAVEDROIDATTACK1
+    L"P\u0103ze\u015Fte-\u0163i spatele!", // 1500 WAVEDROIDATTACK2
+    L"Droizi de aprovizionare", // 1501 WAVEDROIDHORIZONTAL
+    L"Livr\u0103ri interceptate", // 1502 WAVEDROIDSPATH
+    L"\u00CEnconjurat de droizi", // 1503 WAVEDROIDSURROUND
+    L"Autostrada droizilor", // 1504 WAVEDROIDROWS
+    L"Incubatorul", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"C\u00E2mpuri de coji de ou", // 1506 WAVEEGGSHELLS
+    L"Interceptarea curcanilor", // 1507 WAVEENEMYCROSSING
+    L"Pericol detectat:", // 1508 WAVEFEATHERBELT1
+    L"Pene plutitoare", // 1509 WAVEFEATHERBELT2
+    L"Manevr\u0103 de evitare!", // 1510 WAVEFEATHERBELT3
+    L"B\u0103taie cu perne!", // 1511 WAVEFEATHERBELT2B
+    L"Pene, pene peste tot", // 1512 WAVEFEATHERBELT2C
+    L"Ambuscada curcanilor", // 1513 WAVEFEATHERAMBUSH2
+    L"Vin!", // 1514 WAVEFEATHERAMBUSH3
+    L"Trecerea interzis\u0103", // 1515 WAVEFENCEBARRIER
+    L"Cobor\u00E2re electrizant\u0103", // 1516 WAVEFENCEGRID
+    L"Fortifica\u0163ia curcanilor", // 1517 WAVEFORTIFICATION1
+    L"Nu l\u0103sa ce e mai bun la urm\u0103!", // 1518 WAVEFORTIFICATION2
+    L"Defec\u0163iune la giroscop", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invadatori retro", // 1520 WAVEINVADERS
+    L"Precau\u0163ie:", // 1521 WAVEINVADERCROSSING1
+    L"Trecere de invadatori", // 1522 WAVEINVADERCROSSING2
+    L"Asigur\u0103-te \u00EEn ambele p\u0103r\u0163i!", // 1523 WAVEINVADERCROSSING3
+    L"Survolul invadatorilor", // 1524 WAVEINVADERFLYBY2
+    L"Bucl\u0103 de \u00EEncep\u0103tor", // 1525 WAVEINVADERFLYBY3A
+    L"Bucl\u0103 intermediar\u0103", // 1526 WAVEINVADERFLYBY3B
+    L"Bucl\u0103 avansat\u0103", // 1527 WAVEINVADERFLYBY3C
+    L"Asalt din toate direc\u0163iile", // 1528 WAVEONSLAUGHT360A
+    L"Se execut\u0103 manevre de evitare!", // 1529 WAVEONSLAUGHT360B
+    L"Coordonare uluitoare", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Gr\u0103mad\u0103 de pui\u015Fori", // 1531 WAVERECURSIVEBALL
+    L"Fractali de curcani", // 1532 WAVERECURSIVESQUARE
+    L"Bil\u0103 rostogolit\u0103 de pui\u015Fori", // 1533 WAVEROLLINGBALL
+    L"Ruleta curcanilor", // 1534 WAVEROULETTE
+    L"Obiect \u00EEn apropiere:", // 1535 WAVESAFEBOX1
+    L"Container extraterestru", // 1536 WAVESAFEBOX2
+    L"Sector defect", // 1537 WAVESECTOR
+    L"Trage \u015Fi fugi", // 1538 WAVESHOOTANDSCOOT
+    L"Spirala pieirii", // 1539 WAVESPIRAL
+    L"Se apropie:", // 1540 WAVESUPERNOVA1
+    L"Resturi de supernov\u0103", // 1541 WAVESUPERNOVA2
+    L"F\u0103-\u0163i loc!", // 1542 WAVESUPERNOVA3A
+    L"Mai repede! Mai repede!", // 1543 WAVESUPERNOVA3B
+    L"Aproape ai ajuns la nucleu!", // 1544 WAVESUPERNOVA3C
+    L"Supernov\u0103... nu, stai!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"E un container extraterestru?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"\u00CEncercuit", // 1547 WAVESURROUNDFENCES
+    L"S\u0103 \u00EEnceap\u0103 jocurile!", // 1548 WAVESURROUNDFOOTBALL
+    L"Schimb\u0103torii de form\u0103", // 1549 WAVESURROUNDMORPH
+    L"Prins prin surprindere!", // 1550 WAVESWEEP1
+    L"Picaj m\u0103tur\u0103tor", // 1551 WAVESWEEP2
+    L"\u00CEnot \u00EEn spa\u0163iu", // 1552 WAVESWIMMING
+    L"Circ cu trei arene", // 1553 WAVETHREERINGCIRCUS
+    L"Progrese tehnologice", // 1554 WAVEUFOINTRODUCTION
+    L"Automatul de curcani", // 1555 WAVEVENDINGMACHINE
+    L"Coada inamicilor", // 1556 WAVEVENDINGROWS
+    L"Excep\u0163ional!", // 1557 WAVEOUTSTANDING
+    L"Sistem cur\u0103\u0163at!", // 1558 WAVESYSTEMCLEAR
+    L"Preg\u0103te\u015Fte-te de salt!", // 1559 WAVESYSTEMCLEARB
+    L"Spectaculos de str\u0103lucit!", // 1560 WAVEEXCELLENT
+    L"Joc terminat!", // 1561 GAMEOVER
+    L"S\u0103 zboare penele!", // 1562 BUBBLEFEATHERSFLY
+    L"He... \u001E{ffff00}Na-\u0163i\u001E{000001} glu-glu!", // 1563 BUBBLEEASY
+    L"Glup!", // 1564 BUBBLEGULP
+    L"Ha! Cine e specia dominant\u0103 acum?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Tragere la \u0163int\u0103!", // 1566 BUBBLETARGETPRACTICE
+    L"Ha! Preg\u0103te\u015Fte-te s\u0103 mori!", // 1567 BUBBLEEGGCANNONA
+    L"\u00CEn sf\u00E2r\u015Fit! Acum te-am prins, pu\u015Fcoci supradimensionat!", // 1568 BUBBLEEGGCANNONB
+    L"Hei! \u00CEntoarce-te aici!", // 1569 BUBBLECOMEBACK
+    L"Func\u0163ioneaz\u0103, h\u00E2rb nenorocit comandat prin po\u015Ft\u0103!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Sunt peste tot!", // 1571 BUBBLEONSLAUGHT360
+    L"Ca \u015Fi cum ai lua o bomboan\u0103 de la un copil!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} Ce-i chestia aia?", // 1573 BUBBLECRABA
+    L"A\u015Fadar, ne \u00EEnt\u00E2lnim din nou, crabule!", // 1574 BUBBLECRABB
+    L"Chestia aia m\u0103 urm\u0103re\u015Fte?", // 1575 BUBBLECRABC
+    L"E uimitor ce po\u0163i g\u0103si plutind prin spa\u0163iu...", // 1576 BUBBLESAFEBOX
+    L"Curcanii \u0103\u015Ftia fac progrese!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oho!", // 1578 BUBBLEUHOH
+    L"Era \u015Fi timpul! Sunt \u001E{ffff00}lihnit\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Pfiu! \u001E{ffff00}Asta\u001E{000001} a fost greu!", // 1580 BUBBLEHARD
+    L"Uau, ce perne trebuie s\u0103 fi fost alea!", // 1581 BUBBLEPILLOWS
+    L"Aproape am trecut!", // 1582 BUBBLEFEATHEREND
+    L"Exact ca udatul gazonului!", // 1583 BUBBLEWATERINGLAWN
+    L"Foc!", // 1584 BUBBLESUPERNOVA1
+    L"Moarte \u00EEn fl\u0103c\u0103ri la orizont!", // 1585 BUBBLESUPERNOVA2
+    L"\u0162ine-o drept acum!", // 1586 BUBBLESUPERNOVA3
+    L"Aproape am ajuns!", // 1587 BUBBLESUPERNOVA4
+    L"Curcani \u00EEn fa\u0163\u0103! \u001E{ffff00}Zuz Uvaz\u001E{000001}, acoper\u0103-m\u0103!", // 1588 BUBBLECOVERME
+    L"Caut etichetele de destina\u0163ie pentru \u001E{ffff00}Calea Lactee\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"Ia s\u0103 vedem... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u201ECFHQS J2329-0301\u201D. Nu...", // 1591 BUBBLEGALAXY3
+    L"\u201EIC 1101\u201D. Nu, aia e la peste un miliard de ani-lumin\u0103...", // 1592 BUBBLEGALAXY4
+    L"\u201ENGC 2770\u201D. Nu, mersi, am avut destule supernove pe ziua de azi...", // 1593 BUBBLEGALAXY5
+    L"\u201EUDFy-38135539\u201D... \u0102\u015Ftia inventeaz\u0103 numele astea?", // 1594 BUBBLEGALAXY6
+    L"\u201ECentaurus A\u201D. M\u0103 apropii...", // 1595 BUBBLEGALAXY7
+    L"\u201EGalaxia Andromeda\u201D. Da, aproape am ajuns!", // 1596 BUBBLEGALAXY8
+    L"\u0162i-ai pierdut toate vie\u0163ile.|Apas\u0103 foc ca s\u0103 joci \u00EEn continuare (scorul t\u0103u nu va cre\u015Fte).", // 1597 TIPZOMBIE
+    L"Apas\u0103 \u001E{ffff00}%s\u001E{000001} ca s\u0103 vorbe\u015Fti cu ceilal\u0163i pilo\u0163i.", // 1598 TIPCHAT
+    L"Folose\u015Fte mouse-ul sau tastatura (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) ca s\u0103 zbori.", // 1599 TIPFLYAROUND
+    L"Apas\u0103 \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001} ca s\u0103 deschizi focul.", // 1600 TIPFIRE
+    L"Sfat: apas\u0103 scurt butonul de foc pentru focuri individuale|sau \u0163ine-l ap\u0103sat pentru foc continuu.", // 1601 TIPAUTOFIRE
+    L"Sfat: adun\u0103 m\u00E2ncare ca s\u0103 c\u00E2\u015Ftigi rachete.|Lanseaz\u0103 rachete cu \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Sfat: urm\u0103re\u015Fte indicatorul de c\u0103ldur\u0103.|O arm\u0103 supra\u00EEnc\u0103lzit\u0103 nu mai trage p\u00E2n\u0103 se r\u0103ce\u015Fte.", // 1603 TIPHEAT
+    L"Sfat: focul automat se supra\u00EEnc\u0103lze\u015Fte mai repede|dec\u00E2t dac\u0103 tragi fiecare foc manual.", // 1604 TIPOVERHEAT
+    L"Sfat: inamicii mari au puncte slabe.|G\u0103se\u015Fte-le \u015Fi oche\u015Fte acolo!", // 1605 TIPWEAKNESS
+    L"Sfat: unii inamici rezist\u0103 la rachete.|P\u0103streaz\u0103-le pentru mul\u0163imi.", // 1606 TIPRESISTMISSILES
+    L"Sfat: armele lente lovesc mai tare.|F\u0103 ca fiecare foc s\u0103 conteze.", // 1607 TIPSLOWFIRE
+    L"Sfat: cheile deblocheaz\u0103 bonusuri \u00EEn cariera ta.|Prinde-le \u00EEnainte s\u0103 pluteasc\u0103 departe!", // 1608 TIPKEYS
+    L"Sfat: trage cu arma principal\u0103 \u015Fi cu sateli\u0163ii \u00EEn acela\u015Fi timp|pentru necazuri duble.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Sfat: apas\u0103 \u001E{ffff00}%s\u001E{000001} ca s\u0103 pui pauz\u0103 \u015Fi s\u0103 deschizi meniul jocului.", // 1610 TIPPAUSE
+    L"Sfat: distruge containerele ca s\u0103 eliberezi armele-satelit.", // 1611 TIPSAFEBOX
+    L"Apropie-te de sateli\u0163i ca s\u0103-i andochezi la nav\u0103.", // 1612 TIPSATELLITEDOCK
+    L"Trage cu sateli\u0163ii folosind \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Sfat: \u0163ine ap\u0103sat \u001E{ffff00}%s\u001E{000001} sau \u001E{ffff00}%s\u001E{000001} ca s\u0103 tragi cu sateli\u0163ii.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Sfat: nu te opri!|Resturile supernovei vin \u00EEntruna.", // 1615 TIPSUPERNOVA1
+    L"Sfat: deschide-\u0163i drum prin resturi tr\u0103g\u00E2nd|\u00EEn loc s\u0103 te fere\u015Fti de fiecare bucat\u0103.", // 1616 TIPSUPERNOVA2
+    L"Sfat: stai aproape de mijlocul ecranului|ca s\u0103 ai loc s\u0103 te fere\u015Fti.", // 1617 TIPSUPERNOVA3
+    L"Sfat: fere\u015Fte-te din calea curcanului uria\u015F|\u015Fi trage \u00EEntruna.", // 1618 TIPSUPERCHICK
+    L"Sfat: cle\u015Ftii crabului sunt blinda\u0163i.|Oche\u015Fte corpul!", // 1619 TIPCRAB1
+    L"Sfat: urm\u0103re\u015Fte cle\u015Ftii crabului|\u015Fi mi\u015Fc\u0103-te \u00EEnainte s\u0103 se \u00EEnchid\u0103.", // 1620 TIPCRAB2
+    L"Sfat: fere\u015Fte-te de tac\u00E2murile zbur\u0103toare ale buc\u0103tarului|\u015Fi trage \u00EEntruna.", // 1621 TIPCHEF1
+    L"Sfat: buc\u0103tarul \u00EE\u015Fi serve\u015Fte m\u00E2nc\u0103rurile fierbin\u0163i.|R\u0103m\u00E2i \u00EEn mi\u015Fcare!", // 1622 TIPCHEF2
+    L"Sfat: trage prin inelele de bariere|ca s\u0103 ajungi la nucleu.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
-    L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Se \u00EEncarc\u0103...", // 1637 IOS_LOADING
+    L"Anuleaz\u0103", // 1638 IOS_CANCEL
+    L"Politica de confiden\u0163ialitate", // 1639 IOS_PRIVACYPOLICY
+    L"Condi\u0163ii de utilizare", // 1640 IOS_TERMSOFUSE
+    L"Atinge aici ca s\u0103 schimbi pilotul.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Atinge ca s\u0103 continui", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Sfat: rote\u015Fte dispozitivul pe orizontal\u0103", // 1643 IOS_ROTATEDEVICE
+    L"Niciun cont de e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Configureaz\u0103 mai \u00EEnt\u00E2i un cont de e-mail pe acest dispozitiv.", // 1645 IOS_NOEMAILTEXT
+    L"Nicio conexiune la re\u0163ea. \u00CEncearc\u0103 din nou mai t\u00E2rziu.", // 1646 IOS_NONETWORK
+    L"Spune unui prieten", // 1647 IOS_TELLAFRIEND
+    L"Buletin informativ", // 1648 IOS_NEWSLETTER
+    L"Evalueaz\u0103 acum", // 1649 IOS_RATENOW
+    L"Scrie o recenzie", // 1650 IOS_REVIEWNOW
+    L"Mai multe jocuri", // 1651 IOS_MOREGAMES
+    L"Asisten\u0163\u0103", // 1652 IOS_SUPPORT
+    L"Clasamente", // 1653 IOS_GAMECENTER
+    L"Reseteaz\u0103 jocul", // 1654 IOS_RESETGAME
+    L"Tot progresul t\u0103u se va pierde!", // 1655 IOS_PROGRESSLOST
+    L"O privire \u00EEn avans", // 1656 IOS_SNEAKPEEK
+    L"Ce urmeaz\u0103?", // 1657 IOS_SEQUELBUTTON
+    L"\u00CEn cur\u00E2nd:", // 1658 IOS_SEQUELTITLE1
+    L"Urm\u0103toarea aventur\u0103", // 1659 IOS_SEQUELTITLE2
+    L"Curcanii se vor \u00EEntoarce.", // 1660 IOS_SEQUELTEXT1
+    L"\u015Ei de data asta aduc \u015Fi sosul.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Te rog a\u015Fteapt\u0103...", // 1664 IOS_PLEASEWAIT
+    L"Mai t\u00E2rziu", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
+    L"Sensibilitate la glisare", // 1674 IOS_SENSITIVITY
+    L"Sc\u0103zut\u0103", // 1675 IOS_ENUMSENSITIVITY0
     L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Ridicat\u0103", // 1677 IOS_ENUMSENSITIVITY2
+    L"Foarte ridicat\u0103", // 1678 IOS_ENUMSENSITIVITY3
+    L"Maxim\u0103", // 1679 IOS_ENUMSENSITIVITY4
+    L"Sfat: po\u0163i schimba metoda de control|din op\u0163iuni.", // 1680 CONTROLMETHODCHANGE
+    L"Metod\u0103 de control", // 1681 CONTROLMETHOD
+    L"Atingere", // 1682 ENUMCONTROLMETHOD0
+    L"Glisare", // 1683 ENUMCONTROLMETHOD1
+    L"Nava ta \u00EE\u0163i urmeaz\u0103 degetul pe ecran.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Nava ta imit\u0103 mi\u015Fc\u0103rile de glisare,|dar nu \u00EE\u0163i urmeaz\u0103 degetul.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Mod de tragere", // 1686 FIRINGMETHOD
+    L"Automat", // 1687 ENUMFIRINGMETHOD0
+    L"Buton de foc (st\u00E2nga)", // 1688 ENUMFIRINGMETHOD1
+    L"Buton de foc (dreapta)", // 1689 ENUMFIRINGMETHOD2
+    L"Dou\u0103 degete", // 1690 ENUMFIRINGMETHOD3
+    L"Atingerea ecranului trage automat.|Trage mai repede ating\u00E2nd manual.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Apas\u0103 butonul de pe ecran ca s\u0103 tragi.|Trage mai repede ating\u00E2nd manual.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Apas\u0103 butonul de pe ecran ca s\u0103 tragi.|Trage mai repede ating\u00E2nd manual.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Atinge ecranul cu al doilea deget ca s\u0103 tragi.|Trage mai repede ating\u00E2nd manual.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Sfat: adun\u0103 m\u00E2ncare ca s\u0103 c\u00E2\u015Ftigi rachete.|Atinge butonul de rachet\u0103 ca s\u0103 lansezi una.", // 1695 IOS_TIPMISSILES
+    L"Sfat: atinge ecranul pentru focuri individuale|sau \u0163ine degetul ap\u0103sat pentru foc continuu.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace

@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"DESCONOCIDO", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L"AP\u00D3STROFE", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"Retroceso", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"Q", // 29 DIK_Q
     L"W", // 30 DIK_W
@@ -45,7 +45,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
+    L"Intro", // 41 DIK_RETURN
     L"Ctrl", // 42 DIK_LCONTROL
     L"A", // 43 DIK_A
     L"S", // 44 DIK_S
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L";", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"May\u00FAs", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"Z", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"May\u00FAs dcha.", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Espacio", // 70 DIK_SPACE
+    L"Bloq May\u00FAs", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Bloq Num", // 82 DIK_NUMLOCK
+    L"Bloq Despl", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Supr", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -114,737 +114,737 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"PISTA ANTERIOR", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"SUBRAYADO", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"SIN ETIQUETA", // 117 DIK_UNLABELED
+    L"PISTA SIGUIENTE", // 118 DIK_NEXTTRACK
+    L"Num Intro", // 119 DIK_NUMPADENTER
+    L"Ctrl dcha.", // 120 DIK_RCONTROL
+    L"SILENCIO", // 121 DIK_MUTE
+    L"CALCULADORA", // 122 DIK_CALCULATOR
+    L"REPRODUCIR/PAUSA", // 123 DIK_PLAYPAUSE
+    L"DETENER", // 124 DIK_MEDIASTOP
+    L"BAJAR VOLUMEN", // 125 DIK_VOLUMEDOWN
+    L"SUBIR VOLUMEN", // 126 DIK_VOLUMEUP
+    L"INICIO WEB", // 127 DIK_WEBHOME
+    L"NUM COMA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"Impr Pant", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
+    L"Pausa", // 132 DIK_PAUSE
+    L"Inicio", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Re P\u00E1g", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fin", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
+    L"Av P\u00E1g", // 140 DIK_NEXT
     L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Supr", // 142 DIK_DELETE
+    L"Windows izq.", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
-    L"Afghanistan", // 203 COUNTRYAF
+    L"Aplicaci\u00F3n", // 145 DIK_APPS
+    L"ENCENDIDO", // 146 DIK_POWER
+    L"SUSPENDER", // 147 DIK_SLEEP
+    L"ACTIVAR", // 148 DIK_WAKE
+    L"BUSCAR WEB", // 149 DIK_WEBSEARCH
+    L"FAVORITOS WEB", // 150 DIK_WEBFAVORITES
+    L"ACTUALIZAR WEB", // 151 DIK_WEBREFRESH
+    L"DETENER WEB", // 152 DIK_WEBSTOP
+    L"AVANZAR WEB", // 153 DIK_WEBFORWARD
+    L"RETROCEDER WEB", // 154 DIK_WEBBACK
+    L"MI PC", // 155 DIK_MYCOMPUTER
+    L"CORREO", // 156 DIK_MAIL
+    L"SELECCIONAR MEDIO", // 157 DIK_MEDIASELECT
+    L"JOY ARRIBA", // 158 DIK_JOYUP
+    L"JOY ABAJO", // 159 DIK_JOYDOWN
+    L"JOY IZQDA.", // 160 DIK_JOYLEFT
+    L"JOY DCHA.", // 161 DIK_JOYRIGHT
+    L"JOY BOT\u00D3N 0", // 162 DIK_JOYBUTTON0
+    L"JOY BOT\u00D3N 1", // 163 DIK_JOYBUTTON1
+    L"JOY BOT\u00D3N 2", // 164 DIK_JOYBUTTON2
+    L"JOY BOT\u00D3N 3", // 165 DIK_JOYBUTTON3
+    L"JOY BOT\u00D3N 4", // 166 DIK_JOYBUTTON4
+    L"JOY BOT\u00D3N 5", // 167 DIK_JOYBUTTON5
+    L"JOY BOT\u00D3N 6", // 168 DIK_JOYBUTTON6
+    L"JOY BOT\u00D3N 7", // 169 DIK_JOYBUTTON7
+    L"JOY BOT\u00D3N 8", // 170 DIK_JOYBUTTON8
+    L"JOY BOT\u00D3N 9", // 171 DIK_JOYBUTTON9
+    L"JOY BOT\u00D3N 10", // 172 DIK_JOYBUTTON10
+    L"JOY BOT\u00D3N 11", // 173 DIK_JOYBUTTON11
+    L"JOY BOT\u00D3N 12", // 174 DIK_JOYBUTTON12
+    L"JOY BOT\u00D3N 13", // 175 DIK_JOYBUTTON13
+    L"JOY BOT\u00D3N 14", // 176 DIK_JOYBUTTON14
+    L"JOY BOT\u00D3N 15", // 177 DIK_JOYBUTTON15
+    L"JOY BOT\u00D3N 16", // 178 DIK_JOYBUTTON16
+    L"JOY BOT\u00D3N 17", // 179 DIK_JOYBUTTON17
+    L"JOY BOT\u00D3N 18", // 180 DIK_JOYBUTTON18
+    L"JOY BOT\u00D3N 19", // 181 DIK_JOYBUTTON19
+    L"JOY BOT\u00D3N 20", // 182 DIK_JOYBUTTON20
+    L"JOY BOT\u00D3N 21", // 183 DIK_JOYBUTTON21
+    L"JOY BOT\u00D3N 22", // 184 DIK_JOYBUTTON22
+    L"JOY BOT\u00D3N 23", // 185 DIK_JOYBUTTON23
+    L"JOY BOT\u00D3N 24", // 186 DIK_JOYBUTTON24
+    L"JOY BOT\u00D3N 25", // 187 DIK_JOYBUTTON25
+    L"JOY BOT\u00D3N 26", // 188 DIK_JOYBUTTON26
+    L"JOY BOT\u00D3N 27", // 189 DIK_JOYBUTTON27
+    L"JOY BOT\u00D3N 28", // 190 DIK_JOYBUTTON28
+    L"JOY BOT\u00D3N 29", // 191 DIK_JOYBUTTON29
+    L"JOY BOT\u00D3N 30", // 192 DIK_JOYBUTTON30
+    L"JOY BOT\u00D3N 31", // 193 DIK_JOYBUTTON31
+    L"RAT\u00D3N ARRIBA", // 194 DIK_MOUSEUP
+    L"RAT\u00D3N ABAJO", // 195 DIK_MOUSEDOWN
+    L"RAT\u00D3N IZQDA.", // 196 DIK_MOUSELEFT
+    L"RAT\u00D3N DCHA.", // 197 DIK_MOUSERIGHT
+    L"BOT\u00D3N RAT\u00D3N 0", // 198 DIK_MOUSEBUTTON0
+    L"BOT\u00D3N RAT\u00D3N 1", // 199 DIK_MOUSEBUTTON1
+    L"BOT\u00D3N RAT\u00D3N 2", // 200 DIK_MOUSEBUTTON2
+    L"BOT\u00D3N RAT\u00D3N 3", // 201 DIK_MOUSEBUTTON3
+    L"sin especificar", // 202 COUNTRYNONE
+    L"Afganist\u00E1n", // 203 COUNTRYAF
     L"Albania", // 204 COUNTRYAL
     L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Samoa Estadounidense", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
-    L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Anguila", // 209 COUNTRYAI
+    L"Ant\u00E1rtida", // 210 COUNTRYAQ
+    L"Antigua y Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
     L"Armenia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
     L"Australia", // 215 COUNTRYAU
     L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Azerbaiy\u00E1n", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bar\u00E9in", // 219 COUNTRYBH
+    L"Banglad\u00E9s", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
-    L"Belize", // 224 COUNTRYBZ
-    L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
-    L"Bhutan", // 227 COUNTRYBT
+    L"Bielorrusia", // 222 COUNTRYBY
+    L"B\u00E9lgica", // 223 COUNTRYBE
+    L"Belice", // 224 COUNTRYBZ
+    L"Ben\u00EDn", // 225 COUNTRYBJ
+    L"Islas Bermudas", // 226 COUNTRYBM
+    L"But\u00E1n", // 227 COUNTRYBT
     L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
-    L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
+    L"Bosnia y Herzegovina", // 229 COUNTRYBA
+    L"Botsuana", // 230 COUNTRYBW
+    L"Isla Bouvet", // 231 COUNTRYBV
+    L"Brasil", // 232 COUNTRYBR
+    L"Territorio Brit\u00E1nico del Oc\u00E9ano \u00CDndico", // 233 COUNTRYIO
     L"Brunei Darussalam", // 234 COUNTRYBN
     L"Bulgaria", // 235 COUNTRYBG
-    L"Burkina Faso", // 236 COUNTRYBF
+    L"Burquina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
-    L"Canada", // 240 COUNTRYCA
+    L"Camboya", // 238 COUNTRYKH
+    L"Camer\u00FAn", // 239 COUNTRYCM
+    L"Canad\u00E1", // 240 COUNTRYCA
     L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
+    L"Islas Caim\u00E1n", // 242 COUNTRYKY
+    L"Rep\u00FAblica Centroafricana", // 243 COUNTRYCF
     L"Chad", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
+    L"Isla de Navidad", // 247 COUNTRYCX
+    L"Islas Cocos (Keeling)", // 248 COUNTRYCC
     L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Comores, Islas", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Congo, Rep\u00FAblica Democr\u00E1tica del", // 252 COUNTRYCD
+    L"Islas Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Costa de Marfil", // 255 COUNTRYCI
+    L"Croacia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
-    L"Djibouti", // 261 COUNTRYDJ
+    L"Chipre", // 258 COUNTRYCY
+    L"Chequia", // 259 COUNTRYCZ
+    L"Dinamarca", // 260 COUNTRYDK
+    L"Yibuti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Rep\u00FAblica Dominicana", // 263 COUNTRYDO
+    L"Timor Oriental", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Egipto", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
+    L"Guinea Ecuatorial", // 268 COUNTRYGQ
     L"Eritrea", // 269 COUNTRYER
     L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
-    L"Gabon", // 281 COUNTRYGA
+    L"Etiop\u00EDa", // 271 COUNTRYET
+    L"Islas Falkland (Malvinas)", // 272 COUNTRYFK
+    L"Islas Feroe", // 273 COUNTRYFO
+    L"Fiyi", // 274 COUNTRYFJ
+    L"Finlandia", // 275 COUNTRYFI
+    L"Francia", // 276 COUNTRYFR
+    L"Francia Metropolitana", // 277 COUNTRYFX
+    L"Guayana Francesa", // 278 COUNTRYGF
+    L"Polinesia Francesa", // 279 COUNTRYPF
+    L"Territorios Franceses del Sur", // 280 COUNTRYTF
+    L"Gab\u00F3n", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
     L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Alemania", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
-    L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Grecia", // 287 COUNTRYGR
+    L"Groenlandia", // 288 COUNTRYGL
+    L"Granada", // 289 COUNTRYGD
+    L"Guadalupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
     L"Guinea", // 293 COUNTRYGN
-    L"Guinea-Bissau", // 294 COUNTRYGW
+    L"Guinea-Bis\u00E1u", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
-    L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Hait\u00ED", // 296 COUNTRYHT
+    L"Islas Heard y McDonald", // 297 COUNTRYHM
+    L"Santa Sede (Ciudad Estado del Vaticano)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
+    L"Hungr\u00EDa", // 301 COUNTRYHU
+    L"Islandia", // 302 COUNTRYIS
     L"India", // 303 COUNTRYIN
     L"Indonesia", // 304 COUNTRYID
-    L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Ir\u00E1n", // 305 COUNTRYIR
+    L"Irak", // 306 COUNTRYIQ
+    L"Irlanda", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
+    L"Italia", // 309 COUNTRYIT
     L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Jap\u00F3n", // 311 COUNTRYJP
+    L"Jordania", // 312 COUNTRYJO
+    L"Kazajist\u00E1n", // 313 COUNTRYKZ
+    L"Kenia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Corea del Norte", // 316 COUNTRYKP
+    L"Corea del Sur", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Kirguist\u00E1n", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
-    L"Lesotho", // 323 COUNTRYLS
+    L"Letonia", // 321 COUNTRYLV
+    L"L\u00EDbano", // 322 COUNTRYLB
+    L"Lesoto", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Lituania", // 327 COUNTRYLT
+    L"Luxemburgo", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
+    L"Macedonia del Norte", // 330 COUNTRYMK
     L"Madagascar", // 331 COUNTRYMG
-    L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
-    L"Mali", // 335 COUNTRYML
+    L"Malaui", // 332 COUNTRYMW
+    L"Malasia", // 333 COUNTRYMY
+    L"Islas Maldivas", // 334 COUNTRYMV
+    L"Mal\u00ED", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
+    L"Islas Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
     L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Mauricio", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
-    L"Monaco", // 345 COUNTRYMC
+    L"M\u00E9xico", // 342 COUNTRYMX
+    L"Micronesia, Estados Federados de", // 343 COUNTRYFM
+    L"Moldavia", // 344 COUNTRYMD
+    L"M\u00F3naco", // 345 COUNTRYMC
     L"Mongolia", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
+    L"Marruecos", // 348 COUNTRYMA
     L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
+    L"Birmania", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Pa\u00EDses Bajos", // 354 COUNTRYNL
+    L"Antillas Neerlandesas", // 355 COUNTRYAN
+    L"Nueva Caledonia", // 356 COUNTRYNC
+    L"Nueva Zelanda", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
-    L"Oman", // 365 COUNTRYOM
-    L"Pakistan", // 366 COUNTRYPK
-    L"Palau", // 367 COUNTRYPW
-    L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Isla Norfolk", // 362 COUNTRYNF
+    L"Islas Marianas del Norte", // 363 COUNTRYMP
+    L"Noruega", // 364 COUNTRYNO
+    L"Om\u00E1n", // 365 COUNTRYOM
+    L"Pakist\u00E1n", // 366 COUNTRYPK
+    L"Palaos", // 367 COUNTRYPW
+    L"Panam\u00E1", // 368 COUNTRYPA
+    L"Pap\u00FAa Nueva Guinea", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
-    L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Per\u00FA", // 371 COUNTRYPE
+    L"Filipinas", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"Polonia", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
     L"Puerto Rico", // 376 COUNTRYPR
-    L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Catar", // 377 COUNTRYQA
+    L"Reuni\u00F3n", // 378 COUNTRYRE
+    L"Ruman\u00EDa", // 379 COUNTRYRO
+    L"Federaci\u00F3n Rusa", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"San Crist\u00F3bal y Nieves", // 382 COUNTRYKN
+    L"Santa Luc\u00EDa", // 383 COUNTRYLC
+    L"San Vicente y las Granadinas", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"Santo Tom\u00E9 y Pr\u00EDncipe", // 387 COUNTRYST
+    L"Arabia Saud\u00ED", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
-    L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Sierra Leona", // 391 COUNTRYSL
+    L"Singapur", // 392 COUNTRYSG
+    L"Eslovaquia", // 393 COUNTRYSK
+    L"Eslovenia", // 394 COUNTRYSI
+    L"Islas Salom\u00F3n", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Sud\u00E1frica", // 397 COUNTRYZA
+    L"Islas Georgias del Sur y S\u00E1ndwich del Sur", // 398 COUNTRYGS
+    L"Espa\u00F1a", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
-    L"Sudan", // 403 COUNTRYSD
-    L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
-    L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
-    L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
+    L"Santa Elena, Ascensi\u00F3n y Trist\u00E1n de Acu\u00F1a", // 401 COUNTRYSH
+    L"San Pedro y Miquelon", // 402 COUNTRYPM
+    L"Sud\u00E1n", // 403 COUNTRYSD
+    L"Surinam", // 404 COUNTRYSR
+    L"Svalbard y Jan Mayen", // 405 COUNTRYSJ
+    L"Esuatini", // 406 COUNTRYSZ
+    L"Suecia", // 407 COUNTRYSE
+    L"Suiza", // 408 COUNTRYCH
+    L"Siria", // 409 COUNTRYSY
+    L"Taiw\u00E1n", // 410 COUNTRYTW
+    L"Tayikist\u00E1n", // 411 COUNTRYTJ
     L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Tailandia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
-    L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Trinidad y Tobago", // 417 COUNTRYTT
+    L"T\u00FAnez", // 418 COUNTRYTN
+    L"Turqu\u00EDa", // 419 COUNTRYTR
+    L"Turkmenist\u00E1n", // 420 COUNTRYTM
+    L"Islas Turcas y Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Ucrania", // 424 COUNTRYUA
+    L"Emiratos \u00C1rabes Unidos", // 425 COUNTRYAE
+    L"Reino Unido", // 426 COUNTRYGB
+    L"Estados Unidos", // 427 COUNTRYUS
+    L"Islas Ultramarinas Menores de Estados Unidos", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Uzbekist\u00E1n", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
+    L"Islas V\u00EDrgenes, Brit\u00E1nicas", // 434 COUNTRYVG
+    L"Islas V\u00EDrgenes, de EEUU", // 435 COUNTRYVI
+    L"Wallis y Futuna", // 436 COUNTRYWF
+    L"Sahara Occidental", // 437 COUNTRYEH
     L"Yemen", // 438 COUNTRYYE
     L"Serbia", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
     L"Zambia", // 441 COUNTRYZM
-    L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
+    L"Zimbabue", // 442 COUNTRYZW
+    L"\u00BFSeguro?", // 443 CONFIRM
+    L"S\u00ED", // 444 YES
     L"No", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Hecho", // 447 DONE
+    L"Aplicar", // 448 APPLY
+    L"No", // 449 OFF
+    L"S\u00ED", // 450 ON
+    L"\u0009  Atr\u00E1s", // 451 BACK
+    L"Seguir  \u000A", // 452 NEXT
+    L"\u0002  Cancelar", // 453 CANCEL
+    L"Terminar", // 454 FINISH
+    L"\u000D  Ayuda", // 455 HELP
+    L"\u0002  Salir", // 456 QUIT
+    L"Iniciando...", // 457 STARTINGDOTS
+    L"Conectado.", // 458 CONNECTED
+    L"Error.", // 459 FAILED
+    L"\u00C9xito.", // 460 SUCCESS
+    L"Hecho.", // 461 DONEDOT
+    L"Detenido.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Esta funci\u00F3n a\u00FAn no se ha desbloqueado", // 464 FEATURELOCKED
+    L"Pilotos", // 465 PLAYERS
+    L"Haz clic aqu\u00ED para cambiar de piloto.", // 466 CLICKTOCHANGEPLAYERS
+    L"Escribe tu nombre:", // 467 ENTERYOURNAME
+    L"\u00A1Hola, %s!", // 468 HELLO
+    L"A\u00F1adir", // 469 ADDPLAYER
+    L"Borrar", // 470 DELETEPLAYER
+    L"Salvar el mundo", // 471 STARTGAME
+    L"Sal\u00F3n de la Fama", // 472 HIGHSCORES
+    L"Opciones", // 473 OPTIONS
+    L"Opciones...", // 474 OPTIONSDOTS
+    L"Web", // 475 WEBSITE
+    L"Visita la web de Quillmere (el juego se cerrar\u00E1)", // 476 WEBSITEHINT
+    L"Juego", // 477 GAMEPLAY
+    L"Permitir trucos", // 478 ALLOWCHEATS
+    L"Activa las teclas de trucos durante la partida", // 479 ALLOWCHEATSHINT
+    L"Ayuda en el juego", // 480 TUTORIAL
+    L"Muestra instrucciones y consejos mientras juegas", // 481 TUTORIALHINT
+    L"Permitir compa\u00F1ero", // 482 ALLOWWINGMAN
+    L"Deja que Zuz Uvaz te ayude en tu misi\u00F3n", // 483 ALLOWWINGMANHINT
+    L"Autodisparo sat\u00E9lites", // 484 SATELLITEAUTOFIRE
+    L"Los sat\u00E9lites disparan junto con tu arma principal", // 485 SATELLITEAUTOFIREHINT
+    L"Gr\u00E1ficos", // 486 GRAPHICS
+    L"Detalle", // 487 DETAIL
+    L"Ajusta el nivel de detalle gr\u00E1fico y los efectos especiales", // 488 DETAILHINT
+    L"Bajo", // 489 ENUMDETAIL0
+    L"Alto", // 490 ENUMDETAIL1
+    L"Opciones avanzadas", // 491 ADVANCEDOPTIONS
+    L"Modo de v\u00EDdeo", // 492 VIDEOMODE
+    L"Resoluci\u00F3n de pantalla", // 493 VIDEOMODEHINT
+    L"Pantalla completa", // 494 FULLSCREEN
+    L"Juega a pantalla completa o en una ventana", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Conserva la proporci\u00F3n de imagen original del juego", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Sincronizaci\u00F3n vertical: imagen m\u00E1s lenta pero m\u00E1s fluida", // 499 VSYNCHINT
+    L"Fps m\u00E1ximos", // 500 MAXIMUMFPS
+    L"Limita el n\u00FAmero de fotogramas por segundo", // 501 MAXIMUMFPSHINT
+    L"Filtro bilineal", // 502 BILINEARFILTER
+    L"Activa el filtrado bilineal de texturas", // 503 BILINEARFILTERHINT
+    L"Mostrar fps", // 504 SHOWFPS
+    L"Muestra en pantalla los fotogramas por segundo", // 505 SHOWFPSHINT
+    L"Sonido", // 506 SOUND
+    L"Calidad de audio", // 507 SOUNDQUALITY
+    L"Calidad general del sonido (requiere reiniciar)", // 508 SOUNDQUALITYHINT
+    L"Baja", // 509 ENUMSOUNDQUALITY0
+    L"Alta", // 510 ENUMSOUNDQUALITY1
+    L"Muy alta", // 511 ENUMSOUNDQUALITY2
+    L"Volumen de sonido", // 512 SOUNDVOLUME
+    L"Volumen de m\u00FAsica", // 513 MUSICVOLUME
+    L"M\u00FAsica en el juego", // 514 INGAMEMUSIC
+    L"Activa la m\u00FAsica mientras juegas", // 515 INGAMEMUSICHINT
+    L"Silenciar audio", // 516 MUTEAUDIO
+    L"Silencia por completo todos los sonidos y la m\u00FAsica", // 517 MUTEAUDIOHINT
+    L"Controles", // 518 CONTROLS
+    L"Pulsa la nueva tecla o bot\u00F3n del joystick para este control", // 519 CONTROLSHINT
+    L"Arriba", // 520 CONTROLSUP
+    L"Abajo", // 521 CONTROLSDOWN
+    L"Izquierda", // 522 CONTROLSLEFT
+    L"Derecha", // 523 CONTROLSRIGHT
+    L"Disparo principal", // 524 CONTROLSFIRE
+    L"Disparo de sat\u00E9lites", // 525 CONTROLSALTFIRE
+    L"Misil", // 526 CONTROLSMISSILE
+    L"Chat en el juego", // 527 CONTROLSCHAT
+    L"Men\u00FA del juego", // 528 CONTROLSINGAMEMENU
+    L"Abre el men\u00FA durante la partida (no se puede cambiar)", // 529 CONTROLSINGAMEMENUHINT
+    L"Invertir botones rat\u00F3n", // 530 CONTROLSSWAPMOUSE
+    L"Intercambia los botones izquierdo y derecho del rat\u00F3n", // 531 CONTROLSSWAPMOUSEHINT
+    L"Controles del piloto", // 532 CONTROLS0
+    L"Controles del piloto...", // 533 CONTROLS0DOTS
+    L"Controles del piloto 1", // 534 CONTROLS1
+    L"Controles del piloto 1...", // 535 CONTROLS1DOTS
+    L"Controles del piloto 2", // 536 CONTROLS2
+    L"Controles del piloto 2...", // 537 CONTROLS2DOTS
+    L"Parada de emergencia", // 538 CONTROLSEMERGENCY
+    L"Detiene al instante cualquier partida en curso (no se puede cambiar)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Sensibilidad", // 541 SENSITIVITY
+    L"Elige la sensibilidad de los controles de la nave", // 542 SENSITIVITYHINT
+    L"M\u00EDnima", // 543 ENUMSENSITIVITY0
+    L"Baja", // 544 ENUMSENSITIVITY1
+    L"Media", // 545 ENUMSENSITIVITY2
+    L"Alta", // 546 ENUMSENSITIVITY3
+    L"M\u00E1xima", // 547 ENUMSENSITIVITY4
+    L"Elige qu\u00E9 bot\u00F3n del rat\u00F3n usar", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clic izquierdo", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clic derecho", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clic central", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Teclado", // 552 DEVICE_KEYBOARD
+    L"Rat\u00F3n", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
-    L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
-    L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
+    L"Mando", // 555 DEVICE_GAMEPAD
+    L"Pantalla t\u00E1ctil", // 556 DEVICE_TOUCHSCREEN
+    L"Idioma", // 557 CHANGELANGUAGE
+    L"Reinicia el juego|y elige tu nuevo idioma.", // 558 CHANGELANGUAGETEXT
+    L"Vuelo en solitario", // 559 LOCALGAME
+    L"Enfr\u00E9ntate t\u00FA solo a los pavos en este ordenador.", // 560 LOCALGAMETEXT
+    L"Vuelo con compa\u00F1ero", // 561 DOUBLEGAME
+    L"Dos pilotos comparten este ordenador y la gloria.", // 562 DOUBLEGAMETEXT
+    L"Partida en red local", // 563 LANGAME
+    L"Hasta cuatro pilotos en tu red local.", // 564 LANGAMETEXT
+    L"Partida con amigos", // 565 INTERNETPRIVATEGAME
+    L"Re\u00FAnete con tus amigos en internet con una palabra clave com\u00FAn.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Partida por internet", // 567 INTERNETGAME
+    L"Forma equipo con pilotos de todo el mundo.", // 568 INTERNETGAMETEXT
+    L"Repetici\u00F3n", // 569 PLAYBACKGAME
+    L"Vuelve a ver una partida en red grabada.", // 570 PLAYBACKGAMETEXT
+    L"M\u00F3dem (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"RDSI", // 572 ENUMNETCONNECTIONTYPE1
     L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Corto", // 575 ENUMNETRANGE0
+    L"Medio", // 576 ENUMNETRANGE1
+    L"Largo", // 577 ENUMNETRANGE2
+    L"Novato", // 578 ENUMDIFFICULTY0
+    L"Veterano", // 579 ENUMDIFFICULTY1
+    L"Superh\u00E9roe estelar", // 580 ENUMDIFFICULTY2
+    L"Para reci\u00E9n llegados de la academia de h\u00E9roes", // 581 DIFFICULTY0HINT
+    L"Solo para cazadores de pavos experimentados", // 582 DIFFICULTY1HINT
+    L"Para pilotos que desayunan pavos", // 583 DIFFICULTY2HINT
+    L"Asistente de red", // 584 NETWORKWIZARD
+    L"Asistente de red...", // 585 NETWORKWIZARDDOTS
+    L"Este asistente te ayudar\u00E1 a configurar la red.", // 586 NETTESTINTRO1
+    L"Ahora se probar\u00E1 tu conexi\u00F3n a internet.", // 587 NETTESTINTRO2
+    L"Si tu cortafuegos lo pregunta,", // 588 NETTESTINTRO3
+    L"permite el acceso a internet.", // 589 NETTESTINTRO4
+    L"Probar en el escritorio", // 590 RUNTESTONDESKTOP
+    L"Ejecuta el juego en una ventana durante la prueba (recomendado)", // 591 RUNTESTONDESKTOPHINT
+    L"La prueba de conexi\u00F3n ha sido un \u00E9xito.", // 592 NETTESTSUCCESS
+    L"Puedes continuar, pero algunas funciones de red no estar\u00E1n disponibles.", // 593 NETTESTFAIL1
+    L"Prueba de velocidad", // 594 FPSTESTTITLE
+    L"Midiendo la velocidad de tu ordenador.", // 595 FPSTESTINTRO1
+    L"Espera, por favor...", // 596 FPSTESTINTRO2
+    L"Media de fotogramas por segundo: %.1lf", // 597 FPSTESTRESULT
+    L"Tu ordenador no es lo bastante r\u00E1pido para jugar en red.", // 598 FPSTESTFAIL1
+    L"Necesitas al menos %.0lf fotogramas por segundo.", // 599 FPSTESTFAIL2
+    L"Configuraci\u00F3n de red", // 600 NETCONFIGTITLE
+    L"C\u00F3digo de autorizaci\u00F3n", // 601 AUTHORIZATIONCODE
+    L"El c\u00F3digo incluido con tu copia del juego, si lo hay", // 602 AUTHORIZATIONCODEHINT
+    L"Tu pa\u00EDs", // 603 SELECTYOURCOUNTRY
+    L"Consejo: pulsa una letra para saltar directamente a un pa\u00EDs", // 604 SELECTYOURCOUNTRYHINT
+    L"Conexi\u00F3n a internet", // 605 NETCONFIGCONNECTION
+    L"\u00BFC\u00F3mo te conectas a internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"M\u00E1x. pilotos", // 607 NETCONFIGMAXPLAYERS
+    L"N\u00FAmero m\u00E1ximo de pilotos en partidas en red", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Para optimizar tu experiencia en red,", // 609 WORLDMAPHINT1
+    L"haz clic en el mapa para ajustar tu ubicaci\u00F3n actual", // 610 WORLDMAPHINT2
+    L"Comprueba tu conexi\u00F3n a internet y vuelve a intentarlo.", // 611 CHECKCONNECTION
+    L"M\u00E1s opciones...", // 612 HIGHSCOREOPTIONSDOTS
+    L"M\u00E1s opciones", // 613 HIGHSCOREOPTIONS
+    L"Enviar puntuaciones", // 614 UPLOADSCORES
+    L"Env\u00EDa tus mejores puntuaciones al Sal\u00F3n de la Fama mundial", // 615 UPLOADSCORESHINT
+    L"Enviar carrera", // 616 UPLOADCAREER
+    L"Env\u00EDa las estad\u00EDsticas de tu carrera a la clasificaci\u00F3n mundial", // 617 UPLOADCAREERHINT
+    L"Enviando, espera por favor...", // 618 UPLOADTEXT1
+    L"Tus resultados han llegado sin problemas.", // 619 UPLOADTEXT2
+    L"\u00A1Gracias por participar!", // 620 UPLOADTEXT3
+    L"Error con c\u00F3digo de estado: %d", // 621 FAILEDWITHCODE
+    L"Puntuaciones mundiales", // 622 WORLDWIDESCORES
+    L"Consulta el Sal\u00F3n de la Fama mundial (el juego se cerrar\u00E1)", // 623 WORLDWIDESCORESHINT
+    L"Carreras mundiales", // 624 WORLDWIDECAREERS
+    L"Consulta la clasificaci\u00F3n mundial de carreras (el juego se cerrar\u00E1)", // 625 WORLDWIDECAREERSHINT
+    L"Borrar puntuaciones", // 626 RESETSCORES
+    L"Borra todas las puntuaciones m\u00E1ximas", // 627 RESETSCORESHINT
+    L"GAN\u00D3", // 628 HIGHSCOREWON
+    L"Ayuda", // 629 HELPTITLE
+    L"Documentaci\u00F3n", // 630 DOCUMENTATION
+    L"Consulta la documentaci\u00F3n del juego (el juego se cerrar\u00E1)", // 631 DOCUMENTATIONHINT
+    L"Ayuda en l\u00EDnea", // 632 ONLINEHELP
+    L"Ayuda en la web de Quillmere (el juego se cerrar\u00E1)", // 633 ONLINEHELPHINT
+    L"Informe de errores", // 634 ERRORREPORTTITLE
+    L"\u00A1Vaya! El juego tuvo problemas la \u00FAltima vez.", // 635 ERRORREPORTINTRO1
+    L"Puedes enviarnos un informe para ayudarnos a solucionarlo.", // 636 ERRORREPORTINTRO2
+    L"El informe incluye una captura de pantalla y una grabaci\u00F3n del tr\u00E1fico de red.", // 637 ERRORREPORTINTRO3
+    L"Enviar el informe solo lleva un momento.", // 638 ERRORREPORTWIZARD1
+    L"Nada m\u00E1s sale de tu ordenador.", // 639 ERRORREPORTWIZARD2
+    L"Enviando datos del error (%s bytes).", // 640 ERRORREPORTUPLOADING
+    L"Espera, por favor...", // 641 ERRORREPORTPLEASEWAIT
+    L"El servidor est\u00E1 lleno.", // 642 ERRORSERVERISFULL
+    L"Juego incompatible.", // 643 ERRORINCOMPATIBLEGAME
+    L"Necesitas al menos la versi\u00F3n %s del juego (tienes la %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"El servidor necesita al menos la versi\u00F3n %s del juego (tiene la %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Conectado a %s", // 646 CONNECTEDTO
+    L"Desconectado de %s", // 647 DISCONNECTEDFROM
+    L"Desconectado del servidor.", // 648 QUITDISCONNECTED
+    L"El usuario ha pedido salir.", // 649 QUITUSERQUIT
+    L"Fin de la partida.", // 650 QUITGAMEOVER
+    L"Repetici\u00F3n terminada.", // 651 QUITPLAYBACKFINISHED
+    L"Salida de emergencia solicitada.", // 652 QUITEMERGENCY
+    L"Salida por un motivo desconocido.", // 653 QUITUNKNOWN
+    L"\u00AB%s\u00BB se ha unido.", // 654 PLAYERJOINED
+    L"\u00AB%s\u00BB ha abandonado la partida.", // 655 PLAYERLEFT
+    L"Invitando a m\u00E1s pilotos...", // 656 INVITINGPLAYERS
+    L"Ajustes de partida", // 657 NETOPTIONSTITLE
+    L"Dificultad", // 658 NETOPTIONSDIFFICULTY
+    L"Dificultad de las partidas que organizas", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Palabra clave", // 660 NETOPTIONSKEYWORD
+    L"Solo te emparejar\u00E1s con pilotos que usen la misma palabra clave", // 661 NETOPTIONSKEYWORDHINT
+    L"Alcance de b\u00FAsqueda", // 662 NETOPTIONSRANGE
+    L"A qu\u00E9 distancia pueden estar los pilotos con los que te emparejas", // 663 NETOPTIONSRANGEHINT
+    L"Ignorar partidas en curso", // 664 NETOPTIONSDONOTMATCH
+    L"Crea siempre una partida nueva en vez de unirte a otra", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Puerto del servidor", // 666 NETOPTIONSFORCEPORT
+    L"El puerto de red en el que se aloja tu partida", // 667 NETOPTIONSFORCEPORTHINT
+    L"Reintentar", // 668 TRYAGAIN
+    L"Empezar igualmente", // 669 STARTANYWAY
+    L"Error recibido: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Emparejado con: %s", // 671 NETMANAGERMATCHEDWITH
+    L"Registrando...", // 672 NETMANAGERREGISTERING
+    L"\u00A1Registro completado!", // 673 NETMANAGERREGISTRATIONOK
+    L"La partida se alojar\u00E1 en este ordenador.", // 674 NETMANAGERLOCALHOST
+    L"La partida se aloja en otro equipo.", // 675 NETMANAGERREMOTEHOST
+    L"Esperando emparejamiento...", // 676 NETMANAGERWAITINGFORMATCH
+    L"Esperando al cliente remoto...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Creando cliente local...", // 678 NETMANAGERCREATELOCAL
+    L"Esperando a que se conecte nuestro cliente local...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"\u00A1A jugar!", // 680 NETMANAGERPLAY
+    L"Intento %d: sin respuesta.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Prueba a ejecutar de nuevo el asistente de red.", // 682 NETMANAGERRUNWIZARD
+    L"No se han encontrado partidas adecuadas.", // 683 NETMANAGERNOGAMES1
+    L"Puedes esperar aqu\u00ED a otro piloto", // 684 NETMANAGERNOGAMES2
+    L"o empezar a jugar y que se unan m\u00E1s tarde.", // 685 NETMANAGERNOGAMES3
+    L"Sin respuesta. Creando servidor...", // 686 NETMANAGERCREATESERVER
+    L"Las partidas por internet no est\u00E1n disponibles.|Ejecuta el asistente de red|para ver su estado.", // 687 NETGAMESUNAVAILABLE
+    L"Partida individual", // 688 SOLOTITLE
+    L"Continuar misi\u00F3n", // 689 SOLOCONTINUEGAME
+    L"Sigue tu partida donde la dejaste.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Empieza en el \u00FAltimo sistema estelar visitado.", // 691 SOLOCONTINUEGAMEHINT2
+    L"A\u00FAn no tienes ninguna misi\u00F3n guardada.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nueva misi\u00F3n", // 693 SOLONEWGAME
+    L"ATENCI\u00D3N: \u00A1se perder\u00E1 todo el progreso actual!", // 694 SOLONEWGAMEHINT1
+    L"Elige la dificultad de la misi\u00F3n:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere presenta", // 696 QUILLMEREPRESENTS
+    L"Quillmere present\u00F3", // 697 QUILLMEREPRESENTED
+    L"FIN", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Hace mucho tiempo, no muy lejos de aqu\u00ED,", // 700 INTRO21
+    L"la Tierra rechaz\u00F3 la gran invasi\u00F3n de los pavos.", // 701 INTRO22
+    L"Los invasores salieron huyendo,", // 702 INTRO33
+    L"sus flotas se dispersaron por el cielo", // 703 INTRO34
+    L"y los terr\u00EDcolas volvieron", // 704 INTRO35
+    L"a su pasatiempo favorito: comer.", // 705 INTRO36
+    L"Durante a\u00F1os, el cielo estuvo en calma.", // 706 INTRO41
+    L"Abrieron hamburgueser\u00EDas en todas las lunas.", // 707 INTRO42
+    L"Cre\u00EDamos que los pavos se hab\u00EDan ido para siempre.", // 708 INTRO43
+    L"Nos equivoc\u00E1bamos.", // 709 INTRO44
+    L"Ten\u00EDan ayuda del exterior.", // 710 INTRO51
+    L"En alg\u00FAn lugar, alguien les estaba construyendo", // 711 INTRO52
+    L"el mayor ca\u00F1\u00F3n de huevos que el universo hab\u00EDa visto.", // 712 INTRO53
+    L"Y no ten\u00EDan piedad.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Ahora, un solo piloto se interpone entre la Tierra", // 716 INTRO61
+    L"y una tortilla muy, muy grande.", // 717 INTRO62
+    L"Abr\u00F3chate el cintur\u00F3n, h\u00E9roe.", // 718 INTRO63
+    L"La cena est\u00E1 servida.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
+    L"Mi carrera", // 722 MYCAREER
+    L"Medallas", // 723 MEDALS
+    L"Medallas de carrera", // 724 CAREERMEDALS
+    L"Estad\u00EDsticas", // 725 STATISTICS
+    L"Estad\u00EDsticas de carrera", // 726 CAREERSTATISTICS
+    L"Desbloqueables", // 727 UNLOCKABLES
+    L"Desbloqueables...", // 728 UNLOCKABLESDOTS
+    L"Desbloqueables de carrera", // 729 CAREERUNLOCKABLES
+    L"Detalles...", // 730 DETAILSDOTS
     L"Unlock \u000E", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Desbloqueados: %d/%d", // 732 UNLOCKED
+    L"Superh\u00E9roe estelar", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permite elegir el nivel de dificultad m\u00E1s alto.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicador de da\u00F1o", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Muestra el da\u00F1o causado a tus enemigos.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicador de puntos", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Muestra los puntos que gana el piloto.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicador de progreso", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Muestra el % de da\u00F1o causado en cada oleada.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Tenedor punzante", // 741 UNLOCKABLEFORKWEAPON
+    L"Permite usar la supersecreta arma tenedor.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombas mina", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lanza bombas mina en lugar de misiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Rifle de plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permite usar el Rifle de plasma de \u00ABCrestmoor\u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Ametralladora Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permite usar la Ametralladora Vulcan de \u00ABCrestmoor\u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Anclaje extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (ala exterior de babor).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Anclaje extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (ala exterior de estribor).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Anclaje extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (popa, babor).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Anclaje extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Estaci\u00F3n de anclaje de sat\u00E9lite adicional (popa, estribor).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"La nave del piloto Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Armas a tope", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Todas las armas disponibles desde la primera oleada.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Sat\u00E9lites a tope", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Todos los sat\u00E9lites disponibles desde la primera oleada.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Mallas", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Los pavos rayados llevan mallas de gimnasia.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Medidor de destrucci\u00F3n", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Muestra un indicador de destrucci\u00F3n en la cabina.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motor verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Un reactor de fusi\u00F3n dom\u00E9stico alimentado con 42 fanegas de manzanas verdes. El consumo puede variar.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motor naranja", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Ox\u00EDgeno s\u00F3lido hipercomprimido. L\u00EDder de ventas en m\u00E1s de 700 galaxias.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motor azul", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energ\u00EDa por fisi\u00F3n nuclear de \u00E1tomos de RnB. Atenci\u00F3n: inhalar los gases del escape puede causar melancol\u00EDa.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Puntuaci\u00F3n total", // 773 STATSCORE
+    L"Tiempo de vuelo", // 774 STATPLAYTIME
+    L"Misiones voladas", // 775 STATMISSIONSFLOWN
+    L"Misiones completadas", // 776 STATMISSIONSCOMPLETED
+    L"Misiles lanzados", // 777 STATMISSILESFIRED
+    L"Vidas perdidas", // 778 STATLIVESLOST
+    L"Llaves recogidas", // 779 STATKEYSCOLLECTED
+    L"Precisi\u00F3n de tiro", // 780 STATSHOTACCURACY
+    L"Potenciadores recogidos", // 781 STATPOWERUPSCOLLECTED
+    L"Comida recogida", // 782 STATFOODCOLLECTED
+    L"Monedas recogidas", // 783 STATCOINSCOLLECTED
+    L"\u00CDndice de bajas", // 784 STATKILLRATIO
+    L"Medalla a la Aniquilaci\u00F3n", // 785 MEDALWAVE30MULTIKILL
+    L"Cruz Distinguida a la Codicia Verde", // 786 MEDALWAVE90COINS
+    L"Premio al M\u00E9rito en Punter\u00EDa", // 787 MEDALWAVE90ACCURACY
+    L"Medalla al Gran Apetito", // 788 MEDALWAVE90FOOD
+    L"Medalla a la Excelencia en Caza de Pavos", // 789 MEDALPLANET90KILLRATIO
+    L"Certificado al M\u00E9rito \u00ABHuevo Duro\u00BB", // 790 MEDALPLANETNODEATHS
+    L"Medalla de Reconocimiento al Autocontrol", // 791 MEDALPLANETNOMISSILES
+    L"Menci\u00F3n Destacada \u00ABSin Ayuda\u00BB", // 792 MEDALPLANETNOSATELLITES
+    L"Premio Honor\u00EDfico \u00ABO Valiente o Insensato\u00BB", // 793 MEDALPLANETNOPOWERUPS
+    L"Medalla de Menci\u00F3n a la Austeridad Suprema", // 794 MEDALGAMENOMISSILES
+    L"Medalla Excepcional \u00ABEj\u00E9rcito de Uno\u00BB", // 795 MEDALGAMENOSATELLITES
+    L"Premio al Mejor Cazador de Pavos de Todos los Tiempos", // 796 MEDALGAMENODEATHS
+    L"Trofeo de Campa\u00F1a H\u00E9roe Novato", // 797 MEDALWINDIFFICULTY0
+    L"Trofeo de Campa\u00F1a Cazador de Pavos Veterano", // 798 MEDALWINDIFFICULTY1
+    L"Trofeo de Campa\u00F1a \u00ABDesayuno Pavos\u00BB", // 799 MEDALWINDIFFICULTY2
+    L"Por abatir a 30 o m\u00E1s enemigos de una sola vez", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Por recoger el 90% de las monedas en una sola oleada", // 801 MEDALWAVE90COINSHINT
+    L"Por lograr un 90% de precisi\u00F3n en una sola oleada", // 802 MEDALWAVE90ACCURACYHINT
+    L"Por recoger el 90% de la comida en una sola oleada", // 803 MEDALWAVE90FOODHINT
+    L"Por lograr un 90% de bajas en un solo sistema estelar", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Por no morir ni una vez en un solo sistema estelar", // 805 MEDALPLANETNODEATHSHINT
+    L"Por no usar ning\u00FAn misil en un solo sistema estelar", // 806 MEDALPLANETNOMISSILESHINT
+    L"Por no usar sat\u00E9lites en un solo sistema estelar", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Por no usar ning\u00FAn potenciador en un solo sistema estelar", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Por completar una misi\u00F3n entera sin usar ning\u00FAn misil", // 809 MEDALGAMENOMISSILESHINT
+    L"Por completar una misi\u00F3n entera sin usar sat\u00E9lites", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Por completar una misi\u00F3n entera sin morir ni una vez", // 811 MEDALGAMENODEATHSHINT
+    L"Por completar una misi\u00F3n en el nivel de dificultad novato", // 812 MEDALWINDIFFICULTY0HINT
+    L"Por completar una misi\u00F3n en el nivel de dificultad veterano", // 813 MEDALWINDIFFICULTY1HINT
+    L"Por completar una misi\u00F3n en el nivel de dificultad superh\u00E9roe estelar", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UN FEST\u00CDN ENTRE LAS ESTRELLAS", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere y el equipo de PV7 Emberfeast. Todos los derechos reservados.", // 817 COPYRIGHT
+    L"Cr\u00E9ditos", // 818 CREDITS
+    L"Dise\u00F1o del juego,", // 819 CREDITS1A1
+    L"programaci\u00F3n", // 820 CREDITS1A2
+    L"y gr\u00E1ficos", // 821 CREDITS1A3
+    L"El equipo de PV7 Emberfeast", // 822 CREDITS1B
+    L"M\u00FAsica", // 823 CREDITS2A
+    L"La cocina sonora de Quillmere", // 824 CREDITS2B1
+    L"Cada nota, cocinada en c\u00F3digo", // 825 CREDITS2B2
+    L"Investigaci\u00F3n", // 826 CREDITS3A
+    L"Much\u00EDsimas hamburguesas", // 827 CREDITS3B
+    L"Log\u00EDstica", // 828 CREDITS4A
+    L"Las m\u00E1quinas de compilaci\u00F3n, d\u00EDa y noche", // 829 CREDITS4B
+    L"Localizaci\u00F3n", // 830 CREDITS5A
+    L"Franc\u00E9s: el equipo de traducci\u00F3n", // 831 CREDITS5B1
+    L"Alem\u00E1n: el equipo de traducci\u00F3n", // 832 CREDITS5B2
+    L"Italiano: el equipo de traducci\u00F3n", // 833 CREDITS5B3
+    L"Espa\u00F1ol: el equipo de traducci\u00F3n", // 834 CREDITS5B4
+    L"Ruso: el equipo de traducci\u00F3n", // 835 CREDITS5B5
+    L"Hebreo: el equipo de traducci\u00F3n", // 836 CREDITS5B6
+    L"Griego: el equipo de traducci\u00F3n", // 837 CREDITS5B7
+    L"Rumano: el equipo de traducci\u00F3n", // 838 CREDITS5B8
+    L"Portugu\u00E9s: el equipo de traducci\u00F3n", // 839 CREDITS5B9
+    L"Polaco: el equipo de traducci\u00F3n", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Agradecimientos especiales", // 851 CREDITS6A
+    L"A todos los que alguna vez pidieron patatas extra", // 852 CREDITS6B
+    L"Control de calidad", // 853 CREDITS10A
+    L"Las bater\u00EDas de pruebas autom\u00E1ticas", // 854 CREDITS10B00
+    L"El verificador de sincron\u00EDa", // 855 CREDITS10B01
+    L"Las compilaciones con sanitizers", // 856 CREDITS10B02
+    L"La granja de fuzzing", // 857 CREDITS10B03
+    L"Las partidas en red grabadas", // 858 CREDITS10B04
+    L"Los controladores de pruebas de rendimiento", // 859 CREDITS10B05
+    L"El dispositivo gr\u00E1fico sin pantalla", // 860 CREDITS10B06
+    L"El mezclador de audio silencioso", // 861 CREDITS10B07
+    L"El teclado programado", // 862 CREDITS10B08
+    L"La red local emulada", // 863 CREDITS10B09
+    L"Cadete \u00ABDrumstick\u00BB", // 864 CREDITS10B10
+    L"Alf\u00E9rez \u00ABWishbone\u00BB", // 865 CREDITS10B11
+    L"Teniente \u00ABGiblet\u00BB", // 866 CREDITS10B12
+    L"Capit\u00E1n \u00ABGravy\u00BB", // 867 CREDITS10B13
+    L"Mayor \u00ABCranberry\u00BB", // 868 CREDITS10B14
+    L"Comandante \u00ABStuffing\u00BB", // 869 CREDITS10B15
+    L"Coronel \u00ABPickle\u00BB", // 870 CREDITS10B16
+    L"Jefe de ala \u00ABWaffle\u00BB", // 871 CREDITS10B17
+    L"Jefe de escuadr\u00F3n \u00ABNugget\u00BB", // 872 CREDITS10B18
+    L"Oficial de vuelo \u00ABBiscuit\u00BB", // 873 CREDITS10B19
+    L"Piloto de pruebas \u00ABCrouton\u00BB", // 874 CREDITS10B20
+    L"Cadete \u00ABDumpling\u00BB", // 875 CREDITS10B21
+    L"Alf\u00E9rez \u00ABMeatball\u00BB", // 876 CREDITS10B22
+    L"Teniente \u00ABPancake\u00BB", // 877 CREDITS10B23
+    L"Capit\u00E1n \u00ABPretzel\u00BB", // 878 CREDITS10B24
+    L"Mayor \u00ABMuffin\u00BB", // 879 CREDITS10B25
+    L"Comandante \u00ABNoodle\u00BB", // 880 CREDITS10B26
+    L"Coronel \u00ABSprinkles\u00BB", // 881 CREDITS10B27
+    L"Jefe de ala \u00ABCustard\u00BB", // 882 CREDITS10B28
+    L"Jefe de escuadr\u00F3n \u00ABParsnip\u00BB", // 883 CREDITS10B29
+    L"Oficial de vuelo \u00ABTurnip\u00BB", // 884 CREDITS10B30
+    L"Piloto de pruebas \u00ABRadish\u00BB", // 885 CREDITS10B31
+    L"Cadete \u00ABPepper\u00BB", // 886 CREDITS10B32
+    L"Alf\u00E9rez \u00ABNutmeg\u00BB", // 887 CREDITS10B33
+    L"Teniente \u00ABSaffron\u00BB", // 888 CREDITS10B34
+    L"Capit\u00E1n \u00ABPaprika\u00BB", // 889 CREDITS10B35
+    L"Mayor \u00ABOregano\u00BB", // 890 CREDITS10B36
+    L"Comandante \u00ABBasil\u00BB", // 891 CREDITS10B37
+    L"Coronel \u00ABCinnamon\u00BB", // 892 CREDITS10B38
+    L"Jefe de ala \u00ABGinger\u00BB", // 893 CREDITS10B39
+    L"Jefe de escuadr\u00F3n \u00ABMustard\u00BB", // 894 CREDITS10B40
+    L"Oficial de vuelo \u00ABRelish\u00BB", // 895 CREDITS10B41
+    L"Piloto de pruebas \u00ABKetchup\u00BB", // 896 CREDITS10B42
+    L"Cadete \u00ABMayo\u00BB", // 897 CREDITS10B43
+    L"Alf\u00E9rez \u00ABSesame\u00BB", // 898 CREDITS10B44
+    L"Teniente \u00ABPoppyseed\u00BB", // 899 CREDITS10B45
+    L"Capit\u00E1n \u00ABBrioche\u00BB", // 900 CREDITS10B46
+    L"Mayor \u00ABBagel\u00BB", // 901 CREDITS10B47
+    L"Comandante \u00ABCrumpet\u00BB", // 902 CREDITS10B48
+    L"Coronel \u00ABScone\u00BB", // 903 CREDITS10B49
+    L"Jefe de ala \u00ABToffee\u00BB", // 904 CREDITS10B50
+    L"Jefe de escuadr\u00F3n \u00ABFudge\u00BB", // 905 CREDITS10B51
+    L"Oficial de vuelo \u00ABMarzipan\u00BB", // 906 CREDITS10B52
+    L"Piloto de pruebas \u00ABNougat\u00BB", // 907 CREDITS10B53
+    L"Cadete \u00ABPraline\u00BB", // 908 CREDITS10B54
+    L"Alf\u00E9rez \u00ABCaramel\u00BB", // 909 CREDITS10B55
+    L"Teniente \u00ABMeringue\u00BB", // 910 CREDITS10B56
+    L"Capit\u00E1n \u00ABSorbet\u00BB", // 911 CREDITS10B57
+    L"Mayor \u00ABGelato\u00BB", // 912 CREDITS10B58
+    L"Comandante \u00ABTrifle\u00BB", // 913 CREDITS10B59
+    L"Coronel \u00ABStrudel\u00BB", // 914 CREDITS10B60
+    L"Jefe de ala \u00ABCobbler\u00BB", // 915 CREDITS10B61
+    L"Jefe de escuadr\u00F3n \u00ABCrumble\u00BB", // 916 CREDITS10B62
+    L"Oficial de vuelo \u00ABFlapjack\u00BB", // 917 CREDITS10B63
+    L"Piloto de pruebas \u00ABGriddle\u00BB", // 918 CREDITS10B64
+    L"Cadete \u00ABSkillet\u00BB", // 919 CREDITS10B65
+    L"Alf\u00E9rez \u00ABSpatula\u00BB", // 920 CREDITS10B66
+    L"Teniente \u00ABWhisk\u00BB", // 921 CREDITS10B67
+    L"Capit\u00E1n \u00ABLadle\u00BB", // 922 CREDITS10B68
+    L"Mayor \u00ABColander\u00BB", // 923 CREDITS10B69
+    L"Comandante \u00ABToaster\u00BB", // 924 CREDITS10B70
+    L"Coronel \u00ABBlender\u00BB", // 925 CREDITS10B71
+    L"Jefe de ala \u00ABRolling Pin\u00BB", // 926 CREDITS10B72
+    L"Jefe de escuadr\u00F3n \u00ABEgg Timer\u00BB", // 927 CREDITS10B73
+    L"Oficial de vuelo \u00ABCorkscrew\u00BB", // 928 CREDITS10B74
+    L"Piloto de pruebas \u00ABTeaspoon\u00BB", // 929 CREDITS10B75
+    L"Cadete \u00ABButter Knife\u00BB", // 930 CREDITS10B76
+    L"Alf\u00E9rez \u00ABSoup Spoon\u00BB", // 931 CREDITS10B77
+    L"Teniente \u00ABSalad Fork\u00BB", // 932 CREDITS10B78
+    L"Capit\u00E1n \u00ABNapkin\u00BB", // 933 CREDITS10B79
+    L"Mayor \u00ABDoily\u00BB", // 934 CREDITS10B80
+    L"Comandante \u00ABApron\u00BB", // 935 CREDITS10B81
+    L"Coronel \u00ABOven Mitt\u00BB", // 936 CREDITS10B82
+    L"Jefe de ala \u00ABTea Towel\u00BB", // 937 CREDITS10B83
+    L"Jefe de escuadr\u00F3n \u00ABBreadbin\u00BB", // 938 CREDITS10B84
+    L"Oficial de vuelo \u00ABLunchbox\u00BB", // 939 CREDITS10B85
+    L"Piloto de pruebas \u00ABPicnic\u00BB", // 940 CREDITS10B86
+    L"Cadete \u00ABBarbecue\u00BB", // 941 CREDITS10B87
+    L"Alf\u00E9rez \u00ABRotisserie\u00BB", // 942 CREDITS10B88
+    L"Teniente \u00ABHot Sauce\u00BB", // 943 CREDITS10B89
+    L"Capit\u00E1n \u00ABSide Salad\u00BB", // 944 CREDITS10B90
+    L"Mayor \u00ABOnion Ring\u00BB", // 945 CREDITS10B91
+    L"Comandante \u00ABMilkshake\u00BB", // 946 CREDITS10B92
+    L"Coronel \u00ABSundae\u00BB", // 947 CREDITS10B93
+    L"Jefe de ala \u00ABDoughnut\u00BB", // 948 CREDITS10B94
+    L"Jefe de escuadr\u00F3n \u00ABCroissant\u00BB", // 949 CREDITS10B95
+    L"Oficial de vuelo \u00ABPastry\u00BB", // 950 CREDITS10B96
+    L"Piloto de pruebas \u00ABTurnover\u00BB", // 951 CREDITS10B97
+    L"Cadete \u00ABDim Sum\u00BB", // 952 CREDITS10B98
+    L"Alf\u00E9rez \u00ABSpring Roll\u00BB", // 953 CREDITS10B99
+    L"Teniente \u00ABWonton\u00BB", // 954 CREDITS10B100
+    L"Capit\u00E1n \u00ABPierogi\u00BB", // 955 CREDITS10B101
+    L"Mayor \u00ABRavioli\u00BB", // 956 CREDITS10B102
+    L"Comandante \u00ABGnocchi\u00BB", // 957 CREDITS10B103
+    L"Coronel \u00ABLasagne\u00BB", // 958 CREDITS10B104
+    L"Jefe de ala \u00ABRisotto\u00BB", // 959 CREDITS10B105
+    L"Jefe de escuadr\u00F3n \u00ABPaella\u00BB", // 960 CREDITS10B106
+    L"Oficial de vuelo \u00ABGoulash\u00BB", // 961 CREDITS10B107
+    L"Piloto de pruebas \u00ABChowder\u00BB", // 962 CREDITS10B108
+    L"Cadete \u00ABGumbo\u00BB", // 963 CREDITS10B109
+    L"Alf\u00E9rez \u00ABCasserole\u00BB", // 964 CREDITS10B110
+    L"Teniente \u00ABHotpot\u00BB", // 965 CREDITS10B111
+    L"Capit\u00E1n \u00ABFondue\u00BB", // 966 CREDITS10B112
+    L"Mayor \u00ABRaclette\u00BB", // 967 CREDITS10B113
+    L"Comandante \u00ABOmelette\u00BB", // 968 CREDITS10B114
+    L"Coronel \u00ABQuiche\u00BB", // 969 CREDITS10B115
+    L"Jefe de ala \u00ABSouffle\u00BB", // 970 CREDITS10B116
+    L"Jefe de escuadr\u00F3n \u00ABFrittata\u00BB", // 971 CREDITS10B117
+    L"Oficial de vuelo \u00ABHash Brown\u00BB", // 972 CREDITS10B118
+    L"Piloto de pruebas \u00ABFrench Toast\u00BB", // 973 CREDITS10B119
+    L"Cadete \u00ABPorridge\u00BB", // 974 CREDITS10B120
+    L"Alf\u00E9rez \u00ABGranola\u00BB", // 975 CREDITS10B121
+    L"Teniente \u00ABMuesli\u00BB", // 976 CREDITS10B122
+    L"Capit\u00E1n \u00ABSmoothie\u00BB", // 977 CREDITS10B123
+    L"Mayor \u00ABLemonade\u00BB", // 978 CREDITS10B124
+    L"Comandante \u00ABCocoa\u00BB", // 979 CREDITS10B125
+    L"Coronel \u00ABLatte\u00BB", // 980 CREDITS10B126
+    L"Jefe de ala \u00ABEspresso\u00BB", // 981 CREDITS10B127
+    L"Jefe de escuadr\u00F3n \u00ABDill\u00BB", // 982 CREDITS10B128
+    L"Oficial de vuelo \u00ABChive\u00BB", // 983 CREDITS10B129
+    L"Piloto de pruebas \u00ABLeek\u00BB", // 984 CREDITS10B130
+    L"Cadete \u00ABShallot\u00BB", // 985 CREDITS10B131
+    L"Alf\u00E9rez \u00ABFennel\u00BB", // 986 CREDITS10B132
+    L"Teniente \u00ABKale\u00BB", // 987 CREDITS10B133
+    L"Capit\u00E1n \u00ABSprout\u00BB", // 988 CREDITS10B134
+    L"Mayor \u00ABPumpkin\u00BB", // 989 CREDITS10B135
+    L"Comandante \u00ABSquash\u00BB", // 990 CREDITS10B136
+    L"Coronel \u00ABZucchini\u00BB", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Puntos", // 1011 SCORE
+    L"Vidas", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1027,47 +1027,47 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Emerald Drift", // 1020 PLANETNAME6
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
-    L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Estaci\u00F3n Patty", // 1023 PLANETNAME9
+    L"Brazo de Ori\u00F3n", // 1024 PLANETNAME10
+    L"\u00D3rbita terrestre", // 1025 PLANETNAME11
+    L"Sistema Solar", // 1026 SOLARSYSTEM
+    L"Bl\u00E1ster i\u00F3nico", // 1027 WEAPONNAME0
+    L"Ca\u00F1\u00F3n de neutrones", // 1028 WEAPONNAME1
+    L"Ca\u00F1\u00F3n l\u00E1ser", // 1029 WEAPONNAME2
+    L"Ametralladora Vulcan", // 1030 WEAPONNAME3
+    L"Freidora rel\u00E1mpago", // 1031 WEAPONNAME4
+    L"Rifle de plasma", // 1032 WEAPONNAME5
+    L"Tenedor punzante", // 1033 WEAPONNAME6
+    L"Ca\u00F1\u00F3n de riel de boro", // 1034 WEAPONNAME7
+    L"Enjambre de fotones", // 1035 WEAPONNAME8
+    L"Chorro de positrones", // 1036 WEAPONNAME9
+    L"Microca\u00F1\u00F3n", // 1037 SATELLITENAME0
+    L"Parrillero", // 1038 SATELLITENAME1
+    L"Ca\u00F1\u00F3n de gripe aviar", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Orden de picoteo", // 1041 BONUSNAME0
+    L"\u00A1Vida extra!", // 1042 BONUSNAME1
+    L"\u00A1Misil extra!", // 1043 BONUSNAME2
+    L"\u00A1Potencia m\u00E1xima!", // 1044 BONUSNAME3
+    L"Cambio de arma", // 1045 BONUSNAME4
+    L"Potencia de fuego", // 1046 BONUSNAME5
+    L"Multibaja", // 1047 BONUSNAME6
+    L"Caridad", // 1048 BONUSNAME7
+    L"\u00A1Tama\u00F1o gigante!", // 1049 BONUSNAME8
+    L"Limpieza total", // 1050 BONUSNAME9
+    L"Madrugador", // 1051 BONUSNAME10
+    L"Medallas de carrera obtenidas", // 1052 BONUSNAME11
+    L"Llave recogida", // 1053 BONUSNAME12
+    L"Sat\u00E9lite", // 1054 BONUSNAME13
+    L"\u00A1ZONA DE PELIGRO!", // 1055 DANGERZONE
+    L"ZONA SEGURA", // 1056 SAFEZONE
+    L"\u00A1SOBRECALENTADO!", // 1057 OVERHEAT
+    L"Pausa", // 1058 PAUSED
+    L"Continuar", // 1059 RESUME
+    L"Sigue jugando", // 1060 RESUMEHINT
+    L"Abandonar", // 1061 QUITGAME
+    L"Abandona la partida actual (tu progreso se guarda)", // 1062 QUITGAMEHINT
+    L"Enviar mensaje:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,480 +1154,480 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Nuestra galaxia: cuatrocientos mil millones de estrellas.", // 1150 CUTSCENEINTRO1X1
+    L"Y solo en una venden una hamburguesa decente.", // 1151 CUTSCENEINTRO1X2
+    L"El Sistema Solar.", // 1152 CUTSCENEINTRO2X1
+    L"Una estrella, ocho planetas y much\u00EDsimos bares de aperitivos.", // 1153 CUTSCENEINTRO2X2
+    L"Tranquilo. Silencioso. Solo un poquito hambriento.", // 1154 CUTSCENEINTRO2X3
+    L"Aqu\u00ED fuera, m\u00E1s all\u00E1 de la \u00F3rbita de la Tierra...", // 1155 CUTSCENEINTRO2X4
+    L"...se alza la mejor hamburgueser\u00EDa del cielo.", // 1156 CUTSCENEINTRO2X5
+    L"Y nuestro h\u00E9roe acaba de terminar un turno largu\u00EDsimo.", // 1157 CUTSCENEINTRO2X6
+    L"Quiero una hamburguesa triple con queso y pepinillos extra...", // 1158 CUTSCENEINTRO2X7
+    L"...dos raciones grandes de patatas, una torre de aros de cebolla...", // 1159 CUTSCENEINTRO2X8
+    L"...un batido de chocolate... no, mejor dos...", // 1160 CUTSCENEINTRO2X9
+    L"...un cubo de muslitos...", // 1161 CUTSCENEINTRO2X10
+    L"...una ensalada, para equilibrar...", // 1162 CUTSCENEINTRO2X11
+    L"...tres tartas de manzana...", // 1163 CUTSCENEINTRO2X12
+    L"Nuestro h\u00E9roe podr\u00EDa tardar un buen rato.", // 1164 CUTSCENEINTRO2X13
+    L"...\u00A1y k\u00E9tchup!", // 1165 CUTSCENEINTRO2X14
+    L"\u00A1Uau!", // 1166 CUTSCENEINTRO2X15
+    L"\u00BFEh?", // 1167 CUTSCENEINTRO2X16
+    L"\u00BFQui\u00E9n anda ah\u00ED?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capit\u00E1n del Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"He volado muy lejos para encontrarte, terr\u00EDcola.", // 1170 CUTSCENEINTRO2X19
+    L"Los pavos han vuelto, y est\u00E1n m\u00E1s furiosos que nunca.", // 1171 CUTSCENEINTRO2X20
+    L"Est\u00E1n construyendo un ca\u00F1\u00F3n de huevos gigante al otro lado de ese portal.", // 1172 CUTSCENEINTRO2X21
+    L"Cuando lo terminen, apuntar\u00E1n a tu planeta.", // 1173 CUTSCENEINTRO2X22
+    L"Necesito al mejor piloto del Sistema Solar. \u00BFTe apuntas?", // 1174 CUTSCENEINTRO2X23
+    L"Lo siento, amigo. Estoy fuera de servicio.", // 1175 CUTSCENEINTRO2X24
+    L"Adem\u00E1s, acabo de pedir la comida m\u00E1s grande de mi vida.", // 1176 CUTSCENEINTRO2X25
+    L"\u00BFSabes lo larga que era la cola?", // 1177 CUTSCENEINTRO2X26
+    L"B\u00FAscate a otro para salvar el mundo.", // 1178 CUTSCENEINTRO2X27
+    L"Est\u00E1 bien.", // 1179 CUTSCENEINTRO2X28
+    L"Espera... \u00BFa qu\u00E9 apunta exactamente ese ca\u00F1\u00F3n?", // 1180 CUTSCENEINTRO2X29
+    L"A la Tierra. A esta hamburgueser\u00EDa, en concreto.", // 1181 CUTSCENEINTRO2X30
+    L"\u00A1\u00BFQU\u00C9?! \u00A1Nadie toca mis hamburguesas!", // 1182 CUTSCENEINTRO2X31
+    L"\u00A1Que me guarden el pedido caliente, vuelvo enseguida!", // 1183 CUTSCENEINTRO2X32
+    L"\u00A1T\u00FA delante, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"El portal lanza a nuestro h\u00E9roe a trav\u00E9s del cielo...", // 1185 CUTSCENEINTRO3X1
+    L"...mucho m\u00E1s all\u00E1 de la V\u00EDa L\u00E1ctea, hasta la galaxia de los pavos.", // 1186 CUTSCENEINTRO3X2
+    L"Mientras tanto, en el otro extremo del universo...", // 1187 CUTSCENEINTRO4X1
+    L"...los pavos dan los \u00FAltimos retoques a su arma definitiva.", // 1188 CUTSCENEINTRO4X2
+    L"\u00BFZuz? \u00BFD\u00F3nde est\u00E1s?", // 1189 CUTSCENEINTRO5X1
+    L"Bonito ca\u00F1\u00F3n ten\u00E9is ah\u00ED...", // 1190 CUTSCENEINTRO5X2
+    L"\u00BFOs importa si os lo tomo prestado un segundo?", // 1191 CUTSCENEINTRO5X3
+    L"\u00A1El ca\u00F1\u00F3n se est\u00E1 cargando!", // 1192 CUTSCENEINTRO5X4
+    L"Nuestro h\u00E9roe opta por una retirada t\u00E1ctica.", // 1193 CUTSCENEINTRO5X5
+    L"Impacto directo. El ca\u00F1\u00F3n de huevos funciona.", // 1194 CUTSCENEINTRO6X1
+    L"Solo era un disparo de prueba.", // 1195 CUTSCENEINTRO6X2
+    L"El objetivo real es mucho m\u00E1s grande...", // 1196 CUTSCENEINTRO6X3
+    L"...y tiene una hamburgueser\u00EDa.", // 1197 CUTSCENEINTRO6X4
+    L"Ejem... hola, pavos. \u00BFBuen d\u00EDa para una barbacoa?", // 1198 CUTSCENEINTRO6X5
+    L"A los pavos no les hacen gracia los chistes de barbacoas.", // 1199 CUTSCENEINTRO6X6
+    L"\u00A1Zuz! \u00BFD\u00F3nde te hab\u00EDas metido?", // 1200 CUTSCENEWINGMAN1
+    L"Llegando tarde, pero con estilo.", // 1201 CUTSCENEWINGMAN2
+    L"Bonita nave, por cierto.", // 1202 CUTSCENEWINGMAN3
+    L"Ejem... \u00BFeso has sido t\u00FA?", // 1203 CUTSCENEWINGMAN4
+    L"He visto el ca\u00F1\u00F3n de huevos. \u00A1Es enorme!", // 1204 CUTSCENEWINGMAN5
+    L"Yo tambi\u00E9n. Lo probaron en una estaci\u00F3n de combate.", // 1205 CUTSCENEWINGMAN6
+    L"Solo qued\u00F3 chatarra revuelta.", // 1206 CUTSCENEWINGMAN7
+    L"Ahora los pavos lo remolcan hasta el portal m\u00E1s cercano.", // 1207 CUTSCENEWINGMAN8
+    L"\u00BFAd\u00F3nde lleva ese portal?", // 1208 CUTSCENEWINGMAN9
+    L"Aqu\u00ED todos los portales llevan a alg\u00FAn sitio. Este lleva a problemas.", // 1209 CUTSCENEWINGMAN10
+    L"Mis favoritos.", // 1210 CUTSCENEWINGMAN11
+    L"El ca\u00F1\u00F3n es lento, pero lo protege todo un ej\u00E9rcito.", // 1211 CUTSCENEWINGMAN12
+    L"Pues atravesaremos a todos los pavos que haya entre nosotros y el ca\u00F1\u00F3n.", // 1212 CUTSCENEWINGMAN13
+    L"Oleada tras oleada, si hace falta.", // 1213 CUTSCENEWINGMAN14
+    L"Nadie amenaza mi almuerzo.", // 1214 CUTSCENEWINGMAN15
+    L"Cre\u00EDa que hab\u00EDas dicho que era la cena.", // 1215 CUTSCENEWINGMAN16
+    L"Fuera lo que fuera, lo dejaste en aquella hamburgueser\u00EDa.", // 1216 CUTSCENEWINGMAN17
+    L"No me lo recuerdes. Mi est\u00F3mago ruge m\u00E1s que mis motores.", // 1217 CUTSCENEWINGMAN18
+    L"\u00BFHay algo para picar por aqu\u00ED?", // 1218 CUTSCENEWINGMAN19
+    L"Solo si te gusta el pavo.", // 1219 CUTSCENEWINGMAN20
+    L"Espera, no contestes.", // 1220 CUTSCENEWINGMAN21
+    L"Escucha. Mi nave es r\u00E1pida, pero no es de guerra.", // 1221 CUTSCENEWINGMAN22
+    L"Volar\u00E9 contigo un rato,", // 1222 CUTSCENEWINGMAN23
+    L"pero tendr\u00E1s que disparar t\u00FA casi todo.", // 1223 CUTSCENEWINGMAN24
+    L"\u00A1Trato hecho!", // 1224 CUTSCENEWINGMAN25
+    L"\u00A1Vamos!", // 1225 CUTSCENEWINGMAN26
+    L"No tan deprisa.", // 1226 CUTSCENEWINGMAN27
+    L"Recoge la comida que sueltan los pavos. Alimenta tus misiles.", // 1227 CUTSCENEWINGMAN28
+    L"Coge tambi\u00E9n los \u00E1tomos: cada uno hace tu arma m\u00E1s potente.", // 1228 CUTSCENEWINGMAN29
+    L"Las cajas de regalo cambian tu arma,", // 1229 CUTSCENEWINGMAN30
+    L"as\u00ED que coge las que te gusten.", // 1230 CUTSCENEWINGMAN31
+    L"\u00A1Adelante!", // 1231 CUTSCENEWINGMAN32
+    L"\u00A1Te echo una carrera hasta el portal!", // 1232 CUTSCENEWINGMAN33
+    L"\u00A1Acepto!", // 1233 CUTSCENEWINGMAN34
+    L"Uf.", // 1234 CUTSCENESPLITUP1
+    L"Un cangrejo espacial rob\u00F3tico gigante.", // 1235 CUTSCENESPLITUP2
+    L"\u00BFQu\u00E9 ser\u00E1 lo pr\u00F3ximo? \u00BFUna langosta espacial rob\u00F3tica gigante?", // 1236 CUTSCENESPLITUP3
+    L"Con mantequilla de ajo...", // 1237 CUTSCENESPLITUP4
+    L"\u00A1Buena punter\u00EDa!", // 1238 CUTSCENESPLITUP5
+    L"Ese cangrejo no volver\u00E1 a pellizcar a nadie.", // 1239 CUTSCENESPLITUP6
+    L"\u00BFD\u00F3nde est\u00E1 el ca\u00F1\u00F3n?", // 1240 CUTSCENESPLITUP7
+    L"Se ha ido. Los pavos se separaron y tomaron dos rutas.", // 1241 CUTSCENESPLITUP8
+    L"Una de ellas es un se\u00F1uelo.", // 1242 CUTSCENESPLITUP9
+    L"No sabemos cu\u00E1l, as\u00ED que tambi\u00E9n tendremos que separarnos.", // 1243 CUTSCENESPLITUP10
+    L"Yo ir\u00E9 por la ruta del norte.", // 1244 CUTSCENESPLITUP11
+    L"T\u00FA ve por la del sur.", // 1245 CUTSCENESPLITUP12
+    L"Mantente alerta.", // 1246 CUTSCENESPLITUP13
+    L"Y si encuentras el ca\u00F1\u00F3n, \u00A1no te enfrentes a \u00E9l t\u00FA solo!", // 1247 CUTSCENESPLITUP14
+    L"\u00BFQui\u00E9n, yo?", // 1248 CUTSCENESPLITUP15
+    L"\u00A1Zuz! \u00BFHa habido suerte en tu ruta?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nada m\u00E1s que plumas.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"La ruta del norte era el se\u00F1uelo.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"O sea, que el ca\u00F1\u00F3n vino por mi lado.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Derrot\u00E9 a la nave Mam\u00E1 Gallina, pero el ca\u00F1\u00F3n escap\u00F3.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Otra vez.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Lo s\u00E9. Mis fuentes dicen que se dirige al n\u00FAcleo gal\u00E1ctico.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"All\u00ED hay una ciudad. Una muy grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"\u00BFC\u00F3mo llego hasta all\u00ED?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"F\u00E1cil. Sigue mis indicaciones.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Escucha bien, solo lo dir\u00E9 una vez.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"\u00BFListo?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"\u00BFSeguro que est\u00E1s listo?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"No lo est\u00E1s apuntando, \u00BFverdad?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"\u00A1Listo!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Pasa el tercer p\u00FAlsar a la izquierda,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"toma el segundo agujero de gusano despu\u00E9s del cometa,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"todo recto en la nebulosa morada,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"a la izquierda en el cintur\u00F3n de asteroides,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"a la derecha en la gigante roja,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"a la izquierda en las lunas gemelas,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"a trav\u00E9s de la nube de polvo,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"arriba en el cu\u00E1sar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"abajo, luego izquierda,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"derecha,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"izquierda,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"arriba,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"arriba,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"abajo,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"izquierda,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"derecha,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"izquierda,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"izquierda,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"abajo,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"derecha,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"arriba,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"izquierda,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"derecha,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"\u00A1abajo!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Y ya est\u00E1s: el n\u00FAcleo gal\u00E1ctico. \u00A1Sencillo!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, y cuidado con el agujero negro. Est\u00E1 justo al lado de la ciudad.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"\u00BFLo has pillado todo?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"Ejem... claro.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"\u00A1Genial!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Pues me voy.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"\u00A1Espera!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"\u00BFEra a la izquierda en el cu\u00E1sar?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Lo siento, tengo mis propios asuntos.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"El trabajo de un contrabandista nunca termina.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"\u00A1Buena suerte, terr\u00EDcola!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Izquierda... derecha... arriba...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Mejor sigo a los pavos.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"\u00BFEso es... lo que creo que es?", // 1301 CUTSCENESPACEBURGER1
+    L"\u00A1Una hamburgueser\u00EDa, aqu\u00ED en medio de la nada!", // 1302 CUTSCENESPACEBURGER2
+    L"\u00A1Por fin, comida de verdad!", // 1303 CUTSCENESPACEBURGER3
+    L"\u00A1Bienvenido! \u00BFQu\u00E9 desea tomar?", // 1304 CUTSCENESPACEBURGER4
+    L"Todo. Quiero todo.", // 1305 CUTSCENESPACEBURGER5
+    L"Lo siento, se nos ha acabado todo.", // 1306 CUTSCENESPACEBURGER6
+    L"Nuestros droides de reparto abastecen primero a la flota de los pavos.", // 1307 CUTSCENESPACEBURGER7
+    L"\u00A1\u00BFDais de comer a los pavos?!", // 1308 CUTSCENESPACEBURGER8
+    L"Son nuestros mejores clientes. Piden por millones.", // 1309 CUTSCENESPACEBURGER9
+    L"\u00A1Traidores! \u00A1No volver\u00E9 a comer aqu\u00ED!", // 1310 CUTSCENESPACEBURGER10
+    L"\u00A1Que tenga un buen d\u00EDa!", // 1311 CUTSCENESPACEBURGER11
+    L"...a no ser que os lleguen m\u00E1s patatas.", // 1312 CUTSCENESPACEBURGER12
+    L"Uau.", // 1313 CUTSCENEEGGCITY1
+    L"\u00A1Mira el tama\u00F1o de esa cosa!", // 1314 CUTSCENEEGGCITY2
+    L"\u00A1Una ciudad entera hecha de huevos!", // 1315 CUTSCENEEGGCITY3
+    L"Bienvenido a Ciudad Huevo.", // 1316 CUTSCENEEGGCITY4
+    L"Apuesto a que el ca\u00F1\u00F3n se esconde ah\u00ED dentro.", // 1317 CUTSCENEEGGCITY5
+    L"Hora de cascar unos cuantos huevos.", // 1318 CUTSCENEEGGCITY6
+    L"Ciudad Huevo: hogar de mil millones de pavos.", // 1319 CUTSCENEEGGCITY7
+    L"Y todos y cada uno de ellos te han visto.", // 1320 CUTSCENEEGGCITY8
+    L"\u00A1Ah\u00ED vienen!", // 1321 CUTSCENEEGGCITY9
+    L"Adi\u00F3s a Ciudad Huevo.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"No est\u00E1 mal para un d\u00EDa de trabajo.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Pero el ca\u00F1\u00F3n no estaba all\u00ED.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Ya se hab\u00EDa colado en el agujero negro.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"C\u00F3mo no.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"\u00A1Eh, h\u00E9roe!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"O\u00ED una gran explosi\u00F3n y pens\u00E9 en ti.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"\u00A1Zuz! El ca\u00F1\u00F3n ha entrado en el agujero negro. Voy tras \u00E9l.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"\u00BFVienes?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"\u00BFAh\u00ED dentro? Ni hablar.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"\u00A1Gallina!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Prefiero la palabra \u00ABsensato\u00BB.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Por cierto, \u00BFpor d\u00F3nde sale?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Nadie lo sabe. Nadie ha vuelto para contarlo.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Bueno, casi nadie.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Qu\u00E9 tranquilizador.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"\u00A1Uau!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"\u00A1Me est\u00E1 absorbiendo!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, si no vuelvo, \u00A1diles que me guarden el pedido caliente!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"\u00A1Hecho!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"\u00A1Ag\u00E1rrate fuerte!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Mant\u00E9n el morro apuntando al centro", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"\u00A1y no toques nada!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"El agujero te escupe donde le da la gana: al lado de casa o en la otra punta del universo. Nadie lo sabe.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Genial. Simplemente genial.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"\u00A1Buena suerte!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"\u00A1All\u00E1 voy!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"\u00A1Adi\u00F3s!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Uf... mi cabeza.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"\u00BFD\u00F3nde estoy?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"\u00BFEstrellas verdes?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Eso no se ve todos los d\u00EDas.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"\u00BFHola? \u00BFHay alguien?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Un antiguo sat\u00E9lite pasa a la deriva...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...a\u00FAn esperando que alguien responda a su llamada.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"\u00A1Se acab\u00F3 el juego, invasores!", // 1357 CUTSCENEINVADEREND1
+    L"\u00A1Adelante, a trav\u00E9s del portal!", // 1358 CUTSCENEINVADEREND2
+    L"Otro portal, otro l\u00EDo.", // 1359 CUTSCENESUPERNOVA1
+    L"\u00BFQu\u00E9 ha sido eso?", // 1360 CUTSCENESUPERNOVA2
+    L"Atenci\u00F3n: esta estrella es inestable.", // 1361 CUTSCENESUPERNOVA3
+    L"Est\u00E1 a punto de convertirse en supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"\u00BFCu\u00E1nto es \u00ABa punto\u00BB?", // 1363 CUTSCENESUPERNOVA5
+    L"\u00BFPuedo al menos terminarme el bocadillo?", // 1364 CUTSCENESUPERNOVA6
+    L"Calculando...", // 1365 CUTSCENESUPERNOVA7
+    L"Sigo calculando...", // 1366 CUTSCENESUPERNOVA8
+    L"Ya casi...", // 1367 CUTSCENESUPERNOVA9
+    L"\u00A1Cuando quieras!", // 1368 CUTSCENESUPERNOVA10
+    L"Olvida la estrella. \u00BFD\u00F3nde est\u00E1 el ca\u00F1\u00F3n de huevos?", // 1369 CUTSCENESUPERNOVA11
+    L"\u00A1Ordenador, encu\u00E9ntrame ese ca\u00F1\u00F3n!", // 1370 CUTSCENESUPERNOVA12
+    L"El ca\u00F1\u00F3n de huevos ha abandonado este sistema.", // 1371 CUTSCENESUPERNOVA13
+    L"Se le vio por \u00FAltima vez entrando en el agujero negro que hay tras la estrella.", // 1372 CUTSCENESUPERNOVA14
+    L"Acci\u00F3n recomendada: seguirlo.", // 1373 CUTSCENESUPERNOVA15
+    L"Segunda acci\u00F3n recomendada: darse prisa.", // 1374 CUTSCENESUPERNOVA16
+    L"La estrella est\u00E1 a punto de estallar.", // 1375 CUTSCENESUPERNOVA17
+    L"\u00A1Ahora me lo dices!", // 1376 CUTSCENESUPERNOVA18
+    L"C\u00E1lculo completado.", // 1377 CUTSCENESUPERNOVA19
+    L"Tiempo hasta la supernova: diez segundos.", // 1378 CUTSCENESUPERNOVA20
+    L"Diez... nueve... ocho...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinco... cuatro...", // 1380 CUTSCENESUPERNOVA22
+    L"...tres... dos...", // 1381 CUTSCENESUPERNOVA23
+    L"...uno.", // 1382 CUTSCENESUPERNOVA24
+    L"\u00A1A toda m\u00E1quina!", // 1383 CUTSCENESUPERNOVAEND1
+    L"\u00A1Uau, menudo viaje!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Espera... conozco este sitio.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"\u00A1He vuelto a la galaxia de los pavos!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Ordenador, \u00BFd\u00F3nde est\u00E1 el ca\u00F1\u00F3n de huevos?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Escaneando...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"El ca\u00F1\u00F3n de huevos no est\u00E1 en esta galaxia.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Varios miles de pavos furiosos, en cambio, s\u00ED.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Est\u00E1n despegando del planeta que tienes debajo. Justo debajo.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"\u00A1All\u00E1 vamos otra vez!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"El rastro de migas lleva a un lugar inesperado...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"\u00A1Al portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Uau. \u00A1Mira cu\u00E1ntas hamburguesas!", // 1395 CUTSCENEBURGERHQ1
+    L"\u00BFEstoy so\u00F1ando?", // 1396 CUTSCENEBURGERHQ2
+    L"Esto debe de ser la sede central de la cadena de hamburguesas.", // 1397 CUTSCENEBURGERHQ3
+    L"\u00A1Bienvenido a la Sede Burger, donde cada comida es de otro mundo!", // 1398 CUTSCENEBURGERHQ4
+    L"\u00A1Alimentando con orgullo a pavos, pavipollos y h\u00E9roes en m\u00E1s de 700 galaxias!", // 1399 CUTSCENEBURGERHQ5
+    L"Prueba nuestro nuevo Men\u00FA Ca\u00F1\u00F3n de Huevos. \u00A1Es la bomba!", // 1400 CUTSCENEBURGERHQ6
+    L"\u00A1\u00BFMen\u00FA Ca\u00F1\u00F3n de Huevos?!", // 1401 CUTSCENEBURGERHQ7
+    L"\u00A1As\u00ED que sois vosotros los que dais de comer a los pavos!", // 1402 CUTSCENEBURGERHQ8
+    L"Y ese ca\u00F1\u00F3n... \u00BFtambi\u00E9n se lo construisteis vosotros?", // 1403 CUTSCENEBURGERHQ9
+    L"Llevo a\u00F1os comiendo vuestras hamburguesas, \u00BFy as\u00ED me lo pag\u00E1is?", // 1404 CUTSCENEBURGERHQ10
+    L"\u00A1Respondedme!", // 1405 CUTSCENEBURGERHQ11
+    L"Gracias por su pedido.", // 1406 CUTSCENEBURGERHQ12
+    L"Su llamada es importante para nosotros. No cuelgue.", // 1407 CUTSCENEBURGERHQ13
+    L"\u00BFSab\u00EDa que...? Nueve de cada diez pavos prefieren nuestras patatas.", // 1408 CUTSCENEBURGERHQ14
+    L"Incre\u00EDble.", // 1409 CUTSCENEBURGERHQ15
+    L"Atenci\u00F3n: un droide de reparto est\u00E1 en camino.", // 1410 CUTSCENEBURGERHQ16
+    L"Especial del d\u00EDa: todo, entregado en el ca\u00F1\u00F3n de huevos.", // 1411 CUTSCENEBURGERHQ17
+    L"El ca\u00F1\u00F3n de huevos va ahora camino de la V\u00EDa L\u00E1ctea.", // 1412 CUTSCENEBURGERHQ18
+    L"Por favor, no se mueva hasta que llegue nuestro droide.", // 1413 CUTSCENEBURGERHQ19
+    L"\u00A1Que tenga un buen d\u00EDa!", // 1414 CUTSCENEBURGERHQ20
+    L"Entrega completada. \u00A1Vuelva pronto!", // 1415 CUTSCENEBURGERHQ21
+    L"Este portal lleva a casa. \u00A1Aguanta, Tierra!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"\u00A1La V\u00EDa L\u00E1ctea! \u00A1Estoy en casa!", // 1417 CUTSCENEMILKYWAY1
+    L"Bueno... casi en casa.", // 1418 CUTSCENEMILKYWAY2
+    L"Bienvenido a la V\u00EDa L\u00E1ctea.", // 1419 CUTSCENEMILKYWAY3
+    L"Cuatrocientos mil millones de estrellas, y una de ellas es la tuya.", // 1420 CUTSCENEMILKYWAY4
+    L"El ca\u00F1\u00F3n de huevos pas\u00F3 por aqu\u00ED hace dos d\u00EDas.", // 1421 CUTSCENEMILKYWAY5
+    L"Se dirige al Sistema Solar.", // 1422 CUTSCENEMILKYWAY6
+    L"\u00A1No mientras yo est\u00E9 de guardia!", // 1423 CUTSCENEMILKYWAY7
+    L"\u00A1Yuju!", // 1424 CUTSCENEMILKYWAY8
+    L"A ver. \u00BFPor d\u00F3nde se va al Sistema Solar?", // 1425 CUTSCENEMILKYWAY9
+    L"Es una galaxia muy grande...", // 1426 CUTSCENEMILKYWAY10
+    L"\u00BFIzquierda? \u00BFDerecha?", // 1427 CUTSCENEMILKYWAY11
+    L"Deber\u00EDa haberme comprado un mapa.", // 1428 CUTSCENEMILKYWAY12
+    L"\u00A1El Sol! \u00A1Por fin en casa!", // 1429 CUTSCENESOLARSYSTEM1
+    L"Y ni rastro de ese ca\u00F1\u00F3n. Uf.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Atenci\u00F3n: \u00A1ca\u00F1\u00F3n de huevos aproxim\u00E1ndose!", // 1431 CUTSCENESOLARSYSTEM3
+    L"\u00A1Venga ya!", // 1432 CUTSCENESOLARSYSTEM4
+    L"\u00A1Escucha, f\u00E1brica de tortillas con patas! \u00A1Detente ah\u00ED mismo o te convierto en chatarra revuelta!", // 1433 CUTSCENESOLARSYSTEM5
+    L"El ca\u00F1\u00F3n de huevos no se detiene.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Apunta a la Tierra.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Vale. \u00A1Plan B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"\u00A1Empieza la batalla final por la Tierra!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Ay, ay. \u00A1Va a estallar!", // 1438 CUTSCENEWIN1X1
+    L"\u00A1S\u00ED! \u00A1Lo consegu\u00ED!", // 1439 CUTSCENEWIN1X2
+    L"\u00A1La Tierra est\u00E1 a salvo!", // 1440 CUTSCENEWIN1X3
+    L"\u00A1Enhorabuena, h\u00E9roe!", // 1441 CUTSCENEWIN2X1
+    L"El ca\u00F1\u00F3n de huevos ya no existe.", // 1442 CUTSCENEWIN2X2
+    L"Y ninguna hamburgueser\u00EDa ha sufrido da\u00F1os.", // 1443 CUTSCENEWIN2X3
+    L"Los pavos han huido de vuelta a su galaxia.", // 1444 CUTSCENEWIN2X4
+    L"M\u00E1s les vale quedarse all\u00ED.", // 1445 CUTSCENEWIN2X5
+    L"La cadena de hamburguesas ha prometido dejar de darles de comer.", // 1446 CUTSCENEWIN2X6
+    L"\u00A1Todo el planeta celebra un banquete en tu honor!", // 1447 CUTSCENEWIN2X7
+    L"Eh, \u00BFad\u00F3nde vas?", // 1448 CUTSCENEWIN2X8
+    L"Tengo un asunto pendiente.", // 1449 CUTSCENEWIN2X9
+    L"\u00A1Pero todo el mundo est\u00E1 esperando para darte las gracias!", // 1450 CUTSCENEWIN2X10
+    L"Diles que estoy ocupado.", // 1451 CUTSCENEWIN2X11
+    L"Tengo que recoger un pedido.", // 1452 CUTSCENEWIN2X12
+    L"\u00BFTe acuerdas? \u00BFLa comida m\u00E1s grande de mi vida?", // 1453 CUTSCENEWIN2X13
+    L"Ya deber\u00EDa estar lista.", // 1454 CUTSCENEWIN2X14
+    L"Hay h\u00E9roes que nunca cambian.", // 1455 CUTSCENEWIN2X15
+    L"Ah, aqu\u00ED estamos.", // 1456 CUTSCENEWIN2X16
+    L"\u00A1Hola otra vez! Perd\u00F3n por el retraso.", // 1457 CUTSCENEWIN2X17
+    L"Quer\u00EDa a\u00F1adir unas cositas a mi pedido...", // 1458 CUTSCENEWIN2X18
+    L"Y as\u00ED la Tierra se salv\u00F3 una vez m\u00E1s.", // 1459 CUTSCENEWIN2X19
+    L"\u00BFY nuestro h\u00E9roe? Sigue pidiendo.", // 1460 CUTSCENEWIN2X20
+    L"\u00A1Que aproveche, h\u00E9roe!", // 1461 CUTSCENEWIN2X21
+    L"Cap\u00EDtulo %d", // 1462 CHAPTERX
+    L"Oleada %d", // 1463 WAVEX
+    L"\u00A1Demu\u00E9strales qui\u00E9n manda!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Cangrejo espacial rob\u00F3tico gigante", // 1465 WAVEBOSSCRABA
+    L"Duelo con el ca\u00F1\u00F3n de huevos", // 1466 WAVEBOSSMOTHERHEN4
+    L"El ca\u00F1\u00F3n de huevos logra escapar...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"\u00A1Es la nave Mam\u00E1 Gallina!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Dos veces infinito", // 1469 WAVEBOSSINFINICHICK
+    L"El ataque del cangrejo gigante", // 1470 WAVEBOSSCRABB
+    L"Ciudad Huevo planetaria", // 1471 WAVEBOSSEGGCITY
+    L"La nave nodriza alien\u00EDgena", // 1472 WAVEBOSSINVADER
+    L"\u00A1Dispara al n\u00FAcleo!", // 1473 WAVEBOSSAPPLECORE
+    L"El Chef de Hierro", // 1474 WAVEBOSSCHEF
+    L"El rey de los cangrejos", // 1475 WAVEBOSSCRABC
+    L"Multiplicidad de pavos", // 1476 WAVEBOSSMULTIPLICITY
+    L"Duelo con el ca\u00F1\u00F3n de huevos", // 1477 WAVEBOSSEGGCANNON
+    L"Ba\u00F1o de burbujas", // 1478 WAVEBUBBLEBATH
+    L"Lluvia de balas", // 1479 WAVEBULLETSPRAY
+    L"Barreras al \u00E9xito", // 1480 WAVEBARRIERINTRODUCTION
+    L"Anillos de pavos", // 1481 WAVECHICKENRINGS
+    L"Pavos y pavipollos", // 1482 WAVECHICKENSNCHICKS
+    L"Exhibici\u00F3n a\u00E9rea de pavos", // 1483 WAVECIRCUS
+    L"Baile en cuadrilla", // 1484 WAVECLASSIC2X2A
+    L"Baile en cuadrilla extremo", // 1485 WAVECLASSIC2X2B
+    L"Baile en cuadrilla extremo definitivo", // 1486 WAVECLASSIC2X2C
+    L"Atenci\u00F3n:", // 1487 WAVECLASSICATTACK1
+    L"Formaciones de ataque", // 1488 WAVECLASSICATTACK2
+    L"\u00A1Cuidado con los pavos en picado!", // 1489 WAVECLASSICATTACK3
+    L"Aproximaci\u00F3n en rotonda", // 1490 WAVECLASSICCIRCULAR
+    L"Bucle de pavipollos", // 1491 WAVECLASSICCOMB
+    L"La nueva generaci\u00F3n", // 1492 WAVECLASSICFLAG
+    L"Pavos entrelazados", // 1493 WAVECLASSICINTERLEAVED
+    L"Los sustitutos", // 1494 WAVECLASSICSWOOP
+    L"El bamboleo glugl\u00FA", // 1495 WAVECLASSICWOBBLE
+    L"Cicl\u00F3n de huevos", // 1496 WAVECYCLONE
+    L"El eslab\u00F3n m\u00E1s d\u00E9bil", // 1497 WAVEDESCENDINGBARRIERS
+    L"Fuego cruzado", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrulla de droides de seguridad", // 1499 WAVEDROIDATTACK1
+    L"\u00A1Cuidado con la retaguardia!", // 1500 WAVEDROIDATTACK2
+    L"Droides de suministro", // 1501 WAVEDROIDHORIZONTAL
+    L"Interceptando repartos", // 1502 WAVEDROIDSPATH
+    L"Rodeado de droides", // 1503 WAVEDROIDSURROUND
+    L"Autopista de droides", // 1504 WAVEDROIDROWS
+    L"La incubadora", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Campos de c\u00E1scaras", // 1506 WAVEEGGSHELLS
+    L"Intercepci\u00F3n de pavos", // 1507 WAVEENEMYCROSSING
+    L"Amenaza detectada:", // 1508 WAVEFEATHERBELT1
+    L"Plumas flotantes", // 1509 WAVEFEATHERBELT2
+    L"\u00A1Maniobra evasiva!", // 1510 WAVEFEATHERBELT3
+    L"\u00A1Guerra de almohadas!", // 1511 WAVEFEATHERBELT2B
+    L"Plumas, plumas por todas partes", // 1512 WAVEFEATHERBELT2C
+    L"Emboscada de pavos", // 1513 WAVEFEATHERAMBUSH2
+    L"\u00A1Que vienen!", // 1514 WAVEFEATHERAMBUSH3
+    L"Prohibido el paso", // 1515 WAVEFENCEBARRIER
+    L"Descenso electrizante", // 1516 WAVEFENCEGRID
+    L"Fortificaci\u00F3n de pavos", // 1517 WAVEFORTIFICATION1
+    L"\u00A1No dejes lo mejor para el final!", // 1518 WAVEFORTIFICATION2
+    L"Fallo del giroscopio", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invasores retro", // 1520 WAVEINVADERS
+    L"Precauci\u00F3n:", // 1521 WAVEINVADERCROSSING1
+    L"Paso de invasores", // 1522 WAVEINVADERCROSSING2
+    L"\u00A1Mira a ambos lados!", // 1523 WAVEINVADERCROSSING3
+    L"Pasada de invasores", // 1524 WAVEINVADERFLYBY2
+    L"Bucle de principiante", // 1525 WAVEINVADERFLYBY3A
+    L"Bucle intermedio", // 1526 WAVEINVADERFLYBY3B
+    L"Bucle avanzado", // 1527 WAVEINVADERFLYBY3C
+    L"Embestida omnidireccional", // 1528 WAVEONSLAUGHT360A
+    L"\u00A1Ejecutando maniobras evasivas!", // 1529 WAVEONSLAUGHT360B
+    L"Coordinaci\u00F3n deslumbrante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Mont\u00F3n de pavipollos", // 1531 WAVERECURSIVEBALL
+    L"Fractales de pavos", // 1532 WAVERECURSIVESQUARE
+    L"Bola rodante de pavipollos", // 1533 WAVEROLLINGBALL
+    L"Ruleta de pavos", // 1534 WAVEROULETTE
+    L"Objeto aproxim\u00E1ndose:", // 1535 WAVESAFEBOX1
+    L"Contenedor alien\u00EDgena", // 1536 WAVESAFEBOX2
+    L"Sector defectuoso", // 1537 WAVESECTOR
+    L"Dispara y esquiva", // 1538 WAVESHOOTANDSCOOT
+    L"Espiral de la perdici\u00F3n", // 1539 WAVESPIRAL
+    L"Se aproximan:", // 1540 WAVESUPERNOVA1
+    L"Restos de supernova", // 1541 WAVESUPERNOVA2
+    L"\u00A1Abre camino!", // 1542 WAVESUPERNOVA3A
+    L"\u00A1M\u00E1s r\u00E1pido! \u00A1M\u00E1s r\u00E1pido!", // 1543 WAVESUPERNOVA3B
+    L"\u00A1Ya casi llegas al n\u00FAcleo!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... \u00A1no, espera!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"\u00A1\u00BFEs un contenedor alien\u00EDgena?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Acorralado", // 1547 WAVESURROUNDFENCES
+    L"\u00A1Que empiecen los juegos!", // 1548 WAVESURROUNDFOOTBALL
+    L"Cambiaformas", // 1549 WAVESURROUNDMORPH
+    L"\u00A1Pillado por sorpresa!", // 1550 WAVESWEEP1
+    L"Barrido en picado", // 1551 WAVESWEEP2
+    L"Nadando en el espacio", // 1552 WAVESWIMMING
+    L"Circo de tres pistas", // 1553 WAVETHREERINGCIRCUS
+    L"Avances tecnol\u00F3gicos", // 1554 WAVEUFOINTRODUCTION
+    L"M\u00E1quina expendedora de pavos", // 1555 WAVEVENDINGMACHINE
+    L"Cola enemiga", // 1556 WAVEVENDINGROWS
+    L"\u00A1Excepcional!", // 1557 WAVEOUTSTANDING
+    L"\u00A1Sistema despejado!", // 1558 WAVESYSTEMCLEAR
+    L"\u00A1Prep\u00E1rate para el salto!", // 1559 WAVESYSTEMCLEARB
+    L"\u00A1Espectacularmente brillante!", // 1560 WAVEEXCELLENT
+    L"\u00A1Fin de la partida!", // 1561 GAMEOVER
+    L"\u00A1Que vuelen las plumas!", // 1562 BUBBLEFEATHERSFLY
+    L"Je... \u00A1\u001E{ffff00}Toma\u001E{000001} glugl\u00FA!", // 1563 BUBBLEEASY
+    L"\u00A1Glups!", // 1564 BUBBLEGULP
+    L"\u00A1Ja! \u00BFQui\u00E9n es ahora la especie dominante?", // 1565 BUBBLEDOMINANTSPECIES
+    L"\u00A1Tiro al blanco!", // 1566 BUBBLETARGETPRACTICE
+    L"\u00A1Ja! \u00A1Prep\u00E1rate para morir!", // 1567 BUBBLEEGGCANNONA
+    L"\u00A1Por fin! \u00A1Ya te tengo, cerbatana con sobrepeso!", // 1568 BUBBLEEGGCANNONB
+    L"\u00A1Eh! \u00A1Vuelve aqu\u00ED!", // 1569 BUBBLECOMEBACK
+    L"\u00A1Funciona, trasto in\u00FAtil de cat\u00E1logo!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"\u00A1Est\u00E1n por todas partes!", // 1571 BUBBLEONSLAUGHT360
+    L"\u00A1M\u00E1s f\u00E1cil que quitarle un caramelo a un ni\u00F1o!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}\u00A1Argh!\u001E{000001} \u00BFQu\u00E9 es esa cosa?", // 1573 BUBBLECRABA
+    L"Volvemos a vernos, cangrejo.", // 1574 BUBBLECRABB
+    L"\u00BFEsa cosa me est\u00E1 siguiendo?", // 1575 BUBBLECRABC
+    L"Es incre\u00EDble lo que se encuentra flotando en el espacio...", // 1576 BUBBLESAFEBOX
+    L"\u00A1Esos pavos est\u00E1n progresando!", // 1577 BUBBLECHICKENPROGRESS
+    L"\u00A1Ay, ay!", // 1578 BUBBLEUHOH
+    L"\u00A1Ya era hora! \u00A1Estoy \u001E{ffff00}hambriento\u001E{000001}!", // 1579 BUBBLECHEF
+    L"\u00A1Uf! \u00A1\u001E{ffff00}Eso\u001E{000001} ha sido dif\u00EDcil!", // 1580 BUBBLEHARD
+    L"\u00A1Vaya, menudas almohadas deb\u00EDan de ser!", // 1581 BUBBLEPILLOWS
+    L"\u00A1Ya casi he pasado!", // 1582 BUBBLEFEATHEREND
+    L"\u00A1Como regar el c\u00E9sped!", // 1583 BUBBLEWATERINGLAWN
+    L"\u00A1Fuego!", // 1584 BUBBLESUPERNOVA1
+    L"\u00A1Muerte en llamas a la vista!", // 1585 BUBBLESUPERNOVA2
+    L"\u00A1Pulso firme!", // 1586 BUBBLESUPERNOVA3
+    L"\u00A1Ya casi!", // 1587 BUBBLESUPERNOVA4
+    L"\u00A1Pavos delante! \u00A1\u001E{ffff00}Zuz Uvaz\u001E{000001}, c\u00FAbreme!", // 1588 BUBBLECOVERME
+    L"Buscando etiquetas de destino para \u001E{ffff00}V\u00EDa L\u00E1ctea\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"A ver... Mmm...", // 1590 BUBBLEGALAXY2
+    L"\u00ABCFHQS J2329-0301\u00BB. No...", // 1591 BUBBLEGALAXY3
+    L"\u00ABIC 1101\u00BB. No, est\u00E1 a m\u00E1s de mil millones de a\u00F1os luz...", // 1592 BUBBLEGALAXY4
+    L"\u00ABNGC 2770\u00BB. No, gracias, ya he tenido bastantes supernovas por hoy...", // 1593 BUBBLEGALAXY5
+    L"\u00ABUDFy-38135539\u00BB... \u00BFSe est\u00E1n inventando estos nombres?", // 1594 BUBBLEGALAXY6
+    L"\u00ABCentaurus A\u00BB. Me acerco...", // 1595 BUBBLEGALAXY7
+    L"\u00ABGalaxia de Andr\u00F3meda\u00BB. \u00A1S\u00ED, ya casi estoy!", // 1596 BUBBLEGALAXY8
+    L"Has perdido todas tus vidas.|Pulsa disparo para seguir jugando (tu puntuaci\u00F3n no aumentar\u00E1).", // 1597 TIPZOMBIE
+    L"Pulsa \u001E{ffff00}%s\u001E{000001} para chatear con otros pilotos.", // 1598 TIPCHAT
+    L"Usa el rat\u00F3n o el teclado (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) para volar.", // 1599 TIPFLYAROUND
+    L"Pulsa \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} para disparar.", // 1600 TIPFIRE
+    L"Consejo: pulsa el bot\u00F3n de disparo para tiros sueltos|o mantenlo pulsado para disparo continuo.", // 1601 TIPAUTOFIRE
+    L"Consejo: recoge comida para ganar misiles.|Lanza misiles con \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Consejo: vigila el medidor de calor.|Un arma sobrecalentada deja de disparar hasta que se enfr\u00EDa.", // 1603 TIPHEAT
+    L"Consejo: el disparo autom\u00E1tico se sobrecalienta antes|que disparar cada tiro a mano.", // 1604 TIPOVERHEAT
+    L"Consejo: los enemigos grandes tienen puntos d\u00E9biles.|\u00A1Encu\u00E9ntralos y apunta ah\u00ED!", // 1605 TIPWEAKNESS
+    L"Consejo: algunos enemigos aguantan los misiles.|Gu\u00E1rdalos para las multitudes.", // 1606 TIPRESISTMISSILES
+    L"Consejo: las armas lentas golpean m\u00E1s fuerte.|Que cada disparo cuente.", // 1607 TIPSLOWFIRE
+    L"Consejo: las llaves desbloquean extras en tu carrera.|\u00A1C\u00F3gelas antes de que se alejen flotando!", // 1608 TIPKEYS
+    L"Consejo: dispara tu arma principal y tus sat\u00E9lites a la vez|para el doble de caos.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Consejo: pulsa \u001E{ffff00}%s\u001E{000001} para pausar el juego y abrir el men\u00FA.", // 1610 TIPPAUSE
+    L"Consejo: destruye los contenedores para liberar armas de sat\u00E9lite.", // 1611 TIPSAFEBOX
+    L"Ac\u00E9rcate a los sat\u00E9lites para acoplarlos a tu nave.", // 1612 TIPSATELLITEDOCK
+    L"Dispara los sat\u00E9lites con \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Consejo: mant\u00E9n pulsado \u001E{ffff00}%s\u001E{000001} o \u001E{ffff00}%s\u001E{000001} para disparar los sat\u00E9lites.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Consejo: \u00A1no dejes de moverte!|Los restos de la supernova no paran de llegar.", // 1615 TIPSUPERNOVA1
+    L"Consejo: abre camino a tiros entre los restos|en vez de esquivar cada pedazo.", // 1616 TIPSUPERNOVA2
+    L"Consejo: qu\u00E9date cerca del centro de la pantalla|para tener sitio para esquivar.", // 1617 TIPSUPERNOVA3
+    L"Consejo: ap\u00E1rtate del camino del pavo grande|y sigue disparando.", // 1618 TIPSUPERCHICK
+    L"Consejo: las pinzas del cangrejo est\u00E1n blindadas.|\u00A1Apunta al cuerpo!", // 1619 TIPCRAB1
+    L"Consejo: vigila las pinzas del cangrejo|y mu\u00E9vete antes de que se cierren.", // 1620 TIPCRAB2
+    L"Consejo: esquiva los cubiertos voladores del chef|y sigue disparando.", // 1621 TIPCHEF1
+    L"Consejo: el chef sirve sus platos calientes.|\u00A1No te quedes quieto!", // 1622 TIPCHEF2
+    L"Consejo: dispara a trav\u00E9s de los anillos de barreras|para llegar al n\u00FAcleo.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
-    L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Cargando...", // 1637 IOS_LOADING
+    L"Cancelar", // 1638 IOS_CANCEL
+    L"Pol\u00EDtica de privacidad", // 1639 IOS_PRIVACYPOLICY
+    L"Condiciones de uso", // 1640 IOS_TERMSOFUSE
+    L"Toca aqu\u00ED para cambiar de piloto.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Toca para continuar", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Consejo: gira el dispositivo en horizontal", // 1643 IOS_ROTATEDEVICE
+    L"Sin cuenta de correo", // 1644 IOS_NOEMAILTITLE
+    L"Configura primero una cuenta de correo en este dispositivo.", // 1645 IOS_NOEMAILTEXT
+    L"Sin conexi\u00F3n de red. Int\u00E9ntalo de nuevo m\u00E1s tarde.", // 1646 IOS_NONETWORK
+    L"D\u00EDselo a un amigo", // 1647 IOS_TELLAFRIEND
+    L"Bolet\u00EDn", // 1648 IOS_NEWSLETTER
+    L"Valorar ahora", // 1649 IOS_RATENOW
+    L"Escribir una rese\u00F1a", // 1650 IOS_REVIEWNOW
+    L"M\u00E1s juegos", // 1651 IOS_MOREGAMES
+    L"Soporte", // 1652 IOS_SUPPORT
+    L"Clasificaciones", // 1653 IOS_GAMECENTER
+    L"Reiniciar juego", // 1654 IOS_RESETGAME
+    L"\u00A1Se perder\u00E1 todo tu progreso!", // 1655 IOS_PROGRESSLOST
+    L"Avance", // 1656 IOS_SNEAKPEEK
+    L"\u00BFQu\u00E9 viene ahora?", // 1657 IOS_SEQUELBUTTON
+    L"Pr\u00F3ximamente:", // 1658 IOS_SEQUELTITLE1
+    L"La pr\u00F3xima aventura", // 1659 IOS_SEQUELTITLE2
+    L"Los pavos volver\u00E1n.", // 1660 IOS_SEQUELTEXT1
+    L"Y esta vez traer\u00E1n la salsa.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Espera, por favor...", // 1664 IOS_PLEASEWAIT
+    L"M\u00E1s tarde", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilidad de arrastre", // 1674 IOS_SENSITIVITY
+    L"Baja", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normal", // 1676 IOS_ENUMSENSITIVITY1
+    L"Alta", // 1677 IOS_ENUMSENSITIVITY2
+    L"Muy alta", // 1678 IOS_ENUMSENSITIVITY3
+    L"M\u00E1xima", // 1679 IOS_ENUMSENSITIVITY4
+    L"Consejo: puedes cambiar el m\u00E9todo de control|en las opciones.", // 1680 CONTROLMETHODCHANGE
+    L"M\u00E9todo de control", // 1681 CONTROLMETHOD
+    L"Tocar", // 1682 ENUMCONTROLMETHOD0
+    L"Arrastrar", // 1683 ENUMCONTROLMETHOD1
+    L"Tu nave sigue a tu dedo por la pantalla.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Tu nave imita los movimientos de arrastre,|pero no sigue a tu dedo.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Modo de disparo", // 1686 FIRINGMETHOD
+    L"Autom\u00E1tico", // 1687 ENUMFIRINGMETHOD0
+    L"Bot\u00F3n de disparo (izq.)", // 1688 ENUMFIRINGMETHOD1
+    L"Bot\u00F3n de disparo (dcha.)", // 1689 ENUMFIRINGMETHOD2
+    L"Dos dedos", // 1690 ENUMFIRINGMETHOD3
+    L"Al tocar la pantalla se dispara solo.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Pulsa el bot\u00F3n en pantalla para disparar.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Pulsa el bot\u00F3n en pantalla para disparar.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Toca la pantalla con un segundo dedo para disparar.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Consejo: recoge comida para ganar misiles.|Toca el bot\u00F3n de misil para lanzar uno.", // 1695 IOS_TIPMISSILES
+    L"Consejo: toca la pantalla para tiros sueltos|o mant\u00E9n el dedo para disparo continuo.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
