@@ -718,14 +718,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Quelque part, quelqu'un leur construisait", // 711 INTRO52
     L"le plus gros canon \u00E0 \u0153ufs que l'univers ait jamais vu.", // 712 INTRO53
     L"Et elles \u00E9taient impitoyables.", // 713 INTRO54
-    L"Planets were pelted with eggs.", // 714 INTRO55
-    L"Picnics were ruined all over the galaxy.", // 715 INTRO56
+    L"Des plan\u00E8tes furent bombard\u00E9es d'\u0153ufs.", // 714 INTRO55
+    L"Partout dans la galaxie, des pique-niques furent g\u00E2ch\u00E9s.", // 715 INTRO56
     L"D\u00E9sormais, un seul pilote se dresse entre la Terre", // 716 INTRO61
     L"et une tr\u00E8s, tr\u00E8s grosse omelette.", // 717 INTRO62
     L"Attachez votre ceinture, h\u00E9ros.", // 718 INTRO63
     L"Le d\u00EEner est servi.", // 719 INTRO64
-    L"The fate of every dinner table is in your hands.", // 720 INTRO65
-    L"Good luck!", // 721 INTRO71
+    L"Le sort de chaque table est entre vos mains.", // 720 INTRO65
+    L"Bonne chance !", // 721 INTRO71
     L"Ma carri\u00E8re", // 722 MYCAREER
     L"M\u00E9dailles", // 723 MEDALS
     L"M\u00E9dailles de carri\u00E8re", // 724 CAREERMEDALS

@@ -718,14 +718,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Da qualche parte, qualcuno stava costruendo per loro", // 711 INTRO52
     L"il pi\u00F9 grande cannone spara-uova mai visto nell'universo.", // 712 INTRO53
     L"Ed erano spietati.", // 713 INTRO54
-    L"Planets were pelted with eggs.", // 714 INTRO55
-    L"Picnics were ruined all over the galaxy.", // 715 INTRO56
+    L"I pianeti furono bersagliati di uova.", // 714 INTRO55
+    L"In tutta la galassia i picnic furono rovinati.", // 715 INTRO56
     L"Ora un solo pilota si frappone tra la Terra", // 716 INTRO61
     L"e una frittata molto, molto grande.", // 717 INTRO62
     L"Allaccia le cinture, eroe.", // 718 INTRO63
     L"La cena \u00E8 servita.", // 719 INTRO64
-    L"The fate of every dinner table is in your hands.", // 720 INTRO65
-    L"Good luck!", // 721 INTRO71
+    L"Il destino di ogni tavola \u00E8 nelle tue mani.", // 720 INTRO65
+    L"Buona fortuna!", // 721 INTRO71
     L"La mia carriera", // 722 MYCAREER
     L"Medaglie", // 723 MEDALS
     L"Medaglie di carriera", // 724 CAREERMEDALS

@@ -718,14 +718,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Gdzie\u015B tam kto\u015B budowa\u0142 dla nich", // 711 INTRO52
     L"najwi\u0119ksze dzia\u0142o jajeczne, jakie widzia\u0142 wszech\u015Bwiat.", // 712 INTRO53
     L"A oni nie znali lito\u015Bci.", // 713 INTRO54
-    L"Planets were pelted with eggs.", // 714 INTRO55
-    L"Picnics were ruined all over the galaxy.", // 715 INTRO56
+    L"Planety obrzucano jajami.", // 714 INTRO55
+    L"W ca\u0142ej galaktyce rujnowano pikniki.", // 715 INTRO56
     L"Teraz tylko jeden pilot stoi mi\u0119dzy Ziemi\u0105", // 716 INTRO61
     L"a bardzo, bardzo wielkim omletem.", // 717 INTRO62
     L"Zapnij pasy, bohaterze.", // 718 INTRO63
     L"Podano do sto\u0142u.", // 719 INTRO64
-    L"The fate of every dinner table is in your hands.", // 720 INTRO65
-    L"Good luck!", // 721 INTRO71
+    L"Los ka\u017Cdego sto\u0142u jest w twoich r\u0119kach.", // 720 INTRO65
+    L"Powodzenia!", // 721 INTRO71
     L"Moja kariera", // 722 MYCAREER
     L"Medale", // 723 MEDALS
     L"Medale kariery", // 724 CAREERMEDALS

@@ -718,14 +718,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Undeva, cineva le construia", // 711 INTRO52
     L"cel mai mare tun de ou\u0103 v\u0103zut vreodat\u0103 \u00EEn univers.", // 712 INTRO53
     L"\u015Ei erau nemilo\u015Fi.", // 713 INTRO54
-    L"Planets were pelted with eggs.", // 714 INTRO55
-    L"Picnics were ruined all over the galaxy.", // 715 INTRO56
+    L"Planetele au fost bombardate cu ou\u0103.", // 714 INTRO55
+    L"Picnicuri au fost stricate \u00EEn toat\u0103 galaxia.", // 715 INTRO56
     L"Acum un singur pilot mai st\u0103 \u00EEntre P\u0103m\u00E2nt", // 716 INTRO61
     L"\u015Fi o omlet\u0103 foarte, foarte mare.", // 717 INTRO62
     L"Pune-\u0163i centura, eroule.", // 718 INTRO63
     L"Cina e servit\u0103.", // 719 INTRO64
-    L"The fate of every dinner table is in your hands.", // 720 INTRO65
-    L"Good luck!", // 721 INTRO71
+    L"Soarta fiec\u0103rei mese st\u0103 \u00EEn m\u00E2inile tale.", // 720 INTRO65
+    L"Mult noroc!", // 721 INTRO71
     L"Cariera mea", // 722 MYCAREER
     L"Medalii", // 723 MEDALS
     L"Medalii de carier\u0103", // 724 CAREERMEDALS

@@ -718,14 +718,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"En alg\u00FAn lugar, alguien les estaba construyendo", // 711 INTRO52
     L"el mayor ca\u00F1\u00F3n de huevos que el universo hab\u00EDa visto.", // 712 INTRO53
     L"Y no ten\u00EDan piedad.", // 713 INTRO54
-    L"Planets were pelted with eggs.", // 714 INTRO55
-    L"Picnics were ruined all over the galaxy.", // 715 INTRO56
+    L"Los planetas fueron bombardeados con huevos.", // 714 INTRO55
+    L"Se arruinaron p\u00EDcnics por toda la galaxia.", // 715 INTRO56
     L"Ahora, un solo piloto se interpone entre la Tierra", // 716 INTRO61
     L"y una tortilla muy, muy grande.", // 717 INTRO62
     L"Abr\u00F3chate el cintur\u00F3n, h\u00E9roe.", // 718 INTRO63
     L"La cena est\u00E1 servida.", // 719 INTRO64
-    L"The fate of every dinner table is in your hands.", // 720 INTRO65
-    L"Good luck!", // 721 INTRO71
+    L"El destino de cada mesa est\u00E1 en tus manos.", // 720 INTRO65
+    L"\u00A1Buena suerte!", // 721 INTRO71
     L"Mi carrera", // 722 MYCAREER
     L"Medallas", // 723 MEDALS
     L"Medallas de carrera", // 724 CAREERMEDALS
@@ -735,7 +735,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Desbloqueables...", // 728 UNLOCKABLESDOTS
     L"Desbloqueables de carrera", // 729 CAREERUNLOCKABLES
     L"Detalles...", // 730 DETAILSDOTS
-    L"Unlock \u000E", // 731 UNLOCK
+    L"Desbloquear \u000E", // 731 UNLOCK
     L"Desbloqueados: %d/%d", // 732 UNLOCKED
     L"Superh\u00E9roe estelar", // 733 UNLOCKABLEDIFFICULTY2
     L"Permite elegir el nivel de dificultad m\u00E1s alto.", // 734 UNLOCKABLEDIFFICULTY2HINT
