@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L"ESZETT", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"R\u00FCcktaste", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"Q", // 29 DIK_Q
     L"W", // 30 DIK_W
@@ -45,8 +45,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
-    L"Ctrl", // 42 DIK_LCONTROL
+    L"Eingabe", // 41 DIK_RETURN
+    L"Strg", // 42 DIK_LCONTROL
     L"A", // 43 DIK_A
     L"S", // 44 DIK_S
     L"D", // 45 DIK_D
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L";", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"Umschalt", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"Y", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Umschalt rechts", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Leertaste", // 70 DIK_SPACE
+    L"Feststelltaste", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Num", // 82 DIK_NUMLOCK
+    L"Rollen", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Entf", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -114,185 +114,185 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"VORHERIGER TITEL", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"UNTERSTRICH", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"UNBESCHRIFTET", // 117 DIK_UNLABELED
+    L"N\u00C4CHSTER TITEL", // 118 DIK_NEXTTRACK
+    L"Num Eingabe", // 119 DIK_NUMPADENTER
+    L"Strg rechts", // 120 DIK_RCONTROL
+    L"STUMM", // 121 DIK_MUTE
+    L"RECHNER", // 122 DIK_CALCULATOR
+    L"WIEDERGABE/PAUSE", // 123 DIK_PLAYPAUSE
+    L"MEDIENSTOPP", // 124 DIK_MEDIASTOP
+    L"LEISER", // 125 DIK_VOLUMEDOWN
+    L"LAUTER", // 126 DIK_VOLUMEUP
+    L"WEBSTARTSEITE", // 127 DIK_WEBHOME
+    L"NUM KOMMA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
+    L"Druck", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
     L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"Pos1", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Bild auf", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Ende", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Bild ab", // 140 DIK_NEXT
+    L"Einfg", // 141 DIK_INSERT
+    L"Entf", // 142 DIK_DELETE
+    L"Windows links", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
+    L"Kontextmen\u00FC", // 145 DIK_APPS
+    L"EIN/AUS", // 146 DIK_POWER
+    L"RUHEZUSTAND", // 147 DIK_SLEEP
+    L"AUFWECKEN", // 148 DIK_WAKE
+    L"WEBSUCHE", // 149 DIK_WEBSEARCH
+    L"WEBFAVORITEN", // 150 DIK_WEBFAVORITES
+    L"WEBAKTUALISIEREN", // 151 DIK_WEBREFRESH
+    L"WEBSTOPP", // 152 DIK_WEBSTOP
+    L"WEBVORW\u00C4RTS", // 153 DIK_WEBFORWARD
+    L"WEBZUR\u00DCCK", // 154 DIK_WEBBACK
+    L"ARBEITSPLATZ", // 155 DIK_MYCOMPUTER
+    L"E-MAIL", // 156 DIK_MAIL
+    L"MEDIENAUSWAHL", // 157 DIK_MEDIASELECT
+    L"JOY OBEN", // 158 DIK_JOYUP
+    L"JOY UNTEN", // 159 DIK_JOYDOWN
+    L"JOY LINKS", // 160 DIK_JOYLEFT
+    L"JOY RECHTS", // 161 DIK_JOYRIGHT
+    L"JOYTASTE0", // 162 DIK_JOYBUTTON0
+    L"JOYTASTE1", // 163 DIK_JOYBUTTON1
+    L"JOYTASTE2", // 164 DIK_JOYBUTTON2
+    L"JOYTASTE3", // 165 DIK_JOYBUTTON3
+    L"JOYTASTE4", // 166 DIK_JOYBUTTON4
+    L"JOYTASTE5", // 167 DIK_JOYBUTTON5
+    L"JOYTASTE6", // 168 DIK_JOYBUTTON6
+    L"JOYTASTE7", // 169 DIK_JOYBUTTON7
+    L"JOYTASTE8", // 170 DIK_JOYBUTTON8
+    L"JOYTASTE9", // 171 DIK_JOYBUTTON9
+    L"JOYTASTE10", // 172 DIK_JOYBUTTON10
+    L"JOYTASTE11", // 173 DIK_JOYBUTTON11
+    L"JOYTASTE12", // 174 DIK_JOYBUTTON12
+    L"JOYTASTE13", // 175 DIK_JOYBUTTON13
+    L"JOYTASTE14", // 176 DIK_JOYBUTTON14
+    L"JOYTASTE15", // 177 DIK_JOYBUTTON15
+    L"JOYTASTE16", // 178 DIK_JOYBUTTON16
+    L"JOYTASTE17", // 179 DIK_JOYBUTTON17
+    L"JOYTASTE18", // 180 DIK_JOYBUTTON18
+    L"JOYTASTE19", // 181 DIK_JOYBUTTON19
+    L"JOYTASTE20", // 182 DIK_JOYBUTTON20
+    L"JOYTASTE21", // 183 DIK_JOYBUTTON21
+    L"JOYTASTE22", // 184 DIK_JOYBUTTON22
+    L"JOYTASTE23", // 185 DIK_JOYBUTTON23
+    L"JOYTASTE24", // 186 DIK_JOYBUTTON24
+    L"JOYTASTE25", // 187 DIK_JOYBUTTON25
+    L"JOYTASTE26", // 188 DIK_JOYBUTTON26
+    L"JOYTASTE27", // 189 DIK_JOYBUTTON27
+    L"JOYTASTE28", // 190 DIK_JOYBUTTON28
+    L"JOYTASTE29", // 191 DIK_JOYBUTTON29
+    L"JOYTASTE30", // 192 DIK_JOYBUTTON30
+    L"JOYTASTE31", // 193 DIK_JOYBUTTON31
+    L"MAUS OBEN", // 194 DIK_MOUSEUP
+    L"MAUS UNTEN", // 195 DIK_MOUSEDOWN
+    L"MAUS LINKS", // 196 DIK_MOUSELEFT
+    L"MAUS RECHTS", // 197 DIK_MOUSERIGHT
+    L"MAUSTASTE 0", // 198 DIK_MOUSEBUTTON0
+    L"MAUSTASTE 1", // 199 DIK_MOUSEBUTTON1
+    L"MAUSTASTE 2", // 200 DIK_MOUSEBUTTON2
+    L"MAUSTASTE 3", // 201 DIK_MOUSEBUTTON3
+    L"nicht angegeben", // 202 COUNTRYNONE
     L"Afghanistan", // 203 COUNTRYAF
-    L"Albania", // 204 COUNTRYAL
-    L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Albanien", // 204 COUNTRYAL
+    L"Algerien", // 205 COUNTRYDZ
+    L"Amerikanisch-Samoa", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
-    L"Argentina", // 212 COUNTRYAR
-    L"Armenia", // 213 COUNTRYAM
+    L"Antarktis", // 210 COUNTRYAQ
+    L"Antigua und Barbuda", // 211 COUNTRYAG
+    L"Argentinien", // 212 COUNTRYAR
+    L"Armenien", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
-    L"Australia", // 215 COUNTRYAU
-    L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Australien", // 215 COUNTRYAU
+    L"\u00D6sterreich", // 216 COUNTRYAT
+    L"Aserbaidschan", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
     L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bangladesch", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
     L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Belgien", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
     L"Benin", // 225 COUNTRYBJ
     L"Bermuda", // 226 COUNTRYBM
     L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
-    L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
+    L"Bolivien", // 228 COUNTRYBO
+    L"Bosnien und Herzegowina", // 229 COUNTRYBA
+    L"Botsuana", // 230 COUNTRYBW
+    L"Bouvet-Insel", // 231 COUNTRYBV
+    L"Brasilien", // 232 COUNTRYBR
+    L"Britisches Territorium im Indischen Ozean", // 233 COUNTRYIO
     L"Brunei Darussalam", // 234 COUNTRYBN
-    L"Bulgaria", // 235 COUNTRYBG
+    L"Bulgarien", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
-    L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
+    L"Kambodscha", // 238 COUNTRYKH
+    L"Kamerun", // 239 COUNTRYCM
+    L"Kanada", // 240 COUNTRYCA
+    L"Kap Verde", // 241 COUNTRYCV
+    L"Cayman-Inseln", // 242 COUNTRYKY
+    L"Zentralafrikanische Republik", // 243 COUNTRYCF
+    L"Tschad", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
-    L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Weihnachtsinsel", // 247 COUNTRYCX
+    L"Kokos-(Keeling-)Inseln", // 248 COUNTRYCC
+    L"Kolumbien", // 249 COUNTRYCO
+    L"Komoren", // 250 COUNTRYKM
+    L"Kongo", // 251 COUNTRYCG
+    L"Demokratische Republik Kongo", // 252 COUNTRYCD
+    L"Cookinseln", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
     L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
-    L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
-    L"Djibouti", // 261 COUNTRYDJ
+    L"Kroatien", // 256 COUNTRYHR
+    L"Kuba", // 257 COUNTRYCU
+    L"Zypern", // 258 COUNTRYCY
+    L"Tschechien", // 259 COUNTRYCZ
+    L"D\u00E4nemark", // 260 COUNTRYDK
+    L"Dschibuti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Dominikanische Republik", // 263 COUNTRYDO
+    L"Osttimor", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"\u00C4gypten", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
+    L"\u00C4quatorialguinea", // 268 COUNTRYGQ
     L"Eritrea", // 269 COUNTRYER
-    L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
-    L"Gabon", // 281 COUNTRYGA
+    L"Estland", // 270 COUNTRYEE
+    L"\u00C4thiopien", // 271 COUNTRYET
+    L"Falklandinseln (Malwinen)", // 272 COUNTRYFK
+    L"F\u00E4r\u00F6er-Inseln", // 273 COUNTRYFO
+    L"Fidschi", // 274 COUNTRYFJ
+    L"Finnland", // 275 COUNTRYFI
+    L"Frankreich", // 276 COUNTRYFR
+    L"Frankreich (Mutterland)", // 277 COUNTRYFX
+    L"Franz\u00F6sisch-Guyana", // 278 COUNTRYGF
+    L"Franz\u00F6sisch-Polynesien", // 279 COUNTRYPF
+    L"Franz\u00F6sische S\u00FCd- und Antarktisgebiete", // 280 COUNTRYTF
+    L"Gabun", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
-    L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Georgien", // 283 COUNTRYGE
+    L"Deutschland", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
+    L"Griechenland", // 287 COUNTRYGR
+    L"Gr\u00F6nland", // 288 COUNTRYGL
     L"Grenada", // 289 COUNTRYGD
     L"Guadeloupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
@@ -301,152 +301,152 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Guinea-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Heard und McDonaldinseln", // 297 COUNTRYHM
+    L"Heiliger Stuhl (Staat Vatikanstadt)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
-    L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
-    L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
+    L"Hongkong", // 300 COUNTRYHK
+    L"Ungarn", // 301 COUNTRYHU
+    L"Island", // 302 COUNTRYIS
+    L"Indien", // 303 COUNTRYIN
+    L"Indonesien", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Irak", // 306 COUNTRYIQ
+    L"Irland", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
-    L"Jamaica", // 310 COUNTRYJM
+    L"Italien", // 309 COUNTRYIT
+    L"Jamaika", // 310 COUNTRYJM
     L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Jordanien", // 312 COUNTRYJO
+    L"Kasachstan", // 313 COUNTRYKZ
+    L"Kenia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Nordkorea", // 316 COUNTRYKP
+    L"S\u00FCdkorea", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Kirgisistan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Lettland", // 321 COUNTRYLV
+    L"Libanon", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libyen", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Litauen", // 327 COUNTRYLT
+    L"Luxemburg", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
-    L"Madagascar", // 331 COUNTRYMG
+    L"Nordmazedonien", // 330 COUNTRYMK
+    L"Madagaskar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
     L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Malediven", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
+    L"Marshallinseln", // 337 COUNTRYMH
     L"Martinique", // 338 COUNTRYMQ
-    L"Mauritania", // 339 COUNTRYMR
+    L"Mauretanien", // 339 COUNTRYMR
     L"Mauritius", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
+    L"Mexiko", // 342 COUNTRYMX
+    L"Mikronesien, F\u00F6derierte Staaten von", // 343 COUNTRYFM
+    L"Moldau", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
-    L"Mongolia", // 346 COUNTRYMN
+    L"Mongolei", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
+    L"Marokko", // 348 COUNTRYMA
+    L"Mosambik", // 349 COUNTRYMZ
     L"Myanmar", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Niederlande", // 354 COUNTRYNL
+    L"Niederl\u00E4ndische Antillen", // 355 COUNTRYAN
+    L"Neukaledonien", // 356 COUNTRYNC
+    L"Neuseeland", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Norfolkinsel", // 362 COUNTRYNF
+    L"N\u00F6rdliche Marianen", // 363 COUNTRYMP
+    L"Norwegen", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papua-Neuguinea", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
     L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Philippinen", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"Polen", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
     L"Puerto Rico", // 376 COUNTRYPR
-    L"Qatar", // 377 COUNTRYQA
+    L"Katar", // 377 COUNTRYQA
     L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Rum\u00E4nien", // 379 COUNTRYRO
+    L"Russische F\u00F6deration", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"St. Kitts und Nevis", // 382 COUNTRYKN
+    L"St. Lucia", // 383 COUNTRYLC
+    L"St. Vincent und die Grenadinen", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"S\u00E3o Tom\u00E9 und Pr\u00EDncipe", // 387 COUNTRYST
+    L"Saudi-Arabien", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
-    L"Seychelles", // 390 COUNTRYSC
+    L"Seychellen", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Singapur", // 392 COUNTRYSG
+    L"Slowakei", // 393 COUNTRYSK
+    L"Slowenien", // 394 COUNTRYSI
+    L"Salomoninseln", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"S\u00FCdafrika", // 397 COUNTRYZA
+    L"South Georgia und die S\u00FCdlichen Sandwichinseln", // 398 COUNTRYGS
+    L"Spanien", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
+    L"St. Helena, Ascension und Tristan da Cunha", // 401 COUNTRYSH
+    L"St. Pierre und Miquelon", // 402 COUNTRYPM
     L"Sudan", // 403 COUNTRYSD
     L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Svalbard und Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Schweden", // 407 COUNTRYSE
+    L"Schweiz", // 408 COUNTRYCH
+    L"Syrien", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
-    L"Tanzania", // 412 COUNTRYTZ
+    L"Tadschikistan", // 411 COUNTRYTJ
+    L"Tansania", // 412 COUNTRYTZ
     L"Thailand", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
+    L"Trinidad und Tobago", // 417 COUNTRYTT
+    L"Tunesien", // 418 COUNTRYTN
+    L"T\u00FCrkei", // 419 COUNTRYTR
     L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Turks- und Caicosinseln", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
     L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Vereinigte Arabische Emirate", // 425 COUNTRYAE
+    L"Vereinigtes K\u00F6nigreich", // 426 COUNTRYGB
+    L"Vereinigte Staaten", // 427 COUNTRYUS
+    L"Kleinere Amerikanische \u00DCberseeinseln", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Usbekistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
-    L"Yemen", // 438 COUNTRYYE
-    L"Serbia", // 439 COUNTRYRS
+    L"Britische Jungferninseln", // 434 COUNTRYVG
+    L"Amerikanische Jungferninseln", // 435 COUNTRYVI
+    L"Wallis und Futuna", // 436 COUNTRYWF
+    L"Westsahara", // 437 COUNTRYEH
+    L"Jemen", // 438 COUNTRYYE
+    L"Serbien", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
-    L"Zambia", // 441 COUNTRYZM
-    L"Zimbabwe", // 442 COUNTRYZW
+    L"Sambia", // 441 COUNTRYZM
+    L"Simbabwe", // 442 COUNTRYZW
     L"Are you sure?", // 443 CONFIRM
     L"Yes", // 444 YES
     L"No", // 445 NO
