@@ -447,404 +447,404 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Montenegro", // 440 COUNTRYME
     L"Sambia", // 441 COUNTRYZM
     L"Simbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"Bist du sicher?", // 443 CONFIRM
+    L"Ja", // 444 YES
+    L"Nein", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Fertig", // 447 DONE
+    L"Anwenden", // 448 APPLY
+    L"Aus", // 449 OFF
+    L"An", // 450 ON
+    L"\u0009  Zur\u00FCck", // 451 BACK
+    L"Weiter  \u000A", // 452 NEXT
+    L"\u0002  Abbrechen", // 453 CANCEL
+    L"Fertig", // 454 FINISH
+    L"\u000D  Hilfe", // 455 HELP
+    L"\u0002  Beenden", // 456 QUIT
+    L"Starte...", // 457 STARTINGDOTS
+    L"Verbunden.", // 458 CONNECTED
+    L"Fehlgeschlagen.", // 459 FAILED
+    L"Erfolgreich.", // 460 SUCCESS
+    L"Fertig.", // 461 DONEDOT
+    L"Stopp.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
+    L"Diese Funktion ist noch nicht freigeschaltet", // 464 FEATURELOCKED
+    L"Spieler", // 465 PLAYERS
+    L"Hier klicken, um den Spieler zu wechseln.", // 466 CLICKTOCHANGEPLAYERS
+    L"Gib deinen Namen ein:", // 467 ENTERYOURNAME
+    L"Hallo, %s!", // 468 HELLO
+    L"Neu", // 469 ADDPLAYER
+    L"L\u00F6schen", // 470 DELETEPLAYER
+    L"Welt retten", // 471 STARTGAME
+    L"Ruhmeshalle", // 472 HIGHSCORES
+    L"Optionen", // 473 OPTIONS
+    L"Optionen...", // 474 OPTIONSDOTS
     L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Besuche die Quillmere-Website (das Spiel wird beendet)", // 476 WEBSITEHINT
+    L"Spiel", // 477 GAMEPLAY
+    L"Cheats erlauben", // 478 ALLOWCHEATS
+    L"Aktiviert die Cheat-Tasten w\u00E4hrend des Spiels", // 479 ALLOWCHEATSHINT
+    L"Spielhilfe", // 480 TUTORIAL
+    L"Zeigt beim Spielen Anleitungen und Tipps", // 481 TUTORIALHINT
+    L"Fl\u00FCgelmann erlauben", // 482 ALLOWWINGMAN
+    L"Zuz Uvaz darf dir bei deiner Mission helfen", // 483 ALLOWWINGMANHINT
+    L"Satelliten-Autofeuer", // 484 SATELLITEAUTOFIRE
+    L"Satelliten feuern zusammen mit deiner Hauptwaffe", // 485 SATELLITEAUTOFIREHINT
+    L"Grafik", // 486 GRAPHICS
+    L"Details", // 487 DETAIL
+    L"Legt fest, wie viele Grafikdetails und Spezialeffekte gezeigt werden", // 488 DETAILHINT
+    L"Niedrig", // 489 ENUMDETAIL0
+    L"Hoch", // 490 ENUMDETAIL1
+    L"Erweiterte Optionen", // 491 ADVANCEDOPTIONS
+    L"Videomodus", // 492 VIDEOMODE
+    L"Bildschirmaufl\u00F6sung", // 493 VIDEOMODEHINT
+    L"Vollbild", // 494 FULLSCREEN
+    L"Spiel im Vollbild oder im Fenster ausf\u00FChren", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Originales Seitenverh\u00E4ltnis des Spiels beibehalten", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
-    L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Vertikale Synchronisation: langsamer, aber fl\u00FCssiger", // 499 VSYNCHINT
+    L"Max. FPS", // 500 MAXIMUMFPS
+    L"Begrenzt die Zahl der Bilder pro Sekunde", // 501 MAXIMUMFPSHINT
+    L"Bilinearer Filter", // 502 BILINEARFILTER
+    L"Bilineare Texturfilterung aktivieren", // 503 BILINEARFILTERHINT
+    L"FPS anzeigen", // 504 SHOWFPS
+    L"Zeigt die Bildrate auf dem Bildschirm an", // 505 SHOWFPSHINT
+    L"Ton", // 506 SOUND
+    L"Audioqualit\u00E4t", // 507 SOUNDQUALITY
+    L"Gesamte Klangqualit\u00E4t (erfordert Neustart)", // 508 SOUNDQUALITYHINT
+    L"Niedrig", // 509 ENUMSOUNDQUALITY0
+    L"Hoch", // 510 ENUMSOUNDQUALITY1
+    L"Sehr hoch", // 511 ENUMSOUNDQUALITY2
+    L"Effektlautst\u00E4rke", // 512 SOUNDVOLUME
+    L"Musiklautst\u00E4rke", // 513 MUSICVOLUME
+    L"Spielmusik", // 514 INGAMEMUSIC
+    L"Spielt Musik, w\u00E4hrend du spielst", // 515 INGAMEMUSICHINT
+    L"Ton aus", // 516 MUTEAUDIO
+    L"Schaltet alle Ger\u00E4usche und die Musik stumm", // 517 MUTEAUDIOHINT
+    L"Steuerung", // 518 CONTROLS
+    L"Dr\u00FCcke die neue Taste oder Joystick-Taste f\u00FCr diese Aktion", // 519 CONTROLSHINT
+    L"Nach oben", // 520 CONTROLSUP
+    L"Nach unten", // 521 CONTROLSDOWN
+    L"Nach links", // 522 CONTROLSLEFT
+    L"Nach rechts", // 523 CONTROLSRIGHT
+    L"Hauptfeuer", // 524 CONTROLSFIRE
+    L"Satellitenfeuer", // 525 CONTROLSALTFIRE
+    L"Rakete", // 526 CONTROLSMISSILE
+    L"Chat", // 527 CONTROLSCHAT
+    L"Spielmen\u00FC", // 528 CONTROLSINGAMEMENU
+    L"\u00D6ffnet beim Spielen das Men\u00FC (nicht \u00E4nderbar)", // 529 CONTROLSINGAMEMENUHINT
+    L"Maustasten tauschen", // 530 CONTROLSSWAPMOUSE
+    L"Vertauscht die linke und die rechte Maustaste", // 531 CONTROLSSWAPMOUSEHINT
+    L"Spielersteuerung", // 532 CONTROLS0
+    L"Spielersteuerung...", // 533 CONTROLS0DOTS
+    L"Steuerung Spieler 1", // 534 CONTROLS1
+    L"Steuerung Spieler 1...", // 535 CONTROLS1DOTS
+    L"Steuerung Spieler 2", // 536 CONTROLS2
+    L"Steuerung Spieler 2...", // 537 CONTROLS2DOTS
+    L"Notstopp", // 538 CONTROLSEMERGENCY
+    L"Beendet sofort jedes laufende Spiel (nicht \u00E4nderbar)", // 539 CONTROLSEMERGENCYHINT
+    L"Strg-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
+    L"Empfindlichkeit", // 541 SENSITIVITY
+    L"Legt die Empfindlichkeit der Raumschiffsteuerung fest", // 542 SENSITIVITYHINT
+    L"Minimal", // 543 ENUMSENSITIVITY0
+    L"Niedrig", // 544 ENUMSENSITIVITY1
+    L"Mittel", // 545 ENUMSENSITIVITY2
+    L"Hoch", // 546 ENUMSENSITIVITY3
+    L"Maximal", // 547 ENUMSENSITIVITY4
+    L"W\u00E4hle die Maustaste f\u00FCr diese Aktion", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Linksklick", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Rechtsklick", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Mittelklick", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Tastatur", // 552 DEVICE_KEYBOARD
+    L"Maus", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
     L"Gamepad", // 555 DEVICE_GAMEPAD
     L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"Sprache", // 557 CHANGELANGUAGE
+    L"Bitte starte das Spiel neu|und w\u00E4hle deine neue Sprache.", // 558 CHANGELANGUAGETEXT
+    L"Solo fliegen", // 559 LOCALGAME
+    L"Nimm es allein an diesem Computer mit den Truth\u00E4hnen auf.", // 560 LOCALGAMETEXT
+    L"Mit Fl\u00FCgelmann fliegen", // 561 DOUBLEGAME
+    L"Zwei Piloten teilen sich diesen Computer und den Ruhm.", // 562 DOUBLEGAMETEXT
+    L"Mehrspieler im LAN", // 563 LANGAME
+    L"Bis zu vier Piloten in deinem lokalen Netzwerk.", // 564 LANGAMETEXT
+    L"Mehrspieler mit Freunden", // 565 INTERNETPRIVATEGAME
+    L"Triff deine Freunde im Internet \u00FCber ein gemeinsames Spiel-Stichwort.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Internet-Mehrspieler", // 567 INTERNETGAME
+    L"Tu dich mit Piloten aus aller Welt zusammen.", // 568 INTERNETGAMETEXT
+    L"Wiedergabe", // 569 PLAYBACKGAME
+    L"Sieh dir ein aufgezeichnetes Netzwerkspiel noch einmal an.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
     L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Kabel/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
+    L"Nah", // 575 ENUMNETRANGE0
+    L"Mittel", // 576 ENUMNETRANGE1
+    L"Weit", // 577 ENUMNETRANGE2
+    L"Anf\u00E4nger", // 578 ENUMDIFFICULTY0
     L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Superstar-Held", // 580 ENUMDIFFICULTY2
+    L"F\u00FCr Neulinge frisch von der Heldenakademie", // 581 DIFFICULTY0HINT
+    L"Nur f\u00FCr erfahrene Truthahnj\u00E4ger empfohlen", // 582 DIFFICULTY1HINT
+    L"F\u00FCr Piloten, die Truth\u00E4hne zum Fr\u00FChst\u00FCck verspeisen", // 583 DIFFICULTY2HINT
+    L"Netzwerk-Assistent", // 584 NETWORKWIZARD
+    L"Netzwerk-Assistent...", // 585 NETWORKWIZARDDOTS
+    L"Dieser Assistent hilft dir, dein Netzwerk einzurichten.", // 586 NETTESTINTRO1
+    L"Deine Internetverbindung wird jetzt getestet.", // 587 NETTESTINTRO2
+    L"Falls deine Firewall nachfragt,", // 588 NETTESTINTRO3
+    L"erlaube bitte den Zugriff auf das Internet.", // 589 NETTESTINTRO4
+    L"Test auf dem Desktop ausf\u00FChren", // 590 RUNTESTONDESKTOP
+    L"Das Spiel l\u00E4uft w\u00E4hrend des Tests in einem Fenster (empfohlen)", // 591 RUNTESTONDESKTOPHINT
+    L"Der Verbindungstest war erfolgreich.", // 592 NETTESTSUCCESS
+    L"Du kannst fortfahren, aber einige Netzwerkfunktionen sind nicht verf\u00FCgbar.", // 593 NETTESTFAIL1
+    L"Geschwindigkeitstest", // 594 FPSTESTTITLE
+    L"Die Geschwindigkeit deines Computers wird jetzt gemessen.", // 595 FPSTESTINTRO1
+    L"Bitte warten...", // 596 FPSTESTINTRO2
+    L"Durchschnittliche Bilder pro Sekunde: %.1lf", // 597 FPSTESTRESULT
+    L"Dein Computer ist nicht schnell genug f\u00FCr Netzwerkspiele.", // 598 FPSTESTFAIL1
+    L"Du brauchst mindestens %.0lf Bilder pro Sekunde.", // 599 FPSTESTFAIL2
+    L"Netzwerkeinstellungen", // 600 NETCONFIGTITLE
+    L"Autorisierungscode", // 601 AUTHORIZATIONCODE
+    L"Der Code, der deinem Spiel beilag (falls vorhanden)", // 602 AUTHORIZATIONCODEHINT
+    L"Dein Land", // 603 SELECTYOURCOUNTRY
+    L"Tipp: Dr\u00FCcke eine Buchstabentaste, um direkt zu einem Land zu springen", // 604 SELECTYOURCOUNTRYHINT
+    L"Internetverbindung", // 605 NETCONFIGCONNECTION
+    L"Wie verbindest du dich mit dem Internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"Max. Spieler", // 607 NETCONFIGMAXPLAYERS
+    L"H\u00F6chstzahl an Spielern in Netzwerkspielen", // 608 NETCONFIGMAXPLAYERSHINT
+    L"F\u00FCr das beste Netzwerkerlebnis", // 609 WORLDMAPHINT1
+    L"klicke auf der Karte auf deinen aktuellen Standort", // 610 WORLDMAPHINT2
+    L"Bitte pr\u00FCfe deine Internetverbindung und versuche es erneut.", // 611 CHECKCONNECTION
+    L"Weitere Optionen...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Weitere Optionen", // 613 HIGHSCOREOPTIONS
+    L"Punkte hochladen", // 614 UPLOADSCORES
+    L"Sendet deine besten Punktzahlen an die weltweite Ruhmeshalle", // 615 UPLOADSCORESHINT
+    L"Karriere hochladen", // 616 UPLOADCAREER
+    L"Sendet deine Karrierestatistik an die weltweite Rangliste", // 617 UPLOADCAREERHINT
+    L"Wird hochgeladen, bitte warten...", // 618 UPLOADTEXT1
+    L"Deine Ergebnisse sind sicher angekommen.", // 619 UPLOADTEXT2
+    L"Danke f\u00FCrs Mitmachen!", // 620 UPLOADTEXT3
+    L"Fehlgeschlagen mit Statuscode: %d", // 621 FAILEDWITHCODE
+    L"Weltweite Punkte", // 622 WORLDWIDESCORES
+    L"Weltweite Ruhmeshalle ansehen (das Spiel wird beendet)", // 623 WORLDWIDESCORESHINT
+    L"Weltweite Karrieren", // 624 WORLDWIDECAREERS
+    L"Weltweite Karriere-Rangliste ansehen (das Spiel wird beendet)", // 625 WORLDWIDECAREERSHINT
+    L"Punkte l\u00F6schen", // 626 RESETSCORES
+    L"L\u00F6scht alle Bestleistungen", // 627 RESETSCORESHINT
+    L"SIEG", // 628 HIGHSCOREWON
+    L"Hilfe", // 629 HELPTITLE
+    L"Dokumentation", // 630 DOCUMENTATION
+    L"Spieldokumentation ansehen (das Spiel wird beendet)", // 631 DOCUMENTATIONHINT
+    L"Online-Hilfe", // 632 ONLINEHELP
+    L"Hilfe auf der Quillmere-Website (das Spiel wird beendet)", // 633 ONLINEHELPHINT
+    L"Fehlerbericht", // 634 ERRORREPORTTITLE
+    L"Hoppla! Beim letzten Mal ist im Spiel etwas schiefgegangen.", // 635 ERRORREPORTINTRO1
+    L"Du kannst uns einen Bericht senden, damit wir es beheben k\u00F6nnen.", // 636 ERRORREPORTINTRO2
+    L"Der Bericht enth\u00E4lt ein Bildschirmfoto und eine Aufzeichnung des Netzwerkverkehrs.", // 637 ERRORREPORTINTRO3
+    L"Das Senden des Berichts dauert nur einen Moment.", // 638 ERRORREPORTWIZARD1
+    L"Sonst verl\u00E4sst nichts deinen Computer.", // 639 ERRORREPORTWIZARD2
+    L"Fehlerdaten werden hochgeladen (%s Bytes).", // 640 ERRORREPORTUPLOADING
+    L"Bitte warten...", // 641 ERRORREPORTPLEASEWAIT
+    L"Der Server ist voll.", // 642 ERRORSERVERISFULL
+    L"Inkompatibles Spiel.", // 643 ERRORINCOMPATIBLEGAME
+    L"Du brauchst mindestens Version %s des Spiels (du hast %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Der Server braucht mindestens Version %s des Spiels (er hat %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Verbunden mit %s", // 646 CONNECTEDTO
+    L"Verbindung zu %s getrennt", // 647 DISCONNECTEDFROM
+    L"Verbindung zum Server getrennt.", // 648 QUITDISCONNECTED
+    L"Vom Spieler beendet.", // 649 QUITUSERQUIT
+    L"Spiel vorbei.", // 650 QUITGAMEOVER
+    L"Wiedergabe beendet.", // 651 QUITPLAYBACKFINISHED
+    L"Notausstieg angefordert.", // 652 QUITEMERGENCY
+    L"Aus unbekanntem Grund beendet.", // 653 QUITUNKNOWN
+    L"Spieler '%s' ist beigetreten.", // 654 PLAYERJOINED
+    L"Spieler '%s' hat das Spiel verlassen.", // 655 PLAYERLEFT
+    L"Weitere Spieler werden eingeladen...", // 656 INVITINGPLAYERS
+    L"Spieleinstellungen", // 657 NETOPTIONSTITLE
+    L"Schwierigkeit", // 658 NETOPTIONSDIFFICULTY
+    L"Schwierigkeit der Spiele, die du hostest", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Spiel-Stichwort", // 660 NETOPTIONSKEYWORD
+    L"Du triffst nur Spieler mit demselben Stichwort", // 661 NETOPTIONSKEYWORDHINT
+    L"Suchradius", // 662 NETOPTIONSRANGE
+    L"Wie weit entfernt deine Mitspieler sein d\u00FCrfen", // 663 NETOPTIONSRANGEHINT
+    L"Laufende Spiele ignorieren", // 664 NETOPTIONSDONOTMATCH
+    L"Immer ein neues Spiel hosten, statt einem beizutreten", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Server-Port", // 666 NETOPTIONSFORCEPORT
+    L"Der Netzwerkport, auf dem dein Spiel gehostet wird", // 667 NETOPTIONSFORCEPORTHINT
+    L"Erneut versuchen", // 668 TRYAGAIN
+    L"Trotzdem starten", // 669 STARTANYWAY
+    L"Fehler empfangen: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Zusammengef\u00FChrt mit: %s", // 671 NETMANAGERMATCHEDWITH
+    L"Registrierung l\u00E4uft...", // 672 NETMANAGERREGISTERING
+    L"Registrierung erfolgreich!", // 673 NETMANAGERREGISTRATIONOK
+    L"Das Spiel wird auf diesem Computer gehostet.", // 674 NETMANAGERLOCALHOST
+    L"Das Spiel wird auf einem anderen Computer gehostet.", // 675 NETMANAGERREMOTEHOST
+    L"Warte auf Mitspieler...", // 676 NETMANAGERWAITINGFORMATCH
+    L"Warte auf entfernten Client...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Lokaler Client wird erstellt...", // 678 NETMANAGERCREATELOCAL
+    L"Warte auf Verbindung des lokalen Clients...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Los!", // 680 NETMANAGERPLAY
+    L"Versuch %d: Keine Antwort.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"F\u00FChre den Netzwerk-Assistenten erneut aus.", // 682 NETMANAGERRUNWIZARD
+    L"Keine passenden Spiele gefunden.", // 683 NETMANAGERNOGAMES1
+    L"Du kannst hier auf einen anderen Spieler warten", // 684 NETMANAGERNOGAMES2
+    L"oder schon losspielen, andere sto\u00DFen sp\u00E4ter dazu.", // 685 NETMANAGERNOGAMES3
+    L"Keine Antworten. Server wird erstellt...", // 686 NETMANAGERCREATESERVER
+    L"Internetspiele sind nicht verf\u00FCgbar.|Bitte f\u00FChre den Netzwerk-Assistenten|f\u00FCr eine Statuspr\u00FCfung aus.", // 687 NETGAMESUNAVAILABLE
+    L"Solospiel", // 688 SOLOTITLE
+    L"Mission fortsetzen", // 689 SOLOCONTINUEGAME
+    L"Setze dein Spiel dort fort, wo du aufgeh\u00F6rt hast.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Start im zuletzt besuchten Sternsystem.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Du hast noch keine gespeicherte Mission.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Neue Mission", // 693 SOLONEWGAME
+    L"ACHTUNG: Bisheriger Fortschritt geht verloren!", // 694 SOLONEWGAMEHINT1
+    L"W\u00E4hle den Schwierigkeitsgrad:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere pr\u00E4sentiert", // 696 QUILLMEREPRESENTS
+    L"Quillmere pr\u00E4sentierte", // 697 QUILLMEREPRESENTED
+    L"ENDE", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Vor langer Zeit, gar nicht so weit entfernt,", // 700 INTRO21
+    L"wehrte die Erde die gro\u00DFe Truthahn-Invasion ab.", // 701 INTRO22
+    L"Die Eindringlinge wurden verjagt,", // 702 INTRO33
+    L"ihre Flotten \u00FCber den Himmel verstreut,", // 703 INTRO34
+    L"und die Menschen der Erde widmeten sich wieder", // 704 INTRO35
+    L"ihrem liebsten Zeitvertreib: dem Essen.", // 705 INTRO36
+    L"Jahrelang blieb der Himmel ruhig.", // 706 INTRO41
+    L"Auf jedem Mond er\u00F6ffneten Burgerl\u00E4den.", // 707 INTRO42
+    L"Wir dachten, die Truth\u00E4hne w\u00E4ren f\u00FCr immer fort.", // 708 INTRO43
+    L"Wir irrten uns.", // 709 INTRO44
+    L"Sie hatten Hilfe von au\u00DFen.", // 710 INTRO51
+    L"Irgendwo da drau\u00DFen baute jemand f\u00FCr sie", // 711 INTRO52
+    L"die gr\u00F6\u00DFte Eierkanone, die das Universum je gesehen hatte.", // 712 INTRO53
+    L"Und sie kannten keine Gnade.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Jetzt steht nur noch ein einziges Cockpit zwischen der Erde", // 716 INTRO61
+    L"und einem sehr, sehr gro\u00DFen Omelett.", // 717 INTRO62
+    L"Anschnallen, Held.", // 718 INTRO63
+    L"Das Essen ist serviert.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
+    L"Meine Karriere", // 722 MYCAREER
+    L"Medaillen", // 723 MEDALS
+    L"Karriere-Medaillen", // 724 CAREERMEDALS
+    L"Statistik", // 725 STATISTICS
+    L"Karriere-Statistik", // 726 CAREERSTATISTICS
+    L"Extras", // 727 UNLOCKABLES
+    L"Extras...", // 728 UNLOCKABLESDOTS
+    L"Karriere-Extras", // 729 CAREERUNLOCKABLES
     L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"\u000E Freischalten", // 731 UNLOCK
+    L"Freigeschaltet: %d/%d", // 732 UNLOCKED
+    L"Superstar-Held", // 733 UNLOCKABLEDIFFICULTY2
+    L"Erm\u00F6glicht die Wahl der schwierigsten Stufe.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Schadensanzeige", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Zeigt den Schaden, den du Gegnern zuf\u00FCgst.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Punkteanzeige", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Zeigt die Punkte, die du erh\u00E4ltst.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Fortschrittsanzeige", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Zeigt den Schaden in % f\u00FCr jede Welle.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Besteckstocher", // 741 UNLOCKABLEFORKWEAPON
+    L"Erm\u00F6glicht die streng geheime Gabelwaffe.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Minenbomben", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Wirft Minenbomben statt Raketen ab.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Plasmagewehr", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Erm\u00F6glicht das Plasmagewehr aus \u201ECrestmoor\u201C.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Vulcan-Gatling", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Erm\u00F6glicht die Vulcan-Gatling aus \u201ECrestmoor\u201C.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Extra-Dock", // 749 UNLOCKABLEDOCKLEFT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, backbord).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Extra-Dock", // 751 UNLOCKABLEDOCKRIGHT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, steuerbord).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Extra-Dock", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, backbord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Extra-Dock", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, steuerbord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"Das Raumschiff von Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Waffenrausch", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Alle Waffen gibt es schon ab der allerersten Welle.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Satellitenrausch", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Alle Satelliten gibt es schon ab der allerersten Welle.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Turnanz\u00FCge", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Gestreifte Truth\u00E4hne tragen Turnanz\u00FCge.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Zerst\u00F6rungsmesser", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Zeigt eine Zerst\u00F6rungsanzeige im Cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Gr\u00FCner Antrieb", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Ein Mr.-Fusion-Reaktor, befeuert mit 42 Scheffeln Granny-Smith-\u00C4pfeln. Verbrauch kann abweichen.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Oranger Antrieb", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Hyperverdichteter fester Sauerstoff. Bestseller in \u00FCber 700 Galaxien.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Blauer Antrieb", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energie durch Kernspaltung von RnB-Atomen. Warnung: Das Einatmen der Abgase kann Melancholie ausl\u00F6sen.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Karrierepunkte", // 773 STATSCORE
+    L"Flugzeit", // 774 STATPLAYTIME
+    L"Geflogene Missionen", // 775 STATMISSIONSFLOWN
+    L"Erf\u00FCllte Missionen", // 776 STATMISSIONSCOMPLETED
+    L"Abgefeuerte Raketen", // 777 STATMISSILESFIRED
+    L"Verlorene Leben", // 778 STATLIVESLOST
+    L"Gesammelte Schl\u00FCssel", // 779 STATKEYSCOLLECTED
+    L"Trefferquote", // 780 STATSHOTACCURACY
+    L"Gesammelte Power-ups", // 781 STATPOWERUPSCOLLECTED
+    L"Gesammeltes Essen", // 782 STATFOODCOLLECTED
+    L"Gesammelte M\u00FCnzen", // 783 STATCOINSCOLLECTED
+    L"Abschussquote", // 784 STATKILLRATIO
+    L"Medaille der Vernichtung", // 785 MEDALWAVE30MULTIKILL
+    L"Verdienstkreuz der Gr\u00FCnen Gier", // 786 MEDALWAVE90COINS
+    L"Ehrenpreis f\u00FCr Meistersch\u00FCtzen", // 787 MEDALWAVE90ACCURACY
+    L"Medaille f\u00FCr Gro\u00DFen Appetit", // 788 MEDALWAVE90FOOD
+    L"Exzellenzmedaille der Truthahnjagd", // 789 MEDALPLANET90KILLRATIO
+    L"Hartgesottene Verdiensturkunde", // 790 MEDALPLANETNODEATHS
+    L"Anerkennungsmedaille der Selbstbeherrschung", // 791 MEDALPLANETNOMISSILES
+    L"Auff\u00E4llige \u201EKeine Hilfe\u201C-Belobigung", // 792 MEDALPLANETNOSATELLITES
+    L"Ehrenpreis \u201EEntweder mutig oder dumm\u201C", // 793 MEDALPLANETNOPOWERUPS
+    L"Belobigungsmedaille f\u00FCr Vorbildliche Sparsamkeit", // 794 MEDALGAMENOMISSILES
+    L"Herausragende \u201EEin-Mann-Armee\u201C-Medaille", // 795 MEDALGAMENOSATELLITES
+    L"Preis f\u00FCr die gr\u00F6\u00DFte Truthahnjagd aller Zeiten", // 796 MEDALGAMENODEATHS
+    L"Kampagnentroph\u00E4e Anf\u00E4nger-Held", // 797 MEDALWINDIFFICULTY0
+    L"Kampagnentroph\u00E4e Veteran der Truthahnjagd", // 798 MEDALWINDIFFICULTY1
+    L"Kampagnentroph\u00E4e \u201EIch esse Truth\u00E4hne zum Fr\u00FChst\u00FCck\u201C", // 799 MEDALWINDIFFICULTY2
+    L"Verliehen f\u00FCr einen Mehrfachabschuss von 30 oder mehr Gegnern", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Verliehen f\u00FCr 90 % gesammelte M\u00FCnzen in einer einzigen Welle", // 801 MEDALWAVE90COINSHINT
+    L"Verliehen f\u00FCr 90 % Trefferquote in einer einzigen Welle", // 802 MEDALWAVE90ACCURACYHINT
+    L"Verliehen f\u00FCr 90 % gesammeltes Essen in einer einzigen Welle", // 803 MEDALWAVE90FOODHINT
+    L"Verliehen f\u00FCr 90 % Abschussquote in einem einzigen Sternsystem", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne einen einzigen Tod", // 805 MEDALPLANETNODEATHSHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne eine einzige Rakete", // 806 MEDALPLANETNOMISSILESHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne Satelliten", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne ein einziges Power-up", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Verliehen f\u00FCr eine ganze Mission ohne eine einzige Rakete", // 809 MEDALGAMENOMISSILESHINT
+    L"Verliehen f\u00FCr eine ganze Mission ohne Satelliten", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Verliehen f\u00FCr eine ganze Mission, ohne ein einziges Mal zu sterben", // 811 MEDALGAMENODEATHSHINT
+    L"Verliehen f\u00FCr eine erf\u00FCllte Mission auf der Stufe Anf\u00E4nger", // 812 MEDALWINDIFFICULTY0HINT
+    L"Verliehen f\u00FCr eine erf\u00FCllte Mission auf der Stufe Veteran", // 813 MEDALWINDIFFICULTY1HINT
+    L"Verliehen f\u00FCr eine erf\u00FCllte Mission auf der Stufe Superstar-Held", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"EIN FESTMAHL ZWISCHEN DEN STERNEN", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere und das PV7-Emberfeast-Team. Alle Rechte vorbehalten.", // 817 COPYRIGHT
+    L"Mitwirkende", // 818 CREDITS
+    L"Spieldesign,", // 819 CREDITS1A1
+    L"Programmierung", // 820 CREDITS1A2
+    L"und Grafik", // 821 CREDITS1A3
+    L"Das PV7-Emberfeast-Team", // 822 CREDITS1B
+    L"Musik", // 823 CREDITS2A
+    L"Die Quillmere-Klangk\u00FCche", // 824 CREDITS2B1
+    L"Jede Note frisch im Code gekocht", // 825 CREDITS2B2
+    L"Recherche", // 826 CREDITS3A
+    L"Sehr, sehr viele Burger", // 827 CREDITS3B
+    L"Logistik", // 828 CREDITS4A
+    L"Die Build-Maschinen, Tag und Nacht", // 829 CREDITS4B
+    L"Lokalisierung", // 830 CREDITS5A
+    L"Franz\u00F6sisch: das \u00DCbersetzungsteam", // 831 CREDITS5B1
+    L"Deutsch: das \u00DCbersetzungsteam", // 832 CREDITS5B2
+    L"Italienisch: das \u00DCbersetzungsteam", // 833 CREDITS5B3
+    L"Spanisch: das \u00DCbersetzungsteam", // 834 CREDITS5B4
+    L"Russisch: das \u00DCbersetzungsteam", // 835 CREDITS5B5
+    L"Hebr\u00E4isch: das \u00DCbersetzungsteam", // 836 CREDITS5B6
+    L"Griechisch: das \u00DCbersetzungsteam", // 837 CREDITS5B7
+    L"Rum\u00E4nisch: das \u00DCbersetzungsteam", // 838 CREDITS5B8
+    L"Portugiesisch: das \u00DCbersetzungsteam", // 839 CREDITS5B9
+    L"Polnisch: das \u00DCbersetzungsteam", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Besonderer Dank", // 851 CREDITS6A
+    L"Allen, die je extra Pommes bestellt haben", // 852 CREDITS6B
+    L"Qualit\u00E4tssicherung", // 853 CREDITS10A
+    L"Die automatisierten Testsuiten", // 854 CREDITS10B00
+    L"Der Lockstep-Pr\u00FCfer", // 855 CREDITS10B01
+    L"Die Sanitizer-Builds", // 856 CREDITS10B02
+    L"Die Fuzzing-Farm", // 857 CREDITS10B03
+    L"Die aufgezeichneten Netzwerkspiele", // 858 CREDITS10B04
+    L"Die Benchmark-Treiber", // 859 CREDITS10B05
+    L"Das kopflose Grafikger\u00E4t", // 860 CREDITS10B06
+    L"Der stumme Audiomixer", // 861 CREDITS10B07
+    L"Die geskriptete Tastatur", // 862 CREDITS10B08
+    L"Das emulierte lokale Netzwerk", // 863 CREDITS10B09
+    L"Kadett \u201EKeule\u201C", // 864 CREDITS10B10
+    L"F\u00E4hnrich \u201EGabelbein\u201C", // 865 CREDITS10B11
+    L"Leutnant \u201EInnerei\u201C", // 866 CREDITS10B12
+    L"Hauptmann \u201EBratenso\u00DFe\u201C", // 867 CREDITS10B13
+    L"Major \u201EPreiselbeere\u201C", // 868 CREDITS10B14
+    L"Kommandant \u201EF\u00FCllung\u201C", // 869 CREDITS10B15
+    L"Oberst \u201EGew\u00FCrzgurke\u201C", // 870 CREDITS10B16
+    L"Geschwaderf\u00FChrer \u201EWaffel\u201C", // 871 CREDITS10B17
+    L"Staffelf\u00FChrer \u201ENugget\u201C", // 872 CREDITS10B18
+    L"Flugoffizier \u201EKeks\u201C", // 873 CREDITS10B19
+    L"Testpilot \u201ECrouton\u201C", // 874 CREDITS10B20
+    L"Kadett \u201EKn\u00F6del\u201C", // 875 CREDITS10B21
+    L"F\u00E4hnrich \u201EFrikadelle\u201C", // 876 CREDITS10B22
+    L"Leutnant \u201EPfannkuchen\u201C", // 877 CREDITS10B23
+    L"Hauptmann \u201EBrezel\u201C", // 878 CREDITS10B24
+    L"Major \u201EMuffin\u201C", // 879 CREDITS10B25
+    L"Kommandant \u201ENudel\u201C", // 880 CREDITS10B26
+    L"Oberst \u201EStreusel\u201C", // 881 CREDITS10B27
+    L"Geschwaderf\u00FChrer \u201EVanilleso\u00DFe\u201C", // 882 CREDITS10B28
+    L"Staffelf\u00FChrer \u201EPastinake\u201C", // 883 CREDITS10B29
+    L"Flugoffizier \u201ER\u00FCbe\u201C", // 884 CREDITS10B30
+    L"Testpilot \u201ERadieschen\u201C", // 885 CREDITS10B31
+    L"Kadett \u201EPfeffer\u201C", // 886 CREDITS10B32
+    L"F\u00E4hnrich \u201EMuskat\u201C", // 887 CREDITS10B33
+    L"Leutnant \u201ESafran\u201C", // 888 CREDITS10B34
+    L"Hauptmann \u201EPaprika\u201C", // 889 CREDITS10B35
+    L"Major \u201EOregano\u201C", // 890 CREDITS10B36
+    L"Kommandant \u201EBasilikum\u201C", // 891 CREDITS10B37
+    L"Oberst \u201EZimt\u201C", // 892 CREDITS10B38
+    L"Geschwaderf\u00FChrer \u201EIngwer\u201C", // 893 CREDITS10B39
+    L"Staffelf\u00FChrer \u201ESenf\u201C", // 894 CREDITS10B40
+    L"Flugoffizier \u201ERelish\u201C", // 895 CREDITS10B41
+    L"Testpilot \u201EKetchup\u201C", // 896 CREDITS10B42
+    L"Kadett \u201EMayo\u201C", // 897 CREDITS10B43
+    L"F\u00E4hnrich \u201ESesam\u201C", // 898 CREDITS10B44
+    L"Leutnant \u201EMohn\u201C", // 899 CREDITS10B45
+    L"Hauptmann \u201EBrioche\u201C", // 900 CREDITS10B46
+    L"Major \u201EBagel\u201C", // 901 CREDITS10B47
+    L"Kommandant \u201ECrumpet\u201C", // 902 CREDITS10B48
+    L"Oberst \u201EScone\u201C", // 903 CREDITS10B49
+    L"Geschwaderf\u00FChrer \u201EToffee\u201C", // 904 CREDITS10B50
+    L"Staffelf\u00FChrer \u201EFudge\u201C", // 905 CREDITS10B51
+    L"Flugoffizier \u201EMarzipan\u201C", // 906 CREDITS10B52
+    L"Testpilot \u201ENougat\u201C", // 907 CREDITS10B53
+    L"Kadett \u201EPraline\u201C", // 908 CREDITS10B54
+    L"F\u00E4hnrich \u201EKaramell\u201C", // 909 CREDITS10B55
+    L"Leutnant \u201EBaiser\u201C", // 910 CREDITS10B56
+    L"Hauptmann \u201ESorbet\u201C", // 911 CREDITS10B57
+    L"Major \u201EGelato\u201C", // 912 CREDITS10B58
+    L"Kommandant \u201ETrifle\u201C", // 913 CREDITS10B59
+    L"Oberst \u201EStrudel\u201C", // 914 CREDITS10B60
+    L"Geschwaderf\u00FChrer \u201ECobbler\u201C", // 915 CREDITS10B61
+    L"Staffelf\u00FChrer \u201ECrumble\u201C", // 916 CREDITS10B62
+    L"Flugoffizier \u201EHaferriegel\u201C", // 917 CREDITS10B63
+    L"Testpilot \u201EGrillplatte\u201C", // 918 CREDITS10B64
+    L"Kadett \u201EBratpfanne\u201C", // 919 CREDITS10B65
+    L"F\u00E4hnrich \u201EPfannenwender\u201C", // 920 CREDITS10B66
+    L"Leutnant \u201ESchneebesen\u201C", // 921 CREDITS10B67
+    L"Hauptmann \u201ESch\u00F6pfkelle\u201C", // 922 CREDITS10B68
+    L"Major \u201ENudelsieb\u201C", // 923 CREDITS10B69
+    L"Kommandant \u201EToaster\u201C", // 924 CREDITS10B70
+    L"Oberst \u201EMixer\u201C", // 925 CREDITS10B71
+    L"Geschwaderf\u00FChrer \u201ENudelholz\u201C", // 926 CREDITS10B72
+    L"Staffelf\u00FChrer \u201EEieruhr\u201C", // 927 CREDITS10B73
+    L"Flugoffizier \u201EKorkenzieher\u201C", // 928 CREDITS10B74
+    L"Testpilot \u201ETeel\u00F6ffel\u201C", // 929 CREDITS10B75
+    L"Kadett \u201EButtermesser\u201C", // 930 CREDITS10B76
+    L"F\u00E4hnrich \u201ESuppenl\u00F6ffel\u201C", // 931 CREDITS10B77
+    L"Leutnant \u201ESalatgabel\u201C", // 932 CREDITS10B78
+    L"Hauptmann \u201EServiette\u201C", // 933 CREDITS10B79
+    L"Major \u201ETortenspitze\u201C", // 934 CREDITS10B80
+    L"Kommandant \u201ESch\u00FCrze\u201C", // 935 CREDITS10B81
+    L"Oberst \u201ETopflappen\u201C", // 936 CREDITS10B82
+    L"Geschwaderf\u00FChrer \u201EGeschirrtuch\u201C", // 937 CREDITS10B83
+    L"Staffelf\u00FChrer \u201EBrotkasten\u201C", // 938 CREDITS10B84
+    L"Flugoffizier \u201EBrotdose\u201C", // 939 CREDITS10B85
+    L"Testpilot \u201EPicknick\u201C", // 940 CREDITS10B86
+    L"Kadett \u201EGrillfest\u201C", // 941 CREDITS10B87
+    L"F\u00E4hnrich \u201EDrehspie\u00DF\u201C", // 942 CREDITS10B88
+    L"Leutnant \u201EScharfe So\u00DFe\u201C", // 943 CREDITS10B89
+    L"Hauptmann \u201EBeilagensalat\u201C", // 944 CREDITS10B90
+    L"Major \u201EZwiebelring\u201C", // 945 CREDITS10B91
+    L"Kommandant \u201EMilchshake\u201C", // 946 CREDITS10B92
+    L"Oberst \u201EEisbecher\u201C", // 947 CREDITS10B93
+    L"Geschwaderf\u00FChrer \u201EDonut\u201C", // 948 CREDITS10B94
+    L"Staffelf\u00FChrer \u201ECroissant\u201C", // 949 CREDITS10B95
+    L"Flugoffizier \u201EPlunder\u201C", // 950 CREDITS10B96
+    L"Testpilot \u201ETeigtasche\u201C", // 951 CREDITS10B97
+    L"Kadett \u201EDim Sum\u201C", // 952 CREDITS10B98
+    L"F\u00E4hnrich \u201EFr\u00FChlingsrolle\u201C", // 953 CREDITS10B99
+    L"Leutnant \u201EWan Tan\u201C", // 954 CREDITS10B100
+    L"Hauptmann \u201EPirogge\u201C", // 955 CREDITS10B101
+    L"Major \u201ERavioli\u201C", // 956 CREDITS10B102
+    L"Kommandant \u201EGnocchi\u201C", // 957 CREDITS10B103
+    L"Oberst \u201ELasagne\u201C", // 958 CREDITS10B104
+    L"Geschwaderf\u00FChrer \u201ERisotto\u201C", // 959 CREDITS10B105
+    L"Staffelf\u00FChrer \u201EPaella\u201C", // 960 CREDITS10B106
+    L"Flugoffizier \u201EGulasch\u201C", // 961 CREDITS10B107
+    L"Testpilot \u201EChowder\u201C", // 962 CREDITS10B108
+    L"Kadett \u201EGumbo\u201C", // 963 CREDITS10B109
+    L"F\u00E4hnrich \u201EAuflauf\u201C", // 964 CREDITS10B110
+    L"Leutnant \u201EEintopf\u201C", // 965 CREDITS10B111
+    L"Hauptmann \u201EFondue\u201C", // 966 CREDITS10B112
+    L"Major \u201ERaclette\u201C", // 967 CREDITS10B113
+    L"Kommandant \u201EOmelett\u201C", // 968 CREDITS10B114
+    L"Oberst \u201EQuiche\u201C", // 969 CREDITS10B115
+    L"Geschwaderf\u00FChrer \u201ESouffl\u00E9\u201C", // 970 CREDITS10B116
+    L"Staffelf\u00FChrer \u201EFrittata\u201C", // 971 CREDITS10B117
+    L"Flugoffizier \u201ER\u00F6sti\u201C", // 972 CREDITS10B118
+    L"Testpilot \u201EArme Ritter\u201C", // 973 CREDITS10B119
+    L"Kadett \u201EHaferbrei\u201C", // 974 CREDITS10B120
+    L"F\u00E4hnrich \u201EKnusperm\u00FCsli\u201C", // 975 CREDITS10B121
+    L"Leutnant \u201EM\u00FCsli\u201C", // 976 CREDITS10B122
+    L"Hauptmann \u201ESmoothie\u201C", // 977 CREDITS10B123
+    L"Major \u201ELimonade\u201C", // 978 CREDITS10B124
+    L"Kommandant \u201EKakao\u201C", // 979 CREDITS10B125
+    L"Oberst \u201EMilchkaffee\u201C", // 980 CREDITS10B126
+    L"Geschwaderf\u00FChrer \u201EEspresso\u201C", // 981 CREDITS10B127
+    L"Staffelf\u00FChrer \u201EDill\u201C", // 982 CREDITS10B128
+    L"Flugoffizier \u201ESchnittlauch\u201C", // 983 CREDITS10B129
+    L"Testpilot \u201ELauch\u201C", // 984 CREDITS10B130
+    L"Kadett \u201ESchalotte\u201C", // 985 CREDITS10B131
+    L"F\u00E4hnrich \u201EFenchel\u201C", // 986 CREDITS10B132
+    L"Leutnant \u201EGr\u00FCnkohl\u201C", // 987 CREDITS10B133
+    L"Hauptmann \u201ERosenkohl\u201C", // 988 CREDITS10B134
+    L"Major \u201EK\u00FCrbis\u201C", // 989 CREDITS10B135
+    L"Kommandant \u201EButternuss\u201C", // 990 CREDITS10B136
+    L"Oberst \u201EZucchini\u201C", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Punkte", // 1011 SCORE
+    L"Leben", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Orion-Arm", // 1024 PLANETNAME10
+    L"Erdorbit", // 1025 PLANETNAME11
+    L"Sonnensystem", // 1026 SOLARSYSTEM
+    L"Ionenblaster", // 1027 WEAPONNAME0
+    L"Neutronenkanone", // 1028 WEAPONNAME1
+    L"Laserkanone", // 1029 WEAPONNAME2
+    L"Vulcan-Gatling", // 1030 WEAPONNAME3
+    L"Blitzfritteuse", // 1031 WEAPONNAME4
+    L"Plasmagewehr", // 1032 WEAPONNAME5
+    L"Besteckstocher", // 1033 WEAPONNAME6
+    L"Bor-Railgun", // 1034 WEAPONNAME7
+    L"Photonenschwarm", // 1035 WEAPONNAME8
+    L"Positronenstrahl", // 1036 WEAPONNAME9
+    L"Mikrokanone", // 1037 SATELLITENAME0
+    L"Grillmeister", // 1038 SATELLITENAME1
+    L"Vogelgrippe-Kanone", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Hackordnung", // 1041 BONUSNAME0
+    L"Extraleben!", // 1042 BONUSNAME1
+    L"Extrarakete!", // 1043 BONUSNAME2
+    L"Volle Power!", // 1044 BONUSNAME3
+    L"Waffenwechsel", // 1045 BONUSNAME4
+    L"Feuerkraft", // 1046 BONUSNAME5
+    L"Mehrfachabschuss", // 1047 BONUSNAME6
+    L"Wohlt\u00E4tigkeit", // 1048 BONUSNAME7
+    L"Extragro\u00DF, bitte!", // 1049 BONUSNAME8
+    L"Reiner Tisch", // 1050 BONUSNAME9
+    L"Fr\u00FChaufsteher", // 1051 BONUSNAME10
+    L"Karriere-Medaillen verliehen", // 1052 BONUSNAME11
+    L"Schl\u00FCssel gesammelt", // 1053 BONUSNAME12
+    L"Satellit", // 1054 BONUSNAME13
+    L"GEFAHRENZONE!", // 1055 DANGERZONE
+    L"SICHERE ZONE", // 1056 SAFEZONE
+    L"\u00DCBERHITZT!", // 1057 OVERHEAT
+    L"Pause", // 1058 PAUSED
+    L"Weiterspielen", // 1059 RESUME
+    L"Spiel fortsetzen", // 1060 RESUMEHINT
+    L"Spiel beenden", // 1061 QUITGAME
+    L"Aktuelles Spiel verlassen (dein Fortschritt wird gespeichert)", // 1062 QUITGAMEHINT
+    L"Chatnachricht senden:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
