@@ -1154,320 +1154,320 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
+    L"Unsere Galaxis: vierhundert Milliarden Sterne.", // 1150 CUTSCENEINTRO1X1
+    L"Und nur bei einem davon gibt es einen anst\u00E4ndigen Burger.", // 1151 CUTSCENEINTRO1X2
+    L"Das Sonnensystem.", // 1152 CUTSCENEINTRO2X1
+    L"Ein Stern, acht Planeten und jede Menge Imbissbuden.", // 1153 CUTSCENEINTRO2X2
+    L"Friedlich. Ruhig. Nur ein kleines bisschen hungrig.", // 1154 CUTSCENEINTRO2X3
+    L"Hier drau\u00DFen, jenseits der Erdumlaufbahn...", // 1155 CUTSCENEINTRO2X4
+    L"...steht der beste Burgerladen am ganzen Himmel.", // 1156 CUTSCENEINTRO2X5
+    L"Und unser Held hat gerade eine sehr lange Schicht hinter sich.", // 1157 CUTSCENEINTRO2X6
+    L"Ich nehme einen dreifachen Cheeseburger mit extra Gurken...", // 1158 CUTSCENEINTRO2X7
+    L"...zwei gro\u00DFe Pommes, einen Zwiebelring-Turm...", // 1159 CUTSCENEINTRO2X8
+    L"...einen Schokoshake... nein, lieber zwei...", // 1160 CUTSCENEINTRO2X9
+    L"...einen Eimer Keulen...", // 1161 CUTSCENEINTRO2X10
+    L"...einen Beilagensalat, wegen der Ausgewogenheit...", // 1162 CUTSCENEINTRO2X11
+    L"...drei Apfeltaschen...", // 1163 CUTSCENEINTRO2X12
+    L"Das k\u00F6nnte eine Weile dauern.", // 1164 CUTSCENEINTRO2X13
+    L"...und Ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Huch!", // 1166 CUTSCENEINTRO2X15
+    L"H\u00E4?", // 1167 CUTSCENEINTRO2X16
+    L"Wer ist da?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, Kapit\u00E4n der Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Ich bin weit geflogen, um dich zu finden, Erdling.", // 1170 CUTSCENEINTRO2X19
+    L"Die Truth\u00E4hne sind zur\u00FCck, und sie sind w\u00FCtender denn je.", // 1171 CUTSCENEINTRO2X20
+    L"Hinter diesem Portal bauen sie eine riesige Eierkanone.", // 1172 CUTSCENEINTRO2X21
+    L"Sobald sie fertig ist, richten sie sie auf deinen Planeten.", // 1173 CUTSCENEINTRO2X22
+    L"Ich brauche die besten Flugk\u00FCnste im Sonnensystem. Bist du dabei?", // 1174 CUTSCENEINTRO2X23
+    L"Tut mir leid, Kumpel. Ich hab Feierabend.", // 1175 CUTSCENEINTRO2X24
+    L"Au\u00DFerdem hab ich gerade die gr\u00F6\u00DFte Mahlzeit meines Lebens bestellt.", // 1176 CUTSCENEINTRO2X25
+    L"Wei\u00DFt du, wie lang die Schlange war?", // 1177 CUTSCENEINTRO2X26
+    L"Such dir jemand anderen, der die Welt rettet.", // 1178 CUTSCENEINTRO2X27
+    L"Na gut.", // 1179 CUTSCENEINTRO2X28
+    L"Moment... worauf genau zielt diese Kanone?", // 1180 CUTSCENEINTRO2X29
+    L"Auf die Erde. Genauer gesagt auf diesen Burgerladen.", // 1181 CUTSCENEINTRO2X30
+    L"WAS?! Niemand r\u00FChrt meine Burger an!", // 1182 CUTSCENEINTRO2X31
+    L"Haltet meine Bestellung warm, ich bin gleich zur\u00FCck!", // 1183 CUTSCENEINTRO2X32
+    L"Flieg voraus, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"Das Portal schleudert unseren Helden quer \u00FCber den Himmel...", // 1185 CUTSCENEINTRO3X1
+    L"...weit hinter die Milchstra\u00DFe, mitten in die Galaxis der Truth\u00E4hne.", // 1186 CUTSCENEINTRO3X2
+    L"Unterdessen, am anderen Ende des Universums...", // 1187 CUTSCENEINTRO4X1
+    L"...legen die Truth\u00E4hne letzte Hand an ihre ultimative Waffe.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Wo bist du?", // 1189 CUTSCENEINTRO5X1
+    L"H\u00FCbsche Kanone habt ihr da...", // 1190 CUTSCENEINTRO5X2
+    L"Darf ich sie mir mal kurz ausleihen?", // 1191 CUTSCENEINTRO5X3
+    L"Die Kanone l\u00E4dt sich auf!", // 1192 CUTSCENEINTRO5X4
+    L"Zeit f\u00FCr einen taktischen R\u00FCckzug.", // 1193 CUTSCENEINTRO5X5
+    L"Volltreffer. Die Eierkanone funktioniert.", // 1194 CUTSCENEINTRO6X1
+    L"Das war nur ein Testschuss.", // 1195 CUTSCENEINTRO6X2
+    L"Das eigentliche Ziel ist viel gr\u00F6\u00DFer...", // 1196 CUTSCENEINTRO6X3
+    L"...und darauf steht ein Burgerladen.", // 1197 CUTSCENEINTRO6X4
+    L"\u00C4h... hallo, Truth\u00E4hne. Sch\u00F6nes Grillwetter heute, was?", // 1198 CUTSCENEINTRO6X5
+    L"Die Truth\u00E4hne finden Grillwitze gar nicht lustig.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Wo warst du?", // 1200 CUTSCENEWINGMAN1
+    L"Stilvoll versp\u00E4tet.", // 1201 CUTSCENEWINGMAN2
+    L"Sch\u00F6nes Schiff \u00FCbrigens.", // 1202 CUTSCENEWINGMAN3
+    L"\u00C4h... warst du das?", // 1203 CUTSCENEWINGMAN4
+    L"Ich habe die Eierkanone gesehen. Sie ist riesig!", // 1204 CUTSCENEWINGMAN5
+    L"Ich auch. Sie haben sie an einer Kampfstation getestet.", // 1205 CUTSCENEWINGMAN6
+    L"\u00DCbrig blieb nur R\u00FChrschrott.", // 1206 CUTSCENEWINGMAN7
+    L"Jetzt schleppen die Truth\u00E4hne sie zum n\u00E4chsten Portal.", // 1207 CUTSCENEWINGMAN8
+    L"Wohin f\u00FChrt dieses Portal?", // 1208 CUTSCENEWINGMAN9
+    L"Jedes Portal hier f\u00FChrt irgendwohin. Dieses f\u00FChrt in Schwierigkeiten.", // 1209 CUTSCENEWINGMAN10
+    L"Meine Lieblingsrichtung.", // 1210 CUTSCENEWINGMAN11
+    L"Die Kanone ist langsam, aber eine ganze Armee bewacht sie.", // 1211 CUTSCENEWINGMAN12
+    L"Dann fliegen wir eben durch jeden Truthahn zwischen uns und der Kanone.", // 1212 CUTSCENEWINGMAN13
+    L"Welle um Welle, wenn es sein muss.", // 1213 CUTSCENEWINGMAN14
+    L"Niemand bedroht mein Mittagessen.", // 1214 CUTSCENEWINGMAN15
+    L"Ich dachte, es war das Abendessen.", // 1215 CUTSCENEWINGMAN16
+    L"Egal was, du hast es in dem Laden zur\u00FCckgelassen.", // 1216 CUTSCENEWINGMAN17
+    L"Erinner mich nicht daran. Mein Magen ist lauter als meine Triebwerke.", // 1217 CUTSCENEWINGMAN18
+    L"Gibt's hier drau\u00DFen irgendwo einen Snack?", // 1218 CUTSCENEWINGMAN19
+    L"Nur wenn du Truthahn magst.", // 1219 CUTSCENEWINGMAN20
+    L"Moment, sag lieber nichts.", // 1220 CUTSCENEWINGMAN21
+    L"H\u00F6r zu. Mein Schiff ist schnell, aber kein Kriegsschiff.", // 1221 CUTSCENEWINGMAN22
+    L"Ich fliege eine Weile mit dir,", // 1222 CUTSCENEWINGMAN23
+    L"aber das meiste Schie\u00DFen musst du \u00FCbernehmen.", // 1223 CUTSCENEWINGMAN24
+    L"Abgemacht!", // 1224 CUTSCENEWINGMAN25
+    L"Auf geht's!", // 1225 CUTSCENEWINGMAN26
+    L"Nicht so schnell.", // 1226 CUTSCENEWINGMAN27
+    L"Sammle das Essen, das die Truth\u00E4hne fallen lassen. Es l\u00E4dt deine Raketen auf.", // 1227 CUTSCENEWINGMAN28
+    L"Schnapp dir auch die Atome: Jedes macht deine Waffe st\u00E4rker.", // 1228 CUTSCENEWINGMAN29
+    L"Geschenkboxen wechseln deine Waffe,", // 1229 CUTSCENEWINGMAN30
+    L"also nimm die, die dir gefallen.", // 1230 CUTSCENEWINGMAN31
+    L"Los!", // 1231 CUTSCENEWINGMAN32
+    L"Wer zuerst am Portal ist!", // 1232 CUTSCENEWINGMAN33
+    L"Die Wette gilt!", // 1233 CUTSCENEWINGMAN34
+    L"Puh.", // 1234 CUTSCENESPLITUP1
+    L"Eine riesige Roboter-Weltraumkrabbe.", // 1235 CUTSCENESPLITUP2
+    L"Was kommt als N\u00E4chstes? Ein riesiger Roboter-Weltraumhummer?", // 1236 CUTSCENESPLITUP3
+    L"Mit Knoblauchbutter...", // 1237 CUTSCENESPLITUP4
+    L"Gut geschossen!", // 1238 CUTSCENESPLITUP5
+    L"Diese Krabbe zwickt nie wieder jemanden.", // 1239 CUTSCENESPLITUP6
+    L"Wo ist die Kanone?", // 1240 CUTSCENESPLITUP7
+    L"Weg. Die Truth\u00E4hne haben sich aufgeteilt und zwei Routen genommen.", // 1241 CUTSCENESPLITUP8
+    L"Eine davon ist ein Ablenkungsman\u00F6ver.", // 1242 CUTSCENESPLITUP9
+    L"Wir wissen nicht, welche, also m\u00FCssen wir uns auch aufteilen.", // 1243 CUTSCENESPLITUP10
+    L"Ich nehme die Nordroute.", // 1244 CUTSCENESPLITUP11
+    L"Du nimmst die S\u00FCdroute.", // 1245 CUTSCENESPLITUP12
+    L"Bleib wachsam.", // 1246 CUTSCENESPLITUP13
+    L"Und falls du die Kanone findest, leg dich nicht allein mit ihr an!", // 1247 CUTSCENESPLITUP14
+    L"Wer, ich?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Hattest du auf deiner Route Gl\u00FCck?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nichts als Federn.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"Die Nordroute war die Ablenkung.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Also kam die Kanone bei mir vorbei.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Ich habe das Mutterhenne-Schiff abgewehrt, aber die Kanone ist entkommen.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Schon wieder.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Ich wei\u00DF. Meine Quellen sagen, sie fliegt zum galaktischen Kern.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Dort gibt es eine Stadt. Eine gro\u00DFe.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Wie komme ich dahin?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Ganz leicht. Folge einfach meiner Wegbeschreibung.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"H\u00F6r gut zu, ich sage es nur einmal.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Bereit?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Bist du sicher, dass du bereit bist?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Du schreibst das nicht mit, oder?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Bereit!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Flieg links am dritten Pulsar vorbei,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"nimm das zweite Wurmloch nach dem Kometen,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"am lila Nebel geradeaus,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"am Asteroideng\u00FCrtel links,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"am Roten Riesen rechts,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"an den Zwillingsmonden links,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"durch die Staubwolke,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"am Quasar hoch,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"runter, dann links,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"rechts,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"links,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"hoch,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"hoch,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"runter,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"links,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"rechts,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"links,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"links,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"runter,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"rechts,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"hoch,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"links,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"rechts,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"runter!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Und schon bist du da: im galaktischen Kern. Ganz einfach!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ach ja, pass auf das Schwarze Loch auf. Es liegt direkt neben der Stadt.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Alles verstanden?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"\u00C4h... klar.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Super!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Dann bin ich mal weg.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Warte!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"War es am Quasar links?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Tut mir leid, ich habe eigene Gesch\u00E4fte zu erledigen.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Ein Schmuggler hat nie Feierabend.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Viel Gl\u00FCck, Erdling!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Links... rechts... hoch...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Ich folge einfach den Truth\u00E4hnen.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Ist das... was ich glaube?", // 1301 CUTSCENESPACEBURGER1
+    L"Ein Burgerladen, so weit hier drau\u00DFen!", // 1302 CUTSCENESPACEBURGER2
+    L"Endlich richtiges Essen!", // 1303 CUTSCENESPACEBURGER3
+    L"Willkommen! Was darf es sein?", // 1304 CUTSCENESPACEBURGER4
+    L"Alles. Ich nehme alles.", // 1305 CUTSCENESPACEBURGER5
+    L"Tut mir leid, wir haben von allem nichts mehr.", // 1306 CUTSCENESPACEBURGER6
+    L"Unsere Lieferdroiden beliefern zuerst die Truthahnflotte.", // 1307 CUTSCENESPACEBURGER7
+    L"Ihr f\u00FCttert die Truth\u00E4hne?!", // 1308 CUTSCENESPACEBURGER8
+    L"Sie sind unsere besten Kunden. Sie bestellen millionenweise.", // 1309 CUTSCENESPACEBURGER9
+    L"Verr\u00E4ter! Hier esse ich nie wieder!", // 1310 CUTSCENESPACEBURGER10
+    L"Einen sch\u00F6nen Tag noch!", // 1311 CUTSCENESPACEBURGER11
+    L"...es sei denn, ihr kriegt wieder Pommes rein.", // 1312 CUTSCENESPACEBURGER12
     L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
+    L"Sieh dir nur die Gr\u00F6\u00DFe von dem Ding an!", // 1314 CUTSCENEEGGCITY2
+    L"Eine ganze Stadt aus Eiern!", // 1315 CUTSCENEEGGCITY3
+    L"Willkommen in Eierstadt.", // 1316 CUTSCENEEGGCITY4
+    L"Wetten, dass sich die Kanone irgendwo da drin versteckt?", // 1317 CUTSCENEEGGCITY5
+    L"Zeit, ein paar Schalen zu knacken.", // 1318 CUTSCENEEGGCITY6
+    L"Eierstadt: Heimat von einer Milliarde Truth\u00E4hnen.", // 1319 CUTSCENEEGGCITY7
+    L"Und jeder einzelne von ihnen hat dich gesehen.", // 1320 CUTSCENEEGGCITY8
+    L"Da kommen sie!", // 1321 CUTSCENEEGGCITY9
+    L"Das war's dann mit Eierstadt.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Nicht schlecht f\u00FCr einen Arbeitstag.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Aber die Kanone war nicht da.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Sie war schon ins Schwarze Loch entwischt.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Nat\u00FCrlich.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Hey, Held!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Ich hab einen gro\u00DFen Knall geh\u00F6rt und an dich gedacht.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! Die Kanone ist ins Schwarze Loch geflogen. Ich fliege hinterher.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Kommst du mit?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"Da rein? Auf keinen Fall.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Angsthase!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Ich bevorzuge das Wort \u201Evern\u00FCnftig\u201C.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Wo kommt man da \u00FCberhaupt raus?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Das wei\u00DF keiner. Niemand ist je zur\u00FCckgekommen, um es zu erz\u00E4hlen.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Na ja, fast niemand.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Wie beruhigend.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Huch!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Es zieht mich rein!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, wenn ich nicht zur\u00FCckkomme, sollen sie meine Bestellung warm halten!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Mach ich!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Gut festhalten!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Halte die Nase auf die Mitte gerichtet", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"und fass nichts an!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Das Loch spuckt dich aus, wo es will: nebenan oder am anderen Ende des Universums. Niemand kann es sagen.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Toll. Ganz toll.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Viel Gl\u00FCck!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Na dann, auf gut Gl\u00FCck!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Tsch\u00FCss!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Uff... mein Kopf.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Wo bin ich?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Gr\u00FCne Sterne?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Das sieht man auch nicht alle Tage.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Hallo? Ist da jemand?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Ein uralter Satellit treibt vorbei...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...und wartet noch immer auf eine Antwort auf seinen Ruf.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Spiel vorbei, Invasoren!", // 1357 CUTSCENEINVADEREND1
+    L"Weiter, durchs Portal!", // 1358 CUTSCENEINVADEREND2
+    L"Neues Portal, neues Chaos.", // 1359 CUTSCENESUPERNOVA1
+    L"Was war das?", // 1360 CUTSCENESUPERNOVA2
+    L"Warnung: Dieser Stern ist instabil.", // 1361 CUTSCENESUPERNOVA3
+    L"Er wird gleich zur Supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"Wie bald ist \u201Egleich\u201C?", // 1363 CUTSCENESUPERNOVA5
+    L"Kann ich wenigstens mein Sandwich aufessen?", // 1364 CUTSCENESUPERNOVA6
+    L"Berechne...", // 1365 CUTSCENESUPERNOVA7
+    L"Berechne immer noch...", // 1366 CUTSCENESUPERNOVA8
+    L"Fast fertig...", // 1367 CUTSCENESUPERNOVA9
+    L"Heute noch, bitte!", // 1368 CUTSCENESUPERNOVA10
+    L"Vergiss den Stern. Wo ist die Eierkanone?", // 1369 CUTSCENESUPERNOVA11
+    L"Computer, finde diese Kanone!", // 1370 CUTSCENESUPERNOVA12
+    L"Die Eierkanone hat dieses System verlassen.", // 1371 CUTSCENESUPERNOVA13
+    L"Zuletzt gesehen beim Eintritt in das Schwarze Loch hinter dem Stern.", // 1372 CUTSCENESUPERNOVA14
+    L"Empfohlene Ma\u00DFnahme: folgen.", // 1373 CUTSCENESUPERNOVA15
+    L"Zweite empfohlene Ma\u00DFnahme: beeilen.", // 1374 CUTSCENESUPERNOVA16
+    L"Der Stern explodiert gleich.", // 1375 CUTSCENESUPERNOVA17
+    L"Das f\u00E4llt dir jetzt ein?!", // 1376 CUTSCENESUPERNOVA18
+    L"Berechnung abgeschlossen.", // 1377 CUTSCENESUPERNOVA19
+    L"Zeit bis zur Supernova: zehn Sekunden.", // 1378 CUTSCENESUPERNOVA20
+    L"Zehn... neun... acht...", // 1379 CUTSCENESUPERNOVA21
+    L"...f\u00FCnf... vier...", // 1380 CUTSCENESUPERNOVA22
+    L"...drei... zwei...", // 1381 CUTSCENESUPERNOVA23
+    L"...eins.", // 1382 CUTSCENESUPERNOVA24
+    L"Vollgas!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Huch, was f\u00FCr ein Ritt!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Moment... diesen Ort kenne ich.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Ich bin zur\u00FCck in der Galaxis der Truth\u00E4hne!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computer, wo ist die Eierkanone?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Scanne...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Die Eierkanone ist nicht in dieser Galaxis.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Daf\u00FCr aber mehrere tausend w\u00FCtende Truth\u00E4hne.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Sie steigen vom Planeten unter dir auf. Direkt unter dir.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"Und wieder von vorn!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"Die Kr\u00FCmelspur f\u00FChrt an einen unerwarteten Ort...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Ab ins Portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Wow. Sieh dir all die Burger an!", // 1395 CUTSCENEBURGERHQ1
+    L"Tr\u00E4ume ich?", // 1396 CUTSCENEBURGERHQ2
+    L"Das muss die Zentrale der Burgerkette sein.", // 1397 CUTSCENEBURGERHQ3
+    L"Willkommen in der Burger-Zentrale, wo jede Mahlzeit nicht von dieser Welt ist!", // 1398 CUTSCENEBURGERHQ4
+    L"Stolzer Versorger von Truth\u00E4hnen, K\u00FCken und Helden in \u00FCber 700 Galaxien!", // 1399 CUTSCENEBURGERHQ5
+    L"Probieren Sie unser neues Eierkanonen-Men\u00FC. Ein echter Knaller!", // 1400 CUTSCENEBURGERHQ6
+    L"Eierkanonen-Men\u00FC?!", // 1401 CUTSCENEBURGERHQ7
+    L"Ihr seid also die, die die Truth\u00E4hne f\u00FCttern!", // 1402 CUTSCENEBURGERHQ8
+    L"Und die Kanone... habt ihr die etwa auch f\u00FCr sie gebaut?", // 1403 CUTSCENEBURGERHQ9
+    L"Ich esse seit Jahren eure Burger, und das ist der Dank?", // 1404 CUTSCENEBURGERHQ10
+    L"Antwortet mir!", // 1405 CUTSCENEBURGERHQ11
+    L"Vielen Dank f\u00FCr Ihre Bestellung.", // 1406 CUTSCENEBURGERHQ12
+    L"Ihr Anruf ist uns wichtig. Bitte bleiben Sie dran.", // 1407 CUTSCENEBURGERHQ13
+    L"Schon gewusst? Neun von zehn Truth\u00E4hnen bevorzugen unsere Pommes.", // 1408 CUTSCENEBURGERHQ14
+    L"Unglaublich.", // 1409 CUTSCENEBURGERHQ15
+    L"Achtung: Ein Lieferdroide ist unterwegs.", // 1410 CUTSCENEBURGERHQ16
+    L"Tagesangebot: alles, geliefert an die Eierkanone.", // 1411 CUTSCENEBURGERHQ17
+    L"Die Eierkanone ist jetzt auf dem Weg zur Milchstra\u00DFe.", // 1412 CUTSCENEBURGERHQ18
+    L"Bitte bleiben Sie, wo Sie sind, bis unser Droide eintrifft.", // 1413 CUTSCENEBURGERHQ19
+    L"Einen sch\u00F6nen Tag noch!", // 1414 CUTSCENEBURGERHQ20
+    L"Lieferung abgeschlossen. Beehren Sie uns bald wieder!", // 1415 CUTSCENEBURGERHQ21
+    L"Dieses Portal f\u00FChrt nach Hause. Halte durch, Erde!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"Die Milchstra\u00DFe! Ich bin zu Hause!", // 1417 CUTSCENEMILKYWAY1
+    L"Na ja... fast zu Hause.", // 1418 CUTSCENEMILKYWAY2
+    L"Willkommen in der Milchstra\u00DFe.", // 1419 CUTSCENEMILKYWAY3
+    L"Vierhundert Milliarden Sterne, und einer davon ist deiner.", // 1420 CUTSCENEMILKYWAY4
+    L"Die Eierkanone ist vor zwei Tagen hier durchgekommen.", // 1421 CUTSCENEMILKYWAY5
+    L"Sie fliegt Richtung Sonnensystem.", // 1422 CUTSCENEMILKYWAY6
+    L"Nicht, solange ich hier bin!", // 1423 CUTSCENEMILKYWAY7
+    L"Juhu!", // 1424 CUTSCENEMILKYWAY8
+    L"Gut. Wo geht's zum Sonnensystem?", // 1425 CUTSCENEMILKYWAY9
+    L"Ist eine gro\u00DFe Galaxis...", // 1426 CUTSCENEMILKYWAY10
+    L"Links? Rechts?", // 1427 CUTSCENEMILKYWAY11
+    L"Ich h\u00E4tte echt eine Karte kaufen sollen.", // 1428 CUTSCENEMILKYWAY12
+    L"Die Sonne! Endlich zu Hause!", // 1429 CUTSCENESOLARSYSTEM1
+    L"Und keine Spur von der Kanone. Puh.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Warnung: Eierkanone im Anflug!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Ach, komm schon!", // 1432 CUTSCENESOLARSYSTEM4
+    L"H\u00F6r gut zu, du \u00FCbergro\u00DFe Omelettmaschine! Bleib sofort stehen, oder ich mach R\u00FChrschrott aus dir!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Die Eierkanone h\u00E4lt nicht an.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Sie nimmt die Erde ins Visier.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Na gut. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"Die letzte Schlacht um die Erde beginnt!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh-oh. Gleich fliegt sie in die Luft!", // 1438 CUTSCENEWIN1X1
+    L"Ja! Geschafft!", // 1439 CUTSCENEWIN1X2
+    L"Die Erde ist gerettet!", // 1440 CUTSCENEWIN1X3
+    L"Gl\u00FCckwunsch, Held!", // 1441 CUTSCENEWIN2X1
+    L"Die Eierkanone ist Geschichte.", // 1442 CUTSCENEWIN2X2
+    L"Und kein einziger Burgerladen kam zu Schaden.", // 1443 CUTSCENEWIN2X3
+    L"Die Truth\u00E4hne sind in ihre eigene Galaxis geflohen.", // 1444 CUTSCENEWIN2X4
+    L"Da bleiben sie besser auch.", // 1445 CUTSCENEWIN2X5
+    L"Die Burgerkette hat versprochen, sie nicht mehr zu f\u00FCttern.", // 1446 CUTSCENEWIN2X6
+    L"Der ganze Planet gibt dir zu Ehren ein Festmahl!", // 1447 CUTSCENEWIN2X7
+    L"He, wo willst du hin?", // 1448 CUTSCENEWIN2X8
+    L"Ich hab noch etwas zu erledigen.", // 1449 CUTSCENEWIN2X9
+    L"Aber alle warten darauf, dir zu danken!", // 1450 CUTSCENEWIN2X10
+    L"Sag ihnen, ich hab zu tun.", // 1451 CUTSCENEWIN2X11
+    L"Ich muss noch eine Bestellung abholen.", // 1452 CUTSCENEWIN2X12
+    L"Wei\u00DFt du noch? Die gr\u00F6\u00DFte Mahlzeit meines Lebens?", // 1453 CUTSCENEWIN2X13
+    L"Die m\u00FCsste inzwischen fertig sein.", // 1454 CUTSCENEWIN2X14
+    L"Manche Helden \u00E4ndern sich nie.", // 1455 CUTSCENEWIN2X15
+    L"Ah, da w\u00E4ren wir.", // 1456 CUTSCENEWIN2X16
+    L"Hallo noch mal! Tut mir leid, dass ich etwas sp\u00E4t dran bin.", // 1457 CUTSCENEWIN2X17
+    L"Ich w\u00FCrde gern noch ein paar Sachen zu meiner Bestellung hinzuf\u00FCgen...", // 1458 CUTSCENEWIN2X18
+    L"Und so wurde die Erde ein weiteres Mal gerettet.", // 1459 CUTSCENEWIN2X19
+    L"Und unser Held? Bestellt immer noch.", // 1460 CUTSCENEWIN2X20
+    L"Guten Appetit, Held!", // 1461 CUTSCENEWIN2X21
+    L"Kapitel %d", // 1462 CHAPTERX
+    L"Welle %d", // 1463 WAVEX
     L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
     L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
     L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
