@@ -594,11 +594,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Deine Internetverbindung wird jetzt getestet.", // 587 NETTESTINTRO2
     L"Falls deine Firewall nachfragt,", // 588 NETTESTINTRO3
     L"erlaube bitte den Zugriff auf das Internet.", // 589 NETTESTINTRO4
-    L"Test auf dem Desktop ausf\u00FChren", // 590 RUNTESTONDESKTOP
+    L"Test im Fenster", // 590 RUNTESTONDESKTOP
     L"Das Spiel l\u00E4uft w\u00E4hrend des Tests in einem Fenster (empfohlen)", // 591 RUNTESTONDESKTOPHINT
     L"Der Verbindungstest war erfolgreich.", // 592 NETTESTSUCCESS
     L"Du kannst fortfahren, aber einige Netzwerkfunktionen sind nicht verf\u00FCgbar.", // 593 NETTESTFAIL1
-    L"Geschwindigkeitstest", // 594 FPSTESTTITLE
+    L"Leistungstest", // 594 FPSTESTTITLE
     L"Die Geschwindigkeit deines Computers wird jetzt gemessen.", // 595 FPSTESTINTRO1
     L"Bitte warten...", // 596 FPSTESTINTRO2
     L"Durchschnittliche Bilder pro Sekunde: %.1lf", // 597 FPSTESTRESULT
@@ -672,14 +672,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Immer ein neues Spiel hosten, statt einem beizutreten", // 665 NETOPTIONSDONOTMATCHHINT
     L"Server-Port", // 666 NETOPTIONSFORCEPORT
     L"Der Netzwerkport, auf dem dein Spiel gehostet wird", // 667 NETOPTIONSFORCEPORTHINT
-    L"Erneut versuchen", // 668 TRYAGAIN
+    L"Wiederholen", // 668 TRYAGAIN
     L"Trotzdem starten", // 669 STARTANYWAY
     L"Fehler empfangen: %s", // 670 NETMANAGERRECEIVEDERROR
     L"Zusammengef\u00FChrt mit: %s", // 671 NETMANAGERMATCHEDWITH
     L"Registrierung l\u00E4uft...", // 672 NETMANAGERREGISTERING
     L"Registrierung erfolgreich!", // 673 NETMANAGERREGISTRATIONOK
     L"Das Spiel wird auf diesem Computer gehostet.", // 674 NETMANAGERLOCALHOST
-    L"Das Spiel wird auf einem anderen Computer gehostet.", // 675 NETMANAGERREMOTEHOST
+    L"Das Spiel wird extern gehostet.", // 675 NETMANAGERREMOTEHOST
     L"Warte auf Mitspieler...", // 676 NETMANAGERWAITINGFORMATCH
     L"Warte auf entfernten Client...", // 677 NETMANAGERWAITINGFORREMOTE
     L"Lokaler Client wird erstellt...", // 678 NETMANAGERCREATELOCAL
@@ -1051,7 +1051,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Volle Power!", // 1044 BONUSNAME3
     L"Waffenwechsel", // 1045 BONUSNAME4
     L"Feuerkraft", // 1046 BONUSNAME5
-    L"Mehrfachabschuss", // 1047 BONUSNAME6
+    L"Multi-Kill", // 1047 BONUSNAME6
     L"Wohlt\u00E4tigkeit", // 1048 BONUSNAME7
     L"Extragro\u00DF, bitte!", // 1049 BONUSNAME8
     L"Reiner Tisch", // 1050 BONUSNAME9
@@ -1468,166 +1468,166 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Guten Appetit, Held!", // 1461 CUTSCENEWIN2X21
     L"Kapitel %d", // 1462 CHAPTERX
     L"Welle %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Zeig ihnen, wer der Boss ist!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Riesige Roboter-Weltraumkrabbe", // 1465 WAVEBOSSCRABA
+    L"Showdown mit der Eierkanone", // 1466 WAVEBOSSMOTHERHEN4
+    L"Die Eierkanone entkommt...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"Es ist das Mutterhenne-Schiff!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Zweimal unendlich", // 1469 WAVEBOSSINFINICHICK
+    L"Angriff der Riesenkrabbe", // 1470 WAVEBOSSCRABB
+    L"Planetare Eierstadt", // 1471 WAVEBOSSEGGCITY
+    L"Das Alien-Mutterschiff", // 1472 WAVEBOSSINVADER
+    L"Schie\u00DF auf den Kern!", // 1473 WAVEBOSSAPPLECORE
+    L"Der Eiserne Koch", // 1474 WAVEBOSSCHEF
+    L"Der K\u00F6nig der Krabben", // 1475 WAVEBOSSCRABC
+    L"Truthahn-Vervielf\u00E4ltigung", // 1476 WAVEBOSSMULTIPLICITY
+    L"Showdown mit der Eierkanone", // 1477 WAVEBOSSEGGCANNON
+    L"Schaumbad", // 1478 WAVEBUBBLEBATH
+    L"Kugelhagel", // 1479 WAVEBULLETSPRAY
+    L"H\u00FCrden zum Erfolg", // 1480 WAVEBARRIERINTRODUCTION
+    L"Truthahn-Ringe", // 1481 WAVECHICKENRINGS
+    L"K\u00FCken & Truth\u00E4hne", // 1482 WAVECHICKENSNCHICKS
+    L"Truthahn-Flugshow", // 1483 WAVECIRCUS
+    L"Square Dance", // 1484 WAVECLASSIC2X2A
+    L"Extremer Square Dance", // 1485 WAVECLASSIC2X2B
+    L"Ultimativer extremer Square Dance", // 1486 WAVECLASSIC2X2C
+    L"Warnung:", // 1487 WAVECLASSICATTACK1
+    L"Angriffsformationen", // 1488 WAVECLASSICATTACK2
+    L"Vorsicht vor Truth\u00E4hnen im Sturzflug!", // 1489 WAVECLASSICATTACK3
+    L"Anflug im Kreisverkehr", // 1490 WAVECLASSICCIRCULAR
+    L"K\u00FCken-Looping", // 1491 WAVECLASSICCOMB
+    L"Die n\u00E4chste Generation", // 1492 WAVECLASSICFLAG
+    L"Truthahn-Rei\u00DFverschluss", // 1493 WAVECLASSICINTERLEAVED
+    L"Die Ersatzmannschaft", // 1494 WAVECLASSICSWOOP
+    L"Das Kollergewackel", // 1495 WAVECLASSICWOBBLE
+    L"Eierzyklon", // 1496 WAVECYCLONE
+    L"Das schw\u00E4chste Glied", // 1497 WAVEDESCENDINGBARRIERS
+    L"Im Kreuzfeuer", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Droiden-Sicherheitspatrouille", // 1499 WAVEDROIDATTACK1
+    L"Vorsicht, hinter dir!", // 1500 WAVEDROIDATTACK2
+    L"Versorgungsdroiden", // 1501 WAVEDROIDHORIZONTAL
+    L"Lieferungen abfangen", // 1502 WAVEDROIDSPATH
+    L"Von Droiden umzingelt", // 1503 WAVEDROIDSURROUND
+    L"Droiden-Autobahn", // 1504 WAVEDROIDROWS
+    L"Die Br\u00FCterei", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Eierschalenfelder", // 1506 WAVEEGGSHELLS
+    L"Truthahn-Abfangjagd", // 1507 WAVEENEMYCROSSING
+    L"Bedrohung erkannt:", // 1508 WAVEFEATHERBELT1
+    L"Schwebende Federn", // 1509 WAVEFEATHERBELT2
+    L"Ausweichman\u00F6ver!", // 1510 WAVEFEATHERBELT3
+    L"Kissenschlacht!", // 1511 WAVEFEATHERBELT2B
+    L"Federn, \u00FCberall Federn", // 1512 WAVEFEATHERBELT2C
+    L"Truthahn-Hinterhalt", // 1513 WAVEFEATHERAMBUSH2
+    L"Achtung, Anflug!", // 1514 WAVEFEATHERAMBUSH3
+    L"Durchgang verboten", // 1515 WAVEFENCEBARRIER
+    L"Elektrisierender Abstieg", // 1516 WAVEFENCEGRID
+    L"Truthahn-Festung", // 1517 WAVEFORTIFICATION1
+    L"Heb dir das Beste nicht f\u00FCr den Schluss auf!", // 1518 WAVEFORTIFICATION2
+    L"Kreiselst\u00F6rung", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Retro-Invasoren", // 1520 WAVEINVADERS
+    L"Vorsicht:", // 1521 WAVEINVADERCROSSING1
+    L"Invasoren kreuzen", // 1522 WAVEINVADERCROSSING2
+    L"Links und rechts schauen!", // 1523 WAVEINVADERCROSSING3
+    L"Invasoren-Vorbeiflug", // 1524 WAVEINVADERFLYBY2
+    L"Anf\u00E4nger-Looping", // 1525 WAVEINVADERFLYBY3A
+    L"K\u00F6nner-Looping", // 1526 WAVEINVADERFLYBY3B
+    L"Profi-Looping", // 1527 WAVEINVADERFLYBY3C
+    L"Angriff aus allen Richtungen", // 1528 WAVEONSLAUGHT360A
+    L"Leite Ausweichman\u00F6ver ein!", // 1529 WAVEONSLAUGHT360B
+    L"Blendende Koordination", // 1530 WAVEOVERLAPPINGSQUARES
+    L"K\u00FCkenkn\u00E4uel", // 1531 WAVERECURSIVEBALL
+    L"Truthahn-Fraktale", // 1532 WAVERECURSIVESQUARE
+    L"Rollendes K\u00FCkenkn\u00E4uel", // 1533 WAVEROLLINGBALL
+    L"Truthahn-Roulette", // 1534 WAVEROULETTE
+    L"Objekt im Anflug:", // 1535 WAVESAFEBOX1
+    L"Alien-Container", // 1536 WAVESAFEBOX2
+    L"Defekter Sektor", // 1537 WAVESECTOR
+    L"Schie\u00DFen und abhauen", // 1538 WAVESHOOTANDSCOOT
+    L"Todesspirale", // 1539 WAVESPIRAL
+    L"Im Anflug:", // 1540 WAVESUPERNOVA1
+    L"Supernova-Tr\u00FCmmer", // 1541 WAVESUPERNOVA2
+    L"Bahn freischie\u00DFen!", // 1542 WAVESUPERNOVA3A
+    L"Schneller! Schneller!", // 1543 WAVESUPERNOVA3B
+    L"Du bist fast am Kern!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... nein, Moment!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"Das ist ein Alien-Container?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Eingez\u00E4unt", // 1547 WAVESURROUNDFENCES
+    L"Die Spiele m\u00F6gen beginnen!", // 1548 WAVESURROUNDFOOTBALL
+    L"Gestaltwandler", // 1549 WAVESURROUNDMORPH
+    L"Kalt erwischt!", // 1550 WAVESWEEP1
+    L"Fegender Sturzflug", // 1551 WAVESWEEP2
+    L"Schwimmen im All", // 1552 WAVESWIMMING
+    L"Zirkus mit drei Manegen", // 1553 WAVETHREERINGCIRCUS
+    L"Technischer Fortschritt", // 1554 WAVEUFOINTRODUCTION
+    L"Truthahn-Automat", // 1555 WAVEVENDINGMACHINE
+    L"Warteschlange", // 1556 WAVEVENDINGROWS
+    L"Hervorragend!", // 1557 WAVEOUTSTANDING
+    L"System ges\u00E4ubert!", // 1558 WAVESYSTEMCLEAR
+    L"Warp vorbereiten!", // 1559 WAVESYSTEMCLEARB
+    L"Spektakul\u00E4r brillant!", // 1560 WAVEEXCELLENT
+    L"Spiel vorbei!", // 1561 GAMEOVER
+    L"Lasst die Federn fliegen!", // 1562 BUBBLEFEATHERSFLY
+    L"Heh... Friss \u001E{ffff00}das\u001E{000001}, Kollerkopf!", // 1563 BUBBLEEASY
+    L"Schluck!", // 1564 BUBBLEGULP
+    L"Ha! Wer ist jetzt die dominante Spezies?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Schie\u00DF\u00FCbung!", // 1566 BUBBLETARGETPRACTICE
+    L"Ha! Jetzt bist du dran!", // 1567 BUBBLEEGGCANNONA
+    L"Endlich! Jetzt hab ich dich, du \u00FCbergro\u00DFes Blasrohr!", // 1568 BUBBLEEGGCANNONB
+    L"He! Komm zur\u00FCck!", // 1569 BUBBLECOMEBACK
+    L"Funktionier endlich, du nutzloser Versandhausschrott!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Die sind \u00FCberall!", // 1571 BUBBLEONSLAUGHT360
+    L"Wie einem Baby den Lutscher klauen!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} Was ist das denn?", // 1573 BUBBLECRABA
+    L"So sieht man sich wieder, Krabbe!", // 1574 BUBBLECRABB
+    L"Verfolgt mich das Ding etwa?", // 1575 BUBBLECRABC
+    L"Erstaunlich, was so alles im All herumtreibt...", // 1576 BUBBLESAFEBOX
+    L"Die Truth\u00E4hne kommen voran!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh-oh!", // 1578 BUBBLEUHOH
+    L"Wurde auch Zeit! Ich bin \u001E{ffff00}am Verhungern\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Puh! \u001E{ffff00}Das\u001E{000001} war hart!", // 1580 BUBBLEHARD
+    L"Huch, das m\u00FCssen ja Riesenkissen gewesen sein!", // 1581 BUBBLEPILLOWS
+    L"Ich bin fast durch!", // 1582 BUBBLEFEATHEREND
+    L"Wie beim Rasensprengen!", // 1583 BUBBLEWATERINGLAWN
+    L"Feuer frei!", // 1584 BUBBLESUPERNOVA1
+    L"Flammender Tod im Anflug!", // 1585 BUBBLESUPERNOVA2
+    L"Ganz ruhig halten!", // 1586 BUBBLESUPERNOVA3
+    L"Fast geschafft!", // 1587 BUBBLESUPERNOVA4
+    L"Truth\u00E4hne voraus! \u001E{ffff00}Zuz Uvaz\u001E{000001}, gib mir Deckung!", // 1588 BUBBLECOVERME
+    L"Durchsuche Zielmarkierungen nach \u001E{ffff00}Milchstra\u00DFe\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"Mal sehen... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u201ECFHQS J2329-0301\u201C. Nein...", // 1591 BUBBLEGALAXY3
+    L"\u201EIC 1101\u201C. Nein, die ist \u00FCber eine Milliarde Lichtjahre entfernt...", // 1592 BUBBLEGALAXY4
+    L"\u201ENGC 2770\u201C. Nein danke, f\u00FCr heute hatte ich genug Supernovae...", // 1593 BUBBLEGALAXY5
+    L"\u201EUDFy-38135539\u201C... Denken die sich das alles aus?", // 1594 BUBBLEGALAXY6
+    L"\u201ECentaurus A\u201C. Schon w\u00E4rmer...", // 1595 BUBBLEGALAXY7
+    L"\u201EAndromedagalaxie\u201C. Ja, fast da!", // 1596 BUBBLEGALAXY8
+    L"Du hast alle Leben verloren.|Dr\u00FCcke Feuer, um weiter mitzuspielen (deine Punkte steigen nicht mehr).", // 1597 TIPZOMBIE
+    L"Dr\u00FCcke \u001E{ffff00}%s\u001E{000001}, um mit anderen Spielern zu chatten.", // 1598 TIPCHAT
+    L"Steuere mit der Maus oder der Tastatur (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}).", // 1599 TIPFLYAROUND
+    L"Dr\u00FCcke \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001}, um das Feuer zu er\u00F6ffnen.", // 1600 TIPFIRE
+    L"Tipp: Dr\u00FCcke die Feuertaste kurz f\u00FCr Einzelsch\u00FCsse|oder halte sie gedr\u00FCckt f\u00FCr Dauerfeuer.", // 1601 TIPAUTOFIRE
+    L"Tipp: Sammle Essen, um Raketen zu verdienen.|Feuere Raketen mit \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} ab.", // 1602 TIPMISSILES
+    L"Tipp: Behalte die Hitzeanzeige im Auge.|Eine \u00FCberhitzte Waffe feuert erst wieder, wenn sie abgek\u00FChlt ist.", // 1603 TIPHEAT
+    L"Tipp: Dauerfeuer \u00FCberhitzt schneller|als einzeln abgegebene Sch\u00FCsse.", // 1604 TIPOVERHEAT
+    L"Tipp: Gro\u00DFe Gegner haben Schwachstellen.|Finde sie und ziele darauf!", // 1605 TIPWEAKNESS
+    L"Tipp: Manchen Gegnern machen Raketen nichts aus.|Heb sie dir f\u00FCr die Massen auf.", // 1606 TIPRESISTMISSILES
+    L"Tipp: Langsame Waffen treffen h\u00E4rter.|Jeder Schuss muss sitzen.", // 1607 TIPSLOWFIRE
+    L"Tipp: Schl\u00FCssel schalten Extras in deiner Karriere frei.|Schnapp sie dir, bevor sie davonschweben!", // 1608 TIPKEYS
+    L"Tipp: Feuere Hauptwaffe und Satelliten gleichzeitig ab|f\u00FCr doppelten \u00C4rger.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Tipp: Dr\u00FCcke \u001E{ffff00}%s\u001E{000001}, um das Spiel anzuhalten und das Spielmen\u00FC zu \u00F6ffnen.", // 1610 TIPPAUSE
+    L"Tipp: Zerst\u00F6re Container, um Satellitenwaffen freizusetzen.", // 1611 TIPSAFEBOX
+    L"Fliege an Satelliten heran, um sie an dein Raumschiff anzudocken.", // 1612 TIPSATELLITEDOCK
+    L"Feuere Satelliten mit \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} ab.", // 1613 TIPSATELLITEFIRE
+    L"Tipp: Halte \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} gedr\u00FCckt, um deine Satelliten abzufeuern.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Tipp: Bleib in Bewegung!|Die Supernova-Tr\u00FCmmer h\u00F6ren nie auf.", // 1615 TIPSUPERNOVA1
+    L"Tipp: Schie\u00DF dir einen Weg durch die Tr\u00FCmmer,|statt jedem St\u00FCck auszuweichen.", // 1616 TIPSUPERNOVA2
+    L"Tipp: Bleib nahe der Bildschirmmitte,|dann hast du Platz zum Ausweichen.", // 1617 TIPSUPERNOVA3
+    L"Tipp: Geh dem gro\u00DFen Truthahn aus dem Weg|und feuere weiter.", // 1618 TIPSUPERCHICK
+    L"Tipp: Die Scheren der Krabbe sind gepanzert.|Ziele auf den K\u00F6rper!", // 1619 TIPCRAB1
+    L"Tipp: Behalte die Scheren der Krabbe im Auge|und weiche aus, bevor sie zuschnappen.", // 1620 TIPCRAB2
+    L"Tipp: Weiche dem fliegenden Besteck des Kochs aus|und feuere weiter.", // 1621 TIPCHEF1
+    L"Tipp: Der Koch serviert seine Gerichte hei\u00DF.|Bleib in Bewegung!", // 1622 TIPCHEF2
+    L"Tipp: Schie\u00DF dich durch die Hindernisringe,|um den Kern zu erreichen.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"L\u00E4dt...", // 1637 IOS_LOADING
+    L"Abbrechen", // 1638 IOS_CANCEL
+    L"Datenschutz", // 1639 IOS_PRIVACYPOLICY
+    L"Nutzungsbedingungen", // 1640 IOS_TERMSOFUSE
+    L"Hier tippen, um den Spieler zu wechseln.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Tippen zum Fortfahren", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Tipp: Dreh dein Ger\u00E4t ins Querformat", // 1643 IOS_ROTATEDEVICE
+    L"Kein E-Mail-Konto", // 1644 IOS_NOEMAILTITLE
+    L"Bitte richte zuerst ein E-Mail-Konto auf diesem Ger\u00E4t ein.", // 1645 IOS_NOEMAILTEXT
+    L"Keine Netzwerkverbindung. Bitte versuche es sp\u00E4ter erneut.", // 1646 IOS_NONETWORK
+    L"Freunden erz\u00E4hlen", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
+    L"Jetzt bewerten", // 1649 IOS_RATENOW
+    L"Rezension schreiben", // 1650 IOS_REVIEWNOW
+    L"Weitere Spiele", // 1651 IOS_MOREGAMES
     L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Bestenlisten", // 1653 IOS_GAMECENTER
+    L"Spiel zur\u00FCcksetzen", // 1654 IOS_RESETGAME
+    L"Dein gesamter Fortschritt geht verloren!", // 1655 IOS_PROGRESSLOST
+    L"Vorschau", // 1656 IOS_SNEAKPEEK
+    L"Wie geht's weiter?", // 1657 IOS_SEQUELBUTTON
+    L"Demn\u00E4chst:", // 1658 IOS_SEQUELTITLE1
+    L"Das n\u00E4chste Abenteuer", // 1659 IOS_SEQUELTITLE2
+    L"Die Truth\u00E4hne kommen wieder.", // 1660 IOS_SEQUELTEXT1
+    L"Und diesmal bringen sie die So\u00DFe mit.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Bitte warten...", // 1664 IOS_PLEASEWAIT
+    L"Sp\u00E4ter", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Zieh-Empfindlichkeit", // 1674 IOS_SENSITIVITY
+    L"Niedrig", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normal", // 1676 IOS_ENUMSENSITIVITY1
+    L"Hoch", // 1677 IOS_ENUMSENSITIVITY2
+    L"Sehr hoch", // 1678 IOS_ENUMSENSITIVITY3
+    L"Maximal", // 1679 IOS_ENUMSENSITIVITY4
+    L"Tipp: Du kannst die Steuerungsart|in den Optionen \u00E4ndern.", // 1680 CONTROLMETHODCHANGE
+    L"Steuerungsart", // 1681 CONTROLMETHOD
+    L"Ber\u00FChren", // 1682 ENUMCONTROLMETHOD0
+    L"Ziehen", // 1683 ENUMCONTROLMETHOD1
+    L"Dein Raumschiff folgt deinem Finger auf dem Bildschirm.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Dein Raumschiff ahmt deine Ziehbewegungen nach,|folgt aber nicht deinem Finger.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Feuermodus", // 1686 FIRINGMETHOD
+    L"Automatisch", // 1687 ENUMFIRINGMETHOD0
+    L"Feuerknopf (links)", // 1688 ENUMFIRINGMETHOD1
+    L"Feuerknopf (rechts)", // 1689 ENUMFIRINGMETHOD2
+    L"Zwei Finger", // 1690 ENUMFIRINGMETHOD3
+    L"Beim Ber\u00FChren des Bildschirms wird automatisch gefeuert.|Schneller feuern durch wiederholtes Tippen.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Dr\u00FCcke den Knopf auf dem Bildschirm, um zu feuern.|Schneller feuern durch wiederholtes Tippen.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Dr\u00FCcke den Knopf auf dem Bildschirm, um zu feuern.|Schneller feuern durch wiederholtes Tippen.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Ber\u00FChre den Bildschirm mit einem zweiten Finger, um zu feuern.|Schneller feuern durch wiederholtes Tippen.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Tipp: Sammle Essen, um Raketen zu verdienen.|Tippe auf den Raketenknopf, um eine abzufeuern.", // 1695 IOS_TIPMISSILES
+    L"Tipp: Tippe auf den Bildschirm f\u00FCr Einzelsch\u00FCsse|oder lass den Finger darauf f\u00FCr Dauerfeuer.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
