@@ -461,7 +461,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Fertig", // 454 FINISH
     L"\u000D  Hilfe", // 455 HELP
     L"\u0002  Beenden", // 456 QUIT
-    L"Starte...", // 457 STARTINGDOTS
+    L"Wird gestartet...", // 457 STARTINGDOTS
     L"Verbunden.", // 458 CONNECTED
     L"Fehlgeschlagen.", // 459 FAILED
     L"Erfolgreich.", // 460 SUCCESS

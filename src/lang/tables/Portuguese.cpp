@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"DESCONHECIDO", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L"-", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"Retrocesso", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"q", // 29 DIK_Q
     L"w", // 30 DIK_W
@@ -71,10 +71,10 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Shift direito", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
+    L"Espa\u00E7o", // 70 DIK_SPACE
     L"Caps Lock", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
@@ -114,339 +114,339 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"FAIXA ANTERIOR", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"SUBLINHADO", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
+    L"SEM ETIQUETA", // 117 DIK_UNLABELED
+    L"FAIXA SEGUINTE", // 118 DIK_NEXTTRACK
     L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"Ctrl direito", // 120 DIK_RCONTROL
+    L"SEM SOM", // 121 DIK_MUTE
+    L"CALCULADORA", // 122 DIK_CALCULATOR
+    L"REPRODUZIR/PAUSA", // 123 DIK_PLAYPAUSE
+    L"PARAR MULTIM\u00C9DIA", // 124 DIK_MEDIASTOP
+    L"BAIXAR VOLUME", // 125 DIK_VOLUMEDOWN
+    L"AUMENTAR VOLUME", // 126 DIK_VOLUMEUP
+    L"P\u00C1GINA INICIAL", // 127 DIK_WEBHOME
+    L"NUM V\u00CDRGULA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
     L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"Alt direito", // 131 DIK_RMENU
+    L"Pausa", // 132 DIK_PAUSE
+    L"In\u00EDcio", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"P\u00E1gina acima", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fim", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"P\u00E1gina abaixo", // 140 DIK_NEXT
+    L"Inserir", // 141 DIK_INSERT
+    L"Eliminar", // 142 DIK_DELETE
+    L"Windows esquerdo", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
-    L"Afghanistan", // 203 COUNTRYAF
-    L"Albania", // 204 COUNTRYAL
-    L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Aplica\u00E7\u00E3o", // 145 DIK_APPS
+    L"ENERGIA", // 146 DIK_POWER
+    L"SUSPENDER", // 147 DIK_SLEEP
+    L"ACORDAR", // 148 DIK_WAKE
+    L"PESQUISA WEB", // 149 DIK_WEBSEARCH
+    L"FAVORITOS WEB", // 150 DIK_WEBFAVORITES
+    L"ATUALIZAR WEB", // 151 DIK_WEBREFRESH
+    L"PARAR WEB", // 152 DIK_WEBSTOP
+    L"AVAN\u00C7AR WEB", // 153 DIK_WEBFORWARD
+    L"RECUAR WEB", // 154 DIK_WEBBACK
+    L"O MEU COMPUTADOR", // 155 DIK_MYCOMPUTER
+    L"CORREIO", // 156 DIK_MAIL
+    L"SELECIONAR MULTIM\u00C9DIA", // 157 DIK_MEDIASELECT
+    L"JOY CIMA", // 158 DIK_JOYUP
+    L"JOY BAIXO", // 159 DIK_JOYDOWN
+    L"JOY ESQUERDA", // 160 DIK_JOYLEFT
+    L"JOY DIREITA", // 161 DIK_JOYRIGHT
+    L"JOYBOT\u00C3O0", // 162 DIK_JOYBUTTON0
+    L"JOYBOT\u00C3O1", // 163 DIK_JOYBUTTON1
+    L"JOYBOT\u00C3O2", // 164 DIK_JOYBUTTON2
+    L"JOYBOT\u00C3O3", // 165 DIK_JOYBUTTON3
+    L"JOYBOT\u00C3O4", // 166 DIK_JOYBUTTON4
+    L"JOYBOT\u00C3O5", // 167 DIK_JOYBUTTON5
+    L"JOYBOT\u00C3O6", // 168 DIK_JOYBUTTON6
+    L"JOYBOT\u00C3O7", // 169 DIK_JOYBUTTON7
+    L"JOYBOT\u00C3O8", // 170 DIK_JOYBUTTON8
+    L"JOYBOT\u00C3O9", // 171 DIK_JOYBUTTON9
+    L"JOYBOT\u00C3O10", // 172 DIK_JOYBUTTON10
+    L"JOYBOT\u00C3O11", // 173 DIK_JOYBUTTON11
+    L"JOYBOT\u00C3O12", // 174 DIK_JOYBUTTON12
+    L"JOYBOT\u00C3O13", // 175 DIK_JOYBUTTON13
+    L"JOYBOT\u00C3O14", // 176 DIK_JOYBUTTON14
+    L"JOYBOT\u00C3O15", // 177 DIK_JOYBUTTON15
+    L"JOYBOT\u00C3O16", // 178 DIK_JOYBUTTON16
+    L"JOYBOT\u00C3O17", // 179 DIK_JOYBUTTON17
+    L"JOYBOT\u00C3O18", // 180 DIK_JOYBUTTON18
+    L"JOYBOT\u00C3O19", // 181 DIK_JOYBUTTON19
+    L"JOYBOT\u00C3O20", // 182 DIK_JOYBUTTON20
+    L"JOYBOT\u00C3O21", // 183 DIK_JOYBUTTON21
+    L"JOYBOT\u00C3O22", // 184 DIK_JOYBUTTON22
+    L"JOYBOT\u00C3O23", // 185 DIK_JOYBUTTON23
+    L"JOYBOT\u00C3O24", // 186 DIK_JOYBUTTON24
+    L"JOYBOT\u00C3O25", // 187 DIK_JOYBUTTON25
+    L"JOYBOT\u00C3O26", // 188 DIK_JOYBUTTON26
+    L"JOYBOT\u00C3O27", // 189 DIK_JOYBUTTON27
+    L"JOYBOT\u00C3O28", // 190 DIK_JOYBUTTON28
+    L"JOYBOT\u00C3O29", // 191 DIK_JOYBUTTON29
+    L"JOYBOT\u00C3O30", // 192 DIK_JOYBUTTON30
+    L"JOYBOT\u00C3O31", // 193 DIK_JOYBUTTON31
+    L"RATO CIMA", // 194 DIK_MOUSEUP
+    L"RATO BAIXO", // 195 DIK_MOUSEDOWN
+    L"RATO ESQUERDA", // 196 DIK_MOUSELEFT
+    L"RATO DIREITA", // 197 DIK_MOUSERIGHT
+    L"BOT\u00C3O DO RATO 0", // 198 DIK_MOUSEBUTTON0
+    L"BOT\u00C3O DO RATO 1", // 199 DIK_MOUSEBUTTON1
+    L"BOT\u00C3O DO RATO 2", // 200 DIK_MOUSEBUTTON2
+    L"BOT\u00C3O DO RATO 3", // 201 DIK_MOUSEBUTTON3
+    L"n\u00E3o especificado", // 202 COUNTRYNONE
+    L"Afeganist\u00E3o", // 203 COUNTRYAF
+    L"Alb\u00E2nia", // 204 COUNTRYAL
+    L"Arg\u00E9lia", // 205 COUNTRYDZ
+    L"Samoa Americana", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Ant\u00E1rtida", // 210 COUNTRYAQ
+    L"Ant\u00EDgua e Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
-    L"Armenia", // 213 COUNTRYAM
+    L"Arm\u00E9nia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
-    L"Australia", // 215 COUNTRYAU
-    L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Austr\u00E1lia", // 215 COUNTRYAU
+    L"\u00C1ustria", // 216 COUNTRYAT
+    L"Azerbaij\u00E3o", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bar\u00E9m", // 219 COUNTRYBH
+    L"Bangladeche", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Bielor\u00FAssia", // 222 COUNTRYBY
+    L"B\u00E9lgica", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
-    L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
-    L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
-    L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
-    L"Bulgaria", // 235 COUNTRYBG
+    L"Benim", // 225 COUNTRYBJ
+    L"Bermudas", // 226 COUNTRYBM
+    L"But\u00E3o", // 227 COUNTRYBT
+    L"Bol\u00EDvia", // 228 COUNTRYBO
+    L"B\u00F3snia e Herzegovina", // 229 COUNTRYBA
+    L"Botsuana", // 230 COUNTRYBW
+    L"Ilha Bouvet", // 231 COUNTRYBV
+    L"Brasil", // 232 COUNTRYBR
+    L"Territ\u00F3rio Brit\u00E2nico do Oceano \u00CDndico", // 233 COUNTRYIO
+    L"Brunei", // 234 COUNTRYBN
+    L"Bulg\u00E1ria", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
-    L"Canada", // 240 COUNTRYCA
+    L"Camboja", // 238 COUNTRYKH
+    L"Camar\u00F5es", // 239 COUNTRYCM
+    L"Canad\u00E1", // 240 COUNTRYCA
     L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
+    L"Ilhas Caim\u00E3o", // 242 COUNTRYKY
+    L"Rep\u00FAblica Centro-Africana", // 243 COUNTRYCF
+    L"Chade", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Ilha Natal", // 247 COUNTRYCX
+    L"Ilhas Cocos", // 248 COUNTRYCC
+    L"Col\u00F4mbia", // 249 COUNTRYCO
+    L"Comores", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Congo, Rep\u00FAblica Democr\u00E1tica do", // 252 COUNTRYCD
+    L"Ilhas Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Costa do Marfim", // 255 COUNTRYCI
+    L"Cro\u00E1cia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
+    L"Chipre", // 258 COUNTRYCY
+    L"Ch\u00E9quia", // 259 COUNTRYCZ
+    L"Dinamarca", // 260 COUNTRYDK
     L"Djibouti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
-    L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Rep\u00FAblica Dominicana", // 263 COUNTRYDO
+    L"Timor-Leste", // 264 COUNTRYTP
+    L"Equador", // 265 COUNTRYEC
+    L"Egito", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
-    L"Eritrea", // 269 COUNTRYER
-    L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
+    L"Guin\u00E9 Equatorial", // 268 COUNTRYGQ
+    L"Eritreia", // 269 COUNTRYER
+    L"Est\u00F3nia", // 270 COUNTRYEE
+    L"Eti\u00F3pia", // 271 COUNTRYET
+    L"Ilhas Falkland (Malvinas)", // 272 COUNTRYFK
+    L"Ilhas Faro\u00E9", // 273 COUNTRYFO
     L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
-    L"Gabon", // 281 COUNTRYGA
-    L"Gambia", // 282 COUNTRYGM
-    L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
-    L"Ghana", // 285 COUNTRYGH
+    L"Finl\u00E2ndia", // 275 COUNTRYFI
+    L"Fran\u00E7a", // 276 COUNTRYFR
+    L"Fran\u00E7a Metropolitana", // 277 COUNTRYFX
+    L"Guiana Francesa", // 278 COUNTRYGF
+    L"Polin\u00E9sia Francesa", // 279 COUNTRYPF
+    L"Territ\u00F3rios Franceses do Sul", // 280 COUNTRYTF
+    L"Gab\u00E3o", // 281 COUNTRYGA
+    L"G\u00E2mbia", // 282 COUNTRYGM
+    L"Ge\u00F3rgia", // 283 COUNTRYGE
+    L"Alemanha", // 284 COUNTRYDE
+    L"Gana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
-    L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Gr\u00E9cia", // 287 COUNTRYGR
+    L"Gronel\u00E2ndia", // 288 COUNTRYGL
+    L"Granada", // 289 COUNTRYGD
+    L"Guadalupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
-    L"Guinea", // 293 COUNTRYGN
-    L"Guinea-Bissau", // 294 COUNTRYGW
-    L"Guyana", // 295 COUNTRYGY
+    L"Guin\u00E9", // 293 COUNTRYGN
+    L"Guin\u00E9-Biss\u00E1u", // 294 COUNTRYGW
+    L"Guiana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Ilha Heard e Ilhas McDonald", // 297 COUNTRYHM
+    L"Santa S\u00E9 (Estado da Cidade do Vaticano)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
-    L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
-    L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Hungria", // 301 COUNTRYHU
+    L"Isl\u00E2ndia", // 302 COUNTRYIS
+    L"\u00CDndia", // 303 COUNTRYIN
+    L"Indon\u00E9sia", // 304 COUNTRYID
+    L"Ir\u00E3o", // 305 COUNTRYIR
+    L"Iraque", // 306 COUNTRYIQ
+    L"Irlanda", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
+    L"It\u00E1lia", // 309 COUNTRYIT
     L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Jap\u00E3o", // 311 COUNTRYJP
+    L"Jord\u00E2nia", // 312 COUNTRYJO
+    L"Cazaquist\u00E3o", // 313 COUNTRYKZ
+    L"Qu\u00E9nia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Coreia do Norte", // 316 COUNTRYKP
+    L"Coreia do Sul", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Quirguist\u00E3o", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
-    L"Lesotho", // 323 COUNTRYLS
-    L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Let\u00F3nia", // 321 COUNTRYLV
+    L"L\u00EDbano", // 322 COUNTRYLB
+    L"Lesoto", // 323 COUNTRYLS
+    L"Lib\u00E9ria", // 324 COUNTRYLR
+    L"L\u00EDbia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
-    L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
-    L"Madagascar", // 331 COUNTRYMG
+    L"Litu\u00E2nia", // 327 COUNTRYLT
+    L"Luxemburgo", // 328 COUNTRYLU
+    L"Macau", // 329 COUNTRYMO
+    L"Maced\u00F3nia do Norte", // 330 COUNTRYMK
+    L"Madag\u00E1scar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Mal\u00E1sia", // 333 COUNTRYMY
+    L"Maldivas", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
-    L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Ilhas Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
+    L"Maurit\u00E2nia", // 339 COUNTRYMR
+    L"Maur\u00EDcia", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
-    L"Monaco", // 345 COUNTRYMC
-    L"Mongolia", // 346 COUNTRYMN
-    L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
-    L"Namibia", // 351 COUNTRYNA
+    L"M\u00E9xico", // 342 COUNTRYMX
+    L"Micron\u00E9sia, Estados Federados da", // 343 COUNTRYFM
+    L"Mold\u00E1via", // 344 COUNTRYMD
+    L"M\u00F3naco", // 345 COUNTRYMC
+    L"Mong\u00F3lia", // 346 COUNTRYMN
+    L"Monserrate", // 347 COUNTRYMS
+    L"Marrocos", // 348 COUNTRYMA
+    L"Mo\u00E7ambique", // 349 COUNTRYMZ
+    L"Birm\u00E2nia", // 350 COUNTRYMM
+    L"Nam\u00EDbia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
-    L"Nicaragua", // 358 COUNTRYNI
-    L"Niger", // 359 COUNTRYNE
-    L"Nigeria", // 360 COUNTRYNG
+    L"Pa\u00EDses Baixos", // 354 COUNTRYNL
+    L"Antilhas Holandesas", // 355 COUNTRYAN
+    L"Nova Caled\u00F3nia", // 356 COUNTRYNC
+    L"Nova Zel\u00E2ndia", // 357 COUNTRYNZ
+    L"Nicar\u00E1gua", // 358 COUNTRYNI
+    L"N\u00EDger", // 359 COUNTRYNE
+    L"Nig\u00E9ria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
-    L"Oman", // 365 COUNTRYOM
-    L"Pakistan", // 366 COUNTRYPK
+    L"Ilha Norfolk", // 362 COUNTRYNF
+    L"Ilhas Marianas do Norte", // 363 COUNTRYMP
+    L"Noruega", // 364 COUNTRYNO
+    L"Om\u00E3", // 365 COUNTRYOM
+    L"Paquist\u00E3o", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
-    L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
-    L"Paraguay", // 370 COUNTRYPY
+    L"Panam\u00E1", // 368 COUNTRYPA
+    L"Papua Nova Guin\u00E9", // 369 COUNTRYPG
+    L"Paraguai", // 370 COUNTRYPY
     L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Filipinas", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"Pol\u00F3nia", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
-    L"Puerto Rico", // 376 COUNTRYPR
-    L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Porto Rico", // 376 COUNTRYPR
+    L"Catar", // 377 COUNTRYQA
+    L"Ilha Reuni\u00E3o", // 378 COUNTRYRE
+    L"Rom\u00E9nia", // 379 COUNTRYRO
+    L"Federa\u00E7\u00E3o Russa", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"S\u00E3o Crist\u00F3v\u00E3o e Nevis", // 382 COUNTRYKN
+    L"Santa L\u00FAcia", // 383 COUNTRYLC
+    L"S\u00E3o Vicente e Granadinas", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"S\u00E3o Tom\u00E9 e Pr\u00EDncipe", // 387 COUNTRYST
+    L"Ar\u00E1bia Saudita", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
-    L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
-    L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Serra Leoa", // 391 COUNTRYSL
+    L"Singapura", // 392 COUNTRYSG
+    L"Eslov\u00E1quia", // 393 COUNTRYSK
+    L"Eslov\u00E9nia", // 394 COUNTRYSI
+    L"Ilhas Salom\u00E3o", // 395 COUNTRYSB
+    L"Som\u00E1lia", // 396 COUNTRYSO
+    L"\u00C1frica do Sul", // 397 COUNTRYZA
+    L"Ilhas Ge\u00F3rgia do Sul e Sandwich do Sul", // 398 COUNTRYGS
+    L"Espanha", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
-    L"Sudan", // 403 COUNTRYSD
+    L"Santa Helena, Ascens\u00E3o e Trist\u00E3o da Cunha", // 401 COUNTRYSH
+    L"Saint Pierre e Miquelon", // 402 COUNTRYPM
+    L"Sud\u00E3o", // 403 COUNTRYSD
     L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
-    L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Svalbard e Jan Mayen", // 405 COUNTRYSJ
+    L"Suazil\u00E2ndia", // 406 COUNTRYSZ
+    L"Su\u00E9cia", // 407 COUNTRYSE
+    L"Su\u00ED\u00E7a", // 408 COUNTRYCH
+    L"S\u00EDria", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
-    L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Tajiquist\u00E3o", // 411 COUNTRYTJ
+    L"Tanz\u00E2nia", // 412 COUNTRYTZ
+    L"Tail\u00E2ndia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
-    L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Trindade e Tobago", // 417 COUNTRYTT
+    L"Tun\u00EDsia", // 418 COUNTRYTN
+    L"Turquia", // 419 COUNTRYTR
+    L"Turquemenist\u00E3o", // 420 COUNTRYTM
+    L"Ilhas Turcas e Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
-    L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Ucr\u00E2nia", // 424 COUNTRYUA
+    L"Emirados \u00C1rabes Unidos", // 425 COUNTRYAE
+    L"Reino Unido", // 426 COUNTRYGB
+    L"Estados Unidos", // 427 COUNTRYUS
+    L"Ilhas Menores Distantes dos Estados Unidos", // 428 COUNTRYUM
+    L"Uruguai", // 429 COUNTRYUY
+    L"Uzbequist\u00E3o", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
-    L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
-    L"Yemen", // 438 COUNTRYYE
-    L"Serbia", // 439 COUNTRYRS
+    L"Vietname", // 433 COUNTRYVN
+    L"Ilhas Virgens, Brit\u00E2nicas", // 434 COUNTRYVG
+    L"Ilhas Virgens, Estados Unidos", // 435 COUNTRYVI
+    L"Wallis e Futuna", // 436 COUNTRYWF
+    L"Saara Ocidental", // 437 COUNTRYEH
+    L"I\u00E9men", // 438 COUNTRYYE
+    L"S\u00E9rvia", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
-    L"Zambia", // 441 COUNTRYZM
-    L"Zimbabwe", // 442 COUNTRYZW
+    L"Z\u00E2mbia", // 441 COUNTRYZM
+    L"Zimb\u00E1bue", // 442 COUNTRYZW
     L"Are you sure?", // 443 CONFIRM
     L"Yes", // 444 YES
     L"No", // 445 NO
