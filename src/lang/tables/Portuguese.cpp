@@ -447,404 +447,404 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Montenegro", // 440 COUNTRYME
     L"Z\u00E2mbia", // 441 COUNTRYZM
     L"Zimb\u00E1bue", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"Tens a certeza?", // 443 CONFIRM
+    L"Sim", // 444 YES
+    L"N\u00E3o", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Conclu\u00EDdo", // 447 DONE
+    L"Aplicar", // 448 APPLY
+    L"N\u00E3o", // 449 OFF
+    L"Sim", // 450 ON
+    L"\u0009  Voltar", // 451 BACK
+    L"Seguinte  \u000A", // 452 NEXT
+    L"\u0002  Cancelar", // 453 CANCEL
+    L"Concluir", // 454 FINISH
+    L"\u000D  Ajuda", // 455 HELP
+    L"\u0002  Sair", // 456 QUIT
+    L"A iniciar...", // 457 STARTINGDOTS
+    L"Ligado.", // 458 CONNECTED
+    L"Falhou.", // 459 FAILED
+    L"Sucesso.", // 460 SUCCESS
+    L"Conclu\u00EDdo.", // 461 DONEDOT
+    L"Parar.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Esta funcionalidade ainda n\u00E3o foi desbloqueada", // 464 FEATURELOCKED
+    L"Jogadores", // 465 PLAYERS
+    L"Clica aqui para mudar de jogador.", // 466 CLICKTOCHANGEPLAYERS
+    L"Escreve o teu nome:", // 467 ENTERYOURNAME
+    L"Ol\u00E1, %s!", // 468 HELLO
+    L"Novo", // 469 ADDPLAYER
+    L"Apagar", // 470 DELETEPLAYER
+    L"Salvar o Mundo", // 471 STARTGAME
+    L"Galeria da Fama", // 472 HIGHSCORES
+    L"Op\u00E7\u00F5es", // 473 OPTIONS
+    L"Op\u00E7\u00F5es...", // 474 OPTIONSDOTS
+    L"Site", // 475 WEBSITE
+    L"Visita o site da Quillmere (o jogo vai fechar)", // 476 WEBSITEHINT
+    L"Jogabilidade", // 477 GAMEPLAY
+    L"Permitir batota", // 478 ALLOWCHEATS
+    L"Ativa as teclas de batota durante o jogo", // 479 ALLOWCHEATSHINT
+    L"Ajuda no jogo", // 480 TUTORIAL
+    L"Mostra instru\u00E7\u00F5es e dicas enquanto jogas", // 481 TUTORIALHINT
+    L"Permitir parceiro", // 482 ALLOWWINGMAN
+    L"Permite que Zuz Uvaz te ajude na tua miss\u00E3o", // 483 ALLOWWINGMANHINT
+    L"Sat\u00E9lites autom\u00E1ticos", // 484 SATELLITEAUTOFIRE
+    L"Os sat\u00E9lites disparam juntamente com a tua arma principal", // 485 SATELLITEAUTOFIREHINT
+    L"Gr\u00E1ficos", // 486 GRAPHICS
+    L"Detalhe", // 487 DETAIL
+    L"Controla a quantidade de detalhe gr\u00E1fico e de efeitos especiais", // 488 DETAILHINT
+    L"Baixo", // 489 ENUMDETAIL0
+    L"Alto", // 490 ENUMDETAIL1
+    L"Op\u00E7\u00F5es avan\u00E7adas", // 491 ADVANCEDOPTIONS
+    L"Modo de v\u00EDdeo", // 492 VIDEOMODE
+    L"Resolu\u00E7\u00E3o do ecr\u00E3", // 493 VIDEOMODEHINT
+    L"Ecr\u00E3 inteiro", // 494 FULLSCREEN
+    L"Jogar em ecr\u00E3 inteiro ou numa janela", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Mant\u00E9m a propor\u00E7\u00E3o original da imagem do jogo", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Sincroniza\u00E7\u00E3o vertical: imagem mais lenta, mas mais suave", // 499 VSYNCHINT
+    L"FPS m\u00E1ximo", // 500 MAXIMUMFPS
+    L"Limita o n\u00FAmero de imagens desenhadas por segundo", // 501 MAXIMUMFPSHINT
+    L"Filtro bilinear", // 502 BILINEARFILTER
+    L"Ativa a filtragem bilinear de texturas", // 503 BILINEARFILTERHINT
+    L"Mostrar FPS", // 504 SHOWFPS
+    L"Mostra no ecr\u00E3 um contador de imagens por segundo", // 505 SHOWFPSHINT
+    L"Som", // 506 SOUND
+    L"Qualidade de \u00E1udio", // 507 SOUNDQUALITY
+    L"Qualidade geral do som (requer rein\u00EDcio)", // 508 SOUNDQUALITYHINT
+    L"Baixa", // 509 ENUMSOUNDQUALITY0
+    L"Alta", // 510 ENUMSOUNDQUALITY1
+    L"Muito alta", // 511 ENUMSOUNDQUALITY2
+    L"Volume do som", // 512 SOUNDVOLUME
+    L"Volume da m\u00FAsica", // 513 MUSICVOLUME
+    L"M\u00FAsica no jogo", // 514 INGAMEMUSIC
+    L"Ativa a m\u00FAsica enquanto jogas", // 515 INGAMEMUSICHINT
+    L"Silenciar \u00E1udio", // 516 MUTEAUDIO
+    L"Silencia por completo todos os sons e a m\u00FAsica", // 517 MUTEAUDIOHINT
+    L"Controlos", // 518 CONTROLS
+    L"Prime a nova tecla ou bot\u00E3o do joystick para este controlo", // 519 CONTROLSHINT
+    L"Mover para cima", // 520 CONTROLSUP
+    L"Mover para baixo", // 521 CONTROLSDOWN
+    L"Mover para a esquerda", // 522 CONTROLSLEFT
+    L"Mover para a direita", // 523 CONTROLSRIGHT
+    L"Disparo principal", // 524 CONTROLSFIRE
+    L"Disparo dos sat\u00E9lites", // 525 CONTROLSALTFIRE
+    L"M\u00EDssil", // 526 CONTROLSMISSILE
+    L"Chat no jogo", // 527 CONTROLSCHAT
+    L"Menu do jogo", // 528 CONTROLSINGAMEMENU
+    L"Abre o menu durante o jogo (n\u00E3o pode ser alterado)", // 529 CONTROLSINGAMEMENUHINT
+    L"Trocar bot\u00F5es do rato", // 530 CONTROLSSWAPMOUSE
+    L"Troca os bot\u00F5es esquerdo e direito do rato", // 531 CONTROLSSWAPMOUSEHINT
+    L"Controlos do jogador", // 532 CONTROLS0
+    L"Controlos do jogador...", // 533 CONTROLS0DOTS
+    L"Controlos do jogador 1", // 534 CONTROLS1
+    L"Controlos do jogador 1...", // 535 CONTROLS1DOTS
+    L"Controlos do jogador 2", // 536 CONTROLS2
+    L"Controlos do jogador 2...", // 537 CONTROLS2DOTS
+    L"Paragem de emerg\u00EAncia", // 538 CONTROLSEMERGENCY
+    L"Para de imediato qualquer jogo em curso (n\u00E3o pode ser alterado)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Sensibilidade", // 541 SENSITIVITY
+    L"Escolhe a sensibilidade dos controlos da nave", // 542 SENSITIVITYHINT
+    L"M\u00EDnima", // 543 ENUMSENSITIVITY0
+    L"Baixa", // 544 ENUMSENSITIVITY1
+    L"M\u00E9dia", // 545 ENUMSENSITIVITY2
+    L"Alta", // 546 ENUMSENSITIVITY3
+    L"M\u00E1xima", // 547 ENUMSENSITIVITY4
+    L"Escolhe o bot\u00E3o do rato a usar", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clique esquerdo", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clique direito", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clique do meio", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Teclado", // 552 DEVICE_KEYBOARD
+    L"Rato", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
-    L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
-    L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Comando", // 555 DEVICE_GAMEPAD
+    L"Ecr\u00E3 t\u00E1til", // 556 DEVICE_TOUCHSCREEN
+    L"Idioma", // 557 CHANGELANGUAGE
+    L"Reinicia o jogo|e escolhe o teu novo idioma.", // 558 CHANGELANGUAGETEXT
+    L"Voo a solo", // 559 LOCALGAME
+    L"Enfrenta os perus a solo neste computador.", // 560 LOCALGAMETEXT
+    L"Voar com um parceiro", // 561 DOUBLEGAME
+    L"Dois pilotos partilham este computador e a gl\u00F3ria.", // 562 DOUBLEGAMETEXT
+    L"Multijogador local", // 563 LANGAME
+    L"At\u00E9 quatro pilotos na tua rede local.", // 564 LANGAMETEXT
+    L"Multijogador com amigos", // 565 INTERNETPRIVATEGAME
+    L"Encontra os teus amigos na Internet com uma palavra-chave comum.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multijogador na Internet", // 567 INTERNETGAME
+    L"Junta-te a pilotos de todo o mundo.", // 568 INTERNETGAMETEXT
+    L"Reprodu\u00E7\u00E3o", // 569 PLAYBACKGAME
+    L"Volta a ver um jogo em rede gravado.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"RDIS", // 572 ENUMNETCONNECTIONTYPE1
+    L"Cabo/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Curto", // 575 ENUMNETRANGE0
+    L"M\u00E9dio", // 576 ENUMNETRANGE1
+    L"Longo", // 577 ENUMNETRANGE2
+    L"Novato", // 578 ENUMDIFFICULTY0
+    L"Veterano", // 579 ENUMDIFFICULTY1
+    L"Her\u00F3i Superestrela", // 580 ENUMDIFFICULTY2
+    L"Ideal para novatos acabados de sair da academia de her\u00F3is", // 581 DIFFICULTY0HINT
+    L"S\u00F3 recomendado para ca\u00E7adores de perus experientes", // 582 DIFFICULTY1HINT
+    L"Para pilotos que comem perus ao pequeno-almo\u00E7o", // 583 DIFFICULTY2HINT
+    L"Assistente de rede", // 584 NETWORKWIZARD
+    L"Assistente de rede...", // 585 NETWORKWIZARDDOTS
+    L"Este assistente vai ajudar-te a configurar a tua rede.", // 586 NETTESTINTRO1
+    L"A tua liga\u00E7\u00E3o \u00E0 Internet vai agora ser testada.", // 587 NETTESTINTRO2
+    L"Se a tua firewall perguntar,", // 588 NETTESTINTRO3
+    L"permite o acesso \u00E0 Internet.", // 589 NETTESTINTRO4
+    L"Testar numa janela", // 590 RUNTESTONDESKTOP
+    L"Executa o jogo numa janela durante o teste (recomendado)", // 591 RUNTESTONDESKTOPHINT
+    L"O teste de liga\u00E7\u00E3o foi bem-sucedido.", // 592 NETTESTSUCCESS
+    L"Podes continuar, mas algumas fun\u00E7\u00F5es de rede n\u00E3o v\u00E3o estar dispon\u00EDveis.", // 593 NETTESTFAIL1
+    L"Teste de velocidade", // 594 FPSTESTTITLE
+    L"A velocidade do teu computador est\u00E1 a ser medida.", // 595 FPSTESTINTRO1
+    L"Aguarda...", // 596 FPSTESTINTRO2
+    L"M\u00E9dia de imagens por segundo: %.1lf", // 597 FPSTESTRESULT
+    L"O teu computador n\u00E3o \u00E9 r\u00E1pido o suficiente para jogos em rede.", // 598 FPSTESTFAIL1
+    L"Precisas de pelo menos %.0lf imagens por segundo.", // 599 FPSTESTFAIL2
+    L"Configura\u00E7\u00E3o de rede", // 600 NETCONFIGTITLE
+    L"C\u00F3digo de autoriza\u00E7\u00E3o", // 601 AUTHORIZATIONCODE
+    L"O c\u00F3digo que veio com a tua c\u00F3pia do jogo, se existir", // 602 AUTHORIZATIONCODEHINT
+    L"O teu pa\u00EDs", // 603 SELECTYOURCOUNTRY
+    L"Dica: prime uma letra para saltar diretamente para um pa\u00EDs", // 604 SELECTYOURCOUNTRYHINT
+    L"Liga\u00E7\u00E3o \u00E0 Internet", // 605 NETCONFIGCONNECTION
+    L"Como te ligas \u00E0 Internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"M\u00E1x. jogadores", // 607 NETCONFIGMAXPLAYERS
+    L"N\u00FAmero m\u00E1ximo de jogadores nos jogos em rede", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Para otimizar a tua experi\u00EAncia em rede,", // 609 WORLDMAPHINT1
+    L"clica no mapa para ajustar a tua localiza\u00E7\u00E3o atual", // 610 WORLDMAPHINT2
+    L"Verifica a tua liga\u00E7\u00E3o \u00E0 Internet e tenta novamente.", // 611 CHECKCONNECTION
+    L"Mais op\u00E7\u00F5es...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Mais op\u00E7\u00F5es", // 613 HIGHSCOREOPTIONS
+    L"Enviar pontua\u00E7\u00F5es", // 614 UPLOADSCORES
+    L"Envia as tuas melhores pontua\u00E7\u00F5es para a Galeria da Fama mundial", // 615 UPLOADSCORESHINT
+    L"Enviar carreira", // 616 UPLOADCAREER
+    L"Envia as estat\u00EDsticas da tua carreira para a classifica\u00E7\u00E3o mundial", // 617 UPLOADCAREERHINT
+    L"A enviar, aguarda...", // 618 UPLOADTEXT1
+    L"Os teus resultados chegaram em seguran\u00E7a.", // 619 UPLOADTEXT2
+    L"Obrigado por participares!", // 620 UPLOADTEXT3
+    L"Falhou com o c\u00F3digo de estado: %d", // 621 FAILEDWITHCODE
+    L"Pontua\u00E7\u00F5es mundiais", // 622 WORLDWIDESCORES
+    L"Consulta a Galeria da Fama mundial (o jogo vai fechar)", // 623 WORLDWIDESCORESHINT
+    L"Carreiras mundiais", // 624 WORLDWIDECAREERS
+    L"Consulta a classifica\u00E7\u00E3o mundial de carreiras (o jogo vai fechar)", // 625 WORLDWIDECAREERSHINT
+    L"Repor pontua\u00E7\u00F5es", // 626 RESETSCORES
+    L"Apaga todas as pontua\u00E7\u00F5es m\u00E1ximas", // 627 RESETSCORESHINT
+    L"VIT\u00D3RIA", // 628 HIGHSCOREWON
+    L"Ajuda", // 629 HELPTITLE
+    L"Documenta\u00E7\u00E3o", // 630 DOCUMENTATION
+    L"Consulta a documenta\u00E7\u00E3o do jogo (o jogo vai fechar)", // 631 DOCUMENTATIONHINT
+    L"Ajuda online", // 632 ONLINEHELP
+    L"Ajuda no site da Quillmere (o jogo vai fechar)", // 633 ONLINEHELPHINT
+    L"Relat\u00F3rio de erros", // 634 ERRORREPORTTITLE
+    L"Ups! O jogo teve um problema da \u00FAltima vez.", // 635 ERRORREPORTINTRO1
+    L"Podes enviar-nos um relat\u00F3rio para nos ajudares a corrigi-lo.", // 636 ERRORREPORTINTRO2
+    L"O relat\u00F3rio cont\u00E9m uma captura de ecr\u00E3 e uma grava\u00E7\u00E3o do tr\u00E1fego de rede.", // 637 ERRORREPORTINTRO3
+    L"Enviar o relat\u00F3rio demora s\u00F3 um momento.", // 638 ERRORREPORTWIZARD1
+    L"Mais nada sai do teu computador.", // 639 ERRORREPORTWIZARD2
+    L"A enviar os dados do erro (%s bytes).", // 640 ERRORREPORTUPLOADING
+    L"Aguarda...", // 641 ERRORREPORTPLEASEWAIT
+    L"O servidor est\u00E1 cheio.", // 642 ERRORSERVERISFULL
+    L"Jogo incompat\u00EDvel.", // 643 ERRORINCOMPATIBLEGAME
+    L"Precisas pelo menos da vers\u00E3o %s do jogo (tens a %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"O servidor tem de ter pelo menos a vers\u00E3o %s do jogo (tem a %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Ligado a %s", // 646 CONNECTEDTO
+    L"Desligado de %s", // 647 DISCONNECTEDFROM
+    L"Desligado do servidor.", // 648 QUITDISCONNECTED
+    L"Sa\u00EDda pedida pelo utilizador.", // 649 QUITUSERQUIT
+    L"Fim do jogo.", // 650 QUITGAMEOVER
+    L"Reprodu\u00E7\u00E3o terminada.", // 651 QUITPLAYBACKFINISHED
+    L"Sa\u00EDda de emerg\u00EAncia pedida.", // 652 QUITEMERGENCY
+    L"Sa\u00EDda por motivo desconhecido.", // 653 QUITUNKNOWN
+    L"O jogador '%s' entrou.", // 654 PLAYERJOINED
+    L"O jogador '%s' saiu do jogo.", // 655 PLAYERLEFT
+    L"A convidar mais jogadores...", // 656 INVITINGPLAYERS
+    L"Defini\u00E7\u00F5es do jogo", // 657 NETOPTIONSTITLE
+    L"Dificuldade", // 658 NETOPTIONSDIFFICULTY
+    L"Dificuldade dos jogos que alojas", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Palavra-chave", // 660 NETOPTIONSKEYWORD
+    L"S\u00F3 jogas com jogadores que usem a mesma palavra-chave", // 661 NETOPTIONSKEYWORDHINT
+    L"Alcance da pesquisa", // 662 NETOPTIONSRANGE
+    L"A que dist\u00E2ncia podem estar os jogadores com quem jogas", // 663 NETOPTIONSRANGEHINT
+    L"Ignorar jogos a decorrer", // 664 NETOPTIONSDONOTMATCH
+    L"Aloja sempre um jogo novo em vez de entrar num", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Porta do servidor", // 666 NETOPTIONSFORCEPORT
+    L"A porta de rede onde o teu jogo \u00E9 alojado", // 667 NETOPTIONSFORCEPORTHINT
+    L"Tentar de novo", // 668 TRYAGAIN
+    L"Come\u00E7ar na mesma", // 669 STARTANYWAY
+    L"Erro recebido: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Emparelhado com: %s", // 671 NETMANAGERMATCHEDWITH
+    L"A registar...", // 672 NETMANAGERREGISTERING
+    L"Registo bem-sucedido!", // 673 NETMANAGERREGISTRATIONOK
+    L"O jogo vai ser alojado neste computador.", // 674 NETMANAGERLOCALHOST
+    L"O jogo est\u00E1 alojado remotamente.", // 675 NETMANAGERREMOTEHOST
+    L"\u00C0 espera de jogadores...", // 676 NETMANAGERWAITINGFORMATCH
+    L"\u00C0 espera do cliente remoto...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"A criar o cliente local...", // 678 NETMANAGERCREATELOCAL
+    L"\u00C0 espera que o nosso cliente local se ligue...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Jogar!", // 680 NETMANAGERPLAY
+    L"Tentativa %d: sem resposta.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Experimenta executar de novo o assistente de rede.", // 682 NETMANAGERRUNWIZARD
+    L"N\u00E3o foi encontrado nenhum jogo adequado.", // 683 NETMANAGERNOGAMES1
+    L"Podes esperar aqui por outro jogador", // 684 NETMANAGERNOGAMES2
+    L"ou come\u00E7ar j\u00E1 a jogar e receber outros mais tarde.", // 685 NETMANAGERNOGAMES3
+    L"Sem respostas. A criar o servidor...", // 686 NETMANAGERCREATESERVER
+    L"Os jogos na Internet n\u00E3o est\u00E3o dispon\u00EDveis.|Executa o Assistente de rede|para atualizar o estado.", // 687 NETGAMESUNAVAILABLE
+    L"Jogo a solo", // 688 SOLOTITLE
+    L"Continuar miss\u00E3o", // 689 SOLOCONTINUEGAME
+    L"Continua o teu jogo onde o deixaste.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Come\u00E7a no \u00FAltimo sistema estelar visitado.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Ainda n\u00E3o tens nenhuma miss\u00E3o guardada.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nova miss\u00E3o", // 693 SOLONEWGAME
+    L"AVISO: Todo o progresso existente ser\u00E1 perdido!", // 694 SOLONEWGAMEHINT1
+    L"Escolhe a dificuldade da miss\u00E3o:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere apresenta", // 696 QUILLMEREPRESENTS
+    L"Quillmere apresentou", // 697 QUILLMEREPRESENTED
+    L"FIM", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"H\u00E1 muito tempo, n\u00E3o muito longe daqui,", // 700 INTRO21
+    L"a Terra repeliu a grande invas\u00E3o dos perus.", // 701 INTRO22
+    L"Os invasores foram corridos,", // 702 INTRO33
+    L"as suas frotas espalhadas pelo c\u00E9u,", // 703 INTRO34
+    L"e os habitantes da Terra voltaram", // 704 INTRO35
+    L"ao seu passatempo favorito: comer.", // 705 INTRO36
+    L"Durante anos, os c\u00E9us ficaram calmos.", // 706 INTRO41
+    L"Abriram hamburguerias em todas as luas.", // 707 INTRO42
+    L"Pens\u00E1vamos que os perus tinham desaparecido de vez.", // 708 INTRO43
+    L"Est\u00E1vamos enganados.", // 709 INTRO44
+    L"Tinham ajuda de fora.", // 710 INTRO51
+    L"Algures l\u00E1 fora, algu\u00E9m estava a construir para eles", // 711 INTRO52
+    L"o maior canh\u00E3o de ovos que o universo alguma vez viu.", // 712 INTRO53
+    L"E n\u00E3o tinham piedade.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Agora, s\u00F3 um cockpit se interp\u00F5e entre a Terra", // 716 INTRO61
+    L"e uma omelete muito, muito grande.", // 717 INTRO62
+    L"Aperta o cinto, her\u00F3i.", // 718 INTRO63
+    L"O jantar est\u00E1 servido.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"A minha carreira", // 722 MYCAREER
+    L"Medalhas", // 723 MEDALS
+    L"Medalhas da carreira", // 724 CAREERMEDALS
+    L"Estat\u00EDsticas", // 725 STATISTICS
+    L"Estat\u00EDsticas da carreira", // 726 CAREERSTATISTICS
+    L"Extras", // 727 UNLOCKABLES
+    L"Extras...", // 728 UNLOCKABLESDOTS
+    L"Extras da carreira", // 729 CAREERUNLOCKABLES
+    L"Detalhes...", // 730 DETAILSDOTS
+    L"\u000E Desbloquear", // 731 UNLOCK
+    L"Desbloqueados: %d/%d", // 732 UNLOCKED
+    L"Her\u00F3i Superestrela", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permite escolher o n\u00EDvel mais dif\u00EDcil.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicador de dano", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Mostra o dano causado aos teus inimigos.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicador de pontos", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Mostra os pontos ganhos pelo jogador.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicador de progresso", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Mostra a % de dano causado em cada vaga.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Espeta-Talheres", // 741 UNLOCKABLEFORKWEAPON
+    L"Permite usar a arma supersecreta do garfo.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombas-mina", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lan\u00E7a bombas-mina em vez de m\u00EDsseis.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Espingarda de Plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permite usar a Espingarda de Plasma de \u00ABCrestmoor\u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Metralhadora Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permite usar a Metralhadora Vulcan de \u00ABCrestmoor\u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Doca extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (asa exterior, bombordo).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Doca extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (asa exterior, estibordo).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Doca extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (popa, bombordo).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Doca extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (popa, estibordo).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"A nave de Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Corrida \u00E0s armas", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Todas as armas ficam dispon\u00EDveis logo desde a primeira vaga.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Corrida aos sat\u00E9lites", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Todos os sat\u00E9lites ficam dispon\u00EDveis logo desde a primeira vaga.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Maillots", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Os perus \u00E0s riscas vestem maillots.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Medidor de destrui\u00E7\u00E3o", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Mostra um indicador de destrui\u00E7\u00E3o no cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motor verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Um reator Mr. Fusion alimentado por 42 alqueires de ma\u00E7\u00E3s Granny Smith. O consumo pode variar.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motor laranja", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Oxig\u00E9nio s\u00F3lido hipercomprimido. Campe\u00E3o de vendas em mais de 700 gal\u00E1xias.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motor azul", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energia da fiss\u00E3o nuclear de \u00E1tomos de RnB. Aviso: inalar os gases de escape pode causar melancolia.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Pontua\u00E7\u00E3o da carreira", // 773 STATSCORE
+    L"Tempo de voo", // 774 STATPLAYTIME
+    L"Miss\u00F5es voadas", // 775 STATMISSIONSFLOWN
+    L"Miss\u00F5es conclu\u00EDdas", // 776 STATMISSIONSCOMPLETED
+    L"M\u00EDsseis disparados", // 777 STATMISSILESFIRED
+    L"Vidas perdidas", // 778 STATLIVESLOST
+    L"Chaves apanhadas", // 779 STATKEYSCOLLECTED
+    L"Precis\u00E3o de tiro", // 780 STATSHOTACCURACY
+    L"Power-ups apanhados", // 781 STATPOWERUPSCOLLECTED
+    L"Comida apanhada", // 782 STATFOODCOLLECTED
+    L"Moedas apanhadas", // 783 STATCOINSCOLLECTED
+    L"Taxa de abates", // 784 STATKILLRATIO
+    L"Medalha da Aniquila\u00E7\u00E3o", // 785 MEDALWAVE30MULTIKILL
+    L"Cruz Distinta da Gan\u00E2ncia Verde", // 786 MEDALWAVE90COINS
+    L"Pr\u00E9mio de M\u00E9rito em Pontaria", // 787 MEDALWAVE90ACCURACY
+    L"Medalha do Grande Apetite", // 788 MEDALWAVE90FOOD
+    L"Medalha de Excel\u00EAncia do Ca\u00E7ador de Perus", // 789 MEDALPLANET90KILLRATIO
+    L"Certificado de M\u00E9rito \u00ABOvo Duro\u00BB", // 790 MEDALPLANETNODEATHS
+    L"Medalha de Reconhecimento da Conten\u00E7\u00E3o", // 791 MEDALPLANETNOMISSILES
+    L"Louvor Not\u00E1vel \u00ABSem Ajuda\u00BB", // 792 MEDALPLANETNOSATELLITES
+    L"Pr\u00E9mio Honroso \u00ABOu Corajoso ou Tonto\u00BB", // 793 MEDALPLANETNOPOWERUPS
+    L"Medalha de Louvor da Poupan\u00E7a Exemplar", // 794 MEDALGAMENOMISSILES
+    L"Medalha Excecional \u00ABEx\u00E9rcito de Um S\u00F3\u00BB", // 795 MEDALGAMENOSATELLITES
+    L"Pr\u00E9mio do Maior Ca\u00E7ador de Perus de Todos os Tempos", // 796 MEDALGAMENODEATHS
+    L"Trof\u00E9u de Campanha Her\u00F3i Novato", // 797 MEDALWINDIFFICULTY0
+    L"Trof\u00E9u de Campanha Ca\u00E7ador de Perus Veterano", // 798 MEDALWINDIFFICULTY1
+    L"Trof\u00E9u de Campanha \u00ABComo Perus ao Pequeno-Almo\u00E7o\u00BB", // 799 MEDALWINDIFFICULTY2
+    L"Recompensa por um abate m\u00FAltiplo de 30 ou mais inimigos", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Recompensa por apanhar 90% das moedas numa s\u00F3 vaga", // 801 MEDALWAVE90COINSHINT
+    L"Recompensa por 90% de precis\u00E3o de tiro numa s\u00F3 vaga", // 802 MEDALWAVE90ACCURACYHINT
+    L"Recompensa por apanhar 90% da comida numa s\u00F3 vaga", // 803 MEDALWAVE90FOODHINT
+    L"Recompensa por 90% de taxa de abates num s\u00F3 sistema estelar", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Recompensa por n\u00E3o morrer nenhuma vez num sistema estelar", // 805 MEDALPLANETNODEATHSHINT
+    L"Recompensa por n\u00E3o usar m\u00EDsseis num sistema estelar inteiro", // 806 MEDALPLANETNOMISSILESHINT
+    L"Recompensa por n\u00E3o usar sat\u00E9lites num sistema estelar inteiro", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Recompensa por n\u00E3o usar power-ups num sistema estelar inteiro", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Recompensa por completar uma miss\u00E3o inteira sem usar m\u00EDsseis", // 809 MEDALGAMENOMISSILESHINT
+    L"Recompensa por completar uma miss\u00E3o inteira sem usar sat\u00E9lites", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Recompensa por completar uma miss\u00E3o inteira sem morrer uma \u00FAnica vez", // 811 MEDALGAMENODEATHSHINT
+    L"Recompensa por completar uma miss\u00E3o no n\u00EDvel de dificuldade Novato", // 812 MEDALWINDIFFICULTY0HINT
+    L"Recompensa por completar uma miss\u00E3o no n\u00EDvel de dificuldade Veterano", // 813 MEDALWINDIFFICULTY1HINT
+    L"Recompensa por completar uma miss\u00E3o no n\u00EDvel de dificuldade Her\u00F3i Superestrela", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UM BANQUETE ENTRE AS ESTRELAS", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere e a equipa PV7 Emberfeast. Todos os direitos reservados.", // 817 COPYRIGHT
+    L"Cr\u00E9ditos", // 818 CREDITS
+    L"Design do jogo,", // 819 CREDITS1A1
+    L"programa\u00E7\u00E3o", // 820 CREDITS1A2
+    L"e arte", // 821 CREDITS1A3
+    L"A equipa PV7 Emberfeast", // 822 CREDITS1B
+    L"M\u00FAsica", // 823 CREDITS2A
+    L"A cozinha sonora da Quillmere", // 824 CREDITS2B1
+    L"Cada nota cozinhada em c\u00F3digo", // 825 CREDITS2B2
+    L"Pesquisa", // 826 CREDITS3A
+    L"Muitos, muitos hamb\u00FArgueres", // 827 CREDITS3B
+    L"Log\u00EDstica", // 828 CREDITS4A
+    L"As m\u00E1quinas de compila\u00E7\u00E3o, dia e noite", // 829 CREDITS4B
+    L"Localiza\u00E7\u00E3o", // 830 CREDITS5A
+    L"Franc\u00EAs: a equipa de tradu\u00E7\u00E3o", // 831 CREDITS5B1
+    L"Alem\u00E3o: a equipa de tradu\u00E7\u00E3o", // 832 CREDITS5B2
+    L"Italiano: a equipa de tradu\u00E7\u00E3o", // 833 CREDITS5B3
+    L"Espanhol: a equipa de tradu\u00E7\u00E3o", // 834 CREDITS5B4
+    L"Russo: a equipa de tradu\u00E7\u00E3o", // 835 CREDITS5B5
+    L"Hebraico: a equipa de tradu\u00E7\u00E3o", // 836 CREDITS5B6
+    L"Grego: a equipa de tradu\u00E7\u00E3o", // 837 CREDITS5B7
+    L"Romeno: a equipa de tradu\u00E7\u00E3o", // 838 CREDITS5B8
+    L"Portugu\u00EAs: a equipa de tradu\u00E7\u00E3o", // 839 CREDITS5B9
+    L"Polaco: a equipa de tradu\u00E7\u00E3o", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Agradecimentos especiais", // 851 CREDITS6A
+    L"A todos os que alguma vez pediram batatas fritas extra", // 852 CREDITS6B
+    L"Controlo de qualidade", // 853 CREDITS10A
+    L"Os conjuntos de testes autom\u00E1ticos", // 854 CREDITS10B00
+    L"O verificador de lockstep", // 855 CREDITS10B01
+    L"As compila\u00E7\u00F5es com sanitizers", // 856 CREDITS10B02
+    L"A quinta de fuzzing", // 857 CREDITS10B03
+    L"Os jogos em rede gravados", // 858 CREDITS10B04
+    L"Os controladores de benchmark", // 859 CREDITS10B05
+    L"O dispositivo gr\u00E1fico sem ecr\u00E3", // 860 CREDITS10B06
+    L"O misturador de \u00E1udio silencioso", // 861 CREDITS10B07
+    L"O teclado automatizado", // 862 CREDITS10B08
+    L"A rede local emulada", // 863 CREDITS10B09
+    L"Cadete \u00ABCoxa\u00BB", // 864 CREDITS10B10
+    L"Alferes \u00ABF\u00FArcula\u00BB", // 865 CREDITS10B11
+    L"Tenente \u00ABMi\u00FAdos\u00BB", // 866 CREDITS10B12
+    L"Capit\u00E3o \u00ABMolho\u00BB", // 867 CREDITS10B13
+    L"Major \u00ABArando\u00BB", // 868 CREDITS10B14
+    L"Comandante \u00ABRecheio\u00BB", // 869 CREDITS10B15
+    L"Coronel \u00ABPepino\u00BB", // 870 CREDITS10B16
+    L"L\u00EDder de Ala \u00ABWaffle\u00BB", // 871 CREDITS10B17
+    L"L\u00EDder de Esquadra \u00ABNugget\u00BB", // 872 CREDITS10B18
+    L"Oficial de Voo \u00ABBolacha\u00BB", // 873 CREDITS10B19
+    L"Piloto de Testes \u00ABCrouton\u00BB", // 874 CREDITS10B20
+    L"Cadete \u00ABBolinho\u00BB", // 875 CREDITS10B21
+    L"Alferes \u00ABAlm\u00F4ndega\u00BB", // 876 CREDITS10B22
+    L"Tenente \u00ABPanqueca\u00BB", // 877 CREDITS10B23
+    L"Capit\u00E3o \u00ABPretzel\u00BB", // 878 CREDITS10B24
+    L"Major \u00ABQueque\u00BB", // 879 CREDITS10B25
+    L"Comandante \u00ABMassinha\u00BB", // 880 CREDITS10B26
+    L"Coronel \u00ABGranulado\u00BB", // 881 CREDITS10B27
+    L"L\u00EDder de Ala \u00ABLeite-Creme\u00BB", // 882 CREDITS10B28
+    L"L\u00EDder de Esquadra \u00ABPastinaca\u00BB", // 883 CREDITS10B29
+    L"Oficial de Voo \u00ABNabo\u00BB", // 884 CREDITS10B30
+    L"Piloto de Testes \u00ABRabanete\u00BB", // 885 CREDITS10B31
+    L"Cadete \u00ABPimenta\u00BB", // 886 CREDITS10B32
+    L"Alferes \u00ABNoz-Moscada\u00BB", // 887 CREDITS10B33
+    L"Tenente \u00ABA\u00E7afr\u00E3o\u00BB", // 888 CREDITS10B34
+    L"Capit\u00E3o \u00ABColorau\u00BB", // 889 CREDITS10B35
+    L"Major \u00ABOr\u00E9g\u00E3o\u00BB", // 890 CREDITS10B36
+    L"Comandante \u00ABManjeric\u00E3o\u00BB", // 891 CREDITS10B37
+    L"Coronel \u00ABCanela\u00BB", // 892 CREDITS10B38
+    L"L\u00EDder de Ala \u00ABGengibre\u00BB", // 893 CREDITS10B39
+    L"L\u00EDder de Esquadra \u00ABMostarda\u00BB", // 894 CREDITS10B40
+    L"Oficial de Voo \u00ABRelish\u00BB", // 895 CREDITS10B41
+    L"Piloto de Testes \u00ABKetchup\u00BB", // 896 CREDITS10B42
+    L"Cadete \u00ABMaionese\u00BB", // 897 CREDITS10B43
+    L"Alferes \u00ABS\u00E9samo\u00BB", // 898 CREDITS10B44
+    L"Tenente \u00ABPapoila\u00BB", // 899 CREDITS10B45
+    L"Capit\u00E3o \u00ABBrioche\u00BB", // 900 CREDITS10B46
+    L"Major \u00ABBagel\u00BB", // 901 CREDITS10B47
+    L"Comandante \u00ABCrumpet\u00BB", // 902 CREDITS10B48
+    L"Coronel \u00ABScone\u00BB", // 903 CREDITS10B49
+    L"L\u00EDder de Ala \u00ABToffee\u00BB", // 904 CREDITS10B50
+    L"L\u00EDder de Esquadra \u00ABFudge\u00BB", // 905 CREDITS10B51
+    L"Oficial de Voo \u00ABMa\u00E7ap\u00E3o\u00BB", // 906 CREDITS10B52
+    L"Piloto de Testes \u00ABTorr\u00E3o\u00BB", // 907 CREDITS10B53
+    L"Cadete \u00ABPralin\u00E9\u00BB", // 908 CREDITS10B54
+    L"Alferes \u00ABCaramelo\u00BB", // 909 CREDITS10B55
+    L"Tenente \u00ABSuspiro\u00BB", // 910 CREDITS10B56
+    L"Capit\u00E3o \u00ABSorvete\u00BB", // 911 CREDITS10B57
+    L"Major \u00ABGelado\u00BB", // 912 CREDITS10B58
+    L"Comandante \u00ABTrifle\u00BB", // 913 CREDITS10B59
+    L"Coronel \u00ABStrudel\u00BB", // 914 CREDITS10B60
+    L"L\u00EDder de Ala \u00ABCobbler\u00BB", // 915 CREDITS10B61
+    L"L\u00EDder de Esquadra \u00ABCrumble\u00BB", // 916 CREDITS10B62
+    L"Oficial de Voo \u00ABBarra de Aveia\u00BB", // 917 CREDITS10B63
+    L"Piloto de Testes \u00ABChapa\u00BB", // 918 CREDITS10B64
+    L"Cadete \u00ABFrigideira\u00BB", // 919 CREDITS10B65
+    L"Alferes \u00ABEsp\u00E1tula\u00BB", // 920 CREDITS10B66
+    L"Tenente \u00ABBatedor\u00BB", // 921 CREDITS10B67
+    L"Capit\u00E3o \u00ABConcha\u00BB", // 922 CREDITS10B68
+    L"Major \u00ABEscorredor\u00BB", // 923 CREDITS10B69
+    L"Comandante \u00ABTorradeira\u00BB", // 924 CREDITS10B70
+    L"Coronel \u00ABLiquidificadora\u00BB", // 925 CREDITS10B71
+    L"L\u00EDder de Ala \u00ABRolo da Massa\u00BB", // 926 CREDITS10B72
+    L"L\u00EDder de Esquadra \u00ABAmpulheta\u00BB", // 927 CREDITS10B73
+    L"Oficial de Voo \u00ABSaca-Rolhas\u00BB", // 928 CREDITS10B74
+    L"Piloto de Testes \u00ABColher de Ch\u00E1\u00BB", // 929 CREDITS10B75
+    L"Cadete \u00ABFaca da Manteiga\u00BB", // 930 CREDITS10B76
+    L"Alferes \u00ABColher de Sopa\u00BB", // 931 CREDITS10B77
+    L"Tenente \u00ABGarfo de Salada\u00BB", // 932 CREDITS10B78
+    L"Capit\u00E3o \u00ABGuardanapo\u00BB", // 933 CREDITS10B79
+    L"Major \u00ABNaperon\u00BB", // 934 CREDITS10B80
+    L"Comandante \u00ABAvental\u00BB", // 935 CREDITS10B81
+    L"Coronel \u00ABLuva de Forno\u00BB", // 936 CREDITS10B82
+    L"L\u00EDder de Ala \u00ABPano da Loi\u00E7a\u00BB", // 937 CREDITS10B83
+    L"L\u00EDder de Esquadra \u00ABCaixa do P\u00E3o\u00BB", // 938 CREDITS10B84
+    L"Oficial de Voo \u00ABLancheira\u00BB", // 939 CREDITS10B85
+    L"Piloto de Testes \u00ABPiquenique\u00BB", // 940 CREDITS10B86
+    L"Cadete \u00ABChurrasco\u00BB", // 941 CREDITS10B87
+    L"Alferes \u00ABEspeto\u00BB", // 942 CREDITS10B88
+    L"Tenente \u00ABPiri-Piri\u00BB", // 943 CREDITS10B89
+    L"Capit\u00E3o \u00ABSalada\u00BB", // 944 CREDITS10B90
+    L"Major \u00ABAnel de Cebola\u00BB", // 945 CREDITS10B91
+    L"Comandante \u00ABBatido\u00BB", // 946 CREDITS10B92
+    L"Coronel \u00ABSundae\u00BB", // 947 CREDITS10B93
+    L"L\u00EDder de Ala \u00ABBola de Berlim\u00BB", // 948 CREDITS10B94
+    L"L\u00EDder de Esquadra \u00ABCroissant\u00BB", // 949 CREDITS10B95
+    L"Oficial de Voo \u00ABPastel\u00BB", // 950 CREDITS10B96
+    L"Piloto de Testes \u00ABFolhado\u00BB", // 951 CREDITS10B97
+    L"Cadete \u00ABDim Sum\u00BB", // 952 CREDITS10B98
+    L"Alferes \u00ABCrepe Chin\u00EAs\u00BB", // 953 CREDITS10B99
+    L"Tenente \u00ABWonton\u00BB", // 954 CREDITS10B100
+    L"Capit\u00E3o \u00ABPierogi\u00BB", // 955 CREDITS10B101
+    L"Major \u00ABRavi\u00F3li\u00BB", // 956 CREDITS10B102
+    L"Comandante \u00ABNhoque\u00BB", // 957 CREDITS10B103
+    L"Coronel \u00ABLasanha\u00BB", // 958 CREDITS10B104
+    L"L\u00EDder de Ala \u00ABRisoto\u00BB", // 959 CREDITS10B105
+    L"L\u00EDder de Esquadra \u00ABPaelha\u00BB", // 960 CREDITS10B106
+    L"Oficial de Voo \u00ABGoulash\u00BB", // 961 CREDITS10B107
+    L"Piloto de Testes \u00ABCaldeirada\u00BB", // 962 CREDITS10B108
+    L"Cadete \u00ABGumbo\u00BB", // 963 CREDITS10B109
+    L"Alferes \u00ABEmpad\u00E3o\u00BB", // 964 CREDITS10B110
+    L"Tenente \u00ABCozido\u00BB", // 965 CREDITS10B111
+    L"Capit\u00E3o \u00ABFondue\u00BB", // 966 CREDITS10B112
+    L"Major \u00ABRaclette\u00BB", // 967 CREDITS10B113
+    L"Comandante \u00ABOmelete\u00BB", // 968 CREDITS10B114
+    L"Coronel \u00ABQuiche\u00BB", // 969 CREDITS10B115
+    L"L\u00EDder de Ala \u00ABSouffl\u00E9\u00BB", // 970 CREDITS10B116
+    L"L\u00EDder de Esquadra \u00ABFritada\u00BB", // 971 CREDITS10B117
+    L"Oficial de Voo \u00ABR\u00F6sti\u00BB", // 972 CREDITS10B118
+    L"Piloto de Testes \u00ABRabanada\u00BB", // 973 CREDITS10B119
+    L"Cadete \u00ABPapas de Aveia\u00BB", // 974 CREDITS10B120
+    L"Alferes \u00ABGranola\u00BB", // 975 CREDITS10B121
+    L"Tenente \u00ABMuesli\u00BB", // 976 CREDITS10B122
+    L"Capit\u00E3o \u00ABSmoothie\u00BB", // 977 CREDITS10B123
+    L"Major \u00ABLimonada\u00BB", // 978 CREDITS10B124
+    L"Comandante \u00ABCacau\u00BB", // 979 CREDITS10B125
+    L"Coronel \u00ABGal\u00E3o\u00BB", // 980 CREDITS10B126
+    L"L\u00EDder de Ala \u00ABBica\u00BB", // 981 CREDITS10B127
+    L"L\u00EDder de Esquadra \u00ABEndro\u00BB", // 982 CREDITS10B128
+    L"Oficial de Voo \u00ABCebolinho\u00BB", // 983 CREDITS10B129
+    L"Piloto de Testes \u00ABAlho-Franc\u00EAs\u00BB", // 984 CREDITS10B130
+    L"Cadete \u00ABChalota\u00BB", // 985 CREDITS10B131
+    L"Alferes \u00ABFuncho\u00BB", // 986 CREDITS10B132
+    L"Tenente \u00ABCouve\u00BB", // 987 CREDITS10B133
+    L"Capit\u00E3o \u00ABCouve-de-Bruxelas\u00BB", // 988 CREDITS10B134
+    L"Major \u00ABAb\u00F3bora\u00BB", // 989 CREDITS10B135
+    L"Comandante \u00ABAb\u00F3bora-Menina\u00BB", // 990 CREDITS10B136
+    L"Coronel \u00ABCurgete\u00BB", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Pontos", // 1011 SCORE
+    L"Vidas", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Bra\u00E7o de \u00D3rion", // 1024 PLANETNAME10
+    L"\u00D3rbita da Terra", // 1025 PLANETNAME11
+    L"Sistema Solar", // 1026 SOLARSYSTEM
+    L"Blaster I\u00F3nico", // 1027 WEAPONNAME0
+    L"Canh\u00E3o de Neutr\u00F5es", // 1028 WEAPONNAME1
+    L"Canh\u00E3o Laser", // 1029 WEAPONNAME2
+    L"Metralhadora Vulcan", // 1030 WEAPONNAME3
+    L"Fritadeira Rel\u00E2mpago", // 1031 WEAPONNAME4
+    L"Espingarda de Plasma", // 1032 WEAPONNAME5
+    L"Espeta-Talheres", // 1033 WEAPONNAME6
+    L"Railgun de Boro", // 1034 WEAPONNAME7
+    L"Enxame de Fot\u00F5es", // 1035 WEAPONNAME8
+    L"Fluxo de Positr\u00F5es", // 1036 WEAPONNAME9
+    L"Micrometralhadora", // 1037 SATELLITENAME0
+    L"Churrasqueiro", // 1038 SATELLITENAME1
+    L"Canh\u00E3o da Gripe das Aves", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Hierarquia da capoeira", // 1041 BONUSNAME0
+    L"Vida extra!", // 1042 BONUSNAME1
+    L"M\u00EDssil extra!", // 1043 BONUSNAME2
+    L"Pot\u00EAncia m\u00E1xima!", // 1044 BONUSNAME3
+    L"Troca de arma", // 1045 BONUSNAME4
+    L"Poder de fogo", // 1046 BONUSNAME5
+    L"Abate m\u00FAltiplo", // 1047 BONUSNAME6
+    L"Caridade", // 1048 BONUSNAME7
+    L"Tamanho gigante!", // 1049 BONUSNAME8
+    L"Limpeza total", // 1050 BONUSNAME9
+    L"Madrugador", // 1051 BONUSNAME10
+    L"Medalhas de carreira atribu\u00EDdas", // 1052 BONUSNAME11
+    L"Chave apanhada", // 1053 BONUSNAME12
+    L"Sat\u00E9lite", // 1054 BONUSNAME13
+    L"ZONA DE PERIGO!", // 1055 DANGERZONE
+    L"ZONA SEGURA", // 1056 SAFEZONE
+    L"SOBREAQUECIDO!", // 1057 OVERHEAT
+    L"Em pausa", // 1058 PAUSED
+    L"Retomar jogo", // 1059 RESUME
+    L"Continuar a jogar", // 1060 RESUMEHINT
+    L"Sair do jogo", // 1061 QUITGAME
+    L"Sai do jogo atual (o teu progresso fica guardado)", // 1062 QUITGAMEHINT
+    L"Enviar mensagem:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
