@@ -1154,320 +1154,320 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
+    L"A nossa gal\u00E1xia: quatrocentos mil milh\u00F5es de estrelas.", // 1150 CUTSCENEINTRO1X1
+    L"E s\u00F3 numa delas se vende um hamb\u00FArguer decente.", // 1151 CUTSCENEINTRO1X2
+    L"O Sistema Solar.", // 1152 CUTSCENEINTRO2X1
+    L"Uma estrela, oito planetas e uma data de snack-bares.", // 1153 CUTSCENEINTRO2X2
+    L"Pac\u00EDfico. Sossegado. S\u00F3 com um bocadinho de fome.", // 1154 CUTSCENEINTRO2X3
+    L"Aqui fora, para l\u00E1 da \u00F3rbita da Terra...", // 1155 CUTSCENEINTRO2X4
+    L"...fica a melhor hamburgueria do c\u00E9u.", // 1156 CUTSCENEINTRO2X5
+    L"E o nosso her\u00F3i acabou agora um turno muito longo.", // 1157 CUTSCENEINTRO2X6
+    L"Quero um cheeseburger triplo com pickles extra...", // 1158 CUTSCENEINTRO2X7
+    L"...duas batatas fritas grandes, uma torre de an\u00E9is de cebola...", // 1159 CUTSCENEINTRO2X8
+    L"...um batido de chocolate... n\u00E3o, melhor dois...", // 1160 CUTSCENEINTRO2X9
+    L"...um balde de coxas...", // 1161 CUTSCENEINTRO2X10
+    L"...uma salada, para equilibrar...", // 1162 CUTSCENEINTRO2X11
+    L"...tr\u00EAs tartes de ma\u00E7\u00E3...", // 1163 CUTSCENEINTRO2X12
+    L"Isto pode demorar um bocado.", // 1164 CUTSCENEINTRO2X13
+    L"...e ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Eh l\u00E1!", // 1166 CUTSCENEINTRO2X15
+    L"H\u00E3?", // 1167 CUTSCENEINTRO2X16
+    L"Quem est\u00E1 a\u00ED?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capit\u00E3o do Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Voei muito para te encontrar, terrestre.", // 1170 CUTSCENEINTRO2X19
+    L"Os perus est\u00E3o de volta e mais furiosos do que nunca.", // 1171 CUTSCENEINTRO2X20
+    L"Est\u00E3o a construir um canh\u00E3o de ovos gigante para l\u00E1 daquele portal.", // 1172 CUTSCENEINTRO2X21
+    L"Quando estiver pronto, v\u00E3o apont\u00E1-lo ao teu planeta.", // 1173 CUTSCENEINTRO2X22
+    L"Preciso do melhor piloto do Sistema Solar. Alinhas?", // 1174 CUTSCENEINTRO2X23
+    L"Desculpa, amigo. Estou de folga.", // 1175 CUTSCENEINTRO2X24
+    L"Al\u00E9m disso, acabei de pedir a maior refei\u00E7\u00E3o da minha vida.", // 1176 CUTSCENEINTRO2X25
+    L"Sabes o tamanho que tinha a fila?", // 1177 CUTSCENEINTRO2X26
+    L"Arranja outra pessoa para salvar o mundo.", // 1178 CUTSCENEINTRO2X27
+    L"Est\u00E1 bem.", // 1179 CUTSCENEINTRO2X28
+    L"Espera... para onde \u00E9 que esse canh\u00E3o est\u00E1 apontado, exatamente?", // 1180 CUTSCENEINTRO2X29
+    L"Para a Terra. Para esta hamburgueria, em particular.", // 1181 CUTSCENEINTRO2X30
+    L"O QU\u00CA?! Ningu\u00E9m toca nos meus hamb\u00FArgueres!", // 1182 CUTSCENEINTRO2X31
+    L"Guardem o meu pedido quentinho, volto j\u00E1!", // 1183 CUTSCENEINTRO2X32
+    L"Mostra o caminho, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"O portal atira o nosso her\u00F3i atrav\u00E9s do c\u00E9u...", // 1185 CUTSCENEINTRO3X1
+    L"...para muito al\u00E9m da Via L\u00E1ctea, at\u00E9 \u00E0 gal\u00E1xia dos pr\u00F3prios perus.", // 1186 CUTSCENEINTRO3X2
+    L"Entretanto, do outro lado do universo...", // 1187 CUTSCENEINTRO4X1
+    L"...os perus d\u00E3o os \u00FAltimos retoques na sua arma suprema.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Onde est\u00E1s?", // 1189 CUTSCENEINTRO5X1
+    L"Belo canh\u00E3o que voc\u00EAs aqui t\u00EAm...", // 1190 CUTSCENEINTRO5X2
+    L"Posso pedi-lo emprestado por um segundo?", // 1191 CUTSCENEINTRO5X3
+    L"O canh\u00E3o est\u00E1 a carregar!", // 1192 CUTSCENEINTRO5X4
+    L"O nosso her\u00F3i opta por uma retirada t\u00E1tica.", // 1193 CUTSCENEINTRO5X5
+    L"Em cheio. O canh\u00E3o de ovos funciona.", // 1194 CUTSCENEINTRO6X1
+    L"Aquilo foi s\u00F3 um tiro de teste.", // 1195 CUTSCENEINTRO6X2
+    L"O verdadeiro alvo \u00E9 muito maior...", // 1196 CUTSCENEINTRO6X3
+    L"...e tem uma hamburgueria.", // 1197 CUTSCENEINTRO6X4
+    L"H\u00E3... ol\u00E1, perus. Belo tempo para um churrasco, n\u00E3o?", // 1198 CUTSCENEINTRO6X5
+    L"Os perus n\u00E3o apreciam piadas sobre churrascos.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Onde estiveste?", // 1200 CUTSCENEWINGMAN1
+    L"Um atraso com estilo.", // 1201 CUTSCENEWINGMAN2
+    L"Bela nave, j\u00E1 agora.", // 1202 CUTSCENEWINGMAN3
+    L"H\u00E3... foste tu?", // 1203 CUTSCENEWINGMAN4
+    L"Vi o canh\u00E3o de ovos. \u00C9 enorme!", // 1204 CUTSCENEWINGMAN5
+    L"Eu tamb\u00E9m. Testaram-no numa esta\u00E7\u00E3o de combate.", // 1205 CUTSCENEWINGMAN6
+    L"S\u00F3 sobrou sucata mexida.", // 1206 CUTSCENEWINGMAN7
+    L"Agora os perus est\u00E3o a reboc\u00E1-lo at\u00E9 ao portal mais pr\u00F3ximo.", // 1207 CUTSCENEWINGMAN8
+    L"Aonde vai dar esse portal?", // 1208 CUTSCENEWINGMAN9
+    L"Aqui, todos os portais v\u00E3o dar a algum lado. Este vai dar a sarilhos.", // 1209 CUTSCENEWINGMAN10
+    L"O meu destino preferido.", // 1210 CUTSCENEWINGMAN11
+    L"O canh\u00E3o \u00E9 lento, mas \u00E9 guardado por um ex\u00E9rcito inteiro.", // 1211 CUTSCENEWINGMAN12
+    L"Ent\u00E3o atravessamos todos os perus entre n\u00F3s e esse canh\u00E3o.", // 1212 CUTSCENEWINGMAN13
+    L"Vaga ap\u00F3s vaga, se for preciso.", // 1213 CUTSCENEWINGMAN14
+    L"Ningu\u00E9m amea\u00E7a o meu almo\u00E7o.", // 1214 CUTSCENEWINGMAN15
+    L"Pensava que tinhas dito que era o jantar.", // 1215 CUTSCENEWINGMAN16
+    L"Fosse o que fosse, deixaste-o naquela hamburgueria.", // 1216 CUTSCENEWINGMAN17
+    L"N\u00E3o me lembres. O meu est\u00F4mago faz mais barulho do que os motores.", // 1217 CUTSCENEWINGMAN18
+    L"H\u00E1 alguma hip\u00F3tese de arranjar um petisco aqui fora?", // 1218 CUTSCENEWINGMAN19
+    L"S\u00F3 se gostares de peru.", // 1219 CUTSCENEWINGMAN20
+    L"Espera, n\u00E3o respondas.", // 1220 CUTSCENEWINGMAN21
+    L"Ouve. A minha nave \u00E9 r\u00E1pida, mas n\u00E3o \u00E9 uma nave de guerra.", // 1221 CUTSCENEWINGMAN22
+    L"Voo contigo durante algum tempo,", // 1222 CUTSCENEWINGMAN23
+    L"mas a maior parte dos tiros fica por tua conta.", // 1223 CUTSCENEWINGMAN24
+    L"Combinado!", // 1224 CUTSCENEWINGMAN25
+    L"Vamos!", // 1225 CUTSCENEWINGMAN26
+    L"N\u00E3o t\u00E3o depressa.", // 1226 CUTSCENEWINGMAN27
+    L"Apanha a comida que os perus largam. Alimenta os teus m\u00EDsseis.", // 1227 CUTSCENEWINGMAN28
+    L"Apanha tamb\u00E9m os \u00E1tomos: cada um torna a tua arma mais forte.", // 1228 CUTSCENEWINGMAN29
+    L"As caixas de presente trocam a tua arma,", // 1229 CUTSCENEWINGMAN30
+    L"por isso escolhe as que preferires.", // 1230 CUTSCENEWINGMAN31
+    L"Vai!", // 1231 CUTSCENEWINGMAN32
+    L"Aposto que chego primeiro ao portal!", // 1232 CUTSCENEWINGMAN33
+    L"Apostado!", // 1233 CUTSCENEWINGMAN34
+    L"Ufa.", // 1234 CUTSCENESPLITUP1
+    L"Um caranguejo espacial rob\u00F3tico gigante.", // 1235 CUTSCENESPLITUP2
+    L"E a seguir? Uma lagosta espacial rob\u00F3tica gigante?", // 1236 CUTSCENESPLITUP3
+    L"Com manteiga de alho...", // 1237 CUTSCENESPLITUP4
+    L"Boa pontaria!", // 1238 CUTSCENESPLITUP5
+    L"Aquele caranguejo nunca mais vai beliscar ningu\u00E9m.", // 1239 CUTSCENESPLITUP6
+    L"Onde est\u00E1 o canh\u00E3o?", // 1240 CUTSCENESPLITUP7
+    L"Desapareceu. Os perus separaram-se e seguiram duas rotas.", // 1241 CUTSCENESPLITUP8
+    L"Uma delas \u00E9 um engodo.", // 1242 CUTSCENESPLITUP9
+    L"N\u00E3o sabemos qual, por isso tamb\u00E9m temos de nos separar.", // 1243 CUTSCENESPLITUP10
+    L"Eu fico com a rota norte.", // 1244 CUTSCENESPLITUP11
+    L"Tu ficas com a rota sul.", // 1245 CUTSCENESPLITUP12
+    L"Mant\u00E9m-te alerta.", // 1246 CUTSCENESPLITUP13
+    L"E se encontrares o canh\u00E3o, n\u00E3o o enfrentes a solo!", // 1247 CUTSCENESPLITUP14
+    L"Quem, eu?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Alguma sorte na tua rota?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nada al\u00E9m de penas.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"A rota norte era o engodo.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Ent\u00E3o o canh\u00E3o veio pelo meu lado.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Afastei a nave M\u00E3e-Galinha, mas o canh\u00E3o escapou.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Outra vez.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Eu sei. As minhas fontes dizem que vai a caminho do n\u00FAcleo gal\u00E1ctico.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"H\u00E1 l\u00E1 uma cidade. Uma grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Como \u00E9 que chego l\u00E1?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"F\u00E1cil. Segue as minhas indica\u00E7\u00F5es.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Ouve com aten\u00E7\u00E3o, s\u00F3 vou dizer isto uma vez.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"A postos?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Tens mesmo a certeza de que est\u00E1s a postos?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"N\u00E3o est\u00E1s a tomar notas, pois n\u00E3o?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"A postos!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Passa o terceiro pulsar pela esquerda,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"apanha o segundo buraco de verme depois do cometa,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"segue em frente na nebulosa roxa,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"\u00E0 esquerda na cintura de asteroides,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"\u00E0 direita na gigante vermelha,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"\u00E0 esquerda nas luas g\u00E9meas,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"atravessa a nuvem de poeira,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"para cima no quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"para baixo, depois \u00E0 esquerda,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"direita,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"esquerda,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"cima,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"cima,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"baixo,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"esquerda,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"direita,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"esquerda,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"esquerda,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"baixo,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"direita,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"cima,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"esquerda,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"direita,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"baixo!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"E pronto: o n\u00FAcleo gal\u00E1ctico. Simples!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, e cuidado com o buraco negro. Fica mesmo ao lado da cidade.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Percebeste tudo?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"H\u00E3... claro.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"\u00D3timo!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Ent\u00E3o vou andando.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Espera!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"Era \u00E0 esquerda no quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Desculpa, tenho os meus pr\u00F3prios neg\u00F3cios.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"O trabalho de um contrabandista nunca acaba.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Boa sorte, terrestre!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Esquerda... direita... cima...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Vou simplesmente seguir os perus.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Aquilo \u00E9... o que eu penso que \u00E9?", // 1301 CUTSCENESPACEBURGER1
+    L"Uma hamburgueria, aqui no meio do nada!", // 1302 CUTSCENESPACEBURGER2
+    L"Finalmente, comida a s\u00E9rio!", // 1303 CUTSCENESPACEBURGER3
+    L"Ol\u00E1! Posso anotar o seu pedido?", // 1304 CUTSCENESPACEBURGER4
+    L"Tudo. Quero tudo.", // 1305 CUTSCENESPACEBURGER5
+    L"Lamentamos, mas esgot\u00E1mos tudo.", // 1306 CUTSCENESPACEBURGER6
+    L"Os nossos droides de entrega abastecem primeiro a frota dos perus.", // 1307 CUTSCENESPACEBURGER7
+    L"Voc\u00EAs d\u00E3o de comer aos perus?!", // 1308 CUTSCENESPACEBURGER8
+    L"S\u00E3o os nossos melhores clientes. Encomendam aos milh\u00F5es.", // 1309 CUTSCENESPACEBURGER9
+    L"Traidores! Nunca mais como aqui!", // 1310 CUTSCENESPACEBURGER10
+    L"Tenha um bom dia!", // 1311 CUTSCENESPACEBURGER11
+    L"...a n\u00E3o ser que recebam mais batatas fritas.", // 1312 CUTSCENESPACEBURGER12
+    L"Uau.", // 1313 CUTSCENEEGGCITY1
+    L"Olha-me o tamanho daquilo!", // 1314 CUTSCENEEGGCITY2
+    L"Uma cidade inteira feita de ovos!", // 1315 CUTSCENEEGGCITY3
+    L"Esta \u00E9 a Cidade dos Ovos.", // 1316 CUTSCENEEGGCITY4
+    L"Aposto que o canh\u00E3o est\u00E1 escondido algures ali dentro.", // 1317 CUTSCENEEGGCITY5
+    L"Hora de partir umas cascas.", // 1318 CUTSCENEEGGCITY6
+    L"Cidade dos Ovos: lar de mil milh\u00F5es de perus.", // 1319 CUTSCENEEGGCITY7
+    L"E todos eles te viram.", // 1320 CUTSCENEEGGCITY8
+    L"A\u00ED v\u00EAm eles!", // 1321 CUTSCENEEGGCITY9
+    L"E l\u00E1 se foi a Cidade dos Ovos.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Nada mau para um dia de trabalho.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Mas o canh\u00E3o n\u00E3o estava l\u00E1.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"J\u00E1 se tinha escapulido para dentro do buraco negro.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Claro que sim.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Ol\u00E1, her\u00F3i!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Ouvi um grande estrondo e lembrei-me de ti.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! O canh\u00E3o entrou no buraco negro. Vou atr\u00E1s dele.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Vens comigo?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"Para ali? Nem pensar.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Medricas!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Prefiro chamar-lhe \u00ABprud\u00EAncia\u00BB.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Afinal, onde \u00E9 que aquilo vai dar?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Ningu\u00E9m sabe. Nunca ningu\u00E9m voltou para contar.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Bem, quase ningu\u00E9m.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Que reconfortante.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Eh l\u00E1!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Est\u00E1 a puxar-me!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, se eu n\u00E3o voltar, diz-lhes para guardarem o meu pedido quentinho!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Assim farei!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Segura-te bem!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Mant\u00E9m o nariz apontado ao centro", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"e n\u00E3o toques em nada!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"O buraco cospe-te onde lhe apetecer: aqui ao lado ou no outro extremo do universo. Ningu\u00E9m sabe.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"\u00D3timo. Simplesmente \u00F3timo.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Boa sorte!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Vamos a isto!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Adeus!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Ai... a minha cabe\u00E7a.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Onde estou?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Estrelas verdes?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Isto n\u00E3o se v\u00EA todos os dias.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Ol\u00E1? Est\u00E1 a\u00ED algu\u00E9m?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Um sat\u00E9lite antigo passa \u00E0 deriva...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...ainda \u00E0 espera de que algu\u00E9m responda ao seu chamamento.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Fim do jogo, invasores!", // 1357 CUTSCENEINVADEREND1
+    L"Em frente, atrav\u00E9s do portal!", // 1358 CUTSCENEINVADEREND2
+    L"Outro portal, outra confus\u00E3o.", // 1359 CUTSCENESUPERNOVA1
+    L"O que foi aquilo?", // 1360 CUTSCENESUPERNOVA2
+    L"Aviso: esta estrela \u00E9 inst\u00E1vel.", // 1361 CUTSCENESUPERNOVA3
+    L"Est\u00E1 prestes a tornar-se uma supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"Qu\u00E3o prestes \u00E9 \u00ABprestes\u00BB?", // 1363 CUTSCENESUPERNOVA5
+    L"Posso ao menos acabar a minha sandu\u00EDche?", // 1364 CUTSCENESUPERNOVA6
+    L"A calcular...", // 1365 CUTSCENESUPERNOVA7
+    L"Ainda a calcular...", // 1366 CUTSCENESUPERNOVA8
+    L"Quase l\u00E1...", // 1367 CUTSCENESUPERNOVA9
+    L"Hoje, se faz favor!", // 1368 CUTSCENESUPERNOVA10
+    L"Esquece a estrela. Onde est\u00E1 o canh\u00E3o de ovos?", // 1369 CUTSCENESUPERNOVA11
+    L"Computador, encontra-me esse canh\u00E3o!", // 1370 CUTSCENESUPERNOVA12
+    L"O canh\u00E3o de ovos saiu deste sistema.", // 1371 CUTSCENESUPERNOVA13
+    L"Foi visto pela \u00FAltima vez a entrar no buraco negro para l\u00E1 da estrela.", // 1372 CUTSCENESUPERNOVA14
+    L"A\u00E7\u00E3o recomendada: segui-lo.", // 1373 CUTSCENESUPERNOVA15
+    L"Segunda a\u00E7\u00E3o recomendada: despachar.", // 1374 CUTSCENESUPERNOVA16
+    L"A estrela est\u00E1 prestes a explodir.", // 1375 CUTSCENESUPERNOVA17
+    L"Agora \u00E9 que me dizes?!", // 1376 CUTSCENESUPERNOVA18
+    L"C\u00E1lculo conclu\u00EDdo.", // 1377 CUTSCENESUPERNOVA19
+    L"Tempo at\u00E9 \u00E0 supernova: dez segundos.", // 1378 CUTSCENESUPERNOVA20
+    L"Dez... nove... oito...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinco... quatro...", // 1380 CUTSCENESUPERNOVA22
+    L"...tr\u00EAs... dois...", // 1381 CUTSCENESUPERNOVA23
+    L"...um.", // 1382 CUTSCENESUPERNOVA24
+    L"A todo o g\u00E1s!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Uau, que viagem!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Espera... eu conhe\u00E7o este s\u00EDtio.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Voltei \u00E0 gal\u00E1xia dos perus!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computador, onde est\u00E1 o canh\u00E3o de ovos?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"A analisar...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"O canh\u00E3o de ovos n\u00E3o est\u00E1 nesta gal\u00E1xia.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Mas est\u00E3o v\u00E1rios milhares de perus furiosos.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Est\u00E3o a subir do planeta por baixo de ti. Mesmo por baixo de ti.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"C\u00E1 vamos n\u00F3s outra vez!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"O rasto de migalhas leva a um s\u00EDtio inesperado...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Para dentro do portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Uau. Olha para estes hamb\u00FArgueres todos!", // 1395 CUTSCENEBURGERHQ1
+    L"Estou a sonhar?", // 1396 CUTSCENEBURGERHQ2
+    L"Isto deve ser a sede da cadeia de hamb\u00FArgueres.", // 1397 CUTSCENEBURGERHQ3
+    L"Boas-vindas \u00E0 Sede dos Hamb\u00FArgueres, onde cada refei\u00E7\u00E3o \u00E9 de outro mundo!", // 1398 CUTSCENEBURGERHQ4
+    L"Alimentamos com orgulho perus, peruzinhos e her\u00F3is em mais de 700 gal\u00E1xias!", // 1399 CUTSCENEBURGERHQ5
+    L"Experimente o novo Menu Canh\u00E3o de Ovos. \u00C9 uma bomba!", // 1400 CUTSCENEBURGERHQ6
+    L"Menu Canh\u00E3o de Ovos?!", // 1401 CUTSCENEBURGERHQ7
+    L"Ent\u00E3o s\u00E3o voc\u00EAs que andam a dar de comer aos perus!", // 1402 CUTSCENEBURGERHQ8
+    L"E aquele canh\u00E3o... tamb\u00E9m foram voc\u00EAs que o constru\u00EDram para eles?", // 1403 CUTSCENEBURGERHQ9
+    L"Como os vossos hamb\u00FArgueres h\u00E1 anos, e \u00E9 assim que me agradecem?", // 1404 CUTSCENEBURGERHQ10
+    L"Respondam!", // 1405 CUTSCENEBURGERHQ11
+    L"Obrigado pelo seu pedido.", // 1406 CUTSCENEBURGERHQ12
+    L"A sua chamada \u00E9 importante para n\u00F3s. Por favor, aguarde.", // 1407 CUTSCENEBURGERHQ13
+    L"Sabia? Nove em cada dez perus preferem as nossas batatas fritas.", // 1408 CUTSCENEBURGERHQ14
+    L"Inacredit\u00E1vel.", // 1409 CUTSCENEBURGERHQ15
+    L"Aten\u00E7\u00E3o: um droide de entrega vai a caminho.", // 1410 CUTSCENEBURGERHQ16
+    L"Especial do dia: tudo, entregue no canh\u00E3o de ovos.", // 1411 CUTSCENEBURGERHQ17
+    L"O canh\u00E3o de ovos segue agora a caminho da Via L\u00E1ctea.", // 1412 CUTSCENEBURGERHQ18
+    L"Por favor, fique onde est\u00E1 at\u00E9 o nosso droide chegar.", // 1413 CUTSCENEBURGERHQ19
+    L"Tenha um bom dia!", // 1414 CUTSCENEBURGERHQ20
+    L"Entrega conclu\u00EDda. Volte sempre!", // 1415 CUTSCENEBURGERHQ21
+    L"Este portal leva a casa. Aguenta, Terra!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"A Via L\u00E1ctea! Estou em casa!", // 1417 CUTSCENEMILKYWAY1
+    L"Bem... quase em casa.", // 1418 CUTSCENEMILKYWAY2
+    L"Boas-vindas \u00E0 Via L\u00E1ctea.", // 1419 CUTSCENEMILKYWAY3
+    L"Quatrocentos mil milh\u00F5es de estrelas, e uma delas \u00E9 a tua.", // 1420 CUTSCENEMILKYWAY4
+    L"O canh\u00E3o de ovos passou por aqui h\u00E1 dois dias.", // 1421 CUTSCENEMILKYWAY5
+    L"Vai a caminho do Sistema Solar.", // 1422 CUTSCENEMILKYWAY6
+    L"N\u00E3o enquanto eu estiver de servi\u00E7o!", // 1423 CUTSCENEMILKYWAY7
+    L"Iupi!", // 1424 CUTSCENEMILKYWAY8
+    L"Pronto. Para que lado fica o Sistema Solar?", // 1425 CUTSCENEMILKYWAY9
+    L"\u00C9 uma gal\u00E1xia grande...", // 1426 CUTSCENEMILKYWAY10
+    L"Esquerda? Direita?", // 1427 CUTSCENEMILKYWAY11
+    L"Devia mesmo ter comprado um mapa.", // 1428 CUTSCENEMILKYWAY12
+    L"O Sol! Finalmente em casa!", // 1429 CUTSCENESOLARSYSTEM1
+    L"E nem sinal do canh\u00E3o. Ufa.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Aviso: canh\u00E3o de ovos a aproximar-se!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Ah, n\u00E3o pode ser!", // 1432 CUTSCENESOLARSYSTEM4
+    L"Ouve bem, meu fazedor de omeletes gigante! Para j\u00E1 a\u00ED, ou fa\u00E7o de ti sucata mexida!", // 1433 CUTSCENESOLARSYSTEM5
+    L"O canh\u00E3o de ovos n\u00E3o para.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Aponta \u00E0 Terra.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Pronto. Plano B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"Come\u00E7a a batalha final pela Terra!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh-oh. Vai rebentar!", // 1438 CUTSCENEWIN1X1
+    L"Sim! Consegui!", // 1439 CUTSCENEWIN1X2
+    L"A Terra est\u00E1 salva!", // 1440 CUTSCENEWIN1X3
+    L"Parab\u00E9ns, her\u00F3i!", // 1441 CUTSCENEWIN2X1
+    L"O canh\u00E3o de ovos j\u00E1 era.", // 1442 CUTSCENEWIN2X2
+    L"E nem uma \u00FAnica hamburgueria sofreu danos.", // 1443 CUTSCENEWIN2X3
+    L"Os perus fugiram de volta para a sua gal\u00E1xia.", // 1444 CUTSCENEWIN2X4
+    L"\u00C9 melhor ficarem por l\u00E1.", // 1445 CUTSCENEWIN2X5
+    L"A cadeia de hamb\u00FArgueres prometeu deixar de os alimentar.", // 1446 CUTSCENEWIN2X6
+    L"O planeta inteiro vai dar um banquete em tua honra!", // 1447 CUTSCENEWIN2X7
+    L"Ei, aonde vais?", // 1448 CUTSCENEWIN2X8
+    L"Tenho um assunto por acabar.", // 1449 CUTSCENEWIN2X9
+    L"Mas est\u00E3o todos \u00E0 espera para te agradecer!", // 1450 CUTSCENEWIN2X10
+    L"Diz-lhes que tenho mais que fazer.", // 1451 CUTSCENEWIN2X11
+    L"Tenho um pedido para levantar.", // 1452 CUTSCENEWIN2X12
+    L"Lembras-te? A maior refei\u00E7\u00E3o da minha vida?", // 1453 CUTSCENEWIN2X13
+    L"J\u00E1 deve estar pronta.", // 1454 CUTSCENEWIN2X14
+    L"H\u00E1 her\u00F3is que nunca mudam.", // 1455 CUTSCENEWIN2X15
+    L"Ah, c\u00E1 estamos.", // 1456 CUTSCENEWIN2X16
+    L"Ol\u00E1 outra vez! Desculpem o atraso.", // 1457 CUTSCENEWIN2X17
+    L"Queria acrescentar umas coisas ao meu pedido...", // 1458 CUTSCENEWIN2X18
+    L"E assim a Terra foi salva mais uma vez.", // 1459 CUTSCENEWIN2X19
+    L"E o nosso her\u00F3i? Continua a pedir.", // 1460 CUTSCENEWIN2X20
+    L"Bom apetite, her\u00F3i!", // 1461 CUTSCENEWIN2X21
+    L"Cap\u00EDtulo %d", // 1462 CHAPTERX
+    L"Vaga %d", // 1463 WAVEX
     L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
     L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
     L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
