@@ -524,12 +524,12 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Silencia por completo todos os sons e a m\u00FAsica", // 517 MUTEAUDIOHINT
     L"Controlos", // 518 CONTROLS
     L"Prime a nova tecla ou bot\u00E3o do joystick para este controlo", // 519 CONTROLSHINT
-    L"Mover para cima", // 520 CONTROLSUP
-    L"Mover para baixo", // 521 CONTROLSDOWN
-    L"Mover para a esquerda", // 522 CONTROLSLEFT
-    L"Mover para a direita", // 523 CONTROLSRIGHT
+    L"Subir", // 520 CONTROLSUP
+    L"Descer", // 521 CONTROLSDOWN
+    L"Esquerda", // 522 CONTROLSLEFT
+    L"Direita", // 523 CONTROLSRIGHT
     L"Disparo principal", // 524 CONTROLSFIRE
-    L"Disparo dos sat\u00E9lites", // 525 CONTROLSALTFIRE
+    L"Tiro dos sat\u00E9lites", // 525 CONTROLSALTFIRE
     L"M\u00EDssil", // 526 CONTROLSMISSILE
     L"Chat no jogo", // 527 CONTROLSCHAT
     L"Menu do jogo", // 528 CONTROLSINGAMEMENU
@@ -542,7 +542,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Controlos do jogador 1...", // 535 CONTROLS1DOTS
     L"Controlos do jogador 2", // 536 CONTROLS2
     L"Controlos do jogador 2...", // 537 CONTROLS2DOTS
-    L"Paragem de emerg\u00EAncia", // 538 CONTROLSEMERGENCY
+    L"Paragem urgente", // 538 CONTROLSEMERGENCY
     L"Para de imediato qualquer jogo em curso (n\u00E3o pode ser alterado)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
     L"Sensibilidade", // 541 SENSITIVITY
@@ -666,7 +666,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Dificuldade dos jogos que alojas", // 659 NETOPTIONSDIFFICULTYHINT
     L"Palavra-chave", // 660 NETOPTIONSKEYWORD
     L"S\u00F3 jogas com jogadores que usem a mesma palavra-chave", // 661 NETOPTIONSKEYWORDHINT
-    L"Alcance da pesquisa", // 662 NETOPTIONSRANGE
+    L"Alcance", // 662 NETOPTIONSRANGE
     L"A que dist\u00E2ncia podem estar os jogadores com quem jogas", // 663 NETOPTIONSRANGEHINT
     L"Ignorar jogos a decorrer", // 664 NETOPTIONSDONOTMATCH
     L"Aloja sempre um jogo novo em vez de entrar num", // 665 NETOPTIONSDONOTMATCHHINT
@@ -749,8 +749,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Permite usar a arma supersecreta do garfo.", // 742 UNLOCKABLEFORKWEAPONHINT
     L"Bombas-mina", // 743 UNLOCKABLEALTERNATIVESUPER
     L"Lan\u00E7a bombas-mina em vez de m\u00EDsseis.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Espingarda de Plasma", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Permite usar a Espingarda de Plasma de \u00ABCrestmoor\u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Rifle de Plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permite usar o Rifle de Plasma de \u00ABCrestmoor\u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
     L"Metralhadora Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
     L"Permite usar a Metralhadora Vulcan de \u00ABCrestmoor\u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
     L"Doca extra", // 749 UNLOCKABLEDOCKLEFT
@@ -1036,16 +1036,16 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Canh\u00E3o Laser", // 1029 WEAPONNAME2
     L"Metralhadora Vulcan", // 1030 WEAPONNAME3
     L"Fritadeira Rel\u00E2mpago", // 1031 WEAPONNAME4
-    L"Espingarda de Plasma", // 1032 WEAPONNAME5
+    L"Rifle de Plasma", // 1032 WEAPONNAME5
     L"Espeta-Talheres", // 1033 WEAPONNAME6
     L"Railgun de Boro", // 1034 WEAPONNAME7
     L"Enxame de Fot\u00F5es", // 1035 WEAPONNAME8
     L"Fluxo de Positr\u00F5es", // 1036 WEAPONNAME9
-    L"Micrometralhadora", // 1037 SATELLITENAME0
+    L"Microarma", // 1037 SATELLITENAME0
     L"Churrasqueiro", // 1038 SATELLITENAME1
-    L"Canh\u00E3o da Gripe das Aves", // 1039 SATELLITENAME2
+    L"Canh\u00E3o da Gripe", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Hierarquia da capoeira", // 1041 BONUSNAME0
+    L"Lei da capoeira", // 1041 BONUSNAME0
     L"Vida extra!", // 1042 BONUSNAME1
     L"M\u00EDssil extra!", // 1043 BONUSNAME2
     L"Pot\u00EAncia m\u00E1xima!", // 1044 BONUSNAME3
@@ -1468,166 +1468,166 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Bom apetite, her\u00F3i!", // 1461 CUTSCENEWIN2X21
     L"Cap\u00EDtulo %d", // 1462 CHAPTERX
     L"Vaga %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Mostra-lhes quem manda!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Caranguejo Espacial Rob\u00F3tico Gigante", // 1465 WAVEBOSSCRABA
+    L"Confronto com o Canh\u00E3o de Ovos", // 1466 WAVEBOSSMOTHERHEN4
+    L"O Canh\u00E3o de Ovos consegue escapar...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"\u00C9 a nave M\u00E3e-Galinha!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Duas Vezes Infinito", // 1469 WAVEBOSSINFINICHICK
+    L"O Ataque do Caranguejo Gigante", // 1470 WAVEBOSSCRABB
+    L"Cidade dos Ovos Planet\u00E1ria", // 1471 WAVEBOSSEGGCITY
+    L"A Nave-M\u00E3e Alien\u00EDgena", // 1472 WAVEBOSSINVADER
+    L"Dispara contra o N\u00FAcleo!", // 1473 WAVEBOSSAPPLECORE
+    L"O Chef de Ferro", // 1474 WAVEBOSSCHEF
+    L"O Rei dos Caranguejos", // 1475 WAVEBOSSCRABC
+    L"Multiplica\u00E7\u00E3o de Perus", // 1476 WAVEBOSSMULTIPLICITY
+    L"Confronto com o Canh\u00E3o de Ovos", // 1477 WAVEBOSSEGGCANNON
+    L"Banho de Espuma", // 1478 WAVEBUBBLEBATH
+    L"Chuva de Balas", // 1479 WAVEBULLETSPRAY
+    L"Barreiras ao Sucesso", // 1480 WAVEBARRIERINTRODUCTION
+    L"An\u00E9is de Perus", // 1481 WAVECHICKENRINGS
+    L"Peruzinhos e Perus", // 1482 WAVECHICKENSNCHICKS
+    L"Espet\u00E1culo A\u00E9reo de Perus", // 1483 WAVECIRCUS
+    L"Quadrilha", // 1484 WAVECLASSIC2X2A
+    L"Quadrilha Extrema", // 1485 WAVECLASSIC2X2B
+    L"Quadrilha Extrema Suprema", // 1486 WAVECLASSIC2X2C
+    L"Aviso:", // 1487 WAVECLASSICATTACK1
+    L"Forma\u00E7\u00F5es de Ataque", // 1488 WAVECLASSICATTACK2
+    L"Cuidado com os perus em voo picado!", // 1489 WAVECLASSICATTACK3
+    L"Aproxima\u00E7\u00E3o pela Rotunda", // 1490 WAVECLASSICCIRCULAR
+    L"Looping de Peruzinhos", // 1491 WAVECLASSICCOMB
+    L"A Nova Gera\u00E7\u00E3o", // 1492 WAVECLASSICFLAG
+    L"Perus Entrela\u00E7ados", // 1493 WAVECLASSICINTERLEAVED
+    L"Os Substitutos", // 1494 WAVECLASSICSWOOP
+    L"O Aban\u00E3o Glu-Glu", // 1495 WAVECLASSICWOBBLE
+    L"Ciclone de Ovos", // 1496 WAVECYCLONE
+    L"O Elo Mais Fraco", // 1497 WAVEDESCENDINGBARRIERS
+    L"No Meio do Fogo Cruzado", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrulha de Droides de Seguran\u00E7a", // 1499 WAVEDROIDATTACK1
+    L"Cuidado com as costas!", // 1500 WAVEDROIDATTACK2
+    L"Droides de Abastecimento", // 1501 WAVEDROIDHORIZONTAL
+    L"Interce\u00E7\u00E3o de Entregas", // 1502 WAVEDROIDSPATH
+    L"Cerco de Droides", // 1503 WAVEDROIDSURROUND
+    L"Autoestrada de Droides", // 1504 WAVEDROIDROWS
+    L"A Incubadora", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Campos de Cascas de Ovo", // 1506 WAVEEGGSHELLS
+    L"Interce\u00E7\u00E3o de Perus", // 1507 WAVEENEMYCROSSING
+    L"Amea\u00E7a detetada:", // 1508 WAVEFEATHERBELT1
+    L"Penas Flutuantes", // 1509 WAVEFEATHERBELT2
+    L"Manobra evasiva!", // 1510 WAVEFEATHERBELT3
+    L"Guerra de Almofadas!", // 1511 WAVEFEATHERBELT2B
+    L"Penas, Penas por Todo o Lado", // 1512 WAVEFEATHERBELT2C
+    L"Emboscada de Perus", // 1513 WAVEFEATHERAMBUSH2
+    L"A\u00ED v\u00EAm eles!", // 1514 WAVEFEATHERAMBUSH3
+    L"Proibido Passar", // 1515 WAVEFENCEBARRIER
+    L"Descida Eletrizante", // 1516 WAVEFENCEGRID
+    L"Fortifica\u00E7\u00E3o de Perus", // 1517 WAVEFORTIFICATION1
+    L"N\u00E3o deixes o melhor para o fim!", // 1518 WAVEFORTIFICATION2
+    L"Avaria no Girosc\u00F3pio", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invasores Retro", // 1520 WAVEINVADERS
+    L"Aten\u00E7\u00E3o:", // 1521 WAVEINVADERCROSSING1
+    L"Passagem de Invasores", // 1522 WAVEINVADERCROSSING2
+    L"Olha para os dois lados!", // 1523 WAVEINVADERCROSSING3
+    L"Voo Rasante de Invasores", // 1524 WAVEINVADERFLYBY2
+    L"Looping de Principiante", // 1525 WAVEINVADERFLYBY3A
+    L"Looping Interm\u00E9dio", // 1526 WAVEINVADERFLYBY3B
+    L"Looping Avan\u00E7ado", // 1527 WAVEINVADERFLYBY3C
+    L"Ataque em Todas as Dire\u00E7\u00F5es", // 1528 WAVEONSLAUGHT360A
+    L"A executar manobras evasivas!", // 1529 WAVEONSLAUGHT360B
+    L"Coordena\u00E7\u00E3o Deslumbrante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Novelo de Peruzinhos", // 1531 WAVERECURSIVEBALL
+    L"Fractais de Perus", // 1532 WAVERECURSIVESQUARE
+    L"Bola Rolante de Peruzinhos", // 1533 WAVEROLLINGBALL
+    L"Roleta de Perus", // 1534 WAVEROULETTE
+    L"Objeto em aproxima\u00E7\u00E3o:", // 1535 WAVESAFEBOX1
+    L"Contentor Alien\u00EDgena", // 1536 WAVESAFEBOX2
+    L"Setor Danificado", // 1537 WAVESECTOR
+    L"Dispara e Foge", // 1538 WAVESHOOTANDSCOOT
+    L"Espiral da Perdi\u00E7\u00E3o", // 1539 WAVESPIRAL
+    L"A chegar:", // 1540 WAVESUPERNOVA1
+    L"Destro\u00E7os da Supernova", // 1541 WAVESUPERNOVA2
+    L"Abre caminho!", // 1542 WAVESUPERNOVA3A
+    L"Mais depressa! Mais depressa!", // 1543 WAVESUPERNOVA3B
+    L"Est\u00E1s quase no n\u00FAcleo!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... n\u00E3o, espera!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"\u00C9 um contentor alien\u00EDgena?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Entre Cercas", // 1547 WAVESURROUNDFENCES
+    L"Que Comecem os Jogos!", // 1548 WAVESURROUNDFOOTBALL
+    L"Metamorfos", // 1549 WAVESURROUNDMORPH
+    L"Ataque Surpresa!", // 1550 WAVESWEEP1
+    L"Picada Varredora", // 1551 WAVESWEEP2
+    L"A Nadar no Espa\u00E7o", // 1552 WAVESWIMMING
+    L"Circo de Tr\u00EAs Pistas", // 1553 WAVETHREERINGCIRCUS
+    L"Avan\u00E7os Tecnol\u00F3gicos", // 1554 WAVEUFOINTRODUCTION
+    L"M\u00E1quina de Venda de Perus", // 1555 WAVEVENDINGMACHINE
+    L"Fila de Inimigos", // 1556 WAVEVENDINGROWS
+    L"Extraordin\u00E1rio!", // 1557 WAVEOUTSTANDING
+    L"Sistema Limpo!", // 1558 WAVESYSTEMCLEAR
+    L"Prepara-te para o warp!", // 1559 WAVESYSTEMCLEARB
+    L"Espetacularmente Brilhante!", // 1560 WAVEEXCELLENT
+    L"Fim do Jogo!", // 1561 GAMEOVER
+    L"Que voem as penas!", // 1562 BUBBLEFEATHERSFLY
+    L"Heh... Engole \u001E{ffff00}esta\u001E{000001}, glu-glu!", // 1563 BUBBLEEASY
+    L"Glup!", // 1564 BUBBLEGULP
+    L"Ah! Quem \u00E9 a esp\u00E9cie dominante agora?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Tiro ao alvo!", // 1566 BUBBLETARGETPRACTICE
+    L"Ah! Prepara-te para morrer!", // 1567 BUBBLEEGGCANNONA
+    L"Finalmente! Agora apanhei-te, minha zarabatana gigante!", // 1568 BUBBLEEGGCANNONB
+    L"Ei! Volta aqui!", // 1569 BUBBLECOMEBACK
+    L"Funciona, sucata in\u00FAtil comprada por cat\u00E1logo!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Est\u00E3o por todo o lado!", // 1571 BUBBLEONSLAUGHT360
+    L"\u00C9 como tirar um doce a uma crian\u00E7a!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} O que \u00E9 aquilo?", // 1573 BUBBLECRABA
+    L"Voltamos a encontrar-nos, caranguejo!", // 1574 BUBBLECRABB
+    L"Aquela coisa anda a seguir-me?", // 1575 BUBBLECRABC
+    L"\u00C9 incr\u00EDvel o que se encontra a flutuar no espa\u00E7o...", // 1576 BUBBLESAFEBOX
+    L"Aqueles perus est\u00E3o a avan\u00E7ar!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh-oh!", // 1578 BUBBLEUHOH
+    L"J\u00E1 n\u00E3o era sem tempo! Tenho uma \u001E{ffff00}fome de le\u00E3o\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Ufa! \u001E{ffff00}Isto\u001E{000001} foi dif\u00EDcil!", // 1580 BUBBLEHARD
+    L"Eh l\u00E1, aquilo eram c\u00E1 umas almofadas!", // 1581 BUBBLEPILLOWS
+    L"Estou quase a passar!", // 1582 BUBBLEFEATHEREND
+    L"\u00C9 como regar a relva!", // 1583 BUBBLEWATERINGLAWN
+    L"Fogo!", // 1584 BUBBLESUPERNOVA1
+    L"A\u00ED vem a morte em chamas!", // 1585 BUBBLESUPERNOVA2
+    L"Mant\u00E9m-na est\u00E1vel!", // 1586 BUBBLESUPERNOVA3
+    L"Quase l\u00E1!", // 1587 BUBBLESUPERNOVA4
+    L"Perus \u00E0 frente! \u001E{ffff00}Zuz Uvaz\u001E{000001}, d\u00E1-me cobertura!", // 1588 BUBBLECOVERME
+    L"A procurar etiquetas de destino por \u001E{ffff00}Via L\u00E1ctea\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"Deixa ver... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u00ABCFHQS J2329-0301\u00BB. N\u00E3o...", // 1591 BUBBLEGALAXY3
+    L"\u00ABIC 1101\u00BB. N\u00E3o, essa fica a mais de mil milh\u00F5es de anos-luz...", // 1592 BUBBLEGALAXY4
+    L"\u00ABNGC 2770\u00BB. Dispenso, j\u00E1 tive supernovas que cheguem por hoje...", // 1593 BUBBLEGALAXY5
+    L"\u00ABUDFy-38135539\u00BB... Est\u00E3o a inventar isto?", // 1594 BUBBLEGALAXY6
+    L"\u00ABCentaurus A\u00BB. Est\u00E1 a aquecer...", // 1595 BUBBLEGALAXY7
+    L"\u00ABGal\u00E1xia de Andr\u00F3meda\u00BB. Sim, quase l\u00E1!", // 1596 BUBBLEGALAXY8
+    L"Perdeste todas as tuas vidas.|Prime disparar para continuar a jogar (a tua pontua\u00E7\u00E3o n\u00E3o aumenta).", // 1597 TIPZOMBIE
+    L"Prime \u001E{ffff00}%s\u001E{000001} para conversar com outros jogadores.", // 1598 TIPCHAT
+    L"Usa o rato ou o teclado (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) para voar.", // 1599 TIPFLYAROUND
+    L"Prime \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} para abrir fogo.", // 1600 TIPFIRE
+    L"Dica: Toca no bot\u00E3o de disparo para tiros \u00FAnicos|ou mant\u00E9m-no premido para disparo cont\u00EDnuo.", // 1601 TIPAUTOFIRE
+    L"Dica: Apanha comida para ganhar m\u00EDsseis.|Lan\u00E7a m\u00EDsseis com \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Dica: Vigia o medidor de calor.|Uma arma sobreaquecida deixa de disparar at\u00E9 arrefecer.", // 1603 TIPHEAT
+    L"Dica: O disparo autom\u00E1tico sobreaquece mais depressa|do que disparar cada tiro \u00E0 m\u00E3o.", // 1604 TIPOVERHEAT
+    L"Dica: Os inimigos grandes t\u00EAm pontos fracos.|Descobre-os e aponta para l\u00E1!", // 1605 TIPWEAKNESS
+    L"Dica: Alguns inimigos nem sentem os m\u00EDsseis.|Guarda-os para as multid\u00F5es.", // 1606 TIPRESISTMISSILES
+    L"Dica: As armas lentas batem com mais for\u00E7a.|Faz cada tiro valer a pena.", // 1607 TIPSLOWFIRE
+    L"Dica: As chaves desbloqueiam extras na tua carreira.|Apanha-as antes que se afastem a flutuar!", // 1608 TIPKEYS
+    L"Dica: Dispara a arma principal e os sat\u00E9lites ao mesmo tempo|para o dobro dos estragos.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Dica: Prime \u001E{ffff00}%s\u001E{000001} para pausar o jogo e abrir o menu do jogo.", // 1610 TIPPAUSE
+    L"Dica: Destr\u00F3i contentores para libertar armas de sat\u00E9lite.", // 1611 TIPSAFEBOX
+    L"Aproxima-te dos sat\u00E9lites para os acoplar \u00E0 tua nave.", // 1612 TIPSATELLITEDOCK
+    L"Dispara os sat\u00E9lites com \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Dica: Mant\u00E9m premido \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} para disparar os sat\u00E9lites.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Dica: N\u00E3o pares!|Os destro\u00E7os da supernova nunca deixam de vir.", // 1615 TIPSUPERNOVA1
+    L"Dica: Abre caminho a tiro pelos destro\u00E7os|em vez de te desviares de cada peda\u00E7o.", // 1616 TIPSUPERNOVA2
+    L"Dica: Fica perto do centro do ecr\u00E3|para teres espa\u00E7o para te desviares.", // 1617 TIPSUPERNOVA3
+    L"Dica: Sai do caminho do peru grande|e continua a disparar.", // 1618 TIPSUPERCHICK
+    L"Dica: As pin\u00E7as do caranguejo s\u00E3o blindadas.|Aponta ao corpo!", // 1619 TIPCRAB1
+    L"Dica: Vigia as pin\u00E7as do caranguejo|e sai da frente antes que se fechem.", // 1620 TIPCRAB2
+    L"Dica: Desvia-te dos talheres voadores do chef|e continua a disparar.", // 1621 TIPCHEF1
+    L"Dica: O chef serve os pratos bem quentes.|Mant\u00E9m-te em movimento!", // 1622 TIPCHEF2
+    L"Dica: Abre caminho a tiro pelos an\u00E9is de barreiras|para chegares ao n\u00FAcleo.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"A carregar...", // 1637 IOS_LOADING
+    L"Cancelar", // 1638 IOS_CANCEL
+    L"Pol\u00EDtica de privacidade", // 1639 IOS_PRIVACYPOLICY
+    L"Termos de utiliza\u00E7\u00E3o", // 1640 IOS_TERMSOFUSE
+    L"Toca aqui para mudar de jogador.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Toca para continuar", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Dica: Roda o dispositivo para a horizontal", // 1643 IOS_ROTATEDEVICE
+    L"Sem conta de e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Configura primeiro uma conta de e-mail neste dispositivo.", // 1645 IOS_NOEMAILTEXT
+    L"Sem liga\u00E7\u00E3o \u00E0 rede. Tenta novamente mais tarde.", // 1646 IOS_NONETWORK
+    L"Contar a um amigo", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Avaliar agora", // 1649 IOS_RATENOW
+    L"Escrever uma cr\u00EDtica", // 1650 IOS_REVIEWNOW
+    L"Mais jogos", // 1651 IOS_MOREGAMES
+    L"Suporte", // 1652 IOS_SUPPORT
+    L"Classifica\u00E7\u00F5es", // 1653 IOS_GAMECENTER
+    L"Repor jogo", // 1654 IOS_RESETGAME
+    L"Todo o teu progresso ser\u00E1 perdido!", // 1655 IOS_PROGRESSLOST
+    L"Espreitadela", // 1656 IOS_SNEAKPEEK
+    L"O que vem a seguir?", // 1657 IOS_SEQUELBUTTON
+    L"Brevemente:", // 1658 IOS_SEQUELTITLE1
+    L"A pr\u00F3xima aventura", // 1659 IOS_SEQUELTITLE2
+    L"Os perus v\u00E3o voltar.", // 1660 IOS_SEQUELTEXT1
+    L"E desta vez trazem o molho.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Aguarda...", // 1664 IOS_PLEASEWAIT
+    L"Mais tarde", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilidade ao arrastar", // 1674 IOS_SENSITIVITY
+    L"Baixa", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normal", // 1676 IOS_ENUMSENSITIVITY1
+    L"Alta", // 1677 IOS_ENUMSENSITIVITY2
+    L"Muito alta", // 1678 IOS_ENUMSENSITIVITY3
+    L"M\u00E1xima", // 1679 IOS_ENUMSENSITIVITY4
+    L"Dica: Podes mudar o m\u00E9todo de controlo|nas op\u00E7\u00F5es.", // 1680 CONTROLMETHODCHANGE
+    L"M\u00E9todo de controlo", // 1681 CONTROLMETHOD
+    L"Tocar", // 1682 ENUMCONTROLMETHOD0
+    L"Arrastar", // 1683 ENUMCONTROLMETHOD1
+    L"A tua nave segue o teu dedo no ecr\u00E3.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"A tua nave imita os teus movimentos de arrastar,|mas n\u00E3o segue o teu dedo.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Modo de disparo", // 1686 FIRINGMETHOD
+    L"Autom\u00E1tico", // 1687 ENUMFIRINGMETHOD0
+    L"Bot\u00E3o \u00E0 esquerda", // 1688 ENUMFIRINGMETHOD1
+    L"Bot\u00E3o \u00E0 direita", // 1689 ENUMFIRINGMETHOD2
+    L"Dois dedos", // 1690 ENUMFIRINGMETHOD3
+    L"Tocar no ecr\u00E3 dispara automaticamente.|Dispara mais depressa tocando repetidamente.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Prime o bot\u00E3o no ecr\u00E3 para disparar.|Dispara mais depressa tocando repetidamente.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Prime o bot\u00E3o no ecr\u00E3 para disparar.|Dispara mais depressa tocando repetidamente.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Toca no ecr\u00E3 com um segundo dedo para disparar.|Dispara mais depressa tocando repetidamente.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Dica: Apanha comida para ganhar m\u00EDsseis.|Toca no bot\u00E3o de m\u00EDsseis para lan\u00E7ar um.", // 1695 IOS_TIPMISSILES
+    L"Dica: Toca no ecr\u00E3 para tiros \u00FAnicos|ou mant\u00E9m o dedo pousado para disparo cont\u00EDnuo.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
