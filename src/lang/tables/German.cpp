@@ -754,13 +754,13 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Vulcan-Gatling", // 747 UNLOCKABLEGATLINGWEAPON
     L"Erm\u00F6glicht die Vulcan-Gatling aus \u201ECrestmoor\u201C.", // 748 UNLOCKABLEGATLINGWEAPONHINT
     L"Extra-Dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, backbord).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, Backbord).", // 750 UNLOCKABLEDOCKLEFTHINT
     L"Extra-Dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, steuerbord).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, Steuerbord).", // 752 UNLOCKABLEDOCKRIGHTHINT
     L"Extra-Dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, backbord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, Backbord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
     L"Extra-Dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, steuerbord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, Steuerbord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
     L"Das Raumschiff von Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
     L"Waffenrausch", // 759 UNLOCKABLEWAVE0WEAPONS

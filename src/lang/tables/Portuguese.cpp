@@ -528,7 +528,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Descer", // 521 CONTROLSDOWN
     L"Esquerda", // 522 CONTROLSLEFT
     L"Direita", // 523 CONTROLSRIGHT
-    L"Disparo principal", // 524 CONTROLSFIRE
+    L"Tiro principal", // 524 CONTROLSFIRE
     L"Tiro dos sat\u00E9lites", // 525 CONTROLSALTFIRE
     L"M\u00EDssil", // 526 CONTROLSMISSILE
     L"Chat no jogo", // 527 CONTROLSCHAT
@@ -542,7 +542,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Controlos do jogador 1...", // 535 CONTROLS1DOTS
     L"Controlos do jogador 2", // 536 CONTROLS2
     L"Controlos do jogador 2...", // 537 CONTROLS2DOTS
-    L"Paragem urgente", // 538 CONTROLSEMERGENCY
+    L"Paragem de emerg\u00EAncia", // 538 CONTROLSEMERGENCY
     L"Para de imediato qualquer jogo em curso (n\u00E3o pode ser alterado)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
     L"Sensibilidade", // 541 SENSITIVITY
