@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L"ESZETT", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"R\u00FCcktaste", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"Q", // 29 DIK_Q
     L"W", // 30 DIK_W
@@ -45,8 +45,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"P", // 38 DIK_P
     L"[", // 39 DIK_LBRACKET
     L"]", // 40 DIK_RBRACKET
-    L"Enter", // 41 DIK_RETURN
-    L"Ctrl", // 42 DIK_LCONTROL
+    L"Eingabe", // 41 DIK_RETURN
+    L"Strg", // 42 DIK_LCONTROL
     L"A", // 43 DIK_A
     L"S", // 44 DIK_S
     L"D", // 45 DIK_D
@@ -59,7 +59,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L";", // 52 DIK_SEMICOLON
     L"'", // 53 DIK_APOSTROPHE
     L"`", // 54 DIK_GRAVE
-    L"Shift", // 55 DIK_LSHIFT
+    L"Umschalt", // 55 DIK_LSHIFT
     L"\\", // 56 DIK_BACKSLASH
     L"Y", // 57 DIK_Z
     L"X", // 58 DIK_X
@@ -71,11 +71,11 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Umschalt rechts", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
-    L"Caps Lock", // 71 DIK_CAPITAL
+    L"Leertaste", // 70 DIK_SPACE
+    L"Feststelltaste", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
     L"F3", // 74 DIK_F3
@@ -86,8 +86,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"F8", // 79 DIK_F8
     L"F9", // 80 DIK_F9
     L"F10", // 81 DIK_F10
-    L"Num Lock", // 82 DIK_NUMLOCK
-    L"Scroll Lock", // 83 DIK_SCROLL
+    L"Num", // 82 DIK_NUMLOCK
+    L"Rollen", // 83 DIK_SCROLL
     L"Num 7", // 84 DIK_NUMPAD7
     L"Num 8", // 85 DIK_NUMPAD8
     L"Num 9", // 86 DIK_NUMPAD9
@@ -100,7 +100,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Num 2", // 93 DIK_NUMPAD2
     L"Num 3", // 94 DIK_NUMPAD3
     L"Num 0", // 95 DIK_NUMPAD0
-    L"Num Del", // 96 DIK_DECIMAL
+    L"Num Entf", // 96 DIK_DECIMAL
     L"OEM 102", // 97 DIK_OEM_102
     L"F11", // 98 DIK_F11
     L"F12", // 99 DIK_F12
@@ -114,185 +114,185 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"VORHERIGER TITEL", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"UNTERSTRICH", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
-    L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"UNBESCHRIFTET", // 117 DIK_UNLABELED
+    L"N\u00C4CHSTER TITEL", // 118 DIK_NEXTTRACK
+    L"Num Eingabe", // 119 DIK_NUMPADENTER
+    L"Strg rechts", // 120 DIK_RCONTROL
+    L"STUMM", // 121 DIK_MUTE
+    L"RECHNER", // 122 DIK_CALCULATOR
+    L"WIEDERGABE/PAUSE", // 123 DIK_PLAYPAUSE
+    L"MEDIENSTOPP", // 124 DIK_MEDIASTOP
+    L"LEISER", // 125 DIK_VOLUMEDOWN
+    L"LAUTER", // 126 DIK_VOLUMEUP
+    L"WEBSTARTSEITE", // 127 DIK_WEBHOME
+    L"NUM KOMMA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
-    L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
+    L"Druck", // 130 DIK_SYSRQ
+    L"Alt Gr", // 131 DIK_RMENU
     L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"Pos1", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"Bild auf", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Ende", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"Bild ab", // 140 DIK_NEXT
+    L"Einfg", // 141 DIK_INSERT
+    L"Entf", // 142 DIK_DELETE
+    L"Windows links", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
+    L"Kontextmen\u00FC", // 145 DIK_APPS
+    L"EIN/AUS", // 146 DIK_POWER
+    L"RUHEZUSTAND", // 147 DIK_SLEEP
+    L"AUFWECKEN", // 148 DIK_WAKE
+    L"WEBSUCHE", // 149 DIK_WEBSEARCH
+    L"WEBFAVORITEN", // 150 DIK_WEBFAVORITES
+    L"WEBAKTUALISIEREN", // 151 DIK_WEBREFRESH
+    L"WEBSTOPP", // 152 DIK_WEBSTOP
+    L"WEBVORW\u00C4RTS", // 153 DIK_WEBFORWARD
+    L"WEBZUR\u00DCCK", // 154 DIK_WEBBACK
+    L"ARBEITSPLATZ", // 155 DIK_MYCOMPUTER
+    L"E-MAIL", // 156 DIK_MAIL
+    L"MEDIENAUSWAHL", // 157 DIK_MEDIASELECT
+    L"JOY OBEN", // 158 DIK_JOYUP
+    L"JOY UNTEN", // 159 DIK_JOYDOWN
+    L"JOY LINKS", // 160 DIK_JOYLEFT
+    L"JOY RECHTS", // 161 DIK_JOYRIGHT
+    L"JOYTASTE0", // 162 DIK_JOYBUTTON0
+    L"JOYTASTE1", // 163 DIK_JOYBUTTON1
+    L"JOYTASTE2", // 164 DIK_JOYBUTTON2
+    L"JOYTASTE3", // 165 DIK_JOYBUTTON3
+    L"JOYTASTE4", // 166 DIK_JOYBUTTON4
+    L"JOYTASTE5", // 167 DIK_JOYBUTTON5
+    L"JOYTASTE6", // 168 DIK_JOYBUTTON6
+    L"JOYTASTE7", // 169 DIK_JOYBUTTON7
+    L"JOYTASTE8", // 170 DIK_JOYBUTTON8
+    L"JOYTASTE9", // 171 DIK_JOYBUTTON9
+    L"JOYTASTE10", // 172 DIK_JOYBUTTON10
+    L"JOYTASTE11", // 173 DIK_JOYBUTTON11
+    L"JOYTASTE12", // 174 DIK_JOYBUTTON12
+    L"JOYTASTE13", // 175 DIK_JOYBUTTON13
+    L"JOYTASTE14", // 176 DIK_JOYBUTTON14
+    L"JOYTASTE15", // 177 DIK_JOYBUTTON15
+    L"JOYTASTE16", // 178 DIK_JOYBUTTON16
+    L"JOYTASTE17", // 179 DIK_JOYBUTTON17
+    L"JOYTASTE18", // 180 DIK_JOYBUTTON18
+    L"JOYTASTE19", // 181 DIK_JOYBUTTON19
+    L"JOYTASTE20", // 182 DIK_JOYBUTTON20
+    L"JOYTASTE21", // 183 DIK_JOYBUTTON21
+    L"JOYTASTE22", // 184 DIK_JOYBUTTON22
+    L"JOYTASTE23", // 185 DIK_JOYBUTTON23
+    L"JOYTASTE24", // 186 DIK_JOYBUTTON24
+    L"JOYTASTE25", // 187 DIK_JOYBUTTON25
+    L"JOYTASTE26", // 188 DIK_JOYBUTTON26
+    L"JOYTASTE27", // 189 DIK_JOYBUTTON27
+    L"JOYTASTE28", // 190 DIK_JOYBUTTON28
+    L"JOYTASTE29", // 191 DIK_JOYBUTTON29
+    L"JOYTASTE30", // 192 DIK_JOYBUTTON30
+    L"JOYTASTE31", // 193 DIK_JOYBUTTON31
+    L"MAUS OBEN", // 194 DIK_MOUSEUP
+    L"MAUS UNTEN", // 195 DIK_MOUSEDOWN
+    L"MAUS LINKS", // 196 DIK_MOUSELEFT
+    L"MAUS RECHTS", // 197 DIK_MOUSERIGHT
+    L"MAUSTASTE 0", // 198 DIK_MOUSEBUTTON0
+    L"MAUSTASTE 1", // 199 DIK_MOUSEBUTTON1
+    L"MAUSTASTE 2", // 200 DIK_MOUSEBUTTON2
+    L"MAUSTASTE 3", // 201 DIK_MOUSEBUTTON3
+    L"nicht angegeben", // 202 COUNTRYNONE
     L"Afghanistan", // 203 COUNTRYAF
-    L"Albania", // 204 COUNTRYAL
-    L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Albanien", // 204 COUNTRYAL
+    L"Algerien", // 205 COUNTRYDZ
+    L"Amerikanisch-Samoa", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
-    L"Argentina", // 212 COUNTRYAR
-    L"Armenia", // 213 COUNTRYAM
+    L"Antarktis", // 210 COUNTRYAQ
+    L"Antigua und Barbuda", // 211 COUNTRYAG
+    L"Argentinien", // 212 COUNTRYAR
+    L"Armenien", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
-    L"Australia", // 215 COUNTRYAU
-    L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Australien", // 215 COUNTRYAU
+    L"\u00D6sterreich", // 216 COUNTRYAT
+    L"Aserbaidschan", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
     L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bangladesch", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
     L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Belgien", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
     L"Benin", // 225 COUNTRYBJ
     L"Bermuda", // 226 COUNTRYBM
     L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
-    L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
+    L"Bolivien", // 228 COUNTRYBO
+    L"Bosnien und Herzegowina", // 229 COUNTRYBA
+    L"Botsuana", // 230 COUNTRYBW
+    L"Bouvet-Insel", // 231 COUNTRYBV
+    L"Brasilien", // 232 COUNTRYBR
+    L"Britisches Territorium im Indischen Ozean", // 233 COUNTRYIO
     L"Brunei Darussalam", // 234 COUNTRYBN
-    L"Bulgaria", // 235 COUNTRYBG
+    L"Bulgarien", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
-    L"Canada", // 240 COUNTRYCA
-    L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
+    L"Kambodscha", // 238 COUNTRYKH
+    L"Kamerun", // 239 COUNTRYCM
+    L"Kanada", // 240 COUNTRYCA
+    L"Kap Verde", // 241 COUNTRYCV
+    L"Cayman-Inseln", // 242 COUNTRYKY
+    L"Zentralafrikanische Republik", // 243 COUNTRYCF
+    L"Tschad", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
-    L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Weihnachtsinsel", // 247 COUNTRYCX
+    L"Kokos-(Keeling-)Inseln", // 248 COUNTRYCC
+    L"Kolumbien", // 249 COUNTRYCO
+    L"Komoren", // 250 COUNTRYKM
+    L"Kongo", // 251 COUNTRYCG
+    L"Demokratische Republik Kongo", // 252 COUNTRYCD
+    L"Cookinseln", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
     L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
-    L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
-    L"Djibouti", // 261 COUNTRYDJ
+    L"Kroatien", // 256 COUNTRYHR
+    L"Kuba", // 257 COUNTRYCU
+    L"Zypern", // 258 COUNTRYCY
+    L"Tschechien", // 259 COUNTRYCZ
+    L"D\u00E4nemark", // 260 COUNTRYDK
+    L"Dschibuti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
+    L"Dominikanische Republik", // 263 COUNTRYDO
+    L"Osttimor", // 264 COUNTRYTP
     L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"\u00C4gypten", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
+    L"\u00C4quatorialguinea", // 268 COUNTRYGQ
     L"Eritrea", // 269 COUNTRYER
-    L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
-    L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
-    L"Gabon", // 281 COUNTRYGA
+    L"Estland", // 270 COUNTRYEE
+    L"\u00C4thiopien", // 271 COUNTRYET
+    L"Falklandinseln (Malwinen)", // 272 COUNTRYFK
+    L"F\u00E4r\u00F6er-Inseln", // 273 COUNTRYFO
+    L"Fidschi", // 274 COUNTRYFJ
+    L"Finnland", // 275 COUNTRYFI
+    L"Frankreich", // 276 COUNTRYFR
+    L"Frankreich (Mutterland)", // 277 COUNTRYFX
+    L"Franz\u00F6sisch-Guyana", // 278 COUNTRYGF
+    L"Franz\u00F6sisch-Polynesien", // 279 COUNTRYPF
+    L"Franz\u00F6sische S\u00FCd- und Antarktisgebiete", // 280 COUNTRYTF
+    L"Gabun", // 281 COUNTRYGA
     L"Gambia", // 282 COUNTRYGM
-    L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
+    L"Georgien", // 283 COUNTRYGE
+    L"Deutschland", // 284 COUNTRYDE
     L"Ghana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
+    L"Griechenland", // 287 COUNTRYGR
+    L"Gr\u00F6nland", // 288 COUNTRYGL
     L"Grenada", // 289 COUNTRYGD
     L"Guadeloupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
@@ -301,550 +301,550 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Guinea-Bissau", // 294 COUNTRYGW
     L"Guyana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Heard und McDonaldinseln", // 297 COUNTRYHM
+    L"Heiliger Stuhl (Staat Vatikanstadt)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
-    L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
-    L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
+    L"Hongkong", // 300 COUNTRYHK
+    L"Ungarn", // 301 COUNTRYHU
+    L"Island", // 302 COUNTRYIS
+    L"Indien", // 303 COUNTRYIN
+    L"Indonesien", // 304 COUNTRYID
     L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Irak", // 306 COUNTRYIQ
+    L"Irland", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
-    L"Jamaica", // 310 COUNTRYJM
+    L"Italien", // 309 COUNTRYIT
+    L"Jamaika", // 310 COUNTRYJM
     L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Jordanien", // 312 COUNTRYJO
+    L"Kasachstan", // 313 COUNTRYKZ
+    L"Kenia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Nordkorea", // 316 COUNTRYKP
+    L"S\u00FCdkorea", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Kirgisistan", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
+    L"Lettland", // 321 COUNTRYLV
+    L"Libanon", // 322 COUNTRYLB
     L"Lesotho", // 323 COUNTRYLS
     L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Libyen", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
+    L"Litauen", // 327 COUNTRYLT
+    L"Luxemburg", // 328 COUNTRYLU
     L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
-    L"Madagascar", // 331 COUNTRYMG
+    L"Nordmazedonien", // 330 COUNTRYMK
+    L"Madagaskar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
     L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Malediven", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
+    L"Marshallinseln", // 337 COUNTRYMH
     L"Martinique", // 338 COUNTRYMQ
-    L"Mauritania", // 339 COUNTRYMR
+    L"Mauretanien", // 339 COUNTRYMR
     L"Mauritius", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
+    L"Mexiko", // 342 COUNTRYMX
+    L"Mikronesien, F\u00F6derierte Staaten von", // 343 COUNTRYFM
+    L"Moldau", // 344 COUNTRYMD
     L"Monaco", // 345 COUNTRYMC
-    L"Mongolia", // 346 COUNTRYMN
+    L"Mongolei", // 346 COUNTRYMN
     L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
+    L"Marokko", // 348 COUNTRYMA
+    L"Mosambik", // 349 COUNTRYMZ
     L"Myanmar", // 350 COUNTRYMM
     L"Namibia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
+    L"Niederlande", // 354 COUNTRYNL
+    L"Niederl\u00E4ndische Antillen", // 355 COUNTRYAN
+    L"Neukaledonien", // 356 COUNTRYNC
+    L"Neuseeland", // 357 COUNTRYNZ
     L"Nicaragua", // 358 COUNTRYNI
     L"Niger", // 359 COUNTRYNE
     L"Nigeria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
+    L"Norfolkinsel", // 362 COUNTRYNF
+    L"N\u00F6rdliche Marianen", // 363 COUNTRYMP
+    L"Norwegen", // 364 COUNTRYNO
     L"Oman", // 365 COUNTRYOM
     L"Pakistan", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
     L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
+    L"Papua-Neuguinea", // 369 COUNTRYPG
     L"Paraguay", // 370 COUNTRYPY
     L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Philippinen", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"Polen", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
     L"Puerto Rico", // 376 COUNTRYPR
-    L"Qatar", // 377 COUNTRYQA
+    L"Katar", // 377 COUNTRYQA
     L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Rum\u00E4nien", // 379 COUNTRYRO
+    L"Russische F\u00F6deration", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"St. Kitts und Nevis", // 382 COUNTRYKN
+    L"St. Lucia", // 383 COUNTRYLC
+    L"St. Vincent und die Grenadinen", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"S\u00E3o Tom\u00E9 und Pr\u00EDncipe", // 387 COUNTRYST
+    L"Saudi-Arabien", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
-    L"Seychelles", // 390 COUNTRYSC
+    L"Seychellen", // 390 COUNTRYSC
     L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
+    L"Singapur", // 392 COUNTRYSG
+    L"Slowakei", // 393 COUNTRYSK
+    L"Slowenien", // 394 COUNTRYSI
+    L"Salomoninseln", // 395 COUNTRYSB
     L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"S\u00FCdafrika", // 397 COUNTRYZA
+    L"South Georgia und die S\u00FCdlichen Sandwichinseln", // 398 COUNTRYGS
+    L"Spanien", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
+    L"St. Helena, Ascension und Tristan da Cunha", // 401 COUNTRYSH
+    L"St. Pierre und Miquelon", // 402 COUNTRYPM
     L"Sudan", // 403 COUNTRYSD
     L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
+    L"Svalbard und Jan Mayen", // 405 COUNTRYSJ
     L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Schweden", // 407 COUNTRYSE
+    L"Schweiz", // 408 COUNTRYCH
+    L"Syrien", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
-    L"Tanzania", // 412 COUNTRYTZ
+    L"Tadschikistan", // 411 COUNTRYTJ
+    L"Tansania", // 412 COUNTRYTZ
     L"Thailand", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
+    L"Trinidad und Tobago", // 417 COUNTRYTT
+    L"Tunesien", // 418 COUNTRYTN
+    L"T\u00FCrkei", // 419 COUNTRYTR
     L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Turks- und Caicosinseln", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
     L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
+    L"Vereinigte Arabische Emirate", // 425 COUNTRYAE
+    L"Vereinigtes K\u00F6nigreich", // 426 COUNTRYGB
+    L"Vereinigte Staaten", // 427 COUNTRYUS
+    L"Kleinere Amerikanische \u00DCberseeinseln", // 428 COUNTRYUM
     L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Usbekistan", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
     L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
-    L"Yemen", // 438 COUNTRYYE
-    L"Serbia", // 439 COUNTRYRS
+    L"Britische Jungferninseln", // 434 COUNTRYVG
+    L"Amerikanische Jungferninseln", // 435 COUNTRYVI
+    L"Wallis und Futuna", // 436 COUNTRYWF
+    L"Westsahara", // 437 COUNTRYEH
+    L"Jemen", // 438 COUNTRYYE
+    L"Serbien", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
-    L"Zambia", // 441 COUNTRYZM
-    L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"Sambia", // 441 COUNTRYZM
+    L"Simbabwe", // 442 COUNTRYZW
+    L"Bist du sicher?", // 443 CONFIRM
+    L"Ja", // 444 YES
+    L"Nein", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Fertig", // 447 DONE
+    L"Anwenden", // 448 APPLY
+    L"Aus", // 449 OFF
+    L"An", // 450 ON
+    L"\u0009  Zur\u00FCck", // 451 BACK
+    L"Weiter  \u000A", // 452 NEXT
+    L"\u0002  Abbrechen", // 453 CANCEL
+    L"Fertig", // 454 FINISH
+    L"\u000D  Hilfe", // 455 HELP
+    L"\u0002  Beenden", // 456 QUIT
+    L"Wird gestartet...", // 457 STARTINGDOTS
+    L"Verbunden.", // 458 CONNECTED
+    L"Fehlgeschlagen.", // 459 FAILED
+    L"Erfolgreich.", // 460 SUCCESS
+    L"Fertig.", // 461 DONEDOT
+    L"Stopp.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
+    L"Diese Funktion ist noch nicht freigeschaltet", // 464 FEATURELOCKED
+    L"Spieler", // 465 PLAYERS
+    L"Hier klicken, um den Spieler zu wechseln.", // 466 CLICKTOCHANGEPLAYERS
+    L"Gib deinen Namen ein:", // 467 ENTERYOURNAME
+    L"Hallo, %s!", // 468 HELLO
+    L"Neu", // 469 ADDPLAYER
+    L"L\u00F6schen", // 470 DELETEPLAYER
+    L"Welt retten", // 471 STARTGAME
+    L"Ruhmeshalle", // 472 HIGHSCORES
+    L"Optionen", // 473 OPTIONS
+    L"Optionen...", // 474 OPTIONSDOTS
     L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Besuche die Quillmere-Website (das Spiel wird beendet)", // 476 WEBSITEHINT
+    L"Spiel", // 477 GAMEPLAY
+    L"Cheats erlauben", // 478 ALLOWCHEATS
+    L"Aktiviert die Cheat-Tasten w\u00E4hrend des Spiels", // 479 ALLOWCHEATSHINT
+    L"Spielhilfe", // 480 TUTORIAL
+    L"Zeigt beim Spielen Anleitungen und Tipps", // 481 TUTORIALHINT
+    L"Fl\u00FCgelmann erlauben", // 482 ALLOWWINGMAN
+    L"Zuz Uvaz darf dir bei deiner Mission helfen", // 483 ALLOWWINGMANHINT
+    L"Satelliten-Autofeuer", // 484 SATELLITEAUTOFIRE
+    L"Satelliten feuern zusammen mit deiner Hauptwaffe", // 485 SATELLITEAUTOFIREHINT
+    L"Grafik", // 486 GRAPHICS
+    L"Details", // 487 DETAIL
+    L"Legt fest, wie viele Grafikdetails und Spezialeffekte gezeigt werden", // 488 DETAILHINT
+    L"Niedrig", // 489 ENUMDETAIL0
+    L"Hoch", // 490 ENUMDETAIL1
+    L"Erweiterte Optionen", // 491 ADVANCEDOPTIONS
+    L"Videomodus", // 492 VIDEOMODE
+    L"Bildschirmaufl\u00F6sung", // 493 VIDEOMODEHINT
+    L"Vollbild", // 494 FULLSCREEN
+    L"Spiel im Vollbild oder im Fenster ausf\u00FChren", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Originales Seitenverh\u00E4ltnis des Spiels beibehalten", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
-    L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Vertikale Synchronisation: langsamer, aber fl\u00FCssiger", // 499 VSYNCHINT
+    L"Max. FPS", // 500 MAXIMUMFPS
+    L"Begrenzt die Zahl der Bilder pro Sekunde", // 501 MAXIMUMFPSHINT
+    L"Bilinearer Filter", // 502 BILINEARFILTER
+    L"Bilineare Texturfilterung aktivieren", // 503 BILINEARFILTERHINT
+    L"FPS anzeigen", // 504 SHOWFPS
+    L"Zeigt die Bildrate auf dem Bildschirm an", // 505 SHOWFPSHINT
+    L"Ton", // 506 SOUND
+    L"Audioqualit\u00E4t", // 507 SOUNDQUALITY
+    L"Gesamte Klangqualit\u00E4t (erfordert Neustart)", // 508 SOUNDQUALITYHINT
+    L"Niedrig", // 509 ENUMSOUNDQUALITY0
+    L"Hoch", // 510 ENUMSOUNDQUALITY1
+    L"Sehr hoch", // 511 ENUMSOUNDQUALITY2
+    L"Effektlautst\u00E4rke", // 512 SOUNDVOLUME
+    L"Musiklautst\u00E4rke", // 513 MUSICVOLUME
+    L"Spielmusik", // 514 INGAMEMUSIC
+    L"Spielt Musik, w\u00E4hrend du spielst", // 515 INGAMEMUSICHINT
+    L"Ton aus", // 516 MUTEAUDIO
+    L"Schaltet alle Ger\u00E4usche und die Musik stumm", // 517 MUTEAUDIOHINT
+    L"Steuerung", // 518 CONTROLS
+    L"Dr\u00FCcke die neue Taste oder Joystick-Taste f\u00FCr diese Aktion", // 519 CONTROLSHINT
+    L"Nach oben", // 520 CONTROLSUP
+    L"Nach unten", // 521 CONTROLSDOWN
+    L"Nach links", // 522 CONTROLSLEFT
+    L"Nach rechts", // 523 CONTROLSRIGHT
+    L"Hauptfeuer", // 524 CONTROLSFIRE
+    L"Satellitenfeuer", // 525 CONTROLSALTFIRE
+    L"Rakete", // 526 CONTROLSMISSILE
+    L"Chat", // 527 CONTROLSCHAT
+    L"Spielmen\u00FC", // 528 CONTROLSINGAMEMENU
+    L"\u00D6ffnet beim Spielen das Men\u00FC (nicht \u00E4nderbar)", // 529 CONTROLSINGAMEMENUHINT
+    L"Maustasten tauschen", // 530 CONTROLSSWAPMOUSE
+    L"Vertauscht die linke und die rechte Maustaste", // 531 CONTROLSSWAPMOUSEHINT
+    L"Spielersteuerung", // 532 CONTROLS0
+    L"Spielersteuerung...", // 533 CONTROLS0DOTS
+    L"Steuerung Spieler 1", // 534 CONTROLS1
+    L"Steuerung Spieler 1...", // 535 CONTROLS1DOTS
+    L"Steuerung Spieler 2", // 536 CONTROLS2
+    L"Steuerung Spieler 2...", // 537 CONTROLS2DOTS
+    L"Notstopp", // 538 CONTROLSEMERGENCY
+    L"Beendet sofort jedes laufende Spiel (nicht \u00E4nderbar)", // 539 CONTROLSEMERGENCYHINT
+    L"Strg-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
+    L"Empfindlichkeit", // 541 SENSITIVITY
+    L"Legt die Empfindlichkeit der Raumschiffsteuerung fest", // 542 SENSITIVITYHINT
+    L"Minimal", // 543 ENUMSENSITIVITY0
+    L"Niedrig", // 544 ENUMSENSITIVITY1
+    L"Mittel", // 545 ENUMSENSITIVITY2
+    L"Hoch", // 546 ENUMSENSITIVITY3
+    L"Maximal", // 547 ENUMSENSITIVITY4
+    L"W\u00E4hle die Maustaste f\u00FCr diese Aktion", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Linksklick", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Rechtsklick", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Mittelklick", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Tastatur", // 552 DEVICE_KEYBOARD
+    L"Maus", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
     L"Gamepad", // 555 DEVICE_GAMEPAD
     L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"Sprache", // 557 CHANGELANGUAGE
+    L"Bitte starte das Spiel neu|und w\u00E4hle deine neue Sprache.", // 558 CHANGELANGUAGETEXT
+    L"Solo fliegen", // 559 LOCALGAME
+    L"Nimm es allein an diesem Computer mit den Truth\u00E4hnen auf.", // 560 LOCALGAMETEXT
+    L"Mit Fl\u00FCgelmann fliegen", // 561 DOUBLEGAME
+    L"Zwei Piloten teilen sich diesen Computer und den Ruhm.", // 562 DOUBLEGAMETEXT
+    L"Mehrspieler im LAN", // 563 LANGAME
+    L"Bis zu vier Piloten in deinem lokalen Netzwerk.", // 564 LANGAMETEXT
+    L"Mehrspieler mit Freunden", // 565 INTERNETPRIVATEGAME
+    L"Triff deine Freunde im Internet \u00FCber ein gemeinsames Spiel-Stichwort.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Internet-Mehrspieler", // 567 INTERNETGAME
+    L"Tu dich mit Piloten aus aller Welt zusammen.", // 568 INTERNETGAMETEXT
+    L"Wiedergabe", // 569 PLAYBACKGAME
+    L"Sieh dir ein aufgezeichnetes Netzwerkspiel noch einmal an.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
     L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Kabel/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
+    L"Nah", // 575 ENUMNETRANGE0
+    L"Mittel", // 576 ENUMNETRANGE1
+    L"Weit", // 577 ENUMNETRANGE2
+    L"Anf\u00E4nger", // 578 ENUMDIFFICULTY0
     L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Superstar-Held", // 580 ENUMDIFFICULTY2
+    L"F\u00FCr Neulinge frisch von der Heldenakademie", // 581 DIFFICULTY0HINT
+    L"Nur f\u00FCr erfahrene Truthahnj\u00E4ger empfohlen", // 582 DIFFICULTY1HINT
+    L"F\u00FCr Piloten, die Truth\u00E4hne zum Fr\u00FChst\u00FCck verspeisen", // 583 DIFFICULTY2HINT
+    L"Netzwerk-Assistent", // 584 NETWORKWIZARD
+    L"Netzwerk-Assistent...", // 585 NETWORKWIZARDDOTS
+    L"Dieser Assistent hilft dir, dein Netzwerk einzurichten.", // 586 NETTESTINTRO1
+    L"Deine Internetverbindung wird jetzt getestet.", // 587 NETTESTINTRO2
+    L"Falls deine Firewall nachfragt,", // 588 NETTESTINTRO3
+    L"erlaube bitte den Zugriff auf das Internet.", // 589 NETTESTINTRO4
+    L"Test im Fenster", // 590 RUNTESTONDESKTOP
+    L"Das Spiel l\u00E4uft w\u00E4hrend des Tests in einem Fenster (empfohlen)", // 591 RUNTESTONDESKTOPHINT
+    L"Der Verbindungstest war erfolgreich.", // 592 NETTESTSUCCESS
+    L"Du kannst fortfahren, aber einige Netzwerkfunktionen sind nicht verf\u00FCgbar.", // 593 NETTESTFAIL1
+    L"Leistungstest", // 594 FPSTESTTITLE
+    L"Die Geschwindigkeit deines Computers wird jetzt gemessen.", // 595 FPSTESTINTRO1
+    L"Bitte warten...", // 596 FPSTESTINTRO2
+    L"Durchschnittliche Bilder pro Sekunde: %.1lf", // 597 FPSTESTRESULT
+    L"Dein Computer ist nicht schnell genug f\u00FCr Netzwerkspiele.", // 598 FPSTESTFAIL1
+    L"Du brauchst mindestens %.0lf Bilder pro Sekunde.", // 599 FPSTESTFAIL2
+    L"Netzwerkeinstellungen", // 600 NETCONFIGTITLE
+    L"Autorisierungscode", // 601 AUTHORIZATIONCODE
+    L"Der Code, der deinem Spiel beilag (falls vorhanden)", // 602 AUTHORIZATIONCODEHINT
+    L"Dein Land", // 603 SELECTYOURCOUNTRY
+    L"Tipp: Dr\u00FCcke eine Buchstabentaste, um direkt zu einem Land zu springen", // 604 SELECTYOURCOUNTRYHINT
+    L"Internetverbindung", // 605 NETCONFIGCONNECTION
+    L"Wie verbindest du dich mit dem Internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"Max. Spieler", // 607 NETCONFIGMAXPLAYERS
+    L"H\u00F6chstzahl an Spielern in Netzwerkspielen", // 608 NETCONFIGMAXPLAYERSHINT
+    L"F\u00FCr das beste Netzwerkerlebnis", // 609 WORLDMAPHINT1
+    L"klicke auf der Karte auf deinen aktuellen Standort", // 610 WORLDMAPHINT2
+    L"Bitte pr\u00FCfe deine Internetverbindung und versuche es erneut.", // 611 CHECKCONNECTION
+    L"Weitere Optionen...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Weitere Optionen", // 613 HIGHSCOREOPTIONS
+    L"Punkte hochladen", // 614 UPLOADSCORES
+    L"Sendet deine besten Punktzahlen an die weltweite Ruhmeshalle", // 615 UPLOADSCORESHINT
+    L"Karriere hochladen", // 616 UPLOADCAREER
+    L"Sendet deine Karrierestatistik an die weltweite Rangliste", // 617 UPLOADCAREERHINT
+    L"Wird hochgeladen, bitte warten...", // 618 UPLOADTEXT1
+    L"Deine Ergebnisse sind sicher angekommen.", // 619 UPLOADTEXT2
+    L"Danke f\u00FCrs Mitmachen!", // 620 UPLOADTEXT3
+    L"Fehlgeschlagen mit Statuscode: %d", // 621 FAILEDWITHCODE
+    L"Weltweite Punkte", // 622 WORLDWIDESCORES
+    L"Weltweite Ruhmeshalle ansehen (das Spiel wird beendet)", // 623 WORLDWIDESCORESHINT
+    L"Weltweite Karrieren", // 624 WORLDWIDECAREERS
+    L"Weltweite Karriere-Rangliste ansehen (das Spiel wird beendet)", // 625 WORLDWIDECAREERSHINT
+    L"Punkte l\u00F6schen", // 626 RESETSCORES
+    L"L\u00F6scht alle Bestleistungen", // 627 RESETSCORESHINT
+    L"SIEG", // 628 HIGHSCOREWON
+    L"Hilfe", // 629 HELPTITLE
+    L"Dokumentation", // 630 DOCUMENTATION
+    L"Spieldokumentation ansehen (das Spiel wird beendet)", // 631 DOCUMENTATIONHINT
+    L"Online-Hilfe", // 632 ONLINEHELP
+    L"Hilfe auf der Quillmere-Website (das Spiel wird beendet)", // 633 ONLINEHELPHINT
+    L"Fehlerbericht", // 634 ERRORREPORTTITLE
+    L"Hoppla! Beim letzten Mal ist im Spiel etwas schiefgegangen.", // 635 ERRORREPORTINTRO1
+    L"Du kannst uns einen Bericht senden, damit wir es beheben k\u00F6nnen.", // 636 ERRORREPORTINTRO2
+    L"Der Bericht enth\u00E4lt ein Bildschirmfoto und eine Aufzeichnung des Netzwerkverkehrs.", // 637 ERRORREPORTINTRO3
+    L"Das Senden des Berichts dauert nur einen Moment.", // 638 ERRORREPORTWIZARD1
+    L"Sonst verl\u00E4sst nichts deinen Computer.", // 639 ERRORREPORTWIZARD2
+    L"Fehlerdaten werden hochgeladen (%s Bytes).", // 640 ERRORREPORTUPLOADING
+    L"Bitte warten...", // 641 ERRORREPORTPLEASEWAIT
+    L"Der Server ist voll.", // 642 ERRORSERVERISFULL
+    L"Inkompatibles Spiel.", // 643 ERRORINCOMPATIBLEGAME
+    L"Du brauchst mindestens Version %s des Spiels (du hast %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"Der Server braucht mindestens Version %s des Spiels (er hat %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Verbunden mit %s", // 646 CONNECTEDTO
+    L"Verbindung zu %s getrennt", // 647 DISCONNECTEDFROM
+    L"Verbindung zum Server getrennt.", // 648 QUITDISCONNECTED
+    L"Vom Spieler beendet.", // 649 QUITUSERQUIT
+    L"Spiel vorbei.", // 650 QUITGAMEOVER
+    L"Wiedergabe beendet.", // 651 QUITPLAYBACKFINISHED
+    L"Notausstieg angefordert.", // 652 QUITEMERGENCY
+    L"Aus unbekanntem Grund beendet.", // 653 QUITUNKNOWN
+    L"Spieler '%s' ist beigetreten.", // 654 PLAYERJOINED
+    L"Spieler '%s' hat das Spiel verlassen.", // 655 PLAYERLEFT
+    L"Weitere Spieler werden eingeladen...", // 656 INVITINGPLAYERS
+    L"Spieleinstellungen", // 657 NETOPTIONSTITLE
+    L"Schwierigkeit", // 658 NETOPTIONSDIFFICULTY
+    L"Schwierigkeit der Spiele, die du hostest", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Spiel-Stichwort", // 660 NETOPTIONSKEYWORD
+    L"Du triffst nur Spieler mit demselben Stichwort", // 661 NETOPTIONSKEYWORDHINT
+    L"Suchradius", // 662 NETOPTIONSRANGE
+    L"Wie weit entfernt deine Mitspieler sein d\u00FCrfen", // 663 NETOPTIONSRANGEHINT
+    L"Laufende Spiele ignorieren", // 664 NETOPTIONSDONOTMATCH
+    L"Immer ein neues Spiel hosten, statt einem beizutreten", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Server-Port", // 666 NETOPTIONSFORCEPORT
+    L"Der Netzwerkport, auf dem dein Spiel gehostet wird", // 667 NETOPTIONSFORCEPORTHINT
+    L"Wiederholen", // 668 TRYAGAIN
+    L"Trotzdem starten", // 669 STARTANYWAY
+    L"Fehler empfangen: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Zusammengef\u00FChrt mit: %s", // 671 NETMANAGERMATCHEDWITH
+    L"Registrierung l\u00E4uft...", // 672 NETMANAGERREGISTERING
+    L"Registrierung erfolgreich!", // 673 NETMANAGERREGISTRATIONOK
+    L"Das Spiel wird auf diesem Computer gehostet.", // 674 NETMANAGERLOCALHOST
+    L"Das Spiel wird extern gehostet.", // 675 NETMANAGERREMOTEHOST
+    L"Warte auf Mitspieler...", // 676 NETMANAGERWAITINGFORMATCH
+    L"Warte auf entfernten Client...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"Lokaler Client wird erstellt...", // 678 NETMANAGERCREATELOCAL
+    L"Warte auf Verbindung des lokalen Clients...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Los!", // 680 NETMANAGERPLAY
+    L"Versuch %d: Keine Antwort.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"F\u00FChre den Netzwerk-Assistenten erneut aus.", // 682 NETMANAGERRUNWIZARD
+    L"Keine passenden Spiele gefunden.", // 683 NETMANAGERNOGAMES1
+    L"Du kannst hier auf einen anderen Spieler warten", // 684 NETMANAGERNOGAMES2
+    L"oder schon losspielen, andere sto\u00DFen sp\u00E4ter dazu.", // 685 NETMANAGERNOGAMES3
+    L"Keine Antworten. Server wird erstellt...", // 686 NETMANAGERCREATESERVER
+    L"Internetspiele sind nicht verf\u00FCgbar.|Bitte f\u00FChre den Netzwerk-Assistenten|f\u00FCr eine Statuspr\u00FCfung aus.", // 687 NETGAMESUNAVAILABLE
+    L"Solospiel", // 688 SOLOTITLE
+    L"Mission fortsetzen", // 689 SOLOCONTINUEGAME
+    L"Setze dein Spiel dort fort, wo du aufgeh\u00F6rt hast.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Start im zuletzt besuchten Sternsystem.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Du hast noch keine gespeicherte Mission.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Neue Mission", // 693 SOLONEWGAME
+    L"ACHTUNG: Bisheriger Fortschritt geht verloren!", // 694 SOLONEWGAMEHINT1
+    L"W\u00E4hle den Schwierigkeitsgrad:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere pr\u00E4sentiert", // 696 QUILLMEREPRESENTS
+    L"Quillmere pr\u00E4sentierte", // 697 QUILLMEREPRESENTED
+    L"ENDE", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"Vor langer Zeit, gar nicht so weit entfernt,", // 700 INTRO21
+    L"wehrte die Erde die gro\u00DFe Truthahn-Invasion ab.", // 701 INTRO22
+    L"Die Eindringlinge wurden verjagt,", // 702 INTRO33
+    L"ihre Flotten \u00FCber den Himmel verstreut,", // 703 INTRO34
+    L"und die Menschen der Erde widmeten sich wieder", // 704 INTRO35
+    L"ihrem liebsten Zeitvertreib: dem Essen.", // 705 INTRO36
+    L"Jahrelang blieb der Himmel ruhig.", // 706 INTRO41
+    L"Auf jedem Mond er\u00F6ffneten Burgerl\u00E4den.", // 707 INTRO42
+    L"Wir dachten, die Truth\u00E4hne w\u00E4ren f\u00FCr immer fort.", // 708 INTRO43
+    L"Wir irrten uns.", // 709 INTRO44
+    L"Sie hatten Hilfe von au\u00DFen.", // 710 INTRO51
+    L"Irgendwo da drau\u00DFen baute jemand f\u00FCr sie", // 711 INTRO52
+    L"die gr\u00F6\u00DFte Eierkanone, die das Universum je gesehen hatte.", // 712 INTRO53
+    L"Und sie kannten keine Gnade.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Jetzt steht nur noch ein einziges Cockpit zwischen der Erde", // 716 INTRO61
+    L"und einem sehr, sehr gro\u00DFen Omelett.", // 717 INTRO62
+    L"Anschnallen, Held.", // 718 INTRO63
+    L"Das Essen ist serviert.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
+    L"Meine Karriere", // 722 MYCAREER
+    L"Medaillen", // 723 MEDALS
+    L"Karriere-Medaillen", // 724 CAREERMEDALS
+    L"Statistik", // 725 STATISTICS
+    L"Karriere-Statistik", // 726 CAREERSTATISTICS
+    L"Extras", // 727 UNLOCKABLES
+    L"Extras...", // 728 UNLOCKABLESDOTS
+    L"Karriere-Extras", // 729 CAREERUNLOCKABLES
     L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"\u000E Freischalten", // 731 UNLOCK
+    L"Freigeschaltet: %d/%d", // 732 UNLOCKED
+    L"Superstar-Held", // 733 UNLOCKABLEDIFFICULTY2
+    L"Erm\u00F6glicht die Wahl der schwierigsten Stufe.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Schadensanzeige", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Zeigt den Schaden, den du Gegnern zuf\u00FCgst.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Punkteanzeige", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Zeigt die Punkte, die du erh\u00E4ltst.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Fortschrittsanzeige", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Zeigt den Schaden in % f\u00FCr jede Welle.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Besteckstocher", // 741 UNLOCKABLEFORKWEAPON
+    L"Erm\u00F6glicht die streng geheime Gabelwaffe.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Minenbomben", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Wirft Minenbomben statt Raketen ab.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Plasmagewehr", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Erm\u00F6glicht das Plasmagewehr aus \u201ECrestmoor\u201C.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Vulcan-Gatling", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Erm\u00F6glicht die Vulcan-Gatling aus \u201ECrestmoor\u201C.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Extra-Dock", // 749 UNLOCKABLEDOCKLEFT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, Backbord).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Extra-Dock", // 751 UNLOCKABLEDOCKRIGHT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (\u00E4u\u00DFerer Fl\u00FCgel, Steuerbord).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Extra-Dock", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, Backbord).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Extra-Dock", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Zus\u00E4tzliche Andockstation f\u00FCr Satelliten (achtern, Steuerbord).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"Das Raumschiff von Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Waffenrausch", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Alle Waffen gibt es schon ab der allerersten Welle.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Satellitenrausch", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Alle Satelliten gibt es schon ab der allerersten Welle.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Turnanz\u00FCge", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Gestreifte Truth\u00E4hne tragen Turnanz\u00FCge.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Zerst\u00F6rungsmesser", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Zeigt eine Zerst\u00F6rungsanzeige im Cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Gr\u00FCner Antrieb", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Ein Mr.-Fusion-Reaktor, befeuert mit 42 Scheffeln Granny-Smith-\u00C4pfeln. Verbrauch kann abweichen.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Oranger Antrieb", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Hyperverdichteter fester Sauerstoff. Bestseller in \u00FCber 700 Galaxien.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Blauer Antrieb", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energie durch Kernspaltung von RnB-Atomen. Warnung: Das Einatmen der Abgase kann Melancholie ausl\u00F6sen.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Karrierepunkte", // 773 STATSCORE
+    L"Flugzeit", // 774 STATPLAYTIME
+    L"Geflogene Missionen", // 775 STATMISSIONSFLOWN
+    L"Erf\u00FCllte Missionen", // 776 STATMISSIONSCOMPLETED
+    L"Abgefeuerte Raketen", // 777 STATMISSILESFIRED
+    L"Verlorene Leben", // 778 STATLIVESLOST
+    L"Gesammelte Schl\u00FCssel", // 779 STATKEYSCOLLECTED
+    L"Trefferquote", // 780 STATSHOTACCURACY
+    L"Gesammelte Power-ups", // 781 STATPOWERUPSCOLLECTED
+    L"Gesammeltes Essen", // 782 STATFOODCOLLECTED
+    L"Gesammelte M\u00FCnzen", // 783 STATCOINSCOLLECTED
+    L"Abschussquote", // 784 STATKILLRATIO
+    L"Medaille der Vernichtung", // 785 MEDALWAVE30MULTIKILL
+    L"Verdienstkreuz der Gr\u00FCnen Gier", // 786 MEDALWAVE90COINS
+    L"Ehrenpreis f\u00FCr Meistersch\u00FCtzen", // 787 MEDALWAVE90ACCURACY
+    L"Medaille f\u00FCr Gro\u00DFen Appetit", // 788 MEDALWAVE90FOOD
+    L"Exzellenzmedaille der Truthahnjagd", // 789 MEDALPLANET90KILLRATIO
+    L"Hartgesottene Verdiensturkunde", // 790 MEDALPLANETNODEATHS
+    L"Anerkennungsmedaille der Selbstbeherrschung", // 791 MEDALPLANETNOMISSILES
+    L"Auff\u00E4llige \u201EKeine Hilfe\u201C-Belobigung", // 792 MEDALPLANETNOSATELLITES
+    L"Ehrenpreis \u201EEntweder mutig oder dumm\u201C", // 793 MEDALPLANETNOPOWERUPS
+    L"Belobigungsmedaille f\u00FCr Vorbildliche Sparsamkeit", // 794 MEDALGAMENOMISSILES
+    L"Herausragende \u201EEin-Mann-Armee\u201C-Medaille", // 795 MEDALGAMENOSATELLITES
+    L"Preis f\u00FCr die gr\u00F6\u00DFte Truthahnjagd aller Zeiten", // 796 MEDALGAMENODEATHS
+    L"Kampagnentroph\u00E4e Anf\u00E4nger-Held", // 797 MEDALWINDIFFICULTY0
+    L"Kampagnentroph\u00E4e Veteran der Truthahnjagd", // 798 MEDALWINDIFFICULTY1
+    L"Kampagnentroph\u00E4e \u201EIch esse Truth\u00E4hne zum Fr\u00FChst\u00FCck\u201C", // 799 MEDALWINDIFFICULTY2
+    L"Verliehen f\u00FCr einen Mehrfachabschuss von 30 oder mehr Gegnern", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Verliehen f\u00FCr 90 % gesammelte M\u00FCnzen in einer einzigen Welle", // 801 MEDALWAVE90COINSHINT
+    L"Verliehen f\u00FCr 90 % Trefferquote in einer einzigen Welle", // 802 MEDALWAVE90ACCURACYHINT
+    L"Verliehen f\u00FCr 90 % gesammeltes Essen in einer einzigen Welle", // 803 MEDALWAVE90FOODHINT
+    L"Verliehen f\u00FCr 90 % Abschussquote in einem einzigen Sternsystem", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne einen einzigen Tod", // 805 MEDALPLANETNODEATHSHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne eine einzige Rakete", // 806 MEDALPLANETNOMISSILESHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne Satelliten", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Verliehen f\u00FCr ein ganzes Sternsystem ohne ein einziges Power-up", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Verliehen f\u00FCr eine ganze Mission ohne eine einzige Rakete", // 809 MEDALGAMENOMISSILESHINT
+    L"Verliehen f\u00FCr eine ganze Mission ohne Satelliten", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Verliehen f\u00FCr eine ganze Mission, ohne ein einziges Mal zu sterben", // 811 MEDALGAMENODEATHSHINT
+    L"Verliehen f\u00FCr eine erf\u00FCllte Mission auf der Stufe Anf\u00E4nger", // 812 MEDALWINDIFFICULTY0HINT
+    L"Verliehen f\u00FCr eine erf\u00FCllte Mission auf der Stufe Veteran", // 813 MEDALWINDIFFICULTY1HINT
+    L"Verliehen f\u00FCr eine erf\u00FCllte Mission auf der Stufe Superstar-Held", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"EIN FESTMAHL ZWISCHEN DEN STERNEN", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere und das PV7-Emberfeast-Team. Alle Rechte vorbehalten.", // 817 COPYRIGHT
+    L"Mitwirkende", // 818 CREDITS
+    L"Spieldesign,", // 819 CREDITS1A1
+    L"Programmierung", // 820 CREDITS1A2
+    L"und Grafik", // 821 CREDITS1A3
+    L"Das PV7-Emberfeast-Team", // 822 CREDITS1B
+    L"Musik", // 823 CREDITS2A
+    L"Die Quillmere-Klangk\u00FCche", // 824 CREDITS2B1
+    L"Jede Note frisch im Code gekocht", // 825 CREDITS2B2
+    L"Recherche", // 826 CREDITS3A
+    L"Sehr, sehr viele Burger", // 827 CREDITS3B
+    L"Logistik", // 828 CREDITS4A
+    L"Die Build-Maschinen, Tag und Nacht", // 829 CREDITS4B
+    L"Lokalisierung", // 830 CREDITS5A
+    L"Franz\u00F6sisch: das \u00DCbersetzungsteam", // 831 CREDITS5B1
+    L"Deutsch: das \u00DCbersetzungsteam", // 832 CREDITS5B2
+    L"Italienisch: das \u00DCbersetzungsteam", // 833 CREDITS5B3
+    L"Spanisch: das \u00DCbersetzungsteam", // 834 CREDITS5B4
+    L"Russisch: das \u00DCbersetzungsteam", // 835 CREDITS5B5
+    L"Hebr\u00E4isch: das \u00DCbersetzungsteam", // 836 CREDITS5B6
+    L"Griechisch: das \u00DCbersetzungsteam", // 837 CREDITS5B7
+    L"Rum\u00E4nisch: das \u00DCbersetzungsteam", // 838 CREDITS5B8
+    L"Portugiesisch: das \u00DCbersetzungsteam", // 839 CREDITS5B9
+    L"Polnisch: das \u00DCbersetzungsteam", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Besonderer Dank", // 851 CREDITS6A
+    L"Allen, die je extra Pommes bestellt haben", // 852 CREDITS6B
+    L"Qualit\u00E4tssicherung", // 853 CREDITS10A
+    L"Die automatisierten Testsuiten", // 854 CREDITS10B00
+    L"Der Lockstep-Pr\u00FCfer", // 855 CREDITS10B01
+    L"Die Sanitizer-Builds", // 856 CREDITS10B02
+    L"Die Fuzzing-Farm", // 857 CREDITS10B03
+    L"Die aufgezeichneten Netzwerkspiele", // 858 CREDITS10B04
+    L"Die Benchmark-Treiber", // 859 CREDITS10B05
+    L"Das kopflose Grafikger\u00E4t", // 860 CREDITS10B06
+    L"Der stumme Audiomixer", // 861 CREDITS10B07
+    L"Die geskriptete Tastatur", // 862 CREDITS10B08
+    L"Das emulierte lokale Netzwerk", // 863 CREDITS10B09
+    L"Kadett \u201EKeule\u201C", // 864 CREDITS10B10
+    L"F\u00E4hnrich \u201EGabelbein\u201C", // 865 CREDITS10B11
+    L"Leutnant \u201EInnerei\u201C", // 866 CREDITS10B12
+    L"Hauptmann \u201EBratenso\u00DFe\u201C", // 867 CREDITS10B13
+    L"Major \u201EPreiselbeere\u201C", // 868 CREDITS10B14
+    L"Kommandant \u201EF\u00FCllung\u201C", // 869 CREDITS10B15
+    L"Oberst \u201EGew\u00FCrzgurke\u201C", // 870 CREDITS10B16
+    L"Geschwaderf\u00FChrer \u201EWaffel\u201C", // 871 CREDITS10B17
+    L"Staffelf\u00FChrer \u201ENugget\u201C", // 872 CREDITS10B18
+    L"Flugoffizier \u201EKeks\u201C", // 873 CREDITS10B19
+    L"Testpilot \u201ECrouton\u201C", // 874 CREDITS10B20
+    L"Kadett \u201EKn\u00F6del\u201C", // 875 CREDITS10B21
+    L"F\u00E4hnrich \u201EFrikadelle\u201C", // 876 CREDITS10B22
+    L"Leutnant \u201EPfannkuchen\u201C", // 877 CREDITS10B23
+    L"Hauptmann \u201EBrezel\u201C", // 878 CREDITS10B24
+    L"Major \u201EMuffin\u201C", // 879 CREDITS10B25
+    L"Kommandant \u201ENudel\u201C", // 880 CREDITS10B26
+    L"Oberst \u201EStreusel\u201C", // 881 CREDITS10B27
+    L"Geschwaderf\u00FChrer \u201EVanilleso\u00DFe\u201C", // 882 CREDITS10B28
+    L"Staffelf\u00FChrer \u201EPastinake\u201C", // 883 CREDITS10B29
+    L"Flugoffizier \u201ER\u00FCbe\u201C", // 884 CREDITS10B30
+    L"Testpilot \u201ERadieschen\u201C", // 885 CREDITS10B31
+    L"Kadett \u201EPfeffer\u201C", // 886 CREDITS10B32
+    L"F\u00E4hnrich \u201EMuskat\u201C", // 887 CREDITS10B33
+    L"Leutnant \u201ESafran\u201C", // 888 CREDITS10B34
+    L"Hauptmann \u201EPaprika\u201C", // 889 CREDITS10B35
+    L"Major \u201EOregano\u201C", // 890 CREDITS10B36
+    L"Kommandant \u201EBasilikum\u201C", // 891 CREDITS10B37
+    L"Oberst \u201EZimt\u201C", // 892 CREDITS10B38
+    L"Geschwaderf\u00FChrer \u201EIngwer\u201C", // 893 CREDITS10B39
+    L"Staffelf\u00FChrer \u201ESenf\u201C", // 894 CREDITS10B40
+    L"Flugoffizier \u201ERelish\u201C", // 895 CREDITS10B41
+    L"Testpilot \u201EKetchup\u201C", // 896 CREDITS10B42
+    L"Kadett \u201EMayo\u201C", // 897 CREDITS10B43
+    L"F\u00E4hnrich \u201ESesam\u201C", // 898 CREDITS10B44
+    L"Leutnant \u201EMohn\u201C", // 899 CREDITS10B45
+    L"Hauptmann \u201EBrioche\u201C", // 900 CREDITS10B46
+    L"Major \u201EBagel\u201C", // 901 CREDITS10B47
+    L"Kommandant \u201ECrumpet\u201C", // 902 CREDITS10B48
+    L"Oberst \u201EScone\u201C", // 903 CREDITS10B49
+    L"Geschwaderf\u00FChrer \u201EToffee\u201C", // 904 CREDITS10B50
+    L"Staffelf\u00FChrer \u201EFudge\u201C", // 905 CREDITS10B51
+    L"Flugoffizier \u201EMarzipan\u201C", // 906 CREDITS10B52
+    L"Testpilot \u201ENougat\u201C", // 907 CREDITS10B53
+    L"Kadett \u201EPraline\u201C", // 908 CREDITS10B54
+    L"F\u00E4hnrich \u201EKaramell\u201C", // 909 CREDITS10B55
+    L"Leutnant \u201EBaiser\u201C", // 910 CREDITS10B56
+    L"Hauptmann \u201ESorbet\u201C", // 911 CREDITS10B57
+    L"Major \u201EGelato\u201C", // 912 CREDITS10B58
+    L"Kommandant \u201ETrifle\u201C", // 913 CREDITS10B59
+    L"Oberst \u201EStrudel\u201C", // 914 CREDITS10B60
+    L"Geschwaderf\u00FChrer \u201ECobbler\u201C", // 915 CREDITS10B61
+    L"Staffelf\u00FChrer \u201ECrumble\u201C", // 916 CREDITS10B62
+    L"Flugoffizier \u201EHaferriegel\u201C", // 917 CREDITS10B63
+    L"Testpilot \u201EGrillplatte\u201C", // 918 CREDITS10B64
+    L"Kadett \u201EBratpfanne\u201C", // 919 CREDITS10B65
+    L"F\u00E4hnrich \u201EPfannenwender\u201C", // 920 CREDITS10B66
+    L"Leutnant \u201ESchneebesen\u201C", // 921 CREDITS10B67
+    L"Hauptmann \u201ESch\u00F6pfkelle\u201C", // 922 CREDITS10B68
+    L"Major \u201ENudelsieb\u201C", // 923 CREDITS10B69
+    L"Kommandant \u201EToaster\u201C", // 924 CREDITS10B70
+    L"Oberst \u201EMixer\u201C", // 925 CREDITS10B71
+    L"Geschwaderf\u00FChrer \u201ENudelholz\u201C", // 926 CREDITS10B72
+    L"Staffelf\u00FChrer \u201EEieruhr\u201C", // 927 CREDITS10B73
+    L"Flugoffizier \u201EKorkenzieher\u201C", // 928 CREDITS10B74
+    L"Testpilot \u201ETeel\u00F6ffel\u201C", // 929 CREDITS10B75
+    L"Kadett \u201EButtermesser\u201C", // 930 CREDITS10B76
+    L"F\u00E4hnrich \u201ESuppenl\u00F6ffel\u201C", // 931 CREDITS10B77
+    L"Leutnant \u201ESalatgabel\u201C", // 932 CREDITS10B78
+    L"Hauptmann \u201EServiette\u201C", // 933 CREDITS10B79
+    L"Major \u201ETortenspitze\u201C", // 934 CREDITS10B80
+    L"Kommandant \u201ESch\u00FCrze\u201C", // 935 CREDITS10B81
+    L"Oberst \u201ETopflappen\u201C", // 936 CREDITS10B82
+    L"Geschwaderf\u00FChrer \u201EGeschirrtuch\u201C", // 937 CREDITS10B83
+    L"Staffelf\u00FChrer \u201EBrotkasten\u201C", // 938 CREDITS10B84
+    L"Flugoffizier \u201EBrotdose\u201C", // 939 CREDITS10B85
+    L"Testpilot \u201EPicknick\u201C", // 940 CREDITS10B86
+    L"Kadett \u201EGrillfest\u201C", // 941 CREDITS10B87
+    L"F\u00E4hnrich \u201EDrehspie\u00DF\u201C", // 942 CREDITS10B88
+    L"Leutnant \u201EScharfe So\u00DFe\u201C", // 943 CREDITS10B89
+    L"Hauptmann \u201EBeilagensalat\u201C", // 944 CREDITS10B90
+    L"Major \u201EZwiebelring\u201C", // 945 CREDITS10B91
+    L"Kommandant \u201EMilchshake\u201C", // 946 CREDITS10B92
+    L"Oberst \u201EEisbecher\u201C", // 947 CREDITS10B93
+    L"Geschwaderf\u00FChrer \u201EDonut\u201C", // 948 CREDITS10B94
+    L"Staffelf\u00FChrer \u201ECroissant\u201C", // 949 CREDITS10B95
+    L"Flugoffizier \u201EPlunder\u201C", // 950 CREDITS10B96
+    L"Testpilot \u201ETeigtasche\u201C", // 951 CREDITS10B97
+    L"Kadett \u201EDim Sum\u201C", // 952 CREDITS10B98
+    L"F\u00E4hnrich \u201EFr\u00FChlingsrolle\u201C", // 953 CREDITS10B99
+    L"Leutnant \u201EWan Tan\u201C", // 954 CREDITS10B100
+    L"Hauptmann \u201EPirogge\u201C", // 955 CREDITS10B101
+    L"Major \u201ERavioli\u201C", // 956 CREDITS10B102
+    L"Kommandant \u201EGnocchi\u201C", // 957 CREDITS10B103
+    L"Oberst \u201ELasagne\u201C", // 958 CREDITS10B104
+    L"Geschwaderf\u00FChrer \u201ERisotto\u201C", // 959 CREDITS10B105
+    L"Staffelf\u00FChrer \u201EPaella\u201C", // 960 CREDITS10B106
+    L"Flugoffizier \u201EGulasch\u201C", // 961 CREDITS10B107
+    L"Testpilot \u201EChowder\u201C", // 962 CREDITS10B108
+    L"Kadett \u201EGumbo\u201C", // 963 CREDITS10B109
+    L"F\u00E4hnrich \u201EAuflauf\u201C", // 964 CREDITS10B110
+    L"Leutnant \u201EEintopf\u201C", // 965 CREDITS10B111
+    L"Hauptmann \u201EFondue\u201C", // 966 CREDITS10B112
+    L"Major \u201ERaclette\u201C", // 967 CREDITS10B113
+    L"Kommandant \u201EOmelett\u201C", // 968 CREDITS10B114
+    L"Oberst \u201EQuiche\u201C", // 969 CREDITS10B115
+    L"Geschwaderf\u00FChrer \u201ESouffl\u00E9\u201C", // 970 CREDITS10B116
+    L"Staffelf\u00FChrer \u201EFrittata\u201C", // 971 CREDITS10B117
+    L"Flugoffizier \u201ER\u00F6sti\u201C", // 972 CREDITS10B118
+    L"Testpilot \u201EArme Ritter\u201C", // 973 CREDITS10B119
+    L"Kadett \u201EHaferbrei\u201C", // 974 CREDITS10B120
+    L"F\u00E4hnrich \u201EKnusperm\u00FCsli\u201C", // 975 CREDITS10B121
+    L"Leutnant \u201EM\u00FCsli\u201C", // 976 CREDITS10B122
+    L"Hauptmann \u201ESmoothie\u201C", // 977 CREDITS10B123
+    L"Major \u201ELimonade\u201C", // 978 CREDITS10B124
+    L"Kommandant \u201EKakao\u201C", // 979 CREDITS10B125
+    L"Oberst \u201EMilchkaffee\u201C", // 980 CREDITS10B126
+    L"Geschwaderf\u00FChrer \u201EEspresso\u201C", // 981 CREDITS10B127
+    L"Staffelf\u00FChrer \u201EDill\u201C", // 982 CREDITS10B128
+    L"Flugoffizier \u201ESchnittlauch\u201C", // 983 CREDITS10B129
+    L"Testpilot \u201ELauch\u201C", // 984 CREDITS10B130
+    L"Kadett \u201ESchalotte\u201C", // 985 CREDITS10B131
+    L"F\u00E4hnrich \u201EFenchel\u201C", // 986 CREDITS10B132
+    L"Leutnant \u201EGr\u00FCnkohl\u201C", // 987 CREDITS10B133
+    L"Hauptmann \u201ERosenkohl\u201C", // 988 CREDITS10B134
+    L"Major \u201EK\u00FCrbis\u201C", // 989 CREDITS10B135
+    L"Kommandant \u201EButternuss\u201C", // 990 CREDITS10B136
+    L"Oberst \u201EZucchini\u201C", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Punkte", // 1011 SCORE
+    L"Leben", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Orion-Arm", // 1024 PLANETNAME10
+    L"Erdorbit", // 1025 PLANETNAME11
+    L"Sonnensystem", // 1026 SOLARSYSTEM
+    L"Ionenblaster", // 1027 WEAPONNAME0
+    L"Neutronenkanone", // 1028 WEAPONNAME1
+    L"Laserkanone", // 1029 WEAPONNAME2
+    L"Vulcan-Gatling", // 1030 WEAPONNAME3
+    L"Blitzfritteuse", // 1031 WEAPONNAME4
+    L"Plasmagewehr", // 1032 WEAPONNAME5
+    L"Besteckstocher", // 1033 WEAPONNAME6
+    L"Bor-Railgun", // 1034 WEAPONNAME7
+    L"Photonenschwarm", // 1035 WEAPONNAME8
+    L"Positronenstrahl", // 1036 WEAPONNAME9
+    L"Mikrokanone", // 1037 SATELLITENAME0
+    L"Grillmeister", // 1038 SATELLITENAME1
+    L"Vogelgrippe-Kanone", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Hackordnung", // 1041 BONUSNAME0
+    L"Extraleben!", // 1042 BONUSNAME1
+    L"Extrarakete!", // 1043 BONUSNAME2
+    L"Volle Power!", // 1044 BONUSNAME3
+    L"Waffenwechsel", // 1045 BONUSNAME4
+    L"Feuerkraft", // 1046 BONUSNAME5
+    L"Multi-Kill", // 1047 BONUSNAME6
+    L"Wohlt\u00E4tigkeit", // 1048 BONUSNAME7
+    L"Extragro\u00DF, bitte!", // 1049 BONUSNAME8
+    L"Reiner Tisch", // 1050 BONUSNAME9
+    L"Fr\u00FChaufsteher", // 1051 BONUSNAME10
+    L"Karriere-Medaillen verliehen", // 1052 BONUSNAME11
+    L"Schl\u00FCssel gesammelt", // 1053 BONUSNAME12
+    L"Satellit", // 1054 BONUSNAME13
+    L"GEFAHRENZONE!", // 1055 DANGERZONE
+    L"SICHERE ZONE", // 1056 SAFEZONE
+    L"\u00DCBERHITZT!", // 1057 OVERHEAT
+    L"Pause", // 1058 PAUSED
+    L"Weiterspielen", // 1059 RESUME
+    L"Spiel fortsetzen", // 1060 RESUMEHINT
+    L"Spiel beenden", // 1061 QUITGAME
+    L"Aktuelles Spiel verlassen (dein Fortschritt wird gespeichert)", // 1062 QUITGAMEHINT
+    L"Chatnachricht senden:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,480 +1154,480 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
+    L"Unsere Galaxis: vierhundert Milliarden Sterne.", // 1150 CUTSCENEINTRO1X1
+    L"Und nur bei einem davon gibt es einen anst\u00E4ndigen Burger.", // 1151 CUTSCENEINTRO1X2
+    L"Das Sonnensystem.", // 1152 CUTSCENEINTRO2X1
+    L"Ein Stern, acht Planeten und jede Menge Imbissbuden.", // 1153 CUTSCENEINTRO2X2
+    L"Friedlich. Ruhig. Nur ein kleines bisschen hungrig.", // 1154 CUTSCENEINTRO2X3
+    L"Hier drau\u00DFen, jenseits der Erdumlaufbahn...", // 1155 CUTSCENEINTRO2X4
+    L"...steht der beste Burgerladen am ganzen Himmel.", // 1156 CUTSCENEINTRO2X5
+    L"Und unser Held hat gerade eine sehr lange Schicht hinter sich.", // 1157 CUTSCENEINTRO2X6
+    L"Ich nehme einen dreifachen Cheeseburger mit extra Gurken...", // 1158 CUTSCENEINTRO2X7
+    L"...zwei gro\u00DFe Pommes, einen Zwiebelring-Turm...", // 1159 CUTSCENEINTRO2X8
+    L"...einen Schokoshake... nein, lieber zwei...", // 1160 CUTSCENEINTRO2X9
+    L"...einen Eimer Keulen...", // 1161 CUTSCENEINTRO2X10
+    L"...einen Beilagensalat, wegen der Ausgewogenheit...", // 1162 CUTSCENEINTRO2X11
+    L"...drei Apfeltaschen...", // 1163 CUTSCENEINTRO2X12
+    L"Das k\u00F6nnte eine Weile dauern.", // 1164 CUTSCENEINTRO2X13
+    L"...und Ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Huch!", // 1166 CUTSCENEINTRO2X15
+    L"H\u00E4?", // 1167 CUTSCENEINTRO2X16
+    L"Wer ist da?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, Kapit\u00E4n der Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Ich bin weit geflogen, um dich zu finden, Erdling.", // 1170 CUTSCENEINTRO2X19
+    L"Die Truth\u00E4hne sind zur\u00FCck, und sie sind w\u00FCtender denn je.", // 1171 CUTSCENEINTRO2X20
+    L"Hinter diesem Portal bauen sie eine riesige Eierkanone.", // 1172 CUTSCENEINTRO2X21
+    L"Sobald sie fertig ist, richten sie sie auf deinen Planeten.", // 1173 CUTSCENEINTRO2X22
+    L"Ich brauche die besten Flugk\u00FCnste im Sonnensystem. Bist du dabei?", // 1174 CUTSCENEINTRO2X23
+    L"Tut mir leid, Kumpel. Ich hab Feierabend.", // 1175 CUTSCENEINTRO2X24
+    L"Au\u00DFerdem hab ich gerade die gr\u00F6\u00DFte Mahlzeit meines Lebens bestellt.", // 1176 CUTSCENEINTRO2X25
+    L"Wei\u00DFt du, wie lang die Schlange war?", // 1177 CUTSCENEINTRO2X26
+    L"Such dir jemand anderen, der die Welt rettet.", // 1178 CUTSCENEINTRO2X27
+    L"Na gut.", // 1179 CUTSCENEINTRO2X28
+    L"Moment... worauf genau zielt diese Kanone?", // 1180 CUTSCENEINTRO2X29
+    L"Auf die Erde. Genauer gesagt auf diesen Burgerladen.", // 1181 CUTSCENEINTRO2X30
+    L"WAS?! Niemand r\u00FChrt meine Burger an!", // 1182 CUTSCENEINTRO2X31
+    L"Haltet meine Bestellung warm, ich bin gleich zur\u00FCck!", // 1183 CUTSCENEINTRO2X32
+    L"Flieg voraus, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"Das Portal schleudert unseren Helden quer \u00FCber den Himmel...", // 1185 CUTSCENEINTRO3X1
+    L"...weit hinter die Milchstra\u00DFe, mitten in die Galaxis der Truth\u00E4hne.", // 1186 CUTSCENEINTRO3X2
+    L"Unterdessen, am anderen Ende des Universums...", // 1187 CUTSCENEINTRO4X1
+    L"...legen die Truth\u00E4hne letzte Hand an ihre ultimative Waffe.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Wo bist du?", // 1189 CUTSCENEINTRO5X1
+    L"H\u00FCbsche Kanone habt ihr da...", // 1190 CUTSCENEINTRO5X2
+    L"Darf ich sie mir mal kurz ausleihen?", // 1191 CUTSCENEINTRO5X3
+    L"Die Kanone l\u00E4dt sich auf!", // 1192 CUTSCENEINTRO5X4
+    L"Zeit f\u00FCr einen taktischen R\u00FCckzug.", // 1193 CUTSCENEINTRO5X5
+    L"Volltreffer. Die Eierkanone funktioniert.", // 1194 CUTSCENEINTRO6X1
+    L"Das war nur ein Testschuss.", // 1195 CUTSCENEINTRO6X2
+    L"Das eigentliche Ziel ist viel gr\u00F6\u00DFer...", // 1196 CUTSCENEINTRO6X3
+    L"...und darauf steht ein Burgerladen.", // 1197 CUTSCENEINTRO6X4
+    L"\u00C4h... hallo, Truth\u00E4hne. Sch\u00F6nes Grillwetter heute, was?", // 1198 CUTSCENEINTRO6X5
+    L"Die Truth\u00E4hne finden Grillwitze gar nicht lustig.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Wo warst du?", // 1200 CUTSCENEWINGMAN1
+    L"Stilvoll versp\u00E4tet.", // 1201 CUTSCENEWINGMAN2
+    L"Sch\u00F6nes Schiff \u00FCbrigens.", // 1202 CUTSCENEWINGMAN3
+    L"\u00C4h... warst du das?", // 1203 CUTSCENEWINGMAN4
+    L"Ich habe die Eierkanone gesehen. Sie ist riesig!", // 1204 CUTSCENEWINGMAN5
+    L"Ich auch. Sie haben sie an einer Kampfstation getestet.", // 1205 CUTSCENEWINGMAN6
+    L"\u00DCbrig blieb nur R\u00FChrschrott.", // 1206 CUTSCENEWINGMAN7
+    L"Jetzt schleppen die Truth\u00E4hne sie zum n\u00E4chsten Portal.", // 1207 CUTSCENEWINGMAN8
+    L"Wohin f\u00FChrt dieses Portal?", // 1208 CUTSCENEWINGMAN9
+    L"Jedes Portal hier f\u00FChrt irgendwohin. Dieses f\u00FChrt in Schwierigkeiten.", // 1209 CUTSCENEWINGMAN10
+    L"Meine Lieblingsrichtung.", // 1210 CUTSCENEWINGMAN11
+    L"Die Kanone ist langsam, aber eine ganze Armee bewacht sie.", // 1211 CUTSCENEWINGMAN12
+    L"Dann fliegen wir eben durch jeden Truthahn zwischen uns und der Kanone.", // 1212 CUTSCENEWINGMAN13
+    L"Welle um Welle, wenn es sein muss.", // 1213 CUTSCENEWINGMAN14
+    L"Niemand bedroht mein Mittagessen.", // 1214 CUTSCENEWINGMAN15
+    L"Ich dachte, es war das Abendessen.", // 1215 CUTSCENEWINGMAN16
+    L"Egal was, du hast es in dem Laden zur\u00FCckgelassen.", // 1216 CUTSCENEWINGMAN17
+    L"Erinner mich nicht daran. Mein Magen ist lauter als meine Triebwerke.", // 1217 CUTSCENEWINGMAN18
+    L"Gibt's hier drau\u00DFen irgendwo einen Snack?", // 1218 CUTSCENEWINGMAN19
+    L"Nur wenn du Truthahn magst.", // 1219 CUTSCENEWINGMAN20
+    L"Moment, sag lieber nichts.", // 1220 CUTSCENEWINGMAN21
+    L"H\u00F6r zu. Mein Schiff ist schnell, aber kein Kriegsschiff.", // 1221 CUTSCENEWINGMAN22
+    L"Ich fliege eine Weile mit dir,", // 1222 CUTSCENEWINGMAN23
+    L"aber das meiste Schie\u00DFen musst du \u00FCbernehmen.", // 1223 CUTSCENEWINGMAN24
+    L"Abgemacht!", // 1224 CUTSCENEWINGMAN25
+    L"Auf geht's!", // 1225 CUTSCENEWINGMAN26
+    L"Nicht so schnell.", // 1226 CUTSCENEWINGMAN27
+    L"Sammle das Essen, das die Truth\u00E4hne fallen lassen. Es l\u00E4dt deine Raketen auf.", // 1227 CUTSCENEWINGMAN28
+    L"Schnapp dir auch die Atome: Jedes macht deine Waffe st\u00E4rker.", // 1228 CUTSCENEWINGMAN29
+    L"Geschenkboxen wechseln deine Waffe,", // 1229 CUTSCENEWINGMAN30
+    L"also nimm die, die dir gefallen.", // 1230 CUTSCENEWINGMAN31
+    L"Los!", // 1231 CUTSCENEWINGMAN32
+    L"Wer zuerst am Portal ist!", // 1232 CUTSCENEWINGMAN33
+    L"Die Wette gilt!", // 1233 CUTSCENEWINGMAN34
+    L"Puh.", // 1234 CUTSCENESPLITUP1
+    L"Eine riesige Roboter-Weltraumkrabbe.", // 1235 CUTSCENESPLITUP2
+    L"Was kommt als N\u00E4chstes? Ein riesiger Roboter-Weltraumhummer?", // 1236 CUTSCENESPLITUP3
+    L"Mit Knoblauchbutter...", // 1237 CUTSCENESPLITUP4
+    L"Gut geschossen!", // 1238 CUTSCENESPLITUP5
+    L"Diese Krabbe zwickt nie wieder jemanden.", // 1239 CUTSCENESPLITUP6
+    L"Wo ist die Kanone?", // 1240 CUTSCENESPLITUP7
+    L"Weg. Die Truth\u00E4hne haben sich aufgeteilt und zwei Routen genommen.", // 1241 CUTSCENESPLITUP8
+    L"Eine davon ist ein Ablenkungsman\u00F6ver.", // 1242 CUTSCENESPLITUP9
+    L"Wir wissen nicht, welche, also m\u00FCssen wir uns auch aufteilen.", // 1243 CUTSCENESPLITUP10
+    L"Ich nehme die Nordroute.", // 1244 CUTSCENESPLITUP11
+    L"Du nimmst die S\u00FCdroute.", // 1245 CUTSCENESPLITUP12
+    L"Bleib wachsam.", // 1246 CUTSCENESPLITUP13
+    L"Und falls du die Kanone findest, leg dich nicht allein mit ihr an!", // 1247 CUTSCENESPLITUP14
+    L"Wer, ich?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Hattest du auf deiner Route Gl\u00FCck?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nichts als Federn.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"Die Nordroute war die Ablenkung.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Also kam die Kanone bei mir vorbei.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Ich habe das Mutterhenne-Schiff abgewehrt, aber die Kanone ist entkommen.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Schon wieder.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Ich wei\u00DF. Meine Quellen sagen, sie fliegt zum galaktischen Kern.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"Dort gibt es eine Stadt. Eine gro\u00DFe.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Wie komme ich dahin?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"Ganz leicht. Folge einfach meiner Wegbeschreibung.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"H\u00F6r gut zu, ich sage es nur einmal.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"Bereit?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Bist du sicher, dass du bereit bist?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"Du schreibst das nicht mit, oder?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"Bereit!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Flieg links am dritten Pulsar vorbei,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"nimm das zweite Wurmloch nach dem Kometen,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"am lila Nebel geradeaus,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"am Asteroideng\u00FCrtel links,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"am Roten Riesen rechts,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"an den Zwillingsmonden links,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"durch die Staubwolke,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"am Quasar hoch,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"runter, dann links,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"rechts,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"links,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"hoch,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"hoch,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"runter,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"links,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"rechts,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"links,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"links,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"runter,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"rechts,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"hoch,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"links,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"rechts,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"runter!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"Und schon bist du da: im galaktischen Kern. Ganz einfach!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ach ja, pass auf das Schwarze Loch auf. Es liegt direkt neben der Stadt.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Alles verstanden?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"\u00C4h... klar.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"Super!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Dann bin ich mal weg.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Warte!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"War es am Quasar links?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Tut mir leid, ich habe eigene Gesch\u00E4fte zu erledigen.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"Ein Schmuggler hat nie Feierabend.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Viel Gl\u00FCck, Erdling!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Links... rechts... hoch...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Ich folge einfach den Truth\u00E4hnen.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Ist das... was ich glaube?", // 1301 CUTSCENESPACEBURGER1
+    L"Ein Burgerladen, so weit hier drau\u00DFen!", // 1302 CUTSCENESPACEBURGER2
+    L"Endlich richtiges Essen!", // 1303 CUTSCENESPACEBURGER3
+    L"Willkommen! Was darf es sein?", // 1304 CUTSCENESPACEBURGER4
+    L"Alles. Ich nehme alles.", // 1305 CUTSCENESPACEBURGER5
+    L"Tut mir leid, wir haben von allem nichts mehr.", // 1306 CUTSCENESPACEBURGER6
+    L"Unsere Lieferdroiden beliefern zuerst die Truthahnflotte.", // 1307 CUTSCENESPACEBURGER7
+    L"Ihr f\u00FCttert die Truth\u00E4hne?!", // 1308 CUTSCENESPACEBURGER8
+    L"Sie sind unsere besten Kunden. Sie bestellen millionenweise.", // 1309 CUTSCENESPACEBURGER9
+    L"Verr\u00E4ter! Hier esse ich nie wieder!", // 1310 CUTSCENESPACEBURGER10
+    L"Einen sch\u00F6nen Tag noch!", // 1311 CUTSCENESPACEBURGER11
+    L"...es sei denn, ihr kriegt wieder Pommes rein.", // 1312 CUTSCENESPACEBURGER12
     L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"Sieh dir nur die Gr\u00F6\u00DFe von dem Ding an!", // 1314 CUTSCENEEGGCITY2
+    L"Eine ganze Stadt aus Eiern!", // 1315 CUTSCENEEGGCITY3
+    L"Willkommen in Eierstadt.", // 1316 CUTSCENEEGGCITY4
+    L"Wetten, dass sich die Kanone irgendwo da drin versteckt?", // 1317 CUTSCENEEGGCITY5
+    L"Zeit, ein paar Schalen zu knacken.", // 1318 CUTSCENEEGGCITY6
+    L"Eierstadt: Heimat von einer Milliarde Truth\u00E4hnen.", // 1319 CUTSCENEEGGCITY7
+    L"Und jeder einzelne von ihnen hat dich gesehen.", // 1320 CUTSCENEEGGCITY8
+    L"Da kommen sie!", // 1321 CUTSCENEEGGCITY9
+    L"Das war's dann mit Eierstadt.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Nicht schlecht f\u00FCr einen Arbeitstag.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Aber die Kanone war nicht da.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"Sie war schon ins Schwarze Loch entwischt.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Nat\u00FCrlich.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Hey, Held!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Ich hab einen gro\u00DFen Knall geh\u00F6rt und an dich gedacht.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! Die Kanone ist ins Schwarze Loch geflogen. Ich fliege hinterher.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Kommst du mit?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"Da rein? Auf keinen Fall.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Angsthase!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Ich bevorzuge das Wort \u201Evern\u00FCnftig\u201C.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Wo kommt man da \u00FCberhaupt raus?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Das wei\u00DF keiner. Niemand ist je zur\u00FCckgekommen, um es zu erz\u00E4hlen.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Na ja, fast niemand.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Wie beruhigend.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Huch!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Es zieht mich rein!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, wenn ich nicht zur\u00FCckkomme, sollen sie meine Bestellung warm halten!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Mach ich!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Gut festhalten!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Halte die Nase auf die Mitte gerichtet", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"und fass nichts an!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"Das Loch spuckt dich aus, wo es will: nebenan oder am anderen Ende des Universums. Niemand kann es sagen.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"Toll. Ganz toll.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Viel Gl\u00FCck!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Na dann, auf gut Gl\u00FCck!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Tsch\u00FCss!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Uff... mein Kopf.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Wo bin ich?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Gr\u00FCne Sterne?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Das sieht man auch nicht alle Tage.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Hallo? Ist da jemand?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Ein uralter Satellit treibt vorbei...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...und wartet noch immer auf eine Antwort auf seinen Ruf.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Spiel vorbei, Invasoren!", // 1357 CUTSCENEINVADEREND1
+    L"Weiter, durchs Portal!", // 1358 CUTSCENEINVADEREND2
+    L"Neues Portal, neues Chaos.", // 1359 CUTSCENESUPERNOVA1
+    L"Was war das?", // 1360 CUTSCENESUPERNOVA2
+    L"Warnung: Dieser Stern ist instabil.", // 1361 CUTSCENESUPERNOVA3
+    L"Er wird gleich zur Supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"Wie bald ist \u201Egleich\u201C?", // 1363 CUTSCENESUPERNOVA5
+    L"Kann ich wenigstens mein Sandwich aufessen?", // 1364 CUTSCENESUPERNOVA6
+    L"Berechne...", // 1365 CUTSCENESUPERNOVA7
+    L"Berechne immer noch...", // 1366 CUTSCENESUPERNOVA8
+    L"Fast fertig...", // 1367 CUTSCENESUPERNOVA9
+    L"Heute noch, bitte!", // 1368 CUTSCENESUPERNOVA10
+    L"Vergiss den Stern. Wo ist die Eierkanone?", // 1369 CUTSCENESUPERNOVA11
+    L"Computer, finde diese Kanone!", // 1370 CUTSCENESUPERNOVA12
+    L"Die Eierkanone hat dieses System verlassen.", // 1371 CUTSCENESUPERNOVA13
+    L"Zuletzt gesehen beim Eintritt in das Schwarze Loch hinter dem Stern.", // 1372 CUTSCENESUPERNOVA14
+    L"Empfohlene Ma\u00DFnahme: folgen.", // 1373 CUTSCENESUPERNOVA15
+    L"Zweite empfohlene Ma\u00DFnahme: beeilen.", // 1374 CUTSCENESUPERNOVA16
+    L"Der Stern explodiert gleich.", // 1375 CUTSCENESUPERNOVA17
+    L"Das f\u00E4llt dir jetzt ein?!", // 1376 CUTSCENESUPERNOVA18
+    L"Berechnung abgeschlossen.", // 1377 CUTSCENESUPERNOVA19
+    L"Zeit bis zur Supernova: zehn Sekunden.", // 1378 CUTSCENESUPERNOVA20
+    L"Zehn... neun... acht...", // 1379 CUTSCENESUPERNOVA21
+    L"...f\u00FCnf... vier...", // 1380 CUTSCENESUPERNOVA22
+    L"...drei... zwei...", // 1381 CUTSCENESUPERNOVA23
+    L"...eins.", // 1382 CUTSCENESUPERNOVA24
+    L"Vollgas!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Huch, was f\u00FCr ein Ritt!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Moment... diesen Ort kenne ich.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Ich bin zur\u00FCck in der Galaxis der Truth\u00E4hne!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computer, wo ist die Eierkanone?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"Scanne...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"Die Eierkanone ist nicht in dieser Galaxis.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Daf\u00FCr aber mehrere tausend w\u00FCtende Truth\u00E4hne.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Sie steigen vom Planeten unter dir auf. Direkt unter dir.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"Und wieder von vorn!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"Die Kr\u00FCmelspur f\u00FChrt an einen unerwarteten Ort...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Ab ins Portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Wow. Sieh dir all die Burger an!", // 1395 CUTSCENEBURGERHQ1
+    L"Tr\u00E4ume ich?", // 1396 CUTSCENEBURGERHQ2
+    L"Das muss die Zentrale der Burgerkette sein.", // 1397 CUTSCENEBURGERHQ3
+    L"Willkommen in der Burger-Zentrale, wo jede Mahlzeit nicht von dieser Welt ist!", // 1398 CUTSCENEBURGERHQ4
+    L"Stolzer Versorger von Truth\u00E4hnen, K\u00FCken und Helden in \u00FCber 700 Galaxien!", // 1399 CUTSCENEBURGERHQ5
+    L"Probieren Sie unser neues Eierkanonen-Men\u00FC. Ein echter Knaller!", // 1400 CUTSCENEBURGERHQ6
+    L"Eierkanonen-Men\u00FC?!", // 1401 CUTSCENEBURGERHQ7
+    L"Ihr seid also die, die die Truth\u00E4hne f\u00FCttern!", // 1402 CUTSCENEBURGERHQ8
+    L"Und die Kanone... habt ihr die etwa auch f\u00FCr sie gebaut?", // 1403 CUTSCENEBURGERHQ9
+    L"Ich esse seit Jahren eure Burger, und das ist der Dank?", // 1404 CUTSCENEBURGERHQ10
+    L"Antwortet mir!", // 1405 CUTSCENEBURGERHQ11
+    L"Vielen Dank f\u00FCr Ihre Bestellung.", // 1406 CUTSCENEBURGERHQ12
+    L"Ihr Anruf ist uns wichtig. Bitte bleiben Sie dran.", // 1407 CUTSCENEBURGERHQ13
+    L"Schon gewusst? Neun von zehn Truth\u00E4hnen bevorzugen unsere Pommes.", // 1408 CUTSCENEBURGERHQ14
+    L"Unglaublich.", // 1409 CUTSCENEBURGERHQ15
+    L"Achtung: Ein Lieferdroide ist unterwegs.", // 1410 CUTSCENEBURGERHQ16
+    L"Tagesangebot: alles, geliefert an die Eierkanone.", // 1411 CUTSCENEBURGERHQ17
+    L"Die Eierkanone ist jetzt auf dem Weg zur Milchstra\u00DFe.", // 1412 CUTSCENEBURGERHQ18
+    L"Bitte bleiben Sie, wo Sie sind, bis unser Droide eintrifft.", // 1413 CUTSCENEBURGERHQ19
+    L"Einen sch\u00F6nen Tag noch!", // 1414 CUTSCENEBURGERHQ20
+    L"Lieferung abgeschlossen. Beehren Sie uns bald wieder!", // 1415 CUTSCENEBURGERHQ21
+    L"Dieses Portal f\u00FChrt nach Hause. Halte durch, Erde!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"Die Milchstra\u00DFe! Ich bin zu Hause!", // 1417 CUTSCENEMILKYWAY1
+    L"Na ja... fast zu Hause.", // 1418 CUTSCENEMILKYWAY2
+    L"Willkommen in der Milchstra\u00DFe.", // 1419 CUTSCENEMILKYWAY3
+    L"Vierhundert Milliarden Sterne, und einer davon ist deiner.", // 1420 CUTSCENEMILKYWAY4
+    L"Die Eierkanone ist vor zwei Tagen hier durchgekommen.", // 1421 CUTSCENEMILKYWAY5
+    L"Sie fliegt Richtung Sonnensystem.", // 1422 CUTSCENEMILKYWAY6
+    L"Nicht, solange ich hier bin!", // 1423 CUTSCENEMILKYWAY7
+    L"Juhu!", // 1424 CUTSCENEMILKYWAY8
+    L"Gut. Wo geht's zum Sonnensystem?", // 1425 CUTSCENEMILKYWAY9
+    L"Ist eine gro\u00DFe Galaxis...", // 1426 CUTSCENEMILKYWAY10
+    L"Links? Rechts?", // 1427 CUTSCENEMILKYWAY11
+    L"Ich h\u00E4tte echt eine Karte kaufen sollen.", // 1428 CUTSCENEMILKYWAY12
+    L"Die Sonne! Endlich zu Hause!", // 1429 CUTSCENESOLARSYSTEM1
+    L"Und keine Spur von der Kanone. Puh.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Warnung: Eierkanone im Anflug!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Ach, komm schon!", // 1432 CUTSCENESOLARSYSTEM4
+    L"H\u00F6r gut zu, du \u00FCbergro\u00DFe Omelettmaschine! Bleib sofort stehen, oder ich mach R\u00FChrschrott aus dir!", // 1433 CUTSCENESOLARSYSTEM5
+    L"Die Eierkanone h\u00E4lt nicht an.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Sie nimmt die Erde ins Visier.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Na gut. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"Die letzte Schlacht um die Erde beginnt!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh-oh. Gleich fliegt sie in die Luft!", // 1438 CUTSCENEWIN1X1
+    L"Ja! Geschafft!", // 1439 CUTSCENEWIN1X2
+    L"Die Erde ist gerettet!", // 1440 CUTSCENEWIN1X3
+    L"Gl\u00FCckwunsch, Held!", // 1441 CUTSCENEWIN2X1
+    L"Die Eierkanone ist Geschichte.", // 1442 CUTSCENEWIN2X2
+    L"Und kein einziger Burgerladen kam zu Schaden.", // 1443 CUTSCENEWIN2X3
+    L"Die Truth\u00E4hne sind in ihre eigene Galaxis geflohen.", // 1444 CUTSCENEWIN2X4
+    L"Da bleiben sie besser auch.", // 1445 CUTSCENEWIN2X5
+    L"Die Burgerkette hat versprochen, sie nicht mehr zu f\u00FCttern.", // 1446 CUTSCENEWIN2X6
+    L"Der ganze Planet gibt dir zu Ehren ein Festmahl!", // 1447 CUTSCENEWIN2X7
+    L"He, wo willst du hin?", // 1448 CUTSCENEWIN2X8
+    L"Ich hab noch etwas zu erledigen.", // 1449 CUTSCENEWIN2X9
+    L"Aber alle warten darauf, dir zu danken!", // 1450 CUTSCENEWIN2X10
+    L"Sag ihnen, ich hab zu tun.", // 1451 CUTSCENEWIN2X11
+    L"Ich muss noch eine Bestellung abholen.", // 1452 CUTSCENEWIN2X12
+    L"Wei\u00DFt du noch? Die gr\u00F6\u00DFte Mahlzeit meines Lebens?", // 1453 CUTSCENEWIN2X13
+    L"Die m\u00FCsste inzwischen fertig sein.", // 1454 CUTSCENEWIN2X14
+    L"Manche Helden \u00E4ndern sich nie.", // 1455 CUTSCENEWIN2X15
+    L"Ah, da w\u00E4ren wir.", // 1456 CUTSCENEWIN2X16
+    L"Hallo noch mal! Tut mir leid, dass ich etwas sp\u00E4t dran bin.", // 1457 CUTSCENEWIN2X17
+    L"Ich w\u00FCrde gern noch ein paar Sachen zu meiner Bestellung hinzuf\u00FCgen...", // 1458 CUTSCENEWIN2X18
+    L"Und so wurde die Erde ein weiteres Mal gerettet.", // 1459 CUTSCENEWIN2X19
+    L"Und unser Held? Bestellt immer noch.", // 1460 CUTSCENEWIN2X20
+    L"Guten Appetit, Held!", // 1461 CUTSCENEWIN2X21
+    L"Kapitel %d", // 1462 CHAPTERX
+    L"Welle %d", // 1463 WAVEX
+    L"Zeig ihnen, wer der Boss ist!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Riesige Roboter-Weltraumkrabbe", // 1465 WAVEBOSSCRABA
+    L"Showdown mit der Eierkanone", // 1466 WAVEBOSSMOTHERHEN4
+    L"Die Eierkanone entkommt...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"Es ist das Mutterhenne-Schiff!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Zweimal unendlich", // 1469 WAVEBOSSINFINICHICK
+    L"Angriff der Riesenkrabbe", // 1470 WAVEBOSSCRABB
+    L"Planetare Eierstadt", // 1471 WAVEBOSSEGGCITY
+    L"Das Alien-Mutterschiff", // 1472 WAVEBOSSINVADER
+    L"Schie\u00DF auf den Kern!", // 1473 WAVEBOSSAPPLECORE
+    L"Der Eiserne Koch", // 1474 WAVEBOSSCHEF
+    L"Der K\u00F6nig der Krabben", // 1475 WAVEBOSSCRABC
+    L"Truthahn-Vervielf\u00E4ltigung", // 1476 WAVEBOSSMULTIPLICITY
+    L"Showdown mit der Eierkanone", // 1477 WAVEBOSSEGGCANNON
+    L"Schaumbad", // 1478 WAVEBUBBLEBATH
+    L"Kugelhagel", // 1479 WAVEBULLETSPRAY
+    L"H\u00FCrden zum Erfolg", // 1480 WAVEBARRIERINTRODUCTION
+    L"Truthahn-Ringe", // 1481 WAVECHICKENRINGS
+    L"K\u00FCken & Truth\u00E4hne", // 1482 WAVECHICKENSNCHICKS
+    L"Truthahn-Flugshow", // 1483 WAVECIRCUS
+    L"Square Dance", // 1484 WAVECLASSIC2X2A
+    L"Extremer Square Dance", // 1485 WAVECLASSIC2X2B
+    L"Ultimativer extremer Square Dance", // 1486 WAVECLASSIC2X2C
+    L"Warnung:", // 1487 WAVECLASSICATTACK1
+    L"Angriffsformationen", // 1488 WAVECLASSICATTACK2
+    L"Vorsicht vor Truth\u00E4hnen im Sturzflug!", // 1489 WAVECLASSICATTACK3
+    L"Anflug im Kreisverkehr", // 1490 WAVECLASSICCIRCULAR
+    L"K\u00FCken-Looping", // 1491 WAVECLASSICCOMB
+    L"Die n\u00E4chste Generation", // 1492 WAVECLASSICFLAG
+    L"Truthahn-Rei\u00DFverschluss", // 1493 WAVECLASSICINTERLEAVED
+    L"Die Ersatzmannschaft", // 1494 WAVECLASSICSWOOP
+    L"Das Kollergewackel", // 1495 WAVECLASSICWOBBLE
+    L"Eierzyklon", // 1496 WAVECYCLONE
+    L"Das schw\u00E4chste Glied", // 1497 WAVEDESCENDINGBARRIERS
+    L"Im Kreuzfeuer", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Droiden-Sicherheitspatrouille", // 1499 WAVEDROIDATTACK1
+    L"Vorsicht, hinter dir!", // 1500 WAVEDROIDATTACK2
+    L"Versorgungsdroiden", // 1501 WAVEDROIDHORIZONTAL
+    L"Lieferungen abfangen", // 1502 WAVEDROIDSPATH
+    L"Von Droiden umzingelt", // 1503 WAVEDROIDSURROUND
+    L"Droiden-Autobahn", // 1504 WAVEDROIDROWS
+    L"Die Br\u00FCterei", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Eierschalenfelder", // 1506 WAVEEGGSHELLS
+    L"Truthahn-Abfangjagd", // 1507 WAVEENEMYCROSSING
+    L"Bedrohung erkannt:", // 1508 WAVEFEATHERBELT1
+    L"Schwebende Federn", // 1509 WAVEFEATHERBELT2
+    L"Ausweichman\u00F6ver!", // 1510 WAVEFEATHERBELT3
+    L"Kissenschlacht!", // 1511 WAVEFEATHERBELT2B
+    L"Federn, \u00FCberall Federn", // 1512 WAVEFEATHERBELT2C
+    L"Truthahn-Hinterhalt", // 1513 WAVEFEATHERAMBUSH2
+    L"Achtung, Anflug!", // 1514 WAVEFEATHERAMBUSH3
+    L"Durchgang verboten", // 1515 WAVEFENCEBARRIER
+    L"Elektrisierender Abstieg", // 1516 WAVEFENCEGRID
+    L"Truthahn-Festung", // 1517 WAVEFORTIFICATION1
+    L"Heb dir das Beste nicht f\u00FCr den Schluss auf!", // 1518 WAVEFORTIFICATION2
+    L"Kreiselst\u00F6rung", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Retro-Invasoren", // 1520 WAVEINVADERS
+    L"Vorsicht:", // 1521 WAVEINVADERCROSSING1
+    L"Invasoren kreuzen", // 1522 WAVEINVADERCROSSING2
+    L"Links und rechts schauen!", // 1523 WAVEINVADERCROSSING3
+    L"Invasoren-Vorbeiflug", // 1524 WAVEINVADERFLYBY2
+    L"Anf\u00E4nger-Looping", // 1525 WAVEINVADERFLYBY3A
+    L"K\u00F6nner-Looping", // 1526 WAVEINVADERFLYBY3B
+    L"Profi-Looping", // 1527 WAVEINVADERFLYBY3C
+    L"Angriff aus allen Richtungen", // 1528 WAVEONSLAUGHT360A
+    L"Leite Ausweichman\u00F6ver ein!", // 1529 WAVEONSLAUGHT360B
+    L"Blendende Koordination", // 1530 WAVEOVERLAPPINGSQUARES
+    L"K\u00FCkenkn\u00E4uel", // 1531 WAVERECURSIVEBALL
+    L"Truthahn-Fraktale", // 1532 WAVERECURSIVESQUARE
+    L"Rollendes K\u00FCkenkn\u00E4uel", // 1533 WAVEROLLINGBALL
+    L"Truthahn-Roulette", // 1534 WAVEROULETTE
+    L"Objekt im Anflug:", // 1535 WAVESAFEBOX1
+    L"Alien-Container", // 1536 WAVESAFEBOX2
+    L"Defekter Sektor", // 1537 WAVESECTOR
+    L"Schie\u00DFen und abhauen", // 1538 WAVESHOOTANDSCOOT
+    L"Todesspirale", // 1539 WAVESPIRAL
+    L"Im Anflug:", // 1540 WAVESUPERNOVA1
+    L"Supernova-Tr\u00FCmmer", // 1541 WAVESUPERNOVA2
+    L"Bahn freischie\u00DFen!", // 1542 WAVESUPERNOVA3A
+    L"Schneller! Schneller!", // 1543 WAVESUPERNOVA3B
+    L"Du bist fast am Kern!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... nein, Moment!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"Das ist ein Alien-Container?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Eingez\u00E4unt", // 1547 WAVESURROUNDFENCES
+    L"Die Spiele m\u00F6gen beginnen!", // 1548 WAVESURROUNDFOOTBALL
+    L"Gestaltwandler", // 1549 WAVESURROUNDMORPH
+    L"Kalt erwischt!", // 1550 WAVESWEEP1
+    L"Fegender Sturzflug", // 1551 WAVESWEEP2
+    L"Schwimmen im All", // 1552 WAVESWIMMING
+    L"Zirkus mit drei Manegen", // 1553 WAVETHREERINGCIRCUS
+    L"Technischer Fortschritt", // 1554 WAVEUFOINTRODUCTION
+    L"Truthahn-Automat", // 1555 WAVEVENDINGMACHINE
+    L"Warteschlange", // 1556 WAVEVENDINGROWS
+    L"Hervorragend!", // 1557 WAVEOUTSTANDING
+    L"System ges\u00E4ubert!", // 1558 WAVESYSTEMCLEAR
+    L"Warp vorbereiten!", // 1559 WAVESYSTEMCLEARB
+    L"Spektakul\u00E4r brillant!", // 1560 WAVEEXCELLENT
+    L"Spiel vorbei!", // 1561 GAMEOVER
+    L"Lasst die Federn fliegen!", // 1562 BUBBLEFEATHERSFLY
+    L"Heh... Friss \u001E{ffff00}das\u001E{000001}, Kollerkopf!", // 1563 BUBBLEEASY
+    L"Schluck!", // 1564 BUBBLEGULP
+    L"Ha! Wer ist jetzt die dominante Spezies?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Schie\u00DF\u00FCbung!", // 1566 BUBBLETARGETPRACTICE
+    L"Ha! Jetzt bist du dran!", // 1567 BUBBLEEGGCANNONA
+    L"Endlich! Jetzt hab ich dich, du \u00FCbergro\u00DFes Blasrohr!", // 1568 BUBBLEEGGCANNONB
+    L"He! Komm zur\u00FCck!", // 1569 BUBBLECOMEBACK
+    L"Funktionier endlich, du nutzloser Versandhausschrott!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Die sind \u00FCberall!", // 1571 BUBBLEONSLAUGHT360
+    L"Wie einem Baby den Lutscher klauen!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} Was ist das denn?", // 1573 BUBBLECRABA
+    L"So sieht man sich wieder, Krabbe!", // 1574 BUBBLECRABB
+    L"Verfolgt mich das Ding etwa?", // 1575 BUBBLECRABC
+    L"Erstaunlich, was so alles im All herumtreibt...", // 1576 BUBBLESAFEBOX
+    L"Die Truth\u00E4hne kommen voran!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh-oh!", // 1578 BUBBLEUHOH
+    L"Wurde auch Zeit! Ich bin \u001E{ffff00}am Verhungern\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Puh! \u001E{ffff00}Das\u001E{000001} war hart!", // 1580 BUBBLEHARD
+    L"Huch, das m\u00FCssen ja Riesenkissen gewesen sein!", // 1581 BUBBLEPILLOWS
+    L"Ich bin fast durch!", // 1582 BUBBLEFEATHEREND
+    L"Wie beim Rasensprengen!", // 1583 BUBBLEWATERINGLAWN
+    L"Feuer frei!", // 1584 BUBBLESUPERNOVA1
+    L"Flammender Tod im Anflug!", // 1585 BUBBLESUPERNOVA2
+    L"Ganz ruhig halten!", // 1586 BUBBLESUPERNOVA3
+    L"Fast geschafft!", // 1587 BUBBLESUPERNOVA4
+    L"Truth\u00E4hne voraus! \u001E{ffff00}Zuz Uvaz\u001E{000001}, gib mir Deckung!", // 1588 BUBBLECOVERME
+    L"Durchsuche Zielmarkierungen nach \u001E{ffff00}Milchstra\u00DFe\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"Mal sehen... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u201ECFHQS J2329-0301\u201C. Nein...", // 1591 BUBBLEGALAXY3
+    L"\u201EIC 1101\u201C. Nein, die ist \u00FCber eine Milliarde Lichtjahre entfernt...", // 1592 BUBBLEGALAXY4
+    L"\u201ENGC 2770\u201C. Nein danke, f\u00FCr heute hatte ich genug Supernovae...", // 1593 BUBBLEGALAXY5
+    L"\u201EUDFy-38135539\u201C... Denken die sich das alles aus?", // 1594 BUBBLEGALAXY6
+    L"\u201ECentaurus A\u201C. Schon w\u00E4rmer...", // 1595 BUBBLEGALAXY7
+    L"\u201EAndromedagalaxie\u201C. Ja, fast da!", // 1596 BUBBLEGALAXY8
+    L"Du hast alle Leben verloren.|Dr\u00FCcke Feuer, um weiter mitzuspielen (deine Punkte steigen nicht mehr).", // 1597 TIPZOMBIE
+    L"Dr\u00FCcke \u001E{ffff00}%s\u001E{000001}, um mit anderen Spielern zu chatten.", // 1598 TIPCHAT
+    L"Steuere mit der Maus oder der Tastatur (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}).", // 1599 TIPFLYAROUND
+    L"Dr\u00FCcke \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001}, um das Feuer zu er\u00F6ffnen.", // 1600 TIPFIRE
+    L"Tipp: Dr\u00FCcke die Feuertaste kurz f\u00FCr Einzelsch\u00FCsse|oder halte sie gedr\u00FCckt f\u00FCr Dauerfeuer.", // 1601 TIPAUTOFIRE
+    L"Tipp: Sammle Essen, um Raketen zu verdienen.|Feuere Raketen mit \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} ab.", // 1602 TIPMISSILES
+    L"Tipp: Behalte die Hitzeanzeige im Auge.|Eine \u00FCberhitzte Waffe feuert erst wieder, wenn sie abgek\u00FChlt ist.", // 1603 TIPHEAT
+    L"Tipp: Dauerfeuer \u00FCberhitzt schneller|als einzeln abgegebene Sch\u00FCsse.", // 1604 TIPOVERHEAT
+    L"Tipp: Gro\u00DFe Gegner haben Schwachstellen.|Finde sie und ziele darauf!", // 1605 TIPWEAKNESS
+    L"Tipp: Manchen Gegnern machen Raketen nichts aus.|Heb sie dir f\u00FCr die Massen auf.", // 1606 TIPRESISTMISSILES
+    L"Tipp: Langsame Waffen treffen h\u00E4rter.|Jeder Schuss muss sitzen.", // 1607 TIPSLOWFIRE
+    L"Tipp: Schl\u00FCssel schalten Extras in deiner Karriere frei.|Schnapp sie dir, bevor sie davonschweben!", // 1608 TIPKEYS
+    L"Tipp: Feuere Hauptwaffe und Satelliten gleichzeitig ab|f\u00FCr doppelten \u00C4rger.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Tipp: Dr\u00FCcke \u001E{ffff00}%s\u001E{000001}, um das Spiel anzuhalten und das Spielmen\u00FC zu \u00F6ffnen.", // 1610 TIPPAUSE
+    L"Tipp: Zerst\u00F6re Container, um Satellitenwaffen freizusetzen.", // 1611 TIPSAFEBOX
+    L"Fliege an Satelliten heran, um sie an dein Raumschiff anzudocken.", // 1612 TIPSATELLITEDOCK
+    L"Feuere Satelliten mit \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} ab.", // 1613 TIPSATELLITEFIRE
+    L"Tipp: Halte \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} gedr\u00FCckt, um deine Satelliten abzufeuern.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Tipp: Bleib in Bewegung!|Die Supernova-Tr\u00FCmmer h\u00F6ren nie auf.", // 1615 TIPSUPERNOVA1
+    L"Tipp: Schie\u00DF dir einen Weg durch die Tr\u00FCmmer,|statt jedem St\u00FCck auszuweichen.", // 1616 TIPSUPERNOVA2
+    L"Tipp: Bleib nahe der Bildschirmmitte,|dann hast du Platz zum Ausweichen.", // 1617 TIPSUPERNOVA3
+    L"Tipp: Geh dem gro\u00DFen Truthahn aus dem Weg|und feuere weiter.", // 1618 TIPSUPERCHICK
+    L"Tipp: Die Scheren der Krabbe sind gepanzert.|Ziele auf den K\u00F6rper!", // 1619 TIPCRAB1
+    L"Tipp: Behalte die Scheren der Krabbe im Auge|und weiche aus, bevor sie zuschnappen.", // 1620 TIPCRAB2
+    L"Tipp: Weiche dem fliegenden Besteck des Kochs aus|und feuere weiter.", // 1621 TIPCHEF1
+    L"Tipp: Der Koch serviert seine Gerichte hei\u00DF.|Bleib in Bewegung!", // 1622 TIPCHEF2
+    L"Tipp: Schie\u00DF dich durch die Hindernisringe,|um den Kern zu erreichen.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"L\u00E4dt...", // 1637 IOS_LOADING
+    L"Abbrechen", // 1638 IOS_CANCEL
+    L"Datenschutz", // 1639 IOS_PRIVACYPOLICY
+    L"Nutzungsbedingungen", // 1640 IOS_TERMSOFUSE
+    L"Hier tippen, um den Spieler zu wechseln.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Tippen zum Fortfahren", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Tipp: Dreh dein Ger\u00E4t ins Querformat", // 1643 IOS_ROTATEDEVICE
+    L"Kein E-Mail-Konto", // 1644 IOS_NOEMAILTITLE
+    L"Bitte richte zuerst ein E-Mail-Konto auf diesem Ger\u00E4t ein.", // 1645 IOS_NOEMAILTEXT
+    L"Keine Netzwerkverbindung. Bitte versuche es sp\u00E4ter erneut.", // 1646 IOS_NONETWORK
+    L"Freunden erz\u00E4hlen", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
+    L"Jetzt bewerten", // 1649 IOS_RATENOW
+    L"Rezension schreiben", // 1650 IOS_REVIEWNOW
+    L"Weitere Spiele", // 1651 IOS_MOREGAMES
     L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Bestenlisten", // 1653 IOS_GAMECENTER
+    L"Spiel zur\u00FCcksetzen", // 1654 IOS_RESETGAME
+    L"Dein gesamter Fortschritt geht verloren!", // 1655 IOS_PROGRESSLOST
+    L"Vorschau", // 1656 IOS_SNEAKPEEK
+    L"Wie geht's weiter?", // 1657 IOS_SEQUELBUTTON
+    L"Demn\u00E4chst:", // 1658 IOS_SEQUELTITLE1
+    L"Das n\u00E4chste Abenteuer", // 1659 IOS_SEQUELTITLE2
+    L"Die Truth\u00E4hne kommen wieder.", // 1660 IOS_SEQUELTEXT1
+    L"Und diesmal bringen sie die So\u00DFe mit.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Bitte warten...", // 1664 IOS_PLEASEWAIT
+    L"Sp\u00E4ter", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Zieh-Empfindlichkeit", // 1674 IOS_SENSITIVITY
+    L"Niedrig", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normal", // 1676 IOS_ENUMSENSITIVITY1
+    L"Hoch", // 1677 IOS_ENUMSENSITIVITY2
+    L"Sehr hoch", // 1678 IOS_ENUMSENSITIVITY3
+    L"Maximal", // 1679 IOS_ENUMSENSITIVITY4
+    L"Tipp: Du kannst die Steuerungsart|in den Optionen \u00E4ndern.", // 1680 CONTROLMETHODCHANGE
+    L"Steuerungsart", // 1681 CONTROLMETHOD
+    L"Ber\u00FChren", // 1682 ENUMCONTROLMETHOD0
+    L"Ziehen", // 1683 ENUMCONTROLMETHOD1
+    L"Dein Raumschiff folgt deinem Finger auf dem Bildschirm.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"Dein Raumschiff ahmt deine Ziehbewegungen nach,|folgt aber nicht deinem Finger.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Feuermodus", // 1686 FIRINGMETHOD
+    L"Automatisch", // 1687 ENUMFIRINGMETHOD0
+    L"Feuerknopf (links)", // 1688 ENUMFIRINGMETHOD1
+    L"Feuerknopf (rechts)", // 1689 ENUMFIRINGMETHOD2
+    L"Zwei Finger", // 1690 ENUMFIRINGMETHOD3
+    L"Beim Ber\u00FChren des Bildschirms wird automatisch gefeuert.|Schneller feuern durch wiederholtes Tippen.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Dr\u00FCcke den Knopf auf dem Bildschirm, um zu feuern.|Schneller feuern durch wiederholtes Tippen.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Dr\u00FCcke den Knopf auf dem Bildschirm, um zu feuern.|Schneller feuern durch wiederholtes Tippen.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Ber\u00FChre den Bildschirm mit einem zweiten Finger, um zu feuern.|Schneller feuern durch wiederholtes Tippen.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Tipp: Sammle Essen, um Raketen zu verdienen.|Tippe auf den Raketenknopf, um eine abzufeuern.", // 1695 IOS_TIPMISSILES
+    L"Tipp: Tippe auf den Bildschirm f\u00FCr Einzelsch\u00FCsse|oder lass den Finger darauf f\u00FCr Dauerfeuer.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace

@@ -17,7 +17,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 10 PLACEHOLDER2
     L"", // 11 PLACEHOLDER3
     L"", // 12 DIK_NONE
-    L"UNKNOWN", // 13 DIK_UNKNOWN
+    L"DESCONHECIDO", // 13 DIK_UNKNOWN
     L"Esc", // 14 DIK_ESCAPE
     L"1", // 15 DIK_1
     L"2", // 16 DIK_2
@@ -31,7 +31,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"0", // 24 DIK_0
     L"-", // 25 DIK_MINUS
     L"=", // 26 DIK_EQUALS
-    L"Backspace", // 27 DIK_BACK
+    L"Retrocesso", // 27 DIK_BACK
     L"Tab", // 28 DIK_TAB
     L"q", // 29 DIK_Q
     L"w", // 30 DIK_W
@@ -71,10 +71,10 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L",", // 64 DIK_COMMA
     L".", // 65 DIK_PERIOD
     L"/", // 66 DIK_SLASH
-    L"Right Shift", // 67 DIK_RSHIFT
+    L"Shift direito", // 67 DIK_RSHIFT
     L"*", // 68 DIK_MULTIPLY
     L"Alt", // 69 DIK_LMENU
-    L"Space", // 70 DIK_SPACE
+    L"Espa\u00E7o", // 70 DIK_SPACE
     L"Caps Lock", // 71 DIK_CAPITAL
     L"F1", // 72 DIK_F1
     L"F2", // 73 DIK_F2
@@ -114,737 +114,737 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"YEN", // 107 DIK_YEN
     L"ABNT_C2", // 108 DIK_ABNT_C2
     L"NUMPADEQUALS", // 109 DIK_NUMPADEQUALS
-    L"PREVTRACK", // 110 DIK_PREVTRACK
+    L"FAIXA ANTERIOR", // 110 DIK_PREVTRACK
     L"AT", // 111 DIK_AT
     L"COLON", // 112 DIK_COLON
-    L"UNDERLINE", // 113 DIK_UNDERLINE
+    L"SUBLINHADO", // 113 DIK_UNDERLINE
     L"KANJI", // 114 DIK_KANJI
     L"STOP", // 115 DIK_STOP
     L"AX", // 116 DIK_AX
-    L"UNLABELED", // 117 DIK_UNLABELED
-    L"NEXTTRACK", // 118 DIK_NEXTTRACK
+    L"SEM ETIQUETA", // 117 DIK_UNLABELED
+    L"FAIXA SEGUINTE", // 118 DIK_NEXTTRACK
     L"Num Enter", // 119 DIK_NUMPADENTER
-    L"Right Ctrl", // 120 DIK_RCONTROL
-    L"MUTE", // 121 DIK_MUTE
-    L"CALCULATOR", // 122 DIK_CALCULATOR
-    L"PLAYPAUSE", // 123 DIK_PLAYPAUSE
-    L"MEDIASTOP", // 124 DIK_MEDIASTOP
-    L"VOLUMEDOWN", // 125 DIK_VOLUMEDOWN
-    L"VOLUMEUP", // 126 DIK_VOLUMEUP
-    L"WEBHOME", // 127 DIK_WEBHOME
-    L"NUMPADCOMMA", // 128 DIK_NUMPADCOMMA
+    L"Ctrl direito", // 120 DIK_RCONTROL
+    L"SEM SOM", // 121 DIK_MUTE
+    L"CALCULADORA", // 122 DIK_CALCULATOR
+    L"REPRODUZIR/PAUSA", // 123 DIK_PLAYPAUSE
+    L"PARAR MULTIM\u00C9DIA", // 124 DIK_MEDIASTOP
+    L"BAIXAR VOLUME", // 125 DIK_VOLUMEDOWN
+    L"AUMENTAR VOLUME", // 126 DIK_VOLUMEUP
+    L"P\u00C1GINA INICIAL", // 127 DIK_WEBHOME
+    L"NUM V\u00CDRGULA", // 128 DIK_NUMPADCOMMA
     L"Num /", // 129 DIK_DIVIDE
     L"Prnt Scrn", // 130 DIK_SYSRQ
-    L"Right Alt", // 131 DIK_RMENU
-    L"Pause", // 132 DIK_PAUSE
-    L"Home", // 133 DIK_HOME
+    L"Alt direito", // 131 DIK_RMENU
+    L"Pausa", // 132 DIK_PAUSE
+    L"In\u00EDcio", // 133 DIK_HOME
     L"\u0005", // 134 DIK_UP
-    L"Page Up", // 135 DIK_PRIOR
+    L"P\u00E1gina acima", // 135 DIK_PRIOR
     L"\u0003", // 136 DIK_LEFT
     L"\u0004", // 137 DIK_RIGHT
-    L"End", // 138 DIK_END
+    L"Fim", // 138 DIK_END
     L"\u0006", // 139 DIK_DOWN
-    L"Page Down", // 140 DIK_NEXT
-    L"Insert", // 141 DIK_INSERT
-    L"Delete", // 142 DIK_DELETE
-    L"Left Windows", // 143 DIK_LWIN
+    L"P\u00E1gina abaixo", // 140 DIK_NEXT
+    L"Inserir", // 141 DIK_INSERT
+    L"Eliminar", // 142 DIK_DELETE
+    L"Windows esquerdo", // 143 DIK_LWIN
     L"RWIN", // 144 DIK_RWIN
-    L"Application", // 145 DIK_APPS
-    L"POWER", // 146 DIK_POWER
-    L"SLEEP", // 147 DIK_SLEEP
-    L"WAKE", // 148 DIK_WAKE
-    L"WEBSEARCH", // 149 DIK_WEBSEARCH
-    L"WEBFAVORITES", // 150 DIK_WEBFAVORITES
-    L"WEBREFRESH", // 151 DIK_WEBREFRESH
-    L"WEBSTOP", // 152 DIK_WEBSTOP
-    L"WEBFORWARD", // 153 DIK_WEBFORWARD
-    L"WEBBACK", // 154 DIK_WEBBACK
-    L"MYCOMPUTER", // 155 DIK_MYCOMPUTER
-    L"MAIL", // 156 DIK_MAIL
-    L"MEDIASELECT", // 157 DIK_MEDIASELECT
-    L"JOYUP", // 158 DIK_JOYUP
-    L"JOYDOWN", // 159 DIK_JOYDOWN
-    L"JOYLEFT", // 160 DIK_JOYLEFT
-    L"JOYRIGHT", // 161 DIK_JOYRIGHT
-    L"JOYBUTTON0", // 162 DIK_JOYBUTTON0
-    L"JOYBUTTON1", // 163 DIK_JOYBUTTON1
-    L"JOYBUTTON2", // 164 DIK_JOYBUTTON2
-    L"JOYBUTTON3", // 165 DIK_JOYBUTTON3
-    L"JOYBUTTON4", // 166 DIK_JOYBUTTON4
-    L"JOYBUTTON5", // 167 DIK_JOYBUTTON5
-    L"JOYBUTTON6", // 168 DIK_JOYBUTTON6
-    L"JOYBUTTON7", // 169 DIK_JOYBUTTON7
-    L"JOYBUTTON8", // 170 DIK_JOYBUTTON8
-    L"JOYBUTTON9", // 171 DIK_JOYBUTTON9
-    L"JOYBUTTON10", // 172 DIK_JOYBUTTON10
-    L"JOYBUTTON11", // 173 DIK_JOYBUTTON11
-    L"JOYBUTTON12", // 174 DIK_JOYBUTTON12
-    L"JOYBUTTON13", // 175 DIK_JOYBUTTON13
-    L"JOYBUTTON14", // 176 DIK_JOYBUTTON14
-    L"JOYBUTTON15", // 177 DIK_JOYBUTTON15
-    L"JOYBUTTON16", // 178 DIK_JOYBUTTON16
-    L"JOYBUTTON17", // 179 DIK_JOYBUTTON17
-    L"JOYBUTTON18", // 180 DIK_JOYBUTTON18
-    L"JOYBUTTON19", // 181 DIK_JOYBUTTON19
-    L"JOYBUTTON20", // 182 DIK_JOYBUTTON20
-    L"JOYBUTTON21", // 183 DIK_JOYBUTTON21
-    L"JOYBUTTON22", // 184 DIK_JOYBUTTON22
-    L"JOYBUTTON23", // 185 DIK_JOYBUTTON23
-    L"JOYBUTTON24", // 186 DIK_JOYBUTTON24
-    L"JOYBUTTON25", // 187 DIK_JOYBUTTON25
-    L"JOYBUTTON26", // 188 DIK_JOYBUTTON26
-    L"JOYBUTTON27", // 189 DIK_JOYBUTTON27
-    L"JOYBUTTON28", // 190 DIK_JOYBUTTON28
-    L"JOYBUTTON29", // 191 DIK_JOYBUTTON29
-    L"JOYBUTTON30", // 192 DIK_JOYBUTTON30
-    L"JOYBUTTON31", // 193 DIK_JOYBUTTON31
-    L"MOUSEUP", // 194 DIK_MOUSEUP
-    L"MOUSEDOWN", // 195 DIK_MOUSEDOWN
-    L"MOUSELEFT", // 196 DIK_MOUSELEFT
-    L"MOUSERIGHT", // 197 DIK_MOUSERIGHT
-    L"MOUSE BUTTON 0", // 198 DIK_MOUSEBUTTON0
-    L"MOUSE BUTTON 1", // 199 DIK_MOUSEBUTTON1
-    L"MOUSE BUTTON 2", // 200 DIK_MOUSEBUTTON2
-    L"MOUSE BUTTON 3", // 201 DIK_MOUSEBUTTON3
-    L"not specified", // 202 COUNTRYNONE
-    L"Afghanistan", // 203 COUNTRYAF
-    L"Albania", // 204 COUNTRYAL
-    L"Algeria", // 205 COUNTRYDZ
-    L"American Samoa", // 206 COUNTRYAS
+    L"Aplica\u00E7\u00E3o", // 145 DIK_APPS
+    L"ENERGIA", // 146 DIK_POWER
+    L"SUSPENDER", // 147 DIK_SLEEP
+    L"ACORDAR", // 148 DIK_WAKE
+    L"PESQUISA WEB", // 149 DIK_WEBSEARCH
+    L"FAVORITOS WEB", // 150 DIK_WEBFAVORITES
+    L"ATUALIZAR WEB", // 151 DIK_WEBREFRESH
+    L"PARAR WEB", // 152 DIK_WEBSTOP
+    L"AVAN\u00C7AR WEB", // 153 DIK_WEBFORWARD
+    L"RECUAR WEB", // 154 DIK_WEBBACK
+    L"O MEU COMPUTADOR", // 155 DIK_MYCOMPUTER
+    L"CORREIO", // 156 DIK_MAIL
+    L"SELECIONAR MULTIM\u00C9DIA", // 157 DIK_MEDIASELECT
+    L"JOY CIMA", // 158 DIK_JOYUP
+    L"JOY BAIXO", // 159 DIK_JOYDOWN
+    L"JOY ESQUERDA", // 160 DIK_JOYLEFT
+    L"JOY DIREITA", // 161 DIK_JOYRIGHT
+    L"JOYBOT\u00C3O0", // 162 DIK_JOYBUTTON0
+    L"JOYBOT\u00C3O1", // 163 DIK_JOYBUTTON1
+    L"JOYBOT\u00C3O2", // 164 DIK_JOYBUTTON2
+    L"JOYBOT\u00C3O3", // 165 DIK_JOYBUTTON3
+    L"JOYBOT\u00C3O4", // 166 DIK_JOYBUTTON4
+    L"JOYBOT\u00C3O5", // 167 DIK_JOYBUTTON5
+    L"JOYBOT\u00C3O6", // 168 DIK_JOYBUTTON6
+    L"JOYBOT\u00C3O7", // 169 DIK_JOYBUTTON7
+    L"JOYBOT\u00C3O8", // 170 DIK_JOYBUTTON8
+    L"JOYBOT\u00C3O9", // 171 DIK_JOYBUTTON9
+    L"JOYBOT\u00C3O10", // 172 DIK_JOYBUTTON10
+    L"JOYBOT\u00C3O11", // 173 DIK_JOYBUTTON11
+    L"JOYBOT\u00C3O12", // 174 DIK_JOYBUTTON12
+    L"JOYBOT\u00C3O13", // 175 DIK_JOYBUTTON13
+    L"JOYBOT\u00C3O14", // 176 DIK_JOYBUTTON14
+    L"JOYBOT\u00C3O15", // 177 DIK_JOYBUTTON15
+    L"JOYBOT\u00C3O16", // 178 DIK_JOYBUTTON16
+    L"JOYBOT\u00C3O17", // 179 DIK_JOYBUTTON17
+    L"JOYBOT\u00C3O18", // 180 DIK_JOYBUTTON18
+    L"JOYBOT\u00C3O19", // 181 DIK_JOYBUTTON19
+    L"JOYBOT\u00C3O20", // 182 DIK_JOYBUTTON20
+    L"JOYBOT\u00C3O21", // 183 DIK_JOYBUTTON21
+    L"JOYBOT\u00C3O22", // 184 DIK_JOYBUTTON22
+    L"JOYBOT\u00C3O23", // 185 DIK_JOYBUTTON23
+    L"JOYBOT\u00C3O24", // 186 DIK_JOYBUTTON24
+    L"JOYBOT\u00C3O25", // 187 DIK_JOYBUTTON25
+    L"JOYBOT\u00C3O26", // 188 DIK_JOYBUTTON26
+    L"JOYBOT\u00C3O27", // 189 DIK_JOYBUTTON27
+    L"JOYBOT\u00C3O28", // 190 DIK_JOYBUTTON28
+    L"JOYBOT\u00C3O29", // 191 DIK_JOYBUTTON29
+    L"JOYBOT\u00C3O30", // 192 DIK_JOYBUTTON30
+    L"JOYBOT\u00C3O31", // 193 DIK_JOYBUTTON31
+    L"RATO CIMA", // 194 DIK_MOUSEUP
+    L"RATO BAIXO", // 195 DIK_MOUSEDOWN
+    L"RATO ESQUERDA", // 196 DIK_MOUSELEFT
+    L"RATO DIREITA", // 197 DIK_MOUSERIGHT
+    L"BOT\u00C3O DO RATO 0", // 198 DIK_MOUSEBUTTON0
+    L"BOT\u00C3O DO RATO 1", // 199 DIK_MOUSEBUTTON1
+    L"BOT\u00C3O DO RATO 2", // 200 DIK_MOUSEBUTTON2
+    L"BOT\u00C3O DO RATO 3", // 201 DIK_MOUSEBUTTON3
+    L"n\u00E3o especificado", // 202 COUNTRYNONE
+    L"Afeganist\u00E3o", // 203 COUNTRYAF
+    L"Alb\u00E2nia", // 204 COUNTRYAL
+    L"Arg\u00E9lia", // 205 COUNTRYDZ
+    L"Samoa Americana", // 206 COUNTRYAS
     L"Andorra", // 207 COUNTRYAD
     L"Angola", // 208 COUNTRYAO
     L"Anguilla", // 209 COUNTRYAI
-    L"Antarctica", // 210 COUNTRYAQ
-    L"Antigua and Barbuda", // 211 COUNTRYAG
+    L"Ant\u00E1rtida", // 210 COUNTRYAQ
+    L"Ant\u00EDgua e Barbuda", // 211 COUNTRYAG
     L"Argentina", // 212 COUNTRYAR
-    L"Armenia", // 213 COUNTRYAM
+    L"Arm\u00E9nia", // 213 COUNTRYAM
     L"Aruba", // 214 COUNTRYAW
-    L"Australia", // 215 COUNTRYAU
-    L"Austria", // 216 COUNTRYAT
-    L"Azerbaijan", // 217 COUNTRYAZ
+    L"Austr\u00E1lia", // 215 COUNTRYAU
+    L"\u00C1ustria", // 216 COUNTRYAT
+    L"Azerbaij\u00E3o", // 217 COUNTRYAZ
     L"Bahamas", // 218 COUNTRYBS
-    L"Bahrain", // 219 COUNTRYBH
-    L"Bangladesh", // 220 COUNTRYBD
+    L"Bar\u00E9m", // 219 COUNTRYBH
+    L"Bangladeche", // 220 COUNTRYBD
     L"Barbados", // 221 COUNTRYBB
-    L"Belarus", // 222 COUNTRYBY
-    L"Belgium", // 223 COUNTRYBE
+    L"Bielor\u00FAssia", // 222 COUNTRYBY
+    L"B\u00E9lgica", // 223 COUNTRYBE
     L"Belize", // 224 COUNTRYBZ
-    L"Benin", // 225 COUNTRYBJ
-    L"Bermuda", // 226 COUNTRYBM
-    L"Bhutan", // 227 COUNTRYBT
-    L"Bolivia", // 228 COUNTRYBO
-    L"Bosnia and Herzegovina", // 229 COUNTRYBA
-    L"Botswana", // 230 COUNTRYBW
-    L"Bouvet Island", // 231 COUNTRYBV
-    L"Brazil", // 232 COUNTRYBR
-    L"British Indian Ocean Territory", // 233 COUNTRYIO
-    L"Brunei Darussalam", // 234 COUNTRYBN
-    L"Bulgaria", // 235 COUNTRYBG
+    L"Benim", // 225 COUNTRYBJ
+    L"Bermudas", // 226 COUNTRYBM
+    L"But\u00E3o", // 227 COUNTRYBT
+    L"Bol\u00EDvia", // 228 COUNTRYBO
+    L"B\u00F3snia e Herzegovina", // 229 COUNTRYBA
+    L"Botsuana", // 230 COUNTRYBW
+    L"Ilha Bouvet", // 231 COUNTRYBV
+    L"Brasil", // 232 COUNTRYBR
+    L"Territ\u00F3rio Brit\u00E2nico do Oceano \u00CDndico", // 233 COUNTRYIO
+    L"Brunei", // 234 COUNTRYBN
+    L"Bulg\u00E1ria", // 235 COUNTRYBG
     L"Burkina Faso", // 236 COUNTRYBF
     L"Burundi", // 237 COUNTRYBI
-    L"Cambodia", // 238 COUNTRYKH
-    L"Cameroon", // 239 COUNTRYCM
-    L"Canada", // 240 COUNTRYCA
+    L"Camboja", // 238 COUNTRYKH
+    L"Camar\u00F5es", // 239 COUNTRYCM
+    L"Canad\u00E1", // 240 COUNTRYCA
     L"Cabo Verde", // 241 COUNTRYCV
-    L"Cayman Islands", // 242 COUNTRYKY
-    L"Central African Republic", // 243 COUNTRYCF
-    L"Chad", // 244 COUNTRYTD
+    L"Ilhas Caim\u00E3o", // 242 COUNTRYKY
+    L"Rep\u00FAblica Centro-Africana", // 243 COUNTRYCF
+    L"Chade", // 244 COUNTRYTD
     L"Chile", // 245 COUNTRYCL
     L"China", // 246 COUNTRYCN
-    L"Christmas Island", // 247 COUNTRYCX
-    L"Cocos (Keeling) Islands", // 248 COUNTRYCC
-    L"Colombia", // 249 COUNTRYCO
-    L"Comoros", // 250 COUNTRYKM
+    L"Ilha Natal", // 247 COUNTRYCX
+    L"Ilhas Cocos", // 248 COUNTRYCC
+    L"Col\u00F4mbia", // 249 COUNTRYCO
+    L"Comores", // 250 COUNTRYKM
     L"Congo", // 251 COUNTRYCG
-    L"Congo, The Democratic Republic of the", // 252 COUNTRYCD
-    L"Cook Islands", // 253 COUNTRYCK
+    L"Congo, Rep\u00FAblica Democr\u00E1tica do", // 252 COUNTRYCD
+    L"Ilhas Cook", // 253 COUNTRYCK
     L"Costa Rica", // 254 COUNTRYCR
-    L"C\u00F4te d'Ivoire", // 255 COUNTRYCI
-    L"Croatia", // 256 COUNTRYHR
+    L"Costa do Marfim", // 255 COUNTRYCI
+    L"Cro\u00E1cia", // 256 COUNTRYHR
     L"Cuba", // 257 COUNTRYCU
-    L"Cyprus", // 258 COUNTRYCY
-    L"Czechia", // 259 COUNTRYCZ
-    L"Denmark", // 260 COUNTRYDK
+    L"Chipre", // 258 COUNTRYCY
+    L"Ch\u00E9quia", // 259 COUNTRYCZ
+    L"Dinamarca", // 260 COUNTRYDK
     L"Djibouti", // 261 COUNTRYDJ
     L"Dominica", // 262 COUNTRYDM
-    L"Dominican Republic", // 263 COUNTRYDO
-    L"East Timor", // 264 COUNTRYTP
-    L"Ecuador", // 265 COUNTRYEC
-    L"Egypt", // 266 COUNTRYEG
+    L"Rep\u00FAblica Dominicana", // 263 COUNTRYDO
+    L"Timor-Leste", // 264 COUNTRYTP
+    L"Equador", // 265 COUNTRYEC
+    L"Egito", // 266 COUNTRYEG
     L"El Salvador", // 267 COUNTRYSV
-    L"Equatorial Guinea", // 268 COUNTRYGQ
-    L"Eritrea", // 269 COUNTRYER
-    L"Estonia", // 270 COUNTRYEE
-    L"Ethiopia", // 271 COUNTRYET
-    L"Falkland Islands (Malvinas)", // 272 COUNTRYFK
-    L"Faroe Islands", // 273 COUNTRYFO
+    L"Guin\u00E9 Equatorial", // 268 COUNTRYGQ
+    L"Eritreia", // 269 COUNTRYER
+    L"Est\u00F3nia", // 270 COUNTRYEE
+    L"Eti\u00F3pia", // 271 COUNTRYET
+    L"Ilhas Falkland (Malvinas)", // 272 COUNTRYFK
+    L"Ilhas Faro\u00E9", // 273 COUNTRYFO
     L"Fiji", // 274 COUNTRYFJ
-    L"Finland", // 275 COUNTRYFI
-    L"France", // 276 COUNTRYFR
-    L"Metropolitan France", // 277 COUNTRYFX
-    L"French Guiana", // 278 COUNTRYGF
-    L"French Polynesia", // 279 COUNTRYPF
-    L"French Southern Territories", // 280 COUNTRYTF
-    L"Gabon", // 281 COUNTRYGA
-    L"Gambia", // 282 COUNTRYGM
-    L"Georgia", // 283 COUNTRYGE
-    L"Germany", // 284 COUNTRYDE
-    L"Ghana", // 285 COUNTRYGH
+    L"Finl\u00E2ndia", // 275 COUNTRYFI
+    L"Fran\u00E7a", // 276 COUNTRYFR
+    L"Fran\u00E7a Metropolitana", // 277 COUNTRYFX
+    L"Guiana Francesa", // 278 COUNTRYGF
+    L"Polin\u00E9sia Francesa", // 279 COUNTRYPF
+    L"Territ\u00F3rios Franceses do Sul", // 280 COUNTRYTF
+    L"Gab\u00E3o", // 281 COUNTRYGA
+    L"G\u00E2mbia", // 282 COUNTRYGM
+    L"Ge\u00F3rgia", // 283 COUNTRYGE
+    L"Alemanha", // 284 COUNTRYDE
+    L"Gana", // 285 COUNTRYGH
     L"Gibraltar", // 286 COUNTRYGI
-    L"Greece", // 287 COUNTRYGR
-    L"Greenland", // 288 COUNTRYGL
-    L"Grenada", // 289 COUNTRYGD
-    L"Guadeloupe", // 290 COUNTRYGP
+    L"Gr\u00E9cia", // 287 COUNTRYGR
+    L"Gronel\u00E2ndia", // 288 COUNTRYGL
+    L"Granada", // 289 COUNTRYGD
+    L"Guadalupe", // 290 COUNTRYGP
     L"Guam", // 291 COUNTRYGU
     L"Guatemala", // 292 COUNTRYGT
-    L"Guinea", // 293 COUNTRYGN
-    L"Guinea-Bissau", // 294 COUNTRYGW
-    L"Guyana", // 295 COUNTRYGY
+    L"Guin\u00E9", // 293 COUNTRYGN
+    L"Guin\u00E9-Biss\u00E1u", // 294 COUNTRYGW
+    L"Guiana", // 295 COUNTRYGY
     L"Haiti", // 296 COUNTRYHT
-    L"Heard Island and McDonald Islands", // 297 COUNTRYHM
-    L"Holy See (Vatican City State)", // 298 COUNTRYVA
+    L"Ilha Heard e Ilhas McDonald", // 297 COUNTRYHM
+    L"Santa S\u00E9 (Estado da Cidade do Vaticano)", // 298 COUNTRYVA
     L"Honduras", // 299 COUNTRYHN
     L"Hong Kong", // 300 COUNTRYHK
-    L"Hungary", // 301 COUNTRYHU
-    L"Iceland", // 302 COUNTRYIS
-    L"India", // 303 COUNTRYIN
-    L"Indonesia", // 304 COUNTRYID
-    L"Iran", // 305 COUNTRYIR
-    L"Iraq", // 306 COUNTRYIQ
-    L"Ireland", // 307 COUNTRYIE
+    L"Hungria", // 301 COUNTRYHU
+    L"Isl\u00E2ndia", // 302 COUNTRYIS
+    L"\u00CDndia", // 303 COUNTRYIN
+    L"Indon\u00E9sia", // 304 COUNTRYID
+    L"Ir\u00E3o", // 305 COUNTRYIR
+    L"Iraque", // 306 COUNTRYIQ
+    L"Irlanda", // 307 COUNTRYIE
     L"Israel", // 308 COUNTRYIL
-    L"Italy", // 309 COUNTRYIT
+    L"It\u00E1lia", // 309 COUNTRYIT
     L"Jamaica", // 310 COUNTRYJM
-    L"Japan", // 311 COUNTRYJP
-    L"Jordan", // 312 COUNTRYJO
-    L"Kazakhstan", // 313 COUNTRYKZ
-    L"Kenya", // 314 COUNTRYKE
+    L"Jap\u00E3o", // 311 COUNTRYJP
+    L"Jord\u00E2nia", // 312 COUNTRYJO
+    L"Cazaquist\u00E3o", // 313 COUNTRYKZ
+    L"Qu\u00E9nia", // 314 COUNTRYKE
     L"Kiribati", // 315 COUNTRYKI
-    L"North Korea", // 316 COUNTRYKP
-    L"South Korea", // 317 COUNTRYKR
+    L"Coreia do Norte", // 316 COUNTRYKP
+    L"Coreia do Sul", // 317 COUNTRYKR
     L"Kuwait", // 318 COUNTRYKW
-    L"Kyrgyzstan", // 319 COUNTRYKG
+    L"Quirguist\u00E3o", // 319 COUNTRYKG
     L"Laos", // 320 COUNTRYLA
-    L"Latvia", // 321 COUNTRYLV
-    L"Lebanon", // 322 COUNTRYLB
-    L"Lesotho", // 323 COUNTRYLS
-    L"Liberia", // 324 COUNTRYLR
-    L"Libya", // 325 COUNTRYLY
+    L"Let\u00F3nia", // 321 COUNTRYLV
+    L"L\u00EDbano", // 322 COUNTRYLB
+    L"Lesoto", // 323 COUNTRYLS
+    L"Lib\u00E9ria", // 324 COUNTRYLR
+    L"L\u00EDbia", // 325 COUNTRYLY
     L"Liechtenstein", // 326 COUNTRYLI
-    L"Lithuania", // 327 COUNTRYLT
-    L"Luxembourg", // 328 COUNTRYLU
-    L"Macao", // 329 COUNTRYMO
-    L"North Macedonia", // 330 COUNTRYMK
-    L"Madagascar", // 331 COUNTRYMG
+    L"Litu\u00E2nia", // 327 COUNTRYLT
+    L"Luxemburgo", // 328 COUNTRYLU
+    L"Macau", // 329 COUNTRYMO
+    L"Maced\u00F3nia do Norte", // 330 COUNTRYMK
+    L"Madag\u00E1scar", // 331 COUNTRYMG
     L"Malawi", // 332 COUNTRYMW
-    L"Malaysia", // 333 COUNTRYMY
-    L"Maldives", // 334 COUNTRYMV
+    L"Mal\u00E1sia", // 333 COUNTRYMY
+    L"Maldivas", // 334 COUNTRYMV
     L"Mali", // 335 COUNTRYML
     L"Malta", // 336 COUNTRYMT
-    L"Marshall Islands", // 337 COUNTRYMH
-    L"Martinique", // 338 COUNTRYMQ
-    L"Mauritania", // 339 COUNTRYMR
-    L"Mauritius", // 340 COUNTRYMU
+    L"Ilhas Marshall", // 337 COUNTRYMH
+    L"Martinica", // 338 COUNTRYMQ
+    L"Maurit\u00E2nia", // 339 COUNTRYMR
+    L"Maur\u00EDcia", // 340 COUNTRYMU
     L"Mayotte", // 341 COUNTRYYT
-    L"Mexico", // 342 COUNTRYMX
-    L"Micronesia, Federated States of", // 343 COUNTRYFM
-    L"Moldova", // 344 COUNTRYMD
-    L"Monaco", // 345 COUNTRYMC
-    L"Mongolia", // 346 COUNTRYMN
-    L"Montserrat", // 347 COUNTRYMS
-    L"Morocco", // 348 COUNTRYMA
-    L"Mozambique", // 349 COUNTRYMZ
-    L"Myanmar", // 350 COUNTRYMM
-    L"Namibia", // 351 COUNTRYNA
+    L"M\u00E9xico", // 342 COUNTRYMX
+    L"Micron\u00E9sia, Estados Federados da", // 343 COUNTRYFM
+    L"Mold\u00E1via", // 344 COUNTRYMD
+    L"M\u00F3naco", // 345 COUNTRYMC
+    L"Mong\u00F3lia", // 346 COUNTRYMN
+    L"Monserrate", // 347 COUNTRYMS
+    L"Marrocos", // 348 COUNTRYMA
+    L"Mo\u00E7ambique", // 349 COUNTRYMZ
+    L"Birm\u00E2nia", // 350 COUNTRYMM
+    L"Nam\u00EDbia", // 351 COUNTRYNA
     L"Nauru", // 352 COUNTRYNR
     L"Nepal", // 353 COUNTRYNP
-    L"Netherlands", // 354 COUNTRYNL
-    L"Netherlands Antilles", // 355 COUNTRYAN
-    L"New Caledonia", // 356 COUNTRYNC
-    L"New Zealand", // 357 COUNTRYNZ
-    L"Nicaragua", // 358 COUNTRYNI
-    L"Niger", // 359 COUNTRYNE
-    L"Nigeria", // 360 COUNTRYNG
+    L"Pa\u00EDses Baixos", // 354 COUNTRYNL
+    L"Antilhas Holandesas", // 355 COUNTRYAN
+    L"Nova Caled\u00F3nia", // 356 COUNTRYNC
+    L"Nova Zel\u00E2ndia", // 357 COUNTRYNZ
+    L"Nicar\u00E1gua", // 358 COUNTRYNI
+    L"N\u00EDger", // 359 COUNTRYNE
+    L"Nig\u00E9ria", // 360 COUNTRYNG
     L"Niue", // 361 COUNTRYNU
-    L"Norfolk Island", // 362 COUNTRYNF
-    L"Northern Mariana Islands", // 363 COUNTRYMP
-    L"Norway", // 364 COUNTRYNO
-    L"Oman", // 365 COUNTRYOM
-    L"Pakistan", // 366 COUNTRYPK
+    L"Ilha Norfolk", // 362 COUNTRYNF
+    L"Ilhas Marianas do Norte", // 363 COUNTRYMP
+    L"Noruega", // 364 COUNTRYNO
+    L"Om\u00E3", // 365 COUNTRYOM
+    L"Paquist\u00E3o", // 366 COUNTRYPK
     L"Palau", // 367 COUNTRYPW
-    L"Panama", // 368 COUNTRYPA
-    L"Papua New Guinea", // 369 COUNTRYPG
-    L"Paraguay", // 370 COUNTRYPY
+    L"Panam\u00E1", // 368 COUNTRYPA
+    L"Papua Nova Guin\u00E9", // 369 COUNTRYPG
+    L"Paraguai", // 370 COUNTRYPY
     L"Peru", // 371 COUNTRYPE
-    L"Philippines", // 372 COUNTRYPH
+    L"Filipinas", // 372 COUNTRYPH
     L"Pitcairn", // 373 COUNTRYPN
-    L"Poland", // 374 COUNTRYPL
+    L"Pol\u00F3nia", // 374 COUNTRYPL
     L"Portugal", // 375 COUNTRYPT
-    L"Puerto Rico", // 376 COUNTRYPR
-    L"Qatar", // 377 COUNTRYQA
-    L"R\u00E9union", // 378 COUNTRYRE
-    L"Romania", // 379 COUNTRYRO
-    L"Russian Federation", // 380 COUNTRYRU
-    L"Rwanda", // 381 COUNTRYRW
-    L"Saint Kitts and Nevis", // 382 COUNTRYKN
-    L"Saint Lucia", // 383 COUNTRYLC
-    L"Saint Vincent and the Grenadines", // 384 COUNTRYVC
+    L"Porto Rico", // 376 COUNTRYPR
+    L"Catar", // 377 COUNTRYQA
+    L"Ilha Reuni\u00E3o", // 378 COUNTRYRE
+    L"Rom\u00E9nia", // 379 COUNTRYRO
+    L"Federa\u00E7\u00E3o Russa", // 380 COUNTRYRU
+    L"Ruanda", // 381 COUNTRYRW
+    L"S\u00E3o Crist\u00F3v\u00E3o e Nevis", // 382 COUNTRYKN
+    L"Santa L\u00FAcia", // 383 COUNTRYLC
+    L"S\u00E3o Vicente e Granadinas", // 384 COUNTRYVC
     L"Samoa", // 385 COUNTRYWS
     L"San Marino", // 386 COUNTRYSM
-    L"Sao Tome and Principe", // 387 COUNTRYST
-    L"Saudi Arabia", // 388 COUNTRYSA
+    L"S\u00E3o Tom\u00E9 e Pr\u00EDncipe", // 387 COUNTRYST
+    L"Ar\u00E1bia Saudita", // 388 COUNTRYSA
     L"Senegal", // 389 COUNTRYSN
     L"Seychelles", // 390 COUNTRYSC
-    L"Sierra Leone", // 391 COUNTRYSL
-    L"Singapore", // 392 COUNTRYSG
-    L"Slovakia", // 393 COUNTRYSK
-    L"Slovenia", // 394 COUNTRYSI
-    L"Solomon Islands", // 395 COUNTRYSB
-    L"Somalia", // 396 COUNTRYSO
-    L"South Africa", // 397 COUNTRYZA
-    L"South Georgia and the South Sandwich Islands", // 398 COUNTRYGS
-    L"Spain", // 399 COUNTRYES
+    L"Serra Leoa", // 391 COUNTRYSL
+    L"Singapura", // 392 COUNTRYSG
+    L"Eslov\u00E1quia", // 393 COUNTRYSK
+    L"Eslov\u00E9nia", // 394 COUNTRYSI
+    L"Ilhas Salom\u00E3o", // 395 COUNTRYSB
+    L"Som\u00E1lia", // 396 COUNTRYSO
+    L"\u00C1frica do Sul", // 397 COUNTRYZA
+    L"Ilhas Ge\u00F3rgia do Sul e Sandwich do Sul", // 398 COUNTRYGS
+    L"Espanha", // 399 COUNTRYES
     L"Sri Lanka", // 400 COUNTRYLK
-    L"Saint Helena, Ascension and Tristan da Cunha", // 401 COUNTRYSH
-    L"Saint Pierre and Miquelon", // 402 COUNTRYPM
-    L"Sudan", // 403 COUNTRYSD
+    L"Santa Helena, Ascens\u00E3o e Trist\u00E3o da Cunha", // 401 COUNTRYSH
+    L"Saint Pierre e Miquelon", // 402 COUNTRYPM
+    L"Sud\u00E3o", // 403 COUNTRYSD
     L"Suriname", // 404 COUNTRYSR
-    L"Svalbard and Jan Mayen", // 405 COUNTRYSJ
-    L"Eswatini", // 406 COUNTRYSZ
-    L"Sweden", // 407 COUNTRYSE
-    L"Switzerland", // 408 COUNTRYCH
-    L"Syria", // 409 COUNTRYSY
+    L"Svalbard e Jan Mayen", // 405 COUNTRYSJ
+    L"Suazil\u00E2ndia", // 406 COUNTRYSZ
+    L"Su\u00E9cia", // 407 COUNTRYSE
+    L"Su\u00ED\u00E7a", // 408 COUNTRYCH
+    L"S\u00EDria", // 409 COUNTRYSY
     L"Taiwan", // 410 COUNTRYTW
-    L"Tajikistan", // 411 COUNTRYTJ
-    L"Tanzania", // 412 COUNTRYTZ
-    L"Thailand", // 413 COUNTRYTH
+    L"Tajiquist\u00E3o", // 411 COUNTRYTJ
+    L"Tanz\u00E2nia", // 412 COUNTRYTZ
+    L"Tail\u00E2ndia", // 413 COUNTRYTH
     L"Togo", // 414 COUNTRYTG
     L"Tokelau", // 415 COUNTRYTK
     L"Tonga", // 416 COUNTRYTO
-    L"Trinidad and Tobago", // 417 COUNTRYTT
-    L"Tunisia", // 418 COUNTRYTN
-    L"T\u00FCrkiye", // 419 COUNTRYTR
-    L"Turkmenistan", // 420 COUNTRYTM
-    L"Turks and Caicos Islands", // 421 COUNTRYTC
+    L"Trindade e Tobago", // 417 COUNTRYTT
+    L"Tun\u00EDsia", // 418 COUNTRYTN
+    L"Turquia", // 419 COUNTRYTR
+    L"Turquemenist\u00E3o", // 420 COUNTRYTM
+    L"Ilhas Turcas e Caicos", // 421 COUNTRYTC
     L"Tuvalu", // 422 COUNTRYTV
     L"Uganda", // 423 COUNTRYUG
-    L"Ukraine", // 424 COUNTRYUA
-    L"United Arab Emirates", // 425 COUNTRYAE
-    L"United Kingdom", // 426 COUNTRYGB
-    L"United States", // 427 COUNTRYUS
-    L"United States Minor Outlying Islands", // 428 COUNTRYUM
-    L"Uruguay", // 429 COUNTRYUY
-    L"Uzbekistan", // 430 COUNTRYUZ
+    L"Ucr\u00E2nia", // 424 COUNTRYUA
+    L"Emirados \u00C1rabes Unidos", // 425 COUNTRYAE
+    L"Reino Unido", // 426 COUNTRYGB
+    L"Estados Unidos", // 427 COUNTRYUS
+    L"Ilhas Menores Distantes dos Estados Unidos", // 428 COUNTRYUM
+    L"Uruguai", // 429 COUNTRYUY
+    L"Uzbequist\u00E3o", // 430 COUNTRYUZ
     L"Vanuatu", // 431 COUNTRYVU
     L"Venezuela", // 432 COUNTRYVE
-    L"Vietnam", // 433 COUNTRYVN
-    L"Virgin Islands, British", // 434 COUNTRYVG
-    L"Virgin Islands, U.S.", // 435 COUNTRYVI
-    L"Wallis and Futuna", // 436 COUNTRYWF
-    L"Western Sahara", // 437 COUNTRYEH
-    L"Yemen", // 438 COUNTRYYE
-    L"Serbia", // 439 COUNTRYRS
+    L"Vietname", // 433 COUNTRYVN
+    L"Ilhas Virgens, Brit\u00E2nicas", // 434 COUNTRYVG
+    L"Ilhas Virgens, Estados Unidos", // 435 COUNTRYVI
+    L"Wallis e Futuna", // 436 COUNTRYWF
+    L"Saara Ocidental", // 437 COUNTRYEH
+    L"I\u00E9men", // 438 COUNTRYYE
+    L"S\u00E9rvia", // 439 COUNTRYRS
     L"Montenegro", // 440 COUNTRYME
-    L"Zambia", // 441 COUNTRYZM
-    L"Zimbabwe", // 442 COUNTRYZW
-    L"Are you sure?", // 443 CONFIRM
-    L"Yes", // 444 YES
-    L"No", // 445 NO
+    L"Z\u00E2mbia", // 441 COUNTRYZM
+    L"Zimb\u00E1bue", // 442 COUNTRYZW
+    L"Tens a certeza?", // 443 CONFIRM
+    L"Sim", // 444 YES
+    L"N\u00E3o", // 445 NO
     L"OK", // 446 OK
-    L"Done", // 447 DONE
-    L"Apply", // 448 APPLY
-    L"Off", // 449 OFF
-    L"On", // 450 ON
-    L"\u0009  Back", // 451 BACK
-    L"Next  \u000A", // 452 NEXT
-    L"\u0002  Cancel", // 453 CANCEL
-    L"Finish", // 454 FINISH
-    L"\u000D  Help", // 455 HELP
-    L"\u0002  Quit", // 456 QUIT
-    L"Starting...", // 457 STARTINGDOTS
-    L"Connected.", // 458 CONNECTED
-    L"Failed.", // 459 FAILED
-    L"Success.", // 460 SUCCESS
-    L"Done.", // 461 DONEDOT
-    L"Stop.", // 462 STOP
+    L"Conclu\u00EDdo", // 447 DONE
+    L"Aplicar", // 448 APPLY
+    L"N\u00E3o", // 449 OFF
+    L"Sim", // 450 ON
+    L"\u0009  Voltar", // 451 BACK
+    L"Seguinte  \u000A", // 452 NEXT
+    L"\u0002  Cancelar", // 453 CANCEL
+    L"Concluir", // 454 FINISH
+    L"\u000D  Ajuda", // 455 HELP
+    L"\u0002  Sair", // 456 QUIT
+    L"A iniciar...", // 457 STARTINGDOTS
+    L"Ligado.", // 458 CONNECTED
+    L"Falhou.", // 459 FAILED
+    L"Sucesso.", // 460 SUCCESS
+    L"Conclu\u00EDdo.", // 461 DONEDOT
+    L"Parar.", // 462 STOP
     L"", // 463 (reserved)
-    L"This feature has not been unlocked yet", // 464 FEATURELOCKED
-    L"Players", // 465 PLAYERS
-    L"Click here to change players.", // 466 CLICKTOCHANGEPLAYERS
-    L"Enter your name:", // 467 ENTERYOURNAME
-    L"Hello, %s!", // 468 HELLO
-    L"Add", // 469 ADDPLAYER
-    L"Delete", // 470 DELETEPLAYER
-    L"Save the World", // 471 STARTGAME
-    L"Hall of Fame", // 472 HIGHSCORES
-    L"Options", // 473 OPTIONS
-    L"Options...", // 474 OPTIONSDOTS
-    L"Website", // 475 WEBSITE
-    L"Visit the Quillmere website (the game will close)", // 476 WEBSITEHINT
-    L"Gameplay", // 477 GAMEPLAY
-    L"Allow cheats", // 478 ALLOWCHEATS
-    L"Enables the cheat keys while you play", // 479 ALLOWCHEATSHINT
-    L"In-game help", // 480 TUTORIAL
-    L"Show game instructions and tips as you play", // 481 TUTORIALHINT
-    L"Allow wingman", // 482 ALLOWWINGMAN
-    L"Allow Zuz Uvaz to help you in your mission", // 483 ALLOWWINGMANHINT
-    L"Satellite auto-fire", // 484 SATELLITEAUTOFIRE
-    L"Satellites will fire together with your main weapon", // 485 SATELLITEAUTOFIREHINT
-    L"Graphics", // 486 GRAPHICS
-    L"Detail", // 487 DETAIL
-    L"Controls the amount of graphical detail and special effects", // 488 DETAILHINT
-    L"Low", // 489 ENUMDETAIL0
-    L"High", // 490 ENUMDETAIL1
-    L"Advanced Options", // 491 ADVANCEDOPTIONS
-    L"Video mode", // 492 VIDEOMODE
-    L"Screen resolution", // 493 VIDEOMODEHINT
-    L"Full screen", // 494 FULLSCREEN
-    L"Run game full-screen or in a window", // 495 FULLSCREENHINT
+    L"Esta funcionalidade ainda n\u00E3o foi desbloqueada", // 464 FEATURELOCKED
+    L"Jogadores", // 465 PLAYERS
+    L"Clica aqui para mudar de jogador.", // 466 CLICKTOCHANGEPLAYERS
+    L"Escreve o teu nome:", // 467 ENTERYOURNAME
+    L"Ol\u00E1, %s!", // 468 HELLO
+    L"Novo", // 469 ADDPLAYER
+    L"Apagar", // 470 DELETEPLAYER
+    L"Salvar o Mundo", // 471 STARTGAME
+    L"Galeria da Fama", // 472 HIGHSCORES
+    L"Op\u00E7\u00F5es", // 473 OPTIONS
+    L"Op\u00E7\u00F5es...", // 474 OPTIONSDOTS
+    L"Site", // 475 WEBSITE
+    L"Visita o site da Quillmere (o jogo vai fechar)", // 476 WEBSITEHINT
+    L"Jogabilidade", // 477 GAMEPLAY
+    L"Permitir batota", // 478 ALLOWCHEATS
+    L"Ativa as teclas de batota durante o jogo", // 479 ALLOWCHEATSHINT
+    L"Ajuda no jogo", // 480 TUTORIAL
+    L"Mostra instru\u00E7\u00F5es e dicas enquanto jogas", // 481 TUTORIALHINT
+    L"Permitir parceiro", // 482 ALLOWWINGMAN
+    L"Permite que Zuz Uvaz te ajude na tua miss\u00E3o", // 483 ALLOWWINGMANHINT
+    L"Sat\u00E9lites autom\u00E1ticos", // 484 SATELLITEAUTOFIRE
+    L"Os sat\u00E9lites disparam juntamente com a tua arma principal", // 485 SATELLITEAUTOFIREHINT
+    L"Gr\u00E1ficos", // 486 GRAPHICS
+    L"Detalhe", // 487 DETAIL
+    L"Controla a quantidade de detalhe gr\u00E1fico e de efeitos especiais", // 488 DETAILHINT
+    L"Baixo", // 489 ENUMDETAIL0
+    L"Alto", // 490 ENUMDETAIL1
+    L"Op\u00E7\u00F5es avan\u00E7adas", // 491 ADVANCEDOPTIONS
+    L"Modo de v\u00EDdeo", // 492 VIDEOMODE
+    L"Resolu\u00E7\u00E3o do ecr\u00E3", // 493 VIDEOMODEHINT
+    L"Ecr\u00E3 inteiro", // 494 FULLSCREEN
+    L"Jogar em ecr\u00E3 inteiro ou numa janela", // 495 FULLSCREENHINT
     L"Letterbox", // 496 LETTERBOX
-    L"Preserve game's original aspect ratio", // 497 LETTERBOXHINT
+    L"Mant\u00E9m a propor\u00E7\u00E3o original da imagem do jogo", // 497 LETTERBOXHINT
     L"V-Sync", // 498 VSYNC
-    L"Use vertical sync for slower but smoother display", // 499 VSYNCHINT
-    L"Maximum fps", // 500 MAXIMUMFPS
-    L"Limits the number of frames rendered per second", // 501 MAXIMUMFPSHINT
-    L"Bilinear filter", // 502 BILINEARFILTER
-    L"Enable bilinear texture filtering", // 503 BILINEARFILTERHINT
-    L"Show fps", // 504 SHOWFPS
-    L"Shows on-screen frame rate counter", // 505 SHOWFPSHINT
-    L"Sound", // 506 SOUND
-    L"Audio quality", // 507 SOUNDQUALITY
-    L"Overall sound quality (requires restart)", // 508 SOUNDQUALITYHINT
-    L"Low", // 509 ENUMSOUNDQUALITY0
-    L"High", // 510 ENUMSOUNDQUALITY1
-    L"Very high", // 511 ENUMSOUNDQUALITY2
-    L"Sound volume", // 512 SOUNDVOLUME
-    L"Music volume", // 513 MUSICVOLUME
-    L"In-game music", // 514 INGAMEMUSIC
-    L"Enables music while you're playing", // 515 INGAMEMUSICHINT
-    L"Mute audio", // 516 MUTEAUDIO
-    L"Completely silences all sounds and music", // 517 MUTEAUDIOHINT
-    L"Controls", // 518 CONTROLS
-    L"Press the new key or joystick button for this control", // 519 CONTROLSHINT
-    L"Move up", // 520 CONTROLSUP
-    L"Move down", // 521 CONTROLSDOWN
-    L"Move left", // 522 CONTROLSLEFT
-    L"Move right", // 523 CONTROLSRIGHT
-    L"Primary fire", // 524 CONTROLSFIRE
-    L"Satellite fire", // 525 CONTROLSALTFIRE
-    L"Missile", // 526 CONTROLSMISSILE
-    L"In-game chat", // 527 CONTROLSCHAT
-    L"In-game menu", // 528 CONTROLSINGAMEMENU
-    L"Bring up menu while playing (can't be changed)", // 529 CONTROLSINGAMEMENUHINT
-    L"Swap mouse buttons", // 530 CONTROLSSWAPMOUSE
-    L"Swaps the left and right mouse buttons", // 531 CONTROLSSWAPMOUSEHINT
-    L"Player Controls", // 532 CONTROLS0
-    L"Player Controls...", // 533 CONTROLS0DOTS
-    L"Player 1 Controls", // 534 CONTROLS1
-    L"Player 1 Controls...", // 535 CONTROLS1DOTS
-    L"Player 2 Controls", // 536 CONTROLS2
-    L"Player 2 Controls...", // 537 CONTROLS2DOTS
-    L"Emergency stop", // 538 CONTROLSEMERGENCY
-    L"Immediately stops any game in progress (can't be changed)", // 539 CONTROLSEMERGENCYHINT
+    L"Sincroniza\u00E7\u00E3o vertical: imagem mais lenta, mas mais suave", // 499 VSYNCHINT
+    L"FPS m\u00E1ximo", // 500 MAXIMUMFPS
+    L"Limita o n\u00FAmero de imagens desenhadas por segundo", // 501 MAXIMUMFPSHINT
+    L"Filtro bilinear", // 502 BILINEARFILTER
+    L"Ativa a filtragem bilinear de texturas", // 503 BILINEARFILTERHINT
+    L"Mostrar FPS", // 504 SHOWFPS
+    L"Mostra no ecr\u00E3 um contador de imagens por segundo", // 505 SHOWFPSHINT
+    L"Som", // 506 SOUND
+    L"Qualidade de \u00E1udio", // 507 SOUNDQUALITY
+    L"Qualidade geral do som (requer rein\u00EDcio)", // 508 SOUNDQUALITYHINT
+    L"Baixa", // 509 ENUMSOUNDQUALITY0
+    L"Alta", // 510 ENUMSOUNDQUALITY1
+    L"Muito alta", // 511 ENUMSOUNDQUALITY2
+    L"Volume do som", // 512 SOUNDVOLUME
+    L"Volume da m\u00FAsica", // 513 MUSICVOLUME
+    L"M\u00FAsica no jogo", // 514 INGAMEMUSIC
+    L"Ativa a m\u00FAsica enquanto jogas", // 515 INGAMEMUSICHINT
+    L"Silenciar \u00E1udio", // 516 MUTEAUDIO
+    L"Silencia por completo todos os sons e a m\u00FAsica", // 517 MUTEAUDIOHINT
+    L"Controlos", // 518 CONTROLS
+    L"Prime a nova tecla ou bot\u00E3o do joystick para este controlo", // 519 CONTROLSHINT
+    L"Subir", // 520 CONTROLSUP
+    L"Descer", // 521 CONTROLSDOWN
+    L"Esquerda", // 522 CONTROLSLEFT
+    L"Direita", // 523 CONTROLSRIGHT
+    L"Tiro principal", // 524 CONTROLSFIRE
+    L"Tiro dos sat\u00E9lites", // 525 CONTROLSALTFIRE
+    L"M\u00EDssil", // 526 CONTROLSMISSILE
+    L"Chat no jogo", // 527 CONTROLSCHAT
+    L"Menu do jogo", // 528 CONTROLSINGAMEMENU
+    L"Abre o menu durante o jogo (n\u00E3o pode ser alterado)", // 529 CONTROLSINGAMEMENUHINT
+    L"Trocar bot\u00F5es do rato", // 530 CONTROLSSWAPMOUSE
+    L"Troca os bot\u00F5es esquerdo e direito do rato", // 531 CONTROLSSWAPMOUSEHINT
+    L"Controlos do jogador", // 532 CONTROLS0
+    L"Controlos do jogador...", // 533 CONTROLS0DOTS
+    L"Controlos do jogador 1", // 534 CONTROLS1
+    L"Controlos do jogador 1...", // 535 CONTROLS1DOTS
+    L"Controlos do jogador 2", // 536 CONTROLS2
+    L"Controlos do jogador 2...", // 537 CONTROLS2DOTS
+    L"Paragem de emerg\u00EAncia", // 538 CONTROLSEMERGENCY
+    L"Para de imediato qualquer jogo em curso (n\u00E3o pode ser alterado)", // 539 CONTROLSEMERGENCYHINT
     L"Ctrl-Alt-X", // 540 CONTROLSEMERGENCYCOMBO
-    L"Sensitivity", // 541 SENSITIVITY
-    L"Selects the sensitivity of spaceship controls", // 542 SENSITIVITYHINT
-    L"Minimum", // 543 ENUMSENSITIVITY0
-    L"Low", // 544 ENUMSENSITIVITY1
-    L"Medium", // 545 ENUMSENSITIVITY2
-    L"High", // 546 ENUMSENSITIVITY3
-    L"Maximum", // 547 ENUMSENSITIVITY4
-    L"Select which mouse button to use", // 548 CONTROLSMOUSEBUTTONSHINT
-    L"Left-click", // 549 ENUMCONTROLSMOUSEBUTTON0
-    L"Right-click", // 550 ENUMCONTROLSMOUSEBUTTON1
-    L"Middle-click", // 551 ENUMCONTROLSMOUSEBUTTON2
-    L"Keyboard", // 552 DEVICE_KEYBOARD
-    L"Mouse", // 553 DEVICE_MOUSE
+    L"Sensibilidade", // 541 SENSITIVITY
+    L"Escolhe a sensibilidade dos controlos da nave", // 542 SENSITIVITYHINT
+    L"M\u00EDnima", // 543 ENUMSENSITIVITY0
+    L"Baixa", // 544 ENUMSENSITIVITY1
+    L"M\u00E9dia", // 545 ENUMSENSITIVITY2
+    L"Alta", // 546 ENUMSENSITIVITY3
+    L"M\u00E1xima", // 547 ENUMSENSITIVITY4
+    L"Escolhe o bot\u00E3o do rato a usar", // 548 CONTROLSMOUSEBUTTONSHINT
+    L"Clique esquerdo", // 549 ENUMCONTROLSMOUSEBUTTON0
+    L"Clique direito", // 550 ENUMCONTROLSMOUSEBUTTON1
+    L"Clique do meio", // 551 ENUMCONTROLSMOUSEBUTTON2
+    L"Teclado", // 552 DEVICE_KEYBOARD
+    L"Rato", // 553 DEVICE_MOUSE
     L"Joystick", // 554 DEVICE_JOYSTICK
-    L"Gamepad", // 555 DEVICE_GAMEPAD
-    L"Touchscreen", // 556 DEVICE_TOUCHSCREEN
-    L"Language", // 557 CHANGELANGUAGE
-    L"Please restart the game|and select your new language.", // 558 CHANGELANGUAGETEXT
-    L"Fly solo", // 559 LOCALGAME
-    L"Take on the turkeys alone on this computer.", // 560 LOCALGAMETEXT
-    L"Fly with a wingman", // 561 DOUBLEGAME
-    L"Two pilots share this computer and the glory.", // 562 DOUBLEGAMETEXT
-    L"In-house multiplayer", // 563 LANGAME
-    L"Up to four pilots on your local network.", // 564 LANGAMETEXT
-    L"Friends multiplayer", // 565 INTERNETPRIVATEGAME
-    L"Meet your friends on the internet with a shared game keyword.", // 566 INTERNETPRIVATEGAMETEXT
-    L"Internet multiplayer", // 567 INTERNETGAME
-    L"Team up with pilots from all over the world.", // 568 INTERNETGAMETEXT
-    L"Playback", // 569 PLAYBACKGAME
-    L"Watch a recorded network game again.", // 570 PLAYBACKGAMETEXT
-    L"Dial-up (56k)", // 571 ENUMNETCONNECTIONTYPE0
-    L"ISDN", // 572 ENUMNETCONNECTIONTYPE1
-    L"Cable/ADSL", // 573 ENUMNETCONNECTIONTYPE2
+    L"Comando", // 555 DEVICE_GAMEPAD
+    L"Ecr\u00E3 t\u00E1til", // 556 DEVICE_TOUCHSCREEN
+    L"Idioma", // 557 CHANGELANGUAGE
+    L"Reinicia o jogo|e escolhe o teu novo idioma.", // 558 CHANGELANGUAGETEXT
+    L"Voo a solo", // 559 LOCALGAME
+    L"Enfrenta os perus a solo neste computador.", // 560 LOCALGAMETEXT
+    L"Voar com um parceiro", // 561 DOUBLEGAME
+    L"Dois pilotos partilham este computador e a gl\u00F3ria.", // 562 DOUBLEGAMETEXT
+    L"Multijogador local", // 563 LANGAME
+    L"At\u00E9 quatro pilotos na tua rede local.", // 564 LANGAMETEXT
+    L"Multijogador com amigos", // 565 INTERNETPRIVATEGAME
+    L"Encontra os teus amigos na Internet com uma palavra-chave comum.", // 566 INTERNETPRIVATEGAMETEXT
+    L"Multijogador na Internet", // 567 INTERNETGAME
+    L"Junta-te a pilotos de todo o mundo.", // 568 INTERNETGAMETEXT
+    L"Reprodu\u00E7\u00E3o", // 569 PLAYBACKGAME
+    L"Volta a ver um jogo em rede gravado.", // 570 PLAYBACKGAMETEXT
+    L"Modem (56k)", // 571 ENUMNETCONNECTIONTYPE0
+    L"RDIS", // 572 ENUMNETCONNECTIONTYPE1
+    L"Cabo/ADSL", // 573 ENUMNETCONNECTIONTYPE2
     L"T1/LAN", // 574 ENUMNETCONNECTIONTYPE3
-    L"Short", // 575 ENUMNETRANGE0
-    L"Medium", // 576 ENUMNETRANGE1
-    L"Long", // 577 ENUMNETRANGE2
-    L"Rookie", // 578 ENUMDIFFICULTY0
-    L"Veteran", // 579 ENUMDIFFICULTY1
-    L"Superstar Hero", // 580 ENUMDIFFICULTY2
-    L"Suitable for newcomers fresh out of heroes academy", // 581 DIFFICULTY0HINT
-    L"Only recommended for experienced turkey hunters", // 582 DIFFICULTY1HINT
-    L"For pilots who eat turkeys for breakfast", // 583 DIFFICULTY2HINT
-    L"Network Wizard", // 584 NETWORKWIZARD
-    L"Network Wizard...", // 585 NETWORKWIZARDDOTS
-    L"This wizard will help you set up your network.", // 586 NETTESTINTRO1
-    L"Your internet connection will now be tested.", // 587 NETTESTINTRO2
-    L"If your firewall asks,", // 588 NETTESTINTRO3
-    L"please allow access to the internet.", // 589 NETTESTINTRO4
-    L"Run test on desktop", // 590 RUNTESTONDESKTOP
-    L"Run the game in a window for the duration of the test (recommended)", // 591 RUNTESTONDESKTOPHINT
-    L"Connection test was successful.", // 592 NETTESTSUCCESS
-    L"You can continue, but some network features will be unavailable.", // 593 NETTESTFAIL1
-    L"Speed Test", // 594 FPSTESTTITLE
-    L"Your computer speed is now being measured.", // 595 FPSTESTINTRO1
-    L"Please wait...", // 596 FPSTESTINTRO2
-    L"Average frames per second: %.1lf", // 597 FPSTESTRESULT
-    L"Your computer isn't fast enough to support network games.", // 598 FPSTESTFAIL1
-    L"You need at least %.0lf frames per second.", // 599 FPSTESTFAIL2
-    L"Network Configuration", // 600 NETCONFIGTITLE
-    L"Authorization code", // 601 AUTHORIZATIONCODE
-    L"The code that came with your copy of the game, if any", // 602 AUTHORIZATIONCODEHINT
-    L"Your country", // 603 SELECTYOURCOUNTRY
-    L"Tip: Press a letter key to jump directly to a country", // 604 SELECTYOURCOUNTRYHINT
-    L"Internet connection", // 605 NETCONFIGCONNECTION
-    L"How do you connect to the internet?", // 606 NETCONFIGCONNECTIONHINT
-    L"Max Players", // 607 NETCONFIGMAXPLAYERS
-    L"Maximum players for network games", // 608 NETCONFIGMAXPLAYERSHINT
-    L"To optimize your network experience,", // 609 WORLDMAPHINT1
-    L"click on the map to adjust your current location", // 610 WORLDMAPHINT2
-    L"Please check your internet connection and try again.", // 611 CHECKCONNECTION
-    L"More options...", // 612 HIGHSCOREOPTIONSDOTS
-    L"More options", // 613 HIGHSCOREOPTIONS
-    L"Upload scores", // 614 UPLOADSCORES
-    L"Sends your best scores to the worldwide Hall of Fame", // 615 UPLOADSCORESHINT
-    L"Upload career", // 616 UPLOADCAREER
-    L"Sends your career statistics to the worldwide rankings", // 617 UPLOADCAREERHINT
-    L"Uploading, please wait...", // 618 UPLOADTEXT1
-    L"Your results have arrived safely.", // 619 UPLOADTEXT2
-    L"Thank you for taking part!", // 620 UPLOADTEXT3
-    L"Failed with status code: %d", // 621 FAILEDWITHCODE
-    L"Worldwide scores", // 622 WORLDWIDESCORES
-    L"Browse the worldwide Hall of Fame (the game will close)", // 623 WORLDWIDESCORESHINT
-    L"Worldwide careers", // 624 WORLDWIDECAREERS
-    L"Browse the worldwide career rankings (the game will close)", // 625 WORLDWIDECAREERSHINT
-    L"Reset scores", // 626 RESETSCORES
-    L"Clears all high scores", // 627 RESETSCORESHINT
-    L"WIN", // 628 HIGHSCOREWON
-    L"Help", // 629 HELPTITLE
-    L"Documentation", // 630 DOCUMENTATION
-    L"Browse the game documentation (the game will close)", // 631 DOCUMENTATIONHINT
-    L"On-line help", // 632 ONLINEHELP
-    L"Help on Quillmere website (the game will close)", // 633 ONLINEHELPHINT
-    L"Error Reporting", // 634 ERRORREPORTTITLE
-    L"Oops! The game ran into trouble last time.", // 635 ERRORREPORTINTRO1
-    L"You can send us a report to help us fix it.", // 636 ERRORREPORTINTRO2
-    L"The report holds a screenshot and a recording of the network traffic.", // 637 ERRORREPORTINTRO3
-    L"Sending the report only takes a moment.", // 638 ERRORREPORTWIZARD1
-    L"Nothing else leaves your computer.", // 639 ERRORREPORTWIZARD2
-    L"Uploading error data (%s bytes).", // 640 ERRORREPORTUPLOADING
-    L"Please wait...", // 641 ERRORREPORTPLEASEWAIT
-    L"Server is full.", // 642 ERRORSERVERISFULL
-    L"Incompatible game.", // 643 ERRORINCOMPATIBLEGAME
-    L"You need at least version %s of the game (you have %.2lf).", // 644 ERRORMINVERSIONCLIENT
-    L"Server must be at least version %s of the game (it's %.2lf).", // 645 ERRORMINVERSIONSERVER
-    L"Connected to %s", // 646 CONNECTEDTO
-    L"Disconnected from %s", // 647 DISCONNECTEDFROM
-    L"Disconnected from server.", // 648 QUITDISCONNECTED
-    L"User requested exit.", // 649 QUITUSERQUIT
-    L"Game over.", // 650 QUITGAMEOVER
-    L"Playback finished.", // 651 QUITPLAYBACKFINISHED
-    L"Emergency exit requested.", // 652 QUITEMERGENCY
-    L"Quit for an unknown reason.", // 653 QUITUNKNOWN
-    L"Player '%s' joined.", // 654 PLAYERJOINED
-    L"Player '%s' has left the game.", // 655 PLAYERLEFT
-    L"Inviting more players...", // 656 INVITINGPLAYERS
-    L"Game Settings", // 657 NETOPTIONSTITLE
-    L"Difficulty", // 658 NETOPTIONSDIFFICULTY
-    L"Difficulty of the games you host", // 659 NETOPTIONSDIFFICULTYHINT
-    L"Game keyword", // 660 NETOPTIONSKEYWORD
-    L"Only players with the same keyword are matched with you", // 661 NETOPTIONSKEYWORDHINT
-    L"Search range", // 662 NETOPTIONSRANGE
-    L"How far away the players you are matched with may be", // 663 NETOPTIONSRANGEHINT
-    L"Ignore ongoing games", // 664 NETOPTIONSDONOTMATCH
-    L"Always host a new game instead of joining one", // 665 NETOPTIONSDONOTMATCHHINT
-    L"Server port", // 666 NETOPTIONSFORCEPORT
-    L"The network port your game is hosted on", // 667 NETOPTIONSFORCEPORTHINT
-    L"Try again", // 668 TRYAGAIN
-    L"Start anyway", // 669 STARTANYWAY
-    L"Received error: %s", // 670 NETMANAGERRECEIVEDERROR
-    L"Matched with: %s", // 671 NETMANAGERMATCHEDWITH
-    L"Registering...", // 672 NETMANAGERREGISTERING
-    L"Successful registration!", // 673 NETMANAGERREGISTRATIONOK
-    L"Game will be hosted on this computer.", // 674 NETMANAGERLOCALHOST
-    L"Game is hosted remotely.", // 675 NETMANAGERREMOTEHOST
-    L"Waiting for match...", // 676 NETMANAGERWAITINGFORMATCH
-    L"Waiting for remote client...", // 677 NETMANAGERWAITINGFORREMOTE
-    L"Creating local client...", // 678 NETMANAGERCREATELOCAL
-    L"Waiting for our local client to connect...", // 679 NETMANAGERWAITLOCALCONNECT
-    L"Play!", // 680 NETMANAGERPLAY
-    L"Attempt %d: No response.", // 681 NETMANAGERATTEMPTNORESPONSE
-    L"Try running the network wizard again.", // 682 NETMANAGERRUNWIZARD
-    L"No suitable games found.", // 683 NETMANAGERNOGAMES1
-    L"You can either wait here for another player,", // 684 NETMANAGERNOGAMES2
-    L"or start playing anyway and be joined later.", // 685 NETMANAGERNOGAMES3
-    L"No replies. Creating server...", // 686 NETMANAGERCREATESERVER
-    L"Internet games are not available.|Please run the Network Wizard|for a status update.", // 687 NETGAMESUNAVAILABLE
-    L"Solo Game", // 688 SOLOTITLE
-    L"Continue mission", // 689 SOLOCONTINUEGAME
-    L"Continue your game from where you left off.", // 690 SOLOCONTINUEGAMEHINT1
-    L"Start at last visited star system.", // 691 SOLOCONTINUEGAMEHINT2
-    L"You don't have a saved mission yet.", // 692 SOLOCONTINUEGAMEHINTDISABLED
-    L"Start new mission", // 693 SOLONEWGAME
-    L"WARNING: Any existing progress will be lost!", // 694 SOLONEWGAMEHINT1
-    L"Select mission difficulty:", // 695 SOLONEWGAMEHINT2
-    L"Quillmere presents", // 696 QUILLMEREPRESENTS
-    L"Quillmere presented", // 697 QUILLMEREPRESENTED
-    L"THE END", // 698 THEEND
+    L"Curto", // 575 ENUMNETRANGE0
+    L"M\u00E9dio", // 576 ENUMNETRANGE1
+    L"Longo", // 577 ENUMNETRANGE2
+    L"Novato", // 578 ENUMDIFFICULTY0
+    L"Veterano", // 579 ENUMDIFFICULTY1
+    L"Her\u00F3i Superestrela", // 580 ENUMDIFFICULTY2
+    L"Ideal para novatos acabados de sair da academia de her\u00F3is", // 581 DIFFICULTY0HINT
+    L"S\u00F3 recomendado para ca\u00E7adores de perus experientes", // 582 DIFFICULTY1HINT
+    L"Para pilotos que comem perus ao pequeno-almo\u00E7o", // 583 DIFFICULTY2HINT
+    L"Assistente de rede", // 584 NETWORKWIZARD
+    L"Assistente de rede...", // 585 NETWORKWIZARDDOTS
+    L"Este assistente vai ajudar-te a configurar a tua rede.", // 586 NETTESTINTRO1
+    L"A tua liga\u00E7\u00E3o \u00E0 Internet vai agora ser testada.", // 587 NETTESTINTRO2
+    L"Se a tua firewall perguntar,", // 588 NETTESTINTRO3
+    L"permite o acesso \u00E0 Internet.", // 589 NETTESTINTRO4
+    L"Testar numa janela", // 590 RUNTESTONDESKTOP
+    L"Executa o jogo numa janela durante o teste (recomendado)", // 591 RUNTESTONDESKTOPHINT
+    L"O teste de liga\u00E7\u00E3o foi bem-sucedido.", // 592 NETTESTSUCCESS
+    L"Podes continuar, mas algumas fun\u00E7\u00F5es de rede n\u00E3o v\u00E3o estar dispon\u00EDveis.", // 593 NETTESTFAIL1
+    L"Teste de velocidade", // 594 FPSTESTTITLE
+    L"A velocidade do teu computador est\u00E1 a ser medida.", // 595 FPSTESTINTRO1
+    L"Aguarda...", // 596 FPSTESTINTRO2
+    L"M\u00E9dia de imagens por segundo: %.1lf", // 597 FPSTESTRESULT
+    L"O teu computador n\u00E3o \u00E9 r\u00E1pido o suficiente para jogos em rede.", // 598 FPSTESTFAIL1
+    L"Precisas de pelo menos %.0lf imagens por segundo.", // 599 FPSTESTFAIL2
+    L"Configura\u00E7\u00E3o de rede", // 600 NETCONFIGTITLE
+    L"C\u00F3digo de autoriza\u00E7\u00E3o", // 601 AUTHORIZATIONCODE
+    L"O c\u00F3digo que veio com a tua c\u00F3pia do jogo, se existir", // 602 AUTHORIZATIONCODEHINT
+    L"O teu pa\u00EDs", // 603 SELECTYOURCOUNTRY
+    L"Dica: prime uma letra para saltar diretamente para um pa\u00EDs", // 604 SELECTYOURCOUNTRYHINT
+    L"Liga\u00E7\u00E3o \u00E0 Internet", // 605 NETCONFIGCONNECTION
+    L"Como te ligas \u00E0 Internet?", // 606 NETCONFIGCONNECTIONHINT
+    L"M\u00E1x. jogadores", // 607 NETCONFIGMAXPLAYERS
+    L"N\u00FAmero m\u00E1ximo de jogadores nos jogos em rede", // 608 NETCONFIGMAXPLAYERSHINT
+    L"Para otimizar a tua experi\u00EAncia em rede,", // 609 WORLDMAPHINT1
+    L"clica no mapa para ajustar a tua localiza\u00E7\u00E3o atual", // 610 WORLDMAPHINT2
+    L"Verifica a tua liga\u00E7\u00E3o \u00E0 Internet e tenta novamente.", // 611 CHECKCONNECTION
+    L"Mais op\u00E7\u00F5es...", // 612 HIGHSCOREOPTIONSDOTS
+    L"Mais op\u00E7\u00F5es", // 613 HIGHSCOREOPTIONS
+    L"Enviar pontua\u00E7\u00F5es", // 614 UPLOADSCORES
+    L"Envia as tuas melhores pontua\u00E7\u00F5es para a Galeria da Fama mundial", // 615 UPLOADSCORESHINT
+    L"Enviar carreira", // 616 UPLOADCAREER
+    L"Envia as estat\u00EDsticas da tua carreira para a classifica\u00E7\u00E3o mundial", // 617 UPLOADCAREERHINT
+    L"A enviar, aguarda...", // 618 UPLOADTEXT1
+    L"Os teus resultados chegaram em seguran\u00E7a.", // 619 UPLOADTEXT2
+    L"Obrigado por participares!", // 620 UPLOADTEXT3
+    L"Falhou com o c\u00F3digo de estado: %d", // 621 FAILEDWITHCODE
+    L"Pontua\u00E7\u00F5es mundiais", // 622 WORLDWIDESCORES
+    L"Consulta a Galeria da Fama mundial (o jogo vai fechar)", // 623 WORLDWIDESCORESHINT
+    L"Carreiras mundiais", // 624 WORLDWIDECAREERS
+    L"Consulta a classifica\u00E7\u00E3o mundial de carreiras (o jogo vai fechar)", // 625 WORLDWIDECAREERSHINT
+    L"Repor pontua\u00E7\u00F5es", // 626 RESETSCORES
+    L"Apaga todas as pontua\u00E7\u00F5es m\u00E1ximas", // 627 RESETSCORESHINT
+    L"VIT\u00D3RIA", // 628 HIGHSCOREWON
+    L"Ajuda", // 629 HELPTITLE
+    L"Documenta\u00E7\u00E3o", // 630 DOCUMENTATION
+    L"Consulta a documenta\u00E7\u00E3o do jogo (o jogo vai fechar)", // 631 DOCUMENTATIONHINT
+    L"Ajuda online", // 632 ONLINEHELP
+    L"Ajuda no site da Quillmere (o jogo vai fechar)", // 633 ONLINEHELPHINT
+    L"Relat\u00F3rio de erros", // 634 ERRORREPORTTITLE
+    L"Ups! O jogo teve um problema da \u00FAltima vez.", // 635 ERRORREPORTINTRO1
+    L"Podes enviar-nos um relat\u00F3rio para nos ajudares a corrigi-lo.", // 636 ERRORREPORTINTRO2
+    L"O relat\u00F3rio cont\u00E9m uma captura de ecr\u00E3 e uma grava\u00E7\u00E3o do tr\u00E1fego de rede.", // 637 ERRORREPORTINTRO3
+    L"Enviar o relat\u00F3rio demora s\u00F3 um momento.", // 638 ERRORREPORTWIZARD1
+    L"Mais nada sai do teu computador.", // 639 ERRORREPORTWIZARD2
+    L"A enviar os dados do erro (%s bytes).", // 640 ERRORREPORTUPLOADING
+    L"Aguarda...", // 641 ERRORREPORTPLEASEWAIT
+    L"O servidor est\u00E1 cheio.", // 642 ERRORSERVERISFULL
+    L"Jogo incompat\u00EDvel.", // 643 ERRORINCOMPATIBLEGAME
+    L"Precisas pelo menos da vers\u00E3o %s do jogo (tens a %.2lf).", // 644 ERRORMINVERSIONCLIENT
+    L"O servidor tem de ter pelo menos a vers\u00E3o %s do jogo (tem a %.2lf).", // 645 ERRORMINVERSIONSERVER
+    L"Ligado a %s", // 646 CONNECTEDTO
+    L"Desligado de %s", // 647 DISCONNECTEDFROM
+    L"Desligado do servidor.", // 648 QUITDISCONNECTED
+    L"Sa\u00EDda pedida pelo utilizador.", // 649 QUITUSERQUIT
+    L"Fim do jogo.", // 650 QUITGAMEOVER
+    L"Reprodu\u00E7\u00E3o terminada.", // 651 QUITPLAYBACKFINISHED
+    L"Sa\u00EDda de emerg\u00EAncia pedida.", // 652 QUITEMERGENCY
+    L"Sa\u00EDda por motivo desconhecido.", // 653 QUITUNKNOWN
+    L"O jogador '%s' entrou.", // 654 PLAYERJOINED
+    L"O jogador '%s' saiu do jogo.", // 655 PLAYERLEFT
+    L"A convidar mais jogadores...", // 656 INVITINGPLAYERS
+    L"Defini\u00E7\u00F5es do jogo", // 657 NETOPTIONSTITLE
+    L"Dificuldade", // 658 NETOPTIONSDIFFICULTY
+    L"Dificuldade dos jogos que alojas", // 659 NETOPTIONSDIFFICULTYHINT
+    L"Palavra-chave", // 660 NETOPTIONSKEYWORD
+    L"S\u00F3 jogas com jogadores que usem a mesma palavra-chave", // 661 NETOPTIONSKEYWORDHINT
+    L"Alcance", // 662 NETOPTIONSRANGE
+    L"A que dist\u00E2ncia podem estar os jogadores com quem jogas", // 663 NETOPTIONSRANGEHINT
+    L"Ignorar jogos a decorrer", // 664 NETOPTIONSDONOTMATCH
+    L"Aloja sempre um jogo novo em vez de entrar num", // 665 NETOPTIONSDONOTMATCHHINT
+    L"Porta do servidor", // 666 NETOPTIONSFORCEPORT
+    L"A porta de rede onde o teu jogo \u00E9 alojado", // 667 NETOPTIONSFORCEPORTHINT
+    L"Tentar de novo", // 668 TRYAGAIN
+    L"Come\u00E7ar na mesma", // 669 STARTANYWAY
+    L"Erro recebido: %s", // 670 NETMANAGERRECEIVEDERROR
+    L"Emparelhado com: %s", // 671 NETMANAGERMATCHEDWITH
+    L"A registar...", // 672 NETMANAGERREGISTERING
+    L"Registo bem-sucedido!", // 673 NETMANAGERREGISTRATIONOK
+    L"O jogo vai ser alojado neste computador.", // 674 NETMANAGERLOCALHOST
+    L"O jogo est\u00E1 alojado remotamente.", // 675 NETMANAGERREMOTEHOST
+    L"\u00C0 espera de jogadores...", // 676 NETMANAGERWAITINGFORMATCH
+    L"\u00C0 espera do cliente remoto...", // 677 NETMANAGERWAITINGFORREMOTE
+    L"A criar o cliente local...", // 678 NETMANAGERCREATELOCAL
+    L"\u00C0 espera que o nosso cliente local se ligue...", // 679 NETMANAGERWAITLOCALCONNECT
+    L"Jogar!", // 680 NETMANAGERPLAY
+    L"Tentativa %d: sem resposta.", // 681 NETMANAGERATTEMPTNORESPONSE
+    L"Experimenta executar de novo o assistente de rede.", // 682 NETMANAGERRUNWIZARD
+    L"N\u00E3o foi encontrado nenhum jogo adequado.", // 683 NETMANAGERNOGAMES1
+    L"Podes esperar aqui por outro jogador", // 684 NETMANAGERNOGAMES2
+    L"ou come\u00E7ar j\u00E1 a jogar e receber outros mais tarde.", // 685 NETMANAGERNOGAMES3
+    L"Sem respostas. A criar o servidor...", // 686 NETMANAGERCREATESERVER
+    L"Os jogos na Internet n\u00E3o est\u00E3o dispon\u00EDveis.|Executa o Assistente de rede|para atualizar o estado.", // 687 NETGAMESUNAVAILABLE
+    L"Jogo a solo", // 688 SOLOTITLE
+    L"Continuar miss\u00E3o", // 689 SOLOCONTINUEGAME
+    L"Continua o teu jogo onde o deixaste.", // 690 SOLOCONTINUEGAMEHINT1
+    L"Come\u00E7a no \u00FAltimo sistema estelar visitado.", // 691 SOLOCONTINUEGAMEHINT2
+    L"Ainda n\u00E3o tens nenhuma miss\u00E3o guardada.", // 692 SOLOCONTINUEGAMEHINTDISABLED
+    L"Nova miss\u00E3o", // 693 SOLONEWGAME
+    L"AVISO: Todo o progresso existente ser\u00E1 perdido!", // 694 SOLONEWGAMEHINT1
+    L"Escolhe a dificuldade da miss\u00E3o:", // 695 SOLONEWGAMEHINT2
+    L"Quillmere apresenta", // 696 QUILLMEREPRESENTS
+    L"Quillmere apresentou", // 697 QUILLMEREPRESENTED
+    L"FIM", // 698 THEEND
     L"Emberfeast", // 699 INTRO11
-    L"Long ago, not very far away,", // 700 INTRO21
-    L"the Earth fought off the great turkey invasion.", // 701 INTRO22
-    L"The invaders were sent packing,", // 702 INTRO33
-    L"their fleets scattered across the sky,", // 703 INTRO34
-    L"and the people of Earth went back", // 704 INTRO35
-    L"to their favourite pastime: eating.", // 705 INTRO36
-    L"For years the skies stayed quiet.", // 706 INTRO41
-    L"Burger outlets opened on every moon.", // 707 INTRO42
-    L"We thought the turkeys were gone for good.", // 708 INTRO43
-    L"We thought wrong.", // 709 INTRO44
-    L"They had outside help.", // 710 INTRO51
-    L"Somewhere out there, someone was building them", // 711 INTRO52
-    L"the biggest egg cannon the universe had ever seen.", // 712 INTRO53
-    L"And they were merciless.", // 713 INTRO54
+    L"H\u00E1 muito tempo, n\u00E3o muito longe daqui,", // 700 INTRO21
+    L"a Terra repeliu a grande invas\u00E3o dos perus.", // 701 INTRO22
+    L"Os invasores foram corridos,", // 702 INTRO33
+    L"as suas frotas espalhadas pelo c\u00E9u,", // 703 INTRO34
+    L"e os habitantes da Terra voltaram", // 704 INTRO35
+    L"ao seu passatempo favorito: comer.", // 705 INTRO36
+    L"Durante anos, os c\u00E9us ficaram calmos.", // 706 INTRO41
+    L"Abriram hamburguerias em todas as luas.", // 707 INTRO42
+    L"Pens\u00E1vamos que os perus tinham desaparecido de vez.", // 708 INTRO43
+    L"Est\u00E1vamos enganados.", // 709 INTRO44
+    L"Tinham ajuda de fora.", // 710 INTRO51
+    L"Algures l\u00E1 fora, algu\u00E9m estava a construir para eles", // 711 INTRO52
+    L"o maior canh\u00E3o de ovos que o universo alguma vez viu.", // 712 INTRO53
+    L"E n\u00E3o tinham piedade.", // 713 INTRO54
     L"Planets were pelted with eggs.", // 714 INTRO55
     L"Picnics were ruined all over the galaxy.", // 715 INTRO56
-    L"Now one pilot stands between the Earth", // 716 INTRO61
-    L"and a very, very large omelette.", // 717 INTRO62
-    L"Strap in, hero.", // 718 INTRO63
-    L"Dinner is served.", // 719 INTRO64
+    L"Agora, s\u00F3 um cockpit se interp\u00F5e entre a Terra", // 716 INTRO61
+    L"e uma omelete muito, muito grande.", // 717 INTRO62
+    L"Aperta o cinto, her\u00F3i.", // 718 INTRO63
+    L"O jantar est\u00E1 servido.", // 719 INTRO64
     L"The fate of every dinner table is in your hands.", // 720 INTRO65
     L"Good luck!", // 721 INTRO71
-    L"My career", // 722 MYCAREER
-    L"Medals", // 723 MEDALS
-    L"Career Medals", // 724 CAREERMEDALS
-    L"Statistics", // 725 STATISTICS
-    L"Career Statistics", // 726 CAREERSTATISTICS
-    L"Unlockables", // 727 UNLOCKABLES
-    L"Unlockables...", // 728 UNLOCKABLESDOTS
-    L"Career Unlockables", // 729 CAREERUNLOCKABLES
-    L"Details...", // 730 DETAILSDOTS
-    L"\u000E Unlock", // 731 UNLOCK
-    L"Unlocked: %d/%d", // 732 UNLOCKED
-    L"Superstar hero", // 733 UNLOCKABLEDIFFICULTY2
-    L"Allow selection of the most difficult setting.", // 734 UNLOCKABLEDIFFICULTY2HINT
-    L"Damage indicator", // 735 UNLOCKABLEDAMAGEINDICATOR
-    L"Shows damage inflicted to your enemies.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
-    L"Points indicator", // 737 UNLOCKABLEPOINTSINDICATOR
-    L"Shows points awarded to player.", // 738 UNLOCKABLEPOINTSINDICATORHINT
-    L"Progress indicator", // 739 UNLOCKABLEPROGRESSINDICATOR
-    L"Shows % damage done for each wave.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
-    L"Utensil Poker", // 741 UNLOCKABLEFORKWEAPON
-    L"Allows use of the super-secret fork weapon.", // 742 UNLOCKABLEFORKWEAPONHINT
-    L"Mine bombs", // 743 UNLOCKABLEALTERNATIVESUPER
-    L"Launches mine bombs instead of missiles.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
-    L"Plasma Rifle", // 745 UNLOCKABLEPLASMAWEAPON
-    L"Allows use of the Plasma Rifle weapon from \"Crestmoor\".", // 746 UNLOCKABLEPLASMAWEAPONHINT
-    L"Vulcan Chaingun", // 747 UNLOCKABLEGATLINGWEAPON
-    L"Allows use of the Vulcan Chaingun weapon from \"Crestmoor\".", // 748 UNLOCKABLEGATLINGWEAPONHINT
-    L"Extra dock", // 749 UNLOCKABLEDOCKLEFT
-    L"Additional satellite docking station (outer port-side wing).", // 750 UNLOCKABLEDOCKLEFTHINT
-    L"Extra dock", // 751 UNLOCKABLEDOCKRIGHT
-    L"Additional satellite docking station (outer starboard-side wing).", // 752 UNLOCKABLEDOCKRIGHTHINT
-    L"Extra dock", // 753 UNLOCKABLEDOCKREARLEFT
-    L"Additional satellite docking station (aft port-side).", // 754 UNLOCKABLEDOCKREARLEFTHINT
-    L"Extra dock", // 755 UNLOCKABLEDOCKREARRIGHT
-    L"Additional satellite docking station (aft starboard-side).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
+    L"A minha carreira", // 722 MYCAREER
+    L"Medalhas", // 723 MEDALS
+    L"Medalhas da carreira", // 724 CAREERMEDALS
+    L"Estat\u00EDsticas", // 725 STATISTICS
+    L"Estat\u00EDsticas da carreira", // 726 CAREERSTATISTICS
+    L"Extras", // 727 UNLOCKABLES
+    L"Extras...", // 728 UNLOCKABLESDOTS
+    L"Extras da carreira", // 729 CAREERUNLOCKABLES
+    L"Detalhes...", // 730 DETAILSDOTS
+    L"\u000E Desbloquear", // 731 UNLOCK
+    L"Desbloqueados: %d/%d", // 732 UNLOCKED
+    L"Her\u00F3i Superestrela", // 733 UNLOCKABLEDIFFICULTY2
+    L"Permite escolher o n\u00EDvel mais dif\u00EDcil.", // 734 UNLOCKABLEDIFFICULTY2HINT
+    L"Indicador de dano", // 735 UNLOCKABLEDAMAGEINDICATOR
+    L"Mostra o dano causado aos teus inimigos.", // 736 UNLOCKABLEDAMAGEINDICATORHINT
+    L"Indicador de pontos", // 737 UNLOCKABLEPOINTSINDICATOR
+    L"Mostra os pontos ganhos pelo jogador.", // 738 UNLOCKABLEPOINTSINDICATORHINT
+    L"Indicador de progresso", // 739 UNLOCKABLEPROGRESSINDICATOR
+    L"Mostra a % de dano causado em cada vaga.", // 740 UNLOCKABLEPROGRESSINDICATORHINT
+    L"Espeta-Talheres", // 741 UNLOCKABLEFORKWEAPON
+    L"Permite usar a arma supersecreta do garfo.", // 742 UNLOCKABLEFORKWEAPONHINT
+    L"Bombas-mina", // 743 UNLOCKABLEALTERNATIVESUPER
+    L"Lan\u00E7a bombas-mina em vez de m\u00EDsseis.", // 744 UNLOCKABLEALTERNATIVESUPERHINT
+    L"Rifle de Plasma", // 745 UNLOCKABLEPLASMAWEAPON
+    L"Permite usar o Rifle de Plasma de \u00ABCrestmoor\u00BB.", // 746 UNLOCKABLEPLASMAWEAPONHINT
+    L"Metralhadora Vulcan", // 747 UNLOCKABLEGATLINGWEAPON
+    L"Permite usar a Metralhadora Vulcan de \u00ABCrestmoor\u00BB.", // 748 UNLOCKABLEGATLINGWEAPONHINT
+    L"Doca extra", // 749 UNLOCKABLEDOCKLEFT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (asa exterior, bombordo).", // 750 UNLOCKABLEDOCKLEFTHINT
+    L"Doca extra", // 751 UNLOCKABLEDOCKRIGHT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (asa exterior, estibordo).", // 752 UNLOCKABLEDOCKRIGHTHINT
+    L"Doca extra", // 753 UNLOCKABLEDOCKREARLEFT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (popa, bombordo).", // 754 UNLOCKABLEDOCKREARLEFTHINT
+    L"Doca extra", // 755 UNLOCKABLEDOCKREARRIGHT
+    L"Esta\u00E7\u00E3o de acoplagem adicional para sat\u00E9lites (popa, estibordo).", // 756 UNLOCKABLEDOCKREARRIGHTHINT
     L"Millennium Hatchling", // 757 UNLOCKABLEHENSOLOSPACESHIP
-    L"Pilot Zuz Uvaz's spaceship.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
-    L"Weapons Rush", // 759 UNLOCKABLEWAVE0WEAPONS
-    L"All weapons become available from the very first wave.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
-    L"Satellites Rush", // 761 UNLOCKABLEWAVE0SATELLITES
-    L"All satellites become available from the very first wave.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
-    L"Leotards", // 763 UNLOCKABLELEOTARDCHICKENS
-    L"Striped turkeys wear leotard suits.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
-    L"Destruction Meter", // 765 UNLOCKABLEDESTRUCTIONMETER
-    L"Show destruction gauge on cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
-    L"Green Engine", // 767 UNLOCKABLESPACESHIPCOLORGREEN
-    L"A Mr. Fusion reactor fuelled by 42 bushels of Granny Smith apples. Your mileage may vary.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
-    L"Orange Engine", // 769 UNLOCKABLESPACESHIPCOLORORANGE
-    L"Hyper-compressed solid oxygen. Best-seller in over 700 galaxies.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
-    L"Blue Engine", // 771 UNLOCKABLESPACESHIPCOLORBLUE
-    L"Energy through nuclear fission of RnB atoms. Warning: Inhaling exhaust vapours may cause melancholy.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
-    L"Career score", // 773 STATSCORE
-    L"Flight time", // 774 STATPLAYTIME
-    L"Missions flown", // 775 STATMISSIONSFLOWN
-    L"Missions completed", // 776 STATMISSIONSCOMPLETED
-    L"Missiles fired", // 777 STATMISSILESFIRED
-    L"Lives lost", // 778 STATLIVESLOST
-    L"Keys collected", // 779 STATKEYSCOLLECTED
-    L"Shot accuracy", // 780 STATSHOTACCURACY
-    L"Powerups collected", // 781 STATPOWERUPSCOLLECTED
-    L"Food collected", // 782 STATFOODCOLLECTED
-    L"Coins collected", // 783 STATCOINSCOLLECTED
-    L"Kill ratio", // 784 STATKILLRATIO
-    L"Medal of Annihilation", // 785 MEDALWAVE30MULTIKILL
-    L"Distinguished Green Greed Cross", // 786 MEDALWAVE90COINS
-    L"Meritorious Marksmanship Award", // 787 MEDALWAVE90ACCURACY
-    L"Medal of Great Appetite Achievement", // 788 MEDALWAVE90FOOD
-    L"Turkey Hunter Medal of Excellence", // 789 MEDALPLANET90KILLRATIO
-    L"Hard-Boiled Certificate of Merit", // 790 MEDALPLANETNODEATHS
-    L"Recognition Medal of Self-Restraint", // 791 MEDALPLANETNOMISSILES
-    L"Conspicuous \"No Help\" Commendation", // 792 MEDALPLANETNOSATELLITES
-    L"Honourable \"Either Brave or Stupid\" Achievement Award", // 793 MEDALPLANETNOPOWERUPS
-    L"Superior Budget Thriftiness Commendation Medal", // 794 MEDALGAMENOMISSILES
-    L"Outstanding \"One Man Army\" Medal", // 795 MEDALGAMENOSATELLITES
-    L"Greatest Turkey Hunter of All Time Award", // 796 MEDALGAMENODEATHS
-    L"Rookie Hero Campaign Trophy", // 797 MEDALWINDIFFICULTY0
-    L"Veteran Turkey Hunter Campaign Trophy", // 798 MEDALWINDIFFICULTY1
-    L"\"I Eat Turkeys for Breakfast\" Campaign Trophy", // 799 MEDALWINDIFFICULTY2
-    L"Awarded for performing a multikill of 30 or more enemies", // 800 MEDALWAVE30MULTIKILLHINT
-    L"Awarded for 90% coin collection in a single wave", // 801 MEDALWAVE90COINSHINT
-    L"Awarded for 90% shot accuracy in a single wave", // 802 MEDALWAVE90ACCURACYHINT
-    L"Awarded for 90% food collection in a single wave", // 803 MEDALWAVE90FOODHINT
-    L"Awarded for 90% kill ratio in a single star system", // 804 MEDALPLANET90KILLRATIOHINT
-    L"Awarded for no deaths in a single star system", // 805 MEDALPLANETNODEATHSHINT
-    L"Awarded for not using any missiles in a single star system", // 806 MEDALPLANETNOMISSILESHINT
-    L"Awarded for not using satellites in a single star system", // 807 MEDALPLANETNOSATELLITESSHINT
-    L"Awarded for not using any power-ups in a single star system", // 808 MEDALPLANETNOPOWERUPSHINT
-    L"Awarded for completing an entire mission without using any missiles", // 809 MEDALGAMENOMISSILESHINT
-    L"Awarded for completing an entire mission without using satellites", // 810 MEDALGAMENOSATELLITESSHINT
-    L"Awarded for completing an entire mission without dying once", // 811 MEDALGAMENODEATHSHINT
-    L"Awarded for completing a mission on the rookie difficulty level", // 812 MEDALWINDIFFICULTY0HINT
-    L"Awarded for completing a mission on the veteran difficulty level", // 813 MEDALWINDIFFICULTY1HINT
-    L"Awarded for completing a mission on the superstar hero difficulty level", // 814 MEDALWINDIFFICULTY2HINT
+    L"A nave de Zuz Uvaz.", // 758 UNLOCKABLEHENSOLOSPACESHIPHINT
+    L"Corrida \u00E0s armas", // 759 UNLOCKABLEWAVE0WEAPONS
+    L"Todas as armas ficam dispon\u00EDveis logo desde a primeira vaga.", // 760 UNLOCKABLEWAVE0WEAPONSHINT
+    L"Corrida aos sat\u00E9lites", // 761 UNLOCKABLEWAVE0SATELLITES
+    L"Todos os sat\u00E9lites ficam dispon\u00EDveis logo desde a primeira vaga.", // 762 UNLOCKABLEWAVE0SATELLITESHINT
+    L"Maillots", // 763 UNLOCKABLELEOTARDCHICKENS
+    L"Os perus \u00E0s riscas vestem maillots.", // 764 UNLOCKABLELEOTARDCHICKENSHINT
+    L"Medidor de destrui\u00E7\u00E3o", // 765 UNLOCKABLEDESTRUCTIONMETER
+    L"Mostra um indicador de destrui\u00E7\u00E3o no cockpit.", // 766 UNLOCKABLEDESTRUCTIONMETERHINT
+    L"Motor verde", // 767 UNLOCKABLESPACESHIPCOLORGREEN
+    L"Um reator Mr. Fusion alimentado por 42 alqueires de ma\u00E7\u00E3s Granny Smith. O consumo pode variar.", // 768 UNLOCKABLESPACESHIPCOLORGREENHINT
+    L"Motor laranja", // 769 UNLOCKABLESPACESHIPCOLORORANGE
+    L"Oxig\u00E9nio s\u00F3lido hipercomprimido. Campe\u00E3o de vendas em mais de 700 gal\u00E1xias.", // 770 UNLOCKABLESPACESHIPCOLORORANGEHINT
+    L"Motor azul", // 771 UNLOCKABLESPACESHIPCOLORBLUE
+    L"Energia da fiss\u00E3o nuclear de \u00E1tomos de RnB. Aviso: inalar os gases de escape pode causar melancolia.", // 772 UNLOCKABLESPACESHIPCOLORBLUEHINT
+    L"Pontua\u00E7\u00E3o da carreira", // 773 STATSCORE
+    L"Tempo de voo", // 774 STATPLAYTIME
+    L"Miss\u00F5es voadas", // 775 STATMISSIONSFLOWN
+    L"Miss\u00F5es conclu\u00EDdas", // 776 STATMISSIONSCOMPLETED
+    L"M\u00EDsseis disparados", // 777 STATMISSILESFIRED
+    L"Vidas perdidas", // 778 STATLIVESLOST
+    L"Chaves apanhadas", // 779 STATKEYSCOLLECTED
+    L"Precis\u00E3o de tiro", // 780 STATSHOTACCURACY
+    L"Power-ups apanhados", // 781 STATPOWERUPSCOLLECTED
+    L"Comida apanhada", // 782 STATFOODCOLLECTED
+    L"Moedas apanhadas", // 783 STATCOINSCOLLECTED
+    L"Taxa de abates", // 784 STATKILLRATIO
+    L"Medalha da Aniquila\u00E7\u00E3o", // 785 MEDALWAVE30MULTIKILL
+    L"Cruz Distinta da Gan\u00E2ncia Verde", // 786 MEDALWAVE90COINS
+    L"Pr\u00E9mio de M\u00E9rito em Pontaria", // 787 MEDALWAVE90ACCURACY
+    L"Medalha do Grande Apetite", // 788 MEDALWAVE90FOOD
+    L"Medalha de Excel\u00EAncia do Ca\u00E7ador de Perus", // 789 MEDALPLANET90KILLRATIO
+    L"Certificado de M\u00E9rito \u00ABOvo Duro\u00BB", // 790 MEDALPLANETNODEATHS
+    L"Medalha de Reconhecimento da Conten\u00E7\u00E3o", // 791 MEDALPLANETNOMISSILES
+    L"Louvor Not\u00E1vel \u00ABSem Ajuda\u00BB", // 792 MEDALPLANETNOSATELLITES
+    L"Pr\u00E9mio Honroso \u00ABOu Corajoso ou Tonto\u00BB", // 793 MEDALPLANETNOPOWERUPS
+    L"Medalha de Louvor da Poupan\u00E7a Exemplar", // 794 MEDALGAMENOMISSILES
+    L"Medalha Excecional \u00ABEx\u00E9rcito de Um S\u00F3\u00BB", // 795 MEDALGAMENOSATELLITES
+    L"Pr\u00E9mio do Maior Ca\u00E7ador de Perus de Todos os Tempos", // 796 MEDALGAMENODEATHS
+    L"Trof\u00E9u de Campanha Her\u00F3i Novato", // 797 MEDALWINDIFFICULTY0
+    L"Trof\u00E9u de Campanha Ca\u00E7ador de Perus Veterano", // 798 MEDALWINDIFFICULTY1
+    L"Trof\u00E9u de Campanha \u00ABComo Perus ao Pequeno-Almo\u00E7o\u00BB", // 799 MEDALWINDIFFICULTY2
+    L"Recompensa por um abate m\u00FAltiplo de 30 ou mais inimigos", // 800 MEDALWAVE30MULTIKILLHINT
+    L"Recompensa por apanhar 90% das moedas numa s\u00F3 vaga", // 801 MEDALWAVE90COINSHINT
+    L"Recompensa por 90% de precis\u00E3o de tiro numa s\u00F3 vaga", // 802 MEDALWAVE90ACCURACYHINT
+    L"Recompensa por apanhar 90% da comida numa s\u00F3 vaga", // 803 MEDALWAVE90FOODHINT
+    L"Recompensa por 90% de taxa de abates num s\u00F3 sistema estelar", // 804 MEDALPLANET90KILLRATIOHINT
+    L"Recompensa por n\u00E3o morrer nenhuma vez num sistema estelar", // 805 MEDALPLANETNODEATHSHINT
+    L"Recompensa por n\u00E3o usar m\u00EDsseis num sistema estelar inteiro", // 806 MEDALPLANETNOMISSILESHINT
+    L"Recompensa por n\u00E3o usar sat\u00E9lites num sistema estelar inteiro", // 807 MEDALPLANETNOSATELLITESSHINT
+    L"Recompensa por n\u00E3o usar power-ups num sistema estelar inteiro", // 808 MEDALPLANETNOPOWERUPSHINT
+    L"Recompensa por completar uma miss\u00E3o inteira sem usar m\u00EDsseis", // 809 MEDALGAMENOMISSILESHINT
+    L"Recompensa por completar uma miss\u00E3o inteira sem usar sat\u00E9lites", // 810 MEDALGAMENOSATELLITESSHINT
+    L"Recompensa por completar uma miss\u00E3o inteira sem morrer uma \u00FAnica vez", // 811 MEDALGAMENODEATHSHINT
+    L"Recompensa por completar uma miss\u00E3o no n\u00EDvel de dificuldade Novato", // 812 MEDALWINDIFFICULTY0HINT
+    L"Recompensa por completar uma miss\u00E3o no n\u00EDvel de dificuldade Veterano", // 813 MEDALWINDIFFICULTY1HINT
+    L"Recompensa por completar uma miss\u00E3o no n\u00EDvel de dificuldade Her\u00F3i Superestrela", // 814 MEDALWINDIFFICULTY2HINT
     L"PV7 Emberfeast", // 815 PLUMOVAR
-    L"A FEAST AMONG THE STARS", // 816 GYLDRENNECAPS
-    L"\u00A9 Quillmere and the PV7 Emberfeast team. All rights reserved.", // 817 COPYRIGHT
-    L"Credits", // 818 CREDITS
-    L"Game Design,", // 819 CREDITS1A1
-    L"Programming,", // 820 CREDITS1A2
-    L"and Artwork", // 821 CREDITS1A3
-    L"The PV7 Emberfeast team", // 822 CREDITS1B
-    L"Music", // 823 CREDITS2A
-    L"The Quillmere sound kitchen", // 824 CREDITS2B1
-    L"Every note cooked up in code", // 825 CREDITS2B2
-    L"Research", // 826 CREDITS3A
-    L"A great many burgers", // 827 CREDITS3B
-    L"Logistics", // 828 CREDITS4A
-    L"The build machines, day and night", // 829 CREDITS4B
-    L"Localization", // 830 CREDITS5A
-    L"French: the translation team", // 831 CREDITS5B1
-    L"German: the translation team", // 832 CREDITS5B2
-    L"Italian: the translation team", // 833 CREDITS5B3
-    L"Spanish: the translation team", // 834 CREDITS5B4
-    L"Russian: the translation team", // 835 CREDITS5B5
-    L"Hebrew: the translation team", // 836 CREDITS5B6
-    L"Greek: the translation team", // 837 CREDITS5B7
-    L"Romanian: the translation team", // 838 CREDITS5B8
-    L"Portuguese: the translation team", // 839 CREDITS5B9
-    L"Polish: the translation team", // 840 CREDITS5B10
+    L"UM BANQUETE ENTRE AS ESTRELAS", // 816 GYLDRENNECAPS
+    L"\u00A9 Quillmere e a equipa PV7 Emberfeast. Todos os direitos reservados.", // 817 COPYRIGHT
+    L"Cr\u00E9ditos", // 818 CREDITS
+    L"Design do jogo,", // 819 CREDITS1A1
+    L"programa\u00E7\u00E3o", // 820 CREDITS1A2
+    L"e arte", // 821 CREDITS1A3
+    L"A equipa PV7 Emberfeast", // 822 CREDITS1B
+    L"M\u00FAsica", // 823 CREDITS2A
+    L"A cozinha sonora da Quillmere", // 824 CREDITS2B1
+    L"Cada nota cozinhada em c\u00F3digo", // 825 CREDITS2B2
+    L"Pesquisa", // 826 CREDITS3A
+    L"Muitos, muitos hamb\u00FArgueres", // 827 CREDITS3B
+    L"Log\u00EDstica", // 828 CREDITS4A
+    L"As m\u00E1quinas de compila\u00E7\u00E3o, dia e noite", // 829 CREDITS4B
+    L"Localiza\u00E7\u00E3o", // 830 CREDITS5A
+    L"Franc\u00EAs: a equipa de tradu\u00E7\u00E3o", // 831 CREDITS5B1
+    L"Alem\u00E3o: a equipa de tradu\u00E7\u00E3o", // 832 CREDITS5B2
+    L"Italiano: a equipa de tradu\u00E7\u00E3o", // 833 CREDITS5B3
+    L"Espanhol: a equipa de tradu\u00E7\u00E3o", // 834 CREDITS5B4
+    L"Russo: a equipa de tradu\u00E7\u00E3o", // 835 CREDITS5B5
+    L"Hebraico: a equipa de tradu\u00E7\u00E3o", // 836 CREDITS5B6
+    L"Grego: a equipa de tradu\u00E7\u00E3o", // 837 CREDITS5B7
+    L"Romeno: a equipa de tradu\u00E7\u00E3o", // 838 CREDITS5B8
+    L"Portugu\u00EAs: a equipa de tradu\u00E7\u00E3o", // 839 CREDITS5B9
+    L"Polaco: a equipa de tradu\u00E7\u00E3o", // 840 CREDITS5B10
     L"--", // 841 CREDITS5B11
     L"--", // 842 CREDITS5B12
     L"--", // 843 CREDITS5B13
@@ -855,147 +855,147 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"--", // 848 CREDITS5B18
     L"--", // 849 CREDITS5B19
     L"--", // 850 CREDITS5B20
-    L"Special Thanks", // 851 CREDITS6A
-    L"Everyone who ever ordered extra fries", // 852 CREDITS6B
-    L"Quality Assurance", // 853 CREDITS10A
-    L"The automated test suites", // 854 CREDITS10B00
-    L"The lockstep checker", // 855 CREDITS10B01
-    L"The sanitizer builds", // 856 CREDITS10B02
-    L"The fuzzing farm", // 857 CREDITS10B03
-    L"The recorded network games", // 858 CREDITS10B04
-    L"The benchmark drivers", // 859 CREDITS10B05
-    L"The headless graphics device", // 860 CREDITS10B06
-    L"The silent audio mixer", // 861 CREDITS10B07
-    L"The scripted keyboard", // 862 CREDITS10B08
-    L"The emulated local network", // 863 CREDITS10B09
-    L"Cadet \"Drumstick\"", // 864 CREDITS10B10
-    L"Ensign \"Wishbone\"", // 865 CREDITS10B11
-    L"Lieutenant \"Giblet\"", // 866 CREDITS10B12
-    L"Captain \"Gravy\"", // 867 CREDITS10B13
-    L"Major \"Cranberry\"", // 868 CREDITS10B14
-    L"Commander \"Stuffing\"", // 869 CREDITS10B15
-    L"Colonel \"Pickle\"", // 870 CREDITS10B16
-    L"Wing Leader \"Waffle\"", // 871 CREDITS10B17
-    L"Squadron Leader \"Nugget\"", // 872 CREDITS10B18
-    L"Flight Officer \"Biscuit\"", // 873 CREDITS10B19
-    L"Test Pilot \"Crouton\"", // 874 CREDITS10B20
-    L"Cadet \"Dumpling\"", // 875 CREDITS10B21
-    L"Ensign \"Meatball\"", // 876 CREDITS10B22
-    L"Lieutenant \"Pancake\"", // 877 CREDITS10B23
-    L"Captain \"Pretzel\"", // 878 CREDITS10B24
-    L"Major \"Muffin\"", // 879 CREDITS10B25
-    L"Commander \"Noodle\"", // 880 CREDITS10B26
-    L"Colonel \"Sprinkles\"", // 881 CREDITS10B27
-    L"Wing Leader \"Custard\"", // 882 CREDITS10B28
-    L"Squadron Leader \"Parsnip\"", // 883 CREDITS10B29
-    L"Flight Officer \"Turnip\"", // 884 CREDITS10B30
-    L"Test Pilot \"Radish\"", // 885 CREDITS10B31
-    L"Cadet \"Pepper\"", // 886 CREDITS10B32
-    L"Ensign \"Nutmeg\"", // 887 CREDITS10B33
-    L"Lieutenant \"Saffron\"", // 888 CREDITS10B34
-    L"Captain \"Paprika\"", // 889 CREDITS10B35
-    L"Major \"Oregano\"", // 890 CREDITS10B36
-    L"Commander \"Basil\"", // 891 CREDITS10B37
-    L"Colonel \"Cinnamon\"", // 892 CREDITS10B38
-    L"Wing Leader \"Ginger\"", // 893 CREDITS10B39
-    L"Squadron Leader \"Mustard\"", // 894 CREDITS10B40
-    L"Flight Officer \"Relish\"", // 895 CREDITS10B41
-    L"Test Pilot \"Ketchup\"", // 896 CREDITS10B42
-    L"Cadet \"Mayo\"", // 897 CREDITS10B43
-    L"Ensign \"Sesame\"", // 898 CREDITS10B44
-    L"Lieutenant \"Poppyseed\"", // 899 CREDITS10B45
-    L"Captain \"Brioche\"", // 900 CREDITS10B46
-    L"Major \"Bagel\"", // 901 CREDITS10B47
-    L"Commander \"Crumpet\"", // 902 CREDITS10B48
-    L"Colonel \"Scone\"", // 903 CREDITS10B49
-    L"Wing Leader \"Toffee\"", // 904 CREDITS10B50
-    L"Squadron Leader \"Fudge\"", // 905 CREDITS10B51
-    L"Flight Officer \"Marzipan\"", // 906 CREDITS10B52
-    L"Test Pilot \"Nougat\"", // 907 CREDITS10B53
-    L"Cadet \"Praline\"", // 908 CREDITS10B54
-    L"Ensign \"Caramel\"", // 909 CREDITS10B55
-    L"Lieutenant \"Meringue\"", // 910 CREDITS10B56
-    L"Captain \"Sorbet\"", // 911 CREDITS10B57
-    L"Major \"Gelato\"", // 912 CREDITS10B58
-    L"Commander \"Trifle\"", // 913 CREDITS10B59
-    L"Colonel \"Strudel\"", // 914 CREDITS10B60
-    L"Wing Leader \"Cobbler\"", // 915 CREDITS10B61
-    L"Squadron Leader \"Crumble\"", // 916 CREDITS10B62
-    L"Flight Officer \"Flapjack\"", // 917 CREDITS10B63
-    L"Test Pilot \"Griddle\"", // 918 CREDITS10B64
-    L"Cadet \"Skillet\"", // 919 CREDITS10B65
-    L"Ensign \"Spatula\"", // 920 CREDITS10B66
-    L"Lieutenant \"Whisk\"", // 921 CREDITS10B67
-    L"Captain \"Ladle\"", // 922 CREDITS10B68
-    L"Major \"Colander\"", // 923 CREDITS10B69
-    L"Commander \"Toaster\"", // 924 CREDITS10B70
-    L"Colonel \"Blender\"", // 925 CREDITS10B71
-    L"Wing Leader \"Rolling Pin\"", // 926 CREDITS10B72
-    L"Squadron Leader \"Egg Timer\"", // 927 CREDITS10B73
-    L"Flight Officer \"Corkscrew\"", // 928 CREDITS10B74
-    L"Test Pilot \"Teaspoon\"", // 929 CREDITS10B75
-    L"Cadet \"Butter Knife\"", // 930 CREDITS10B76
-    L"Ensign \"Soup Spoon\"", // 931 CREDITS10B77
-    L"Lieutenant \"Salad Fork\"", // 932 CREDITS10B78
-    L"Captain \"Napkin\"", // 933 CREDITS10B79
-    L"Major \"Doily\"", // 934 CREDITS10B80
-    L"Commander \"Apron\"", // 935 CREDITS10B81
-    L"Colonel \"Oven Mitt\"", // 936 CREDITS10B82
-    L"Wing Leader \"Tea Towel\"", // 937 CREDITS10B83
-    L"Squadron Leader \"Breadbin\"", // 938 CREDITS10B84
-    L"Flight Officer \"Lunchbox\"", // 939 CREDITS10B85
-    L"Test Pilot \"Picnic\"", // 940 CREDITS10B86
-    L"Cadet \"Barbecue\"", // 941 CREDITS10B87
-    L"Ensign \"Rotisserie\"", // 942 CREDITS10B88
-    L"Lieutenant \"Hot Sauce\"", // 943 CREDITS10B89
-    L"Captain \"Side Salad\"", // 944 CREDITS10B90
-    L"Major \"Onion Ring\"", // 945 CREDITS10B91
-    L"Commander \"Milkshake\"", // 946 CREDITS10B92
-    L"Colonel \"Sundae\"", // 947 CREDITS10B93
-    L"Wing Leader \"Doughnut\"", // 948 CREDITS10B94
-    L"Squadron Leader \"Croissant\"", // 949 CREDITS10B95
-    L"Flight Officer \"Pastry\"", // 950 CREDITS10B96
-    L"Test Pilot \"Turnover\"", // 951 CREDITS10B97
-    L"Cadet \"Dim Sum\"", // 952 CREDITS10B98
-    L"Ensign \"Spring Roll\"", // 953 CREDITS10B99
-    L"Lieutenant \"Wonton\"", // 954 CREDITS10B100
-    L"Captain \"Pierogi\"", // 955 CREDITS10B101
-    L"Major \"Ravioli\"", // 956 CREDITS10B102
-    L"Commander \"Gnocchi\"", // 957 CREDITS10B103
-    L"Colonel \"Lasagne\"", // 958 CREDITS10B104
-    L"Wing Leader \"Risotto\"", // 959 CREDITS10B105
-    L"Squadron Leader \"Paella\"", // 960 CREDITS10B106
-    L"Flight Officer \"Goulash\"", // 961 CREDITS10B107
-    L"Test Pilot \"Chowder\"", // 962 CREDITS10B108
-    L"Cadet \"Gumbo\"", // 963 CREDITS10B109
-    L"Ensign \"Casserole\"", // 964 CREDITS10B110
-    L"Lieutenant \"Hotpot\"", // 965 CREDITS10B111
-    L"Captain \"Fondue\"", // 966 CREDITS10B112
-    L"Major \"Raclette\"", // 967 CREDITS10B113
-    L"Commander \"Omelette\"", // 968 CREDITS10B114
-    L"Colonel \"Quiche\"", // 969 CREDITS10B115
-    L"Wing Leader \"Souffle\"", // 970 CREDITS10B116
-    L"Squadron Leader \"Frittata\"", // 971 CREDITS10B117
-    L"Flight Officer \"Hash Brown\"", // 972 CREDITS10B118
-    L"Test Pilot \"French Toast\"", // 973 CREDITS10B119
-    L"Cadet \"Porridge\"", // 974 CREDITS10B120
-    L"Ensign \"Granola\"", // 975 CREDITS10B121
-    L"Lieutenant \"Muesli\"", // 976 CREDITS10B122
-    L"Captain \"Smoothie\"", // 977 CREDITS10B123
-    L"Major \"Lemonade\"", // 978 CREDITS10B124
-    L"Commander \"Cocoa\"", // 979 CREDITS10B125
-    L"Colonel \"Latte\"", // 980 CREDITS10B126
-    L"Wing Leader \"Espresso\"", // 981 CREDITS10B127
-    L"Squadron Leader \"Dill\"", // 982 CREDITS10B128
-    L"Flight Officer \"Chive\"", // 983 CREDITS10B129
-    L"Test Pilot \"Leek\"", // 984 CREDITS10B130
-    L"Cadet \"Shallot\"", // 985 CREDITS10B131
-    L"Ensign \"Fennel\"", // 986 CREDITS10B132
-    L"Lieutenant \"Kale\"", // 987 CREDITS10B133
-    L"Captain \"Sprout\"", // 988 CREDITS10B134
-    L"Major \"Pumpkin\"", // 989 CREDITS10B135
-    L"Commander \"Squash\"", // 990 CREDITS10B136
-    L"Colonel \"Zucchini\"", // 991 CREDITS10B137
+    L"Agradecimentos especiais", // 851 CREDITS6A
+    L"A todos os que alguma vez pediram batatas fritas extra", // 852 CREDITS6B
+    L"Controlo de qualidade", // 853 CREDITS10A
+    L"Os conjuntos de testes autom\u00E1ticos", // 854 CREDITS10B00
+    L"O verificador de lockstep", // 855 CREDITS10B01
+    L"As compila\u00E7\u00F5es com sanitizers", // 856 CREDITS10B02
+    L"A quinta de fuzzing", // 857 CREDITS10B03
+    L"Os jogos em rede gravados", // 858 CREDITS10B04
+    L"Os controladores de benchmark", // 859 CREDITS10B05
+    L"O dispositivo gr\u00E1fico sem ecr\u00E3", // 860 CREDITS10B06
+    L"O misturador de \u00E1udio silencioso", // 861 CREDITS10B07
+    L"O teclado automatizado", // 862 CREDITS10B08
+    L"A rede local emulada", // 863 CREDITS10B09
+    L"Cadete \u00ABCoxa\u00BB", // 864 CREDITS10B10
+    L"Alferes \u00ABF\u00FArcula\u00BB", // 865 CREDITS10B11
+    L"Tenente \u00ABMi\u00FAdos\u00BB", // 866 CREDITS10B12
+    L"Capit\u00E3o \u00ABMolho\u00BB", // 867 CREDITS10B13
+    L"Major \u00ABArando\u00BB", // 868 CREDITS10B14
+    L"Comandante \u00ABRecheio\u00BB", // 869 CREDITS10B15
+    L"Coronel \u00ABPepino\u00BB", // 870 CREDITS10B16
+    L"L\u00EDder de Ala \u00ABWaffle\u00BB", // 871 CREDITS10B17
+    L"L\u00EDder de Esquadra \u00ABNugget\u00BB", // 872 CREDITS10B18
+    L"Oficial de Voo \u00ABBolacha\u00BB", // 873 CREDITS10B19
+    L"Piloto de Testes \u00ABCrouton\u00BB", // 874 CREDITS10B20
+    L"Cadete \u00ABBolinho\u00BB", // 875 CREDITS10B21
+    L"Alferes \u00ABAlm\u00F4ndega\u00BB", // 876 CREDITS10B22
+    L"Tenente \u00ABPanqueca\u00BB", // 877 CREDITS10B23
+    L"Capit\u00E3o \u00ABPretzel\u00BB", // 878 CREDITS10B24
+    L"Major \u00ABQueque\u00BB", // 879 CREDITS10B25
+    L"Comandante \u00ABMassinha\u00BB", // 880 CREDITS10B26
+    L"Coronel \u00ABGranulado\u00BB", // 881 CREDITS10B27
+    L"L\u00EDder de Ala \u00ABLeite-Creme\u00BB", // 882 CREDITS10B28
+    L"L\u00EDder de Esquadra \u00ABPastinaca\u00BB", // 883 CREDITS10B29
+    L"Oficial de Voo \u00ABNabo\u00BB", // 884 CREDITS10B30
+    L"Piloto de Testes \u00ABRabanete\u00BB", // 885 CREDITS10B31
+    L"Cadete \u00ABPimenta\u00BB", // 886 CREDITS10B32
+    L"Alferes \u00ABNoz-Moscada\u00BB", // 887 CREDITS10B33
+    L"Tenente \u00ABA\u00E7afr\u00E3o\u00BB", // 888 CREDITS10B34
+    L"Capit\u00E3o \u00ABColorau\u00BB", // 889 CREDITS10B35
+    L"Major \u00ABOr\u00E9g\u00E3o\u00BB", // 890 CREDITS10B36
+    L"Comandante \u00ABManjeric\u00E3o\u00BB", // 891 CREDITS10B37
+    L"Coronel \u00ABCanela\u00BB", // 892 CREDITS10B38
+    L"L\u00EDder de Ala \u00ABGengibre\u00BB", // 893 CREDITS10B39
+    L"L\u00EDder de Esquadra \u00ABMostarda\u00BB", // 894 CREDITS10B40
+    L"Oficial de Voo \u00ABRelish\u00BB", // 895 CREDITS10B41
+    L"Piloto de Testes \u00ABKetchup\u00BB", // 896 CREDITS10B42
+    L"Cadete \u00ABMaionese\u00BB", // 897 CREDITS10B43
+    L"Alferes \u00ABS\u00E9samo\u00BB", // 898 CREDITS10B44
+    L"Tenente \u00ABPapoila\u00BB", // 899 CREDITS10B45
+    L"Capit\u00E3o \u00ABBrioche\u00BB", // 900 CREDITS10B46
+    L"Major \u00ABBagel\u00BB", // 901 CREDITS10B47
+    L"Comandante \u00ABCrumpet\u00BB", // 902 CREDITS10B48
+    L"Coronel \u00ABScone\u00BB", // 903 CREDITS10B49
+    L"L\u00EDder de Ala \u00ABToffee\u00BB", // 904 CREDITS10B50
+    L"L\u00EDder de Esquadra \u00ABFudge\u00BB", // 905 CREDITS10B51
+    L"Oficial de Voo \u00ABMa\u00E7ap\u00E3o\u00BB", // 906 CREDITS10B52
+    L"Piloto de Testes \u00ABTorr\u00E3o\u00BB", // 907 CREDITS10B53
+    L"Cadete \u00ABPralin\u00E9\u00BB", // 908 CREDITS10B54
+    L"Alferes \u00ABCaramelo\u00BB", // 909 CREDITS10B55
+    L"Tenente \u00ABSuspiro\u00BB", // 910 CREDITS10B56
+    L"Capit\u00E3o \u00ABSorvete\u00BB", // 911 CREDITS10B57
+    L"Major \u00ABGelado\u00BB", // 912 CREDITS10B58
+    L"Comandante \u00ABTrifle\u00BB", // 913 CREDITS10B59
+    L"Coronel \u00ABStrudel\u00BB", // 914 CREDITS10B60
+    L"L\u00EDder de Ala \u00ABCobbler\u00BB", // 915 CREDITS10B61
+    L"L\u00EDder de Esquadra \u00ABCrumble\u00BB", // 916 CREDITS10B62
+    L"Oficial de Voo \u00ABBarra de Aveia\u00BB", // 917 CREDITS10B63
+    L"Piloto de Testes \u00ABChapa\u00BB", // 918 CREDITS10B64
+    L"Cadete \u00ABFrigideira\u00BB", // 919 CREDITS10B65
+    L"Alferes \u00ABEsp\u00E1tula\u00BB", // 920 CREDITS10B66
+    L"Tenente \u00ABBatedor\u00BB", // 921 CREDITS10B67
+    L"Capit\u00E3o \u00ABConcha\u00BB", // 922 CREDITS10B68
+    L"Major \u00ABEscorredor\u00BB", // 923 CREDITS10B69
+    L"Comandante \u00ABTorradeira\u00BB", // 924 CREDITS10B70
+    L"Coronel \u00ABLiquidificadora\u00BB", // 925 CREDITS10B71
+    L"L\u00EDder de Ala \u00ABRolo da Massa\u00BB", // 926 CREDITS10B72
+    L"L\u00EDder de Esquadra \u00ABAmpulheta\u00BB", // 927 CREDITS10B73
+    L"Oficial de Voo \u00ABSaca-Rolhas\u00BB", // 928 CREDITS10B74
+    L"Piloto de Testes \u00ABColher de Ch\u00E1\u00BB", // 929 CREDITS10B75
+    L"Cadete \u00ABFaca da Manteiga\u00BB", // 930 CREDITS10B76
+    L"Alferes \u00ABColher de Sopa\u00BB", // 931 CREDITS10B77
+    L"Tenente \u00ABGarfo de Salada\u00BB", // 932 CREDITS10B78
+    L"Capit\u00E3o \u00ABGuardanapo\u00BB", // 933 CREDITS10B79
+    L"Major \u00ABNaperon\u00BB", // 934 CREDITS10B80
+    L"Comandante \u00ABAvental\u00BB", // 935 CREDITS10B81
+    L"Coronel \u00ABLuva de Forno\u00BB", // 936 CREDITS10B82
+    L"L\u00EDder de Ala \u00ABPano da Loi\u00E7a\u00BB", // 937 CREDITS10B83
+    L"L\u00EDder de Esquadra \u00ABCaixa do P\u00E3o\u00BB", // 938 CREDITS10B84
+    L"Oficial de Voo \u00ABLancheira\u00BB", // 939 CREDITS10B85
+    L"Piloto de Testes \u00ABPiquenique\u00BB", // 940 CREDITS10B86
+    L"Cadete \u00ABChurrasco\u00BB", // 941 CREDITS10B87
+    L"Alferes \u00ABEspeto\u00BB", // 942 CREDITS10B88
+    L"Tenente \u00ABPiri-Piri\u00BB", // 943 CREDITS10B89
+    L"Capit\u00E3o \u00ABSalada\u00BB", // 944 CREDITS10B90
+    L"Major \u00ABAnel de Cebola\u00BB", // 945 CREDITS10B91
+    L"Comandante \u00ABBatido\u00BB", // 946 CREDITS10B92
+    L"Coronel \u00ABSundae\u00BB", // 947 CREDITS10B93
+    L"L\u00EDder de Ala \u00ABBola de Berlim\u00BB", // 948 CREDITS10B94
+    L"L\u00EDder de Esquadra \u00ABCroissant\u00BB", // 949 CREDITS10B95
+    L"Oficial de Voo \u00ABPastel\u00BB", // 950 CREDITS10B96
+    L"Piloto de Testes \u00ABFolhado\u00BB", // 951 CREDITS10B97
+    L"Cadete \u00ABDim Sum\u00BB", // 952 CREDITS10B98
+    L"Alferes \u00ABCrepe Chin\u00EAs\u00BB", // 953 CREDITS10B99
+    L"Tenente \u00ABWonton\u00BB", // 954 CREDITS10B100
+    L"Capit\u00E3o \u00ABPierogi\u00BB", // 955 CREDITS10B101
+    L"Major \u00ABRavi\u00F3li\u00BB", // 956 CREDITS10B102
+    L"Comandante \u00ABNhoque\u00BB", // 957 CREDITS10B103
+    L"Coronel \u00ABLasanha\u00BB", // 958 CREDITS10B104
+    L"L\u00EDder de Ala \u00ABRisoto\u00BB", // 959 CREDITS10B105
+    L"L\u00EDder de Esquadra \u00ABPaelha\u00BB", // 960 CREDITS10B106
+    L"Oficial de Voo \u00ABGoulash\u00BB", // 961 CREDITS10B107
+    L"Piloto de Testes \u00ABCaldeirada\u00BB", // 962 CREDITS10B108
+    L"Cadete \u00ABGumbo\u00BB", // 963 CREDITS10B109
+    L"Alferes \u00ABEmpad\u00E3o\u00BB", // 964 CREDITS10B110
+    L"Tenente \u00ABCozido\u00BB", // 965 CREDITS10B111
+    L"Capit\u00E3o \u00ABFondue\u00BB", // 966 CREDITS10B112
+    L"Major \u00ABRaclette\u00BB", // 967 CREDITS10B113
+    L"Comandante \u00ABOmelete\u00BB", // 968 CREDITS10B114
+    L"Coronel \u00ABQuiche\u00BB", // 969 CREDITS10B115
+    L"L\u00EDder de Ala \u00ABSouffl\u00E9\u00BB", // 970 CREDITS10B116
+    L"L\u00EDder de Esquadra \u00ABFritada\u00BB", // 971 CREDITS10B117
+    L"Oficial de Voo \u00ABR\u00F6sti\u00BB", // 972 CREDITS10B118
+    L"Piloto de Testes \u00ABRabanada\u00BB", // 973 CREDITS10B119
+    L"Cadete \u00ABPapas de Aveia\u00BB", // 974 CREDITS10B120
+    L"Alferes \u00ABGranola\u00BB", // 975 CREDITS10B121
+    L"Tenente \u00ABMuesli\u00BB", // 976 CREDITS10B122
+    L"Capit\u00E3o \u00ABSmoothie\u00BB", // 977 CREDITS10B123
+    L"Major \u00ABLimonada\u00BB", // 978 CREDITS10B124
+    L"Comandante \u00ABCacau\u00BB", // 979 CREDITS10B125
+    L"Coronel \u00ABGal\u00E3o\u00BB", // 980 CREDITS10B126
+    L"L\u00EDder de Ala \u00ABBica\u00BB", // 981 CREDITS10B127
+    L"L\u00EDder de Esquadra \u00ABEndro\u00BB", // 982 CREDITS10B128
+    L"Oficial de Voo \u00ABCebolinho\u00BB", // 983 CREDITS10B129
+    L"Piloto de Testes \u00ABAlho-Franc\u00EAs\u00BB", // 984 CREDITS10B130
+    L"Cadete \u00ABChalota\u00BB", // 985 CREDITS10B131
+    L"Alferes \u00ABFuncho\u00BB", // 986 CREDITS10B132
+    L"Tenente \u00ABCouve\u00BB", // 987 CREDITS10B133
+    L"Capit\u00E3o \u00ABCouve-de-Bruxelas\u00BB", // 988 CREDITS10B134
+    L"Major \u00ABAb\u00F3bora\u00BB", // 989 CREDITS10B135
+    L"Comandante \u00ABAb\u00F3bora-Menina\u00BB", // 990 CREDITS10B136
+    L"Coronel \u00ABCurgete\u00BB", // 991 CREDITS10B137
     L"", // 992 NETPLACEHOLDER0
     L"", // 993 NETPLACEHOLDER1
     L"", // 994 NETPLACEHOLDER2
@@ -1015,8 +1015,8 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1008 NETPLACEHOLDERG
     L"", // 1009 NETPLACEHOLDERH
     L"", // 1010 NETPLACEHOLDERI
-    L"Score", // 1011 SCORE
-    L"Lives", // 1012 LIVES
+    L"Pontos", // 1011 SCORE
+    L"Vidas", // 1012 LIVES
     L"Ping", // 1013 PING
     L"Gobbleton Prime", // 1014 PLANETNAME0
     L"Wattle Minor", // 1015 PLANETNAME1
@@ -1028,46 +1028,46 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Cinder Giant", // 1021 PLANETNAME7
     L"Wishbone Reach", // 1022 PLANETNAME8
     L"Patty Station", // 1023 PLANETNAME9
-    L"Orion Spur", // 1024 PLANETNAME10
-    L"Earth Orbit", // 1025 PLANETNAME11
-    L"Solar System", // 1026 SOLARSYSTEM
-    L"Ion Blaster", // 1027 WEAPONNAME0
-    L"Neutron Gun", // 1028 WEAPONNAME1
-    L"Laser Cannon", // 1029 WEAPONNAME2
-    L"Vulcan Chaingun", // 1030 WEAPONNAME3
-    L"Lightning Fryer", // 1031 WEAPONNAME4
-    L"Plasma Rifle", // 1032 WEAPONNAME5
-    L"Utensil Poker", // 1033 WEAPONNAME6
-    L"Boron Railgun", // 1034 WEAPONNAME7
-    L"Photon Swarm", // 1035 WEAPONNAME8
-    L"Positron Stream", // 1036 WEAPONNAME9
-    L"Microgun", // 1037 SATELLITENAME0
-    L"Barbequer", // 1038 SATELLITENAME1
-    L"Bird-Flu Gun", // 1039 SATELLITENAME2
+    L"Bra\u00E7o de \u00D3rion", // 1024 PLANETNAME10
+    L"\u00D3rbita da Terra", // 1025 PLANETNAME11
+    L"Sistema Solar", // 1026 SOLARSYSTEM
+    L"Blaster I\u00F3nico", // 1027 WEAPONNAME0
+    L"Canh\u00E3o de Neutr\u00F5es", // 1028 WEAPONNAME1
+    L"Canh\u00E3o Laser", // 1029 WEAPONNAME2
+    L"Metralhadora Vulcan", // 1030 WEAPONNAME3
+    L"Fritadeira Rel\u00E2mpago", // 1031 WEAPONNAME4
+    L"Rifle de Plasma", // 1032 WEAPONNAME5
+    L"Espeta-Talheres", // 1033 WEAPONNAME6
+    L"Railgun de Boro", // 1034 WEAPONNAME7
+    L"Enxame de Fot\u00F5es", // 1035 WEAPONNAME8
+    L"Fluxo de Positr\u00F5es", // 1036 WEAPONNAME9
+    L"Microarma", // 1037 SATELLITENAME0
+    L"Churrasqueiro", // 1038 SATELLITENAME1
+    L"Canh\u00E3o da Gripe", // 1039 SATELLITENAME2
     L"ICBM", // 1040 SATELLITENAME3
-    L"Pecking order", // 1041 BONUSNAME0
-    L"Extra life!", // 1042 BONUSNAME1
-    L"Extra missile!", // 1043 BONUSNAME2
-    L"Max power!", // 1044 BONUSNAME3
-    L"Weapon switch", // 1045 BONUSNAME4
-    L"Firepower", // 1046 BONUSNAME5
-    L"Multi-kill", // 1047 BONUSNAME6
-    L"Charity", // 1048 BONUSNAME7
-    L"Super size me!", // 1049 BONUSNAME8
-    L"Clean sweep", // 1050 BONUSNAME9
-    L"Early bird", // 1051 BONUSNAME10
-    L"Career medals awarded", // 1052 BONUSNAME11
-    L"Key collected", // 1053 BONUSNAME12
-    L"Satellite", // 1054 BONUSNAME13
-    L"DANGER ZONE!", // 1055 DANGERZONE
-    L"SAFE ZONE", // 1056 SAFEZONE
-    L"OVERHEAT!", // 1057 OVERHEAT
-    L"Paused", // 1058 PAUSED
-    L"Resume game", // 1059 RESUME
-    L"Continue playing", // 1060 RESUMEHINT
-    L"Quit game", // 1061 QUITGAME
-    L"Leave current game (your progress is saved)", // 1062 QUITGAMEHINT
-    L"Send chat message:", // 1063 SENDCHATMESSAGE
+    L"Lei da capoeira", // 1041 BONUSNAME0
+    L"Vida extra!", // 1042 BONUSNAME1
+    L"M\u00EDssil extra!", // 1043 BONUSNAME2
+    L"Pot\u00EAncia m\u00E1xima!", // 1044 BONUSNAME3
+    L"Troca de arma", // 1045 BONUSNAME4
+    L"Poder de fogo", // 1046 BONUSNAME5
+    L"Abate m\u00FAltiplo", // 1047 BONUSNAME6
+    L"Caridade", // 1048 BONUSNAME7
+    L"Tamanho gigante!", // 1049 BONUSNAME8
+    L"Limpeza total", // 1050 BONUSNAME9
+    L"Madrugador", // 1051 BONUSNAME10
+    L"Medalhas de carreira atribu\u00EDdas", // 1052 BONUSNAME11
+    L"Chave apanhada", // 1053 BONUSNAME12
+    L"Sat\u00E9lite", // 1054 BONUSNAME13
+    L"ZONA DE PERIGO!", // 1055 DANGERZONE
+    L"ZONA SEGURA", // 1056 SAFEZONE
+    L"SOBREAQUECIDO!", // 1057 OVERHEAT
+    L"Em pausa", // 1058 PAUSED
+    L"Retomar jogo", // 1059 RESUME
+    L"Continuar a jogar", // 1060 RESUMEHINT
+    L"Sair do jogo", // 1061 QUITGAME
+    L"Sai do jogo atual (o teu progresso fica guardado)", // 1062 QUITGAMEHINT
+    L"Enviar mensagem:", // 1063 SENDCHATMESSAGE
     L"", // 1064 (reserved)
     L"", // 1065 (reserved)
     L"", // 1066 (reserved)
@@ -1154,480 +1154,480 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1147 (reserved)
     L"", // 1148 (reserved)
     L"", // 1149 (reserved)
-    L"Our galaxy: four hundred billion stars.", // 1150 CUTSCENEINTRO1X1
-    L"And only one of them sells a decent burger.", // 1151 CUTSCENEINTRO1X2
-    L"The Solar System.", // 1152 CUTSCENEINTRO2X1
-    L"One star, eight planets and a great many snack bars.", // 1153 CUTSCENEINTRO2X2
-    L"Peaceful. Quiet. Just a little peckish.", // 1154 CUTSCENEINTRO2X3
-    L"Out here, beyond the orbit of the Earth...", // 1155 CUTSCENEINTRO2X4
-    L"...stands the finest burger outlet in the sky.", // 1156 CUTSCENEINTRO2X5
-    L"And our hero has just finished a very long shift.", // 1157 CUTSCENEINTRO2X6
-    L"I'll have a triple cheeseburger with extra pickles...", // 1158 CUTSCENEINTRO2X7
-    L"...two large fries, an onion ring tower...", // 1159 CUTSCENEINTRO2X8
-    L"...a chocolate shake... no, make that two...", // 1160 CUTSCENEINTRO2X9
-    L"...a bucket of drumsticks...", // 1161 CUTSCENEINTRO2X10
-    L"...a side salad, for balance...", // 1162 CUTSCENEINTRO2X11
-    L"...three apple pies...", // 1163 CUTSCENEINTRO2X12
-    L"Our hero could be here for a while.", // 1164 CUTSCENEINTRO2X13
-    L"...and ketchup!", // 1165 CUTSCENEINTRO2X14
-    L"Whoa!", // 1166 CUTSCENEINTRO2X15
-    L"Huh?", // 1167 CUTSCENEINTRO2X16
-    L"Who's there?", // 1168 CUTSCENEINTRO2X17
-    L"Zuz Uvaz, captain of the Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
-    L"I've flown a long way to find you, Earthling.", // 1170 CUTSCENEINTRO2X19
-    L"The turkeys are back, and they're angrier than ever.", // 1171 CUTSCENEINTRO2X20
-    L"They're building a giant egg cannon beyond that portal.", // 1172 CUTSCENEINTRO2X21
-    L"Once it's finished, they'll point it at your planet.", // 1173 CUTSCENEINTRO2X22
-    L"I need the best pilot in the Solar System. Are you in?", // 1174 CUTSCENEINTRO2X23
-    L"Sorry, pal. I'm off duty.", // 1175 CUTSCENEINTRO2X24
-    L"Besides, I've just ordered the biggest meal of my life.", // 1176 CUTSCENEINTRO2X25
-    L"Do you know how long that queue was?", // 1177 CUTSCENEINTRO2X26
-    L"Find somebody else to save the world.", // 1178 CUTSCENEINTRO2X27
-    L"Fine.", // 1179 CUTSCENEINTRO2X28
-    L"Wait... what exactly is that cannon pointed at?", // 1180 CUTSCENEINTRO2X29
-    L"The Earth. This burger outlet in particular.", // 1181 CUTSCENEINTRO2X30
-    L"WHAT?! Nobody touches my burgers!", // 1182 CUTSCENEINTRO2X31
-    L"Keep my order warm, I'll be right back!", // 1183 CUTSCENEINTRO2X32
-    L"Lead the way, Zuz!", // 1184 CUTSCENEINTRO2X33
-    L"The portal flings our hero across the sky...", // 1185 CUTSCENEINTRO3X1
-    L"...far beyond the Milky Way, into the turkeys' own galaxy.", // 1186 CUTSCENEINTRO3X2
-    L"Meanwhile, on the far side of the universe...", // 1187 CUTSCENEINTRO4X1
-    L"...the turkeys put the finishing touches to their ultimate weapon.", // 1188 CUTSCENEINTRO4X2
-    L"Zuz? Where are you?", // 1189 CUTSCENEINTRO5X1
-    L"Nice cannon you've got there...", // 1190 CUTSCENEINTRO5X2
-    L"Mind if I borrow it for a second?", // 1191 CUTSCENEINTRO5X3
-    L"The cannon is charging up!", // 1192 CUTSCENEINTRO5X4
-    L"Our hero chooses a tactical retreat.", // 1193 CUTSCENEINTRO5X5
-    L"Direct hit. The egg cannon works.", // 1194 CUTSCENEINTRO6X1
-    L"That was only a test shot.", // 1195 CUTSCENEINTRO6X2
-    L"The real target is much bigger...", // 1196 CUTSCENEINTRO6X3
-    L"...and it has a burger outlet on it.", // 1197 CUTSCENEINTRO6X4
-    L"Er... hello, turkeys. Lovely weather for a barbecue?", // 1198 CUTSCENEINTRO6X5
-    L"The turkeys do not appreciate barbecue jokes.", // 1199 CUTSCENEINTRO6X6
-    L"Zuz! Where have you been?", // 1200 CUTSCENEWINGMAN1
-    L"Fashionably late.", // 1201 CUTSCENEWINGMAN2
-    L"Nice ship, by the way.", // 1202 CUTSCENEWINGMAN3
-    L"Er... was that you?", // 1203 CUTSCENEWINGMAN4
-    L"I saw the egg cannon. It's enormous!", // 1204 CUTSCENEWINGMAN5
-    L"I saw it too. They tested it on a battle station.", // 1205 CUTSCENEWINGMAN6
-    L"Nothing left but scrambled scrap metal.", // 1206 CUTSCENEWINGMAN7
-    L"Now the turkeys are towing it to the nearest portal.", // 1207 CUTSCENEWINGMAN8
-    L"Where does that portal lead?", // 1208 CUTSCENEWINGMAN9
-    L"Every portal here leads somewhere. This one leads to trouble.", // 1209 CUTSCENEWINGMAN10
-    L"My favourite kind.", // 1210 CUTSCENEWINGMAN11
-    L"The cannon is slow, but it's guarded by a whole army.", // 1211 CUTSCENEWINGMAN12
-    L"Then we fly through every turkey between us and that cannon.", // 1212 CUTSCENEWINGMAN13
-    L"Wave after wave, if that's what it takes.", // 1213 CUTSCENEWINGMAN14
-    L"Nobody threatens my lunch.", // 1214 CUTSCENEWINGMAN15
-    L"I thought you said it was dinner.", // 1215 CUTSCENEWINGMAN16
-    L"Whatever it was, you left it back at that outlet.", // 1216 CUTSCENEWINGMAN17
-    L"Don't remind me. My stomach is louder than my engines.", // 1217 CUTSCENEWINGMAN18
-    L"Any chance of a snack out here?", // 1218 CUTSCENEWINGMAN19
-    L"Only if you like turkey.", // 1219 CUTSCENEWINGMAN20
-    L"Wait, don't answer that.", // 1220 CUTSCENEWINGMAN21
-    L"Listen. My ship is fast, but she's no warship.", // 1221 CUTSCENEWINGMAN22
-    L"I'll fly with you for a while,", // 1222 CUTSCENEWINGMAN23
-    L"but you'll have to do most of the shooting.", // 1223 CUTSCENEWINGMAN24
-    L"Deal!", // 1224 CUTSCENEWINGMAN25
-    L"Let's go!", // 1225 CUTSCENEWINGMAN26
-    L"Not so fast.", // 1226 CUTSCENEWINGMAN27
-    L"Collect the food the turkeys drop. It powers your missiles.", // 1227 CUTSCENEWINGMAN28
-    L"Grab the atoms too: every one makes your weapon stronger.", // 1228 CUTSCENEWINGMAN29
-    L"Gift boxes swap your weapon,", // 1229 CUTSCENEWINGMAN30
-    L"so pick the ones you like.", // 1230 CUTSCENEWINGMAN31
-    L"Go!", // 1231 CUTSCENEWINGMAN32
-    L"Race you to the portal!", // 1232 CUTSCENEWINGMAN33
-    L"You're on!", // 1233 CUTSCENEWINGMAN34
-    L"Phew.", // 1234 CUTSCENESPLITUP1
-    L"A giant robotic space crab.", // 1235 CUTSCENESPLITUP2
-    L"What next? A giant robotic space lobster?", // 1236 CUTSCENESPLITUP3
-    L"With garlic butter...", // 1237 CUTSCENESPLITUP4
-    L"Nice shooting!", // 1238 CUTSCENESPLITUP5
-    L"That crab won't pinch anything ever again.", // 1239 CUTSCENESPLITUP6
-    L"Where's the cannon?", // 1240 CUTSCENESPLITUP7
-    L"Gone. The turkeys split up and took two routes.", // 1241 CUTSCENESPLITUP8
-    L"One of them is a decoy.", // 1242 CUTSCENESPLITUP9
-    L"We can't tell which, so we'll have to split up too.", // 1243 CUTSCENESPLITUP10
-    L"I'll take the northern route.", // 1244 CUTSCENESPLITUP11
-    L"You take the southern one.", // 1245 CUTSCENESPLITUP12
-    L"Stay sharp.", // 1246 CUTSCENESPLITUP13
-    L"And if you find the cannon, don't take it on alone!", // 1247 CUTSCENESPLITUP14
-    L"Who, me?", // 1248 CUTSCENESPLITUP15
-    L"Zuz! Any luck on your route?", // 1249 CUTSCENEHENSOLOLEAVES1
-    L"Nothing but feathers.", // 1250 CUTSCENEHENSOLOLEAVES2
-    L"The northern route was the decoy.", // 1251 CUTSCENEHENSOLOLEAVES3
-    L"So the cannon came my way.", // 1252 CUTSCENEHENSOLOLEAVES4
-    L"I fought off the Mother-Hen ship, but the cannon got away.", // 1253 CUTSCENEHENSOLOLEAVES5
-    L"Again.", // 1254 CUTSCENEHENSOLOLEAVES6
-    L"I know. My sources say it's heading for the galactic core.", // 1255 CUTSCENEHENSOLOLEAVES7
-    L"There's a city there. A big one.", // 1256 CUTSCENEHENSOLOLEAVES8
-    L"How do I get there?", // 1257 CUTSCENEHENSOLOLEAVES9
-    L"Easy. Just follow my directions.", // 1258 CUTSCENEHENSOLOLEAVES10
-    L"Listen carefully, I'll only say this once.", // 1259 CUTSCENEHENSOLOLEAVES11
-    L"Ready?", // 1260 CUTSCENEHENSOLOLEAVES12
-    L"Are you sure you're ready?", // 1261 CUTSCENEHENSOLOLEAVES13
-    L"You're not writing this down, are you?", // 1262 CUTSCENEHENSOLOLEAVES14
-    L"Ready!", // 1263 CUTSCENEHENSOLOLEAVES15
-    L"Fly past the third pulsar on the left,", // 1264 CUTSCENEHENSOLOLEAVES16
-    L"take the second wormhole after the comet,", // 1265 CUTSCENEHENSOLOLEAVES17
-    L"straight on at the purple nebula,", // 1266 CUTSCENEHENSOLOLEAVES18
-    L"left at the asteroid belt,", // 1267 CUTSCENEHENSOLOLEAVES19
-    L"right at the red giant,", // 1268 CUTSCENEHENSOLOLEAVES20
-    L"left at the twin moons,", // 1269 CUTSCENEHENSOLOLEAVES21
-    L"through the dust cloud,", // 1270 CUTSCENEHENSOLOLEAVES22
-    L"up at the quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
-    L"down, then left,", // 1272 CUTSCENEHENSOLOLEAVES24
-    L"right,", // 1273 CUTSCENEHENSOLOLEAVES25
-    L"left,", // 1274 CUTSCENEHENSOLOLEAVES26
-    L"up,", // 1275 CUTSCENEHENSOLOLEAVES27
-    L"up,", // 1276 CUTSCENEHENSOLOLEAVES28
-    L"down,", // 1277 CUTSCENEHENSOLOLEAVES29
-    L"left,", // 1278 CUTSCENEHENSOLOLEAVES30
-    L"right,", // 1279 CUTSCENEHENSOLOLEAVES31
-    L"left,", // 1280 CUTSCENEHENSOLOLEAVES32
-    L"left,", // 1281 CUTSCENEHENSOLOLEAVES33
-    L"down,", // 1282 CUTSCENEHENSOLOLEAVES34
-    L"right,", // 1283 CUTSCENEHENSOLOLEAVES35
-    L"up,", // 1284 CUTSCENEHENSOLOLEAVES36
-    L"left,", // 1285 CUTSCENEHENSOLOLEAVES37
-    L"right,", // 1286 CUTSCENEHENSOLOLEAVES38
-    L"down!", // 1287 CUTSCENEHENSOLOLEAVES39
-    L"And there you are: the galactic core. Simple!", // 1288 CUTSCENEHENSOLOLEAVES40
-    L"Oh, and mind the black hole. It's right next to the city.", // 1289 CUTSCENEHENSOLOLEAVES41
-    L"Got all that?", // 1290 CUTSCENEHENSOLOLEAVES42
-    L"Er... sure.", // 1291 CUTSCENEHENSOLOLEAVES43
-    L"Great!", // 1292 CUTSCENEHENSOLOLEAVES44
-    L"I'm off, then.", // 1293 CUTSCENEHENSOLOLEAVES45
-    L"Wait!", // 1294 CUTSCENEHENSOLOLEAVES46
-    L"Was it left at the quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
-    L"Sorry, I've got business of my own.", // 1296 CUTSCENEHENSOLOLEAVES48
-    L"A smuggler's work is never done.", // 1297 CUTSCENEHENSOLOLEAVES49
-    L"Good luck, Earthling!", // 1298 CUTSCENEHENSOLOLEAVES50
-    L"Left... right... up...", // 1299 CUTSCENEHENSOLOLEAVES51
-    L"I'll just follow the turkeys.", // 1300 CUTSCENEHENSOLOLEAVES52
-    L"Is that... what I think it is?", // 1301 CUTSCENESPACEBURGER1
-    L"A burger outlet, all the way out here!", // 1302 CUTSCENESPACEBURGER2
-    L"Finally, real food!", // 1303 CUTSCENESPACEBURGER3
-    L"Welcome! May I take your order?", // 1304 CUTSCENESPACEBURGER4
-    L"Everything. I'll have everything.", // 1305 CUTSCENESPACEBURGER5
-    L"Sorry, we're all out of everything.", // 1306 CUTSCENESPACEBURGER6
-    L"Our delivery droids supply the turkey fleet first.", // 1307 CUTSCENESPACEBURGER7
-    L"You're feeding the turkeys?!", // 1308 CUTSCENESPACEBURGER8
-    L"They're our best customers. They order by the million.", // 1309 CUTSCENESPACEBURGER9
-    L"Traitors! I'll never eat here again!", // 1310 CUTSCENESPACEBURGER10
-    L"Have a nice day!", // 1311 CUTSCENESPACEBURGER11
-    L"...unless you get more fries in.", // 1312 CUTSCENESPACEBURGER12
-    L"Wow.", // 1313 CUTSCENEEGGCITY1
-    L"Look at the size of that thing!", // 1314 CUTSCENEEGGCITY2
-    L"A whole city built of eggs!", // 1315 CUTSCENEEGGCITY3
-    L"Welcome to Egg City.", // 1316 CUTSCENEEGGCITY4
-    L"I bet the cannon is hiding somewhere in there.", // 1317 CUTSCENEEGGCITY5
-    L"Time to crack some shells.", // 1318 CUTSCENEEGGCITY6
-    L"Egg City: home to a billion turkeys.", // 1319 CUTSCENEEGGCITY7
-    L"And every single one of them has seen you.", // 1320 CUTSCENEEGGCITY8
-    L"Here they come!", // 1321 CUTSCENEEGGCITY9
-    L"So much for Egg City.", // 1322 CUTSCENEENTERBLACKHOLE1
-    L"Not bad for a day's work.", // 1323 CUTSCENEENTERBLACKHOLE2
-    L"But the cannon was not there.", // 1324 CUTSCENEENTERBLACKHOLE3
-    L"It had already slipped into the black hole.", // 1325 CUTSCENEENTERBLACKHOLE4
-    L"Of course it had.", // 1326 CUTSCENEENTERBLACKHOLE5
-    L"Hey, hero!", // 1327 CUTSCENEENTERBLACKHOLE6
-    L"I heard a big bang and thought of you.", // 1328 CUTSCENEENTERBLACKHOLE7
-    L"Zuz! The cannon went into the black hole. I'm going after it.", // 1329 CUTSCENEENTERBLACKHOLE8
-    L"Are you coming?", // 1330 CUTSCENEENTERBLACKHOLE9
-    L"In there? No way.", // 1331 CUTSCENEENTERBLACKHOLE10
-    L"Chicken!", // 1332 CUTSCENEENTERBLACKHOLE11
-    L"I prefer the word \"sensible\".", // 1333 CUTSCENEENTERBLACKHOLE12
-    L"Where does it come out, anyway?", // 1334 CUTSCENEENTERBLACKHOLE13
-    L"Nobody knows. Nobody ever came back to tell.", // 1335 CUTSCENEENTERBLACKHOLE14
-    L"Well, almost nobody.", // 1336 CUTSCENEENTERBLACKHOLE15
-    L"How reassuring.", // 1337 CUTSCENEENTERBLACKHOLE16
-    L"Whoa!", // 1338 CUTSCENEENTERBLACKHOLE17
-    L"It's pulling me in!", // 1339 CUTSCENEENTERBLACKHOLE18
-    L"Zuz, if I don't come back, tell them to keep my order warm!", // 1340 CUTSCENEENTERBLACKHOLE19
-    L"Will do!", // 1341 CUTSCENEENTERBLACKHOLE20
-    L"Hold on tight!", // 1342 CUTSCENEENTERBLACKHOLE21
-    L"Keep your nose pointed at the middle,", // 1343 CUTSCENEENTERBLACKHOLE22
-    L"and don't touch anything!", // 1344 CUTSCENEENTERBLACKHOLE23
-    L"The hole spits you out wherever it likes: next door, or the far end of the universe. Nobody can say.", // 1345 CUTSCENEENTERBLACKHOLE24
-    L"Great. Just great.", // 1346 CUTSCENEENTERBLACKHOLE25
-    L"Good luck!", // 1347 CUTSCENEENTERBLACKHOLE26
-    L"Here goes nothing!", // 1348 CUTSCENEENTERBLACKHOLE27
-    L"Bye!", // 1349 CUTSCENEENTERBLACKHOLE28
-    L"Ugh... my head.", // 1350 CUTSCENEEXITBLACKHOLE1
-    L"Where am I?", // 1351 CUTSCENEEXITBLACKHOLE2
-    L"Green stars?", // 1352 CUTSCENEEXITBLACKHOLE3
-    L"That's not something you see every day.", // 1353 CUTSCENEEXITBLACKHOLE4
-    L"Hello? Anybody home?", // 1354 CUTSCENEEXITBLACKHOLE5
-    L"An ancient satellite drifts by...", // 1355 CUTSCENEEXITBLACKHOLE6
-    L"...still waiting for someone to answer its call.", // 1356 CUTSCENEEXITBLACKHOLE7
-    L"Game over, invaders!", // 1357 CUTSCENEINVADEREND1
-    L"Onwards, through the portal!", // 1358 CUTSCENEINVADEREND2
-    L"Another portal, another mess.", // 1359 CUTSCENESUPERNOVA1
-    L"What was that?", // 1360 CUTSCENESUPERNOVA2
-    L"Warning: this star is unstable.", // 1361 CUTSCENESUPERNOVA3
-    L"It is about to go supernova.", // 1362 CUTSCENESUPERNOVA4
-    L"How soon is \"about to\"?", // 1363 CUTSCENESUPERNOVA5
-    L"Can I at least finish my sandwich?", // 1364 CUTSCENESUPERNOVA6
-    L"Calculating...", // 1365 CUTSCENESUPERNOVA7
-    L"Still calculating...", // 1366 CUTSCENESUPERNOVA8
-    L"Nearly there...", // 1367 CUTSCENESUPERNOVA9
-    L"Any day now!", // 1368 CUTSCENESUPERNOVA10
-    L"Forget the star. Where is the egg cannon?", // 1369 CUTSCENESUPERNOVA11
-    L"Computer, find me that cannon!", // 1370 CUTSCENESUPERNOVA12
-    L"The egg cannon has left this system.", // 1371 CUTSCENESUPERNOVA13
-    L"It was last seen entering the black hole beyond the star.", // 1372 CUTSCENESUPERNOVA14
-    L"Recommended action: follow it.", // 1373 CUTSCENESUPERNOVA15
-    L"Second recommended action: hurry.", // 1374 CUTSCENESUPERNOVA16
-    L"The star is about to explode.", // 1375 CUTSCENESUPERNOVA17
-    L"Now you tell me!", // 1376 CUTSCENESUPERNOVA18
-    L"Calculation complete.", // 1377 CUTSCENESUPERNOVA19
-    L"Time to supernova: ten seconds.", // 1378 CUTSCENESUPERNOVA20
-    L"Ten... nine... eight...", // 1379 CUTSCENESUPERNOVA21
-    L"...five... four...", // 1380 CUTSCENESUPERNOVA22
-    L"...three... two...", // 1381 CUTSCENESUPERNOVA23
-    L"...one.", // 1382 CUTSCENESUPERNOVA24
-    L"Full throttle!", // 1383 CUTSCENESUPERNOVAEND1
-    L"Whoa, what a ride!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
-    L"Wait... I know this place.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
-    L"I'm back in the turkeys' galaxy!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
-    L"Computer, where's the egg cannon?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
-    L"Scanning...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
-    L"The egg cannon is not in this galaxy.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
-    L"Several thousand angry turkeys are, though.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
-    L"They are rising from the planet below you. Right below you.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
-    L"Here we go again!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
-    L"The trail of crumbs leads somewhere unexpected...", // 1393 CUTSCENEBURGERHQ1INTRO
-    L"Into the portal!", // 1394 CUTSCENEBURGERHQ2INTRO
-    L"Whoa. Look at all those burgers!", // 1395 CUTSCENEBURGERHQ1
-    L"Am I dreaming?", // 1396 CUTSCENEBURGERHQ2
-    L"This must be the burger company's headquarters.", // 1397 CUTSCENEBURGERHQ3
-    L"Welcome to Burger HQ, where every meal is out of this world!", // 1398 CUTSCENEBURGERHQ4
-    L"Proudly feeding turkeys, poults and heroes in over 700 galaxies!", // 1399 CUTSCENEBURGERHQ5
-    L"Try our new Egg Cannon Combo. It's a blast!", // 1400 CUTSCENEBURGERHQ6
-    L"Egg Cannon Combo?!", // 1401 CUTSCENEBURGERHQ7
-    L"So you're the ones who have been feeding the turkeys!", // 1402 CUTSCENEBURGERHQ8
-    L"And that cannon... did you build it for them too?", // 1403 CUTSCENEBURGERHQ9
-    L"I've eaten your burgers for years, and this is my thanks?", // 1404 CUTSCENEBURGERHQ10
-    L"Answer me!", // 1405 CUTSCENEBURGERHQ11
-    L"Thank you for your order.", // 1406 CUTSCENEBURGERHQ12
-    L"Your call is important to us. Please hold.", // 1407 CUTSCENEBURGERHQ13
-    L"Did you know? Nine out of ten turkeys prefer our fries.", // 1408 CUTSCENEBURGERHQ14
-    L"Unbelievable.", // 1409 CUTSCENEBURGERHQ15
-    L"Attention: a delivery droid is on its way.", // 1410 CUTSCENEBURGERHQ16
-    L"Today's special: everything, delivered to the egg cannon.", // 1411 CUTSCENEBURGERHQ17
-    L"The egg cannon is now on its way to the Milky Way.", // 1412 CUTSCENEBURGERHQ18
-    L"Please stay where you are until our droid arrives.", // 1413 CUTSCENEBURGERHQ19
-    L"Have a nice day!", // 1414 CUTSCENEBURGERHQ20
-    L"Delivery complete. Please come again!", // 1415 CUTSCENEBURGERHQ21
-    L"This portal leads home. Hang on, Earth!", // 1416 CUTSCENEMILKYWAYINTRO1
-    L"The Milky Way! I'm home!", // 1417 CUTSCENEMILKYWAY1
-    L"Well... nearly home.", // 1418 CUTSCENEMILKYWAY2
-    L"Welcome to the Milky Way.", // 1419 CUTSCENEMILKYWAY3
-    L"Four hundred billion stars, and one of them is yours.", // 1420 CUTSCENEMILKYWAY4
-    L"The egg cannon came through here two days ago.", // 1421 CUTSCENEMILKYWAY5
-    L"It is heading for the Solar System.", // 1422 CUTSCENEMILKYWAY6
-    L"Not on my watch!", // 1423 CUTSCENEMILKYWAY7
-    L"Woo-hoo!", // 1424 CUTSCENEMILKYWAY8
-    L"Right. Which way is the Solar System?", // 1425 CUTSCENEMILKYWAY9
-    L"It's a big galaxy...", // 1426 CUTSCENEMILKYWAY10
-    L"Left? Right?", // 1427 CUTSCENEMILKYWAY11
-    L"I really should have bought a map.", // 1428 CUTSCENEMILKYWAY12
-    L"The Sun! Home at last!", // 1429 CUTSCENESOLARSYSTEM1
-    L"And no sign of that cannon. Phew.", // 1430 CUTSCENESOLARSYSTEM2
-    L"Warning: egg cannon approaching!", // 1431 CUTSCENESOLARSYSTEM3
-    L"Oh, come on!", // 1432 CUTSCENESOLARSYSTEM4
-    L"Listen up, you overgrown omelette maker! Stop right there, or I'll turn you into scrambled scrap!", // 1433 CUTSCENESOLARSYSTEM5
-    L"The egg cannon does not stop.", // 1434 CUTSCENESOLARSYSTEM6
-    L"It takes aim at the Earth.", // 1435 CUTSCENESOLARSYSTEM7
-    L"Right. Plan B!", // 1436 CUTSCENESOLARSYSTEM8
-    L"The final battle for the Earth begins!", // 1437 CUTSCENESOLARSYSTEM9
-    L"Uh-oh. It's going to blow!", // 1438 CUTSCENEWIN1X1
-    L"Yes! I did it!", // 1439 CUTSCENEWIN1X2
-    L"The Earth is saved!", // 1440 CUTSCENEWIN1X3
-    L"Congratulations, hero!", // 1441 CUTSCENEWIN2X1
-    L"The egg cannon is no more.", // 1442 CUTSCENEWIN2X2
-    L"And not a single burger outlet was harmed.", // 1443 CUTSCENEWIN2X3
-    L"The turkeys have fled back to their own galaxy.", // 1444 CUTSCENEWIN2X4
-    L"They'd better stay there.", // 1445 CUTSCENEWIN2X5
-    L"The burger company has promised to stop feeding them.", // 1446 CUTSCENEWIN2X6
-    L"The whole planet is throwing a feast in your honour!", // 1447 CUTSCENEWIN2X7
-    L"Hey, where are you going?", // 1448 CUTSCENEWIN2X8
-    L"I've got some unfinished business.", // 1449 CUTSCENEWIN2X9
-    L"But everybody is waiting to thank you!", // 1450 CUTSCENEWIN2X10
-    L"Tell them I'm busy.", // 1451 CUTSCENEWIN2X11
-    L"I've got an order to pick up.", // 1452 CUTSCENEWIN2X12
-    L"Remember? The biggest meal of my life?", // 1453 CUTSCENEWIN2X13
-    L"It should be ready by now.", // 1454 CUTSCENEWIN2X14
-    L"Some heroes never change.", // 1455 CUTSCENEWIN2X15
-    L"Ah, here we are.", // 1456 CUTSCENEWIN2X16
-    L"Hello again! Sorry I'm a little late.", // 1457 CUTSCENEWIN2X17
-    L"I'd like to add a few things to my order...", // 1458 CUTSCENEWIN2X18
-    L"And so the Earth was saved once again.", // 1459 CUTSCENEWIN2X19
-    L"As for our hero? Still ordering.", // 1460 CUTSCENEWIN2X20
-    L"Enjoy your meal, hero!", // 1461 CUTSCENEWIN2X21
-    L"Chapter %d", // 1462 CHAPTERX
-    L"Wave %d", // 1463 WAVEX
-    L"Show 'em who's boss!", // 1464 WAVEBOSSSUPERCHICKA
-    L"Giant Robotic Space Crab", // 1465 WAVEBOSSCRABA
-    L"Egg Cannon Confrontation", // 1466 WAVEBOSSMOTHERHEN4
-    L"The Egg Cannon makes good its escape...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
-    L"It's the Mother-Hen ship!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
-    L"Twice Infinity", // 1469 WAVEBOSSINFINICHICK
-    L"Attack of the Giant Crab", // 1470 WAVEBOSSCRABB
-    L"Planetary Egg City", // 1471 WAVEBOSSEGGCITY
-    L"The Alien Mothership", // 1472 WAVEBOSSINVADER
-    L"Shoot the Core!", // 1473 WAVEBOSSAPPLECORE
-    L"The Iron Chef", // 1474 WAVEBOSSCHEF
-    L"The King of Crabs", // 1475 WAVEBOSSCRABC
-    L"Turkey Multiplicity", // 1476 WAVEBOSSMULTIPLICITY
-    L"Egg Cannon Confrontation", // 1477 WAVEBOSSEGGCANNON
-    L"Bubble Bath", // 1478 WAVEBUBBLEBATH
-    L"Bullet Spray", // 1479 WAVEBULLETSPRAY
-    L"Barriers to Success", // 1480 WAVEBARRIERINTRODUCTION
-    L"Turkey Rings", // 1481 WAVECHICKENRINGS
-    L"Poults 'n' Turkeys", // 1482 WAVECHICKENSNCHICKS
-    L"Turkey Aerial Show", // 1483 WAVECIRCUS
-    L"Square Dancing", // 1484 WAVECLASSIC2X2A
-    L"Extreme Square Dancing", // 1485 WAVECLASSIC2X2B
-    L"Ultimate Extreme Square Dancing", // 1486 WAVECLASSIC2X2C
-    L"Warning:", // 1487 WAVECLASSICATTACK1
-    L"Attack Formations", // 1488 WAVECLASSICATTACK2
-    L"Watch out for swooping turkeys!", // 1489 WAVECLASSICATTACK3
-    L"Roundabout Approach", // 1490 WAVECLASSICCIRCULAR
-    L"Poult Loop", // 1491 WAVECLASSICCOMB
-    L"The Next Generation", // 1492 WAVECLASSICFLAG
-    L"Turkey Interleaving", // 1493 WAVECLASSICINTERLEAVED
-    L"The Replacements", // 1494 WAVECLASSICSWOOP
-    L"The Gobble Wobble", // 1495 WAVECLASSICWOBBLE
-    L"Egg Cyclone", // 1496 WAVECYCLONE
-    L"The Weakest Link", // 1497 WAVEDESCENDINGBARRIERS
-    L"Caught in the Crossfire", // 1498 WAVEDESCENDINGFENCEPAIRS
-    L"Security Droid Patrol", // 1499 WAVEDROIDATTACK1
-    L"Watch your back!", // 1500 WAVEDROIDATTACK2
-    L"Supply Droids", // 1501 WAVEDROIDHORIZONTAL
-    L"Intercepting Deliveries", // 1502 WAVEDROIDSPATH
-    L"Surrounded by Droids", // 1503 WAVEDROIDSURROUND
-    L"Droid Highway", // 1504 WAVEDROIDROWS
-    L"The Hatchery", // 1505 WAVEEGGSHELLINTRODUCTION
-    L"Eggshell Fields", // 1506 WAVEEGGSHELLS
-    L"Turkey Interception", // 1507 WAVEENEMYCROSSING
-    L"Threat detected:", // 1508 WAVEFEATHERBELT1
-    L"Floating Feathers", // 1509 WAVEFEATHERBELT2
-    L"Taking evasive action!", // 1510 WAVEFEATHERBELT3
-    L"Pillow Fight!", // 1511 WAVEFEATHERBELT2B
-    L"Feathers, Feathers Everywhere", // 1512 WAVEFEATHERBELT2C
-    L"Turkey Ambush", // 1513 WAVEFEATHERAMBUSH2
-    L"Incoming!", // 1514 WAVEFEATHERAMBUSH3
-    L"Do Not Cross", // 1515 WAVEFENCEBARRIER
-    L"Electrifying Descent", // 1516 WAVEFENCEGRID
-    L"Turkey Fortification", // 1517 WAVEFORTIFICATION1
-    L"Don't leave the best for last!", // 1518 WAVEFORTIFICATION2
-    L"Gyroscope Malfunction", // 1519 WAVEGYROSCOPEMALFUNCTION
-    L"Retro Invaders", // 1520 WAVEINVADERS
-    L"Caution:", // 1521 WAVEINVADERCROSSING1
-    L"Invader Crossing", // 1522 WAVEINVADERCROSSING2
-    L"Look both ways!", // 1523 WAVEINVADERCROSSING3
-    L"Invader Fly-by", // 1524 WAVEINVADERFLYBY2
-    L"Beginner Loop", // 1525 WAVEINVADERFLYBY3A
-    L"Intermediate Loop", // 1526 WAVEINVADERFLYBY3B
-    L"Advanced Loop", // 1527 WAVEINVADERFLYBY3C
-    L"Omnidirectional Onslaught", // 1528 WAVEONSLAUGHT360A
-    L"Executing evasive maneuvers!", // 1529 WAVEONSLAUGHT360B
-    L"Dazzling Coordination", // 1530 WAVEOVERLAPPINGSQUARES
-    L"Bundle o' Poults", // 1531 WAVERECURSIVEBALL
-    L"Turkey Fractals", // 1532 WAVERECURSIVESQUARE
-    L"Rolling Ball o' Poults", // 1533 WAVEROLLINGBALL
-    L"Turkey Roulette", // 1534 WAVEROULETTE
-    L"Object Approaching:", // 1535 WAVESAFEBOX1
-    L"Alien Container", // 1536 WAVESAFEBOX2
-    L"Bad Sector", // 1537 WAVESECTOR
-    L"Shoot and Scoot", // 1538 WAVESHOOTANDSCOOT
-    L"Spiral of Doom", // 1539 WAVESPIRAL
-    L"Incoming:", // 1540 WAVESUPERNOVA1
-    L"Supernova Debris", // 1541 WAVESUPERNOVA2
-    L"Clear a path!", // 1542 WAVESUPERNOVA3A
-    L"Faster! Faster!", // 1543 WAVESUPERNOVA3B
-    L"You're nearly at the core!", // 1544 WAVESUPERNOVA3C
-    L"Supernova... no, wait!", // 1545 WAVESUPERNOVASAFEBOX2
-    L"It's an alien container?!", // 1546 WAVESUPERNOVASAFEBOX3
-    L"Fenced In", // 1547 WAVESURROUNDFENCES
-    L"Let the Games Begin!", // 1548 WAVESURROUNDFOOTBALL
-    L"Shape Shifters", // 1549 WAVESURROUNDMORPH
-    L"Caught by Surprise!", // 1550 WAVESWEEP1
-    L"Sweeping Swoop", // 1551 WAVESWEEP2
-    L"Swimming in Space", // 1552 WAVESWIMMING
-    L"Three-Ring Circus", // 1553 WAVETHREERINGCIRCUS
-    L"Technological Advances", // 1554 WAVEUFOINTRODUCTION
-    L"Turkey Vending Machine", // 1555 WAVEVENDINGMACHINE
-    L"Enemy Queue", // 1556 WAVEVENDINGROWS
-    L"Outstanding!", // 1557 WAVEOUTSTANDING
-    L"System Clear!", // 1558 WAVESYSTEMCLEAR
-    L"Prepare for warp!", // 1559 WAVESYSTEMCLEARB
-    L"Spectacularly Brilliant!", // 1560 WAVEEXCELLENT
-    L"Game Over!", // 1561 GAMEOVER
-    L"Let those feathers fly!", // 1562 BUBBLEFEATHERSFLY
-    L"Heh... Gobble-gobble \u001E{ffff00}this\u001E{000001}!", // 1563 BUBBLEEASY
-    L"Gulp!", // 1564 BUBBLEGULP
-    L"Hah! Who's the dominant species now?", // 1565 BUBBLEDOMINANTSPECIES
-    L"Target practice!", // 1566 BUBBLETARGETPRACTICE
-    L"Hah! Prepare to die!", // 1567 BUBBLEEGGCANNONA
-    L"At last! I've got you now, you oversized pea-shooter!", // 1568 BUBBLEEGGCANNONB
-    L"Hey! Come back here!", // 1569 BUBBLECOMEBACK
-    L"Work, you worthless piece of mail-order junk!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
-    L"They're everywhere!", // 1571 BUBBLEONSLAUGHT360
-    L"Like taking candy from a baby!", // 1572 BUBBLECANDY
-    L"\u001E{ffff00}Argh!\u001E{000001} What is that thing?", // 1573 BUBBLECRABA
-    L"So, we meet again, crab!", // 1574 BUBBLECRABB
-    L"Is that thing following me?", // 1575 BUBBLECRABC
-    L"It's amazing what you can find floating in space...", // 1576 BUBBLESAFEBOX
-    L"Those turkeys are making progress!", // 1577 BUBBLECHICKENPROGRESS
-    L"Uh-oh!", // 1578 BUBBLEUHOH
-    L"About time! I am \u001E{ffff00}famished\u001E{000001}!", // 1579 BUBBLECHEF
-    L"Whew! \u001E{ffff00}That\u001E{000001} was hard!", // 1580 BUBBLEHARD
-    L"Whoa, those must have been some pillows!", // 1581 BUBBLEPILLOWS
-    L"I'm almost through!", // 1582 BUBBLEFEATHEREND
-    L"Just like watering the lawn!", // 1583 BUBBLEWATERINGLAWN
-    L"Open fire!", // 1584 BUBBLESUPERNOVA1
-    L"Incoming flaming death!", // 1585 BUBBLESUPERNOVA2
-    L"Keep her steady, now!", // 1586 BUBBLESUPERNOVA3
-    L"Almost there!", // 1587 BUBBLESUPERNOVA4
-    L"Turkeys ahead! \u001E{ffff00}Zuz Uvaz\u001E{000001}, cover me!", // 1588 BUBBLECOVERME
-    L"Searching destination tags for \u001E{ffff00}Milky Way\u001E{000001}...", // 1589 BUBBLEGALAXY1
-    L"Let's see... Hmm...", // 1590 BUBBLEGALAXY2
-    L"\"CFHQS J2329-0301\". Nope...", // 1591 BUBBLEGALAXY3
-    L"\"IC 1101\". No, that's over one billion light years away...", // 1592 BUBBLEGALAXY4
-    L"\"NGC 2770\". No thanks, I've had my fill of supernovae for today...", // 1593 BUBBLEGALAXY5
-    L"\"UDFy-38135539\"...  Are they making this stuff up?", // 1594 BUBBLEGALAXY6
-    L"\"Centaurus A\". Getting closer...", // 1595 BUBBLEGALAXY7
-    L"\"Andromeda Galaxy\". Yes, almost there!", // 1596 BUBBLEGALAXY8
-    L"You have lost all your lives.|Press fire to play along (your score won't increase).", // 1597 TIPZOMBIE
-    L"Press \u001E{ffff00}%s\u001E{000001} to chat with other players.", // 1598 TIPCHAT
-    L"Use your mouse or keyboard (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) to fly around.", // 1599 TIPFLYAROUND
-    L"Press \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to open fire.", // 1600 TIPFIRE
-    L"Tip: Tap the fire button for single shots,|or hold it down for continuous fire.", // 1601 TIPAUTOFIRE
-    L"Tip: Collect food items to earn missiles.|Launch missiles with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
-    L"Tip: Watch the heat gauge.|An overheated weapon stops firing until it cools down.", // 1603 TIPHEAT
-    L"Tip: Automatic fire overheats faster|than firing each shot manually.", // 1604 TIPOVERHEAT
-    L"Tip: Big enemies have weak spots.|Find them and aim there!", // 1605 TIPWEAKNESS
-    L"Tip: Some enemies shrug off missiles.|Save them for the crowds.", // 1606 TIPRESISTMISSILES
-    L"Tip: Slow weapons hit harder.|Make every shot count.", // 1607 TIPSLOWFIRE
-    L"Tip: Keys unlock extras in your career.|Grab them before they float away!", // 1608 TIPKEYS
-    L"Tip: Fire your main weapon and your satellites together|for twice the trouble.", // 1609 TIPSIMULTANEOUSFIRE
-    L"Tip: Press \u001E{ffff00}%s\u001E{000001} to pause the game and bring up the in-game menu.", // 1610 TIPPAUSE
-    L"Tip: Destroy containers to release satellite weapons.", // 1611 TIPSAFEBOX
-    L"Approach satellites to dock them to your spaceship.", // 1612 TIPSATELLITEDOCK
-    L"Fire satellites with \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
-    L"Tip: Hold down \u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001} to fire your satellites.", // 1614 TIPSATELLITEFIREREMINDER
-    L"Tip: Keep moving!|Supernova debris never stops coming.", // 1615 TIPSUPERNOVA1
-    L"Tip: Shoot a path through the debris|instead of dodging every piece.", // 1616 TIPSUPERNOVA2
-    L"Tip: Stay near the middle of the screen|so you have room to dodge.", // 1617 TIPSUPERNOVA3
-    L"Tip: Stay out of the big turkey's way|and keep firing.", // 1618 TIPSUPERCHICK
-    L"Tip: The crab's claws are armoured.|Aim for its body!", // 1619 TIPCRAB1
-    L"Tip: Watch the crab's claws|and move before they snap shut.", // 1620 TIPCRAB2
-    L"Tip: Dodge the chef's flying cutlery|and keep firing.", // 1621 TIPCHEF1
-    L"Tip: The chef serves his dishes hot.|Keep on the move!", // 1622 TIPCHEF2
-    L"Tip: Shoot through the rings of barriers|to reach the core.", // 1623 TIPAPPLECORE
+    L"A nossa gal\u00E1xia: quatrocentos mil milh\u00F5es de estrelas.", // 1150 CUTSCENEINTRO1X1
+    L"E s\u00F3 numa delas se vende um hamb\u00FArguer decente.", // 1151 CUTSCENEINTRO1X2
+    L"O Sistema Solar.", // 1152 CUTSCENEINTRO2X1
+    L"Uma estrela, oito planetas e uma data de snack-bares.", // 1153 CUTSCENEINTRO2X2
+    L"Pac\u00EDfico. Sossegado. S\u00F3 com um bocadinho de fome.", // 1154 CUTSCENEINTRO2X3
+    L"Aqui fora, para l\u00E1 da \u00F3rbita da Terra...", // 1155 CUTSCENEINTRO2X4
+    L"...fica a melhor hamburgueria do c\u00E9u.", // 1156 CUTSCENEINTRO2X5
+    L"E o nosso her\u00F3i acabou agora um turno muito longo.", // 1157 CUTSCENEINTRO2X6
+    L"Quero um cheeseburger triplo com pickles extra...", // 1158 CUTSCENEINTRO2X7
+    L"...duas batatas fritas grandes, uma torre de an\u00E9is de cebola...", // 1159 CUTSCENEINTRO2X8
+    L"...um batido de chocolate... n\u00E3o, melhor dois...", // 1160 CUTSCENEINTRO2X9
+    L"...um balde de coxas...", // 1161 CUTSCENEINTRO2X10
+    L"...uma salada, para equilibrar...", // 1162 CUTSCENEINTRO2X11
+    L"...tr\u00EAs tartes de ma\u00E7\u00E3...", // 1163 CUTSCENEINTRO2X12
+    L"Isto pode demorar um bocado.", // 1164 CUTSCENEINTRO2X13
+    L"...e ketchup!", // 1165 CUTSCENEINTRO2X14
+    L"Eh l\u00E1!", // 1166 CUTSCENEINTRO2X15
+    L"H\u00E3?", // 1167 CUTSCENEINTRO2X16
+    L"Quem est\u00E1 a\u00ED?", // 1168 CUTSCENEINTRO2X17
+    L"Zuz Uvaz, capit\u00E3o do Millennium Hatchling.", // 1169 CUTSCENEINTRO2X18
+    L"Voei muito para te encontrar, terrestre.", // 1170 CUTSCENEINTRO2X19
+    L"Os perus est\u00E3o de volta e mais furiosos do que nunca.", // 1171 CUTSCENEINTRO2X20
+    L"Est\u00E3o a construir um canh\u00E3o de ovos gigante para l\u00E1 daquele portal.", // 1172 CUTSCENEINTRO2X21
+    L"Quando estiver pronto, v\u00E3o apont\u00E1-lo ao teu planeta.", // 1173 CUTSCENEINTRO2X22
+    L"Preciso do melhor piloto do Sistema Solar. Alinhas?", // 1174 CUTSCENEINTRO2X23
+    L"Desculpa, amigo. Estou de folga.", // 1175 CUTSCENEINTRO2X24
+    L"Al\u00E9m disso, acabei de pedir a maior refei\u00E7\u00E3o da minha vida.", // 1176 CUTSCENEINTRO2X25
+    L"Sabes o tamanho que tinha a fila?", // 1177 CUTSCENEINTRO2X26
+    L"Arranja outra pessoa para salvar o mundo.", // 1178 CUTSCENEINTRO2X27
+    L"Est\u00E1 bem.", // 1179 CUTSCENEINTRO2X28
+    L"Espera... para onde \u00E9 que esse canh\u00E3o est\u00E1 apontado, exatamente?", // 1180 CUTSCENEINTRO2X29
+    L"Para a Terra. Para esta hamburgueria, em particular.", // 1181 CUTSCENEINTRO2X30
+    L"O QU\u00CA?! Ningu\u00E9m toca nos meus hamb\u00FArgueres!", // 1182 CUTSCENEINTRO2X31
+    L"Guardem o meu pedido quentinho, volto j\u00E1!", // 1183 CUTSCENEINTRO2X32
+    L"Mostra o caminho, Zuz!", // 1184 CUTSCENEINTRO2X33
+    L"O portal atira o nosso her\u00F3i atrav\u00E9s do c\u00E9u...", // 1185 CUTSCENEINTRO3X1
+    L"...para muito al\u00E9m da Via L\u00E1ctea, at\u00E9 \u00E0 gal\u00E1xia dos pr\u00F3prios perus.", // 1186 CUTSCENEINTRO3X2
+    L"Entretanto, do outro lado do universo...", // 1187 CUTSCENEINTRO4X1
+    L"...os perus d\u00E3o os \u00FAltimos retoques na sua arma suprema.", // 1188 CUTSCENEINTRO4X2
+    L"Zuz? Onde est\u00E1s?", // 1189 CUTSCENEINTRO5X1
+    L"Belo canh\u00E3o que voc\u00EAs aqui t\u00EAm...", // 1190 CUTSCENEINTRO5X2
+    L"Posso pedi-lo emprestado por um segundo?", // 1191 CUTSCENEINTRO5X3
+    L"O canh\u00E3o est\u00E1 a carregar!", // 1192 CUTSCENEINTRO5X4
+    L"O nosso her\u00F3i opta por uma retirada t\u00E1tica.", // 1193 CUTSCENEINTRO5X5
+    L"Em cheio. O canh\u00E3o de ovos funciona.", // 1194 CUTSCENEINTRO6X1
+    L"Aquilo foi s\u00F3 um tiro de teste.", // 1195 CUTSCENEINTRO6X2
+    L"O verdadeiro alvo \u00E9 muito maior...", // 1196 CUTSCENEINTRO6X3
+    L"...e tem uma hamburgueria.", // 1197 CUTSCENEINTRO6X4
+    L"H\u00E3... ol\u00E1, perus. Belo tempo para um churrasco, n\u00E3o?", // 1198 CUTSCENEINTRO6X5
+    L"Os perus n\u00E3o apreciam piadas sobre churrascos.", // 1199 CUTSCENEINTRO6X6
+    L"Zuz! Onde estiveste?", // 1200 CUTSCENEWINGMAN1
+    L"Um atraso com estilo.", // 1201 CUTSCENEWINGMAN2
+    L"Bela nave, j\u00E1 agora.", // 1202 CUTSCENEWINGMAN3
+    L"H\u00E3... foste tu?", // 1203 CUTSCENEWINGMAN4
+    L"Vi o canh\u00E3o de ovos. \u00C9 enorme!", // 1204 CUTSCENEWINGMAN5
+    L"Eu tamb\u00E9m. Testaram-no numa esta\u00E7\u00E3o de combate.", // 1205 CUTSCENEWINGMAN6
+    L"S\u00F3 sobrou sucata mexida.", // 1206 CUTSCENEWINGMAN7
+    L"Agora os perus est\u00E3o a reboc\u00E1-lo at\u00E9 ao portal mais pr\u00F3ximo.", // 1207 CUTSCENEWINGMAN8
+    L"Aonde vai dar esse portal?", // 1208 CUTSCENEWINGMAN9
+    L"Aqui, todos os portais v\u00E3o dar a algum lado. Este vai dar a sarilhos.", // 1209 CUTSCENEWINGMAN10
+    L"O meu destino preferido.", // 1210 CUTSCENEWINGMAN11
+    L"O canh\u00E3o \u00E9 lento, mas \u00E9 guardado por um ex\u00E9rcito inteiro.", // 1211 CUTSCENEWINGMAN12
+    L"Ent\u00E3o atravessamos todos os perus entre n\u00F3s e esse canh\u00E3o.", // 1212 CUTSCENEWINGMAN13
+    L"Vaga ap\u00F3s vaga, se for preciso.", // 1213 CUTSCENEWINGMAN14
+    L"Ningu\u00E9m amea\u00E7a o meu almo\u00E7o.", // 1214 CUTSCENEWINGMAN15
+    L"Pensava que tinhas dito que era o jantar.", // 1215 CUTSCENEWINGMAN16
+    L"Fosse o que fosse, deixaste-o naquela hamburgueria.", // 1216 CUTSCENEWINGMAN17
+    L"N\u00E3o me lembres. O meu est\u00F4mago faz mais barulho do que os motores.", // 1217 CUTSCENEWINGMAN18
+    L"H\u00E1 alguma hip\u00F3tese de arranjar um petisco aqui fora?", // 1218 CUTSCENEWINGMAN19
+    L"S\u00F3 se gostares de peru.", // 1219 CUTSCENEWINGMAN20
+    L"Espera, n\u00E3o respondas.", // 1220 CUTSCENEWINGMAN21
+    L"Ouve. A minha nave \u00E9 r\u00E1pida, mas n\u00E3o \u00E9 uma nave de guerra.", // 1221 CUTSCENEWINGMAN22
+    L"Voo contigo durante algum tempo,", // 1222 CUTSCENEWINGMAN23
+    L"mas a maior parte dos tiros fica por tua conta.", // 1223 CUTSCENEWINGMAN24
+    L"Combinado!", // 1224 CUTSCENEWINGMAN25
+    L"Vamos!", // 1225 CUTSCENEWINGMAN26
+    L"N\u00E3o t\u00E3o depressa.", // 1226 CUTSCENEWINGMAN27
+    L"Apanha a comida que os perus largam. Alimenta os teus m\u00EDsseis.", // 1227 CUTSCENEWINGMAN28
+    L"Apanha tamb\u00E9m os \u00E1tomos: cada um torna a tua arma mais forte.", // 1228 CUTSCENEWINGMAN29
+    L"As caixas de presente trocam a tua arma,", // 1229 CUTSCENEWINGMAN30
+    L"por isso escolhe as que preferires.", // 1230 CUTSCENEWINGMAN31
+    L"Vai!", // 1231 CUTSCENEWINGMAN32
+    L"Aposto que chego primeiro ao portal!", // 1232 CUTSCENEWINGMAN33
+    L"Apostado!", // 1233 CUTSCENEWINGMAN34
+    L"Ufa.", // 1234 CUTSCENESPLITUP1
+    L"Um caranguejo espacial rob\u00F3tico gigante.", // 1235 CUTSCENESPLITUP2
+    L"E a seguir? Uma lagosta espacial rob\u00F3tica gigante?", // 1236 CUTSCENESPLITUP3
+    L"Com manteiga de alho...", // 1237 CUTSCENESPLITUP4
+    L"Boa pontaria!", // 1238 CUTSCENESPLITUP5
+    L"Aquele caranguejo nunca mais vai beliscar ningu\u00E9m.", // 1239 CUTSCENESPLITUP6
+    L"Onde est\u00E1 o canh\u00E3o?", // 1240 CUTSCENESPLITUP7
+    L"Desapareceu. Os perus separaram-se e seguiram duas rotas.", // 1241 CUTSCENESPLITUP8
+    L"Uma delas \u00E9 um engodo.", // 1242 CUTSCENESPLITUP9
+    L"N\u00E3o sabemos qual, por isso tamb\u00E9m temos de nos separar.", // 1243 CUTSCENESPLITUP10
+    L"Eu fico com a rota norte.", // 1244 CUTSCENESPLITUP11
+    L"Tu ficas com a rota sul.", // 1245 CUTSCENESPLITUP12
+    L"Mant\u00E9m-te alerta.", // 1246 CUTSCENESPLITUP13
+    L"E se encontrares o canh\u00E3o, n\u00E3o o enfrentes a solo!", // 1247 CUTSCENESPLITUP14
+    L"Quem, eu?", // 1248 CUTSCENESPLITUP15
+    L"Zuz! Alguma sorte na tua rota?", // 1249 CUTSCENEHENSOLOLEAVES1
+    L"Nada al\u00E9m de penas.", // 1250 CUTSCENEHENSOLOLEAVES2
+    L"A rota norte era o engodo.", // 1251 CUTSCENEHENSOLOLEAVES3
+    L"Ent\u00E3o o canh\u00E3o veio pelo meu lado.", // 1252 CUTSCENEHENSOLOLEAVES4
+    L"Afastei a nave M\u00E3e-Galinha, mas o canh\u00E3o escapou.", // 1253 CUTSCENEHENSOLOLEAVES5
+    L"Outra vez.", // 1254 CUTSCENEHENSOLOLEAVES6
+    L"Eu sei. As minhas fontes dizem que vai a caminho do n\u00FAcleo gal\u00E1ctico.", // 1255 CUTSCENEHENSOLOLEAVES7
+    L"H\u00E1 l\u00E1 uma cidade. Uma grande.", // 1256 CUTSCENEHENSOLOLEAVES8
+    L"Como \u00E9 que chego l\u00E1?", // 1257 CUTSCENEHENSOLOLEAVES9
+    L"F\u00E1cil. Segue as minhas indica\u00E7\u00F5es.", // 1258 CUTSCENEHENSOLOLEAVES10
+    L"Ouve com aten\u00E7\u00E3o, s\u00F3 vou dizer isto uma vez.", // 1259 CUTSCENEHENSOLOLEAVES11
+    L"A postos?", // 1260 CUTSCENEHENSOLOLEAVES12
+    L"Tens mesmo a certeza de que est\u00E1s a postos?", // 1261 CUTSCENEHENSOLOLEAVES13
+    L"N\u00E3o est\u00E1s a tomar notas, pois n\u00E3o?", // 1262 CUTSCENEHENSOLOLEAVES14
+    L"A postos!", // 1263 CUTSCENEHENSOLOLEAVES15
+    L"Passa o terceiro pulsar pela esquerda,", // 1264 CUTSCENEHENSOLOLEAVES16
+    L"apanha o segundo buraco de verme depois do cometa,", // 1265 CUTSCENEHENSOLOLEAVES17
+    L"segue em frente na nebulosa roxa,", // 1266 CUTSCENEHENSOLOLEAVES18
+    L"\u00E0 esquerda na cintura de asteroides,", // 1267 CUTSCENEHENSOLOLEAVES19
+    L"\u00E0 direita na gigante vermelha,", // 1268 CUTSCENEHENSOLOLEAVES20
+    L"\u00E0 esquerda nas luas g\u00E9meas,", // 1269 CUTSCENEHENSOLOLEAVES21
+    L"atravessa a nuvem de poeira,", // 1270 CUTSCENEHENSOLOLEAVES22
+    L"para cima no quasar,", // 1271 CUTSCENEHENSOLOLEAVES23
+    L"para baixo, depois \u00E0 esquerda,", // 1272 CUTSCENEHENSOLOLEAVES24
+    L"direita,", // 1273 CUTSCENEHENSOLOLEAVES25
+    L"esquerda,", // 1274 CUTSCENEHENSOLOLEAVES26
+    L"cima,", // 1275 CUTSCENEHENSOLOLEAVES27
+    L"cima,", // 1276 CUTSCENEHENSOLOLEAVES28
+    L"baixo,", // 1277 CUTSCENEHENSOLOLEAVES29
+    L"esquerda,", // 1278 CUTSCENEHENSOLOLEAVES30
+    L"direita,", // 1279 CUTSCENEHENSOLOLEAVES31
+    L"esquerda,", // 1280 CUTSCENEHENSOLOLEAVES32
+    L"esquerda,", // 1281 CUTSCENEHENSOLOLEAVES33
+    L"baixo,", // 1282 CUTSCENEHENSOLOLEAVES34
+    L"direita,", // 1283 CUTSCENEHENSOLOLEAVES35
+    L"cima,", // 1284 CUTSCENEHENSOLOLEAVES36
+    L"esquerda,", // 1285 CUTSCENEHENSOLOLEAVES37
+    L"direita,", // 1286 CUTSCENEHENSOLOLEAVES38
+    L"baixo!", // 1287 CUTSCENEHENSOLOLEAVES39
+    L"E pronto: o n\u00FAcleo gal\u00E1ctico. Simples!", // 1288 CUTSCENEHENSOLOLEAVES40
+    L"Ah, e cuidado com o buraco negro. Fica mesmo ao lado da cidade.", // 1289 CUTSCENEHENSOLOLEAVES41
+    L"Percebeste tudo?", // 1290 CUTSCENEHENSOLOLEAVES42
+    L"H\u00E3... claro.", // 1291 CUTSCENEHENSOLOLEAVES43
+    L"\u00D3timo!", // 1292 CUTSCENEHENSOLOLEAVES44
+    L"Ent\u00E3o vou andando.", // 1293 CUTSCENEHENSOLOLEAVES45
+    L"Espera!", // 1294 CUTSCENEHENSOLOLEAVES46
+    L"Era \u00E0 esquerda no quasar?", // 1295 CUTSCENEHENSOLOLEAVES47
+    L"Desculpa, tenho os meus pr\u00F3prios neg\u00F3cios.", // 1296 CUTSCENEHENSOLOLEAVES48
+    L"O trabalho de um contrabandista nunca acaba.", // 1297 CUTSCENEHENSOLOLEAVES49
+    L"Boa sorte, terrestre!", // 1298 CUTSCENEHENSOLOLEAVES50
+    L"Esquerda... direita... cima...", // 1299 CUTSCENEHENSOLOLEAVES51
+    L"Vou simplesmente seguir os perus.", // 1300 CUTSCENEHENSOLOLEAVES52
+    L"Aquilo \u00E9... o que eu penso que \u00E9?", // 1301 CUTSCENESPACEBURGER1
+    L"Uma hamburgueria, aqui no meio do nada!", // 1302 CUTSCENESPACEBURGER2
+    L"Finalmente, comida a s\u00E9rio!", // 1303 CUTSCENESPACEBURGER3
+    L"Ol\u00E1! Posso anotar o seu pedido?", // 1304 CUTSCENESPACEBURGER4
+    L"Tudo. Quero tudo.", // 1305 CUTSCENESPACEBURGER5
+    L"Lamentamos, mas esgot\u00E1mos tudo.", // 1306 CUTSCENESPACEBURGER6
+    L"Os nossos droides de entrega abastecem primeiro a frota dos perus.", // 1307 CUTSCENESPACEBURGER7
+    L"Voc\u00EAs d\u00E3o de comer aos perus?!", // 1308 CUTSCENESPACEBURGER8
+    L"S\u00E3o os nossos melhores clientes. Encomendam aos milh\u00F5es.", // 1309 CUTSCENESPACEBURGER9
+    L"Traidores! Nunca mais como aqui!", // 1310 CUTSCENESPACEBURGER10
+    L"Tenha um bom dia!", // 1311 CUTSCENESPACEBURGER11
+    L"...a n\u00E3o ser que recebam mais batatas fritas.", // 1312 CUTSCENESPACEBURGER12
+    L"Uau.", // 1313 CUTSCENEEGGCITY1
+    L"Olha-me o tamanho daquilo!", // 1314 CUTSCENEEGGCITY2
+    L"Uma cidade inteira feita de ovos!", // 1315 CUTSCENEEGGCITY3
+    L"Esta \u00E9 a Cidade dos Ovos.", // 1316 CUTSCENEEGGCITY4
+    L"Aposto que o canh\u00E3o est\u00E1 escondido algures ali dentro.", // 1317 CUTSCENEEGGCITY5
+    L"Hora de partir umas cascas.", // 1318 CUTSCENEEGGCITY6
+    L"Cidade dos Ovos: lar de mil milh\u00F5es de perus.", // 1319 CUTSCENEEGGCITY7
+    L"E todos eles te viram.", // 1320 CUTSCENEEGGCITY8
+    L"A\u00ED v\u00EAm eles!", // 1321 CUTSCENEEGGCITY9
+    L"E l\u00E1 se foi a Cidade dos Ovos.", // 1322 CUTSCENEENTERBLACKHOLE1
+    L"Nada mau para um dia de trabalho.", // 1323 CUTSCENEENTERBLACKHOLE2
+    L"Mas o canh\u00E3o n\u00E3o estava l\u00E1.", // 1324 CUTSCENEENTERBLACKHOLE3
+    L"J\u00E1 se tinha escapulido para dentro do buraco negro.", // 1325 CUTSCENEENTERBLACKHOLE4
+    L"Claro que sim.", // 1326 CUTSCENEENTERBLACKHOLE5
+    L"Ol\u00E1, her\u00F3i!", // 1327 CUTSCENEENTERBLACKHOLE6
+    L"Ouvi um grande estrondo e lembrei-me de ti.", // 1328 CUTSCENEENTERBLACKHOLE7
+    L"Zuz! O canh\u00E3o entrou no buraco negro. Vou atr\u00E1s dele.", // 1329 CUTSCENEENTERBLACKHOLE8
+    L"Vens comigo?", // 1330 CUTSCENEENTERBLACKHOLE9
+    L"Para ali? Nem pensar.", // 1331 CUTSCENEENTERBLACKHOLE10
+    L"Medricas!", // 1332 CUTSCENEENTERBLACKHOLE11
+    L"Prefiro chamar-lhe \u00ABprud\u00EAncia\u00BB.", // 1333 CUTSCENEENTERBLACKHOLE12
+    L"Afinal, onde \u00E9 que aquilo vai dar?", // 1334 CUTSCENEENTERBLACKHOLE13
+    L"Ningu\u00E9m sabe. Nunca ningu\u00E9m voltou para contar.", // 1335 CUTSCENEENTERBLACKHOLE14
+    L"Bem, quase ningu\u00E9m.", // 1336 CUTSCENEENTERBLACKHOLE15
+    L"Que reconfortante.", // 1337 CUTSCENEENTERBLACKHOLE16
+    L"Eh l\u00E1!", // 1338 CUTSCENEENTERBLACKHOLE17
+    L"Est\u00E1 a puxar-me!", // 1339 CUTSCENEENTERBLACKHOLE18
+    L"Zuz, se eu n\u00E3o voltar, diz-lhes para guardarem o meu pedido quentinho!", // 1340 CUTSCENEENTERBLACKHOLE19
+    L"Assim farei!", // 1341 CUTSCENEENTERBLACKHOLE20
+    L"Segura-te bem!", // 1342 CUTSCENEENTERBLACKHOLE21
+    L"Mant\u00E9m o nariz apontado ao centro", // 1343 CUTSCENEENTERBLACKHOLE22
+    L"e n\u00E3o toques em nada!", // 1344 CUTSCENEENTERBLACKHOLE23
+    L"O buraco cospe-te onde lhe apetecer: aqui ao lado ou no outro extremo do universo. Ningu\u00E9m sabe.", // 1345 CUTSCENEENTERBLACKHOLE24
+    L"\u00D3timo. Simplesmente \u00F3timo.", // 1346 CUTSCENEENTERBLACKHOLE25
+    L"Boa sorte!", // 1347 CUTSCENEENTERBLACKHOLE26
+    L"Vamos a isto!", // 1348 CUTSCENEENTERBLACKHOLE27
+    L"Adeus!", // 1349 CUTSCENEENTERBLACKHOLE28
+    L"Ai... a minha cabe\u00E7a.", // 1350 CUTSCENEEXITBLACKHOLE1
+    L"Onde estou?", // 1351 CUTSCENEEXITBLACKHOLE2
+    L"Estrelas verdes?", // 1352 CUTSCENEEXITBLACKHOLE3
+    L"Isto n\u00E3o se v\u00EA todos os dias.", // 1353 CUTSCENEEXITBLACKHOLE4
+    L"Ol\u00E1? Est\u00E1 a\u00ED algu\u00E9m?", // 1354 CUTSCENEEXITBLACKHOLE5
+    L"Um sat\u00E9lite antigo passa \u00E0 deriva...", // 1355 CUTSCENEEXITBLACKHOLE6
+    L"...ainda \u00E0 espera de que algu\u00E9m responda ao seu chamamento.", // 1356 CUTSCENEEXITBLACKHOLE7
+    L"Fim do jogo, invasores!", // 1357 CUTSCENEINVADEREND1
+    L"Em frente, atrav\u00E9s do portal!", // 1358 CUTSCENEINVADEREND2
+    L"Outro portal, outra confus\u00E3o.", // 1359 CUTSCENESUPERNOVA1
+    L"O que foi aquilo?", // 1360 CUTSCENESUPERNOVA2
+    L"Aviso: esta estrela \u00E9 inst\u00E1vel.", // 1361 CUTSCENESUPERNOVA3
+    L"Est\u00E1 prestes a tornar-se uma supernova.", // 1362 CUTSCENESUPERNOVA4
+    L"Qu\u00E3o prestes \u00E9 \u00ABprestes\u00BB?", // 1363 CUTSCENESUPERNOVA5
+    L"Posso ao menos acabar a minha sandu\u00EDche?", // 1364 CUTSCENESUPERNOVA6
+    L"A calcular...", // 1365 CUTSCENESUPERNOVA7
+    L"Ainda a calcular...", // 1366 CUTSCENESUPERNOVA8
+    L"Quase l\u00E1...", // 1367 CUTSCENESUPERNOVA9
+    L"Hoje, se faz favor!", // 1368 CUTSCENESUPERNOVA10
+    L"Esquece a estrela. Onde est\u00E1 o canh\u00E3o de ovos?", // 1369 CUTSCENESUPERNOVA11
+    L"Computador, encontra-me esse canh\u00E3o!", // 1370 CUTSCENESUPERNOVA12
+    L"O canh\u00E3o de ovos saiu deste sistema.", // 1371 CUTSCENESUPERNOVA13
+    L"Foi visto pela \u00FAltima vez a entrar no buraco negro para l\u00E1 da estrela.", // 1372 CUTSCENESUPERNOVA14
+    L"A\u00E7\u00E3o recomendada: segui-lo.", // 1373 CUTSCENESUPERNOVA15
+    L"Segunda a\u00E7\u00E3o recomendada: despachar.", // 1374 CUTSCENESUPERNOVA16
+    L"A estrela est\u00E1 prestes a explodir.", // 1375 CUTSCENESUPERNOVA17
+    L"Agora \u00E9 que me dizes?!", // 1376 CUTSCENESUPERNOVA18
+    L"C\u00E1lculo conclu\u00EDdo.", // 1377 CUTSCENESUPERNOVA19
+    L"Tempo at\u00E9 \u00E0 supernova: dez segundos.", // 1378 CUTSCENESUPERNOVA20
+    L"Dez... nove... oito...", // 1379 CUTSCENESUPERNOVA21
+    L"...cinco... quatro...", // 1380 CUTSCENESUPERNOVA22
+    L"...tr\u00EAs... dois...", // 1381 CUTSCENESUPERNOVA23
+    L"...um.", // 1382 CUTSCENESUPERNOVA24
+    L"A todo o g\u00E1s!", // 1383 CUTSCENESUPERNOVAEND1
+    L"Uau, que viagem!", // 1384 CUTSCENERETURNTOCHICKENGALAXY1
+    L"Espera... eu conhe\u00E7o este s\u00EDtio.", // 1385 CUTSCENERETURNTOCHICKENGALAXY2
+    L"Voltei \u00E0 gal\u00E1xia dos perus!", // 1386 CUTSCENERETURNTOCHICKENGALAXY3
+    L"Computador, onde est\u00E1 o canh\u00E3o de ovos?", // 1387 CUTSCENERETURNTOCHICKENGALAXY4
+    L"A analisar...", // 1388 CUTSCENERETURNTOCHICKENGALAXY5
+    L"O canh\u00E3o de ovos n\u00E3o est\u00E1 nesta gal\u00E1xia.", // 1389 CUTSCENERETURNTOCHICKENGALAXY6
+    L"Mas est\u00E3o v\u00E1rios milhares de perus furiosos.", // 1390 CUTSCENERETURNTOCHICKENGALAXY7
+    L"Est\u00E3o a subir do planeta por baixo de ti. Mesmo por baixo de ti.", // 1391 CUTSCENERETURNTOCHICKENGALAXY8
+    L"C\u00E1 vamos n\u00F3s outra vez!", // 1392 CUTSCENERETURNTOCHICKENGALAXY9
+    L"O rasto de migalhas leva a um s\u00EDtio inesperado...", // 1393 CUTSCENEBURGERHQ1INTRO
+    L"Para dentro do portal!", // 1394 CUTSCENEBURGERHQ2INTRO
+    L"Uau. Olha para estes hamb\u00FArgueres todos!", // 1395 CUTSCENEBURGERHQ1
+    L"Estou a sonhar?", // 1396 CUTSCENEBURGERHQ2
+    L"Isto deve ser a sede da cadeia de hamb\u00FArgueres.", // 1397 CUTSCENEBURGERHQ3
+    L"Boas-vindas \u00E0 Sede dos Hamb\u00FArgueres, onde cada refei\u00E7\u00E3o \u00E9 de outro mundo!", // 1398 CUTSCENEBURGERHQ4
+    L"Alimentamos com orgulho perus, peruzinhos e her\u00F3is em mais de 700 gal\u00E1xias!", // 1399 CUTSCENEBURGERHQ5
+    L"Experimente o novo Menu Canh\u00E3o de Ovos. \u00C9 uma bomba!", // 1400 CUTSCENEBURGERHQ6
+    L"Menu Canh\u00E3o de Ovos?!", // 1401 CUTSCENEBURGERHQ7
+    L"Ent\u00E3o s\u00E3o voc\u00EAs que andam a dar de comer aos perus!", // 1402 CUTSCENEBURGERHQ8
+    L"E aquele canh\u00E3o... tamb\u00E9m foram voc\u00EAs que o constru\u00EDram para eles?", // 1403 CUTSCENEBURGERHQ9
+    L"Como os vossos hamb\u00FArgueres h\u00E1 anos, e \u00E9 assim que me agradecem?", // 1404 CUTSCENEBURGERHQ10
+    L"Respondam!", // 1405 CUTSCENEBURGERHQ11
+    L"Obrigado pelo seu pedido.", // 1406 CUTSCENEBURGERHQ12
+    L"A sua chamada \u00E9 importante para n\u00F3s. Por favor, aguarde.", // 1407 CUTSCENEBURGERHQ13
+    L"Sabia? Nove em cada dez perus preferem as nossas batatas fritas.", // 1408 CUTSCENEBURGERHQ14
+    L"Inacredit\u00E1vel.", // 1409 CUTSCENEBURGERHQ15
+    L"Aten\u00E7\u00E3o: um droide de entrega vai a caminho.", // 1410 CUTSCENEBURGERHQ16
+    L"Especial do dia: tudo, entregue no canh\u00E3o de ovos.", // 1411 CUTSCENEBURGERHQ17
+    L"O canh\u00E3o de ovos segue agora a caminho da Via L\u00E1ctea.", // 1412 CUTSCENEBURGERHQ18
+    L"Por favor, fique onde est\u00E1 at\u00E9 o nosso droide chegar.", // 1413 CUTSCENEBURGERHQ19
+    L"Tenha um bom dia!", // 1414 CUTSCENEBURGERHQ20
+    L"Entrega conclu\u00EDda. Volte sempre!", // 1415 CUTSCENEBURGERHQ21
+    L"Este portal leva a casa. Aguenta, Terra!", // 1416 CUTSCENEMILKYWAYINTRO1
+    L"A Via L\u00E1ctea! Estou em casa!", // 1417 CUTSCENEMILKYWAY1
+    L"Bem... quase em casa.", // 1418 CUTSCENEMILKYWAY2
+    L"Boas-vindas \u00E0 Via L\u00E1ctea.", // 1419 CUTSCENEMILKYWAY3
+    L"Quatrocentos mil milh\u00F5es de estrelas, e uma delas \u00E9 a tua.", // 1420 CUTSCENEMILKYWAY4
+    L"O canh\u00E3o de ovos passou por aqui h\u00E1 dois dias.", // 1421 CUTSCENEMILKYWAY5
+    L"Vai a caminho do Sistema Solar.", // 1422 CUTSCENEMILKYWAY6
+    L"N\u00E3o enquanto eu estiver de servi\u00E7o!", // 1423 CUTSCENEMILKYWAY7
+    L"Iupi!", // 1424 CUTSCENEMILKYWAY8
+    L"Pronto. Para que lado fica o Sistema Solar?", // 1425 CUTSCENEMILKYWAY9
+    L"\u00C9 uma gal\u00E1xia grande...", // 1426 CUTSCENEMILKYWAY10
+    L"Esquerda? Direita?", // 1427 CUTSCENEMILKYWAY11
+    L"Devia mesmo ter comprado um mapa.", // 1428 CUTSCENEMILKYWAY12
+    L"O Sol! Finalmente em casa!", // 1429 CUTSCENESOLARSYSTEM1
+    L"E nem sinal do canh\u00E3o. Ufa.", // 1430 CUTSCENESOLARSYSTEM2
+    L"Aviso: canh\u00E3o de ovos a aproximar-se!", // 1431 CUTSCENESOLARSYSTEM3
+    L"Ah, n\u00E3o pode ser!", // 1432 CUTSCENESOLARSYSTEM4
+    L"Ouve bem, meu fazedor de omeletes gigante! Para j\u00E1 a\u00ED, ou fa\u00E7o de ti sucata mexida!", // 1433 CUTSCENESOLARSYSTEM5
+    L"O canh\u00E3o de ovos n\u00E3o para.", // 1434 CUTSCENESOLARSYSTEM6
+    L"Aponta \u00E0 Terra.", // 1435 CUTSCENESOLARSYSTEM7
+    L"Pronto. Plano B!", // 1436 CUTSCENESOLARSYSTEM8
+    L"Come\u00E7a a batalha final pela Terra!", // 1437 CUTSCENESOLARSYSTEM9
+    L"Oh-oh. Vai rebentar!", // 1438 CUTSCENEWIN1X1
+    L"Sim! Consegui!", // 1439 CUTSCENEWIN1X2
+    L"A Terra est\u00E1 salva!", // 1440 CUTSCENEWIN1X3
+    L"Parab\u00E9ns, her\u00F3i!", // 1441 CUTSCENEWIN2X1
+    L"O canh\u00E3o de ovos j\u00E1 era.", // 1442 CUTSCENEWIN2X2
+    L"E nem uma \u00FAnica hamburgueria sofreu danos.", // 1443 CUTSCENEWIN2X3
+    L"Os perus fugiram de volta para a sua gal\u00E1xia.", // 1444 CUTSCENEWIN2X4
+    L"\u00C9 melhor ficarem por l\u00E1.", // 1445 CUTSCENEWIN2X5
+    L"A cadeia de hamb\u00FArgueres prometeu deixar de os alimentar.", // 1446 CUTSCENEWIN2X6
+    L"O planeta inteiro vai dar um banquete em tua honra!", // 1447 CUTSCENEWIN2X7
+    L"Ei, aonde vais?", // 1448 CUTSCENEWIN2X8
+    L"Tenho um assunto por acabar.", // 1449 CUTSCENEWIN2X9
+    L"Mas est\u00E3o todos \u00E0 espera para te agradecer!", // 1450 CUTSCENEWIN2X10
+    L"Diz-lhes que tenho mais que fazer.", // 1451 CUTSCENEWIN2X11
+    L"Tenho um pedido para levantar.", // 1452 CUTSCENEWIN2X12
+    L"Lembras-te? A maior refei\u00E7\u00E3o da minha vida?", // 1453 CUTSCENEWIN2X13
+    L"J\u00E1 deve estar pronta.", // 1454 CUTSCENEWIN2X14
+    L"H\u00E1 her\u00F3is que nunca mudam.", // 1455 CUTSCENEWIN2X15
+    L"Ah, c\u00E1 estamos.", // 1456 CUTSCENEWIN2X16
+    L"Ol\u00E1 outra vez! Desculpem o atraso.", // 1457 CUTSCENEWIN2X17
+    L"Queria acrescentar umas coisas ao meu pedido...", // 1458 CUTSCENEWIN2X18
+    L"E assim a Terra foi salva mais uma vez.", // 1459 CUTSCENEWIN2X19
+    L"E o nosso her\u00F3i? Continua a pedir.", // 1460 CUTSCENEWIN2X20
+    L"Bom apetite, her\u00F3i!", // 1461 CUTSCENEWIN2X21
+    L"Cap\u00EDtulo %d", // 1462 CHAPTERX
+    L"Vaga %d", // 1463 WAVEX
+    L"Mostra-lhes quem manda!", // 1464 WAVEBOSSSUPERCHICKA
+    L"Caranguejo Espacial Rob\u00F3tico Gigante", // 1465 WAVEBOSSCRABA
+    L"Confronto com o Canh\u00E3o de Ovos", // 1466 WAVEBOSSMOTHERHEN4
+    L"O Canh\u00E3o de Ovos consegue escapar...", // 1467 WAVEBOSSMOTHERHEN4REVISION1
+    L"\u00C9 a nave M\u00E3e-Galinha!", // 1468 WAVEBOSSMOTHERHEN4REVISION2
+    L"Duas Vezes Infinito", // 1469 WAVEBOSSINFINICHICK
+    L"O Ataque do Caranguejo Gigante", // 1470 WAVEBOSSCRABB
+    L"Cidade dos Ovos Planet\u00E1ria", // 1471 WAVEBOSSEGGCITY
+    L"A Nave-M\u00E3e Alien\u00EDgena", // 1472 WAVEBOSSINVADER
+    L"Dispara contra o N\u00FAcleo!", // 1473 WAVEBOSSAPPLECORE
+    L"O Chef de Ferro", // 1474 WAVEBOSSCHEF
+    L"O Rei dos Caranguejos", // 1475 WAVEBOSSCRABC
+    L"Multiplica\u00E7\u00E3o de Perus", // 1476 WAVEBOSSMULTIPLICITY
+    L"Confronto com o Canh\u00E3o de Ovos", // 1477 WAVEBOSSEGGCANNON
+    L"Banho de Espuma", // 1478 WAVEBUBBLEBATH
+    L"Chuva de Balas", // 1479 WAVEBULLETSPRAY
+    L"Barreiras ao Sucesso", // 1480 WAVEBARRIERINTRODUCTION
+    L"An\u00E9is de Perus", // 1481 WAVECHICKENRINGS
+    L"Peruzinhos e Perus", // 1482 WAVECHICKENSNCHICKS
+    L"Espet\u00E1culo A\u00E9reo de Perus", // 1483 WAVECIRCUS
+    L"Quadrilha", // 1484 WAVECLASSIC2X2A
+    L"Quadrilha Extrema", // 1485 WAVECLASSIC2X2B
+    L"Quadrilha Extrema Suprema", // 1486 WAVECLASSIC2X2C
+    L"Aviso:", // 1487 WAVECLASSICATTACK1
+    L"Forma\u00E7\u00F5es de Ataque", // 1488 WAVECLASSICATTACK2
+    L"Cuidado com os perus em voo picado!", // 1489 WAVECLASSICATTACK3
+    L"Aproxima\u00E7\u00E3o pela Rotunda", // 1490 WAVECLASSICCIRCULAR
+    L"Looping de Peruzinhos", // 1491 WAVECLASSICCOMB
+    L"A Nova Gera\u00E7\u00E3o", // 1492 WAVECLASSICFLAG
+    L"Perus Entrela\u00E7ados", // 1493 WAVECLASSICINTERLEAVED
+    L"Os Substitutos", // 1494 WAVECLASSICSWOOP
+    L"O Aban\u00E3o Glu-Glu", // 1495 WAVECLASSICWOBBLE
+    L"Ciclone de Ovos", // 1496 WAVECYCLONE
+    L"O Elo Mais Fraco", // 1497 WAVEDESCENDINGBARRIERS
+    L"No Meio do Fogo Cruzado", // 1498 WAVEDESCENDINGFENCEPAIRS
+    L"Patrulha de Droides de Seguran\u00E7a", // 1499 WAVEDROIDATTACK1
+    L"Cuidado com as costas!", // 1500 WAVEDROIDATTACK2
+    L"Droides de Abastecimento", // 1501 WAVEDROIDHORIZONTAL
+    L"Interce\u00E7\u00E3o de Entregas", // 1502 WAVEDROIDSPATH
+    L"Cerco de Droides", // 1503 WAVEDROIDSURROUND
+    L"Autoestrada de Droides", // 1504 WAVEDROIDROWS
+    L"A Incubadora", // 1505 WAVEEGGSHELLINTRODUCTION
+    L"Campos de Cascas de Ovo", // 1506 WAVEEGGSHELLS
+    L"Interce\u00E7\u00E3o de Perus", // 1507 WAVEENEMYCROSSING
+    L"Amea\u00E7a detetada:", // 1508 WAVEFEATHERBELT1
+    L"Penas Flutuantes", // 1509 WAVEFEATHERBELT2
+    L"Manobra evasiva!", // 1510 WAVEFEATHERBELT3
+    L"Guerra de Almofadas!", // 1511 WAVEFEATHERBELT2B
+    L"Penas, Penas por Todo o Lado", // 1512 WAVEFEATHERBELT2C
+    L"Emboscada de Perus", // 1513 WAVEFEATHERAMBUSH2
+    L"A\u00ED v\u00EAm eles!", // 1514 WAVEFEATHERAMBUSH3
+    L"Proibido Passar", // 1515 WAVEFENCEBARRIER
+    L"Descida Eletrizante", // 1516 WAVEFENCEGRID
+    L"Fortifica\u00E7\u00E3o de Perus", // 1517 WAVEFORTIFICATION1
+    L"N\u00E3o deixes o melhor para o fim!", // 1518 WAVEFORTIFICATION2
+    L"Avaria no Girosc\u00F3pio", // 1519 WAVEGYROSCOPEMALFUNCTION
+    L"Invasores Retro", // 1520 WAVEINVADERS
+    L"Aten\u00E7\u00E3o:", // 1521 WAVEINVADERCROSSING1
+    L"Passagem de Invasores", // 1522 WAVEINVADERCROSSING2
+    L"Olha para os dois lados!", // 1523 WAVEINVADERCROSSING3
+    L"Voo Rasante de Invasores", // 1524 WAVEINVADERFLYBY2
+    L"Looping de Principiante", // 1525 WAVEINVADERFLYBY3A
+    L"Looping Interm\u00E9dio", // 1526 WAVEINVADERFLYBY3B
+    L"Looping Avan\u00E7ado", // 1527 WAVEINVADERFLYBY3C
+    L"Ataque em Todas as Dire\u00E7\u00F5es", // 1528 WAVEONSLAUGHT360A
+    L"A executar manobras evasivas!", // 1529 WAVEONSLAUGHT360B
+    L"Coordena\u00E7\u00E3o Deslumbrante", // 1530 WAVEOVERLAPPINGSQUARES
+    L"Novelo de Peruzinhos", // 1531 WAVERECURSIVEBALL
+    L"Fractais de Perus", // 1532 WAVERECURSIVESQUARE
+    L"Bola Rolante de Peruzinhos", // 1533 WAVEROLLINGBALL
+    L"Roleta de Perus", // 1534 WAVEROULETTE
+    L"Objeto em aproxima\u00E7\u00E3o:", // 1535 WAVESAFEBOX1
+    L"Contentor Alien\u00EDgena", // 1536 WAVESAFEBOX2
+    L"Setor Danificado", // 1537 WAVESECTOR
+    L"Dispara e Foge", // 1538 WAVESHOOTANDSCOOT
+    L"Espiral da Perdi\u00E7\u00E3o", // 1539 WAVESPIRAL
+    L"A chegar:", // 1540 WAVESUPERNOVA1
+    L"Destro\u00E7os da Supernova", // 1541 WAVESUPERNOVA2
+    L"Abre caminho!", // 1542 WAVESUPERNOVA3A
+    L"Mais depressa! Mais depressa!", // 1543 WAVESUPERNOVA3B
+    L"Est\u00E1s quase no n\u00FAcleo!", // 1544 WAVESUPERNOVA3C
+    L"Supernova... n\u00E3o, espera!", // 1545 WAVESUPERNOVASAFEBOX2
+    L"\u00C9 um contentor alien\u00EDgena?!", // 1546 WAVESUPERNOVASAFEBOX3
+    L"Entre Cercas", // 1547 WAVESURROUNDFENCES
+    L"Que Comecem os Jogos!", // 1548 WAVESURROUNDFOOTBALL
+    L"Metamorfos", // 1549 WAVESURROUNDMORPH
+    L"Ataque Surpresa!", // 1550 WAVESWEEP1
+    L"Picada Varredora", // 1551 WAVESWEEP2
+    L"A Nadar no Espa\u00E7o", // 1552 WAVESWIMMING
+    L"Circo de Tr\u00EAs Pistas", // 1553 WAVETHREERINGCIRCUS
+    L"Avan\u00E7os Tecnol\u00F3gicos", // 1554 WAVEUFOINTRODUCTION
+    L"M\u00E1quina de Venda de Perus", // 1555 WAVEVENDINGMACHINE
+    L"Fila de Inimigos", // 1556 WAVEVENDINGROWS
+    L"Extraordin\u00E1rio!", // 1557 WAVEOUTSTANDING
+    L"Sistema Limpo!", // 1558 WAVESYSTEMCLEAR
+    L"Prepara-te para o warp!", // 1559 WAVESYSTEMCLEARB
+    L"Espetacularmente Brilhante!", // 1560 WAVEEXCELLENT
+    L"Fim do Jogo!", // 1561 GAMEOVER
+    L"Que voem as penas!", // 1562 BUBBLEFEATHERSFLY
+    L"Heh... Engole \u001E{ffff00}esta\u001E{000001}, glu-glu!", // 1563 BUBBLEEASY
+    L"Glup!", // 1564 BUBBLEGULP
+    L"Ah! Quem \u00E9 a esp\u00E9cie dominante agora?", // 1565 BUBBLEDOMINANTSPECIES
+    L"Tiro ao alvo!", // 1566 BUBBLETARGETPRACTICE
+    L"Ah! Prepara-te para morrer!", // 1567 BUBBLEEGGCANNONA
+    L"Finalmente! Agora apanhei-te, minha zarabatana gigante!", // 1568 BUBBLEEGGCANNONB
+    L"Ei! Volta aqui!", // 1569 BUBBLECOMEBACK
+    L"Funciona, sucata in\u00FAtil comprada por cat\u00E1logo!", // 1570 BUBBLEGYROSCOPEMALFUNCTION
+    L"Est\u00E3o por todo o lado!", // 1571 BUBBLEONSLAUGHT360
+    L"\u00C9 como tirar um doce a uma crian\u00E7a!", // 1572 BUBBLECANDY
+    L"\u001E{ffff00}Argh!\u001E{000001} O que \u00E9 aquilo?", // 1573 BUBBLECRABA
+    L"Voltamos a encontrar-nos, caranguejo!", // 1574 BUBBLECRABB
+    L"Aquela coisa anda a seguir-me?", // 1575 BUBBLECRABC
+    L"\u00C9 incr\u00EDvel o que se encontra a flutuar no espa\u00E7o...", // 1576 BUBBLESAFEBOX
+    L"Aqueles perus est\u00E3o a avan\u00E7ar!", // 1577 BUBBLECHICKENPROGRESS
+    L"Oh-oh!", // 1578 BUBBLEUHOH
+    L"J\u00E1 n\u00E3o era sem tempo! Tenho uma \u001E{ffff00}fome de le\u00E3o\u001E{000001}!", // 1579 BUBBLECHEF
+    L"Ufa! \u001E{ffff00}Isto\u001E{000001} foi dif\u00EDcil!", // 1580 BUBBLEHARD
+    L"Eh l\u00E1, aquilo eram c\u00E1 umas almofadas!", // 1581 BUBBLEPILLOWS
+    L"Estou quase a passar!", // 1582 BUBBLEFEATHEREND
+    L"\u00C9 como regar a relva!", // 1583 BUBBLEWATERINGLAWN
+    L"Fogo!", // 1584 BUBBLESUPERNOVA1
+    L"A\u00ED vem a morte em chamas!", // 1585 BUBBLESUPERNOVA2
+    L"Mant\u00E9m-na est\u00E1vel!", // 1586 BUBBLESUPERNOVA3
+    L"Quase l\u00E1!", // 1587 BUBBLESUPERNOVA4
+    L"Perus \u00E0 frente! \u001E{ffff00}Zuz Uvaz\u001E{000001}, d\u00E1-me cobertura!", // 1588 BUBBLECOVERME
+    L"A procurar etiquetas de destino por \u001E{ffff00}Via L\u00E1ctea\u001E{000001}...", // 1589 BUBBLEGALAXY1
+    L"Deixa ver... Hmm...", // 1590 BUBBLEGALAXY2
+    L"\u00ABCFHQS J2329-0301\u00BB. N\u00E3o...", // 1591 BUBBLEGALAXY3
+    L"\u00ABIC 1101\u00BB. N\u00E3o, essa fica a mais de mil milh\u00F5es de anos-luz...", // 1592 BUBBLEGALAXY4
+    L"\u00ABNGC 2770\u00BB. Dispenso, j\u00E1 tive supernovas que cheguem por hoje...", // 1593 BUBBLEGALAXY5
+    L"\u00ABUDFy-38135539\u00BB... Est\u00E3o a inventar isto?", // 1594 BUBBLEGALAXY6
+    L"\u00ABCentaurus A\u00BB. Est\u00E1 a aquecer...", // 1595 BUBBLEGALAXY7
+    L"\u00ABGal\u00E1xia de Andr\u00F3meda\u00BB. Sim, quase l\u00E1!", // 1596 BUBBLEGALAXY8
+    L"Perdeste todas as tuas vidas.|Prime disparar para continuar a jogar (a tua pontua\u00E7\u00E3o n\u00E3o aumenta).", // 1597 TIPZOMBIE
+    L"Prime \u001E{ffff00}%s\u001E{000001} para conversar com outros jogadores.", // 1598 TIPCHAT
+    L"Usa o rato ou o teclado (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) para voar.", // 1599 TIPFLYAROUND
+    L"Prime \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} para abrir fogo.", // 1600 TIPFIRE
+    L"Dica: Toca no bot\u00E3o de disparo para tiros \u00FAnicos|ou mant\u00E9m-no premido para disparo cont\u00EDnuo.", // 1601 TIPAUTOFIRE
+    L"Dica: Apanha comida para ganhar m\u00EDsseis.|Lan\u00E7a m\u00EDsseis com \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1602 TIPMISSILES
+    L"Dica: Vigia o medidor de calor.|Uma arma sobreaquecida deixa de disparar at\u00E9 arrefecer.", // 1603 TIPHEAT
+    L"Dica: O disparo autom\u00E1tico sobreaquece mais depressa|do que disparar cada tiro \u00E0 m\u00E3o.", // 1604 TIPOVERHEAT
+    L"Dica: Os inimigos grandes t\u00EAm pontos fracos.|Descobre-os e aponta para l\u00E1!", // 1605 TIPWEAKNESS
+    L"Dica: Alguns inimigos nem sentem os m\u00EDsseis.|Guarda-os para as multid\u00F5es.", // 1606 TIPRESISTMISSILES
+    L"Dica: As armas lentas batem com mais for\u00E7a.|Faz cada tiro valer a pena.", // 1607 TIPSLOWFIRE
+    L"Dica: As chaves desbloqueiam extras na tua carreira.|Apanha-as antes que se afastem a flutuar!", // 1608 TIPKEYS
+    L"Dica: Dispara a arma principal e os sat\u00E9lites ao mesmo tempo|para o dobro dos estragos.", // 1609 TIPSIMULTANEOUSFIRE
+    L"Dica: Prime \u001E{ffff00}%s\u001E{000001} para pausar o jogo e abrir o menu do jogo.", // 1610 TIPPAUSE
+    L"Dica: Destr\u00F3i contentores para libertar armas de sat\u00E9lite.", // 1611 TIPSAFEBOX
+    L"Aproxima-te dos sat\u00E9lites para os acoplar \u00E0 tua nave.", // 1612 TIPSATELLITEDOCK
+    L"Dispara os sat\u00E9lites com \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}.", // 1613 TIPSATELLITEFIRE
+    L"Dica: Mant\u00E9m premido \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} para disparar os sat\u00E9lites.", // 1614 TIPSATELLITEFIREREMINDER
+    L"Dica: N\u00E3o pares!|Os destro\u00E7os da supernova nunca deixam de vir.", // 1615 TIPSUPERNOVA1
+    L"Dica: Abre caminho a tiro pelos destro\u00E7os|em vez de te desviares de cada peda\u00E7o.", // 1616 TIPSUPERNOVA2
+    L"Dica: Fica perto do centro do ecr\u00E3|para teres espa\u00E7o para te desviares.", // 1617 TIPSUPERNOVA3
+    L"Dica: Sai do caminho do peru grande|e continua a disparar.", // 1618 TIPSUPERCHICK
+    L"Dica: As pin\u00E7as do caranguejo s\u00E3o blindadas.|Aponta ao corpo!", // 1619 TIPCRAB1
+    L"Dica: Vigia as pin\u00E7as do caranguejo|e sai da frente antes que se fechem.", // 1620 TIPCRAB2
+    L"Dica: Desvia-te dos talheres voadores do chef|e continua a disparar.", // 1621 TIPCHEF1
+    L"Dica: O chef serve os pratos bem quentes.|Mant\u00E9m-te em movimento!", // 1622 TIPCHEF2
+    L"Dica: Abre caminho a tiro pelos an\u00E9is de barreiras|para chegares ao n\u00FAcleo.", // 1623 TIPAPPLECORE
     L"", // 1624 (reserved)
     L"", // 1625 (reserved)
     L"", // 1626 (reserved)
@@ -1641,35 +1641,35 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1634 (reserved)
     L"", // 1635 (reserved)
     L"", // 1636 (reserved)
-    L"Loading...", // 1637 IOS_LOADING
-    L"Cancel", // 1638 IOS_CANCEL
-    L"Privacy policy", // 1639 IOS_PRIVACYPOLICY
-    L"Terms of use", // 1640 IOS_TERMSOFUSE
-    L"Tap here to change players.", // 1641 IOS_CLICKTOCHANGEPLAYERS
-    L"Tap to continue", // 1642 IOS_PRESSXKEYTOCONTINUE
-    L"Tip: Rotate your device sideways", // 1643 IOS_ROTATEDEVICE
-    L"No e-mail account", // 1644 IOS_NOEMAILTITLE
-    L"Please set up an e-mail account on this device first.", // 1645 IOS_NOEMAILTEXT
-    L"No network connection. Please try again later.", // 1646 IOS_NONETWORK
-    L"Tell a friend", // 1647 IOS_TELLAFRIEND
+    L"A carregar...", // 1637 IOS_LOADING
+    L"Cancelar", // 1638 IOS_CANCEL
+    L"Pol\u00EDtica de privacidade", // 1639 IOS_PRIVACYPOLICY
+    L"Termos de utiliza\u00E7\u00E3o", // 1640 IOS_TERMSOFUSE
+    L"Toca aqui para mudar de jogador.", // 1641 IOS_CLICKTOCHANGEPLAYERS
+    L"Toca para continuar", // 1642 IOS_PRESSXKEYTOCONTINUE
+    L"Dica: Roda o dispositivo para a horizontal", // 1643 IOS_ROTATEDEVICE
+    L"Sem conta de e-mail", // 1644 IOS_NOEMAILTITLE
+    L"Configura primeiro uma conta de e-mail neste dispositivo.", // 1645 IOS_NOEMAILTEXT
+    L"Sem liga\u00E7\u00E3o \u00E0 rede. Tenta novamente mais tarde.", // 1646 IOS_NONETWORK
+    L"Contar a um amigo", // 1647 IOS_TELLAFRIEND
     L"Newsletter", // 1648 IOS_NEWSLETTER
-    L"Rate now", // 1649 IOS_RATENOW
-    L"Write a review", // 1650 IOS_REVIEWNOW
-    L"More games", // 1651 IOS_MOREGAMES
-    L"Support", // 1652 IOS_SUPPORT
-    L"Leaderboards", // 1653 IOS_GAMECENTER
-    L"Reset game", // 1654 IOS_RESETGAME
-    L"All your progress will be lost!", // 1655 IOS_PROGRESSLOST
-    L"Sneak peek", // 1656 IOS_SNEAKPEEK
-    L"What's next?", // 1657 IOS_SEQUELBUTTON
-    L"Coming soon:", // 1658 IOS_SEQUELTITLE1
-    L"The next adventure", // 1659 IOS_SEQUELTITLE2
-    L"The turkeys will be back.", // 1660 IOS_SEQUELTEXT1
-    L"And this time they're bringing the gravy.", // 1661 IOS_SEQUELTEXT2
+    L"Avaliar agora", // 1649 IOS_RATENOW
+    L"Escrever uma cr\u00EDtica", // 1650 IOS_REVIEWNOW
+    L"Mais jogos", // 1651 IOS_MOREGAMES
+    L"Suporte", // 1652 IOS_SUPPORT
+    L"Classifica\u00E7\u00F5es", // 1653 IOS_GAMECENTER
+    L"Repor jogo", // 1654 IOS_RESETGAME
+    L"Todo o teu progresso ser\u00E1 perdido!", // 1655 IOS_PROGRESSLOST
+    L"Espreitadela", // 1656 IOS_SNEAKPEEK
+    L"O que vem a seguir?", // 1657 IOS_SEQUELBUTTON
+    L"Brevemente:", // 1658 IOS_SEQUELTITLE1
+    L"A pr\u00F3xima aventura", // 1659 IOS_SEQUELTITLE2
+    L"Os perus v\u00E3o voltar.", // 1660 IOS_SEQUELTEXT1
+    L"E desta vez trazem o molho.", // 1661 IOS_SEQUELTEXT2
     L"", // 1662 (reserved)
     L"", // 1663 (reserved)
-    L"Please wait...", // 1664 IOS_PLEASEWAIT
-    L"Later", // 1665 IOS_LATER
+    L"Aguarda...", // 1664 IOS_PLEASEWAIT
+    L"Mais tarde", // 1665 IOS_LATER
     L"", // 1666 (reserved)
     L"", // 1667 (reserved)
     L"", // 1668 (reserved)
@@ -1678,29 +1678,29 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"", // 1671 (reserved)
     L"", // 1672 (reserved)
     L"", // 1673 (reserved)
-    L"Dragging sensitivity", // 1674 IOS_SENSITIVITY
-    L"Low", // 1675 IOS_ENUMSENSITIVITY0
-    L"Standard", // 1676 IOS_ENUMSENSITIVITY1
-    L"High", // 1677 IOS_ENUMSENSITIVITY2
-    L"Very high", // 1678 IOS_ENUMSENSITIVITY3
-    L"Maximum", // 1679 IOS_ENUMSENSITIVITY4
-    L"Tip: You can change the control method|in the options.", // 1680 CONTROLMETHODCHANGE
-    L"Control method", // 1681 CONTROLMETHOD
-    L"Touch", // 1682 ENUMCONTROLMETHOD0
-    L"Drag", // 1683 ENUMCONTROLMETHOD1
-    L"Your spaceship follows your finger on the screen.", // 1684 ENUMCONTROLMETHOD0DESC
-    L"Your spaceship mimics your dragging motions,|but doesn't follow your finger.", // 1685 ENUMCONTROLMETHOD1DESC
-    L"Firing mode", // 1686 FIRINGMETHOD
-    L"Automatic", // 1687 ENUMFIRINGMETHOD0
-    L"Fire button (left)", // 1688 ENUMFIRINGMETHOD1
-    L"Fire button (right)", // 1689 ENUMFIRINGMETHOD2
-    L"Two fingers", // 1690 ENUMFIRINGMETHOD3
-    L"Touching the screen automatically fires.|Fire faster by tapping manually.", // 1691 ENUMFIRINGMETHOD0DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1692 ENUMFIRINGMETHOD1DESC
-    L"Press the on-screen button to fire.|Fire faster by tapping manually.", // 1693 ENUMFIRINGMETHOD2DESC
-    L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
-    L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
-    L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Sensibilidade ao arrastar", // 1674 IOS_SENSITIVITY
+    L"Baixa", // 1675 IOS_ENUMSENSITIVITY0
+    L"Normal", // 1676 IOS_ENUMSENSITIVITY1
+    L"Alta", // 1677 IOS_ENUMSENSITIVITY2
+    L"Muito alta", // 1678 IOS_ENUMSENSITIVITY3
+    L"M\u00E1xima", // 1679 IOS_ENUMSENSITIVITY4
+    L"Dica: Podes mudar o m\u00E9todo de controlo|nas op\u00E7\u00F5es.", // 1680 CONTROLMETHODCHANGE
+    L"M\u00E9todo de controlo", // 1681 CONTROLMETHOD
+    L"Tocar", // 1682 ENUMCONTROLMETHOD0
+    L"Arrastar", // 1683 ENUMCONTROLMETHOD1
+    L"A tua nave segue o teu dedo no ecr\u00E3.", // 1684 ENUMCONTROLMETHOD0DESC
+    L"A tua nave imita os teus movimentos de arrastar,|mas n\u00E3o segue o teu dedo.", // 1685 ENUMCONTROLMETHOD1DESC
+    L"Modo de disparo", // 1686 FIRINGMETHOD
+    L"Autom\u00E1tico", // 1687 ENUMFIRINGMETHOD0
+    L"Bot\u00E3o \u00E0 esquerda", // 1688 ENUMFIRINGMETHOD1
+    L"Bot\u00E3o \u00E0 direita", // 1689 ENUMFIRINGMETHOD2
+    L"Dois dedos", // 1690 ENUMFIRINGMETHOD3
+    L"Tocar no ecr\u00E3 dispara automaticamente.|Dispara mais depressa tocando repetidamente.", // 1691 ENUMFIRINGMETHOD0DESC
+    L"Prime o bot\u00E3o no ecr\u00E3 para disparar.|Dispara mais depressa tocando repetidamente.", // 1692 ENUMFIRINGMETHOD1DESC
+    L"Prime o bot\u00E3o no ecr\u00E3 para disparar.|Dispara mais depressa tocando repetidamente.", // 1693 ENUMFIRINGMETHOD2DESC
+    L"Toca no ecr\u00E3 com um segundo dedo para disparar.|Dispara mais depressa tocando repetidamente.", // 1694 ENUMFIRINGMETHOD3DESC
+    L"Dica: Apanha comida para ganhar m\u00EDsseis.|Toca no bot\u00E3o de m\u00EDsseis para lan\u00E7ar um.", // 1695 IOS_TIPMISSILES
+    L"Dica: Toca no ecr\u00E3 para tiros \u00FAnicos|ou mant\u00E9m o dedo pousado para disparo cont\u00EDnuo.", // 1696 IOS_TIPAUTOFIRE
 };
 
 } // namespace
