@@ -718,14 +718,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Irgendwo da drau\u00DFen baute jemand f\u00FCr sie", // 711 INTRO52
     L"die gr\u00F6\u00DFte Eierkanone, die das Universum je gesehen hatte.", // 712 INTRO53
     L"Und sie kannten keine Gnade.", // 713 INTRO54
-    L"Planets were pelted with eggs.", // 714 INTRO55
-    L"Picnics were ruined all over the galaxy.", // 715 INTRO56
+    L"Planeten wurden mit Eiern beworfen.", // 714 INTRO55
+    L"\u00DCberall in der Galaxis wurden Picknicks ruiniert.", // 715 INTRO56
     L"Jetzt steht nur noch ein einziges Cockpit zwischen der Erde", // 716 INTRO61
     L"und einem sehr, sehr gro\u00DFen Omelett.", // 717 INTRO62
     L"Anschnallen, Held.", // 718 INTRO63
     L"Das Essen ist serviert.", // 719 INTRO64
-    L"The fate of every dinner table is in your hands.", // 720 INTRO65
-    L"Good luck!", // 721 INTRO71
+    L"Das Schicksal jeder Tafel liegt in deinen H\u00E4nden.", // 720 INTRO65
+    L"Viel Gl\u00FCck!", // 721 INTRO71
     L"Meine Karriere", // 722 MYCAREER
     L"Medaillen", // 723 MEDALS
     L"Karriere-Medaillen", // 724 CAREERMEDALS

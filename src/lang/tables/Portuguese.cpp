@@ -718,14 +718,14 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Algures l\u00E1 fora, algu\u00E9m estava a construir para eles", // 711 INTRO52
     L"o maior canh\u00E3o de ovos que o universo alguma vez viu.", // 712 INTRO53
     L"E n\u00E3o tinham piedade.", // 713 INTRO54
-    L"Planets were pelted with eggs.", // 714 INTRO55
-    L"Picnics were ruined all over the galaxy.", // 715 INTRO56
+    L"Planetas foram bombardeados com ovos.", // 714 INTRO55
+    L"Piqueniques foram arruinados por toda a gal\u00E1xia.", // 715 INTRO56
     L"Agora, s\u00F3 um cockpit se interp\u00F5e entre a Terra", // 716 INTRO61
     L"e uma omelete muito, muito grande.", // 717 INTRO62
     L"Aperta o cinto, her\u00F3i.", // 718 INTRO63
     L"O jantar est\u00E1 servido.", // 719 INTRO64
-    L"The fate of every dinner table is in your hands.", // 720 INTRO65
-    L"Good luck!", // 721 INTRO71
+    L"O destino de cada mesa est\u00E1 nas tuas m\u00E3os.", // 720 INTRO65
+    L"Boa sorte!", // 721 INTRO71
     L"A minha carreira", // 722 MYCAREER
     L"Medalhas", // 723 MEDALS
     L"Medalhas da carreira", // 724 CAREERMEDALS
