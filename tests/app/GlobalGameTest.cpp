@@ -285,6 +285,25 @@ TEST_F(GlobalGameTest, TheMenuSavesEachTimeItIsTheTopAgain)
     EXPECT_FALSE(app.isQuitRequested());
 }
 
+TEST_F(GlobalGameTest, APressOnTheMenusQuitHintAsksLikeEscape)
+{
+    GlobalGame app;
+    app.initPreLoader();
+    for (int i = 0; i < 4; ++i)
+        run(app);
+    ASSERT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
+    pressMouse(0, 100); // on the title: nothing
+    run(app);
+    releaseMouse();
+    run(app);
+    ASSERT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
+    pressMouse(30, StandInMainMenu::HINT_Y + 5);
+    run(app);
+    releaseMouse();
+    run(app);
+    EXPECT_NE(dynamic_cast<ContextMessageBox*>(app.contextManager->getTop()), nullptr) << "Are you sure?";
+}
+
 TEST_F(GlobalGameTest, TheArchiveBesideTheProgramIsOpened)
 {
     GlobalGame app;

@@ -105,12 +105,8 @@ void ContextManager::tickContents(double, double)
     top->tick(0.0, 0.0);
 
     OvxInput* in = input();
-    if (top->bEscapeCloses && in && in->isPressed(KEY_ESCAPE)) {
-        if (top->bConfirmEscape)
-            askToConfirm(); // the asking screen stays open below the box
-        else
-            top->bFinished = 1;
-    }
+    if (top->bEscapeCloses && in && in->isPressed(KEY_ESCAPE))
+        escape(*top);
 
     if (top->bAnyKeyCloses && anyKeyOrClick())
         top->bFinished = 1;
@@ -123,6 +119,14 @@ void ContextManager::tickContents(double, double)
             static_cast<Context*>(top->prev)->bFinished = 1;
         escapeAnswer = -1;
     }
+}
+
+void ContextManager::escape(Context& screen)
+{
+    if (screen.bConfirmEscape)
+        askToConfirm(); // the asking screen stays open below the box
+    else
+        screen.bFinished = 1;
 }
 
 void ContextManager::askToConfirm()

@@ -47,6 +47,11 @@ public:
     // The last child; null when the stack is empty.
     Context* getTop() const;
 
+    // What Escape does to the top screen, for screens that offer it by other
+    // means too: closes it, or first asks "Are you sure?" when it has
+    // bConfirmEscape.
+    void escape(Context& screen);
+
     void tickContents(double time, double dt) override;
     void renderContents() override;
     // Only the top screen takes the pointer and the focus.

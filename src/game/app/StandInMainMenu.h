@@ -1,6 +1,7 @@
 #pragma once
-// The main menu until the menu screens exist: an empty screen that Escape
-// closes after "Are you sure?" (which ends the program, the menu being the
+// The main menu until the menu screens exist: the game's name, its tagline
+// and the quit hint (once the fonts exist) on a dark screen that Escape, or a
+// press on the hint, closes after "Are you sure?" (which ends the program, the menu being the
 // last screen) and that saves the user data each time it becomes the top
 // screen. It is deleted when it closes.
 #include "engine/present/Context.h"
@@ -12,6 +13,14 @@ public:
     explicit StandInMainMenu(GlobalGame& app);
 
     void onActivate(bool bFirst) override;
+    // A press on the quit hint does what Escape does.
+    void tickContents(double time, double dt) override;
+    void renderContents() override;
+
+    // The quit hint's centre and half extents, world units.
+    static constexpr float HINT_Y = -200.0f;
+    static constexpr float HINT_HALF_WIDTH = 80.0f;
+    static constexpr float HINT_HALF_HEIGHT = 15.0f;
 
 private:
     GlobalGame& app;

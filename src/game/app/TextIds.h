@@ -6,4 +6,7 @@ constexpr int CONFIRM = 443; // "Are you sure?"
 constexpr int YES = 444;
 constexpr int NO = 445;
 constexpr int OK = 446;
+constexpr int QUIT = 456;          // the Escape icon and "Quit"
+constexpr int PLUMOVAR = 815;      // the game's name
+constexpr int GYLDRENNECAPS = 816; // its tagline
 } // namespace text
