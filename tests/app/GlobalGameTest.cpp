@@ -304,6 +304,26 @@ TEST_F(GlobalGameTest, APressOnTheMenusQuitHintAsksLikeEscape)
     EXPECT_NE(dynamic_cast<ContextMessageBox*>(app.contextManager->getTop()), nullptr) << "Are you sure?";
 }
 
+TEST_F(GlobalGameTest, APressOnTheHintAndEscapeInOneFrameAskOnce)
+{
+    GlobalGame app;
+    app.initPreLoader();
+    for (int i = 0; i < 4; ++i)
+        run(app);
+    Context* menu = app.contextManager->getTop();
+    ASSERT_NE(dynamic_cast<StandInMainMenu*>(menu), nullptr);
+    pressMouse(0, StandInMainMenu::HINT_Y);
+    runKey(app, KEY_ESCAPE);
+    releaseMouse();
+    run(app);
+    auto* box = dynamic_cast<ContextMessageBox*>(app.contextManager->getTop());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->prev, menu) << "one box, right over the menu";
+    runKey(app, KEY_RETURN); // Yes
+    run(app);
+    EXPECT_TRUE(app.isQuitRequested());
+}
+
 TEST_F(GlobalGameTest, TheArchiveBesideTheProgramIsOpened)
 {
     GlobalGame app;

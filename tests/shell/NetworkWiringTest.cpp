@@ -18,6 +18,8 @@
 #include "platform/null/ScriptedInput.h"
 #include "platform/null/ScriptedWindow.h"
 
+#include <set>
+
 namespace {
 
 struct NetworkWiringFixture : ShellFixture {
@@ -95,6 +97,15 @@ TEST_F(NetworkWiringFixture, TheStatisticsDisplayIsPaintedWithTextsAndGraphsUnti
     EXPECT_EQ(lines[1]->vertices[1].y, 30.0f);
     EXPECT_EQ(lines[1]->vertices[1].colour, NetStatsView::Graph::COLOUR);
     EXPECT_FALSE(texts.empty()) << "the lines and the graph's numbers and caption";
+    // Each line moves down by its gap before it is drawn: the first hangs
+    // from 280 - 20, the second from 280 - 30 (a glyph's node sits at its
+    // centre, half its 8 pixels below).
+    std::set<float> rows;
+    for (const auto* t : texts)
+        rows.insert(t->state.world[13]);
+    EXPECT_TRUE(rows.count(260.0f - 4.0f)) << "first line";
+    EXPECT_TRUE(rows.count(250.0f - 4.0f)) << "second line";
+    EXPECT_FALSE(rows.count(280.0f - 4.0f)) << "nothing at the position itself";
 
     // Without a font only the graphs are drawn.
     const size_t drawsWithFont = texts.size() + lines.size();

@@ -12,8 +12,11 @@
 namespace {
 
 constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr int FLAGS_ABOVE_RIGHT = 0x28;  // right-aligned, raised by the font height
-constexpr int FLAGS_PLAIN = 3;
+// The counters change every frame: drawn outside the font cache, which would
+// render and upload every new string.
+constexpr int FLAGS_LINE = FontQuad::FLAG_NO_CACHE;
+constexpr int FLAGS_ABOVE_RIGHT = 0x28 | FontQuad::FLAG_NO_CACHE; // right-aligned, raised by the font height
+constexpr int FLAGS_PLAIN = 3 | FontQuad::FLAG_NO_CACHE;
 constexpr int FLAGS_ABOVE = 0x22;
 
 void paintGraph(const NetStatsView::Graph& g, FontQuad* font)
@@ -47,7 +50,7 @@ void paintNetStats(const NetStatsView& view, FontQuad* font)
         float y = view.y;
         for (const NetStatsView::Line& line : view.lines) {
             y -= line.gap;
-            font->drawTextAt(view.x, y, view.z, WHITE, 0, line.text);
+            font->drawTextAt(view.x, y, view.z, WHITE, FLAGS_LINE, line.text);
         }
     }
     for (const NetStatsView::Graph& g : view.graphs)

@@ -103,6 +103,10 @@ void ContextManager::tickContents(double, double)
     pointers->tick(0.0, 0.0);
     fadeLayer->tick(0.0, 0.0);
     top->tick(0.0, 0.0);
+    // A screen that pushed another in its tick (its own question, say) has
+    // already answered this frame's input.
+    if (getTop() != top)
+        return;
 
     OvxInput* in = input();
     if (top->bEscapeCloses && in && in->isPressed(KEY_ESCAPE))

@@ -324,6 +324,9 @@ void Loader::registerFont(int index)
 FontQuad* Loader::makeFont(const FontSpec& spec)
 {
     auto* font = new FontQuad();
+    // Named first so that a bad page is reported under the font's name;
+    // loadSkins names it after its pages, so it is named again after.
+    font->fontName = spec.name;
     font->spaceWidth = spec.spaceWidth;
     font->charSpacing = spec.charSpacing;
     font->fontUppercaseLineRaw = spec.capitalTop;

@@ -27,6 +27,9 @@ StandInMainMenu::StandInMainMenu(GlobalGame& app_) : app(app_)
 
 void StandInMainMenu::onActivate(bool)
 {
+    title = languageText(text::PLUMOVAR);
+    tagline = languageText(text::GYLDRENNECAPS);
+    quitHint = languageText(text::QUIT);
     // Every return to the menu stores the players' progress and settings.
     app.saveUserData();
 }
@@ -47,10 +50,10 @@ void StandInMainMenu::renderContents()
     Context::renderContents();
     // Centred and raised by half their height: the lines sit on their y.
     constexpr int CENTRED = FontQuad::FLAG_CENTER | FontQuad::FLAG_RAISE_HALF;
-    if (FontQuad* large = findFont(L"fontLarge"))
-        large->drawTextAt(0.0f, 60.0f, 0.0f, TITLE_COLOUR, CENTRED, languageText(text::PLUMOVAR));
-    if (FontQuad* medium = findFont(L"fontMedium"))
-        medium->drawTextAt(0.0f, 20.0f, 0.0f, TAGLINE_COLOUR, CENTRED, languageText(text::GYLDRENNECAPS));
-    if (FontQuad* small = findFont(L"fontSmall"))
-        small->drawTextAt(0.0f, HINT_Y, 0.0f, HINT_COLOUR, CENTRED, languageText(text::QUIT));
+    if (app.fontLarge)
+        app.fontLarge->drawTextAt(0.0f, 60.0f, 0.0f, TITLE_COLOUR, CENTRED, title);
+    if (app.fontMedium)
+        app.fontMedium->drawTextAt(0.0f, 20.0f, 0.0f, TAGLINE_COLOUR, CENTRED, tagline);
+    if (app.fontSmall)
+        app.fontSmall->drawTextAt(0.0f, HINT_Y, 0.0f, HINT_COLOUR, CENTRED, quitHint);
 }

@@ -6,6 +6,8 @@
 // screen. It is deleted when it closes.
 #include "engine/present/Context.h"
 
+#include <string>
+
 class GlobalGame;
 
 class StandInMainMenu : public Context {
@@ -24,4 +26,5 @@ public:
 
 private:
     GlobalGame& app;
+    std::wstring title, tagline, quitHint; // in the language of the last activation
 };

@@ -457,9 +457,12 @@ DeviceResult GlDevice::reset(const PresentParams& p)
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted) {
         // Without a window manager the full-screen state is never applied:
         // a window that already covers the display is the next best thing.
-        if (p.bFullScreen) {
-            SDL_SetWindowPosition(window, 0, 0);
-            SDL_SetWindowSize(window, p.backBufferWidth, p.backBufferHeight);
+        SDL_Rect display;
+        const int index = SDL_GetWindowDisplayIndex(window);
+        if (p.bFullScreen && SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0 && display.w > 0 &&
+            display.h > 0) {
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
         }
         SDL_SetWindowFullscreen(window, wanted);
     }
