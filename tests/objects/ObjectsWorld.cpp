@@ -5,10 +5,12 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/MoverController.h"
 
 OVX_DEFINE_CLASS(TestGameRoot, RootObject)
 OVX_DEFINE_CLASS_RAW_ID(TestPlayerInfo, OvxBase, PlayerInfoFace::CLASS_ID)
 OVX_DEFINE_CLASS(TestPlane, GameObject)
+OVX_DEFINE_CLASS(TestEnemy, Enemy)
 
 namespace {
 
@@ -79,4 +81,15 @@ CollisionShape* shapeAt(GameObject& object, int index)
         if (n++ == index)
             return static_cast<CollisionShape*>(c);
     return nullptr;
+}
+
+void TestEnemy::tick(double time, double dt)
+{
+    if (MoverController* mc = getMoverController()) {
+        mc->tick(time, dt);
+        position = mc->position;
+        rotation.z = mc->rotation;
+        update();
+    }
+    Enemy::tick(time, dt);
 }

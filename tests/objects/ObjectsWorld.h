@@ -6,6 +6,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/net/RootObject.h"
 #include "game/objects/GameControllerFace.h"
+#include "game/objects/Enemy.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameRootFace.h"
 #include "game/objects/PlayerInfoFace.h"
@@ -64,6 +65,15 @@ public:
     std::vector<Crash> crashes; // not replicated
     int damageTaken = 0;
     CollisionShape* lastHitShape = nullptr;
+};
+
+// An enemy that flies its program: ticks its controller, then takes its
+// position and rotation.
+class TestEnemy : public Enemy {
+    OVX_DECLARE_CLASS();
+
+public:
+    void tick(double time, double dt) override;
 };
 
 CollisionShape* shapeAt(GameObject& object, int index);
