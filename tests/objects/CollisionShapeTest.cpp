@@ -209,3 +209,32 @@ TEST_F(ShapeFixture, ConeTests)
         EXPECT_EQ(a.shape->isInCone({0, 0, 0}, 0.0f, c.spread, c.bSwept), c.bIn);
     }
 }
+
+TEST_F(ShapeFixture, DebugColourShowsWhatTheShapeIs)
+{
+    struct Case {
+        const char* what;
+        bool bCollector, bActive, bIntangible;
+        float factor;
+        int frame;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"plain", false, true, false, 1.0f, 2, 0xFF40FF00u},
+        {"collector", true, true, false, 1.0f, 2, 0xFFFFFF00u},
+        {"factor 0, even frame", false, true, false, 0.0f, 2, 0xFFFF0000u},
+        {"factor 0, odd frame", false, true, false, 0.0f, 3, 0xFFFFFF00u},
+        {"inactive", true, false, false, 0.0f, 2, 0xFF800000u},
+        {"intangible owner", false, false, true, 1.0f, 2, 0xFF000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Body a(5.0f);
+        a.shape->bCollector = c.bCollector;
+        a.shape->bActive = c.bActive;
+        a.owner.bIntangible = c.bIntangible;
+        a.shape->damageFactor = c.factor;
+        engine.frameNumber = c.frame;
+        EXPECT_EQ(a.shape->debugColor(), c.colour);
+    }
+}

@@ -74,15 +74,15 @@ TEST_F(GameObjectFixture, EachOwnShapeReportsTheFirstTargetItTouchesInListOrder)
         onServer([&] {
             a->registerShapes(list);
             b->registerShapes(list);
-            CollisionShape* first = shapeAt(*a, 0);
+            CollisionShape* firstShape = shapeAt(*a, 0);
             switch (c.firstSpoiled) {
             case NONE: break;
-            case INACTIVE: first->setActive(false); break;
+            case INACTIVE: firstShape->setActive(false); break;
             case OFF_SCREEN:
-                first->bOnScreen = false;
+                firstShape->bOnScreen = false;
                 break;
             case INTANGIBLE: a->setIntangible(true); break;
-            case DEAD_SHAPE: first->bDead = true; break;
+            case DEAD_SHAPE: firstShape->bDead = true; break;
             case DIED: a->destroy(); break;
             case NOT_A_SHAPE: static_cast<ObjectRefHolder*>(list.firstChild)->ref.set(b); break;
             }

@@ -48,18 +48,18 @@ void TestGameRoot::netReplicate(Packet& packet)
     replicateNextObjectUID(packet);
 }
 
-void TestPlane::init(int count, float radius)
+void TestPlane::init(int count, float shapeRadius)
 {
     TestPlaneInitCall m;
     m.count = count;
-    m.radius = radius;
+    m.radius = shapeRadius;
     m.call(this);
 }
 
-void TestPlane::local_init(int count, float radius)
+void TestPlane::local_init(int count, float shapeRadius)
 {
     for (int i = 0; i < count; ++i)
-        addShape({30.0f * static_cast<float>(i), 0.0f, 0.0f}, radius);
+        addShape({30.0f * static_cast<float>(i), 0.0f, 0.0f}, shapeRadius);
 }
 
 void TestPlane::local_onCrash(CollisionShape* own, CollisionShape* other)

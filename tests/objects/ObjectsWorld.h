@@ -52,8 +52,8 @@ class TestPlane : public GameObject {
     OVX_DECLARE_CLASS();
 
 public:
-    void init(int count, float radius);
-    void local_init(int count, float radius);
+    void init(int count, float shapeRadius);
+    void local_init(int count, float shapeRadius);
     void local_onCrash(CollisionShape* own, CollisionShape* other) override;
     int takeDamage(GameObject* source, int amount, uint32_t damageFlags, const Vector3& position,
                    CollisionShape* hitShape) override;

@@ -362,9 +362,9 @@ void PipeClient::disconnectNode(OvxBase*)
         link->state = PipeLink::DROPPED;
 }
 
-RecordingRole::RecordingRole(bool isServer)
-    : NetRole(GAME_LOCAL, isServer, L"PV7Emberfeast", 4.17, L"tester", 0.001)
+RecordingRole::RecordingRole(bool bServer)
+    : NetRole(GAME_LOCAL, bServer, L"PV7Emberfeast", 4.17, L"tester", 0.001)
 {
-    if (!isServer)
+    if (!bServer)
         serverNode = &peer;
 }

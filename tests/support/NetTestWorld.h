@@ -144,7 +144,7 @@ public:
 // sessions ended.
 class RecordingRole : public NetRole {
 public:
-    explicit RecordingRole(bool isServer);
+    explicit RecordingRole(bool bServer);
     void sendToAll(Packet& payload) override { sent.push_back(contentOf(payload)); }
     void disconnectNode(OvxBase* node) override { ended.push_back(node); }
     bool acceptClientCall(const RPC&, OvxBase*) override { return !bRefuseCalls; }

@@ -35,19 +35,19 @@ void BezierSegment::calcLength()
     const int n = numSamples;
     headings.assign(static_cast<size_t>(n), 0.0f);
     length = 0.0f;
-    Vector3 prev = start;
+    Vector3 previous = start;
     for (int i = 0; i < n - 1; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n - 1);
         const Vector3 p = pointAt(t);
         const Vector3 q = pointAt(static_cast<float>(t + HEADING_STEP));
         headings[static_cast<size_t>(i)] = std::atan2(q.y - p.y, q.x - p.x);
-        length += distance(p, prev);
-        prev = p;
+        length += distance(p, previous);
+        previous = p;
     }
     const bool bZeroTangent = endTangent.x == 0.0f && endTangent.y == 0.0f && endTangent.z == 0.0f;
     headings[static_cast<size_t>(n - 1)] =
-        bZeroTangent ? std::atan2(end.y - prev.y, end.x - prev.x) : std::atan2(endTangent.y, endTangent.x);
-    length += distance(end, prev);
+        bZeroTangent ? std::atan2(end.y - previous.y, end.x - previous.x) : std::atan2(endTangent.y, endTangent.x);
+    length += distance(end, previous);
 }
 
 float BezierSegment::getHeadingAt(float t) const

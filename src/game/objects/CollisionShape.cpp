@@ -8,7 +8,12 @@
 #include "engine/core/PropertyInt.h"
 #include "engine/core/PropertyPointer.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/present/FontQuad.h"
+#include "engine/present/Renderable.h"
+#include "engine/present/Skin.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/GameObject.h"
@@ -407,4 +412,38 @@ bool CollisionShape::isInCone(const Vector3& apex, float angle, float spread, bo
             return true;
     }
     return false;
+}
+
+uint32_t CollisionShape::debugColor() const
+{
+    uint32_t colour = bCollector ? 0xFFFFFF00u : 0xFF40FF00u;
+    if (damageFactor == 0.0f)
+        colour = (engineFrame() & 1) ? 0xFFFFFF00u : 0xFFFF0000u;
+    if (!bActive)
+        colour = 0xFF800000u;
+    if (const GameObject* o = getOwner(); o && o->bIntangible)
+        colour = 0xFF000000u;
+    return colour;
+}
+
+void CollisionShape::debugDraw()
+{
+    if (!ovx || !ovx->pResourceManager)
+        return;
+    auto* sprite = dynamic_cast<Skin*>(ovx->pResourceManager->find(true, L"debugCircle:0"));
+    if (!sprite || !(sprite->skinWidth > 0.0f))
+        return;
+    const float s = radius / (sprite->skinWidth * 0.5f);
+    Renderable circle;
+    circle.bSkipVisibility = true;
+    circle.color = debugColor();
+    const Vector3 circleScale{s, s, 1.0f};
+    circle.set(sprite, &centre, nullptr, &circleScale, nullptr);
+    circle.render();
+    circle.pSkin = nullptr;
+    if (damageFactor != 1.0f) {
+        if (auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(true, L"fontTiny")))
+            font->drawTextAt(centre.x, centre.y, centre.z, 0xFFFFFFFFu, 4,
+                             format(L"%.2lf", static_cast<double>(damageFactor)));
+    }
 }

@@ -54,6 +54,14 @@ public:
 
     GameObject* getOwner() const;
 
+    // The game's debug display: the sprite "debugCircle:0" over the circle
+    // in debugColor, and a damage factor other than 1 written beside it in
+    // the tiny font ("fontTiny").
+    void debugDraw();
+    // Yellow for a collector, else green; a factor of 0 blinks red and
+    // yellow by frame; dark red when inactive; black for an intangible owner.
+    uint32_t debugColor() const;
+
     Vector3 centre;
     float radius = 0.0f; // the owner's scale x times baseRadius
     bool bActive = true;

@@ -195,12 +195,12 @@ void GameObject::netReplicate(Packet& packet)
     if (!packet.bWriting) {
         // Only shapes belong under `shapes`.
         for (BasicLink* c = shapes.firstChild; c;) {
-            BasicLink* next = c->next;
+            BasicLink* following = c->next;
             if (!static_cast<OvxBase*>(c)->getClass()->isKindOf(&CollisionShape::classRecord)) {
                 shapes.removeChild(static_cast<OvxBase*>(c));
                 packet.fail();
             }
-            c = next;
+            c = following;
         }
     }
 }
@@ -217,6 +217,11 @@ void GameObject::update()
 
 void GameObject::onStateChange()
 {
+    // A client's own per-frame code has nothing to tell: its states come
+    // from the server.
+    NetRole* role = THEROLE;
+    if (!role || (!role->isServer && !role->bExecutesOnServer))
+        return;
     netSetStateValue(state);
     OnStateChangeCall m;
     m.call(this);

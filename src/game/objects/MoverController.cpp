@@ -270,12 +270,12 @@ void MoverController::netReplicate(Packet& packet)
     if (!packet.bWriting) {
         // Only legs belong in the queue.
         for (BasicLink* c = firstChild; c;) {
-            BasicLink* next = c->next;
+            BasicLink* following = c->next;
             if (!static_cast<OvxBase*>(c)->getClass()->isKindOf(&Mover::classRecord)) {
                 removeChild(static_cast<OvxBase*>(c));
                 packet.fail();
             }
-            c = next;
+            c = following;
         }
     }
     Enemy* o = getOwner();
