@@ -2,9 +2,12 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
+#include "engine/present/VertexBuffer.h"
 #include "engine/core/SystemUtils.h"
 #include "game/objects/BezierSegment.h"
+#include "game/objects/DebugLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,4 +207,25 @@ void BezierPath::netReplicate(Packet& packet)
         v = w;
     }
     bLoop = (bits & 1) != 0;
+}
+
+void BezierPath::render()
+{
+    debugDraw();
+}
+
+void BezierPath::debugDraw()
+{
+    segments.render();
+    if (isEmpty())
+        return;
+    constexpr float SPEED = 64.0f;       // units a second
+    constexpr float MARK_LENGTH = 64.0f; // units
+    const double now = ovx ? ovx->getTime() : 0.0;
+    float t = 0.0f;
+    const BezierSegment* s = findSegment(static_cast<float>(now * SPEED), &t);
+    const Vector3 p = s->pointAt(t);
+    const float h = s->getHeadingAt(t);
+    const Vector3 q = p + Vector3(std::cos(h), std::sin(h), 0.0f) * MARK_LENGTH;
+    drawDebugLines({{p.x, p.y, p.z, 0xff004040u, 0, 0}, {q.x, q.y, q.z, 0xff00ffffu, 0, 0}}, VertexBuffer::LINELIST);
 }

@@ -49,6 +49,10 @@ public:
     // takes its length from the rebuilt segments; it refuses a negative
     // count and stops at the first read error.
     void netReplicate(Packet& packet) override;
+    // Debug drawing: the segments, then a heading mark running along the
+    // path at 64 units a second.
+    void render() override;
+    void debugDraw();
 
     float length = 0.0f;
     int32_t style = CURVE;

@@ -1,7 +1,10 @@
 #include "game/objects/BezierSegment.h"
 
+#include "engine/core/Ovx.h"
 #include "engine/present/InterpolatedValue.h"
 #include "engine/present/VectorEasing.h"
+#include "engine/present/VertexBuffer.h"
+#include "game/objects/DebugLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,4 +69,33 @@ float BezierSegment::getHeadingAt(float t) const
     else if (a - b > InterpolatedValue::PI)
         a -= InterpolatedValue::TWO_PI;
     return a + (b - a) * f;
+}
+
+void BezierSegment::render()
+{
+    constexpr int CURVE_POINTS = 32;
+    constexpr uint32_t RED = 0xffff0000u;
+    constexpr uint32_t DARK = 0xff004000u;
+    constexpr uint32_t GREEN = 0xff00ff00u;
+    constexpr float MARK_LENGTH = 64.0f; // units
+    std::vector<Vertex> curve;
+    for (int i = 0; i < CURVE_POINTS; ++i) {
+        const Vector3 p = pointAt(static_cast<float>(i) / static_cast<float>(CURVE_POINTS - 1));
+        curve.push_back({p.x, p.y, p.z, RED, 0, 0});
+    }
+    drawDebugLines(curve, VertexBuffer::LINESTRIP);
+    const Vector3 p1 = start + startTangent;
+    const Vector3 p2 = end - endTangent;
+    const double now = ovx ? ovx->getTime() : 0.0;
+    const float t = static_cast<float>(std::fmod(now * 0.125, 1.0));
+    const Vector3 p = pointAt(t);
+    const float h = getHeadingAt(t);
+    const Vector3 q = p + Vector3(std::cos(h), std::sin(h), 0.0f) * MARK_LENGTH;
+    drawDebugLines({{start.x, start.y, start.z, DARK, 0, 0},
+                    {p1.x, p1.y, p1.z, GREEN, 0, 0},
+                    {end.x, end.y, end.z, DARK, 0, 0},
+                    {p2.x, p2.y, p2.z, GREEN, 0, 0},
+                    {p.x, p.y, p.z, DARK, 0, 0},
+                    {q.x, q.y, q.z, GREEN, 0, 0}},
+                   VertexBuffer::LINELIST);
 }

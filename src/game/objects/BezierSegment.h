@@ -19,6 +19,10 @@ public:
     Vector3 pointAt(float t) const;
     // Interpolated from the table the short way round; not wrapped.
     float getHeadingAt(float t) const;
+    // Debug drawing (the engine's debug flag 0x100): the curve in red, the
+    // two handles in green, and a heading mark that runs along the segment
+    // every 8 seconds.
+    void render() override;
 
     float length = 0.0f;
     Vector3 start;
