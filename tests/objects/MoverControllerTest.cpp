@@ -270,3 +270,22 @@ TEST_F(MoverFixture, TwoRolesFlyTheSameProgramBitForBit)
         expectLockstep(first);
     }
 }
+
+TEST_F(MoverFixture, ACopyWhoseQueueHoldsSomethingElseEndsTheSession)
+{
+    TestEnemy* e = makeEnemy();
+    TestEnemy* intruder = makeEnemy();
+    frame();
+    onServer([&] {
+        server.root->removeChild(intruder);
+        e->getMoverController()->addChild(intruder); // by hand: no call would take it
+    });
+    server.connect(second);
+    server.tick(0, 0);
+    second.tick(0, 0);
+    EXPECT_EQ(second.link->state, PipeLink::DROPPED);
+    onServer([&] {
+        e->getMoverController()->removeChild(intruder);
+        server.root->addChild(intruder);
+    });
+}

@@ -280,6 +280,14 @@ void MoverController::netReplicate(Packet& packet)
     }
     Enemy* o = getOwner();
     packet.doPointer(o);
+    // The heading blend's own part: its object part (it has no children,
+    // so one clear bit), then its two angles.
+    uint8_t bHasChildren = 0;
+    packet.doBit(bHasChildren, 0);
+    if (!packet.bWriting && (bHasChildren & 1)) {
+        packet.fail();
+        return;
+    }
     float from = headingBlend.from;
     float to = headingBlend.to;
     packet.doFloat(from);
