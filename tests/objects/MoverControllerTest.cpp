@@ -284,6 +284,7 @@ TEST_F(MoverFixture, ACopyWhoseQueueHoldsSomethingElseEndsTheSession)
     server.tick(0, 0);
     second.tick(0, 0);
     EXPECT_EQ(second.link->state, PipeLink::DROPPED);
+    deleteOrphans(second); // what the refused copy left unlinked
     onServer([&] {
         e->getMoverController()->removeChild(intruder);
         server.root->addChild(intruder);

@@ -190,7 +190,7 @@ Mover* MoverController::firstQueued() const
 {
     for (BasicLink* c = firstChild; c; c = c->next)
         if (!c->bDead)
-            return static_cast<Mover*>(c);
+            return dynamic_cast<Mover*>(c);
     return nullptr;
 }
 

@@ -59,7 +59,8 @@ public:
     Mover* getHeldMover() const;
     Mover* getActiveMover() const;
     Enemy* getOwner() const;
-    // The first live leg of the queue, or null.
+    // The first live leg of the queue, or null (also when the first live
+    // child is no leg).
     Mover* firstQueued() const;
 
     Vector3 position;
