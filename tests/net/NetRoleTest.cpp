@@ -1,4 +1,4 @@
-#include "NetTestWorld.h"
+#include "support/NetTestWorld.h"
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/PropertyContainer.h"

@@ -179,6 +179,9 @@ public:
     NetRandom netRandom;
     int nextObjectUID;
     bool bGameFlag = false; // the game layer's; the role does not read it
+    // While set the role plays no sound: the game sets it on the second
+    // client role of a machine, so that each event is heard once.
+    bool bSilent = false;
     int quitReason = QUIT_NONE;
     std::unordered_map<int, OvxBase*> objectMap; // not owned
     Packet outgoing;

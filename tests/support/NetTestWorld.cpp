@@ -1,9 +1,10 @@
-#include "NetTestWorld.h"
+#include "support/NetTestWorld.h"
 
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
+#include "engine/present/Renderable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -229,6 +230,8 @@ void TestRoot::local_spawnDrones(int count)
     }
 }
 
+std::function<void(OvxBase& object, ObjectView& view)> describeObject;
+
 WorldView viewOf(NetRole& role)
 {
     WorldView v;
@@ -238,13 +241,25 @@ WorldView viewOf(NetRole& role)
     std::sort(ids.begin(), ids.end());
     for (int id : ids) {
         OvxBase* o = role.objectMap[id];
+        ObjectView ov;
+        ov.id = id;
+        ov.className = o->getClass()->name;
         OvxBase* parent = o->getParentObject();
-        int parentId = parent && parent->objectUID > 0 ? parent->objectUID : 0;
+        ov.parentId = parent && parent->objectUID > 0 ? parent->objectUID : 0;
+        ov.state = o->state;
         Drone* d = dynamic_cast<Drone*>(o);
-        int buddyId = d && d->buddy ? d->buddy->objectUID : 0;
+        ov.buddyId = d && d->buddy ? d->buddy->objectUID : 0;
         TestRoot* r = dynamic_cast<TestRoot*>(o);
-        int value = d ? d->hp : r ? r->players : 0;
-        v.objects.emplace_back(id, o->getClass()->name, parentId, o->state, value, buddyId);
+        ov.value = d ? d->hp : r ? r->players : 0;
+        if (auto* drawn = dynamic_cast<Renderable*>(o)) {
+            ov.bHasPosition = true;
+            ov.x = drawn->position.x;
+            ov.y = drawn->position.y;
+            ov.z = drawn->position.z;
+        }
+        if (describeObject)
+            describeObject(*o, ov);
+        v.objects.push_back(ov);
     }
     std::memcpy(v.random.data(), &role.netRandom, sizeof(NetRandom));
     v.nextObjectUID = role.nextObjectUID;
@@ -255,10 +270,10 @@ WorldView viewOf(NetRole& role)
 
 PipeServer::PipeServer(double interval) : NetRole(GAME_LOCAL, true, L"PV7Emberfeast", 4.17, L"host", interval) {}
 
-void PipeServer::start()
+void PipeServer::start(RootObject* newRoot)
 {
     Scope scope(this);
-    registerObject(new TestRoot, 1);
+    registerObject(newRoot ? newRoot : new TestRoot, 1);
     root->start();
     root->netPostReplicate();
 }
@@ -347,9 +362,9 @@ void PipeClient::disconnectNode(OvxBase*)
         link->state = PipeLink::DROPPED;
 }
 
-RecordingRole::RecordingRole(bool isServer)
-    : NetRole(GAME_LOCAL, isServer, L"PV7Emberfeast", 4.17, L"tester", 0.001)
+RecordingRole::RecordingRole(bool bServer)
+    : NetRole(GAME_LOCAL, bServer, L"PV7Emberfeast", 4.17, L"tester", 0.001)
 {
-    if (!isServer)
+    if (!bServer)
         serverNode = &peer;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -68,15 +69,33 @@ public:
     int players = 0;
 };
 
+// One registered object as the lockstep comparer sees it.
+struct ObjectView {
+    int id = 0;
+    std::wstring className;
+    int parentId = 0; // 0 for the role or none
+    int state = 0;
+    int value = 0;   // a drone's hp, the root's player count, or what describeObject sets
+    int buddyId = 0; // a drone's buddy
+    // A drawable's position (exactly: roles that compute from the same
+    // numbers agree bit for bit).
+    bool bHasPosition = false;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    bool operator==(const ObjectView&) const = default;
+};
+
 // The values the tests compare between machines.
 struct WorldView {
-    // id, class name, parent id (0 for the role or none), state, a drone's hp
-    // or the root's player count, buddy id
-    std::vector<std::tuple<int, std::wstring, int, int, int, int>> objects;
+    std::vector<ObjectView> objects; // by ascending id
     std::array<uint8_t, sizeof(NetRandom)> random{};
     int nextObjectUID = 0;
     bool operator==(const WorldView&) const = default;
 };
+// Suites of higher libraries fill in what they compare of their own
+// classes (value, position) here; it runs after the defaults.
+extern std::function<void(OvxBase& object, ObjectView& view)> describeObject;
 WorldView viewOf(NetRole& role);
 
 class PipeClient;
@@ -96,8 +115,8 @@ struct PipeLink {
 class PipeServer : public NetRole {
 public:
     explicit PipeServer(double interval = 0.001);
-    // Makes the root, registers it as id 1 and starts it.
-    void start();
+    // Registers the root (a TestRoot when null) as id 1 and starts it.
+    void start(RootObject* newRoot = nullptr);
     // Adds the client; the server accepts it in its next network tick.
     PipeLink& connect(PipeClient& client);
 
@@ -125,7 +144,7 @@ public:
 // sessions ended.
 class RecordingRole : public NetRole {
 public:
-    explicit RecordingRole(bool isServer);
+    explicit RecordingRole(bool bServer);
     void sendToAll(Packet& payload) override { sent.push_back(contentOf(payload)); }
     void disconnectNode(OvxBase* node) override { ended.push_back(node); }
     bool acceptClientCall(const RPC&, OvxBase*) override { return !bRefuseCalls; }
