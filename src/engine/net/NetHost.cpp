@@ -299,7 +299,8 @@ void NetHost::serviceInPacket(Packet& datagram)
 void NetHost::serviceInPacketNormal(Packet& datagram, uint32_t uid)
 {
     Node* node = findNode(uid, &datagram.peerAddress);
-    if (!node)
+    // A peer whose session is ending is heard no more.
+    if (!node || node->bDropRequested)
         return;
     datagram.sourceNode = node;
     int sequence = 0;
@@ -352,8 +353,8 @@ void NetHost::serviceInPacketNormal(Packet& datagram, uint32_t uid)
             }
             if (!node->newIncoming(chunk, *this) && !node->bDropRequested) {
                 ovxLogFrom(L"NetHost::serviceInPacketNormal",
-                           format(L"%s sent a message longer than %d bytes; its session ends.",
-                                  node->address.toString().c_str(), Node::MAX_MESSAGE));
+                           format(L"%s sent %s; its session ends.", node->address.toString().c_str(),
+                                  node->fault));
                 node->bDropRequested = true;
             }
             return;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -96,8 +97,18 @@ void NetRole::tick(double, double)
             // More than 100 intervals behind: the grid starts again here.
             nextNetTickTime = localTime + netTickInterval;
         } else {
-            while (nextNetTickTime <= localTime)
-                nextNetTickTime += netTickInterval;
+            while (nextNetTickTime <= localTime) {
+                const double next = nextNetTickTime + netTickInterval;
+                if (next == nextNetTickTime) {
+                    // An interval below the clock's resolution: the grid
+                    // cannot step, so it starts again past this frame.
+                    nextNetTickTime = localTime + netTickInterval;
+                    if (nextNetTickTime <= localTime)
+                        nextNetTickTime = std::nextafter(localTime, INFINITY);
+                    break;
+                }
+                nextNetTickTime = next;
+            }
         }
         if (netPlayback) {
             const bool bFast = controlHeld && controlHeld(KEY_F11, false);
