@@ -106,6 +106,46 @@ void NetHost::console(const wchar_t* function, const std::wstring& message) cons
         consoleLine(format(L"%s %s |   %s", bServerHost ? L"S      " : L"     C ", function, message.c_str()));
 }
 
+namespace {
+
+const wchar_t* lineKindName(int kind)
+{
+    switch (kind) {
+    case NetHost::LINE_CONNECT:
+        return L"CONNECT";
+    case NetHost::LINE_DISCONNECT:
+        return L"DISCONNECT";
+    case NetHost::LINE_STRAY_ANSWER:
+        return L"ACCEPT and REFUSE";
+    default:
+        return L"chunk";
+    }
+}
+
+} // namespace
+
+void NetHost::limitedLine(LineKind kind, const wchar_t* function, const std::wstring& message, bool bConsole)
+{
+    int held = 0;
+    const bool bWrite = lineLimits[kind].allow(OvxNetwork::now(), held);
+    if (held > 0)
+        ovxLogFrom(function, format(L"%d more %s lines suppressed.", held, lineKindName(kind)));
+    if (!bWrite)
+        return;
+    if (bConsole)
+        console(function, message);
+    else
+        ovxLogFrom(function, message);
+}
+
+void NetHost::writeHeldLines()
+{
+    const double now = OvxNetwork::now();
+    for (int kind = 0; kind < NUM_LINE_KINDS; ++kind)
+        if (const int held = lineLimits[kind].takeHeld(now); held > 0)
+            ovxLogFrom(L"NetHost::receiveAll", format(L"%d more %s lines suppressed.", held, lineKindName(kind)));
+}
+
 // --- sending ---------------------------------------------------------------
 
 void NetHost::sendToNode(Packet& message, Node* node)
@@ -258,6 +298,7 @@ void NetHost::receiveAll()
                 delete p;
         }
     }
+    writeHeldLines();
     // One at a time from the front: a message may end its sender's session,
     // which drops that sender's other messages.
     while (auto* message = static_cast<Packet*>(inQready.firstChild)) {
@@ -338,16 +379,18 @@ void NetHost::serviceInPacketNormal(Packet& datagram, uint32_t uid)
             if (datagram.bError || !datagram.canRead(length))
                 return;
             if (length > MAX_FRAGMENT) {
-                ovxLogFrom(L"NetHost::serviceInPacketNormal",
-                           format(L"WARNING: chunk of %d bytes from %s dropped.", length,
-                                  datagram.peerAddress.toString().c_str()));
+                limitedLine(LINE_CHUNK, L"NetHost::serviceInPacketNormal",
+                            format(L"WARNING: chunk of %d bytes from %s dropped.", length,
+                                   datagram.peerAddress.toString().c_str()),
+                            false);
                 return;
             }
             Packet* chunk = datagram.readSubPacket(length);
             if (chunk->crc32(0, length) != crc) {
-                ovxLogFrom(L"NetHost::serviceInPacketNormal",
-                           format(L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
-                                  datagram.peerAddress.toString().c_str(), sequence));
+                limitedLine(LINE_CHUNK, L"NetHost::serviceInPacketNormal",
+                            format(L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+                                   datagram.peerAddress.toString().c_str(), sequence),
+                            false);
                 delete chunk;
                 return;
             }
@@ -407,13 +450,13 @@ void NetHost::handleConnect(Packet& datagram)
     const wchar_t* fn = L"NetHost::serviceInPacketSpecial";
     const NetAddress source = datagram.peerAddress;
     const std::wstring from = source.toString();
-    console(fn, format(L"New Connect attempt from %s", from.c_str()));
+    limitedLine(LINE_CONNECT, fn, format(L"New Connect attempt from %s", from.c_str()), true);
     if (findNodeByAddress(source)) {
-        console(fn, format(L"%s already exists", from.c_str()));
+        limitedLine(LINE_CONNECT, fn, format(L"%s already exists", from.c_str()), true);
         return;
     }
     if (isFull()) {
-        console(fn, format(L"Sending FULL to %s", from.c_str()));
+        limitedLine(LINE_CONNECT, fn, format(L"Sending FULL to %s", from.c_str()), true);
         sendRefuse(source, textOf(ERRORSERVERISFULL));
         return;
     }
@@ -461,7 +504,8 @@ void NetHost::handleAccept(Packet& datagram)
     const NetAddress source = datagram.peerAddress;
     const std::wstring from = source.toString();
     if (!bConnecting || source != connectAddress) {
-        ovxLogFrom(fn, format(L"ACCEPT from %s ignored: no connection to it was asked for.", from.c_str()));
+        limitedLine(LINE_STRAY_ANSWER, fn,
+                    format(L"ACCEPT from %s ignored: no connection to it was asked for.", from.c_str()), false);
         return;
     }
     console(fn, format(L"Connection acccepted by %s", from.c_str()));
@@ -505,8 +549,9 @@ void NetHost::handleRefuse(Packet& datagram)
     const bool bExpected = bServerHost ? findNodeByAddress(source) != nullptr
                                        : bConnecting && source == connectAddress;
     if (!bExpected) {
-        ovxLogFrom(L"NetHost::serviceInPacketSpecial",
-                   format(L"REFUSE from %s ignored: no connection to it was asked for.", source.toString().c_str()));
+        limitedLine(LINE_STRAY_ANSWER, L"NetHost::serviceInPacketSpecial",
+                    format(L"REFUSE from %s ignored: no connection to it was asked for.", source.toString().c_str()),
+                    false);
         return;
     }
     std::wstring reason;
@@ -519,9 +564,10 @@ void NetHost::handleRefuse(Packet& datagram)
 void NetHost::handleDisconnect(Packet& datagram)
 {
     const NetAddress source = datagram.peerAddress;
-    ovxLogFrom(L"NetHost::serviceInPacketSpecial",
-               format(L"%s: New DISCONNECT notify from %s", bServerHost ? L"SERVER" : L"CLIENT",
-                      source.toString().c_str()));
+    limitedLine(LINE_DISCONNECT, L"NetHost::serviceInPacketSpecial",
+                format(L"%s: New DISCONNECT notify from %s", bServerHost ? L"SERVER" : L"CLIENT",
+                       source.toString().c_str()),
+                false);
     if (!datagram.canRead(4))
         return;
     uint32_t uid = 0;

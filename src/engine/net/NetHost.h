@@ -14,6 +14,7 @@
 #include "engine/core/NetAddress.h"
 #include "engine/core/OvxBase.h"
 #include "engine/core/Packet.h"
+#include "engine/net/LineRateLimit.h"
 
 #include <cstdint>
 #include <string>
@@ -107,6 +108,9 @@ public:
     std::wstring productName;
     double version;
     std::wstring playerName;
+    // Log lines that outside traffic causes, each kind within its own rate
+    // limit; the number held back is written as one line a second later.
+    enum LineKind { LINE_CONNECT, LINE_DISCONNECT, LINE_STRAY_ANSWER, LINE_CHUNK, NUM_LINE_KINDS };
     // A client's peer for its server, set when the server accepts.
     OvxBase* serverNode = nullptr;
     // The address the last CONNECT went to; answers come only from there.
@@ -116,6 +120,11 @@ public:
 protected:
     // "%s %s |   %s": the side, the function, the message.
     void console(const wchar_t* function, const std::wstring& message) const;
+    // A line of a kind outside traffic causes, to the console or the log,
+    // unless its kind is over its rate.
+    void limitedLine(LineKind kind, const wchar_t* function, const std::wstring& message, bool bConsole);
+    // Writes the counts held back in seconds that have passed.
+    void writeHeldLines();
 
 private:
     void serviceInPacketSpecial(Packet& datagram);
@@ -133,4 +142,5 @@ private:
     void dropMessagesOf(Node* node);
 
     Packet sendPacket; // every normal datagram is built here
+    LineRateLimit lineLimits[NUM_LINE_KINDS];
 };

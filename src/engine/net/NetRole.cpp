@@ -480,19 +480,20 @@ NetStatsView NetRole::buildStatsView(float x, float y, float z) const
     }
     line(20, format(L"hostUID: %08x", hostUID));
     line(20, L"STATS (in/out)");
-    line(10, format(L"packets: %8d %8d", totals.packetsReceived, totals.packetsSent));
-    line(10, format(L"bytes:   %8d %8d", totals.bytesReceived, totals.bytesSent));
-    line(10, format(L"packetsLost: %d", totals.packetsLost));
-    line(10, format(L"resendRequests: %d", totals.resendRequests));
-    line(10, format(L"resends: %d", totals.resends));
-    line(10, format(L"outOfOrder: %d", totals.outOfOrder));
+    using ll = long long;
+    line(10, format(L"packets: %8lld %8lld", ll{totals.packetsReceived}, ll{totals.packetsSent}));
+    line(10, format(L"bytes:   %8lld %8lld", ll{totals.bytesReceived}, ll{totals.bytesSent}));
+    line(10, format(L"packetsLost: %lld", ll{totals.packetsLost}));
+    line(10, format(L"resendRequests: %lld", ll{totals.resendRequests}));
+    line(10, format(L"resends: %lld", ll{totals.resends}));
+    line(10, format(L"outOfOrder: %lld", ll{totals.outOfOrder}));
     line(20, format(L"STATE: %d", state));
     line(20, format(isServer ? L"--- SERVER objectMap (%d) ---" : L"--- CLIENT objectMap (%d) ---",
                     static_cast<int>(objectMap.size())));
     line(20, L"--- PACKET CONTENTS ---");
-    const wchar_t* commandLines[] = {L"SPAWNOBJ: %d ", L"SPAWNNAMED: %d ", L"COPYOBJ: %d ", L"RPC: %d "};
+    const wchar_t* commandLines[] = {L"SPAWNOBJ: %lld ", L"SPAWNNAMED: %lld ", L"COPYOBJ: %lld ", L"RPC: %lld "};
     for (int code = 0; code < 4; ++code)
-        line(10, format(commandLines[code], current ? current->commandCounts[code] : 0));
+        line(10, format(commandLines[code], current ? ll{current->commandCounts[code]} : 0LL));
     line(10, format(L"  -- inQsimulated %d", connection ? connection->countSimulated() : 0));
     line(20, format(L"--- %d NODES ---", countNodes()));
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {
