@@ -456,53 +456,53 @@ TEST(NetRoleTest, AClientTakesPayloadsOnlyFromItsServer)
 
 TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
 {
-    const RuntimeClass* boost = classNamed(L"BoostCall");
-    const RuntimeClass* setHp = classNamed(L"SetHpCall");
-    auto boostCall = [=](int target, int amount) {
+    auto request = [](const wchar_t* name, int target, int amount) {
+        const RuntimeClass* cls = classNamed(name);
         return [=](Packet& p) {
             writeCode(p, NetRole::RPCCALL);
-            putClass(p, boost);
+            putClass(p, cls);
             putUInt(p, target);
             putInt(p, amount);
         };
     };
+    auto boostCall = [&](int target, int amount) { return request(L"BoostCall", target, amount); };
+    enum Owner { NOBODY, SENDER, ANOTHER };
     struct Case {
         const char* what;
         std::function<void(Packet&)> write;
-        bool bRefuseCalls;
+        Owner droneOwner; // of the drone (5)
+        Owner rootOwner;  // of the root (1), the drone's player object here
         bool bRefused;
         int hp;
     };
     const Case cases[] = {
-        {"a client request", boostCall(5, 3), false, false, 3},
+        {"a request on the sender's own object", boostCall(5, 3), SENDER, NOBODY, false, 3},
+        {"a request on another player's object", boostCall(5, 3), ANOTHER, NOBODY, true, 0},
+        {"a request on an object nobody owns", boostCall(5, 3), NOBODY, NOBODY, true, 0},
+        {"a request on an object of the sender's player", request(L"NudgeCall", 5, 6), NOBODY, SENDER, false, 6},
+        {"a request on an object of another player", request(L"NudgeCall", 5, 6), SENDER, ANOTHER, true, 0},
+        {"a request whose class declares no owner rule", request(L"UndeclaredBoostCall", 5, 7), SENDER, SENDER, true,
+         0},
         {"a request on an object that just died, then a sound one",
          [&](Packet& p) {
              boostCall(77, 3)(p);
              boostCall(5, 4)(p);
          },
-         false, false, 4},
+         SENDER, NOBODY, false, 4},
         {"a request on an object of another class, then a sound one",
          [&](Packet& p) {
              boostCall(1, 3)(p);
              boostCall(5, 2)(p);
          },
-         false, false, 2},
-        {"a request the game does not allow this client", boostCall(5, 3), true, true, 0},
-        {"an every-machine call from a client",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, setHp);
-             putUInt(p, 5);
-             putInt(p, 50);
-         },
-         false, true, 0},
+         SENDER, SENDER, false, 2},
+        {"an every-machine call from a client", request(L"SetHpCall", 5, 50), SENDER, SENDER, true, 0},
         {"a spawn from a client",
          [&](Packet& p) {
              writeCode(p, NetRole::SPAWNOBJ);
              putClass(p, &Drone::classRecord);
              putUInt(p, 10);
          },
-         false, true, 0},
+         SENDER, SENDER, true, 0},
         {"a copy from a client",
          [&](Packet& p) {
              writeCode(p, NetRole::COPYOBJ);
@@ -511,12 +511,17 @@ TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
              p.doBit(zero, 0);
              putInt(p, 99);
          },
-         false, true, 0},
+         SENDER, SENDER, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ServerWorld w;
-        w.role.bRefuseCalls = c.bRefuseCalls;
+        OvxBase another;
+        auto peerOf = [&](Owner o) -> const OvxBase* {
+            return o == SENDER ? &w.role.peer : o == ANOTHER ? &another : nullptr;
+        };
+        w.role.setOwner(w.drone, peerOf(c.droneOwner));
+        w.role.setOwner(w.role.root, peerOf(c.rootOwner));
         Incoming in(bytesOf(c.write), &w.role.peer);
         w.role.processPacket(in);
         EXPECT_EQ(!w.role.ended.empty(), c.bRefused);
@@ -528,6 +533,34 @@ TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
         EXPECT_EQ(w.role.outgoing.contentLength() > 0, c.hp != 0);
         EXPECT_EQ(w.role.quitReason, NetRole::QUIT_NONE);
     }
+}
+
+TEST(NetRoleTest, OwnershipGoesWithTheObjectAndWithThePeersSession)
+{
+    ServerWorld w;
+    OvxBase another;
+    w.role.setOwner(w.drone, &w.role.peer);
+    w.role.setOwner(w.role.root, &another);
+    EXPECT_EQ(w.role.ownerOf(w.drone), &w.role.peer);
+    OvxBase unregistered;
+    w.role.setOwner(&unregistered, &w.role.peer);
+    EXPECT_EQ(w.role.ownerOf(&unregistered), nullptr) << "only registered objects have owners";
+    // The engine knows no player objects: the game's server names them.
+    NetRole plain(NetRole::GAME_LOCAL, true, L"PV7Emberfeast", 4.17, L"host", 0.001);
+    EXPECT_EQ(plain.playerObjectOf(w.drone), nullptr);
+    NetRoleBase::current = nullptr;
+    {
+        NetRole::Scope scope(&w.role);
+        const int id = w.drone->objectUID;
+        w.drone->destroy();
+        auto* replacement = new Drone;
+        w.role.bExecutesOnClient = true;
+        w.role.registerObject(replacement, id);
+        w.role.bExecutesOnClient = false;
+        EXPECT_EQ(w.role.ownerOf(replacement), nullptr) << "a new object under an old id is nobody's";
+        w.role.root->addChild(replacement);
+    }
+    EXPECT_EQ(w.role.ownerOf(w.role.root), &another);
 }
 
 TEST(NetRoleTest, TheNetworkedDeleteRunsEverywhereAndNeverTakesTheRoot)

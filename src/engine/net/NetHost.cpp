@@ -98,6 +98,7 @@ void NetHost::onConnect(Node*) {}
 void NetHost::onDisconnect(Node*) {}
 void NetHost::processPacket(Packet&) {}
 void NetHost::onRefused(const std::wstring&) {}
+void NetHost::onPeerRemoved(OvxBase*) {}
 void NetHost::flushOutgoing() {}
 
 void NetHost::console(const wchar_t* function, const std::wstring& message) const
@@ -615,6 +616,7 @@ void NetHost::removeNode(Node* node, bool bNotify)
     if (bNotify)
         sendDisconnect(node);
     onDisconnect(node);
+    onPeerRemoved(node);
     dropMessagesOf(node);
     if (serverNode == node)
         serverNode = nullptr;
@@ -636,6 +638,7 @@ void NetHost::disconnectAll()
     while (Node* node = nodeOf(nodes.firstChild)) {
         sendDisconnect(node);
         onDisconnect(node);
+        onPeerRemoved(node);
         dropMessagesOf(node);
         if (serverNode == node)
             serverNode = nullptr;

@@ -54,6 +54,8 @@ public:
     // peer.
     virtual void processPacket(Packet& message);
     virtual void onRefused(const std::wstring& reason);
+    // A peer is about to go (after onDisconnect): whatever names it goes too.
+    virtual void onPeerRemoved(OvxBase* node);
     // Sends what the role has gathered for all peers; called right before a
     // peer is added, so that it reaches only the peers already there.
     virtual void flushOutgoing();

@@ -77,6 +77,7 @@ NetRole::~NetRole()
     while (lastChild)
         lastChild->destroy();
     objectMap.clear();
+    owners.clear();
     root = nullptr;
     NetRoleBase::current = saved == this ? nullptr : saved;
 }
@@ -175,16 +176,20 @@ void NetRole::unregisterObject(OvxBase* object)
         return;
     OVX_ASSERT_TEXT(object->objectUID > 0, L"o->isValidUID()");
     auto it = objectMap.find(object->objectUID);
-    if (it != objectMap.end() && it->second == object)
+    if (it != objectMap.end() && it->second == object) {
         objectMap.erase(it);
+        owners.erase(object->objectUID);
+    }
     object->objectUID = -1;
 }
 
 void NetRole::forget(OvxBase* object)
 {
     auto it = objectMap.find(object->objectUID);
-    if (it != objectMap.end() && it->second == object)
+    if (it != objectMap.end() && it->second == object) {
         objectMap.erase(it);
+        owners.erase(object->objectUID);
+    }
     if (root == object)
         root = nullptr;
 }
@@ -342,7 +347,10 @@ NetRole::CommandResult NetRole::call(Packet& payload)
         return CommandResult::Dropped;
     }
     if (isServer && !acceptClientCall(*message, payload.sourceNode)) {
-        OVX_LOG(L"Call %s from a client refused.", cls->name.c_str());
+        OVX_LOG(message->getCallOwner() == RPC::CallOwner::Undeclared
+                    ? L"Call %s from a client refused: its class declares no owner rule."
+                    : L"Call %s from a client refused: the target is not the sender's.",
+                cls->name.c_str());
         return CommandResult::Refused;
     }
     RPC::executeLocally(*message);
@@ -432,9 +440,50 @@ int NetRole::getQuitReasonTextId() const
     }
 }
 
-bool NetRole::acceptClientCall(const RPC&, OvxBase*)
+bool NetRole::acceptClientCall(const RPC& message, const OvxBase* node) const
 {
-    return true;
+    if (!node)
+        return false;
+    switch (message.getCallOwner()) {
+    case RPC::CallOwner::Target:
+        return ownerOf(message.target) == node;
+    case RPC::CallOwner::TargetPlayer: {
+        const OvxBase* player = playerObjectOf(message.target);
+        return player && ownerOf(player) == node;
+    }
+    case RPC::CallOwner::Undeclared:
+    default:
+        return false;
+    }
+}
+
+void NetRole::setOwner(const OvxBase* object, const OvxBase* node)
+{
+    if (!object || object->objectUID <= 0 || lookupObject(object->objectUID) != object)
+        return;
+    if (node)
+        owners[object->objectUID] = node;
+    else
+        owners.erase(object->objectUID);
+}
+
+const OvxBase* NetRole::ownerOf(const OvxBase* object) const
+{
+    if (!object || object->objectUID <= 0)
+        return nullptr;
+    auto it = owners.find(object->objectUID);
+    return it == owners.end() ? nullptr : it->second;
+}
+
+const OvxBase* NetRole::playerObjectOf(const OvxBase*) const
+{
+    return nullptr;
+}
+
+void NetRole::onPeerRemoved(OvxBase* node)
+{
+    for (auto it = owners.begin(); it != owners.end();)
+        it = it->second == node ? owners.erase(it) : std::next(it);
 }
 
 void NetRole::startPlayback(const std::wstring& fileName)
