@@ -75,7 +75,7 @@ public:
     OvxBase* resource = nullptr;
     double speed = 0;
 };
-OVX_DEFINE_CLASS(FuzzThing, OvxBase)
+OVX_DEFINE_NETWORKED_CLASS(FuzzThing, OvxBase)
 
 class FuzzRoot : public RootObject {
     OVX_DECLARE_CLASS();
@@ -89,7 +89,7 @@ public:
     }
     std::wstring title;
 };
-OVX_DEFINE_CLASS(FuzzRoot, RootObject)
+OVX_DEFINE_NETWORKED_CLASS(FuzzRoot, RootObject)
 
 class FuzzEveryCall : public RPC {
     OVX_DECLARE_CLASS();

@@ -44,7 +44,7 @@ public:
     }
     int score = 0;
 };
-OVX_DEFINE_CLASS(RecordingFuzzRoot, RootObject)
+OVX_DEFINE_NETWORKED_CLASS(RecordingFuzzRoot, RootObject)
 
 class ReplayRole : public NetRole {
 public:

@@ -173,8 +173,8 @@ OVX_DEFINE_CLASS(SetPlayersCall, RPC)
 
 // --- the world -----------------------------------------------------------
 
-OVX_DEFINE_CLASS(Drone, OvxBase)
-OVX_DEFINE_CLASS(TestRoot, RootObject)
+OVX_DEFINE_NETWORKED_CLASS(Drone, OvxBase)
+OVX_DEFINE_NETWORKED_CLASS(TestRoot, RootObject)
 
 void Drone::netReplicate(Packet& packet)
 {

@@ -288,6 +288,10 @@ NetRole::CommandResult NetRole::spawn(Packet& payload, int code)
         OVX_LOG(L"Object %s ID should be %d, but is %d.", cls->name.c_str(), id, nextObjectUID);
         return CommandResult::Refused;
     }
+    if (!cls->bNetworked) {
+        OVX_LOG(L"Spawn of %s refused: the class does not travel.", cls->name.c_str());
+        return CommandResult::Refused;
+    }
     if (code == SPAWNNAMED && id == 1 && (root || !cls->isKindOf(&RootObject::classRecord))) {
         OVX_LOG(L"Spawn of %s as the root refused.", cls->name.c_str());
         return CommandResult::Refused;
