@@ -1,6 +1,7 @@
 #include "NetTestWorld.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/OvxBasePointer.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyInt.h"
 #include "engine/core/RPC.h"
@@ -677,4 +678,31 @@ TEST(NetRoleTest, QuitReasonsNameTheirTexts)
         role.quitReason = row[0];
         EXPECT_EQ(role.getQuitReasonTextId(), row[1]) << row[0];
     }
+    // Without a language service, the English texts.
+    role.quitReason = NetRole::QUIT_PLAYBACKFINISHED;
+    EXPECT_EQ(role.getQuitReasonText(), L"Playback finished.");
+    role.quitReason = 5;
+    EXPECT_EQ(role.getQuitReasonText(), L"Quit for an unknown reason.");
+}
+
+TEST(NetRoleTest, APointerObjectReplicatesItsObjectById)
+{
+    ServerWorld server;
+    OvxBasePointer sent;
+    sent.pObject = server.drone;
+    Packet state(Packet::NETWORK, 64);
+    {
+        NetRole::Scope scope(&server.role);
+        sent.netReplicate(state);
+    }
+    ClientWorld client;
+    OvxBasePointer read;
+    Incoming in(contentOf(state), &client.role.peer);
+    {
+        NetRole::Scope scope(&client.role);
+        read.netReplicate(in);
+    }
+    EXPECT_FALSE(in.bError);
+    EXPECT_EQ(in.remaining(), 0);
+    EXPECT_EQ(read.pObject, client.linked) << "id 5 on both machines";
 }

@@ -47,6 +47,18 @@ std::wstring englishText(int id)
         return L"You need at least version %s of the game (you have %.2lf).";
     case NetHost::ERRORMINVERSIONSERVER:
         return L"Server must be at least version %s of the game (it's %.2lf).";
+    case NetHost::QUITDISCONNECTED:
+        return L"Disconnected from server.";
+    case NetHost::QUITUSERQUIT:
+        return L"User requested exit.";
+    case NetHost::QUITGAMEOVER:
+        return L"Game over.";
+    case NetHost::QUITPLAYBACKFINISHED:
+        return L"Playback finished.";
+    case NetHost::QUITEMERGENCY:
+        return L"Emergency exit requested.";
+    case NetHost::QUITUNKNOWN:
+        return L"Quit for an unknown reason.";
     default:
         return L"";
     }

@@ -40,6 +40,13 @@ public:
     static constexpr int ERRORINCOMPATIBLEGAME = 643;
     static constexpr int ERRORMINVERSIONCLIENT = 644;
     static constexpr int ERRORMINVERSIONSERVER = 645;
+    // Language text ids of the quit reasons (NetRole::getQuitReasonText).
+    static constexpr int QUITDISCONNECTED = 648;
+    static constexpr int QUITUSERQUIT = 649;
+    static constexpr int QUITGAMEOVER = 650;
+    static constexpr int QUITPLAYBACKFINISHED = 651;
+    static constexpr int QUITEMERGENCY = 652;
+    static constexpr int QUITUNKNOWN = 653;
 
     NetHost(int gameType, bool bServer, const std::wstring& productName, double version,
             const std::wstring& playerName);
@@ -91,8 +98,8 @@ public:
     int countNodes() const;
     bool isFull() const;
 
-    // The text of a language id for the refusals; by default the English
-    // texts. The engine installs the language service's lookup.
+    // The text of a language id for the refusals and the quit reasons; by
+    // default the English texts. The engine installs the language service's lookup.
     static std::wstring (*textOf)(int id);
     // Where the network events of the console go ("%s %s |   %s" lines); by
     // default the log.

@@ -26,14 +26,6 @@ double engineFrameDelta()
     return ovx ? ovx->timer.lastTick - ovx->timer.previousTick : 0.0;
 }
 
-// Language text ids of the quit reasons.
-constexpr int QUITDISCONNECTED = 648;
-constexpr int QUITUSERQUIT = 649;
-constexpr int QUITGAMEOVER = 650;
-constexpr int QUITPLAYBACKFINISHED = 651;
-constexpr int QUITEMERGENCY = 652;
-constexpr int QUITUNKNOWN = 653;
-
 std::vector<int> sortedIds(const std::unordered_map<int, OvxBase*>& map)
 {
     std::vector<int> ids;
@@ -442,6 +434,11 @@ int NetRole::getQuitReasonTextId() const
     default:
         return QUITUNKNOWN;
     }
+}
+
+std::wstring NetRole::getQuitReasonText() const
+{
+    return textOf ? textOf(getQuitReasonTextId()) : std::wstring();
 }
 
 bool NetRole::acceptClientCall(const RPC& message, const OvxBase* node) const

@@ -138,6 +138,8 @@ public:
 
     // The language text id of the quit reason (the texts 648 to 653).
     int getQuitReasonTextId() const;
+    // Its text in the current language (through NetHost::textOf).
+    std::wstring getQuitReasonText() const;
 
     // Plays a recording instead of receiving: one due payload per network
     // tick; quitReason becomes QUIT_PLAYBACKFINISHED at its end. A file that
