@@ -247,6 +247,50 @@ TEST(NetRoleTest, NetworkTicksFollowAGridOfTheInterval)
     testFrameStep = 1.0 / 60.0;
 }
 
+TEST(NetRoleTest, AFrameOffTheGridCatchesUpToTheNextGridPoint)
+{
+    // Interval 0.5; the third frame ends at 1.375, between grid points: the
+    // next tick is due at 1.5 on the grid, not 0.5 after the late frame.
+    const struct {
+        double step;
+        bool bTick;
+        double next; // nextNetTickTime after the frame
+    } frames[] = {
+        {0.25, true, 0.5}, {0.25, true, 1.0}, {0.875, true, 1.5}, {0.125, true, 2.0}, {0.375, false, 2.0},
+        {0.25, true, 2.5}, {1.3125, true, 3.5},
+    };
+    RecordingRole role(true);
+    role.netTickInterval = 0.5;
+    int n = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(++n);
+        testFrameStep = f.step;
+        role.tick(0, 0);
+        EXPECT_EQ(role.bNetTick, f.bTick);
+        EXPECT_EQ(role.nextNetTickTime, f.next);
+    }
+    EXPECT_EQ(role.netTickCount, 6) << "at most one network tick a frame";
+    testFrameStep = 1.0 / 60.0;
+}
+
+TEST(NetRoleTest, AReceivedDeleteThatNamesTheRootIsRefused)
+{
+    ClientWorld w;
+    Incoming in(bytesOf([](Packet& p) {
+                    writeCode(p, NetRole::RPCCALL);
+                    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(0xea4cce71u);
+                    p.doClassID(cls);
+                    putUInt(p, 1); // the target: the root
+                    putUInt(p, 1); // the object to delete: the root
+                }),
+                &w.role.peer);
+    w.role.processPacket(in);
+    EXPECT_EQ(w.role.lookupObject(1), w.role.root);
+    ASSERT_NE(w.role.root, nullptr);
+    EXPECT_EQ(w.role.root->parent, &w.role);
+    EXPECT_EQ(w.role.ended, std::vector<OvxBase*>{&w.role.peer}) << "the client's world has gone apart";
+}
+
 TEST(NetRoleTest, AClientRefusesUnsoundPayloadsWithoutAFatalCheck)
 {
     RuntimeClassManager* m = RuntimeClassManager::getInstance();
