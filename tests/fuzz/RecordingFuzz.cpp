@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     file.insert(file.end(), data, data + size);
     if (FILE* out = std::fopen(fileName().c_str(), "wb")) {
-        std::fwrite(file.data(), 1, file.size(), out);
+        if (!file.empty())
+            std::fwrite(file.data(), 1, file.size(), out);
         std::fclose(out);
     } else {
         return 0;

@@ -22,8 +22,8 @@ namespace {
 
 class SpawnProbeClient : public NetRole {
 public:
-    explicit SpawnProbeClient(int gameType = GAME_LOCAL)
-        : NetRole(gameType, false, L"PV7Emberfeast", 4.17, L"guest", 0.05)
+    explicit SpawnProbeClient(int type = GAME_LOCAL)
+        : NetRole(type, false, L"PV7Emberfeast", 4.17, L"guest", 0.05)
     {
         serverNode = &server;
     }

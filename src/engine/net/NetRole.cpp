@@ -91,8 +91,8 @@ void NetRole::tick(double, double)
             nextNetTickTime = localTime + netTickInterval;
         } else {
             while (nextNetTickTime <= localTime) {
-                const double next = nextNetTickTime + netTickInterval;
-                if (next == nextNetTickTime) {
+                const double stepped = nextNetTickTime + netTickInterval;
+                if (stepped == nextNetTickTime) {
                     // An interval below the clock's resolution: the grid
                     // cannot step, so it starts again past this frame.
                     nextNetTickTime = localTime + netTickInterval;
@@ -100,7 +100,7 @@ void NetRole::tick(double, double)
                         nextNetTickTime = std::nextafter(localTime, INFINITY);
                     break;
                 }
-                nextNetTickTime = next;
+                nextNetTickTime = stepped;
             }
         }
         if (netPlayback) {
