@@ -154,7 +154,8 @@ TEST_F(FloodTest, AChunkFloodEndsTheFloodersSessionWhileAnotherClientPlaysOn)
                 maxHeld = std::max(maxHeld, held->inQcontiguous.countChildren() + held->inQarrived.countChildren());
             }
         }
-        ASSERT_TRUE(runUntil([&] { return server->countNodes() == 1; }, 3000, c.bRealUdp));
+        // Well within the 5 s time-out: the session ends for what it sent.
+        ASSERT_TRUE(runUntil([&] { return server->countNodes() == 1; }, 30, c.bRealUdp));
         EXPECT_LE(maxHeld, Node::MAX_MESSAGE_CHUNKS);
         EXPECT_EQ(server->countNodes(), 1);
 
