@@ -69,7 +69,9 @@ TEST_F(NetLockstepFixture, RolesAgreeThroughSpawnsCopiesCallsStatesDeletesAndRes
         frame(); // the server's countdown ends and replicates the state
     EXPECT_EQ(drone(first, 1)->state, 6);
 
-    // A client's request, answered by the server on every machine.
+    // A client's request on its own drone, answered by the server on every
+    // machine.
+    server.setOwner(drone(server, 0), first.link->serverEnd.get());
     {
         NetRole::Scope scope(&first);
         drone(first, 0)->boost(10);

@@ -95,10 +95,46 @@ public:
         packet.doInt(amount);
     }
     const RuntimeClass* getTargetClass() const override { return &Drone::classRecord; }
+    CallOwner getCallOwner() const override { return CallOwner::Target; }
     void execute() override { static_cast<Drone*>(target)->local_boost(amount); }
     int amount = 0;
 };
 OVX_DEFINE_CLASS(BoostCall, RPC)
+
+// A request on a drone that its player's owner may make.
+class NudgeCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    NudgeCall() : RPC(true, false, true) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(amount);
+    }
+    const RuntimeClass* getTargetClass() const override { return &Drone::classRecord; }
+    CallOwner getCallOwner() const override { return CallOwner::TargetPlayer; }
+    void execute() override { static_cast<Drone*>(target)->local_boost(amount); }
+    int amount = 0;
+};
+OVX_DEFINE_CLASS(NudgeCall, RPC)
+
+// A request whose class declares no owner rule.
+class UndeclaredBoostCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    UndeclaredBoostCall() : RPC(true, false, true) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(amount);
+    }
+    const RuntimeClass* getTargetClass() const override { return &Drone::classRecord; }
+    void execute() override { static_cast<Drone*>(target)->local_boost(amount); }
+    int amount = 0;
+};
+OVX_DEFINE_CLASS(UndeclaredBoostCall, RPC)
 
 class SpawnDronesCall : public RPC {
     OVX_DECLARE_CLASS();
@@ -138,8 +174,8 @@ OVX_DEFINE_CLASS(SetPlayersCall, RPC)
 
 // --- the world -----------------------------------------------------------
 
-OVX_DEFINE_CLASS(Drone, OvxBase)
-OVX_DEFINE_CLASS(TestRoot, RootObject)
+OVX_DEFINE_NETWORKED_CLASS(Drone, OvxBase)
+OVX_DEFINE_NETWORKED_CLASS(TestRoot, RootObject)
 
 void Drone::netReplicate(Packet& packet)
 {
@@ -326,13 +362,9 @@ void PipeServer::disconnectNode(OvxBase* node)
             l->state = PipeLink::DROPPED;
             if (root)
                 root->onPlayerDisconnected(node);
+            onPeerRemoved(node);
         }
     }
-}
-
-bool PipeServer::acceptClientCall(const RPC&, OvxBase*)
-{
-    return !bRefuseClientCalls;
 }
 
 PipeClient::PipeClient(double interval) : NetRole(GAME_LOCAL, false, L"PV7Emberfeast", 4.17, L"guest", interval) {}

@@ -123,10 +123,8 @@ public:
     void sendToAll(Packet& payload) override;
     void receiveAll() override;
     void disconnectNode(OvxBase* node) override;
-    bool acceptClientCall(const RPC& message, OvxBase* node) override;
 
     std::vector<std::unique_ptr<PipeLink>> links;
-    bool bRefuseClientCalls = false;
 };
 
 class PipeClient : public NetRole {
@@ -147,11 +145,14 @@ public:
     explicit RecordingRole(bool bServer);
     void sendToAll(Packet& payload) override { sent.push_back(contentOf(payload)); }
     void disconnectNode(OvxBase* node) override { ended.push_back(node); }
-    bool acceptClientCall(const RPC&, OvxBase*) override { return !bRefuseCalls; }
+    // A drone belongs to the player object it hangs under.
+    const OvxBase* playerObjectOf(const OvxBase* object) const override
+    {
+        return object ? static_cast<const OvxBase*>(object->parent) : nullptr;
+    }
 
     std::vector<Bytes> sent;
     std::vector<OvxBase*> ended;
-    bool bRefuseCalls = false;
     OvxBase peer; // the other machine
 };
 
