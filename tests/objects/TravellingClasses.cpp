@@ -7,8 +7,9 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"TestEnemy", L"TestGameRoot", L"TestPickup", L"TestPlane", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"ProbeEnemy", L"TestEnemy", L"TestGameRoot", L"TestPickup", L"TestPlane", L"TestRoot",
     L"_051ea89e", // Enemy
+    L"_405bf20b", // EnemyGroup
     L"_42d74159", // the player record (the suite's stand-in)
     L"_483a8b4d", // MoverPoint
     L"_75138ce4", // Mover
