@@ -14,6 +14,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_483a8b4d", // MoverPoint
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_becee491", // EnemyDamageStage
     L"_f8477391", // GameObject
 };
