@@ -16,6 +16,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_7aa0cb6b", // MoverController
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_9de66903", // EnemyGroupCappedRelease
+    L"_a78b27bc", // EnemyGroupTimedRelease
     L"_becee491", // EnemyDamageStage
+    L"_c52aa418", // EnemyGroupKillLimit
     L"_f8477391", // GameObject
 };
