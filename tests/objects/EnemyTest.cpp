@@ -233,6 +233,7 @@ TEST_F(EnemyFixture, AttacksComeInBurstsStrictlyPastTheirDueTimes)
         return static_cast<double>(2.0f + u * (4.0f - 2.0f));
     };
     NetRole::Scope scope(&server);
+    e->bFollowController = false;
     e->attackIntervalMin = 2.0;
     e->attackIntervalMax = 4.0;
     e->burstCount = 3;

@@ -9,16 +9,22 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"ProbeEnemy", L"TestEnemy", L"TestGameRoot", L"TestPickup", L"TestPlane", L"TestRoot",
     L"_051ea89e", // Enemy
+    L"_0702f9cb", // the key stand-in
     L"_405bf20b", // EnemyGroup
     L"_42d74159", // the player record (the suite's stand-in)
     L"_483a8b4d", // MoverPoint
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_819f3222", // KeyCarrierGlow
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
     L"_9de66903", // EnemyGroupCappedRelease
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
+    L"_e75df90b", // the coin stand-in
+    L"_e75f9eea", // the food stand-in
+    L"_e76010ac", // the gift stand-in
     L"_f8477391", // GameObject
+    L"_f87cd314", // the power-up stand-in
 };
