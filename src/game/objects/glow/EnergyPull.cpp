@@ -45,9 +45,7 @@ EnergyPull::EnergyPull(const Vector3& at, int type, double newCountRate, double 
 
 void EnergyPull::tick(double time, double dt)
 {
-    const double wanted = std::trunc((countRate * timeInState + 1.0) * (countRate * timeInState + 1.0));
-    const int target = static_cast<int>(std::min(wanted, static_cast<double>(MAX_STREAKS)));
-    if (stream && countChildren() < target)
+    if (stream && countChildren() < streakTarget())
         spawnParticle();
     Renderable::tick(time, dt);
     const float g = static_cast<float>(std::min(growRate * timeInState, 1.0));
@@ -57,6 +55,13 @@ void EnergyPull::tick(double time, double dt)
     secondFlare.setScaleUniform(size * g);
     update();
     secondFlare.update();
+}
+
+int EnergyPull::streakTarget() const
+{
+    const double root = countRate * timeInState + 1.0;
+    const double wanted = std::trunc(root * root);
+    return static_cast<int>(std::clamp(wanted, 0.0, static_cast<double>(MAX_STREAKS)));
 }
 
 void EnergyPull::render()

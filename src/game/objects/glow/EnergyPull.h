@@ -20,6 +20,9 @@ public:
     // The second flare, the streaks, then the main flare on top.
     void render() override;
     void spawnParticle();
+    // The number of streaks wanted now: trunc((countRate x t + 1)^2), at
+    // most 50, t the time in state.
+    int streakTarget() const;
 
     Renderable secondFlare;
     float size;
