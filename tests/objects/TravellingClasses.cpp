@@ -7,10 +7,11 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"ProbeEnemy", L"TestEnemy", L"TestGameRoot", L"TestPickup", L"TestPlane", L"TestRoot",
+    L"Drone", L"FlyingProbe", L"ObjectHolder", L"ProbeEnemy", L"TestEnemy", L"TestGameRoot", L"TestPickup", L"TestPlane", L"TestRoot",
     L"_019b9540", // MoverOnPath
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
+    L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_3f2858d4", // MoverWait
     L"_405bf20b", // EnemyGroup
