@@ -1,6 +1,7 @@
 // The legs without a path: spin, Lissajous, straight flight and its removal,
 // the removal leg and the attack leg, bare and on the role pair.
 #include "LegFixture.h"
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Camera.h"
 #include "engine/present/InterpolatedValue.h"
@@ -216,4 +217,35 @@ TEST_F(SimpleLegFixture, TheAttackLegSendsOneAttackFromTheServer)
         EXPECT_EQ(probe->attacks[0].at, Vector3(100, 50, 0));
         EXPECT_EQ(probe->attacks[0].param, 2);
     }
+}
+
+TEST_F(SimpleLegFixture, ClientsSpinAlongAndSnapToTheServersAngle)
+{
+    TestEnemy* e = makeEnemy();
+    MoverSpin* leg = nullptr;
+    onServer([&] {
+        e->getMoverController()->placeAt(0, 0, 0, 0, nullptr);
+        leg = makeLeg<MoverSpin>();
+        leg->setSpinSpeed(3.3f);
+        e->getMoverController()->queueMover(leg);
+    });
+    // The correction comes before the client's own step of that frame, so
+    // from then on a client turns one frame's spin ahead, within 16 bits.
+    const float allowed = 3.3f / 60.0f + 4e-3f;
+    int exact = 0;
+    int snapped = 0;
+    for (int i = 0; i < 450 && !HasFailure(); ++i) {
+        frame();
+        const MoverSpin* copy = on(first, leg);
+        ASSERT_NE(copy, nullptr);
+        float d = std::fabs(copy->angle - leg->angle);
+        d = std::min(d, InterpolatedValue::TWO_PI - d);
+        EXPECT_LT(d, allowed);
+        if (d == 0.0f)
+            ++exact;
+        else
+            ++snapped;
+    }
+    EXPECT_GT(exact, 50) << "the same arithmetic until the first correction";
+    EXPECT_GT(snapped, 0) << "the server's angle arrived";
 }
