@@ -251,3 +251,19 @@ TEST_F(LegFixture, LegsHoldStillWhenTheirPathObjectIsDeleted)
     }
     EXPECT_EQ(riders[0]->getMoverController()->heading, heading);
 }
+
+TEST(PathLegTest, AnIndexedRiderWithoutAGroupTakesPlaceZero)
+{
+    Enemy loner; // no parent at all
+    MoverController controller;
+    controller.local_setOwner(&loner);
+    MoverOnPathIndexed leg;
+    leg.local_setController(&controller);
+    leg.local_setup(nullptr, 0.3f, 0.1f);
+    leg.local_start({}, 0, nullptr);
+    EXPECT_EQ(leg.offset, 0.3f);
+    leg.position = {4, 5, 0};
+    leg.step(0, 1.0 / 60.0);
+    EXPECT_EQ(leg.position, Vector3(4, 5, 0)) << "no path object: it holds still";
+    controller.local_setOwner(nullptr);
+}
