@@ -13,10 +13,24 @@
 #include "game/app/menu/ContextMenu.h"
 #include "present/GlyphPage.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <ostream>
 #include <memory>
 #include <utility>
 #include <vector>
+
+// Within a pixel of the 800 by 480 window: a warped cursor sits on whole
+// pixels, and the pointer follows it.
+inline bool nearPoint(const Vector3& a, const Vector3& b)
+{
+    return std::fabs(a.x - b.x) <= 1.001f && std::fabs(a.y - b.y) <= 1.001f && std::fabs(a.z - b.z) <= 1.001f;
+}
+
+inline std::ostream& operator<<(std::ostream& os, const Vector3& v)
+{
+    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 
 class MenuFixture : public ScreenFixture {
 protected:
@@ -25,6 +39,15 @@ protected:
         ScreenFixture::SetUp();
         engine.pResourceManager = &resources;
         engine.hWindowHandle = &window;
+        // The same scripted input, with one joystick attached.
+        input.reset();
+        auto d = std::make_unique<platform::ScriptedInput>();
+        d->joysticks.push_back({"Pad", "pad0"});
+        d->joystickStates.resize(1);
+        keyboard = d.get();
+        input = std::make_unique<OvxInput>(std::move(d));
+        engine.pOvxInput = input.get();
+        input->setInputMode(OvxInput::INPUT_MOUSE);
         addFont(L"fontMedium", 256, 10, 16);
         addFont(L"fontLarge", 128, 16, 24);
         addFont(L"fontSmall", 256, 8, 12);
@@ -55,6 +78,25 @@ protected:
     {
         pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(static_cast<size_t>(frames), {w, h})));
         pages.back()->registerSprites(resources, name);
+    }
+
+    // Holds or lets go a key, or a control of the first joystick (codes
+    // 256 to 259 its directions, 272 on its buttons).
+    void setControl(int code, bool bHeld)
+    {
+        if (code < OvxInput::FIRST_JOYSTICK_CODE) {
+            keyboard->setKey(code, bHeld);
+            return;
+        }
+        platform::JoystickState& j = keyboard->joystickStates[0];
+        const int axis = bHeld ? 1000 : 0;
+        switch (code - OvxInput::FIRST_JOYSTICK_CODE) {
+        case 0: j.y = -axis; break;
+        case 1: j.y = axis; break;
+        case 2: j.x = -axis; break;
+        case 3: j.x = axis; break;
+        default: j.buttons[code - OvxInput::FIRST_JOYSTICK_CODE - OvxInput::JOYSTICK_FIRST_BUTTON] = bHeld ? 0x80 : 0;
+        }
     }
 
     // The mouse to a point of the screens' world (seen at the next poll).
