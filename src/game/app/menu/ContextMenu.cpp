@@ -220,9 +220,10 @@ void ContextMenu::onActivate(bool)
         in->setPointerPosition(p.x, p.y, p.z);
     }
     if (menuNavigationMode == MODE_KEYBOARD) {
-        in->setPointerPosition(rememberedPointer.x, rememberedPointer.y, rememberedPointer.z);
-        updatePointer();
-        const Vector3 p = findNavigationTarget(in->pointer, NAV_NEAREST);
+        // From where the pointer was when this screen was covered, onto the
+        // nearest item. One warp only: a display reports the motion of every
+        // warp, and the window drops just the last one's.
+        const Vector3 p = findNavigationTarget(rememberedPointer, NAV_NEAREST);
         in->setInputMode(OvxInput::INPUT_MOUSE);
         in->setPointerPosition(p.x, p.y, p.z);
         updatePointer();
