@@ -89,8 +89,9 @@ TEST_F(ContextMessageBoxTest, ButtonsStandApartAndOnlyALoneFirstIsCentred)
             EXPECT_EQ(box.button1->frameWidth(), 160.0f);
             EXPECT_EQ(box.button1->caption, c.button1);
         }
-        if (box.button2)
+        if (box.button2) {
             EXPECT_EQ(box.button2->position.x, c.x2);
+        }
         answer = 42;
     }
 }
@@ -179,6 +180,52 @@ TEST_F(ContextMessageBoxTest, TheKeysReachTheButtonsThroughNavigation)
         manager.reset();
         take();
         ContextMenu::setMenuNavigationMode(ContextMenu::MODE_POINTER);
+    }
+}
+
+TEST_F(ContextMessageBoxTest, EscapeAsksWithTheRealBoxAndYesClosesTheAskerByMouseOrKeys)
+{
+    struct Case {
+        const char* name;
+        bool bYes;
+        bool bMouse;
+    };
+    const Case cases[] = {
+        {"Yes by the mouse", true, true},
+        {"No by the mouse", false, true},
+        {"Yes by the keys", true, false},
+        {"No by the keys", false, false},
+    };
+    for (const Case& c : cases) {
+        manager = std::make_unique<ContextManager>();
+        ContextMenu::setMenuNavigationMode(ContextMenu::MODE_POINTER);
+        movePointerTo(0, 200);
+        ProbeScreen* first = probe("first");
+        manager->pushContext(first);
+        ProbeScreen* asker = probe("asker");
+        asker->bConfirmEscape = 1;
+        manager->pushContext(asker);
+        step();
+        tapKey(1); // Escape
+        step();
+        auto* box = dynamic_cast<ContextMessageBox*>(manager->getTop());
+        ASSERT_NE(box, nullptr) << c.name;
+        EXPECT_EQ(box->text, L"Are you sure?");
+        MenuItemButton* button = c.bYes ? box->button1 : box->button2;
+        ASSERT_NE(button, nullptr) << c.name;
+        EXPECT_EQ(button->caption, c.bYes ? L"Yes" : L"No");
+        if (c.bMouse) {
+            click(button->position.x, button->position.y);
+        } else if (c.bYes) {
+            navigate({KEY_DOWN, KEY_RETURN});
+        } else {
+            navigate({KEY_DOWN, KEY_RIGHT, KEY_RETURN});
+        }
+        step();
+        step();
+        EXPECT_EQ(manager->getTop(), c.bYes ? static_cast<Context*>(first) : asker) << c.name;
+        manager.reset();
+        take();
     }
 }
 

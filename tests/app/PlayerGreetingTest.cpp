@@ -134,10 +134,10 @@ TEST_F(PlayerGreetingTest, WithoutTheHooksNothingOpensAndOneLineIsLogged)
     step();
     EXPECT_EQ(top(), "menu");
     EXPECT_TRUE(config.bNameRequested);
-    int lines = 0;
+    int said = 0;
     for (const std::wstring& l : logLines())
-        lines += l.find(L"There is no profile name screen to open.") != std::wstring::npos ? 1 : 0;
-    EXPECT_EQ(lines, 1);
+        said += l.find(L"There is no profile name screen to open.") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(said, 1);
     EXPECT_TRUE(logged(L"PlayerGreeting::push(): There is no players screen to open."));
 }
 
