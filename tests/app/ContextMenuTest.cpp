@@ -105,6 +105,7 @@ TEST_F(ContextMenuTest, TargetsSkipHiddenAndOffScreenItemsAndTiesKeepTheFirst)
     EXPECT_PRED2(nearPoint, m->findNavigationTarget(Vector3(400, 330, 0), ContextMenu::NAV_UP), Vector3(400, 330, 0))
         << "an item above the screen is out of reach";
     m->buttons[1]->destroy();
+    m->buttons.erase(m->buttons.begin() + 1);
     step();
     EXPECT_PRED2(nearPoint, m->findNavigationTarget(Vector3(400, 330, 0), ContextMenu::NAV_DOWN), Vector3(400, 330, 0))
         << "a dead item drops out";
