@@ -82,7 +82,7 @@ public:
     Vector3 at;
     int kind = -1;
 };
-OVX_DEFINE_CLASS(TestPickup, OvxBase)
+OVX_DEFINE_NETWORKED_CLASS(TestPickup, OvxBase)
 
 } // namespace
 

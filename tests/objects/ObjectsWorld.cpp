@@ -7,10 +7,10 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/MoverController.h"
 
-OVX_DEFINE_CLASS(TestGameRoot, RootObject)
-OVX_DEFINE_CLASS_RAW_ID(TestPlayerInfo, OvxBase, PlayerInfoFace::CLASS_ID)
-OVX_DEFINE_CLASS(TestPlane, GameObject)
-OVX_DEFINE_CLASS(TestEnemy, Enemy)
+OVX_DEFINE_NETWORKED_CLASS(TestGameRoot, RootObject)
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(TestPlayerInfo, OvxBase, PlayerInfoFace::CLASS_ID)
+OVX_DEFINE_NETWORKED_CLASS(TestPlane, GameObject)
+OVX_DEFINE_NETWORKED_CLASS(TestEnemy, Enemy)
 
 namespace {
 

@@ -60,6 +60,10 @@ std::vector<std::wstring> namesOf(const std::vector<const RuntimeClass*>& classe
 
 } // namespace
 
+// The sorted names of the classes a suite's program marks as travelling,
+// defined by each suite that compiles this file (TravellingClasses.cpp).
+extern const std::vector<std::wstring> travellingClasses;
+
 TEST(UnmarkedSpawnTest, TheMarkedClassesAreTheListedOnes)
 {
     RuntimeClassManager* classes = RuntimeClassManager::getInstance();
@@ -68,9 +72,7 @@ TEST(UnmarkedSpawnTest, TheMarkedClassesAreTheListedOnes)
     for (const RuntimeClass* cls : classes->classArray)
         if (cls->bNetworked)
             marked.push_back(cls);
-    // No engine class travels; game classes add themselves here as they
-    // come (in the suites that link them).
-    EXPECT_EQ(namesOf(marked), std::vector<std::wstring>{});
+    EXPECT_EQ(namesOf(marked), travellingClasses);
 }
 
 TEST(UnmarkedSpawnTest, ASpawnOfAnUnmarkedClassIsRefusedFromAServerAndFromARecording)

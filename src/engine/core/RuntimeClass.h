@@ -111,3 +111,5 @@ RuntimeObject* ovxCreate()
 #define OVX_DEFINE_NETWORKED_CLASS_ID(Class, Parent, Id)                              \
     static_assert(classIdOf(L"" #Class) == (Id), "the id of " #Class " is misspelt"); \
     OVX_CLASS_RECORD_(Class, Parent, Id, hashedClassName(Id), &ovxCreate<Class>, OVX_NETWORKED_)
+#define OVX_DEFINE_NETWORKED_CLASS_RAW_ID(Class, Parent, Id) \
+    OVX_CLASS_RECORD_(Class, Parent, Id, hashedClassName(Id), &ovxCreate<Class>, OVX_NETWORKED_)

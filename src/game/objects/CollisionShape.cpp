@@ -22,7 +22,7 @@
 #include <cmath>
 #include <cstring>
 
-OVX_DEFINE_CLASS_RAW_ID(CollisionShape, OvxBase, 0x988f6700u)
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(CollisionShape, OvxBase, 0x988f6700u)
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/net/NetRole.h"
 #include "game/objects/MoverController.h"
 
-OVX_DEFINE_CLASS_ID(Enemy, GameObject, 0x051ea89eu)
+OVX_DEFINE_NETWORKED_CLASS_ID(Enemy, GameObject, 0x051ea89eu)
 
 namespace {
 

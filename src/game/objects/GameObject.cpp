@@ -20,7 +20,7 @@
 
 #include <cmath>
 
-OVX_DEFINE_CLASS_ID(GameObject, Renderable, 0xf8477391u)
+OVX_DEFINE_NETWORKED_CLASS_ID(GameObject, Renderable, 0xf8477391u)
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-OVX_DEFINE_CLASS_RAW_ID(Mover, OvxBase, 0x75138ce4u)
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(Mover, OvxBase, 0x75138ce4u)
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-OVX_DEFINE_CLASS_RAW_ID(MoverController, OvxBase, 0x7aa0cb6bu)
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(MoverController, OvxBase, 0x7aa0cb6bu)
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 
-OVX_DEFINE_CLASS_RAW_ID(MoverPoint, Mover, 0x483a8b4du)
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(MoverPoint, Mover, 0x483a8b4du)
 
 namespace {
 
