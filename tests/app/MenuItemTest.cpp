@@ -279,6 +279,24 @@ TEST_F(MenuItemTest, ACheckBoxTogglesOncePerPressAndNotWhenDisabled)
     EXPECT_FALSE(loose->bClicked) << "without a bool nothing toggles";
 }
 
+TEST_F(MenuItemTest, TheCheckMarkShowsWhileTheValueIsTrueAndNeverOnAHiddenItem)
+{
+    bool value = false;
+    auto* box = add(new MenuItemCheckbox(Vector3(0, 0, 0), &value, L"Sound", L""));
+    step();
+    auto drawn = [&] {
+        device.calls.clear();
+        box->render();
+        return device.calls.size();
+    };
+    const size_t without = drawn();
+    value = true;
+    const size_t with = drawn();
+    EXPECT_GT(with, without) << "the check mark";
+    box->bHidden = true;
+    EXPECT_EQ(drawn(), 0u);
+}
+
 int applied = 0;
 
 TEST_F(MenuItemTest, TheApplyingCheckBoxAppliesWithoutAClickFlag)
