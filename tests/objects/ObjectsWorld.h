@@ -23,6 +23,8 @@ public:
     }
     OvxBase* getPickupLayer() override { return pickupLayer; }
     OvxBase* getGlowLayer() override { return glowLayer; }
+    OvxBase* getPopupLayer() override { return &popupLayer; }
+    OvxBase popupLayer; // local to each machine, as popups are
     bool bKeyCarrier = false;
     int numKeyRolls = 0;
     // Registered layers a test links under the root on every machine.

@@ -43,6 +43,9 @@ public:
     // The camera of the blending layer; sounds pan by its depth. Null for
     // the usual camera (z = -400).
     virtual Camera* getBlendingCamera() { return nullptr; }
+    // The camera of the second background layer; popups scale by its depth.
+    // Null for the usual camera (z = -400).
+    virtual Camera* getBackgroundCamera() { return nullptr; }
 
     int32_t difficulty = 0; // 0, 1 or 2
     int32_t planet = 0;     // 0 to 11; 12 once the campaign is done
