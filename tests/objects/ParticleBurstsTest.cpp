@@ -175,8 +175,8 @@ TEST_F(ParticleBurstsTest, SmokeTurnsFromYellowThroughRedToGrey)
     EXPECT_EQ(smoke->color, 0xFFFF0000u);
     EXPECT_NEAR(smoke->scale.x, 4.75f * smoke->size, 1e-4) << "stretched along its path at first";
     EXPECT_EQ(smoke->pSkin, sheetNamed(L"smoke")->skins[0]);
-    // Past age 1 after 0.25 s more (the 16th tick, sums of 1/60 land just
-    // above 0.5); the group ends in the same pass.
+    // Past age 1 (one per second) in the 46th tick after those 0.25 s; the
+    // group ends in the same pass.
     EXPECT_EQ(ticksUntilDead(*group, 120), 46);
 }
 
