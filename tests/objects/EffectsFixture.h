@@ -50,6 +50,14 @@ protected:
         sheet(L"hud", 4, 200, 30);
         sheet(L"gui-game-speechBubble", 4, 64, 48);
         sheet(L"sparkB", 3, 32, 4);
+        // Strip sources: frames as wide as their texture, one per row.
+        sheetRows(L"laser", 4, 64, 8);
+        sheetRows(L"lightning", 1, 64, 16);
+        sheetRows(L"plasmaSmooth", 1, 64, 16);
+        sheetRows(L"plasmaNoise", 1, 64, 16);
+        sheetRows(L"crazyBeam", 1, 64, 16);
+        sheetRows(L"warningBeam", 2, 128, 32);
+        sheetRows(L"warningStrip", 1, 256, 32);
         privateRandomSeed = 4242;
     }
     void TearDown() override
@@ -67,6 +75,21 @@ protected:
             auto* q = new Quad();
             q->texture = t.get();
             q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
+            t->skins.push_back(q);
+        }
+        t->registerSprites(*engine.pResourceManager, name);
+        sheets.push_back(std::move(t));
+        return sheets.back().get();
+    }
+    // Frames of w x h stacked in one column.
+    Texture* sheetRows(const std::wstring& name, int frames, int w, int h)
+    {
+        auto t = std::make_unique<Texture>(w, h * frames, 0);
+        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
+        for (int i = 1; i < frames; ++i) {
+            auto* q = new Quad();
+            q->texture = t.get();
+            q->setTextureRect({.left = 0, .top = i * h, .bottom = (i + 1) * h, .right = w});
             t->skins.push_back(q);
         }
         t->registerSprites(*engine.pResourceManager, name);
