@@ -185,12 +185,15 @@ TEST_F(ProgramFixture, EveryKindFliesBitForBitAndALateClientFollows)
     for (; n < 300 && !HasFailure(); ++n)
         frame();
     // A client joins mid-program: it flies on from 16-bit copies.
+    const int id = e->objectUID;
     server.connect(second);
     for (; n < 900 && !HasFailure(); ++n) {
         server.tick(0, 0);
         first.tick(0, 0);
         second.tick(0, 0);
         expectLockstep(first);
+        if (!server.lookupObject(id))
+            break; // removed by its last leg
         if (n > 302) {
             auto* late = on(second, riders[1]);
             ASSERT_NE(late, nullptr);
@@ -201,8 +204,6 @@ TEST_F(ProgramFixture, EveryKindFliesBitForBitAndALateClientFollows)
                 EXPECT_NEAR(lateEnemy->position.y, e->position.y, 0.5f);
             }
         }
-        if (!server.lookupObject(e->objectUID))
-            break;
     }
     EXPECT_LT(n, 900) << "the program ends with the removal";
     EXPECT_FALSE(on(first, riders[2]) == nullptr);
