@@ -40,10 +40,18 @@ class TestPlayerInfo : public OvxBase, public PlayerInfoFace {
 
 public:
     void addPoints(int points) override { score += points; }
-    void giveBonus(int, int) override {}
+    void giveBonus(int type, int amount) override
+    {
+        ++numBonuses;
+        bonusType = type;
+        bonusAmount = amount;
+    }
     void onEnemyKilled() override { ++kills; }
     int score = 0;
     int kills = 0;
+    int numBonuses = 0;
+    int bonusType = -1;
+    int bonusAmount = 0;
 };
 
 // A play-field object whose set-up call attaches `count` shapes of `radius`

@@ -1,0 +1,27 @@
+#pragma once
+// A leg that stays where the previous leg ended and turns at a speed. Every
+// machine turns it; the server sends its angle to the clients every 100th
+// network tick, so the clients' angle agrees only to that correction.
+#include "game/objects/Mover.h"
+
+class MoverSpin : public Mover {
+    OVX_DECLARE_CLASS();
+
+public:
+    // Mover's part, the spin speed (16-bit float).
+    void netReplicate(Packet& packet) override;
+    // Turns, kept in [0, 2 pi); then the server's correction.
+    void step(double time, double dt) override;
+    void local_start(const Vector3& startPosition, float startAngle, Enemy* startTarget) override;
+
+    // Remote sender; the speed rounded to 16 bits first.
+    void setSpinSpeed(float radiansPerSecond);
+    virtual void local_setSpinSpeed(float radiansPerSecond) { spinSpeed = radiansPerSecond; }
+    // The clients' correction (they alone run it).
+    void local_setAngle(float newAngle) { angle = newAngle; }
+
+    // Network ticks between corrections.
+    static constexpr int CORRECTION_TICKS = 100;
+
+    float spinSpeed = 0.0f; // radians a second
+};

@@ -1,0 +1,34 @@
+#include "EnemyProbe.h"
+
+#include "engine/core/RuntimeClass.h"
+
+OVX_DEFINE_NETWORKED_CLASS(ProbeEnemy, Enemy)
+
+std::vector<ProbeEnemy::Departure> ProbeEnemy::departed;
+
+ProbeEnemy::~ProbeEnemy()
+{
+    departed.push_back({health, numHits, bLastHitKilled});
+}
+
+void ProbeEnemy::tick(double time, double dt)
+{
+    clock = time;
+    Enemy::tick(time, dt);
+}
+
+void ProbeEnemy::local_onHit(GameObject*, const Vector3&, bool bKilled)
+{
+    ++numHits;
+    bLastHitKilled = bKilled;
+}
+
+void ProbeEnemy::local_onHitNoDamage(GameObject*, const Vector3&)
+{
+    ++numNoDamage;
+}
+
+void ProbeEnemy::local_attack(const Vector3& at, int param)
+{
+    attacks.push_back({clock, at, param});
+}
