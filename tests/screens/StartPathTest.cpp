@@ -18,6 +18,7 @@
 #include "game/screens/ContextSplashLogo.h"
 #include "game/screens/ContextTitleSequence.h"
 #include "game/screens/GameApplication.h"
+#include "engine/present/BlenderCamera.h"
 #include "game/screens/MenuBackground.h"
 
 namespace {
@@ -118,7 +119,11 @@ TEST_F(StartPathTest, TheLoaderHandsOverToTheSplashTheTitleSequenceAndTheMenu)
     for (int i = 0; i < 40 && topAs<ContextSplashLogo>(); ++i)
         run(*app, 0.1);
     ASSERT_NE(topAs<ContextTitleSequence>(), nullptr);
+    auto* background = static_cast<MenuBackground*>(app->menuBackground);
+    const float y0 = background->getBlenderCamera()->blendPoint.y;
     run(*app);
+    EXPECT_NEAR(background->getBlenderCamera()->blendPoint.y - y0, 16.0f * 0.02f, 1e-4f)
+        << "the stars climb 16 units a second under the sequence";
     EXPECT_GT(app->contextManager->screenFader->level, 0.8f) << "the sequence starts covered";
     EXPECT_EQ(app->contextManager->screenFader->target, 0.0f);
     EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 0) << "the menu was never the top";
@@ -243,6 +248,20 @@ TEST_F(StartPathTest, QuitEndsTheProgramWithoutAsking)
     run(*app);
     run(*app);
     EXPECT_TRUE(app->isQuitRequested());
+}
+
+TEST_F(StartPathTest, RightToLeftTheQuitItemStandsAtTheLowerRight)
+{
+    load();
+    engine.pLanguage->setCurrentLanguage(6); // Hebrew
+    {
+        ContextMainMenu menu(*app);
+        EXPECT_EQ(menu.quitItem->position.x, 305.0f);
+        EXPECT_EQ(menu.saveTheWorldItem->position.x, 0.0f);
+        EXPECT_EQ(menu.creditsItem->position.x, 0.0f);
+    }
+    engine.pLanguage->setCurrentLanguage(0);
+    ContextMenu::setReadingDirection(0);
 }
 
 TEST_F(StartPathTest, EachReturnToTheMenuSavesOnceAndOpeningAScreenDoesNot)
