@@ -982,6 +982,35 @@ void drawPanel(const Frame& f)
     }
 }
 
+// The title and the maker's mark as words: "logo" frame 0 the game's name
+// in gold with a dark rim, frame 1 its subtitle (shown once the title's glow
+// opens); "quillmere" the maker's name on a plain panel.
+void drawWordmark(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const bool bMaker = f.name == "quillmere";
+    if (bMaker)
+        panelRect(f, 0, 0, f.w, f.h, 0.0);
+    const char* text = bMaker ? "Quillmere" : (f.i == 0 ? "Emberfeast" : "A FEAST AMONG THE STARS");
+    const double size = bMaker ? f.h * 0.35 : (f.i == 0 ? f.h * 0.62 : f.h * 0.2);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    const double x = f.cx() - e.width / 2 - e.x_bearing;
+    const double y = (f.i == 1 && !bMaker ? f.h * 0.92 : f.cy()) - e.height / 2 - e.y_bearing;
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text);
+    if (f.i == 0 || bMaker)
+        f.rgb(1.0, 0.78, 0.25);
+    else
+        f.rgb(1.0, 0.95, 0.8);
+    cairo_fill_preserve(cr);
+    f.rgb(0.25, 0.08, 0.0, 0.9);
+    cairo_set_line_width(cr, std::max(1.0, size / 24));
+    cairo_stroke(cr);
+}
+
 // An arrow whose tip sits in the top left corner, the pointer's hot spot.
 // Frames run from released to fully pressed: the arrow shrinks toward its
 // tip and darkens.
@@ -1703,7 +1732,9 @@ void drawFrame(const Frame& f)
     if (n == "gui-game-progressBar" || n == "hudDestruction" || n == "hudHeat" || n == "percentageBar" ||
         n == "progressBoss")
         return drawBar(f);
-    if (startsWith(n, "gui-") || startsWith(n, "hud") || n == "warningStrip" || n == "logo" || n == "quillmere" ||
+    if (n == "logo" || n == "quillmere")
+        return drawWordmark(f);
+    if (startsWith(n, "gui-") || startsWith(n, "hud") || n == "warningStrip" ||
         n == "ladder" || n == "debugGroup" || n == "safebox")
         return drawPanel(f);
     if (n == "lightning" || startsWith(n, "plasma") || startsWith(n, "electroBeam") || n == "crazyBeam" ||
