@@ -3,7 +3,10 @@
 #include "Manifest.h"
 #include "engine/present/MemoryImageFile.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -982,6 +985,23 @@ void drawPanel(const Frame& f)
     }
 }
 
+// The bold face the words are set in, read straight from its file (the
+// toy text API would go through the system's font configuration). Kept for
+// the whole run; null when the face cannot be read.
+cairo_font_face_t* wordmarkFace()
+{
+    static cairo_font_face_t* face = [] {
+        FT_Library library = nullptr;
+        FT_Face ft = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            return static_cast<cairo_font_face_t*>(nullptr);
+        if (FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &ft) != 0)
+            return static_cast<cairo_font_face_t*>(nullptr);
+        return cairo_ft_font_face_create_for_ft_face(ft, 0);
+    }();
+    return face;
+}
+
 // The title and the maker's mark as words: "logo" frame 0 the game's name
 // in gold with a dark rim, frame 1 its subtitle (shown once the title's glow
 // opens); "quillmere" the maker's name on a plain panel.
@@ -993,7 +1013,10 @@ void drawWordmark(const Frame& f)
         panelRect(f, 0, 0, f.w, f.h, 0.0);
     const char* text = bMaker ? "Quillmere" : (f.i == 0 ? "Emberfeast" : "A FEAST AMONG THE STARS");
     const double size = bMaker ? f.h * 0.35 : (f.i == 0 ? f.h * 0.62 : f.h * 0.2);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_font_face_t* face = wordmarkFace();
+    if (!face)
+        return;
+    cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text, &e);
