@@ -336,11 +336,11 @@ TEST(MemoryImageFileTest, FilesAreDecodedByTheFirstExtensionInTheirName)
     MemoryImageFile photo(0, folder + L"photo.jpg");
     EXPECT_EQ(photo.width, 3);
     const std::wstring text = expectFatal([&] { MemoryImageFile upper(0, folder + L"photo.JPG"); });
-    EXPECT_NE(text.find(L"Unknown image format (" + folder + L"photo.JPG)."), std::wstring::npos);
+    EXPECT_NE(text.find(L"Image " + folder + L"photo.JPG: Unknown image format."), std::wstring::npos);
 
     writeFileBytes(tmp.path() / "cut.tga", std::string(20, '\0'));
     const std::wstring cut = expectFatal([&] { MemoryImageFile damaged(0, folder + L"cut.tga"); });
-    EXPECT_EQ(cut.rfind(L"Error: TGA is compressed.\n", 0), 0u);
+    EXPECT_EQ(cut.rfind(L"Error: Image " + folder + L"cut.tga: TGA is compressed.\n", 0), 0u);
 }
 
 TEST(MemoryImageFileTest, PixelsArePurgedAndDecodedAgainAndCountedWhileAlive)

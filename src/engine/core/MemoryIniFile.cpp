@@ -120,8 +120,13 @@ std::wstring MemoryIniFile::getString(const std::wstring& section, const std::ws
 {
     Section& s = sections[section];
     auto it = s.find(key);
-    OVX_CHECK(it != s.end(),
-              format(L"Key '%s' could not be found in section '%s'.", key.c_str(), section.c_str()));
+    if (it == s.end()) {
+        // Named, so a damaged data file can be told from a fault of the program.
+        std::wstring message = format(L"Key '%s' could not be found in section '%s'.", key.c_str(), section.c_str());
+        if (!fileName.empty())
+            message += L" Data file: " + fileName;
+        OVX_FAIL(message);
+    }
     return it->second;
 }
 
