@@ -446,6 +446,16 @@ TEST(MemoryImageFileTest, DitheringSpreadsTheResidualAndKeepsAlpha)
     EXPECT_EQ(row.pixel(1, 0), 0x12F00090u);
     EXPECT_EQ(row.pixel(2, 0), 0x12F00090u);
 
+    // Down and to the left goes 3/16. Blue of (1, 0) is 0x0F: 15 x 3 = 45
+    // sixteenths to (0, 1), plus the 15 x 7 = 105 that fall off the row's
+    // right end and start the next row: 150 / 16 = 9, and 0x07 + 9 = 0x10
+    // keeps 0x10 (with 2/16 it would be 135 / 16 = 8, 0x0F, kept as 0).
+    MemoryImageFile square(2, 2);
+    square.pixel(1, 0) = 0x0000000F;
+    square.pixel(0, 1) = 0x00000007;
+    square.ditherDiffusion12bpp();
+    EXPECT_EQ(square.pixel(0, 1), 0x00000010u);
+
     // 15 bits keep the top five: 0x8F keeps 0x88, residual 7 x 7/16 = 3.
     MemoryImageFile five(2, 1);
     for (uint32_t& p : five.imageData)
