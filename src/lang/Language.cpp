@@ -103,9 +103,20 @@ void Language::setCurrentLanguage(int language)
     OVX_ASSERT_TEXT(language < LANGUAGE_MAX, L"currentLanguage<LANGUAGE_MAX");
     currentLanguage = language;
     bRightToLeft = std::wcscmp(text[language][LANGUAGEREADINGORDER], L"RTL") == 0 ? 1 : 0;
+    if (ovx && ovx->pLanguage == this)
+        ovx->textConventions = conventions();
     // The input service holds the names; without one there is nothing to name.
     if (ovx && ovx->pOvxInput)
         updateControlNames(ovx->pOvxInput->controlNames);
+}
+
+TextConventions Language::conventions() const
+{
+    TextConventions c;
+    c.bRightToLeft = isRightToLeft();
+    c.codePage = getString(LANGUAGECODEPAGE);
+    c.bCompositeChars = std::wcscmp(getString(LANGUAGECOMPOSITECHARS), L"Yes") == 0;
+    return c;
 }
 
 const wchar_t* Language::getString(int language, int id) const

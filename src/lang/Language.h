@@ -9,6 +9,8 @@
 // Language indices: 0 English, 1 French, 2 German, 3 Italian, 4 Spanish,
 // 5 Russian, 6 Hebrew, 7 Greek, 8 Romanian, 9 Portuguese, 10 Polish. Stored
 // settings use these numbers.
+#include "engine/core/TextConventions.h"
+
 #include <memory>
 #include <string>
 
@@ -64,6 +66,9 @@ public:
 
     int getCurrentLanguage() const { return currentLanguage; } // -1 until set
     bool isRightToLeft() const { return bRightToLeft != 0; }
+    // What the engine's text layout and fonts need of the current language;
+    // setCurrentLanguage hands it to the engine when this is its language.
+    TextConventions conventions() const;
 
 protected:
     using Table = const wchar_t* [LANGUAGE_MAX][STRING_MAX];

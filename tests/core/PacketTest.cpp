@@ -162,6 +162,11 @@ TEST(PacketTest, MalformedVarintsSetTheStickyErrorAndReadZero)
         {"signed magnitude above 2^31-1", true, {0xBF, 0xFF, 0xFF, 0xFF, 0x1F}},
         {"positive 2^31", true, {0x80, 0x80, 0x80, 0x80, 0x10}},
         {"six-byte signed", true, {0xC0, 0x80, 0x80, 0x80, 0x80, 0x01}},
+        // Six bytes are refused even when the value would fit.
+        {"six-byte unsigned of 1", false, {0x81, 0x80, 0x80, 0x80, 0x80, 0x00}},
+        {"six-byte unsigned of 0", false, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}},
+        {"six-byte signed of 1", true, {0x81, 0x80, 0x80, 0x80, 0x80, 0x00}},
+        {"six-byte signed of -1", true, {0xC1, 0x80, 0x80, 0x80, 0x80, 0x00}},
         {"signed cut short", true, {0xC0, 0x80}},
     };
     for (const Case& c : cases) {
@@ -200,6 +205,11 @@ TEST(PacketTest, SixteenBitFloatsClampTruncateAndReadBack)
         {-1.0f, 0xBC00, -1.0f},
         {0.5f, 0x3800, 0.5f},
         {3.14159f, 0x4248, 3.140625f},
+        // The mantissa is cut, never rounded: each of these would round up.
+        {1.0f + 1.75f / 1024.0f, 0x3C01, 1.0f + 1.0f / 1024.0f},
+        {-(1.0f + 1.75f / 1024.0f), 0xBC01, -(1.0f + 1.0f / 1024.0f)},
+        {0.99999f, 0x3BFF, 0.99951171875f},
+        {2047.9f, 0x67FF, 2047.0f},
         {65536.0f, 0x7C00, 65536.0f},
         {130000.0f, 0x7FEF, 129984.0f},
         {1000000.0f, 0x7FEF, 129984.0f},

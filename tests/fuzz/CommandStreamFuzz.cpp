@@ -75,7 +75,7 @@ public:
     OvxBase* resource = nullptr;
     double speed = 0;
 };
-OVX_DEFINE_CLASS(FuzzThing, OvxBase)
+OVX_DEFINE_NETWORKED_CLASS(FuzzThing, OvxBase)
 
 class FuzzRoot : public RootObject {
     OVX_DECLARE_CLASS();
@@ -89,7 +89,7 @@ public:
     }
     std::wstring title;
 };
-OVX_DEFINE_CLASS(FuzzRoot, RootObject)
+OVX_DEFINE_NETWORKED_CLASS(FuzzRoot, RootObject)
 
 class FuzzEveryCall : public RPC {
     OVX_DECLARE_CLASS();
@@ -122,6 +122,7 @@ public:
         packet.doInt(value);
     }
     const RuntimeClass* getTargetClass() const override { return &FuzzThing::classRecord; }
+    CallOwner getCallOwner() const override { return CallOwner::Target; }
     void execute() override { static_cast<FuzzThing*>(target)->fuzzEvery(value, L"asked", nullptr); }
     int value = 0;
 };
@@ -315,6 +316,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzRole role(bServer);
     if (bServer || !(mode & 2))
         populate(role);
+    // Thing 2 is the client's own; 3 and 4 are nobody's.
+    role.setOwner(role.lookupObject(2), &role.peer);
     std::vector<OvxBase*> made;
     for (const auto& bytes : payloadsOf(data, size)) {
         if (mode & 4) {

@@ -58,7 +58,7 @@ public:
     }
     int players = 0;
 };
-OVX_DEFINE_CLASS(DatagramFuzzRoot, RootObject)
+OVX_DEFINE_NETWORKED_CLASS(DatagramFuzzRoot, RootObject)
 
 class FuzzServer : public Server {
 public:

@@ -1,3 +1,4 @@
+#include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
 #include "lang/Language.h"
 #include "support/TestSupport.h"
@@ -264,4 +265,42 @@ TEST(LanguageTest, PageIconsAreMirroredInHebrewOnly)
             EXPECT_EQ(next.back(), L'\u000a') << l;
         }
     }
+}
+
+// The engine's text layout and fonts read the reading order, code page and
+// composite-letter flag from the engine; the language hands them over when it
+// becomes current, and only when it is the engine's language.
+TEST(LanguageTest, BecomingCurrentHandsTheEngineItsTextConventions)
+{
+    Ovx engine;
+    ovx = &engine;
+    Language language;
+    engine.pLanguage = &language;
+    struct Case {
+        int language;
+        bool bRightToLeft;
+        const wchar_t* codePage;
+        bool bComposite;
+    };
+    const Case cases[] = {
+        {6, true, L"1255", false},  // Hebrew
+        {0, false, L"1252", true},  // English
+        {5, false, L"1251", false}, // Russian
+        {7, false, L"1253", false}, // Greek
+        {10, false, L"1250", false}, // Polish
+        {2, false, L"1252", true},  // German
+    };
+    for (const Case& c : cases) {
+        language.setCurrentLanguage(c.language);
+        EXPECT_EQ(engine.textConventions.bRightToLeft, c.bRightToLeft) << c.language;
+        EXPECT_EQ(engine.textConventions.codePage, c.codePage) << c.language;
+        EXPECT_EQ(engine.textConventions.bCompositeChars, c.bComposite) << c.language;
+    }
+
+    // A language that is not the engine's leaves the engine alone.
+    Language other;
+    other.setCurrentLanguage(6);
+    EXPECT_FALSE(engine.textConventions.bRightToLeft);
+    engine.pLanguage = nullptr;
+    ovx = nullptr;
 }

@@ -2,7 +2,7 @@
 // After every frame each joined client holds the server's world: the same
 // ids and classes, the same tree, states and values, and the same replicated
 // generator.
-#include "NetTestWorld.h"
+#include "support/Lockstep.h"
 
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
@@ -16,74 +16,7 @@
 
 namespace {
 
-// The first object that differs, or the counts.
-std::string difference(const WorldView& a, const WorldView& b)
-{
-    std::ostringstream out;
-    for (size_t i = 0; i < a.objects.size() && i < b.objects.size(); ++i) {
-        if (a.objects[i] == b.objects[i])
-            continue;
-        auto line = [&](const auto& t) {
-            out << "id " << std::get<0>(t) << " " << wideToUtf8(std::get<1>(t)) << " parent " << std::get<2>(t)
-                << " state " << std::get<3>(t) << " hp " << std::get<4>(t) << " buddy " << std::get<5>(t);
-        };
-        out << "server: ";
-        line(a.objects[i]);
-        out << "; client: ";
-        line(b.objects[i]);
-        return out.str();
-    }
-    out << a.objects.size() << " objects on the server, " << b.objects.size() << " on the client";
-    return out.str();
-}
-
-struct LockstepFixture : ::testing::Test {
-    PipeServer server;
-    PipeClient first;
-    PipeClient second;
-    int frameNumber = 0;
-
-    void SetUp() override
-    {
-        testFrameStep = 1.0 / 60.0;
-        privateRandomSeed = 12345;
-        server.start();
-    }
-
-    // One frame of a game on one machine: the server's turn, then each
-    // client's, then the check.
-    void frame()
-    {
-        ++frameNumber;
-        server.tick(0, 0);
-        first.tick(0, 0);
-        second.tick(0, 0);
-        expectLockstep(first);
-        expectLockstep(second);
-    }
-
-    void expectLockstep(PipeClient& client)
-    {
-        if (client.bFirstPayload)
-            return;
-        SCOPED_TRACE("frame " + std::to_string(frameNumber) +
-                     (&client == &first ? ", first client" : ", second client"));
-        WorldView a = viewOf(server);
-        WorldView b = viewOf(client);
-        EXPECT_TRUE(a.objects == b.objects) << difference(a, b);
-        EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
-        EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);
-        EXPECT_TRUE(client.link->state == PipeLink::CONNECTED) << "the client's session ended";
-    }
-
-    // Runs per-frame server code between frames.
-    template <class Fn>
-    void onServer(Fn&& fn)
-    {
-        NetRole::Scope scope(&server);
-        fn();
-    }
-
+struct NetLockstepFixture : LockstepFixture {
     Drone* drone(NetRole& role, int index)
     {
         int n = 0;
@@ -96,7 +29,7 @@ struct LockstepFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(LockstepFixture, RolesAgreeThroughSpawnsCopiesCallsStatesDeletesAndReseeds)
+TEST_F(NetLockstepFixture, RolesAgreeThroughSpawnsCopiesCallsStatesDeletesAndReseeds)
 {
     server.connect(first);
     frame(); // accepted: initial state, then the reseed
@@ -136,7 +69,9 @@ TEST_F(LockstepFixture, RolesAgreeThroughSpawnsCopiesCallsStatesDeletesAndReseed
         frame(); // the server's countdown ends and replicates the state
     EXPECT_EQ(drone(first, 1)->state, 6);
 
-    // A client's request, answered by the server on every machine.
+    // A client's request on its own drone, answered by the server on every
+    // machine.
+    server.setOwner(drone(server, 0), first.link->serverEnd.get());
     {
         NetRole::Scope scope(&first);
         drone(first, 0)->boost(10);
@@ -190,7 +125,7 @@ TEST_F(LockstepFixture, RolesAgreeThroughSpawnsCopiesCallsStatesDeletesAndReseed
     EXPECT_EQ(server.objectMap.size(), second.objectMap.size());
 }
 
-TEST_F(LockstepFixture, SetStateFollowsTheServerOnEveryMachine)
+TEST_F(NetLockstepFixture, SetStateFollowsTheServerOnEveryMachine)
 {
     server.connect(first);
     frame();
@@ -236,7 +171,7 @@ TEST_F(LockstepFixture, SetStateFollowsTheServerOnEveryMachine)
     }
 }
 
-TEST_F(LockstepFixture, AClientThatBreaksTheRulesIsDroppedAndTheOthersGoOn)
+TEST_F(NetLockstepFixture, AClientThatBreaksTheRulesIsDroppedAndTheOthersGoOn)
 {
     server.connect(first);
     server.connect(second);

@@ -1,4 +1,4 @@
-#include "NetTestWorld.h"
+#include "support/NetTestWorld.h"
 
 #include "engine/net/NetRandom.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,7 @@
-#include "NetTestWorld.h"
+#include "support/NetTestWorld.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/OvxBasePointer.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyInt.h"
 #include "engine/core/RPC.h"
@@ -246,6 +247,50 @@ TEST(NetRoleTest, NetworkTicksFollowAGridOfTheInterval)
     testFrameStep = 1.0 / 60.0;
 }
 
+TEST(NetRoleTest, AFrameOffTheGridCatchesUpToTheNextGridPoint)
+{
+    // Interval 0.5; the third frame ends at 1.375, between grid points: the
+    // next tick is due at 1.5 on the grid, not 0.5 after the late frame.
+    const struct {
+        double step;
+        bool bTick;
+        double next; // nextNetTickTime after the frame
+    } frames[] = {
+        {0.25, true, 0.5}, {0.25, true, 1.0}, {0.875, true, 1.5}, {0.125, true, 2.0}, {0.375, false, 2.0},
+        {0.25, true, 2.5}, {1.3125, true, 3.5},
+    };
+    RecordingRole role(true);
+    role.netTickInterval = 0.5;
+    int n = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(++n);
+        testFrameStep = f.step;
+        role.tick(0, 0);
+        EXPECT_EQ(role.bNetTick, f.bTick);
+        EXPECT_EQ(role.nextNetTickTime, f.next);
+    }
+    EXPECT_EQ(role.netTickCount, 6) << "at most one network tick a frame";
+    testFrameStep = 1.0 / 60.0;
+}
+
+TEST(NetRoleTest, AReceivedDeleteThatNamesTheRootIsRefused)
+{
+    ClientWorld w;
+    Incoming in(bytesOf([](Packet& p) {
+                    writeCode(p, NetRole::RPCCALL);
+                    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(0xea4cce71u);
+                    p.doClassID(cls);
+                    putUInt(p, 1); // the target: the root
+                    putUInt(p, 1); // the object to delete: the root
+                }),
+                &w.role.peer);
+    w.role.processPacket(in);
+    EXPECT_EQ(w.role.lookupObject(1), w.role.root);
+    ASSERT_NE(w.role.root, nullptr);
+    EXPECT_EQ(w.role.root->parent, &w.role);
+    EXPECT_EQ(w.role.ended, std::vector<OvxBase*>{&w.role.peer}) << "the client's world has gone apart";
+}
+
 TEST(NetRoleTest, AClientRefusesUnsoundPayloadsWithoutAFatalCheck)
 {
     RuntimeClassManager* m = RuntimeClassManager::getInstance();
@@ -456,53 +501,53 @@ TEST(NetRoleTest, AClientTakesPayloadsOnlyFromItsServer)
 
 TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
 {
-    const RuntimeClass* boost = classNamed(L"BoostCall");
-    const RuntimeClass* setHp = classNamed(L"SetHpCall");
-    auto boostCall = [=](int target, int amount) {
+    auto request = [](const wchar_t* name, int target, int amount) {
+        const RuntimeClass* cls = classNamed(name);
         return [=](Packet& p) {
             writeCode(p, NetRole::RPCCALL);
-            putClass(p, boost);
+            putClass(p, cls);
             putUInt(p, target);
             putInt(p, amount);
         };
     };
+    auto boostCall = [&](int target, int amount) { return request(L"BoostCall", target, amount); };
+    enum Owner { NOBODY, SENDER, ANOTHER };
     struct Case {
         const char* what;
         std::function<void(Packet&)> write;
-        bool bRefuseCalls;
+        Owner droneOwner; // of the drone (5)
+        Owner rootOwner;  // of the root (1), the drone's player object here
         bool bRefused;
         int hp;
     };
     const Case cases[] = {
-        {"a client request", boostCall(5, 3), false, false, 3},
+        {"a request on the sender's own object", boostCall(5, 3), SENDER, NOBODY, false, 3},
+        {"a request on another player's object", boostCall(5, 3), ANOTHER, NOBODY, true, 0},
+        {"a request on an object nobody owns", boostCall(5, 3), NOBODY, NOBODY, true, 0},
+        {"a request on an object of the sender's player", request(L"NudgeCall", 5, 6), NOBODY, SENDER, false, 6},
+        {"a request on an object of another player", request(L"NudgeCall", 5, 6), SENDER, ANOTHER, true, 0},
+        {"a request whose class declares no owner rule", request(L"UndeclaredBoostCall", 5, 7), SENDER, SENDER, true,
+         0},
         {"a request on an object that just died, then a sound one",
          [&](Packet& p) {
              boostCall(77, 3)(p);
              boostCall(5, 4)(p);
          },
-         false, false, 4},
+         SENDER, NOBODY, false, 4},
         {"a request on an object of another class, then a sound one",
          [&](Packet& p) {
              boostCall(1, 3)(p);
              boostCall(5, 2)(p);
          },
-         false, false, 2},
-        {"a request the game does not allow this client", boostCall(5, 3), true, true, 0},
-        {"an every-machine call from a client",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, setHp);
-             putUInt(p, 5);
-             putInt(p, 50);
-         },
-         false, true, 0},
+         SENDER, SENDER, false, 2},
+        {"an every-machine call from a client", request(L"SetHpCall", 5, 50), SENDER, SENDER, true, 0},
         {"a spawn from a client",
          [&](Packet& p) {
              writeCode(p, NetRole::SPAWNOBJ);
              putClass(p, &Drone::classRecord);
              putUInt(p, 10);
          },
-         false, true, 0},
+         SENDER, SENDER, true, 0},
         {"a copy from a client",
          [&](Packet& p) {
              writeCode(p, NetRole::COPYOBJ);
@@ -511,12 +556,17 @@ TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
              p.doBit(zero, 0);
              putInt(p, 99);
          },
-         false, true, 0},
+         SENDER, SENDER, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ServerWorld w;
-        w.role.bRefuseCalls = c.bRefuseCalls;
+        OvxBase another;
+        auto peerOf = [&](Owner o) -> const OvxBase* {
+            return o == SENDER ? &w.role.peer : o == ANOTHER ? &another : nullptr;
+        };
+        w.role.setOwner(w.drone, peerOf(c.droneOwner));
+        w.role.setOwner(w.role.root, peerOf(c.rootOwner));
         Incoming in(bytesOf(c.write), &w.role.peer);
         w.role.processPacket(in);
         EXPECT_EQ(!w.role.ended.empty(), c.bRefused);
@@ -528,6 +578,34 @@ TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
         EXPECT_EQ(w.role.outgoing.contentLength() > 0, c.hp != 0);
         EXPECT_EQ(w.role.quitReason, NetRole::QUIT_NONE);
     }
+}
+
+TEST(NetRoleTest, OwnershipGoesWithTheObjectAndWithThePeersSession)
+{
+    ServerWorld w;
+    OvxBase another;
+    w.role.setOwner(w.drone, &w.role.peer);
+    w.role.setOwner(w.role.root, &another);
+    EXPECT_EQ(w.role.ownerOf(w.drone), &w.role.peer);
+    OvxBase unregistered;
+    w.role.setOwner(&unregistered, &w.role.peer);
+    EXPECT_EQ(w.role.ownerOf(&unregistered), nullptr) << "only registered objects have owners";
+    // The engine knows no player objects: the game's server names them.
+    NetRole plain(NetRole::GAME_LOCAL, true, L"PV7Emberfeast", 4.17, L"host", 0.001);
+    EXPECT_EQ(plain.playerObjectOf(w.drone), nullptr);
+    NetRoleBase::current = nullptr;
+    {
+        NetRole::Scope scope(&w.role);
+        const int id = w.drone->objectUID;
+        w.drone->destroy();
+        auto* replacement = new Drone;
+        w.role.bExecutesOnClient = true;
+        w.role.registerObject(replacement, id);
+        w.role.bExecutesOnClient = false;
+        EXPECT_EQ(w.role.ownerOf(replacement), nullptr) << "a new object under an old id is nobody's";
+        w.role.root->addChild(replacement);
+    }
+    EXPECT_EQ(w.role.ownerOf(w.role.root), &another);
 }
 
 TEST(NetRoleTest, TheNetworkedDeleteRunsEverywhereAndNeverTakesTheRoot)
@@ -644,4 +722,31 @@ TEST(NetRoleTest, QuitReasonsNameTheirTexts)
         role.quitReason = row[0];
         EXPECT_EQ(role.getQuitReasonTextId(), row[1]) << row[0];
     }
+    // Without a language service, the English texts.
+    role.quitReason = NetRole::QUIT_PLAYBACKFINISHED;
+    EXPECT_EQ(role.getQuitReasonText(), L"Playback finished.");
+    role.quitReason = 5;
+    EXPECT_EQ(role.getQuitReasonText(), L"Quit for an unknown reason.");
+}
+
+TEST(NetRoleTest, APointerObjectReplicatesItsObjectById)
+{
+    ServerWorld server;
+    OvxBasePointer sent;
+    sent.pObject = server.drone;
+    Packet state(Packet::NETWORK, 64);
+    {
+        NetRole::Scope scope(&server.role);
+        sent.netReplicate(state);
+    }
+    ClientWorld client;
+    OvxBasePointer read;
+    Incoming in(contentOf(state), &client.role.peer);
+    {
+        NetRole::Scope scope(&client.role);
+        read.netReplicate(in);
+    }
+    EXPECT_FALSE(in.bError);
+    EXPECT_EQ(in.remaining(), 0);
+    EXPECT_EQ(read.pObject, client.linked) << "id 5 on both machines";
 }

@@ -226,3 +226,26 @@ TEST_F(NetServiceTest, AGraphOfACounterThatStayedZeroIsFlatAtTheBottom)
     EXPECT_EQ(bytes.lastValue, 200);
     EXPECT_FLOAT_EQ(bytes.points.back().second, 2.0f + 48.0f / 1.25f);
 }
+
+TEST_F(NetServiceTest, TotalsPassTwoGibibytesWithoutWrapping)
+{
+    NetStatisticsSample window;
+    window.bytesSent = 1500000000;
+    window.bytesReceived = 2000000000;
+    window.commandCounts[3] = 2000000000;
+    NetStatisticsSample totals;
+    totals.add(window);
+    totals.add(window);
+    EXPECT_EQ(totals.bytesSent, 3000000000LL);
+    EXPECT_EQ(totals.bytesReceived, 4000000000LL);
+    EXPECT_EQ(totals.commandCounts[3], 4000000000LL);
+    // The display writes them whole.
+    WorldServer server;
+    attachConnection(server);
+    server.connection->totals.add(totals);
+    const NetStatsView view = server.buildStatsView(0, 0, 0);
+    bool bFound = false;
+    for (const auto& line : view.lines)
+        bFound = bFound || line.text.find(L"4000000000 3000000000") != std::wstring::npos;
+    EXPECT_TRUE(bFound);
+}

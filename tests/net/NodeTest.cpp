@@ -122,6 +122,53 @@ TEST_F(NodeTest, AMessageLongerThanAPacketEndsTheSession)
     EXPECT_FALSE(arrive(fragments + 1, Bytes(1, 0), true));
 }
 
+TEST_F(NodeTest, ChunkRunsThatNoSenderMakesEndTheSession)
+{
+    struct Case {
+        const char* what;
+        int chunks;     // chunks with "more follows", then one without
+        int chunkBytes; // bytes of each
+        int lastBytes;
+        int refusedAt;  // the chunk that is refused (1-based), 0: delivered whole
+        const wchar_t* fault;
+    };
+    const int most = Node::MAX_MESSAGE_CHUNKS;
+    const Case cases[] = {
+        {"an empty chunk with more to follow", 1, 0, 1, 1, L"an empty chunk with more to follow"},
+        {"one-byte chunks past the count", most + 5, 1, 1, most + 1, L"a message of too many chunks"},
+        {"one-byte chunks up to the count", most - 1, 1, 1, 0, L""},
+        {"full chunks past the size", Node::MAX_MESSAGE / 512, 512, 1, most, L"a message longer than the largest a peer takes"},
+        {"full chunks up to the size", Node::MAX_MESSAGE / 512 - 1, 512, 512, 0, L""},
+        {"an empty last chunk", 3, 2, 0, 0, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->inQready.deleteAllChildren();
+        node = new Node;
+        host->nodes.addChild(node);
+        int refused = 0;
+        int maxHeld = 0;
+        for (int i = 1; i <= c.chunks + 1 && !refused; ++i) {
+            const bool bMore = i <= c.chunks;
+            if (!arrive(i, Bytes(static_cast<size_t>(bMore ? c.chunkBytes : c.lastBytes), 9), bMore))
+                refused = i;
+            maxHeld = std::max(maxHeld, node->inQcontiguous.countChildren());
+        }
+        EXPECT_EQ(refused, c.refusedAt);
+        EXPECT_EQ(std::wstring(node->fault), c.fault);
+        EXPECT_LE(maxHeld, Node::MAX_MESSAGE_CHUNKS);
+        if (c.refusedAt == 0) {
+            ASSERT_EQ(ready(), 1);
+            EXPECT_EQ(static_cast<Packet*>(host->inQready.firstChild)->contentLength(),
+                      c.chunks * c.chunkBytes + c.lastBytes);
+            EXPECT_EQ(node->pendingChunks, 0);
+            EXPECT_EQ(node->pendingBytes, 0);
+        } else {
+            EXPECT_EQ(ready(), 0);
+        }
+    }
+}
+
 TEST_F(NodeTest, AcknowledgementsPurgeCopiesAndSmoothThePing)
 {
     const double ages[] = {0.30, 0.20, 0.10};

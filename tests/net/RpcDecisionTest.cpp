@@ -1,6 +1,6 @@
 // Where a remote call goes: by machine, message kind and what kind of code is
 // running, the call is sent, run here, both or neither.
-#include "NetTestWorld.h"
+#include "support/NetTestWorld.h"
 
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A bare engine with a configuration, a clock the test moves and the network
 // service, for the transport tests. Console lines of the hosts are kept.
-#include "NetTestWorld.h"
+#include "support/NetTestWorld.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/Ovx.h"

@@ -79,6 +79,14 @@ struct SessionTest : TransportFixture {
         fn();
     }
     TestRoot* rootOf(NetRole& role) { return static_cast<TestRoot*>(role.root); }
+    // The server's peer for a client.
+    Node* peerOf(const WorldClient& c)
+    {
+        for (BasicLink* l = server->nodes.firstChild; l; l = l->next)
+            if (static_cast<Node*>(l)->address == c.connection->address)
+                return static_cast<Node*>(l);
+        return nullptr;
+    }
     Drone* drone(NetRole& role, int index)
     {
         int n = 0;
@@ -125,7 +133,9 @@ TEST_F(SessionTest, AGameOnOneMachineJoinsExchangesObjectsAndLeaves)
         EXPECT_TRUE(inLockstep(first));
         EXPECT_TRUE(inLockstep(second));
     }
-    // A client's request comes back to every machine.
+    // A client's request on its own drone comes back to every machine.
+    server->setOwner(drone(*server, 0), peerOf(first));
+    server->setOwner(drone(*server, 1), peerOf(second));
     {
         NetRole::Scope scope(&first);
         drone(first, 0)->boost(100);
@@ -137,6 +147,8 @@ TEST_F(SessionTest, AGameOnOneMachineJoinsExchangesObjectsAndLeaves)
     clients[1].reset();
     frame();
     EXPECT_EQ(server->countNodes(), 1);
+    EXPECT_EQ(server->ownerOf(drone(*server, 1)), nullptr) << "a peer's objects are nobody's once it leaves";
+    EXPECT_NE(server->ownerOf(drone(*server, 0)), nullptr);
     frame();
     EXPECT_EQ(rootOf(first)->players, 1);
     EXPECT_TRUE(inLockstep(first));
@@ -335,6 +347,8 @@ TEST_F(SessionTest, TwoProcessesPlayOverRealUdp)
     for (int i = 0; i < 30000; ++i) {
         frame();
         platform::sleepMs(1);
+        if (!bJoined && server->countNodes() == 1)
+            server->setOwner(drone(*server, 0), server->firstNode());
         bJoined = bJoined || server->countNodes() == 1;
         if (waitpid(child, &status, WNOHANG) == child)
             break;

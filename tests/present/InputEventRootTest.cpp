@@ -265,12 +265,12 @@ TEST_F(InputEventRootTest, AFocusThatIsDisabledInactiveOrGoneIsDropped)
     Box* a = box(-100, -50, 100, 50, panel);
     struct Case {
         const char* what;
-        void (*apply)(Box* panel, Box* a);
+        void (*apply)(Box* panel, Box* item);
     };
     const Case cases[] = {
-        {"disabled", [](Box*, Box* a) { a->bDisabled = true; }},
+        {"disabled", [](Box*, Box* item) { item->bDisabled = true; }},
         {"inside a disabled panel", [](Box* p, Box*) { p->bDisabled = true; }},
-        {"inactive", [](Box*, Box* a) { a->bInactive = true; }},
+        {"inactive", [](Box*, Box* item) { item->bInactive = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include "engine/core/BasicLink.h"
 #include "engine/core/OvxTimer.h"
 #include "engine/core/RuntimeObject.h"
+#include "engine/core/TextConventions.h"
 
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ public:
     // cleared weak references carry. Null until input exists.
     InputEventRoot* pInputEventRoot = nullptr;
     Language* pLanguage = nullptr;
+    // Written by the current language; read by text layout and fonts.
+    TextConventions textConventions;
 
     // The debug code of the installation (static configuration); the user
     // configuration's "debugCode" unlocks the debug features when it matches.
@@ -155,6 +158,17 @@ public:
     void (*saveServicesHook)(Ovx&) = nullptr;
 };
 
+// The process-wide engine: null until the engine exists (and in tests that
+// build none). What it is for: reaching the engine's services (log, files,
+// resources, graphics, input, audio, network, language) and its fields
+// (`textConventions`, the debug level, the mode). Test for the service before
+// using it.
+//
+// What it is not for: game objects never reach the game controller, the root
+// replicated object, the player list or the heads-up display through it (nor
+// through a global of their own); they go through the interfaces declared in
+// src/game/objects, which the flow library fills. A library never uses it to
+// find an object of a library above it.
 extern Ovx* ovx;
 
 // Set by the program entry; only the log header reads them.

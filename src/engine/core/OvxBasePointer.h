@@ -9,6 +9,8 @@ class OvxBasePointer : public OvxBase {
 public:
     // OvxBase's, then "pObject".
     void addPropertiesTo(PropertyContainer* container) override;
+    // OvxBase's, then pObject by network id (none: 0).
+    void netReplicate(Packet& packet) override;
 
     OvxBase* pObject = nullptr;
 };

@@ -275,39 +275,56 @@ void Packet::doUInt(int& v)
     v = static_cast<int>(m);
 }
 
+namespace {
+
+uint16_t encodeFloat16(float v)
+{
+    float f = v;
+    if (std::isnan(f))
+        f = 0.0f; // NaN has no encoding; it travels as zero
+    if (f != 0.0f) {
+        float a = std::fabs(f);
+        a = std::clamp(a, 3.1e-5f, 130000.0f);
+        f = std::signbit(f) ? -a : a;
+    }
+    uint32_t b = std::bit_cast<uint32_t>(f);
+    if (b == 0x80000000u)
+        b = 0;
+    uint16_t h = 0;
+    if (b) {
+        uint32_t exponent = (((b >> 23) & 0xFF) - 112) & 0x1F;
+        h = static_cast<uint16_t>(((b >> 16) & 0x8000) | (exponent << 10) | ((b >> 13) & 0x3FF));
+    }
+    return h;
+}
+
+float decodeFloat16(uint32_t h)
+{
+    if (h == 0)
+        return 0.0f;
+    // Every exponent code is an ordinary exponent: no infinities, no NaN.
+    uint32_t b = ((h & 0x8000) << 16) | ((((h >> 10) & 0x1F) + 112) << 23) | ((h & 0x3FF) << 13);
+    return std::bit_cast<float>(b);
+}
+
+} // namespace
+
+float Packet::quantizeFloat(float v)
+{
+    return decodeFloat16(encodeFloat16(v));
+}
+
 void Packet::doFloat(float& v)
 {
     if (bWriting) {
-        float f = v;
-        if (std::isnan(f))
-            f = 0.0f; // NaN has no encoding; it travels as zero
-        if (f != 0.0f) {
-            float a = std::fabs(f);
-            a = std::clamp(a, 3.1e-5f, 130000.0f);
-            f = std::signbit(f) ? -a : a;
-        }
-        uint32_t b = std::bit_cast<uint32_t>(f);
-        if (b == 0x80000000u)
-            b = 0;
-        uint16_t h = 0;
-        if (b) {
-            uint32_t exponent = (((b >> 23) & 0xFF) - 112) & 0x1F;
-            h = static_cast<uint16_t>(((b >> 16) & 0x8000) | (exponent << 10) | ((b >> 13) & 0x3FF));
-        }
+        uint16_t h = encodeFloat16(v);
         uint8_t bytes[2] = {static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8)};
         doBytes(bytes, 2);
         return;
     }
     uint8_t bytes[2];
     doBytes(bytes, 2);
-    uint32_t h = bytes[0] | (uint32_t{bytes[1]} << 8);
-    if (h == 0) {
-        v = 0.0f;
-        return;
-    }
-    // Every exponent code is an ordinary exponent: no infinities, no NaN.
-    uint32_t b = ((h & 0x8000) << 16) | ((((h >> 10) & 0x1F) + 112) << 23) | ((h & 0x3FF) << 13);
-    v = std::bit_cast<float>(b);
+    v = decodeFloat16(bytes[0] | (uint32_t{bytes[1]} << 8));
 }
 
 void Packet::doVector(float& x, float& y, float& z)

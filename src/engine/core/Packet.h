@@ -98,6 +98,10 @@ public:
     // v must not be negative when writing (assertion "v>=0").
     void doUInt(int& v);
     void doFloat(float& v);
+    // The value doFloat reads back from what it writes for v. A sender that
+    // goes on computing with a value it sends as a 16-bit float rounds it
+    // with this first, so that every machine computes from the same number.
+    static float quantizeFloat(float v);
     void doVector(float& x, float& y, float& z);
     // The 4 bytes of a single. Writing also rounds the caller's double.
     void doDoubleAsFloat(double& v);

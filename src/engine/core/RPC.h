@@ -11,6 +11,17 @@
 //   every machine   bOnServer, bOnClient     the server runs it and sends it on
 //   clients only    bOnClient                the server sends it, clients run it
 //   client request  bOnServer, bClientCallable   a client sends it, the server runs it
+//
+// A client request is refused unless its message class declares whose it is
+// to make (getCallOwner): the server runs it only when the rule, checked
+// against the connection that sent it, passes, and ends the session of a
+// client that sends a call it may not make. A game's request class declares
+// its rule and nothing else:
+//
+//   CallOwner getCallOwner() const override { return CallOwner::TargetPlayer; }
+//
+// The server records which connection owns which object (NetRole::setOwner)
+// and which player object another object belongs to (NetRole::playerObjectOf).
 #include "engine/core/RuntimeObject.h"
 
 class OvxBase;
@@ -22,6 +33,14 @@ class RPC : public RuntimeObject {
     OVX_DECLARE_CLASS();
 
 public:
+    // Whose a client request is to make, checked on the server against the
+    // connection that sent it.
+    enum class CallOwner {
+        Undeclared,   // no client may make it
+        Target,       // the connection that owns the target
+        TargetPlayer, // the connection that owns the player object the target belongs to
+    };
+
     RPC() = default;
     RPC(bool bOnServer, bool bOnClient, bool bClientCallable)
         : bOnServer(bOnServer), bOnClient(bOnClient), bClientCallable(bClientCallable)
@@ -41,6 +60,9 @@ public:
     // the method takes (message classes with object arguments check them).
     // A message that is not acceptable is refused, never run.
     virtual bool isAcceptable() const;
+    // The rule of a client request; Undeclared here, so a request class that
+    // declares none is refused from every client.
+    virtual CallOwner getCallOwner() const { return CallOwner::Undeclared; }
 
     // Whether the message must be sent from this machine. An every-machine
     // call from a client's own code is fatal: "Can't call '%s::%s' client-side."

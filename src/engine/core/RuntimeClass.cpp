@@ -20,6 +20,13 @@ RuntimeClass::RuntimeClass(uint32_t id, const std::wstring& name, RuntimeClass* 
     (manager ? manager : RuntimeClassManager::getInstance())->registerClass(this);
 }
 
+RuntimeClass::RuntimeClass(uint32_t id, const std::wstring& name, RuntimeClass* parent, Factory factory,
+                           Travel travel, RuntimeClassManager* manager)
+    : RuntimeClass(id, name, parent, factory, manager)
+{
+    bNetworked = travel == Travel::Networked;
+}
+
 // Records stay in the registration list: they live until the static objects
 // are destroyed at exit, and nothing walks the list after that.
 RuntimeClass::~RuntimeClass() = default;

@@ -7,6 +7,7 @@
 #include "platform/Sockets.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -197,13 +198,13 @@ NetStatsView::Graph NetConnection::getStatsGraph(NetStatisticsCounter counter, f
     const double scale = 1.25 * maxValue;
     int i = 0;
     for (BasicLink* link = history.firstChild; link; link = link->next, ++i) {
-        const int32_t value = static_cast<NetStatisticsSample*>(link)->*counter;
+        const int64_t value = static_cast<NetStatisticsSample*>(link)->*counter;
         const float x = left + (right - left) * static_cast<float>(i) / static_cast<float>(n - 1);
         const float y = bottom + (top - bottom) * static_cast<float>(value / scale);
         g.points.emplace_back(x, y);
         if (i == n - 2)
-            g.lastValue = value;
+            g.lastValue = static_cast<int>(std::min<int64_t>(value, INT_MAX));
     }
-    g.maxValue = static_cast<int>(maxValue);
+    g.maxValue = static_cast<int>(std::min<double>(maxValue, INT_MAX));
     return g;
 }

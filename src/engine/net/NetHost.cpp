@@ -47,6 +47,18 @@ std::wstring englishText(int id)
         return L"You need at least version %s of the game (you have %.2lf).";
     case NetHost::ERRORMINVERSIONSERVER:
         return L"Server must be at least version %s of the game (it's %.2lf).";
+    case NetHost::QUITDISCONNECTED:
+        return L"Disconnected from server.";
+    case NetHost::QUITUSERQUIT:
+        return L"User requested exit.";
+    case NetHost::QUITGAMEOVER:
+        return L"Game over.";
+    case NetHost::QUITPLAYBACKFINISHED:
+        return L"Playback finished.";
+    case NetHost::QUITEMERGENCY:
+        return L"Emergency exit requested.";
+    case NetHost::QUITUNKNOWN:
+        return L"Quit for an unknown reason.";
     default:
         return L"";
     }
@@ -98,12 +110,53 @@ void NetHost::onConnect(Node*) {}
 void NetHost::onDisconnect(Node*) {}
 void NetHost::processPacket(Packet&) {}
 void NetHost::onRefused(const std::wstring&) {}
+void NetHost::onPeerRemoved(OvxBase*) {}
 void NetHost::flushOutgoing() {}
 
 void NetHost::console(const wchar_t* function, const std::wstring& message) const
 {
     if (consoleLine)
         consoleLine(format(L"%s %s |   %s", bServerHost ? L"S      " : L"     C ", function, message.c_str()));
+}
+
+namespace {
+
+const wchar_t* lineKindName(int kind)
+{
+    switch (kind) {
+    case NetHost::LINE_CONNECT:
+        return L"CONNECT";
+    case NetHost::LINE_DISCONNECT:
+        return L"DISCONNECT";
+    case NetHost::LINE_STRAY_ANSWER:
+        return L"ACCEPT and REFUSE";
+    default:
+        return L"chunk";
+    }
+}
+
+} // namespace
+
+void NetHost::limitedLine(LineKind kind, const wchar_t* function, const std::wstring& message, bool bConsole)
+{
+    int held = 0;
+    const bool bWrite = lineLimits[kind].allow(OvxNetwork::now(), held);
+    if (held > 0)
+        ovxLogFrom(function, format(L"%d more %s lines suppressed.", held, lineKindName(kind)));
+    if (!bWrite)
+        return;
+    if (bConsole)
+        console(function, message);
+    else
+        ovxLogFrom(function, message);
+}
+
+void NetHost::writeHeldLines()
+{
+    const double now = OvxNetwork::now();
+    for (int kind = 0; kind < NUM_LINE_KINDS; ++kind)
+        if (const int held = lineLimits[kind].takeHeld(now); held > 0)
+            ovxLogFrom(L"NetHost::receiveAll", format(L"%d more %s lines suppressed.", held, lineKindName(kind)));
 }
 
 // --- sending ---------------------------------------------------------------
@@ -258,6 +311,7 @@ void NetHost::receiveAll()
                 delete p;
         }
     }
+    writeHeldLines();
     // One at a time from the front: a message may end its sender's session,
     // which drops that sender's other messages.
     while (auto* message = static_cast<Packet*>(inQready.firstChild)) {
@@ -299,7 +353,8 @@ void NetHost::serviceInPacket(Packet& datagram)
 void NetHost::serviceInPacketNormal(Packet& datagram, uint32_t uid)
 {
     Node* node = findNode(uid, &datagram.peerAddress);
-    if (!node)
+    // A peer whose session is ending is heard no more.
+    if (!node || node->bDropRequested)
         return;
     datagram.sourceNode = node;
     int sequence = 0;
@@ -337,23 +392,25 @@ void NetHost::serviceInPacketNormal(Packet& datagram, uint32_t uid)
             if (datagram.bError || !datagram.canRead(length))
                 return;
             if (length > MAX_FRAGMENT) {
-                ovxLogFrom(L"NetHost::serviceInPacketNormal",
-                           format(L"WARNING: chunk of %d bytes from %s dropped.", length,
-                                  datagram.peerAddress.toString().c_str()));
+                limitedLine(LINE_CHUNK, L"NetHost::serviceInPacketNormal",
+                            format(L"WARNING: chunk of %d bytes from %s dropped.", length,
+                                   datagram.peerAddress.toString().c_str()),
+                            false);
                 return;
             }
             Packet* chunk = datagram.readSubPacket(length);
             if (chunk->crc32(0, length) != crc) {
-                ovxLogFrom(L"NetHost::serviceInPacketNormal",
-                           format(L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
-                                  datagram.peerAddress.toString().c_str(), sequence));
+                limitedLine(LINE_CHUNK, L"NetHost::serviceInPacketNormal",
+                            format(L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+                                   datagram.peerAddress.toString().c_str(), sequence),
+                            false);
                 delete chunk;
                 return;
             }
             if (!node->newIncoming(chunk, *this) && !node->bDropRequested) {
                 ovxLogFrom(L"NetHost::serviceInPacketNormal",
-                           format(L"%s sent a message longer than %d bytes; its session ends.",
-                                  node->address.toString().c_str(), Node::MAX_MESSAGE));
+                           format(L"%s sent %s; its session ends.", node->address.toString().c_str(),
+                                  node->fault));
                 node->bDropRequested = true;
             }
             return;
@@ -406,13 +463,13 @@ void NetHost::handleConnect(Packet& datagram)
     const wchar_t* fn = L"NetHost::serviceInPacketSpecial";
     const NetAddress source = datagram.peerAddress;
     const std::wstring from = source.toString();
-    console(fn, format(L"New Connect attempt from %s", from.c_str()));
+    limitedLine(LINE_CONNECT, fn, format(L"New Connect attempt from %s", from.c_str()), true);
     if (findNodeByAddress(source)) {
-        console(fn, format(L"%s already exists", from.c_str()));
+        limitedLine(LINE_CONNECT, fn, format(L"%s already exists", from.c_str()), true);
         return;
     }
     if (isFull()) {
-        console(fn, format(L"Sending FULL to %s", from.c_str()));
+        limitedLine(LINE_CONNECT, fn, format(L"Sending FULL to %s", from.c_str()), true);
         sendRefuse(source, textOf(ERRORSERVERISFULL));
         return;
     }
@@ -460,7 +517,8 @@ void NetHost::handleAccept(Packet& datagram)
     const NetAddress source = datagram.peerAddress;
     const std::wstring from = source.toString();
     if (!bConnecting || source != connectAddress) {
-        ovxLogFrom(fn, format(L"ACCEPT from %s ignored: no connection to it was asked for.", from.c_str()));
+        limitedLine(LINE_STRAY_ANSWER, fn,
+                    format(L"ACCEPT from %s ignored: no connection to it was asked for.", from.c_str()), false);
         return;
     }
     console(fn, format(L"Connection acccepted by %s", from.c_str()));
@@ -504,8 +562,9 @@ void NetHost::handleRefuse(Packet& datagram)
     const bool bExpected = bServerHost ? findNodeByAddress(source) != nullptr
                                        : bConnecting && source == connectAddress;
     if (!bExpected) {
-        ovxLogFrom(L"NetHost::serviceInPacketSpecial",
-                   format(L"REFUSE from %s ignored: no connection to it was asked for.", source.toString().c_str()));
+        limitedLine(LINE_STRAY_ANSWER, L"NetHost::serviceInPacketSpecial",
+                    format(L"REFUSE from %s ignored: no connection to it was asked for.", source.toString().c_str()),
+                    false);
         return;
     }
     std::wstring reason;
@@ -518,9 +577,10 @@ void NetHost::handleRefuse(Packet& datagram)
 void NetHost::handleDisconnect(Packet& datagram)
 {
     const NetAddress source = datagram.peerAddress;
-    ovxLogFrom(L"NetHost::serviceInPacketSpecial",
-               format(L"%s: New DISCONNECT notify from %s", bServerHost ? L"SERVER" : L"CLIENT",
-                      source.toString().c_str()));
+    limitedLine(LINE_DISCONNECT, L"NetHost::serviceInPacketSpecial",
+                format(L"%s: New DISCONNECT notify from %s", bServerHost ? L"SERVER" : L"CLIENT",
+                       source.toString().c_str()),
+                false);
     if (!datagram.canRead(4))
         return;
     uint32_t uid = 0;
@@ -568,6 +628,7 @@ void NetHost::removeNode(Node* node, bool bNotify)
     if (bNotify)
         sendDisconnect(node);
     onDisconnect(node);
+    onPeerRemoved(node);
     dropMessagesOf(node);
     if (serverNode == node)
         serverNode = nullptr;
@@ -589,6 +650,7 @@ void NetHost::disconnectAll()
     while (Node* node = nodeOf(nodes.firstChild)) {
         sendDisconnect(node);
         onDisconnect(node);
+        onPeerRemoved(node);
         dropMessagesOf(node);
         if (serverNode == node)
             serverNode = nullptr;

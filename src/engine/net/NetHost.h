@@ -14,6 +14,7 @@
 #include "engine/core/NetAddress.h"
 #include "engine/core/OvxBase.h"
 #include "engine/core/Packet.h"
+#include "engine/net/LineRateLimit.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,13 @@ public:
     static constexpr int ERRORINCOMPATIBLEGAME = 643;
     static constexpr int ERRORMINVERSIONCLIENT = 644;
     static constexpr int ERRORMINVERSIONSERVER = 645;
+    // Language text ids of the quit reasons (NetRole::getQuitReasonText).
+    static constexpr int QUITDISCONNECTED = 648;
+    static constexpr int QUITUSERQUIT = 649;
+    static constexpr int QUITGAMEOVER = 650;
+    static constexpr int QUITPLAYBACKFINISHED = 651;
+    static constexpr int QUITEMERGENCY = 652;
+    static constexpr int QUITUNKNOWN = 653;
 
     NetHost(int gameType, bool bServer, const std::wstring& productName, double version,
             const std::wstring& playerName);
@@ -53,6 +61,8 @@ public:
     // peer.
     virtual void processPacket(Packet& message);
     virtual void onRefused(const std::wstring& reason);
+    // A peer is about to go (after onDisconnect): whatever names it goes too.
+    virtual void onPeerRemoved(OvxBase* node);
     // Sends what the role has gathered for all peers; called right before a
     // peer is added, so that it reaches only the peers already there.
     virtual void flushOutgoing();
@@ -88,8 +98,8 @@ public:
     int countNodes() const;
     bool isFull() const;
 
-    // The text of a language id for the refusals; by default the English
-    // texts. The engine installs the language service's lookup.
+    // The text of a language id for the refusals and the quit reasons; by
+    // default the English texts. The engine installs the language service's lookup.
     static std::wstring (*textOf)(int id);
     // Where the network events of the console go ("%s %s |   %s" lines); by
     // default the log.
@@ -107,6 +117,9 @@ public:
     std::wstring productName;
     double version;
     std::wstring playerName;
+    // Log lines that outside traffic causes, each kind within its own rate
+    // limit; the number held back is written as one line a second later.
+    enum LineKind { LINE_CONNECT, LINE_DISCONNECT, LINE_STRAY_ANSWER, LINE_CHUNK, NUM_LINE_KINDS };
     // A client's peer for its server, set when the server accepts.
     OvxBase* serverNode = nullptr;
     // The address the last CONNECT went to; answers come only from there.
@@ -116,6 +129,11 @@ public:
 protected:
     // "%s %s |   %s": the side, the function, the message.
     void console(const wchar_t* function, const std::wstring& message) const;
+    // A line of a kind outside traffic causes, to the console or the log,
+    // unless its kind is over its rate.
+    void limitedLine(LineKind kind, const wchar_t* function, const std::wstring& message, bool bConsole);
+    // Writes the counts held back in seconds that have passed.
+    void writeHeldLines();
 
 private:
     void serviceInPacketSpecial(Packet& datagram);
@@ -133,4 +151,5 @@ private:
     void dropMessagesOf(Node* node);
 
     Packet sendPacket; // every normal datagram is built here
+    LineRateLimit lineLimits[NUM_LINE_KINDS];
 };

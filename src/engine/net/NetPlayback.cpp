@@ -65,8 +65,8 @@ bool NetPlayback::playbackHeader(uint32_t& hostUID, double& netTickInterval, Net
         return fail(L"The recording was made by another version of the game.");
     const uint32_t uid = static_cast<uint32_t>(getLittle(header + 48, 4));
     const double interval = std::bit_cast<double>(getLittle(header + 52, 8));
-    if (!std::isfinite(interval) || !(interval > 0.0))
-        return fail(L"The recording's network tick interval is not a positive number.");
+    if (!(interval >= MIN_TICK_INTERVAL && interval <= MAX_TICK_INTERVAL))
+        return fail(L"The recording's network tick interval is out of range.");
     if (getLittle(header + 60, 4) != sizeof(NetRandom))
         return fail(L"The recording's generator state is not 2500 bytes.");
     uint8_t state[sizeof(NetRandom)];

@@ -8,7 +8,7 @@
 //   0     32  product name, UTF-8 ended by a zero byte ("PV7Emberfeast")
 //   32    16  version, the same form ("4.17at")
 //   48     4  int32    host UID of the recording role
-//   52     8  float64  its network tick interval, seconds (finite, above 0)
+//   52     8  float64  its network tick interval, seconds (0.0005..1)
 //   60     4  int32    2500, the size of the generator state
 //   64  2500  the generator: 624 uint32 words, then the int32 index (0..625)
 //   2564 ...  records to the end of the file:
@@ -31,6 +31,11 @@ class NetPlayback : public OvxBase {
 public:
     static constexpr int HEADER_SIZE = 2564;
     static constexpr int MAX_RECORD = 0x40000; // bytes: a packet's default capacity
+    // Seconds. The roles tick every 0.001 s or 0.05 s; far smaller intervals
+    // would make the tick grid's catch-up step by less than the clock can
+    // resolve, far larger ones would freeze the replay.
+    static constexpr double MIN_TICK_INTERVAL = 0.0005;
+    static constexpr double MAX_TICK_INTERVAL = 1.0;
 
     // Opens the file; one that cannot be opened leaves the playback finished.
     explicit NetPlayback(const std::wstring& fileName);

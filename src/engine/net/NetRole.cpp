@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,14 +25,6 @@ double engineFrameDelta()
 {
     return ovx ? ovx->timer.lastTick - ovx->timer.previousTick : 0.0;
 }
-
-// Language text ids of the quit reasons.
-constexpr int QUITDISCONNECTED = 648;
-constexpr int QUITUSERQUIT = 649;
-constexpr int QUITGAMEOVER = 650;
-constexpr int QUITPLAYBACKFINISHED = 651;
-constexpr int QUITEMERGENCY = 652;
-constexpr int QUITUNKNOWN = 653;
 
 std::vector<int> sortedIds(const std::unordered_map<int, OvxBase*>& map)
 {
@@ -76,6 +69,7 @@ NetRole::~NetRole()
     while (lastChild)
         lastChild->destroy();
     objectMap.clear();
+    owners.clear();
     root = nullptr;
     NetRoleBase::current = saved == this ? nullptr : saved;
 }
@@ -96,8 +90,18 @@ void NetRole::tick(double, double)
             // More than 100 intervals behind: the grid starts again here.
             nextNetTickTime = localTime + netTickInterval;
         } else {
-            while (nextNetTickTime <= localTime)
-                nextNetTickTime += netTickInterval;
+            while (nextNetTickTime <= localTime) {
+                const double stepped = nextNetTickTime + netTickInterval;
+                if (stepped == nextNetTickTime) {
+                    // An interval below the clock's resolution: the grid
+                    // cannot step, so it starts again past this frame.
+                    nextNetTickTime = localTime + netTickInterval;
+                    if (nextNetTickTime <= localTime)
+                        nextNetTickTime = std::nextafter(localTime, INFINITY);
+                    break;
+                }
+                nextNetTickTime = stepped;
+            }
         }
         if (netPlayback) {
             const bool bFast = controlHeld && controlHeld(KEY_F11, false);
@@ -164,16 +168,20 @@ void NetRole::unregisterObject(OvxBase* object)
         return;
     OVX_ASSERT_TEXT(object->objectUID > 0, L"o->isValidUID()");
     auto it = objectMap.find(object->objectUID);
-    if (it != objectMap.end() && it->second == object)
+    if (it != objectMap.end() && it->second == object) {
         objectMap.erase(it);
+        owners.erase(object->objectUID);
+    }
     object->objectUID = -1;
 }
 
 void NetRole::forget(OvxBase* object)
 {
     auto it = objectMap.find(object->objectUID);
-    if (it != objectMap.end() && it->second == object)
+    if (it != objectMap.end() && it->second == object) {
         objectMap.erase(it);
+        owners.erase(object->objectUID);
+    }
     if (root == object)
         root = nullptr;
 }
@@ -272,6 +280,10 @@ NetRole::CommandResult NetRole::spawn(Packet& payload, int code)
         OVX_LOG(L"Object %s ID should be %d, but is %d.", cls->name.c_str(), id, nextObjectUID);
         return CommandResult::Refused;
     }
+    if (!cls->bNetworked) {
+        OVX_LOG(L"Spawn of %s refused: the class does not travel.", cls->name.c_str());
+        return CommandResult::Refused;
+    }
     if (code == SPAWNNAMED && id == 1 && (root || !cls->isKindOf(&RootObject::classRecord))) {
         OVX_LOG(L"Spawn of %s as the root refused.", cls->name.c_str());
         return CommandResult::Refused;
@@ -331,7 +343,10 @@ NetRole::CommandResult NetRole::call(Packet& payload)
         return CommandResult::Dropped;
     }
     if (isServer && !acceptClientCall(*message, payload.sourceNode)) {
-        OVX_LOG(L"Call %s from a client refused.", cls->name.c_str());
+        OVX_LOG(message->getCallOwner() == RPC::CallOwner::Undeclared
+                    ? L"Call %s from a client refused: its class declares no owner rule."
+                    : L"Call %s from a client refused: the target is not the sender's.",
+                cls->name.c_str());
         return CommandResult::Refused;
     }
     RPC::executeLocally(*message);
@@ -421,9 +436,55 @@ int NetRole::getQuitReasonTextId() const
     }
 }
 
-bool NetRole::acceptClientCall(const RPC&, OvxBase*)
+std::wstring NetRole::getQuitReasonText() const
 {
-    return true;
+    return textOf ? textOf(getQuitReasonTextId()) : std::wstring();
+}
+
+bool NetRole::acceptClientCall(const RPC& message, const OvxBase* node) const
+{
+    if (!node)
+        return false;
+    switch (message.getCallOwner()) {
+    case RPC::CallOwner::Target:
+        return ownerOf(message.target) == node;
+    case RPC::CallOwner::TargetPlayer: {
+        const OvxBase* player = playerObjectOf(message.target);
+        return player && ownerOf(player) == node;
+    }
+    case RPC::CallOwner::Undeclared:
+    default:
+        return false;
+    }
+}
+
+void NetRole::setOwner(const OvxBase* object, const OvxBase* node)
+{
+    if (!object || object->objectUID <= 0 || lookupObject(object->objectUID) != object)
+        return;
+    if (node)
+        owners[object->objectUID] = node;
+    else
+        owners.erase(object->objectUID);
+}
+
+const OvxBase* NetRole::ownerOf(const OvxBase* object) const
+{
+    if (!object || object->objectUID <= 0)
+        return nullptr;
+    auto it = owners.find(object->objectUID);
+    return it == owners.end() ? nullptr : it->second;
+}
+
+const OvxBase* NetRole::playerObjectOf(const OvxBase*) const
+{
+    return nullptr;
+}
+
+void NetRole::onPeerRemoved(OvxBase* node)
+{
+    for (auto it = owners.begin(); it != owners.end();)
+        it = it->second == node ? owners.erase(it) : std::next(it);
 }
 
 void NetRole::startPlayback(const std::wstring& fileName)
@@ -469,19 +530,20 @@ NetStatsView NetRole::buildStatsView(float x, float y, float z) const
     }
     line(20, format(L"hostUID: %08x", hostUID));
     line(20, L"STATS (in/out)");
-    line(10, format(L"packets: %8d %8d", totals.packetsReceived, totals.packetsSent));
-    line(10, format(L"bytes:   %8d %8d", totals.bytesReceived, totals.bytesSent));
-    line(10, format(L"packetsLost: %d", totals.packetsLost));
-    line(10, format(L"resendRequests: %d", totals.resendRequests));
-    line(10, format(L"resends: %d", totals.resends));
-    line(10, format(L"outOfOrder: %d", totals.outOfOrder));
+    using ll = long long;
+    line(10, format(L"packets: %8lld %8lld", ll{totals.packetsReceived}, ll{totals.packetsSent}));
+    line(10, format(L"bytes:   %8lld %8lld", ll{totals.bytesReceived}, ll{totals.bytesSent}));
+    line(10, format(L"packetsLost: %lld", ll{totals.packetsLost}));
+    line(10, format(L"resendRequests: %lld", ll{totals.resendRequests}));
+    line(10, format(L"resends: %lld", ll{totals.resends}));
+    line(10, format(L"outOfOrder: %lld", ll{totals.outOfOrder}));
     line(20, format(L"STATE: %d", state));
     line(20, format(isServer ? L"--- SERVER objectMap (%d) ---" : L"--- CLIENT objectMap (%d) ---",
                     static_cast<int>(objectMap.size())));
     line(20, L"--- PACKET CONTENTS ---");
-    const wchar_t* commandLines[] = {L"SPAWNOBJ: %d ", L"SPAWNNAMED: %d ", L"COPYOBJ: %d ", L"RPC: %d "};
+    const wchar_t* commandLines[] = {L"SPAWNOBJ: %lld ", L"SPAWNNAMED: %lld ", L"COPYOBJ: %lld ", L"RPC: %lld "};
     for (int code = 0; code < 4; ++code)
-        line(10, format(commandLines[code], current ? current->commandCounts[code] : 0));
+        line(10, format(commandLines[code], current ? ll{current->commandCounts[code]} : 0LL));
     line(10, format(L"  -- inQsimulated %d", connection ? connection->countSimulated() : 0));
     line(20, format(L"--- %d NODES ---", countNodes()));
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {

@@ -18,7 +18,8 @@
 //
 // Payloads are outside input. A client takes them only from its server and
 // takes every command. The server takes only remote calls of client-callable
-// message classes (and of those only what acceptClientCall allows). A payload
+// message classes (and of those only what their owner rule allows the
+// sending connection, see acceptClientCall). A payload
 // that is not sound (a short or malformed read, a class that may not be made
 // or called, an id that is taken or out of order) is dropped from that command
 // on and the sender's session is ended; a call whose target or object argument
@@ -137,6 +138,8 @@ public:
 
     // The language text id of the quit reason (the texts 648 to 653).
     int getQuitReasonTextId() const;
+    // Its text in the current language (through NetHost::textOf).
+    std::wstring getQuitReasonText() const;
 
     // Plays a recording instead of receiving: one due payload per network
     // tick; quitReason becomes QUIT_PLAYBACKFINISHED at its end. A file that
@@ -170,15 +173,27 @@ public:
     static constexpr int KEY_F11 = 0x57;
     static constexpr int MOD_CTRL_ALT = 4;
 
-    // Whether the server runs a client-callable call from this peer. The
-    // game's server role decides which objects each client may act on; the
-    // role takes every such call.
-    virtual bool acceptClientCall(const RPC& message, OvxBase* node);
+    // Whether the server runs a client-callable call from this peer: only
+    // when the message class's owner rule passes for it (RPC::CallOwner).
+    // Undeclared rules, objects nobody owns and unknown players all refuse.
+    bool acceptClientCall(const RPC& message, const OvxBase* node) const;
+    // The connection (peer) that owns an object on the server, for the owner
+    // rules; null: no client. The record goes with the object and with the
+    // peer's session.
+    void setOwner(const OvxBase* object, const OvxBase* node);
+    const OvxBase* ownerOf(const OvxBase* object) const;
+    // The player object an object belongs to, for CallOwner::TargetPlayer.
+    // None here: the game's server role names it (the player's own record
+    // for its ship, its options, ...).
+    virtual const OvxBase* playerObjectOf(const OvxBase* object) const;
 
     RootObject* root = nullptr; // id 1, a child of the role
     NetRandom netRandom;
     int nextObjectUID;
     bool bGameFlag = false; // the game layer's; the role does not read it
+    // While set the role plays no sound: the game sets it on the second
+    // client role of a machine, so that each event is heard once.
+    bool bSilent = false;
     int quitReason = QUIT_NONE;
     std::unordered_map<int, OvxBase*> objectMap; // not owned
     Packet outgoing;
@@ -193,12 +208,14 @@ public:
 
 protected:
     void forget(OvxBase* object) override;
+    void onPeerRemoved(OvxBase* node) override;
 
 private:
     std::unique_ptr<NetRecorder> recorder;
     std::unique_ptr<NetPlayback> netPlayback;
     // The source of played payloads: a replay client has no peers.
     std::unique_ptr<OvxBase> playbackSource;
+    std::unordered_map<int, const OvxBase*> owners; // object id -> owning peer
 
     CommandResult spawn(Packet& payload, int code);
     CommandResult copy(Packet& payload);

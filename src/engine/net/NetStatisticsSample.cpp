@@ -6,16 +6,13 @@ void NetStatisticsSample::clear()
     bytesSent = bytesReceived = 0;
     payloadBytesSent = payloadBytesReceived = 0;
     resendRequests = resends = packetsLost = outOfOrder = 0;
-    for (int32_t& c : commandCounts)
+    for (int64_t& c : commandCounts)
         c = 0;
 }
 
 void NetStatisticsSample::add(const NetStatisticsSample& o)
 {
-    // Totals run long: they wrap rather than overflow.
-    auto sum = [](int32_t a, int32_t b) {
-        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-    };
+    auto sum = [](int64_t a, int64_t b) { return a + b; };
     packetsSent = sum(packetsSent, o.packetsSent);
     packetsReceived = sum(packetsReceived, o.packetsReceived);
     bytesSent = sum(bytesSent, o.bytesSent);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+static_assert(Node::MAX_MESSAGE_CHUNKS == Node::MAX_MESSAGE / NetHost::MAX_FRAGMENT + 1);
+
 namespace {
 
 Packet* packetOf(BasicLink* link)
@@ -46,8 +48,7 @@ bool Node::newIncoming(Packet* chunk, NetHost& host)
         return true;
     }
     sortedInsert(chunk, host);
-    collectContiguous();
-    return deliverComplete(host);
+    return collectContiguous(host);
 }
 
 void Node::sortedInsert(Packet* chunk, NetHost& host)
@@ -72,54 +73,57 @@ void Node::sortedInsert(Packet* chunk, NetHost& host)
         host.countOutOfOrder();
 }
 
-void Node::collectContiguous()
+bool Node::collectContiguous(NetHost& host)
 {
     while (inQarrived.firstChild && packetOf(inQarrived.firstChild)->sequence == sequenceIn + 1) {
-        BasicLink* first = inQarrived.firstChild;
-        inQarrived.removeChild(first);
-        inQcontiguous.addChild(first);
+        Packet* chunk = packetOf(inQarrived.firstChild);
+        // The sender never makes an empty chunk with more to follow.
+        if (chunk->bMoreFragments && chunk->contentLength() == 0) {
+            fault = L"an empty chunk with more to follow";
+            return false;
+        }
+        if (pendingChunks + 1 > MAX_MESSAGE_CHUNKS) {
+            fault = L"a message of too many chunks";
+            return false;
+        }
+        if (pendingBytes + chunk->contentLength() > MAX_MESSAGE) {
+            fault = L"a message longer than the largest a peer takes";
+            return false;
+        }
+        inQarrived.removeChild(chunk);
+        inQcontiguous.addChild(chunk);
         ++sequenceIn;
+        ++pendingChunks;
+        pendingBytes += chunk->contentLength();
         lastReceiveTime = OvxNetwork::now();
+        if (!chunk->bMoreFragments)
+            deliverPending(host);
     }
+    return true;
 }
 
-bool Node::deliverComplete(NetHost& host)
+void Node::deliverPending(NetHost& host)
 {
-    for (;;) {
-        int total = 0;
-        int count = 0;
-        BasicLink* last = nullptr;
-        for (BasicLink* link = inQcontiguous.firstChild; link; link = link->next) {
-            total += packetOf(link)->contentLength();
-            ++count;
-            if (total > MAX_MESSAGE)
-                return false;
-            if (!packetOf(link)->bMoreFragments) {
-                last = link;
-                break;
-            }
-        }
-        if (!last)
-            return true;
-        if (count == 1) {
-            inQcontiguous.removeChild(last);
-            host.inQready.addChild(last);
-            continue;
-        }
+    if (pendingChunks == 1) {
+        BasicLink* only = inQcontiguous.firstChild;
+        inQcontiguous.removeChild(only);
+        host.inQready.addChild(only);
+    } else {
         Packet* first = packetOf(inQcontiguous.firstChild);
-        auto* message = new Packet(first->flags, total);
+        auto* message = new Packet(first->flags, pendingBytes);
         first->copyHeaderTo(*message);
         message->bWriting = true;
         message->resetForWriting();
-        for (int i = 0; i < count; ++i) {
-            Packet* part = packetOf(inQcontiguous.firstChild);
-            part->appendTo(*message);
-            delete part;
+        while (BasicLink* link = inQcontiguous.firstChild) {
+            packetOf(link)->appendTo(*message);
+            delete link;
         }
         message->rewindToRead();
         message->bMoreFragments = false;
         host.inQready.addChild(message);
     }
+    pendingChunks = 0;
+    pendingBytes = 0;
 }
 
 int32_t Node::firstMissing()

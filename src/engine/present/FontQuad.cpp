@@ -16,7 +16,6 @@
 #include "engine/present/Renderable.h"
 #include "engine/present/TextMarkup.h"
 #include "engine/present/Texture.h"
-#include "lang/Language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +26,9 @@ namespace {
 
 const FontQuad::Glyph NO_GLYPH{};
 
-std::wstring languageText(int id)
+std::wstring currentCodePage()
 {
-    return ovx && ovx->pLanguage ? ovx->pLanguage->getString(id) : L"";
+    return ovx ? ovx->textConventions.codePage : std::wstring();
 }
 
 int truncated(float v)
@@ -88,7 +87,7 @@ int FontQuad::advanceOf(const Glyph& g) const
 
 const uint16_t* FontQuad::codePageTable(size_t& entries)
 {
-    const std::wstring codePage = languageText(Language::LANGUAGECODEPAGE);
+    const std::wstring codePage = currentCodePage();
     if (const uint16_t* table = CodePages::find(codePage)) {
         entries = CodePages::TABLE_ENTRIES;
         return table;
@@ -210,9 +209,9 @@ void FontQuad::setCompositeChar(int composite, int base, int accent, int accentY
 
 void FontQuad::setupCompositeChars()
 {
-    if (languageText(Language::LANGUAGECOMPOSITECHARS) != L"Yes")
+    if (!ovx || !ovx->textConventions.bCompositeChars)
         return;
-    for (const CodePages::Composite& c : CodePages::composites(languageText(Language::LANGUAGECODEPAGE)))
+    for (const CodePages::Composite& c : CodePages::composites(currentCodePage()))
         setCompositeChar(c.composite, c.base, c.accent, c.bAutoOffset ? AUTO_ACCENT_Y : 0);
 }
 

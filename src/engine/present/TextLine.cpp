@@ -7,8 +7,6 @@
 #include "engine/present/FontQuad.h"
 #include "engine/present/TextLineSegment.h"
 #include "engine/present/TextMarkup.h"
-// Only the language's inline reading-order flag is used: no link to the texts.
-#include "lang/Language.h"
 
 #include <algorithm>
 
@@ -76,7 +74,7 @@ TextLine::~TextLine() = default;
 
 bool TextLine::currentLanguageIsRightToLeft()
 {
-    return ovx && ovx->pLanguage && ovx->pLanguage->isRightToLeft();
+    return ovx && ovx->textConventions.bRightToLeft;
 }
 
 void TextLine::wrap(FontQuad& font, std::wstring text, float maxWidth, bool bRightToLeft)

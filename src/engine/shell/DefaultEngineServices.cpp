@@ -167,6 +167,7 @@ void DefaultEngineServices::deleteLanguage(Ovx& e)
 {
     delete e.pLanguage;
     e.pLanguage = nullptr;
+    e.textConventions = {};
 }
 
 void DefaultEngineServices::createDefaultFont(Ovx& e)

@@ -1,0 +1,63 @@
+#pragma once
+// The game controller as the objects see it: the fields they read and write
+// and the services they call. Game flow's `GameController` derives from it
+// (as well as from its engine base); the objects reach it through the root
+// face (GameFaces.h). Later libraries extend this face - a field or a virtual
+// function with a harmless default - instead of declaring a parallel one.
+#include "engine/core/OvxBase.h"
+#include "game/objects/PlayfieldRect.h"
+#include "game/objects/WaveStatistics.h"
+
+#include <cstdint>
+
+class Camera;
+
+class GameControllerFace {
+public:
+    static constexpr int NUM_UNLOCKABLES = 16;
+
+    GameControllerFace() = default;
+    virtual ~GameControllerFace() = default;
+    GameControllerFace(const GameControllerFace&) = delete;
+    GameControllerFace& operator=(const GameControllerFace&) = delete;
+
+    // The play-field rectangle of the view factor:
+    // (-(w/2) f, (h/2) f, (w/2) f, -(h/2) f) with w and h the logical screen
+    // halved by integer division.
+    PlayfieldRect getPlayfieldBounds() const;
+
+    // Asked only by an enemy's tick on the server: whether this enemy
+    // becomes a key carrier.
+    virtual bool rollKeyCarrier() { return false; }
+    // The layers: dropped pick-ups, key-carrier glows, popups (drawn last).
+    // Null where the controller has none.
+    virtual OvxBase* getPickupLayer() { return nullptr; }
+    virtual OvxBase* getGlowLayer() { return nullptr; }
+    virtual OvxBase* getPopupLayer() { return nullptr; }
+    // The camera of the blending layer; sounds pan by its depth. Null for
+    // the usual camera (z = -400).
+    virtual Camera* getBlendingCamera() { return nullptr; }
+
+    int32_t difficulty = 0; // 0, 1 or 2
+    int32_t planet = 0;     // 0 to 11; 12 once the campaign is done
+    int32_t wave = 0;
+    bool bBossWave = false;
+    WaveStatistics waveStats;
+    // Raised by enemies' ticks in the current frame, cleared by the
+    // controller once a frame.
+    int32_t numEssential = 0;
+    int32_t numNonEssential = 0;
+    double timeWithoutEssential = 0.0; // seconds
+    // Entries (ObjectRefHolder) referring to the shapes of enemies and
+    // hazards, read in list order by the crash test.
+    OvxBase crashTargets;
+    // Entries referring to the shapes of the ships and their items.
+    OvxBase playerShapes;
+    // The current play field, recomputed by the controller every frame from
+    // its camera; shapes and movers read it.
+    PlayfieldRect playfield;
+    float viewFactor = 1.0f; // the scroll-speed setting
+    float viewZoom = 1.0f;   // 1.0 or 2.0
+    float popupScaleDivisor = 1.0f;
+    bool unlockables[NUM_UNLOCKABLES] = {};
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The game controller's counters of the current wave: reset per wave and
+// merged into the planet and game records by the controller.
+#include <cstdint>
+
+struct WaveStatistics {
+    int32_t enemiesSpawned = 0;       // +1 by an enemy's init when it counts
+    int32_t enemiesKilled = 0;        // +1 by an enemy's kill when it counts
+    int32_t keysAvailable = 0;        // +1 when a key carrier is chosen
+    int32_t powerupsSpawned = 0;      // atoms and gifts
+    int32_t enemyHealthSpawned = 0;   // sum of health given to enemies
+    int32_t enemyHealthDestroyed = 0; // damage done, each hit at most the health it removed
+    int32_t coinsSpawned = 0;
+    int32_t foodSpawned = 0;
+    int32_t keysSpawned = 0;
+};

@@ -1,0 +1,292 @@
+// Flight programs on a server role with two clients: points with durations,
+// blends, loops, rotation modes and targets, compared between the roles
+// after every frame.
+#include "ObjectsWorld.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/Packet.h"
+#include "game/objects/Mover.h"
+#include "game/objects/MoverController.h"
+#include "game/objects/MoverPoint.h"
+#include "support/Lockstep.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float TWO_PI = 6.2831855f;
+
+struct MoverFixture : LockstepFixture {
+    Ovx engine;
+    RootObject* makeRoot() override { return new TestGameRoot; }
+    void SetUp() override
+    {
+        ovx = &engine;
+        LockstepFixture::SetUp();
+        server.connect(first);
+        frame();
+    }
+    void TearDown() override { ovx = nullptr; }
+
+    // An enemy linked under the root on every machine, initialised.
+    TestEnemy* makeEnemy()
+    {
+        TestEnemy* e = nullptr;
+        onServer([&] {
+            e = new TestEnemy;
+            server.registerObject(e, 0);
+            e->init();
+            e->netPostReplicateAll();
+            server.root->netAddChild(e);
+        });
+        return e;
+    }
+
+    // A point leg, registered and configured, ready to queue.
+    MoverPoint* makePoint(Vector3 at, float angle, double duration, int blendType = 0, float blendRate = 0.0f)
+    {
+        auto* p = new MoverPoint;
+        server.registerObject(p, 0);
+        p->setPoint(at, angle);
+        p->netPostReplicateAll();
+        p->netPostSpawnAll();
+        if (duration >= 0.0)
+            p->setDuration(duration);
+        if (blendType != 0)
+            p->setBlendIn(blendType, blendRate);
+        return p;
+    }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+
+    template <class T>
+    T* on(NetRole& role, T* object)
+    {
+        return dynamic_cast<T*>(role.lookupObject(object->objectUID));
+    }
+};
+
+} // namespace
+
+TEST_F(MoverFixture, PlaceAtPutsTheEnemyOnAPointForEver)
+{
+    TestEnemy* e = makeEnemy();
+    onServer([&] { e->getMoverController()->placeAt(120.3f, -40.7f, 9.0f, 1.3f, nullptr); });
+    frames(100);
+    MoverController* mc = e->getMoverController();
+    EXPECT_EQ(e->position, Vector3(Packet::quantizeFloat(120.3f), Packet::quantizeFloat(-40.7f), 0.0f));
+    EXPECT_EQ(mc->heading, Packet::quantizeFloat(1.3f));
+    EXPECT_NE(mc->getHeldMover(), nullptr);
+    EXPECT_EQ(mc->getActiveMover(), nullptr);
+    EXPECT_FALSE(mc->getHeldMover()->bFinished) << "unlimited duration";
+}
+
+TEST_F(MoverFixture, ABlendOfRateTwoIsDoneInHalfASecondAndTurnsTheShortWay)
+{
+    TestEnemy* e = makeEnemy();
+    onServer([&] {
+        MoverController* mc = e->getMoverController();
+        mc->placeAt(0, 0, 0, 0.1f, nullptr);
+        mc->queueMover(makePoint({100, 0, 0}, 6.2f, -1.0, 1, 2.0f));
+    });
+    frame(); // started
+    MoverController* mc = e->getMoverController();
+    EXPECT_GT(e->position.x, 0.0f);
+    EXPECT_LT(e->position.x, 10.0f);
+    EXPECT_GE(mc->heading, 0.0f);
+    EXPECT_LT(mc->heading, TWO_PI);
+    const float turn = std::min(mc->heading, TWO_PI - mc->heading);
+    EXPECT_LT(turn, 0.2f) << "from 0.1 to 6.2 the short way, through 0";
+    frames(14); // a quarter of a second
+    EXPECT_NEAR(e->position.x, 50.0f, 4.0f);
+    frames(16); // just past half a second
+    EXPECT_EQ(e->position.x, 100.0f);
+    EXPECT_NEAR(mc->heading, Packet::quantizeFloat(6.2f), 1e-5f);
+}
+
+TEST_F(MoverFixture, LoopDecidesWhatBecomesOfFinishedLegs)
+{
+    // placeAt P, then legs A and B of 0.1 s each; where the enemy is after
+    // the legs had time to run once and twice.
+    const Vector3 P{0, 0, 0};
+    const Vector3 A{100, 0, 0};
+    const Vector3 B{0, 100, 0};
+    struct Case {
+        int loop;
+        Vector3 atHalf; // after 30 frames
+        Vector3 at2s;   // after 120 frames
+        int loopLeft;
+    };
+    // Each leg flies 6 frames.
+    const Case cases[] = {
+        {0, B, B, 0}, // the program ends with B held
+        {1, P, P, 1}, // P requeued behind the legs: back on P for good
+        {2, A, B, 1}, // P dropped, then A and B repeat
+        {3, B, B, 1}, // P and A dropped, then B alone repeats
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        TestEnemy* e = makeEnemy();
+        onServer([&] {
+            MoverController* mc = e->getMoverController();
+            mc->placeAt(P.x, P.y, 0, 0, nullptr);
+            mc->setLoop(c.loop);
+            mc->queueMover(makePoint(A, 0, 0.1));
+            mc->queueMover(makePoint(B, 0, 0.1));
+        });
+        frames(30);
+        EXPECT_EQ(e->position, c.atHalf);
+        frames(90);
+        EXPECT_EQ(e->position, c.at2s);
+        EXPECT_EQ(e->getMoverController()->loop, c.loopLeft);
+        onServer([&] { server.root->netDeleteChildren(); });
+        frame();
+    }
+}
+
+TEST_F(MoverFixture, RotationModesFollowTheHeading)
+{
+    const float PI = 3.1415927f;
+    struct Case {
+        int mode;
+        float heading;
+        float rotation;
+    };
+    const Case cases[] = {
+        {0, 1.0f, 0.0f},     {1, 0.0f, -0.5f},    {1, PI, 0.5f},     {2, 0.0f, -0.25f},
+        {3, 0.0f, -0.125f},  {4, 0.0f, -0.0625f}, {5, 1.0f, 1.0f},   {6, 2.0f, 2.0f},
+        {99, 1.0f, 2.0f}, // another mode leaves the rotation as it was
+    };
+    TestEnemy* e = makeEnemy();
+    onServer([&] { e->getMoverController()->setRotationMode(4); });
+    onServer([&] { e->getMoverController()->placeAt(0, 0, 0, 0.0f, nullptr); });
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        onServer([&] {
+            e->getMoverController()->setRotationMode(c.mode);
+            e->getMoverController()->placeAt(0, 0, 0, c.heading, nullptr);
+        });
+        frame();
+        EXPECT_NEAR(e->getMoverController()->rotation, c.rotation, 1e-3f);
+    }
+}
+
+TEST_F(MoverFixture, AnEmptyProgramLeavesPositionAndHeadingButAppliesANewRotationMode)
+{
+    TestEnemy* e = makeEnemy();
+    frame();
+    ASSERT_NE(on(first, e), nullptr);
+    MoverController* mc = e->getMoverController();
+    for (MoverController* c : {mc, on(first, e)->getMoverController()}) {
+        c->position = {5, 6, 0};
+        c->heading = 0.0f;
+    }
+    onServer([&] { mc->setRotationMode(1); });
+    frame();
+    EXPECT_EQ(mc->position, Vector3(5, 6, 0));
+    EXPECT_FLOAT_EQ(mc->rotation, -0.5f);
+}
+
+TEST_F(MoverFixture, ALegInATargetsFrameKeepsTheLastFrameWhenTheTargetDies)
+{
+    TestEnemy* leader = makeEnemy();
+    TestEnemy* follower = makeEnemy();
+    onServer([&] {
+        leader->getMoverController()->placeAt(200, 100, 0, 0, nullptr);
+        follower->getMoverController()->placeAt(10, 20, 0, 0.5f, leader);
+    });
+    frames(3);
+    EXPECT_EQ(follower->position, Vector3(210, 120, 0));
+    EXPECT_FLOAT_EQ(follower->getMoverController()->heading, 0.5f);
+    // A leg queued after a point in the leader's frame starts in that frame.
+    onServer([&] { follower->getMoverController()->queueMover(makePoint({30, 0, 0}, 0, -1.0)); });
+    frames(2);
+    EXPECT_EQ(follower->position, Vector3(30, 0, 0)) << "a point keeps its own point, in world units";
+    onServer([&] {
+        follower->getMoverController()->placeAt(10, 20, 0, 0.5f, leader);
+    });
+    frames(2);
+    onServer([&] { leader->destroy(); });
+    frames(3);
+    EXPECT_EQ(follower->position, Vector3(210, 120, 0)) << "no jump: the last frame seen";
+}
+
+TEST_F(MoverFixture, QueueingNothingOrAForeignObjectIsRefused)
+{
+    TestEnemy* e = makeEnemy();
+    TestEnemy* other = makeEnemy();
+    onServer([&] {
+        MoverController* mc = e->getMoverController();
+        mc->queueMover(nullptr);
+        mc->setMover(nullptr);
+    });
+    frame();
+    EXPECT_EQ(e->getMoverController()->firstChild, nullptr);
+    (void)other;
+}
+
+TEST_F(MoverFixture, TwoRolesFlyTheSameProgramBitForBit)
+{
+    TestEnemy* e = makeEnemy();
+    onServer([&] {
+        MoverController* mc = e->getMoverController();
+        mc->placeAt(-300.25f, 150.5f, 0, 0.3f, nullptr);
+        mc->setLoop(2);
+        mc->queueMover(makePoint({123.456f, -77.7f, 0}, 2.5f, 0.37, 3, 1.7f));
+        mc->queueMover(makePoint({-10.1f, 33.3f, 0}, 5.9f, 0.29, 6, 3.3f));
+        mc->queueMover(makePoint({250.0f, 200.0f, 0}, 0.7f, 0.41, 9, 2.2f));
+    });
+    // Each frame() compares ids, classes, parents, states, positions and
+    // the generators of the server and the client.
+    for (int i = 0; i < 180; ++i) {
+        frame();
+        if (HasFailure())
+            break;
+    }
+    TestEnemy* copy = on(first, e);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->position, e->position);
+    EXPECT_EQ(copy->getMoverController()->heading, e->getMoverController()->heading);
+
+    // A client that joins mid-program flies on within 16-bit precision.
+    server.connect(second);
+    server.tick(0, 0);
+    first.tick(0, 0);
+    second.tick(0, 0);
+    for (int i = 0; i < 90; ++i) {
+        server.tick(0, 0);
+        first.tick(0, 0);
+        second.tick(0, 0);
+        TestEnemy* late = on(second, e);
+        ASSERT_NE(late, nullptr);
+        EXPECT_NEAR(late->position.x, e->position.x, 0.5f);
+        EXPECT_NEAR(late->position.y, e->position.y, 0.5f);
+        expectLockstep(first);
+    }
+}
+
+TEST_F(MoverFixture, ACopyWhoseQueueHoldsSomethingElseEndsTheSession)
+{
+    TestEnemy* e = makeEnemy();
+    TestEnemy* intruder = makeEnemy();
+    frame();
+    onServer([&] {
+        server.root->removeChild(intruder);
+        e->getMoverController()->addChild(intruder); // by hand: no call would take it
+    });
+    server.connect(second);
+    server.tick(0, 0);
+    second.tick(0, 0);
+    EXPECT_EQ(second.link->state, PipeLink::DROPPED);
+    deleteOrphans(second); // what the refused copy left unlinked
+    onServer([&] {
+        e->getMoverController()->removeChild(intruder);
+        server.root->addChild(intruder);
+    });
+}

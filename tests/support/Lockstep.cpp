@@ -1,0 +1,64 @@
+#include "support/Lockstep.h"
+
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/SystemUtils.h"
+
+#include <sstream>
+
+std::string lockstepDifference(const WorldView& server, const WorldView& client)
+{
+    std::ostringstream out;
+    auto line = [&](const ObjectView& o) {
+        out << "id " << o.id << " " << wideToUtf8(o.className) << " parent " << o.parentId << " state " << o.state
+            << " value " << o.value << " buddy " << o.buddyId;
+        if (o.bHasPosition)
+            out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
+    };
+    for (size_t i = 0; i < server.objects.size() && i < client.objects.size(); ++i) {
+        if (server.objects[i] == client.objects[i])
+            continue;
+        out.precision(9);
+        out << "server: ";
+        line(server.objects[i]);
+        out << "; client: ";
+        line(client.objects[i]);
+        return out.str();
+    }
+    out << server.objects.size() << " objects on the server, " << client.objects.size() << " on the client";
+    return out.str();
+}
+
+void expectLockstep(NetRole& server, PipeClient& client)
+{
+    if (client.bFirstPayload)
+        return;
+    WorldView a = viewOf(server);
+    WorldView b = viewOf(client);
+    EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
+    EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
+    EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);
+    EXPECT_TRUE(client.link && client.link->state == PipeLink::CONNECTED) << "the client's session ended";
+}
+
+void LockstepFixture::SetUp()
+{
+    testFrameStep = 1.0 / 60.0;
+    privateRandomSeed = 12345;
+    server.start(makeRoot());
+}
+
+void LockstepFixture::frame()
+{
+    ++frameNumber;
+    server.tick(0, 0);
+    first.tick(0, 0);
+    second.tick(0, 0);
+    expectLockstep(first);
+    expectLockstep(second);
+}
+
+void LockstepFixture::expectLockstep(PipeClient& client)
+{
+    SCOPED_TRACE("frame " + std::to_string(frameNumber) + (&client == &first ? ", first client" : ", second client"));
+    ::expectLockstep(server, client);
+}

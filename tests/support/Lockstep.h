@@ -1,0 +1,41 @@
+#pragma once
+// The lockstep comparer: a server role and clients over the in-process pipe
+// (NetTestWorld.h), compared after every frame - the same ids, classes,
+// parents, states, values, positions, replicated generator and next id on
+// every joined client. The strongest single test of game code.
+#include "support/NetTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The first object that differs between two views, or the counts.
+std::string lockstepDifference(const WorldView& server, const WorldView& client);
+
+// Expects the client's world to be the server's (nothing before the client
+// has its first payload).
+void expectLockstep(NetRole& server, PipeClient& client);
+
+// A server and two clients with the server started; frame() runs one frame
+// of a game on one machine (the server's turn, then each client's) and
+// checks both clients.
+struct LockstepFixture : ::testing::Test {
+    PipeServer server;
+    PipeClient first;
+    PipeClient second;
+    int frameNumber = 0;
+
+    void SetUp() override;
+    // The root the server starts with (a TestRoot by default).
+    virtual RootObject* makeRoot() { return nullptr; }
+    void frame();
+    void expectLockstep(PipeClient& client);
+
+    // Runs per-frame server code between frames.
+    template <class Fn>
+    void onServer(Fn&& fn)
+    {
+        NetRole::Scope scope(&server);
+        fn();
+    }
+};

@@ -1,0 +1,402 @@
+#include "support/NetTestWorld.h"
+
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/ServerOnlyBlock.h"
+#include "engine/present/Renderable.h"
+
+#include <algorithm>
+#include <cstring>
+
+Bytes contentOf(const Packet& p)
+{
+    return Bytes(p.data(), p.data() + p.contentLength());
+}
+
+Incoming::Incoming(const Bytes& bytes, OvxBase* source) : Packet(Packet::NETWORK, 0)
+{
+    setContent(bytes.data(), static_cast<int>(bytes.size()));
+    sourceNode = source;
+}
+
+double testFrameStep = 1.0 / 60.0;
+
+double testFrameDelta()
+{
+    return testFrameStep;
+}
+
+namespace {
+const bool frameDeltaInstalled = (NetRole::frameDelta = &testFrameDelta, true);
+}
+
+std::vector<std::string>* netTrace = nullptr;
+
+void traceNet(const char* what, int id)
+{
+    if (netTrace)
+        netTrace->push_back(std::string(what) + " " + std::to_string(id));
+}
+
+void deleteOrphans(NetRole& role)
+{
+    std::vector<OvxBase*> orphans;
+    for (const auto& entry : role.objectMap)
+        if (!entry.second->parent)
+            orphans.push_back(entry.second);
+    // With no role current, registered children go at once too.
+    NetRole::Scope none(nullptr);
+    for (OvxBase* o : orphans) {
+        role.unregisterObject(o);
+        delete o;
+    }
+}
+
+void writeCode(Packet& p, int code)
+{
+    uint8_t c = static_cast<uint8_t>(code);
+    p.doBits(c, 2);
+}
+
+int indexOf(const RuntimeClass& cls)
+{
+    return cls.index;
+}
+
+// --- messages -------------------------------------------------------------
+
+namespace {
+
+class SetHpCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    SetHpCall() : RPC(true, true, false) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(value);
+    }
+    const RuntimeClass* getTargetClass() const override { return &Drone::classRecord; }
+    void execute() override { static_cast<Drone*>(target)->local_setHp(value); }
+    int value = 0;
+};
+OVX_DEFINE_CLASS(SetHpCall, RPC)
+
+class BoostCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    BoostCall() : RPC(true, false, true) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(amount);
+    }
+    const RuntimeClass* getTargetClass() const override { return &Drone::classRecord; }
+    CallOwner getCallOwner() const override { return CallOwner::Target; }
+    void execute() override { static_cast<Drone*>(target)->local_boost(amount); }
+    int amount = 0;
+};
+OVX_DEFINE_CLASS(BoostCall, RPC)
+
+// A request on a drone that its player's owner may make.
+class NudgeCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    NudgeCall() : RPC(true, false, true) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(amount);
+    }
+    const RuntimeClass* getTargetClass() const override { return &Drone::classRecord; }
+    CallOwner getCallOwner() const override { return CallOwner::TargetPlayer; }
+    void execute() override { static_cast<Drone*>(target)->local_boost(amount); }
+    int amount = 0;
+};
+OVX_DEFINE_CLASS(NudgeCall, RPC)
+
+// A request whose class declares no owner rule.
+class UndeclaredBoostCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    UndeclaredBoostCall() : RPC(true, false, true) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(amount);
+    }
+    const RuntimeClass* getTargetClass() const override { return &Drone::classRecord; }
+    void execute() override { static_cast<Drone*>(target)->local_boost(amount); }
+    int amount = 0;
+};
+OVX_DEFINE_CLASS(UndeclaredBoostCall, RPC)
+
+class SpawnDronesCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    SpawnDronesCall() : RPC(true, true, false) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(count);
+    }
+    const RuntimeClass* getTargetClass() const override { return &TestRoot::classRecord; }
+    // A handful at a time.
+    bool isAcceptable() const override { return RPC::isAcceptable() && count >= 0 && count <= 16; }
+    void execute() override { static_cast<TestRoot*>(target)->local_spawnDrones(count); }
+    int count = 0;
+};
+OVX_DEFINE_CLASS(SpawnDronesCall, RPC)
+
+class SetPlayersCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    SetPlayersCall() : RPC(true, true, false) {}
+    void serialize(Packet& packet) override
+    {
+        RPC::serialize(packet);
+        packet.doInt(count);
+    }
+    const RuntimeClass* getTargetClass() const override { return &TestRoot::classRecord; }
+    void execute() override { static_cast<TestRoot*>(target)->players = count; }
+    int count = 0;
+};
+OVX_DEFINE_CLASS(SetPlayersCall, RPC)
+
+} // namespace
+
+// --- the world -----------------------------------------------------------
+
+OVX_DEFINE_NETWORKED_CLASS(Drone, OvxBase)
+OVX_DEFINE_NETWORKED_CLASS(TestRoot, RootObject)
+
+void Drone::netReplicate(Packet& packet)
+{
+    OvxBase::netReplicate(packet);
+    packet.doInt(state);
+    packet.doInt(hp);
+    packet.doFloat(x);
+    packet.doPointer(buddy);
+}
+
+void Drone::netPostReplicate()
+{
+    traceNet("copy", objectUID);
+}
+
+void TestRoot::netPostReplicate()
+{
+    traceNet("copy", objectUID);
+}
+
+void Drone::onStateChange()
+{
+    ++stateChanges;
+    if (ServerOnlyBlock block; !block.bSkip)
+        netSetStateValue(state);
+}
+
+void Drone::setHp(int value)
+{
+    SetHpCall m;
+    m.value = value;
+    m.call(this);
+}
+
+void Drone::boost(int amount)
+{
+    BoostCall m;
+    m.amount = amount;
+    m.call(this);
+}
+
+void TestRoot::netReplicate(Packet& packet)
+{
+    OvxBase::netReplicate(packet);
+    packet.doInt(players);
+    replicateNextObjectUID(packet);
+}
+
+void TestRoot::onPlayerConnected(OvxBase*)
+{
+    setPlayers(players + 1);
+    uint32_t first = privateRandomStep();
+    uint32_t second = privateRandomStep();
+    reseedRandom((second & 0xFFFF0000u) | (first >> 16));
+}
+
+void TestRoot::onPlayerDisconnected(OvxBase*)
+{
+    setPlayers(players - 1);
+}
+
+void TestRoot::setPlayers(int count)
+{
+    SetPlayersCall m;
+    m.count = count;
+    m.call(this);
+}
+
+void TestRoot::spawnDrones(int count)
+{
+    SpawnDronesCall m;
+    m.count = count;
+    m.call(this);
+}
+
+void TestRoot::local_spawnDrones(int count)
+{
+    NetRole* role = THEROLE;
+    Drone* previous = nullptr;
+    for (int i = 0; i < count; ++i) {
+        Drone* d = new Drone;
+        role->registerObject(d, 0);
+        d->hp = role->netRandom.getI(100);
+        d->x = role->netRandom.getF(800.0f);
+        d->buddy = previous;
+        addChild(d);
+        previous = d;
+    }
+}
+
+std::function<void(OvxBase& object, ObjectView& view)> describeObject;
+
+WorldView viewOf(NetRole& role)
+{
+    WorldView v;
+    std::vector<int> ids;
+    for (const auto& entry : role.objectMap)
+        ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids) {
+        OvxBase* o = role.objectMap[id];
+        ObjectView ov;
+        ov.id = id;
+        ov.className = o->getClass()->name;
+        OvxBase* parent = o->getParentObject();
+        ov.parentId = parent && parent->objectUID > 0 ? parent->objectUID : 0;
+        ov.state = o->state;
+        Drone* d = dynamic_cast<Drone*>(o);
+        ov.buddyId = d && d->buddy ? d->buddy->objectUID : 0;
+        TestRoot* r = dynamic_cast<TestRoot*>(o);
+        ov.value = d ? d->hp : r ? r->players : 0;
+        if (auto* drawn = dynamic_cast<Renderable*>(o)) {
+            ov.bHasPosition = true;
+            ov.x = drawn->position.x;
+            ov.y = drawn->position.y;
+            ov.z = drawn->position.z;
+        }
+        if (describeObject)
+            describeObject(*o, ov);
+        v.objects.push_back(ov);
+    }
+    std::memcpy(v.random.data(), &role.netRandom, sizeof(NetRandom));
+    v.nextObjectUID = role.nextObjectUID;
+    return v;
+}
+
+// --- the pipe ---------------------------------------------------------------
+
+PipeServer::PipeServer(double interval) : NetRole(GAME_LOCAL, true, L"PV7Emberfeast", 4.17, L"host", interval) {}
+
+void PipeServer::start(RootObject* newRoot)
+{
+    Scope scope(this);
+    registerObject(newRoot ? newRoot : new TestRoot, 1);
+    root->start();
+    root->netPostReplicate();
+}
+
+PipeLink& PipeServer::connect(PipeClient& client)
+{
+    auto link = std::make_unique<PipeLink>();
+    link->client = &client;
+    link->serverEnd = std::make_unique<OvxBase>();
+    link->clientEnd = std::make_unique<OvxBase>();
+    client.link = link.get();
+    links.push_back(std::move(link));
+    return *links.back();
+}
+
+void PipeServer::sendToAll(Packet& payload)
+{
+    for (auto& l : links)
+        if (l->state == PipeLink::CONNECTED)
+            l->toClient.push_back(contentOf(payload));
+}
+
+void PipeServer::receiveAll()
+{
+    for (auto& l : links) {
+        if (l->state != PipeLink::REQUESTED)
+            continue;
+        // What was gathered before the peer existed is not for it.
+        flushOutgoing();
+        l->state = PipeLink::CONNECTED;
+        l->client->serverNode = l->clientEnd.get();
+        Packet initial(Packet::NETWORK);
+        writeInitialState(&initial);
+        l->toClient.push_back(contentOf(initial));
+        root->onPlayerConnected(l->serverEnd.get());
+    }
+    for (auto& l : links) {
+        while (l->state == PipeLink::CONNECTED && !l->toServer.empty()) {
+            Incoming p(l->toServer.front(), l->serverEnd.get());
+            l->toServer.pop_front();
+            processPacket(p);
+        }
+    }
+}
+
+void PipeServer::disconnectNode(OvxBase* node)
+{
+    for (auto& l : links) {
+        if (l->serverEnd.get() == node && l->state != PipeLink::DROPPED) {
+            l->state = PipeLink::DROPPED;
+            if (root)
+                root->onPlayerDisconnected(node);
+            onPeerRemoved(node);
+        }
+    }
+}
+
+PipeClient::PipeClient(double interval) : NetRole(GAME_LOCAL, false, L"PV7Emberfeast", 4.17, L"guest", interval) {}
+
+void PipeClient::sendToAll(Packet& payload)
+{
+    if (link && link->state == PipeLink::CONNECTED)
+        link->toServer.push_back(contentOf(payload));
+}
+
+void PipeClient::receiveAll()
+{
+    while (link && link->state == PipeLink::CONNECTED && !link->toClient.empty()) {
+        Incoming p(link->toClient.front(), link->clientEnd.get());
+        link->toClient.pop_front();
+        processPacket(p);
+        if (bFirstPayload) {
+            postSpawnAll();
+            bFirstPayload = false;
+        }
+    }
+}
+
+void PipeClient::disconnectNode(OvxBase*)
+{
+    if (link)
+        link->state = PipeLink::DROPPED;
+}
+
+RecordingRole::RecordingRole(bool bServer)
+    : NetRole(GAME_LOCAL, bServer, L"PV7Emberfeast", 4.17, L"tester", 0.001)
+{
+    if (!bServer)
+        serverNode = &peer;
+}

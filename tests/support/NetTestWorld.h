@@ -1,0 +1,175 @@
+#pragma once
+// A small replicated world for the network tests: a root, drones with a few
+// replicated values, their remote calls, and roles joined by an in-process
+// pipe that carries whole payloads in order.
+#include "engine/core/OvxBase.h"
+#include "engine/core/Packet.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/RootObject.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes contentOf(const Packet& p);
+
+// A packet reading the given bytes, as if it came from `source`.
+struct Incoming : Packet {
+    Incoming(const Bytes& bytes, OvxBase* source);
+};
+
+class Drone : public OvxBase {
+    OVX_DECLARE_CLASS();
+
+public:
+    void netReplicate(Packet& packet) override;
+    void netPostSpawn() override { ++postSpawns; }
+    void netPostReplicate() override;
+    // Replicates the server's state changes to the clients.
+    void onStateChange() override;
+
+    // Every machine.
+    void setHp(int value);
+    void local_setHp(int value) { hp = value; }
+    // A client's request; the server answers with setHp.
+    void boost(int amount);
+    void local_boost(int amount) { setHp(hp + amount); }
+
+    int hp = 0;
+    float x = 0.0f;
+    Drone* buddy = nullptr;
+    int postSpawns = 0;    // not replicated
+    int stateChanges = 0;  // not replicated
+};
+
+class TestRoot : public RootObject {
+    OVX_DECLARE_CLASS();
+
+public:
+    void netReplicate(Packet& packet) override;
+    // Reseeds from the private generator, as the game's root does.
+    void onPlayerConnected(OvxBase* node) override;
+    void onPlayerDisconnected(OvxBase* node) override;
+    void netPostReplicate() override;
+
+    // Every machine: `count` drones with values from the replicated
+    // generator, each the buddy of the one before.
+    void spawnDrones(int count);
+    void local_spawnDrones(int count);
+    // Every machine.
+    void setPlayers(int count);
+
+    int players = 0;
+};
+
+// One registered object as the lockstep comparer sees it.
+struct ObjectView {
+    int id = 0;
+    std::wstring className;
+    int parentId = 0; // 0 for the role or none
+    int state = 0;
+    int value = 0;   // a drone's hp, the root's player count, or what describeObject sets
+    int buddyId = 0; // a drone's buddy
+    // A drawable's position (exactly: roles that compute from the same
+    // numbers agree bit for bit).
+    bool bHasPosition = false;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    bool operator==(const ObjectView&) const = default;
+};
+
+// The values the tests compare between machines.
+struct WorldView {
+    std::vector<ObjectView> objects; // by ascending id
+    std::array<uint8_t, sizeof(NetRandom)> random{};
+    int nextObjectUID = 0;
+    bool operator==(const WorldView&) const = default;
+};
+// Suites of higher libraries fill in what they compare of their own
+// classes (value, position) here; it runs after the defaults.
+extern std::function<void(OvxBase& object, ObjectView& view)> describeObject;
+WorldView viewOf(NetRole& role);
+
+class PipeClient;
+
+// The pipe: the server's end of each client link, with the payloads queued
+// each way.
+struct PipeLink {
+    enum State { REQUESTED, CONNECTED, DROPPED };
+    PipeClient* client = nullptr;
+    std::unique_ptr<OvxBase> serverEnd; // the client as the server's peer
+    std::unique_ptr<OvxBase> clientEnd; // the server as the client's peer
+    std::deque<Bytes> toServer;
+    std::deque<Bytes> toClient;
+    State state = REQUESTED;
+};
+
+class PipeServer : public NetRole {
+public:
+    explicit PipeServer(double interval = 0.001);
+    // Registers the root (a TestRoot when null) as id 1 and starts it.
+    void start(RootObject* newRoot = nullptr);
+    // Adds the client; the server accepts it in its next network tick.
+    PipeLink& connect(PipeClient& client);
+
+    void sendToAll(Packet& payload) override;
+    void receiveAll() override;
+    void disconnectNode(OvxBase* node) override;
+
+    std::vector<std::unique_ptr<PipeLink>> links;
+};
+
+class PipeClient : public NetRole {
+public:
+    explicit PipeClient(double interval = 0.001);
+    void sendToAll(Packet& payload) override;
+    void receiveAll() override;
+    void disconnectNode(OvxBase* node) override;
+
+    PipeLink* link = nullptr;
+    bool bFirstPayload = true;
+};
+
+// A role that keeps what the transport would do: the payloads sent and the
+// sessions ended.
+class RecordingRole : public NetRole {
+public:
+    explicit RecordingRole(bool bServer);
+    void sendToAll(Packet& payload) override { sent.push_back(contentOf(payload)); }
+    void disconnectNode(OvxBase* node) override { ended.push_back(node); }
+    // A drone belongs to the player object it hangs under.
+    const OvxBase* playerObjectOf(const OvxBase* object) const override
+    {
+        return object ? static_cast<const OvxBase*>(object->parent) : nullptr;
+    }
+
+    std::vector<Bytes> sent;
+    std::vector<OvxBase*> ended;
+    OvxBase peer; // the other machine
+};
+
+// When set, registrations and applied copies note themselves here
+// ("spawn 4", "copy 4").
+extern std::vector<std::string>* netTrace;
+void traceNet(const char* what, int id);
+
+// Unregisters and deletes every registered object in no list: the objects a
+// test made or spawned and never linked.
+void deleteOrphans(NetRole& role);
+
+// The frame step every role reads, in seconds (installed as the roles' frame
+// delta).
+extern double testFrameStep;
+double testFrameDelta();
+
+// Writes the bits of one command code.
+void writeCode(Packet& p, int code);
+int indexOf(const RuntimeClass& cls);
