@@ -124,6 +124,19 @@ TEST_F(UserConfigurationTest, AnOlderSetAsideFileIsKept)
     EXPECT_EQ(readFileBytes(cfgPath().string() + ".unreadable1"), "[Ovx]\r\ndebugLevel=7");
 }
 
+TEST_F(UserConfigurationTest, AFileThatCannotBeReadIsSetAside)
+{
+    writeUser("[Ovx]\r\ndebugLevel=7\r\n");
+    fs::permissions(cfgPath(), fs::perms::none);
+    if (platform::fileReadable(cfgPath().string()))
+        GTEST_SKIP() << "permissions do not keep this user out";
+    startAndStop();
+    EXPECT_TRUE(has(log(), "is damaged (it cannot be read); kept as")) << log();
+    fs::permissions(cfgPath().string() + ".unreadable", fs::perms::owner_read);
+    EXPECT_EQ(readFileBytes(cfgPath().string() + ".unreadable"), "[Ovx]\r\ndebugLevel=7\r\n");
+    expectCleanConfiguration();
+}
+
 TEST_F(UserConfigurationTest, AFolderInPlaceOfTheFileIsReportedOnceAndLeftAlone)
 {
     writeOtherStoredFiles();

@@ -129,11 +129,14 @@ MemoryIniFile* openUserConfiguration(Ovx& e)
         case platform::PathKind::MISSING:
             break;
         case platform::PathKind::FILE: {
-            auto* cfg = new MemoryIniFile(path);
-            if (cfg->getDamage().empty())
-                return cfg;
-            const std::wstring damage = cfg->getDamage();
-            delete cfg;
+            std::wstring damage = L"it cannot be read";
+            if (platform::fileReadable(wideToUtf8(path))) {
+                auto* cfg = new MemoryIniFile(path);
+                if (cfg->getDamage().empty())
+                    return cfg;
+                damage = cfg->getDamage();
+                delete cfg;
+            }
             const std::wstring aside = setFileAside(path);
             if (aside.empty()) {
                 e.configurationProblem =
