@@ -25,6 +25,7 @@ using Lines = std::vector<std::string>;
 constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_RETURN = 0x1C;
 constexpr int KEY_RIGHT = 0xCD;
+constexpr int KEY_DOWN = 0xD0;
 constexpr int KEY_A = 0x1E;
 
 // A rectangle of its screen's world that the pointer can hit.
@@ -263,12 +264,15 @@ struct ConfirmCase {
 TEST_F(ContextManagerTest, YesClosesTheBoxAndTheAskingScreenNoOrEscapeOnlyTheBox)
 {
     const ConfirmCase cases[] = {
-        {"Yes", {KEY_RETURN}, true, -1},
-        {"No", {KEY_RIGHT, KEY_RETURN}, false, 1},
+        // The keys reach the box's buttons through menu navigation: Down
+        // from the pointer's corner finds "Yes", Right then "No".
+        {"Yes", {KEY_DOWN, KEY_RETURN}, true, -1},
+        {"No", {KEY_DOWN, KEY_RIGHT, KEY_RETURN}, false, 1},
         {"Escape", {KEY_ESCAPE}, false, -1},
     };
     for (const ConfirmCase& c : cases) {
         manager = std::make_unique<ContextManager>();
+        input->onMouseMove(400, 0); // the top of the screen, above the buttons
         ProbeScreen* below = probe("below");
         manager->pushContext(below);
         ProbeScreen* asker = probe("asker");
@@ -280,8 +284,11 @@ TEST_F(ContextManagerTest, YesClosesTheBoxAndTheAskingScreenNoOrEscapeOnlyTheBox
         step(); // the box becomes the top
         ASSERT_NE(dynamic_cast<ContextMessageBox*>(manager->getTop()), nullptr) << c.name;
         EXPECT_EQ(manager->escapeAnswer, -1) << c.name;
-        for (int key : c.keys)
+        for (int key : c.keys) {
             tapKey(key);
+            step(); // a quiet frame: keys act from the second frame after a change of navigation mode
+        }
+        step();
         step();
         EXPECT_EQ(manager->getTop(), c.bAskerCloses ? static_cast<Context*>(below) : asker) << c.name;
         EXPECT_EQ(manager->escapeAnswer, c.answerLeft) << c.name;
@@ -296,11 +303,16 @@ TEST_F(ContextManagerTest, YesOnTheLastScreenEndsTheProgram)
     ProbeScreen* a = probe("a");
     a->bConfirmEscape = 1;
     manager->pushContext(a);
+    input->onMouseMove(400, 0);
     step();
     tapKey(KEY_ESCAPE);
     step();
-    tapKey(KEY_RETURN); // the box answers and closes; its asker is told to close
-    step();             // both leave, top first
+    tapKey(KEY_DOWN); // onto "Yes"
+    step();
+    tapKey(KEY_RETURN);
+    step(); // the release clicks...
+    step(); // ...the box answers and closes; its asker is told to close
+    step(); // both leave, top first
     EXPECT_EQ(manager->bQuit, 1);
 }
 

@@ -1,24 +1,24 @@
-// The question box over the screen tree: its answer slot, its buttons by
-// keyboard and pointer, and what closes it.
-#include "app/ScreenFixture.h"
+// The question box over the screen tree: its layout, its answer slot, its
+// buttons by pointer and by menu navigation, and what closes it.
+#include "app/MenuFixture.h"
 #include "engine/core/ChildIterator.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/present/FadingText.h"
-#include "engine/present/FontQuad.h"
-#include "engine/present/MultiLineText.h"
+#include "engine/present/Skin.h"
 #include "game/app/ContextMessageBox.h"
-#include "present/GlyphPage.h"
+#include "game/app/menu/FramedLabel.h"
+#include "game/app/menu/MenuItemButton.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_RETURN = 0x1C;
-constexpr int KEY_LEFT = 0xCB;
-constexpr int KEY_RIGHT = 0xCD;
+constexpr int KEY_RETURN = 28;
+constexpr int KEY_DOWN = 208;
+constexpr int KEY_LEFT = 203;
+constexpr int KEY_RIGHT = 205;
 
-struct ContextMessageBoxTest : ScreenFixture {
+struct ContextMessageBoxTest : MenuFixture {
     int32_t answer = 42;
     ProbeScreen* below = nullptr;
 
@@ -39,6 +39,14 @@ struct ContextMessageBoxTest : ScreenFixture {
         take();
         return box;
     }
+    // A pointer press and release on a world point, a frame each.
+    void click(float x, float y)
+    {
+        pressMouse(x, y);
+        step();
+        releaseMouse();
+        step();
+    }
 };
 
 TEST_F(ContextMessageBoxTest, ANewBoxSaysOkAndIsDeletedWhenItCloses)
@@ -48,96 +56,187 @@ TEST_F(ContextMessageBoxTest, ANewBoxSaysOkAndIsDeletedWhenItCloses)
     EXPECT_EQ(box.button2Text, L"");
     EXPECT_EQ(box.bDeleteOnClose, 1);
     EXPECT_EQ(box.bEscapeCloses, 1);
-}
-
-TEST_F(ContextMessageBoxTest, LayoutClearsTheAnswerAndLogsTheText)
-{
-    ContextMessageBox* box = open(L"Yes", L"No");
-    EXPECT_EQ(answer, -1);
-    EXPECT_EQ(box->numButtons, 2);
-    EXPECT_EQ(box->bAnyKeyCloses, 0) << "two buttons: only a button or Escape closes it";
-    EXPECT_EQ(box->buttonCentre[0].x, -85.0f);
-    EXPECT_EQ(box->buttonCentre[1].x, 85.0f);
-    EXPECT_TRUE(logged(L"ContextMessageBox::layout(): Really?"));
+    EXPECT_EQ(box.getClass(), &ContextMenu::classRecord) << "not a class of its own";
 }
 
 struct PlaceCase {
     const wchar_t* button1;
     const wchar_t* button2;
-    int buttons;
     uint8_t bAnyKeyCloses;
-    float x; // of the button that is there
+    float x1, x2; // of the buttons that are there
 };
 
-TEST_F(ContextMessageBoxTest, ALoneButtonClosesOnAnyKeyAndOnlyTheFirstIsCentred)
+TEST_F(ContextMessageBoxTest, ButtonsStandApartAndOnlyALoneFirstIsCentred)
 {
     const PlaceCase cases[] = {
-        {L"OK", L"", 1, 1, 0.0f},
-        {L"", L"Go", 1, 1, 85.0f},
-        {L"", L"", 0, 1, 0.0f},
+        {L"Yes", L"No", 0, -85.0f, 85.0f},
+        {L"OK", L"", 1, 0.0f, 0.0f},
+        {L"", L"Go", 1, 0.0f, 85.0f},
+        {L"", L"", 1, 0.0f, 0.0f},
     };
     for (const PlaceCase& c : cases) {
         ContextMessageBox box;
+        box.answer = &answer;
         box.button1Text = c.button1;
         box.button2Text = c.button2;
         box.layout();
-        EXPECT_EQ(box.numButtons, c.buttons) << c.buttons;
-        EXPECT_EQ(box.bAnyKeyCloses, c.bAnyKeyCloses) << c.buttons;
-        if (c.buttons == 1) {
-            EXPECT_EQ(box.buttonCentre[box.selected].x, c.x);
+        EXPECT_EQ(answer, -1);
+        EXPECT_EQ(box.bAnyKeyCloses, c.bAnyKeyCloses) << c.x1 << " " << c.x2;
+        EXPECT_EQ(box.button1 != nullptr, *c.button1 != 0);
+        EXPECT_EQ(box.button2 != nullptr, *c.button2 != 0);
+        if (box.button1) {
+            EXPECT_EQ(box.button1->position.x, c.x1);
+            EXPECT_EQ(box.button1->frameWidth(), 160.0f);
+            EXPECT_EQ(box.button1->caption, c.button1);
         }
+        if (box.button2) {
+            EXPECT_EQ(box.button2->position.x, c.x2);
+        }
+        answer = 42;
     }
 }
 
-struct AnswerCase {
-    const char* name;
-    std::vector<int> keys;
-    int32_t answer;
-};
-
-TEST_F(ContextMessageBoxTest, KeysChooseAndPressAButton)
+TEST_F(ContextMessageBoxTest, ABoxWithTwoButtonsClosesOnlyOnAButtonOrEscape)
 {
-    const AnswerCase cases[] = {
-        {"Return presses the first", {KEY_RETURN}, 0},
-        {"Right then Return presses the second", {KEY_RIGHT, KEY_RETURN}, 1},
-        {"Left goes back", {KEY_RIGHT, KEY_LEFT, KEY_RETURN}, 0},
-        {"Escape answers nothing", {KEY_ESCAPE}, -1},
+    struct Case {
+        const char* name;
+        int button; // clicked with the pointer; -1 elsewhere, -2 Escape
+        int32_t answer;
+        bool bCloses;
     };
-    for (const AnswerCase& c : cases) {
+    const Case cases[] = {
+        {"a click elsewhere", -1, -1, false},
+        {"the first button", 0, 0, true},
+        {"the second button", 1, 1, true},
+        {"Escape", -2, -1, true},
+    };
+    for (const Case& c : cases) {
         manager = std::make_unique<ContextManager>();
-        open(L"Yes", L"No");
-        for (int key : c.keys)
-            tapKey(key);
+        ContextMessageBox* box = open(L"Yes", L"No");
+        if (c.button == -2) {
+            tapKey(KEY_ESCAPE);
+        } else if (c.button == -1) {
+            click(0, 150);
+        } else {
+            MenuItemButton* b = c.button == 0 ? box->button1 : box->button2;
+            click(b->position.x + 70, b->position.y - 15);
+        }
         step();
-        EXPECT_EQ(manager->getTop(), below) << c.name;
         EXPECT_EQ(answer, c.answer) << c.name;
+        EXPECT_EQ(manager->getTop() == below, c.bCloses) << c.name;
         manager.reset();
+        take();
     }
 }
 
-TEST_F(ContextMessageBoxTest, APointerPressOnAButtonPressesItAndElsewhereDoesNothing)
+TEST_F(ContextMessageBoxTest, AOneButtonBoxClosesOnAPressUnlessReturnClicksItsButton)
 {
-    ContextMessageBox* box = open(L"Yes", L"No");
-    pressMouse(0, 150); // above the buttons, on the screen below
-    step();
-    releaseMouse();
-    step();
-    EXPECT_EQ(manager->getTop(), box);
-    EXPECT_EQ(answer, -1);
-
-    pressMouse(box->buttonCentre[1].x + 70, box->buttonCentre[1].y - 15);
-    step();
-    EXPECT_EQ(answer, 1);
-    EXPECT_EQ(box->bFinished, 1);
+    // The mouse press closes the box by the key-or-click rule before the
+    // button's release; the click that Return makes presses and releases in
+    // one frame, so the button answers first.
+    struct Case {
+        const char* name;
+        bool bKeys;
+        int32_t answer;
+    };
+    for (const Case& c : {Case{"mouse", false, -1}, Case{"Return", true, 0}}) {
+        manager = std::make_unique<ContextManager>();
+        ContextMessageBox* box = open(L"OK", L"");
+        const Vector3 at = box->button1->position;
+        if (c.bKeys) {
+            navigate({KEY_DOWN, KEY_RETURN});
+        } else {
+            click(at.x, at.y);
+            step();
+        }
+        EXPECT_EQ(answer, c.answer) << c.name;
+        EXPECT_EQ(manager->getTop(), below) << c.name;
+        manager.reset();
+        take();
+    }
 }
 
-TEST_F(ContextMessageBoxTest, WhenBothButtonsArePressedInOneFrameTheSecondAnswers)
+TEST_F(ContextMessageBoxTest, TheKeysReachTheButtonsThroughNavigation)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<int> keys;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"Down then Return: the nearer, first button", {KEY_DOWN, KEY_RETURN}, 0},
+        {"then Right: the second", {KEY_DOWN, KEY_RIGHT, KEY_RETURN}, 1},
+        {"and Left back", {KEY_DOWN, KEY_RIGHT, KEY_LEFT, KEY_RETURN}, 0},
+        {"Return alone clicks where the pointer is: nothing", {KEY_RETURN}, -1},
+    };
+    for (const Case& c : cases) {
+        manager = std::make_unique<ContextManager>();
+        movePointerTo(0, 0);
+        step();
+        open(L"Yes", L"No");
+        navigate(c.keys);
+        EXPECT_EQ(answer, c.answer) << c.name;
+        EXPECT_EQ(manager->getTop() == below, c.answer >= 0) << c.name;
+        manager.reset();
+        take();
+        ContextMenu::setMenuNavigationMode(ContextMenu::MODE_POINTER);
+    }
+}
+
+TEST_F(ContextMessageBoxTest, EscapeAsksWithTheRealBoxAndYesClosesTheAskerByMouseOrKeys)
+{
+    struct Case {
+        const char* name;
+        bool bYes;
+        bool bMouse;
+    };
+    const Case cases[] = {
+        {"Yes by the mouse", true, true},
+        {"No by the mouse", false, true},
+        {"Yes by the keys", true, false},
+        {"No by the keys", false, false},
+    };
+    for (const Case& c : cases) {
+        manager = std::make_unique<ContextManager>();
+        ContextMenu::setMenuNavigationMode(ContextMenu::MODE_POINTER);
+        movePointerTo(0, 200);
+        ProbeScreen* first = probe("first");
+        manager->pushContext(first);
+        ProbeScreen* asker = probe("asker");
+        asker->bConfirmEscape = 1;
+        manager->pushContext(asker);
+        step();
+        tapKey(1); // Escape
+        step();
+        auto* box = dynamic_cast<ContextMessageBox*>(manager->getTop());
+        ASSERT_NE(box, nullptr) << c.name;
+        EXPECT_EQ(box->text, L"Are you sure?");
+        MenuItemButton* button = c.bYes ? box->button1 : box->button2;
+        ASSERT_NE(button, nullptr) << c.name;
+        EXPECT_EQ(button->caption, c.bYes ? L"Yes" : L"No");
+        if (c.bMouse) {
+            click(button->position.x, button->position.y);
+        } else if (c.bYes) {
+            navigate({KEY_DOWN, KEY_RETURN});
+        } else {
+            navigate({KEY_DOWN, KEY_RIGHT, KEY_RETURN});
+        }
+        step();
+        step();
+        EXPECT_EQ(manager->getTop(), c.bYes ? static_cast<Context*>(first) : asker) << c.name;
+        manager.reset();
+        take();
+    }
+}
+
+TEST_F(ContextMessageBoxTest, WhenBothButtonsReportInOneFrameTheSecondAnswers)
 {
     ContextMessageBox* box = open(L"Yes", L"No");
-    keyboard->setKey(KEY_RETURN, true); // the first, selected
-    pressMouse(box->buttonCentre[1].x, box->buttonCentre[1].y);
+    box->button1->bClicked = true;
+    box->button2->bClicked = true;
     step();
     EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(box->button1->bClicked || box->button2->bClicked) << "the flags are cleared";
 }
 
 TEST_F(ContextMessageBoxTest, TheScreenBelowIsDrawnButNotTicked)
@@ -146,34 +245,6 @@ TEST_F(ContextMessageBoxTest, TheScreenBelowIsDrawnButNotTicked)
     step();
     EXPECT_EQ(take(), Lines({"render below"}));
 }
-
-// The fonts the box measures with: every glyph of "fontMedium" is 10 by 16
-// pixels and of "fontLarge" (ASCII only) 16 by 24, one pixel apart.
-struct MeasuredBoxTest : ScreenFixture {
-    ResourceManager resources;
-    std::vector<std::unique_ptr<Texture>> pages;
-    std::vector<std::unique_ptr<FontQuad>> fonts;
-
-    void SetUp() override
-    {
-        ScreenFixture::SetUp();
-        engine.pResourceManager = &resources;
-        addFont(L"fontMedium", 256, 10, 16);
-        addFont(L"fontLarge", 128, 16, 24);
-    }
-    void TearDown() override
-    {
-        engine.pResourceManager = nullptr;
-        ScreenFixture::TearDown();
-    }
-    void addFont(const wchar_t* name, size_t glyphs, int w, int h)
-    {
-        pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(glyphs, {w, h})));
-        fonts.push_back(std::make_unique<FontQuad>());
-        fonts.back()->addSourceTexture(pages.back().get(), 0);
-        resources.addResource(fonts.back().get(), name);
-    }
-};
 
 struct MeasureCase {
     const char* name;
@@ -184,7 +255,7 @@ struct MeasureCase {
     float panelHeight;
 };
 
-TEST_F(MeasuredBoxTest, ThePanelIsMeasuredAroundTitleTextAndButtons)
+TEST_F(ContextMessageBoxTest, ThePanelIsMeasuredAroundTitleTextAndButtons)
 {
     // Line height 20 (16 x 1.25); a button row adds 20 + 50 and a width of
     // 330; the panel is the contents plus 100 each way.
@@ -203,40 +274,42 @@ TEST_F(MeasuredBoxTest, ThePanelIsMeasuredAroundTitleTextAndButtons)
         box.layout();
         EXPECT_FLOAT_EQ(box.panelWidth, c.panelWidth) << c.name;
         EXPECT_FLOAT_EQ(box.panelHeight, c.panelHeight) << c.name;
+        ASSERT_NE(box.panel, nullptr);
+        EXPECT_FLOAT_EQ(box.panel->pSkin->skinWidth, c.panelWidth) << c.name;
+        EXPECT_FLOAT_EQ(box.panel->pSkin->skinHeight, c.panelHeight) << c.name;
     }
 }
 
-TEST_F(MeasuredBoxTest, ALongTextWrapsIntoCentredLinesAboveTheButtons)
+TEST_F(ContextMessageBoxTest, ALongTextWrapsIntoCentredColouredRunsAboveTheButtons)
 {
     // 35 words of 5 letters: 60 units a word with its space, 9 or 10 to a
-    // line.
+    // line. One word is red: its run is a text of its own.
     std::wstring text;
     for (int i = 0; i < 35; ++i)
-        text += i ? L" words" : L"words";
+        text += i == 0 ? L"words" : (i == 3 ? L" \x1E{FF0000}words\x1E{000001}" : L" words");
     ContextMessageBox box;
     box.text = text;
     box.layout();
-    MultiLineText* block = nullptr;
+    std::vector<FadingText*> runs;
     for (ChildIterator it(&box); !it.done; it.step())
-        if (auto* b = dynamic_cast<MultiLineText*>(it.current))
-            block = b;
-    ASSERT_NE(block, nullptr);
-    EXPECT_LE(block->width, ContextMessageBox::WRAP_WIDTH);
-    std::vector<float> lefts, tops;
-    for (ChildIterator it(block); !it.done; it.step()) {
-        auto* line = static_cast<FadingText*>(it.current);
-        lefts.push_back(line->position.x);
-        tops.push_back(line->position.y);
-    }
-    ASSERT_EQ(lefts.size(), 4u) << "four lines";
-    EXPECT_FLOAT_EQ(lefts[0], -std::trunc(block->width / 2)) << "a full line is centred";
-    EXPECT_GT(lefts[3], lefts[0]) << "the short last line too";
+        if (auto* t = dynamic_cast<FadingText*>(it.current))
+            runs.push_back(t);
+    std::vector<float> tops;
+    for (FadingText* t : runs)
+        if (tops.empty() || tops.back() != t->position.y)
+            tops.push_back(t->position.y);
+    ASSERT_EQ(tops.size(), 4u) << "four lines";
     EXPECT_FLOAT_EQ(tops[0] - tops[1], 20.0f);
-    // Contents 4 lines (76 high) + 70 for the button row: the box is a
-    // square of the width.
+    // Contents 4 lines (76 high) + 70 for the button row; the cursor starts
+    // at half of that.
     EXPECT_FLOAT_EQ(tops[0], 146.0f / 2);
-    EXPECT_LT(box.buttonCentre[0].y, tops[3] - 20.0f) << "the button below the last line";
+    EXPECT_LE(runs.front()->position.x, -250.0f) << "a full line starts half its width left";
+    bool bRed = false;
+    for (FadingText* t : runs)
+        bRed = bRed || (t->color == 0xFFFF0000 && t->text == L"words");
+    EXPECT_TRUE(bRed) << "the coloured run keeps its colour";
+    EXPECT_EQ(runs.front()->bShadow, 0);
+    EXPECT_LT(box.button1->position.y, tops[3] - 20.0f) << "the button below the last line";
 }
 
 } // namespace
-

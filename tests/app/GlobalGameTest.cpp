@@ -31,6 +31,7 @@ namespace {
 
 constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_RETURN = 0x1C;
+constexpr int KEY_DOWN = 0xD0;
 
 struct GlobalGameTest : ScreenFixture {
     std::unique_ptr<MemoryIniFile> userConfig;
@@ -81,6 +82,18 @@ struct GlobalGameTest : ScreenFixture {
         keyboard->setKey(code, true);
         run(app);
         keyboard->setKey(code, false);
+    }
+    // Answers "Yes" to the box on top with the keys: Down from the top of
+    // the screen onto the first button, then Return, whose release clicks.
+    void answerYesByKeys(GlobalGame& app)
+    {
+        input->onMouseMove(400, 0);
+        run(app);
+        for (int code : {KEY_DOWN, KEY_RETURN}) {
+            runKey(app, code);
+            run(app);
+        }
+        run(app);
     }
 
     std::filesystem::path dataFile(const std::wstring& name) const { return wideToUtf8(dataPath + name); }
@@ -263,7 +276,7 @@ TEST_F(GlobalGameTest, StartUpGoesFromTheLoaderToTheMainMenuAndEscapeYesEndsTheP
     run(app);
     EXPECT_NE(dynamic_cast<ContextMessageBox*>(app.contextManager->getTop()), nullptr) << "Are you sure?";
     EXPECT_FALSE(app.isQuitRequested());
-    runKey(app, KEY_RETURN); // Yes
+    answerYesByKeys(app);
     run(app);
     EXPECT_TRUE(app.isQuitRequested());
     global = nullptr;
@@ -319,7 +332,7 @@ TEST_F(GlobalGameTest, APressOnTheHintAndEscapeInOneFrameAskOnce)
     auto* box = dynamic_cast<ContextMessageBox*>(app.contextManager->getTop());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->prev, menu) << "one box, right over the menu";
-    runKey(app, KEY_RETURN); // Yes
+    answerYesByKeys(app);
     run(app);
     EXPECT_TRUE(app.isQuitRequested());
 }
@@ -421,7 +434,7 @@ TEST_F(GlobalGameTest, ThePlayerIsToldWhenTheSettingsCannotBeSaved)
         }
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text, L"Your settings cannot be saved: " + problem);
-        EXPECT_EQ(box->numButtons, 1);
+        EXPECT_TRUE(box->button2Text.empty()) << "a notice: one button";
         EXPECT_NE(dynamic_cast<StandInMainMenu*>(static_cast<Context*>(box->prev)), nullptr) << "over the menu";
     }
     engine.configurationProblem.clear();

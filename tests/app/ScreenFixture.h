@@ -9,6 +9,7 @@
 #include "engine/present/InputEventRoot.h"
 #include "engine/present/InputPointer.h"
 #include "game/app/ContextManager.h"
+#include "game/app/menu/ContextMenu.h"
 #include "lang/Language.h"
 #include "present/ContextFixture.h"
 
@@ -50,11 +51,21 @@ protected:
         engine.pLanguage = language.get();
         input->setInputMode(OvxInput::INPUT_MOUSE);
         manager = std::make_unique<ContextManager>();
+        resetMenuGlobals();
+    }
+
+    // What menu screens share across screens goes back to how a run starts.
+    static void resetMenuGlobals()
+    {
+        ContextMenu::menuNavigationMode = ContextMenu::MODE_POINTER;
+        ContextMenu::menuNavigationModeFrame = -1;
+        ContextMenu::setReadingDirection(0);
     }
 
     void TearDown() override
     {
         manager.reset();
+        resetMenuGlobals();
         events.focus.set(nullptr);
         events.hot.set(nullptr);
         engine.pInputEventRoot = nullptr;

@@ -264,8 +264,9 @@ TEST_F(GeneratedFontsTest, ControlCodesTheTextsUseAreSymbols)
     for (const assetgen::ManifestEntry* font : fontEntries()) {
         SCOPED_TRACE(font->name);
         FontQuad& f = loadFont("1252", *font);
-        // Check mark, cancel, the arrows, back, next, key, help, unlock, coin.
-        for (wchar_t c : {1, 2, 3, 4, 5, 6, 9, 10, 12, 13, 14, 15})
+        // Check mark, cancel, the arrows, back, next, the arrow of a panel
+        // that opens, key, help, unlock, coin.
+        for (wchar_t c : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15})
             EXPECT_GT(f.advanceOf(f.findGlyph(c)), 2) << "U+" << int(c);
     }
 }

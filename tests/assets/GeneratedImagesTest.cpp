@@ -214,6 +214,9 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         {"hud", 4, false},
         {"hud-touchscreen", 5, false},
         {"gui-game-progressBar", 2, false},
+        {"gui-game-editbox", 2, false}, // a menu item's frame and its highlight
+        {"gui-game-button", 3, false},  // and the panels' alternate frame
+        {"pushpin", 2, false},          // the lobby's pin
         {"percentageBar", 2, false},
         {"progressBoss", 2, false},
         {"hudDestruction", 2, false},
@@ -246,6 +249,12 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
             EXPECT_EQ(static_cast<int>(r.frames.size()), c.frames);
         else
             EXPECT_GE(static_cast<int>(r.frames.size()), c.frames);
+    }
+    // Frames of buttons and panels stretch between borders of 25 (sides)
+    // and 20 (top and bottom) pixels, so there must be room between them.
+    for (const SpriteSheetFrame& f : recordOf(manifest().find("gui-game-button")->path).frames) {
+        EXPECT_GT(f.width, 50);
+        EXPECT_GT(f.height, 40);
     }
     // A ship banks as far to the left as to the right of its level frame.
     for (const char* ship : {"spaceshipClassic", "spaceshipHensolo"}) {

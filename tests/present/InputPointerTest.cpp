@@ -117,9 +117,10 @@ TEST_F(InputFixture, ASyntheticPointerClicksWhereTheVirtualPointerIs)
     EXPECT_EQ(p->upFrame, p->downFrame);
     frame();
     EXPECT_TRUE(p->bDown);
+    EXPECT_TRUE(p->bUp && p->bClick) << "pressed and released in one frame";
     EXPECT_EQ(p->pos, Vector3(200, 100, 0));
     frame();
-    EXPECT_TRUE(p->bUp && p->bClick);
+    EXPECT_EQ(input->getPointer(0), nullptr) << "gone after its frame";
 }
 
 TEST_F(InputFixture, PausingDropsPointersAndMouseButtons)

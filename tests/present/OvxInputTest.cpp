@@ -427,7 +427,7 @@ TEST_F(InputFixture, TheCursorFollowsThePointerInMouseMode)
     EXPECT_EQ(input->pointerDelta, Vector3());
 }
 
-TEST_F(InputFixture, ARefusedWarpIsNotMovement)
+TEST_F(InputFixture, ARefusedWarpKeepsThePointerUntilTheMouseMoves)
 {
     window.bWarpAllowed = false;
     input->setInputMode(OvxInput::INPUT_MOUSE);
@@ -435,14 +435,22 @@ TEST_F(InputFixture, ARefusedWarpIsNotMovement)
     frame();
     input->setPointerPosition(400, 240, 0);
     EXPECT_EQ(input->pointer, Vector3(400, 240, 0));
-    frame();
-    // The cursor could not be moved: the pointer stays with it, and the jump
-    // back is not a movement of the user's.
-    EXPECT_TRUE(near(input->pointer, Vector3(100, 380, 0)));
-    EXPECT_EQ(input->pointerDelta, Vector3());
+    // The cursor could not be moved, yet the pointer stays where it was put
+    // (keyboard navigation needs it there) while the mouse stays still.
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_EQ(input->pointer, Vector3(400, 240, 0)) << i;
+        EXPECT_EQ(input->pointerDelta, Vector3()) << i;
+    }
     input->onMouseMove(110, 100);
     frame();
-    EXPECT_TRUE(near(input->pointerDelta, Vector3(10, 0, 0)));
+    EXPECT_TRUE(near(input->pointer, Vector3(110, 380, 0))) << "the mouse takes it back";
+    EXPECT_TRUE(near(input->pointerDelta, Vector3(-290, 140, 0))) << "and that is movement";
+
+    window.bWarpAllowed = true;
+    input->setPointerPosition(200, 100, 0);
+    frame();
+    EXPECT_TRUE(near(input->pointer, Vector3(200, 100, 0))) << "a warp moves the cursor with it";
 }
 
 TEST_F(InputFixture, InputModeChangesTellEveryObjectOnce)

@@ -190,7 +190,7 @@ char32_t symbolOf(int code)
     case 0x08: return 0x25C6;
     case 0x09: return 0x25C0; // back
     case 0x0A: return 0x25B6; // next
-    case 0x0B: return 0x2605;
+    case 0x0B: return 0x25BC; // the arrow of a panel that opens
     case 0x0D: return U'?';   // help
     case 0x0F: return 0x25CF; // a coin, before a price
     default: return 0;

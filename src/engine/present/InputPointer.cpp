@@ -45,8 +45,20 @@ void InputPointer::tick(double time_, double dt)
         bDragged = 1;
     switch (state) {
     case PHASE_NEW:
-        if (downFrame != -1 && frame >= downFrame)
+        if (downFrame != -1 && frame >= downFrame) {
             enterPhase(PHASE_DOWN);
+            // The click that the keyboard makes is down and up in the same
+            // frame, so that a widget sees the whole click before anything
+            // reacts to the press. A finger or a button released within one
+            // frame still goes down, then up.
+            if (bSynthetic && bUpReached) {
+                state = PHASE_UP;
+                bUp = 1;
+                bPressed = 0;
+                if (!bDragged)
+                    bClick = 1;
+            }
+        }
         break;
     case PHASE_DOWN:
         enterPhase(bUpReached ? PHASE_UP : PHASE_HELD);

@@ -56,6 +56,7 @@ public:
     uint8_t bPressed = 0; // from the press to the release
     uint8_t bClick = 0;   // released without having been dragged
     uint8_t bDragged = 0;
+    uint8_t bSynthetic = 0; // made by OvxInput::addSyntheticPointer
 
     OvxInput* input;
 

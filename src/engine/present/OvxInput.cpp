@@ -171,16 +171,18 @@ void OvxInput::poll(double frameDelta)
 
     Vector3 old = pointer;
     if (inputMode == INPUT_MOUSE) {
-        pointer = windowToLogical(static_cast<float>(mouseX), static_cast<float>(mouseY), static_cast<float>(wheel));
+        if (bPointerHeld && (mouseX != heldMouseX || mouseY != heldMouseY))
+            bPointerHeld = false;
+        if (!bPointerHeld)
+            pointer =
+                windowToLogical(static_cast<float>(mouseX), static_cast<float>(mouseY), static_cast<float>(wheel));
+        else
+            pointer.z = static_cast<float>(wheel);
     } else if (inputMode == INPUT_TOUCH) {
         if (InputPointer* first = getPointer(0))
             pointer = first->pos;
     }
     pointerDelta = pointer - old;
-    if (bResyncPointer) {
-        pointerDelta = Vector3();
-        bResyncPointer = false;
-    }
     pointer.x = pointer.x < 0.0f ? 0.0f : (pointer.x > LOGICAL_WIDTH ? LOGICAL_WIDTH : pointer.x);
     pointer.y = pointer.y < 0.0f ? 0.0f : (pointer.y > LOGICAL_HEIGHT ? LOGICAL_HEIGHT : pointer.y);
 
@@ -340,8 +342,13 @@ void OvxInput::setPointerPosition(float x, float y, float z)
         // The window drops the motion the warp causes: the cursor is here now.
         mouseX = px;
         mouseY = py;
+        bPointerHeld = false;
     } else {
-        bResyncPointer = true;
+        // Keyboard navigation must still work: the pointer stays put until
+        // the player moves the mouse.
+        bPointerHeld = true;
+        heldMouseX = mouseX;
+        heldMouseY = mouseY;
     }
 }
 
@@ -508,6 +515,7 @@ InputPointer* OvxInput::addSyntheticPointer()
     logicalToWindow(pointer.x, pointer.y, px, py);
     InputPointer* p = pressPointer(px, py, -1);
     p->upFrame = p->downFrame;
+    p->bSynthetic = 1;
     return p;
 }
 

@@ -85,7 +85,8 @@ public:
     void setInputMode(int mode);
     // Places the virtual pointer (logical units). In mouse mode the system
     // cursor follows; where the display refuses to move it, the virtual
-    // pointer stays with the cursor and the jump is not reported as movement.
+    // pointer stays where it was put until the mouse itself moves, and the
+    // jump back to the cursor then is reported as movement.
     void setPointerPosition(float x, float y, float z);
     // The centre of the logical screen, touch mode; the engine calls it once
     // after the graphics service exists.
@@ -112,7 +113,7 @@ public:
     OvxBase* getFirstPointerTarget() const;
     int countPointersWithUsage3() const;
     // A click at the virtual pointer in the next frame (keyboard activation
-    // in pointer mode).
+    // in pointer mode): down and up in that one frame.
     InputPointer* addSyntheticPointer();
 
     // Feeding pointers (window client pixels; effective in the next frame).
@@ -169,7 +170,8 @@ private:
     void getViewport(float& left, float& top, float& right, float& bottom) const;
 
     int viewportLeft = 0, viewportTop = 0, viewportRight = 0, viewportBottom = 0;
-    // The display refused to move the cursor: the next poll takes the
-    // cursor's position without counting the jump as movement.
-    bool bResyncPointer = false;
+    // The display refused to move the cursor: the virtual pointer keeps its
+    // place while the mouse stays at (heldMouseX, heldMouseY).
+    bool bPointerHeld = false;
+    int heldMouseX = 0, heldMouseY = 0;
 };

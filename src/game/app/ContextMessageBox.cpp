@@ -1,29 +1,33 @@
 #include "game/app/ContextMessageBox.h"
 
 #include "engine/core/ChildIterator.h"
-#include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/SystemUtils.h"
 #include "engine/present/FadingText.h"
 #include "engine/present/FontQuad.h"
-#include "engine/present/MultiLineText.h"
-#include "engine/present/OvxInput.h"
-#include "engine/present/RectDrawing.h"
 #include "engine/present/Sound.h"
 #include "engine/present/TextLine.h"
+#include "engine/present/TextLineSegment.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/TextIds.h"
+#include "game/app/menu/FramedLabel.h"
+#include "game/app/menu/MenuItemButton.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
-constexpr uint32_t PANEL_COLOUR = 0xE0182030;
-constexpr uint32_t FRAME_COLOUR = 0xFFB0C0E0;
-constexpr uint32_t BUTTON_COLOUR = 0xFF30405C;
-constexpr uint32_t SELECTED_COLOUR = 0xFF6080C0;
+// A text of the box: never fades, no drop shadow.
+FadingText* makeText(const Vector3& at, const std::wstring& s, FontQuad* font, uint32_t colour, int flags)
+{
+    auto* t = new FadingText(at, s, font, colour);
+    t->textFlags = flags;
+    t->bShadow = 0;
+    t->bRemoveWhenDone = 0;
+    return t;
+}
 
 } // namespace
 
@@ -36,94 +40,78 @@ void ContextMessageBox::layout()
 {
     if (answer)
         *answer = -1;
-    numButtons = (hasButton(0) ? 1 : 0) + (hasButton(1) ? 1 : 0);
-    if (numButtons <= 1)
-        bAnyKeyCloses = 1;
-    float y = position.y - PANEL_HEIGHT / 2 + 25.0f + BUTTON_HEIGHT / 2;
-    if (!layoutTexts(y)) {
-        panelWidth = PANEL_WIDTH;
-        panelHeight = PANEL_HEIGHT;
-    }
-    // A lone first button is centred; a lone second one keeps its place on
-    // the right.
-    buttonCentre[0] = Vector3(position.x + (numButtons == 1 ? 0.0f : -BUTTON_OFFSET), y, position.z);
-    buttonCentre[1] = Vector3(position.x + BUTTON_OFFSET, y, position.z);
-    selected = hasButton(0) ? 0 : 1;
-    OVX_LOG(L"%s%s%s", title.c_str(), title.empty() ? L"" : L" ", text.c_str());
-}
-
-bool ContextMessageBox::layoutTexts(float& buttonY)
-{
     FontQuad* large = findFont(L"fontLarge");
     FontQuad* medium = findFont(L"fontMedium");
-    if (!large || !medium)
-        return false;
-    buttonFont = medium;
-    const float lineHeight = std::trunc(static_cast<float>(medium->fontHeightRaw) * 1.25f);
-    const float largeHeight = static_cast<float>(large->fontHeightRaw);
+    const float lineHeight = medium ? std::trunc(static_cast<float>(medium->fontHeightRaw) * 1.25f) : 0.0f;
+    const float largeHeight = large ? static_cast<float>(large->fontHeightRaw) : 0.0f;
 
-    FadingText prototype({position.x, 0.0f, position.z}, text, medium, 0xFFFFFFFF);
-    prototype.textFlags = FontQuad::FLAG_CENTER;
-    prototype.bShadow = 0;
-    prototype.bRemoveWhenDone = 0;
-    const TextLine block(*medium, text, WRAP_WIDTH, lineHeight);
+    std::unique_ptr<TextLine> block;
+    if (medium && !text.empty())
+        block = std::make_unique<TextLine>(*medium, text, WRAP_WIDTH, lineHeight);
 
     float width = MIN_WIDTH;
     float titleHeight = 0.0f;
-    if (!title.empty()) {
+    if (!title.empty() && large) {
         width = std::max(width, large->measureText(title, true, nullptr, 0).width);
         titleHeight = largeHeight + lineHeight;
     }
-    width = std::max(width, text.empty() ? 0.0f : block.width);
-    float height = (text.empty() ? 0.0f : block.height) + titleHeight;
-    if (numButtons > 0) {
+    width = std::max(width, block ? block->width : 0.0f);
+    float height = (block ? block->height : 0.0f) + titleHeight;
+    const int buttons = (button1Text.empty() ? 0 : 1) + (button2Text.empty() ? 0 : 1);
+    if (buttons > 0) {
         height += lineHeight + 50.0f;
         width = std::max(width, MIN_WIDTH_WITH_BUTTONS);
     }
-    width = std::max(width, height);
+    if (buttons <= 1)
+        bAnyKeyCloses = 1;
+    width = std::max(width, height); // never taller than wide
     panelWidth = width + MARGIN;
     panelHeight = height + MARGIN;
+    panel = new FramedLabel(position, true, L"", panelWidth, panelHeight);
+    addChild(panel);
 
+    // y grows upward; the cursor walks down from the top of the contents.
     float cursor = height / 2;
-    if (!title.empty()) {
-        auto* t = new FadingText({position.x, position.y + cursor, position.z}, title, large, 0xFFFFFFFF);
-        t->textFlags = FontQuad::FLAG_CENTER;
-        t->bShadow = 0;
-        t->bRemoveWhenDone = 0;
-        addChild(t);
+    if (!title.empty() && large) {
+        addChild(makeText(Vector3(position.x, position.y + cursor, position.z), title, large, TEXT_COLOUR,
+                          FontQuad::FLAG_CENTER));
         cursor -= largeHeight + lineHeight;
     }
-    if (!text.empty()) {
-        prototype.position.y = position.y + cursor;
-        addChild(new MultiLineText(prototype, static_cast<int>(WRAP_WIDTH), static_cast<int>(lineHeight)));
-        for (ChildIterator line(const_cast<TextLine*>(&block)); !line.done; line.step())
+    if (block) {
+        for (ChildIterator line(block.get()); !line.done; line.step()) {
+            auto* l = static_cast<TextLine*>(line.current);
+            float offset = std::trunc(-l->width / 2);
+            for (ChildIterator run(l); !run.done; run.step()) {
+                auto* seg = static_cast<TextLineSegment*>(run.current);
+                const uint32_t colour = seg->color == 1 ? TEXT_COLOUR : seg->color;
+                addChild(makeText(Vector3(position.x + offset, position.y + cursor, position.z), seg->text, medium,
+                                  colour, 0));
+                offset = std::trunc(offset + seg->width);
+            }
             cursor -= lineHeight;
+        }
     }
-    if (numButtons > 0) {
+    if (buttons > 0) {
         cursor -= lineHeight;
-        buttonY = position.y + cursor - 25.0f;
+        const float y = position.y + cursor - 25.0f;
+        // A lone second button keeps its place on the right.
+        if (!button1Text.empty()) {
+            button1 = new MenuItemButton(
+                Vector3(position.x + (buttons == 1 ? 0.0f : -BUTTON_OFFSET), y, position.z), button1Text, L"");
+            button1->setWidth(BUTTON_WIDTH);
+            addItem(button1);
+        }
+        if (!button2Text.empty()) {
+            button2 = new MenuItemButton(Vector3(position.x + BUTTON_OFFSET, y, position.z), button2Text, L"");
+            button2->setWidth(BUTTON_WIDTH);
+            addItem(button2);
+        }
     }
-    return true;
-}
-
-int ContextMessageBox::buttonUnderPointer() const
-{
-    for (int i = 0; i < 2; ++i)
-        if (hasButton(i) && std::fabs(pointer.x - buttonCentre[i].x) <= BUTTON_WIDTH / 2 &&
-            std::fabs(pointer.y - buttonCentre[i].y) <= BUTTON_HEIGHT / 2)
-            return i;
-    return -1;
-}
-
-void ContextMessageBox::press(int button)
-{
-    if (answer)
-        *answer = button;
-    bFinished = 1;
 }
 
 void ContextMessageBox::onActivate(bool bFirst)
 {
+    ContextMenu::onActivate(bFirst);
     if (!bFirst || !ovx || !ovx->pResourceManager)
         return;
     if (auto* pop = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"pop")))
@@ -132,45 +120,22 @@ void ContextMessageBox::onActivate(bool bFirst)
 
 void ContextMessageBox::tickContents(double time_, double dt_)
 {
-    Context::tickContents(time_, dt_);
-    const OvxInput* in = ovx ? ovx->pOvxInput : nullptr;
-    if (!in || numButtons == 0)
-        return;
-    if (in->isPressed(KEY_LEFT) && hasButton(0))
-        selected = 0;
-    if (in->isPressed(KEY_RIGHT) && hasButton(1))
-        selected = 1;
-
-    bool bClicked[2] = {false, false};
-    if (in->isPressed(KEY_RETURN) || in->isPressed(KEY_NUMPAD_ENTER) || in->isPressed(KEY_SPACE))
-        bClicked[selected] = true;
-    if (in->anyPointerDown())
-        if (int i = buttonUnderPointer(); i >= 0)
-            bClicked[i] = true;
+    ContextMenu::tickContents(time_, dt_);
     // The second button is read last: when both report, its answer stays.
-    for (int i = 0; i < 2; ++i)
-        if (bClicked[i])
-            press(i);
+    MenuItemButton* buttons[2] = {button1, button2};
+    for (int i = 0; i < 2; ++i) {
+        if (buttons[i] && buttons[i]->bClicked) {
+            buttons[i]->bClicked = false;
+            if (answer)
+                *answer = i;
+            bFinished = 1;
+        }
+    }
 }
 
 void ContextMessageBox::renderContents()
 {
-    // The screen below shows through; it is drawn, not ticked.
-    if (Context* below = dynamic_cast<Context*>(prev))
+    if (auto* below = dynamic_cast<Context*>(prev))
         below->render();
-    const float hw = panelWidth / 2, hh = panelHeight / 2;
-    drawFilledRect(position.x - hw, position.y - hh, position.x + hw, position.y + hh, PANEL_COLOUR);
-    drawRectOutline(position.x - hw, position.y - hh, position.x + hw, position.y + hh, FRAME_COLOUR);
-    for (int i = 0; i < 2; ++i) {
-        if (!hasButton(i))
-            continue;
-        const Vector3& c = buttonCentre[i];
-        const float bw = BUTTON_WIDTH / 2, bh = BUTTON_HEIGHT / 2;
-        drawFilledRect(c.x - bw, c.y - bh, c.x + bw, c.y + bh, i == selected ? SELECTED_COLOUR : BUTTON_COLOUR);
-        drawRectOutline(c.x - bw, c.y - bh, c.x + bw, c.y + bh, FRAME_COLOUR);
-        if (buttonFont)
-            buttonFont->drawTextAt(c.x, c.y, c.z, 0xFFFFFFFF, FontQuad::FLAG_CENTER | FontQuad::FLAG_RAISE_MIDDLE,
-                                   buttonText(i));
-    }
-    Context::renderContents();
+    ContextMenu::renderContents();
 }

@@ -7,6 +7,7 @@
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/app/TextIds.h"
+#include "game/app/menu/PlayerGreeting.h"
 
 #include <cmath>
 
@@ -23,10 +24,13 @@ StandInMainMenu::StandInMainMenu(GlobalGame& app_) : app(app_)
     bDeleteOnClose = 1;
     bConfirmEscape = 1;
     backgroundColor = 0xFF0A1028;
+    greeting = new PlayerGreeting(app.profiles, app.config);
+    addItem(greeting);
 }
 
-void StandInMainMenu::onActivate(bool)
+void StandInMainMenu::onActivate(bool bFirst)
 {
+    ContextMenu::onActivate(bFirst);
     title = languageText(text::PLUMOVAR);
     tagline = languageText(text::GYLDRENNECAPS);
     quitHint = languageText(text::QUIT);
@@ -36,7 +40,7 @@ void StandInMainMenu::onActivate(bool)
 
 void StandInMainMenu::tickContents(double time_, double dt_)
 {
-    Context::tickContents(time_, dt_);
+    ContextMenu::tickContents(time_, dt_);
     const OvxInput* in = ovx ? ovx->pOvxInput : nullptr;
     auto* stack = dynamic_cast<ContextManager*>(parent);
     if (!in || !stack || !in->anyPointerDown())
@@ -47,13 +51,13 @@ void StandInMainMenu::tickContents(double time_, double dt_)
 
 void StandInMainMenu::renderContents()
 {
-    Context::renderContents();
+    ContextMenu::renderContents();
     // Centred and raised by half their height: the lines sit on their y.
     constexpr int CENTRED = FontQuad::FLAG_CENTER | FontQuad::FLAG_RAISE_HALF;
     if (app.fontLarge)
-        app.fontLarge->drawTextAt(0.0f, 60.0f, 0.0f, TITLE_COLOUR, CENTRED, title);
+        app.fontLarge->drawTextAt(0.0f, 150.0f, 0.0f, TITLE_COLOUR, CENTRED, title);
     if (app.fontMedium)
-        app.fontMedium->drawTextAt(0.0f, 20.0f, 0.0f, TAGLINE_COLOUR, CENTRED, tagline);
+        app.fontMedium->drawTextAt(0.0f, 110.0f, 0.0f, TAGLINE_COLOUR, CENTRED, tagline);
     if (app.fontSmall)
         app.fontSmall->drawTextAt(0.0f, HINT_Y, 0.0f, HINT_COLOUR, CENTRED, quitHint);
 }
