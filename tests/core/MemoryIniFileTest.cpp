@@ -262,7 +262,10 @@ TEST(MemoryIniFileTest, DamageNamesWhatTheWriterCannotHaveMade)
         {"\xFF\xFE" + utf16le("[S]\r\nk=v\r\n") + std::string("\0\0x\0\n\0", 6), L"it holds control characters"},
         {"[S]\nk=\x1B[0m\n", L"it holds control characters"},
         {"[S]\nk=\x7F\n", L"it holds control characters"},
-        {"[S]\nk=v", L"its last line is cut off"},
+        {"[S]\nk=v", L""},   // no final line break: a hand edit, not damage
+        {"[S]\r\n[T]", L""},
+        {"[S]\nk=v\nmaxFrameDur", L"its last line is cut off"},
+        {"[S]\nk=v\n[Ovx", L"its last line is cut off"},
         {"\xFF\xFE" + utf16le("[S]\r\nk=v\r\n") + "x", L"its last line is cut off"},
         {"[S]\nk=\xC3\n", L"it is not UTF-8 text"},
         {"[S]\nk=\xC0\xAF\n", L"it is not UTF-8 text"},

@@ -118,10 +118,10 @@ TEST_F(UserConfigurationTest, DamagedFilesAreSetAsideAndTheNextStartWritesAClean
 TEST_F(UserConfigurationTest, AnOlderSetAsideFileIsKept)
 {
     writeFileBytes(cfgPath().string() + ".unreadable", "older");
-    writeUser("[Ovx]\r\ndebugLevel=7");
+    writeUser("[Ovx]\r\ndebugLevel=7\r\nmaxFrameDur");
     startAndStop();
     EXPECT_EQ(readFileBytes(cfgPath().string() + ".unreadable"), "older");
-    EXPECT_EQ(readFileBytes(cfgPath().string() + ".unreadable1"), "[Ovx]\r\ndebugLevel=7");
+    EXPECT_EQ(readFileBytes(cfgPath().string() + ".unreadable1"), "[Ovx]\r\ndebugLevel=7\r\nmaxFrameDur");
 }
 
 TEST_F(UserConfigurationTest, AFileThatCannotBeReadIsSetAside)

@@ -69,8 +69,15 @@ std::wstring findDamage(const MemoryBlock& block)
     for (wchar_t c : text)
         if (isControl(c) && c != L'\r' && c != L'\n')
             return L"it holds control characters";
-    if (!text.empty() && text.back() != L'\n')
-        return L"its last line is cut off";
+    // A hand-edited file may well end without a line break; a last line that
+    // is neither a section nor a key line is what a cut-off write leaves.
+    if (!text.empty() && text.back() != L'\n') {
+        std::wstring last = text.substr(text.find_last_of(L'\n') + 1);
+        trim(last);
+        const bool bSection = last.size() >= 2 && last.front() == L'[' && last.back() == L']';
+        if (!last.empty() && !bSection && last.find(L'=') == std::wstring::npos)
+            return L"its last line is cut off";
+    }
     return L"";
 }
 
