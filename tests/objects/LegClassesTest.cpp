@@ -20,6 +20,8 @@
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/objects/movers/MoverWait.h"
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -134,6 +136,39 @@ TEST_F(LegRefusalFixture, CallsWithValuesOutOfRangeEndTheClientsSession)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(forgedCallEndsSession(c.id, c.target, c.bHasValue ? &c.value : nullptr), c.bDropped);
+    }
+    // A random leg's bounds are raw floats: one that is not a number.
+    MoverRandomBezier* random = nullptr;
+    onServer([&] {
+        random = makeLeg<MoverRandomBezier>();
+        server.root->netAddChild(random);
+    });
+    frame();
+    for (float bad : {std::nanf(""), INFINITY}) {
+        auto client = std::make_unique<PipeClient>();
+        server.connect(*client);
+        server.tick(0, 0);
+        client->tick(0, 0);
+        Packet p(Packet::NETWORK, 64);
+        writeCode(p, NetRole::RPCCALL);
+        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(0xdaecb927u);
+        p.doClassID(cls);
+        int t = random->objectUID;
+        p.doUInt(t);
+        float speed = 100.0f;
+        bool given = false;
+        float bounds[4] = {-1, bad, 1, -1};
+        float tangent = 200.0f;
+        p.doFloat(speed);
+        p.doBool(given);
+        for (float& b : bounds)
+            p.doRawFloat(b);
+        p.doFloat(tangent);
+        client->link->toClient.push_back(contentOf(p));
+        client->tick(0, 0);
+        EXPECT_EQ(client->link->state, PipeLink::DROPPED) << "a bound of " << bad;
+        EXPECT_EQ(dynamic_cast<MoverRandomBezier*>(client->lookupObject(random->objectUID))->rectTop, 0.0f);
+        deleteOrphans(*client);
     }
     // A path object's motion: style (varint) then two floats.
     auto client = std::make_unique<PipeClient>();

@@ -17,6 +17,9 @@
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/objects/movers/MoverWait.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 const BezierSegment& lastSegment(const MoverBezier& leg)
@@ -185,12 +188,15 @@ TEST_F(ProgramFixture, EveryKindFliesBitForBitAndALateClientFollows)
     for (; n < 300 && !HasFailure(); ++n)
         frame();
     // A client joins mid-program: it flies on from 16-bit copies.
+    const int id = e->objectUID;
     server.connect(second);
     for (; n < 900 && !HasFailure(); ++n) {
         server.tick(0, 0);
         first.tick(0, 0);
         second.tick(0, 0);
         expectLockstep(first);
+        if (!server.lookupObject(id))
+            break; // removed by its last leg
         if (n > 302) {
             auto* late = on(second, riders[1]);
             ASSERT_NE(late, nullptr);
@@ -201,9 +207,119 @@ TEST_F(ProgramFixture, EveryKindFliesBitForBitAndALateClientFollows)
                 EXPECT_NEAR(lateEnemy->position.y, e->position.y, 0.5f);
             }
         }
-        if (!server.lookupObject(e->objectUID))
-            break;
     }
     EXPECT_LT(n, 900) << "the program ends with the removal";
     EXPECT_FALSE(on(first, riders[2]) == nullptr);
+}
+
+TEST_F(ProgramFixture, AClientJoiningMidLegFliesEveryKindOn)
+{
+    track = makeStraightPath(4, 0.07f, true);
+    TestEnemy* group = makeEnemy();
+    frame();
+    using Queue = std::function<Mover*(TestEnemy*)>;
+    struct Case {
+        const char* kind;
+        Queue make;
+    };
+    const Case cases[] = {
+        {"Bezier", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverBezier>();
+             l->setSpeed(0.3f, true);
+             l->addKnot({-100, 0, 0}, {50, 80, 0});
+             l->addKnot({200, 50, 0}, {50, -80, 0});
+             return l;
+         }},
+        {"wobble", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverBezierWobble>();
+             l->setup(60.0f, false, 30.0f, 5.0, 0.2f, 0.5f);
+             l->addKnot({-100, 0, 0}, {50, 80, 0});
+             l->addKnot({200, 50, 0}, {50, -80, 0});
+             return l;
+         }},
+        {"random", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverRandomBezier>();
+             l->setup(0.3f, true, -0.8f, 0.8f, 0.8f, -0.5f, 200.0f);
+             return l;
+         }},
+        {"to a point", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverToPoint>();
+             l->setup(50.0f, false, {150, -90, 0});
+             l->setInterpolation(5);
+             return l;
+         }},
+        {"on the path", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverOnPath>();
+             l->setup(track, 0.3f);
+             return l;
+         }},
+        {"indexed", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverOnPathIndexed>();
+             l->setup(track, 0.2f, 0.1f);
+             return l;
+         }},
+        {"along the path", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverAlongPath>();
+             l->setup(track, 0.1f, 0.8f, 5, 0.3f);
+             return l;
+         }},
+        {"wait", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverWait>();
+             l->setWaitTime(9.0);
+             return l;
+         }},
+        {"spin", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverSpin>();
+             l->setSpinSpeed(2.0f);
+             return l;
+         }},
+        {"Lissajous", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverLissajous>();
+             l->setup(80.0f, 0.3f, 0.2f, 0.0f);
+             return l;
+         }},
+        {"straight", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverLinear>();
+             l->setVelocity({40, -20, 0}, false);
+             return l;
+         }},
+        {"attack", [&](TestEnemy*) {
+             auto* l = makeLeg<MoverAttack>();
+             l->setAttackParam(3);
+             return l;
+         }},
+    };
+    std::vector<TestEnemy*> enemies;
+    std::vector<Mover*> legs;
+    for (const Case& c : cases) {
+        TestEnemy* e = makeEnemy(group);
+        onServer([&] {
+            e->getMoverController()->placeAt(-100, 0, 0, 0.3f, nullptr);
+            Mover* leg = c.make(e);
+            e->getMoverController()->queueMover(leg);
+            legs.push_back(leg);
+        });
+        enemies.push_back(e);
+    }
+    frames(40);
+    server.connect(second);
+    for (int i = 0; i < 60 && !HasFailure(); ++i) {
+        server.tick(0, 0);
+        first.tick(0, 0);
+        second.tick(0, 0);
+        expectLockstep(first);
+        if (i < 2)
+            continue;
+        for (size_t k = 0; k < legs.size(); ++k) {
+            SCOPED_TRACE(cases[k].kind);
+            auto* copy = dynamic_cast<Mover*>(second.lookupObject(legs[k]->objectUID));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->getClass(), legs[k]->getClass());
+            auto* lateEnemy = on(second, enemies[k]);
+            ASSERT_NE(lateEnemy, nullptr);
+            EXPECT_EQ(copy, lateEnemy->getMoverController()->getActiveMover());
+            EXPECT_NEAR(lateEnemy->position.x, enemies[k]->position.x, 0.5f);
+            EXPECT_NEAR(lateEnemy->position.y, enemies[k]->position.y, 0.5f);
+        }
+    }
 }

@@ -125,12 +125,17 @@ TEST(ProgressLegTest, AClosedPathLandsOnItsStartAgain)
 TEST(ProgressLegTest, ALegWithoutSegmentsHoldsItsPosition)
 {
     MoverBezier leg;
-    leg.local_addKnot({10, 10, 0}, {1, 0, 0}); // one knot: no segment yet
-    leg.position = {5, 6, 0};
-    leg.local_setSpeed(100.0f, false);
-    leg.local_start({}, 0, nullptr);
-    leg.step(0, FRAME);
-    EXPECT_EQ(leg.position, Vector3(5, 6, 0));
+    MoverBezierWobble wobble;
+    wobble.local_setup(100.0f, false, 20.0f, 3.0, 0.0f, 1.0f);
+    for (MoverBezier* l : {&leg, static_cast<MoverBezier*>(&wobble)}) {
+        l->local_addKnot({10, 10, 0}, {1, 0, 0}); // one knot: no segment yet
+        l->position = {5, 6, 0};
+        l->local_setSpeed(100.0f, false);
+        l->local_start({}, 0, nullptr);
+        for (int i = 0; i < 3; ++i)
+            l->step(0, FRAME);
+        EXPECT_EQ(l->position, Vector3(5, 6, 0));
+    }
 }
 
 TEST(ProgressLegTest, ALegOfNoLengthEndsOnItsFirstStepAtItsEnd)

@@ -10,10 +10,15 @@
 #include "engine/core/PropertyFloat.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/present/VertexBuffer.h"
+#include "game/objects/DebugLines.h"
 #include "game/objects/movers/LegCall.h"
+#include "game/objects/movers/LegDebugDrawing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(PathObject, OvxBase, 0x65285ca8u)
 
@@ -213,13 +218,48 @@ void PathObject::local_closePath()
     bLoop = true;
 }
 
+float PathObject::fractionAt(float offset) const
+{
+    const float p = progress + offset;
+    return bLoop ? wrapUnitInterval(p) : std::clamp(p, 0.0f, 1.0f);
+}
+
+void PathObject::render()
+{
+    constexpr float MARK = 8.0f; // units, each arm of the "+"
+    constexpr uint32_t MARK_COLOUR = 0xc0ffffffu;
+    if (!isPathDebugShown() || path.isEmpty())
+        return;
+    auto drawMark = [&](const Vector3& p) {
+        drawDebugLines({{p.x - MARK, p.y, p.z, MARK_COLOUR, 0, 0},
+                        {p.x + MARK, p.y, p.z, MARK_COLOUR, 0, 0},
+                        {p.x, p.y - MARK, p.z, MARK_COLOUR, 0, 0},
+                        {p.x, p.y + MARK, p.z, MARK_COLOUR, 0, 0}},
+                       VertexBuffer::LINELIST);
+    };
+    if (style == BezierPath::LINEAR || style == BezierPath::MIXED) {
+        constexpr int POINTS = 128;
+        std::vector<platform::Vertex> strip;
+        strip.reserve(POINTS);
+        for (int i = 0; i < POINTS; ++i) {
+            const Vector3 p = path.evaluateLinear(path.length * static_cast<float>(i) / (POINTS - 1), nullptr);
+            const uint32_t grey = static_cast<uint32_t>(128 + i);
+            strip.push_back({p.x, p.y, p.z, 0xff000000u | grey << 16 | grey << 8 | grey, 0, 0});
+        }
+        drawDebugLines(strip, VertexBuffer::LINESTRIP);
+        drawMark(path.evaluateLinear(path.length * progress, nullptr));
+    }
+    if (style == BezierPath::CURVE || style == BezierPath::MIXED) {
+        path.debugDraw();
+        drawMark(path.evaluate(path.length * progress, nullptr, false, false));
+    }
+}
+
 bool PathObject::evaluateAt(Vector3& out, float offset, float* outHeading) const
 {
     if (path.isEmpty())
         return false;
-    float p = progress + offset;
-    p = bLoop ? wrapUnitInterval(p) : std::clamp(p, 0.0f, 1.0f);
-    out = path.evaluateStyle(path.length * p, outHeading);
+    out = path.evaluateStyle(path.length * fractionAt(offset), outHeading);
     if (outHeading)
         *outHeading += angleOffset;
     return true;

@@ -43,6 +43,11 @@ public:
     // and, when asked, the heading there plus angleOffset. False, and
     // nothing written, while the path has no segment.
     bool evaluateAt(Vector3& out, float offset, float* outHeading) const;
+    // progress + offset wrapped into [0, 1) when looping, else clamped.
+    float fractionAt(float offset) const;
+    // Debug view (display bit 0x100): the linear strip and mark (styles 1
+    // and 2), the curve's own drawing and mark (styles 0 and 2).
+    void render() override;
 
     static constexpr int NUM_STYLES = 3;
     static bool isStyle(int s) { return s >= 0 && s < NUM_STYLES; }

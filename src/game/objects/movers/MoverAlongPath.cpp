@@ -4,6 +4,7 @@
 #include "engine/core/PropertyBool.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/LegCall.h"
+#include "game/objects/movers/LegDebugDrawing.h"
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(MoverAlongPath, Mover, 0x427d8f3eu)
 
@@ -115,6 +116,14 @@ void MoverAlongPath::netReplicate(Packet& packet)
     fromProgress = from;
     toProgress = to;
     bFlipHeading = flip;
+}
+
+void MoverAlongPath::render()
+{
+    const PathObject* p = getPathObject();
+    if (!p || !isPathDebugShown())
+        return;
+    drawPathStrip(p->path, [p](int i) { return p->fractionAt(static_cast<float>(i) / 31.0f); }, getTarget());
 }
 
 void MoverAlongPath::step(double time, double dt)

@@ -21,6 +21,8 @@ public:
     // (16-bit floats), bFlipHeading (bit).
     void netReplicate(Packet& packet) override;
     void step(double time, double dt) override;
+    // Debug view: the path object ahead of its progress.
+    void render() override;
     // The animation starts again from fromProgress.
     void local_start(const Vector3& startPosition, float startAngle, Enemy* startTarget) override;
 

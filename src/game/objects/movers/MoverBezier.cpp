@@ -6,6 +6,7 @@
 #include "engine/core/PropertyAdders.h"
 #include "engine/present/InterpolatedValue.h"
 #include "game/objects/PathObject.h"
+#include "game/objects/movers/LegDebugDrawing.h"
 #include "game/objects/movers/LegCall.h"
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(MoverBezier, MoverProgress, 0xe47bb6ffu)
@@ -91,6 +92,15 @@ void MoverBezier::netPostReplicate()
 {
     MoverProgress::netPostReplicate();
     path.style = pathStyle;
+}
+
+void MoverBezier::render()
+{
+    if (!isPathDebugShown() || path.isEmpty())
+        return;
+    if (pathStyle == BezierPath::MIXED)
+        path.debugDraw();
+    drawPathStrip(path, [](int i) { return static_cast<float>(i) / 31.0f; }, getTarget());
 }
 
 void MoverBezier::step(double time, double dt)

@@ -16,6 +16,8 @@ public:
     // outside 0-2 fails the packet).
     void netReplicate(Packet& packet) override;
     void netPostReplicate() override;
+    // Debug view: the mixed style's knots, then the leg's path.
+    void render() override;
     // The progress step, then the point and heading of the path. A path
     // without a segment (a copy taken before the knots came) holds still.
     void step(double time, double dt) override;

@@ -75,6 +75,8 @@ void MoverBezierWobble::step(double time, double dt)
     constexpr float PI = InterpolatedValue::PI;
     constexpr float TWO_PI = InterpolatedValue::TWO_PI;
     MoverBezier::step(time, dt);
+    if (path.isEmpty())
+        return; // held where it is: no sway piled on a point that stays
     swayPhase = static_cast<float>(swayPhase + swayRate * dt);
     const float sway = std::cos(swayPhase);
     const float offset = swayAmplitude * sway;

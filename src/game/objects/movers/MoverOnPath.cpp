@@ -2,6 +2,7 @@
 
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/LegCall.h"
+#include "game/objects/movers/LegDebugDrawing.h"
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(MoverOnPath, Mover, 0x019b9540u)
 
@@ -54,6 +55,14 @@ void MoverOnPath::netReplicate(Packet& packet)
         return;
     pathObject.set(p);
     offset = o;
+}
+
+void MoverOnPath::render()
+{
+    const PathObject* p = getPathObject();
+    if (!p || !isPathDebugShown())
+        return;
+    drawPathStrip(p->path, [p](int i) { return p->fractionAt(static_cast<float>(i) / 31.0f); }, getTarget());
 }
 
 void MoverOnPath::step(double, double)

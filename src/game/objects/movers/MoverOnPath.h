@@ -18,6 +18,8 @@ public:
     // Mover's part, the path object (reference), offset (16-bit float).
     void netReplicate(Packet& packet) override;
     void step(double time, double dt) override;
+    // Debug view: the path object ahead of its progress (without the offset).
+    void render() override;
 
     // Remote sender; the offset rounded to 16 bits first.
     void setup(PathObject* path, float newOffset);

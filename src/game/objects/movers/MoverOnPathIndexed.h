@@ -19,6 +19,7 @@ public:
     void setup(PathObject* path, float base, float newSpacing);
     virtual void local_setup(PathObject* path, float base, float newSpacing);
     using MoverOnPath::local_setup;
+    using MoverOnPath::setup;
 
     float baseOffset = 0.0f;
     float spacing = 0.0f;

@@ -1,6 +1,8 @@
 #include "game/objects/movers/MoverRandomBezier.h"
 
+#include "engine/core/Logger.h"
 #include "engine/core/PropertyBool.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -33,6 +35,12 @@ public:
         container->addChild(new PropertyBool(L"", 0, &bRateGiven));
         for (float* f : {&left, &top, &right, &bottom, &tangentLength})
             container->addChild(new PropertyFloat(L"", 0, f));
+    }
+    // The bounds travel as raw 32-bit floats: only numbers are taken.
+    bool isAcceptable() const override
+    {
+        return RPC::isAcceptable() && std::isfinite(left) && std::isfinite(top) && std::isfinite(right) &&
+               std::isfinite(bottom);
     }
     void execute() override { leg()->local_setup(speed, bRateGiven, left, top, right, bottom, tangentLength); }
 
@@ -70,6 +78,11 @@ void MoverRandomBezier::netReplicate(Packet& packet)
     packet.doBool(abs);
     if (packet.bWriting || packet.bError)
         return;
+    if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b)) {
+        OVX_LOG(L"Refused a rectangle that is not a number.");
+        packet.fail();
+        return;
+    }
     rectLeft = l;
     rectTop = t;
     rectRight = r;

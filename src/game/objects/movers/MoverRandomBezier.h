@@ -16,8 +16,9 @@ public:
     // else; a start point in another enemy's frame is replaced by the origin.
     void local_start(const Vector3& startPosition, float startAngle, Enemy* startTarget) override;
 
-    // Remote sender; the bounds travel exact, the speed and tangent length
-    // are rounded to 16 bits first.
+    // Remote sender; the bounds travel exact (bounds that are not numbers
+    // are refused), the speed and tangent length are rounded to 16 bits
+    // first.
     void setup(float newSpeed, bool bNewRateGiven, float left, float top, float right, float bottom,
                float newTangentLength);
     virtual void local_setup(float newSpeed, bool bNewRateGiven, float left, float top, float right, float bottom,

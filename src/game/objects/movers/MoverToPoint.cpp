@@ -2,7 +2,10 @@
 
 #include "engine/core/PropertyBool.h"
 #include "engine/present/InterpolatedValue.h"
+#include "engine/present/VertexBuffer.h"
+#include "game/objects/DebugLines.h"
 #include "game/objects/movers/LegCall.h"
+#include "game/objects/movers/LegDebugDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +64,15 @@ void MoverToPoint::netReplicate(Packet& packet)
         return;
     startPoint = {sx, sy, 0.0f};
     endPoint = {ex, ey, 0.0f};
+}
+
+void MoverToPoint::render()
+{
+    if (!isPathDebugShown())
+        return;
+    drawDebugLines({{startPoint.x, startPoint.y, startPoint.z, 0xff808080u, 0, 0},
+                    {endPoint.x, endPoint.y, endPoint.z, 0xffffffffu, 0, 0}},
+                   VertexBuffer::LINELIST);
 }
 
 void MoverToPoint::step(double time, double dt)

@@ -10,6 +10,8 @@ public:
     // MoverProgress's part, start x, y and end x, y (16-bit floats).
     void netReplicate(Packet& packet) override;
     void step(double time, double dt) override;
+    // Debug view: the line, grey at its start, in world units.
+    void render() override;
     // Rate: the speed when given, else speed over the line's length (a line
     // of no length ends on the first step).
     void local_start(const Vector3& startPosition, float startAngle, Enemy* startTarget) override;
