@@ -267,6 +267,34 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         EXPECT_GT(recordOf(manifest().find(ship)->path).frames.size(), 2u) << ship;
 }
 
+TEST_F(GeneratedImagesFixture, StripSourcesAreFramesAsWideAsAnUnsplitTexture)
+{
+    // Beams and warning signs lay U past 1 and the device repeats the whole
+    // device texture: each frame must span its image's width, a power of two
+    // that fits the 256 x 256 simulation unpadded and unsplit.
+    for (const char* name :
+         {"laser", "lightning", "plasmaSmooth", "plasmaNoise", "crazyBeam", "warningBeam", "warningStrip"}) {
+        SCOPED_TRACE(name);
+        const SpriteSheetRecord r = recordOf(manifest().find(name)->path);
+        const int w = r.imageWidth;
+        EXPECT_TRUE(w > 0 && w <= 256 && (w & (w - 1)) == 0) << w;
+        EXPECT_LE(r.imageHeight, 256);
+        for (const SpriteSheetFrame& f : r.frames) {
+            EXPECT_EQ(f.left, 0);
+            EXPECT_EQ(f.width, w);
+        }
+    }
+    // The plasma beam swaps these two under one UV rectangle.
+    const SpriteSheetRecord smooth = recordOf(manifest().find("plasmaSmooth")->path);
+    const SpriteSheetRecord noise = recordOf(manifest().find("plasmaNoise")->path);
+    EXPECT_EQ(smooth.imageWidth, noise.imageWidth);
+    EXPECT_EQ(smooth.imageHeight, noise.imageHeight);
+    ASSERT_FALSE(smooth.frames.empty());
+    ASSERT_FALSE(noise.frames.empty());
+    EXPECT_EQ(smooth.frames[0].top, noise.frames[0].top);
+    EXPECT_EQ(smooth.frames[0].height, noise.frames[0].height);
+}
+
 TEST_F(GeneratedImagesFixture, ChipsOfTheMotherHensShellAreDistinctPlacesOnAnEgg)
 {
     const SpriteSheetRecord r = recordOf(manifest().find("bossMotherHen4Chips")->path);

@@ -179,6 +179,22 @@ TEST_F(GlDeviceTest, AddressingWrapsAndLinearFilterBlendsNeighbours)
         EXPECT_NEAR(static_cast<int>(pixel(c.x, 4) & 0xFF), static_cast<int>(c.blue), 2) << c.x;
 }
 
+TEST_F(GlDeviceTest, AStripWhoseURunsToTwoShowsItsTextureTwice)
+{
+    // The strip skins of warning signs and beams lay U past 1 along their
+    // length and rely on the device to repeat the texture. A strip of three
+    // pairs (U 0, 1, 2) over the whole back buffer, a texture of four texels.
+    TextureId t = texture(4, 1, {RED, GREEN, BLUE, WHITE});
+    device->setTexture(t);
+    device->clear(BLACK);
+    draw({at(0, 0, WHITE, 0, 0), at(0, H, WHITE, 0, 1), at(W / 2, 0, WHITE, 1, 0), at(W / 2, H, WHITE, 1, 1),
+          at(W, 0, WHITE, 2, 0), at(W, H, WHITE, 2, 1)});
+    read();
+    const uint32_t texels[] = {RED, GREEN, BLUE, WHITE};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(colourNear(pixel(i * W / 8 + W / 16, H / 2), texels[i % 4])) << "eighth " << i;
+}
+
 TEST_F(GlDeviceTest, AlphaBlendAndAlphaTestDecideWhatReachesTheBackBuffer)
 {
     // Left texel half-transparent red, right texel fully transparent red.

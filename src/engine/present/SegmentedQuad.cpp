@@ -74,7 +74,7 @@ void SegmentedQuad::setBeam(float length, float startWidth, float endWidth)
     vertexBuffer.upload();
 }
 
-void SegmentedQuad::copyTextureRing(Quad* q, int repeatCount)
+void SegmentedQuad::copyTextureRing(Quad* q, float repeatCount)
 {
     checkRing();
     texture = q->texture;
@@ -82,7 +82,7 @@ void SegmentedQuad::copyTextureRing(Quad* q, int repeatCount)
     uvRect = q->uvRect;
     updateGeometry();
     for (int i = 0; i <= segmentCount; ++i) {
-        const float u = static_cast<float>(i) / static_cast<float>(segmentCount) * static_cast<float>(repeatCount);
+        const float u = static_cast<float>(i) / static_cast<float>(segmentCount) * repeatCount;
         Vertex& top = vertexBuffer.vertexArray[static_cast<size_t>(2 * i)];
         Vertex& bottom = vertexBuffer.vertexArray[static_cast<size_t>(2 * i + 1)];
         top.u = bottom.u = u;

@@ -25,9 +25,9 @@ public:
     void setBeam(float length, float startWidth, float endWidth);
 
     // Ring: the texture of `q` repeated `repeatCount` times around the ring
-    // (u from 0 to repeatCount; it needs wrapping addressing), then
-    // collapsed to its centre until setRing.
-    void copyTextureRing(Quad* q, int repeatCount);
+    // (u from 0 to repeatCount, a fraction allowed; it needs wrapping
+    // addressing), then collapsed to its centre until setRing.
+    void copyTextureRing(Quad* q, float repeatCount);
     // Ring: the texture's top edge on the circle of `firstRadius`, its bottom
     // edge on that of `secondRadius`, pair 0 on the positive x axis and the
     // rest counter-clockwise; the size is the larger diameter. Uploads.

@@ -2,43 +2,62 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/present/IntRect.h"
+#include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 
-ProgressBar::ProgressBar(Texture* sheet, int frameSkin, int fillSkin)
+namespace {
+
+constexpr int ANCHOR_BOTTOM_MIDDLE = 2;
+constexpr int ANCHOR_LEFT_MIDDLE = 4;
+
+} // namespace
+
+ProgressBar::ProgressBar(Texture* sheet_, int frameIndex, int fillIndex_, bool bVertical_)
+    : sheet(sheet_), fillIndex(fillIndex_), bVertical(bVertical_)
 {
     OVX_ASSERT(sheet != nullptr);
-    OVX_ASSERT(frameSkin >= 0 && static_cast<size_t>(frameSkin) < sheet->skins.size());
-    OVX_ASSERT(fillSkin >= 0 && static_cast<size_t>(fillSkin) < sheet->skins.size());
-    setQuad(sheet->skins[static_cast<size_t>(frameSkin)]);
-    fullFill = dynamic_cast<Quad*>(sheet->skins[static_cast<size_t>(fillSkin)]);
-    OVX_ASSERT(fullFill != nullptr);
-    crop.texture = fullFill->texture;
-    crop.origin = fullFill->origin;
+    OVX_ASSERT(frameIndex >= -1 && frameIndex < static_cast<int>(sheet->skins.size()));
+    OVX_ASSERT(fillIndex >= 0 && static_cast<size_t>(fillIndex) < sheet->skins.size());
+    const Quad* fillSprite = dynamic_cast<const Quad*>(sheet->skins[static_cast<size_t>(fillIndex)]);
+    OVX_ASSERT(fillSprite != nullptr);
+    if (frameIndex >= 0)
+        setQuad(sheet->skins[static_cast<size_t>(frameIndex)]);
+    bSkipVisibility = true;
+
+    fill.bSkipVisibility = true;
+    fill.bOwnsSkin = true;
+    auto* quad = new Quad();
+    quad->texture = sheet;
+    quad->updateGeometry();
+    quad->setOrigin(bVertical ? ANCHOR_BOTTOM_MIDDLE : ANCHOR_LEFT_MIDDLE);
+    fill.pSkin = quad;
+    // The fill starts at the bar's bottom or left edge.
+    fill.position = bVertical ? Vector3{0, -fillSprite->skinHeight / 2, 0} : Vector3{-fillSprite->skinWidth / 2, 0, 0};
+    fill.update();
     setProgress(0.0f);
 }
 
-ProgressBar::~ProgressBar()
-{
-    // `fill` shows a member quad: it must not look at it once it is gone.
-    fill.pSkin = nullptr;
-}
+ProgressBar::~ProgressBar() = default;
 
-void ProgressBar::setProgress(float fraction)
+void ProgressBar::setProgress(float p)
 {
-    progress = std::clamp(fraction, 0.0f, 1.0f);
-    IntRect rect = fullFill->pixelRect;
-    const int fullWidth = rect.width();
-    rect.right = rect.left + static_cast<int>(static_cast<float>(fullWidth) * progress);
-    crop.setTextureRect(rect);
-    // Quads are centred: the cropped one moves left by half of what it lost.
-    fill.pSkin = nullptr;
-    fill.setQuad(&crop);
-    fill.position = position;
-    fill.position.x -= static_cast<float>(fullWidth - rect.width()) / 2.0f;
+    progress = std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 1.0f);
+    const Quad::UvRect full = static_cast<const Quad*>(sheet->skins[static_cast<size_t>(fillIndex)])->uvRect;
+    auto* quad = static_cast<Quad*>(fill.pSkin);
+    if (bVertical) {
+        quad->uvRect = {full.uLeft, full.vBottom + (full.vTop - full.vBottom) * progress, full.uRight, full.vBottom};
+        quad->updateGeometry();
+        quad->setOrigin(ANCHOR_BOTTOM_MIDDLE);
+    } else {
+        quad->uvRect = {full.uLeft, full.vTop, full.uLeft + (full.uRight - full.uLeft) * progress, full.vBottom};
+        quad->updateGeometry();
+        quad->setOrigin(ANCHOR_LEFT_MIDDLE);
+    }
     fill.update();
+    update();
 }
 
 void ProgressBar::render()
@@ -47,9 +66,11 @@ void ProgressBar::render()
         return;
     Renderable::render();
     fill.color = color;
-    fill.position = position;
-    fill.position.x -= (fullFill->skinWidth - crop.skinWidth) / 2.0f;
-    fill.update();
-    if (crop.skinWidth > 0.0f)
-        fill.render();
+    fill.render();
+}
+
+void ProgressBar::update()
+{
+    Renderable::update();
+    fill.setPostMatrix(worldMatrix);
 }

@@ -1,28 +1,31 @@
 #pragma once
-// A horizontal bar of two frames of one sprite sheet: the frame, and over it
-// the fill cropped from the left to the fraction done. Draws nothing while
+// A bar of a frame sprite and a fill sprite of one sheet: the fill is
+// cropped (in texture coordinates) to the progress from its left edge, or
+// from its bottom edge for a vertical bar. The fill follows the bar's
+// position, rotation and scale and takes its colour. Draws nothing while
 // hidden.
-#include "engine/present/Quad.h"
 #include "engine/present/Renderable.h"
 
 class Texture;
 
 class ProgressBar : public Renderable {
 public:
-    // `sheet`'s skin frameSkin is the frame, fillSkin the fill; both must be
-    // quads of the sheet.
-    ProgressBar(Texture* sheet, int frameSkin, int fillSkin);
+    // `sheet`'s skin frameIndex is the frame (-1: none), fillIndex the fill,
+    // which must be a single quad.
+    ProgressBar(Texture* sheet, int frameIndex, int fillIndex, bool bVertical = false);
     ~ProgressBar() override;
 
-    // Clamped to [0, 1]; crops the fill.
-    void setProgress(float fraction);
+    // Clamped to [0, 1] (a value that is no number is 0); crops the fill.
+    void setProgress(float p);
     float getProgress() const { return progress; }
 
     void render() override;
+    // The bar's transform, then the fill's post-matrix from it.
+    void update() override;
 
-private:
-    Quad* fullFill = nullptr; // the sheet's own quad, not owned
-    Renderable fill;          // shows `crop`, at the bar's left edge
-    Quad crop;
+    Texture* sheet = nullptr; // not owned
+    int fillIndex = 0;
+    bool bVertical = false;
     float progress = 0.0f;
+    Renderable fill; // owns its quad
 };
