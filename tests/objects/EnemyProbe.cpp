@@ -1,6 +1,7 @@
 #include "EnemyProbe.h"
 
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/MoverController.h"
 
 OVX_DEFINE_NETWORKED_CLASS(ProbeEnemy, Enemy)
 
@@ -14,6 +15,11 @@ ProbeEnemy::~ProbeEnemy()
 void ProbeEnemy::tick(double time, double dt)
 {
     clock = time;
+    if (MoverController* mc = bFollowController ? getMoverController() : nullptr) {
+        mc->tick(time, dt);
+        position = mc->position;
+        update();
+    }
     Enemy::tick(time, dt);
 }
 

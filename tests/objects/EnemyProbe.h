@@ -26,6 +26,7 @@ public:
     int numVanished = 0;
     bool bLastHitKilled = false;
     double clock = 0.0; // the time of the current tick
+    bool bFollowController = true; // takes the controller's position each tick
     std::vector<Attack> attacks;
 
     struct Departure {

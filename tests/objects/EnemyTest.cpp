@@ -6,7 +6,10 @@
 #include "engine/core/Packet.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/present/DriftingText.h"
+#include "engine/present/FontQuad.h"
 #include "game/objects/CollisionShape.h"
 #include "support/Lockstep.h"
 
@@ -233,6 +236,7 @@ TEST_F(EnemyFixture, AttacksComeInBurstsStrictlyPastTheirDueTimes)
         return static_cast<double>(2.0f + u * (4.0f - 2.0f));
     };
     NetRole::Scope scope(&server);
+    e->bFollowController = false;
     e->attackIntervalMin = 2.0;
     e->attackIntervalMax = 4.0;
     e->burstCount = 3;
@@ -309,15 +313,53 @@ TEST_F(EnemyFixture, ANonEssentialEnemyVanishesOnlyAfterTwoSecondsWithoutEssenti
         });
         EXPECT_EQ(e->numVanished, c.bVanishes ? 1 : 0);
         EXPECT_EQ(e->bDead, c.bVanishes);
-        frame();
-        EXPECT_EQ(first.lookupObject(e->objectUID) == nullptr, c.bVanishes);
+        const int id = e->objectUID;
         onServer([&] {
             controller().numEssential = 0;
             controller().timeWithoutEssential = 0.0;
-            if (!c.bVanishes)
-                e->vanish();
-            e->bDead = true;
         });
         frame();
+        EXPECT_EQ(first.lookupObject(id) == nullptr, c.bVanishes);
+        if (!c.bVanishes) {
+            onServer([&] { e->bDead = true; });
+            frame();
+        }
     }
+}
+
+TEST_F(EnemyFixture, ClientsShowTheDamageOfAHitWhenTheUnlockableIsOn)
+{
+    ResourceManager resources;
+    FontQuad font;
+    resources.addResource(&font, L"fontSmallOutline");
+    engine.pResourceManager = &resources;
+    for (bool bOn : {false, true}) {
+        SCOPED_TRACE(bOn ? "on" : "off");
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)})
+            rootOf(*role).controller.unlockables[GameControllerFace::UNLOCKABLE_DAMAGE_INDICATOR] = bOn;
+        ProbeEnemy* e = makeEnemy(100);
+        frame();
+        onServer([&] {
+            ProbeHitCall m;
+            m.amount = 20;
+            m.call(e);
+        });
+        frame();
+        EXPECT_EQ(rootOf(server).controller.popupLayer.countChildren(), 0) << "never on the server";
+        OvxBase& layer = rootOf(first).controller.popupLayer;
+        ASSERT_EQ(layer.countChildren(), bOn ? 1 : 0);
+        if (bOn) {
+            auto* number = dynamic_cast<DriftingText*>(static_cast<OvxBase*>(layer.firstChild));
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->text, L"-28");
+            EXPECT_EQ(number->color, 0xFFFF0000u);
+            EXPECT_EQ(number->velocity, Vector3(0, 64, 0));
+            EXPECT_EQ(number->life, 0.75);
+            EXPECT_EQ(number->position, Vector3(1, 2, 0));
+            layer.deleteChildren();
+        }
+        onServer([&] { e->bDead = true; });
+        frame();
+    }
+    engine.pResourceManager = nullptr;
 }

@@ -16,8 +16,20 @@
 class TestGameController : public GameControllerFace {
 public:
     TestGameController();
-    bool rollKeyCarrier() override { return bKeyCarrier; }
+    bool rollKeyCarrier() override
+    {
+        ++numKeyRolls;
+        return bKeyCarrier;
+    }
+    OvxBase* getPickupLayer() override { return pickupLayer; }
+    OvxBase* getGlowLayer() override { return glowLayer; }
+    OvxBase* getPopupLayer() override { return &popupLayer; }
+    OvxBase popupLayer; // local to each machine, as popups are
     bool bKeyCarrier = false;
+    int numKeyRolls = 0;
+    // Registered layers a test links under the root on every machine.
+    OvxBase* pickupLayer = nullptr;
+    OvxBase* glowLayer = nullptr;
 };
 
 class TestGameRoot : public RootObject, public GameRootFace {

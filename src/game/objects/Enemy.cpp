@@ -1,6 +1,8 @@
 #include "game/objects/Enemy.h"
 
+#include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ObjectRefHolder.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/PropertyBool.h"
@@ -11,7 +13,14 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/Camera.h"
+#include "engine/present/DriftingText.h"
+#include "engine/present/FontQuad.h"
+#include "engine/present/Skin.h"
+#include "game/objects/LogicalScreen.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyHitCall.h"
@@ -220,6 +229,32 @@ int32_t clampToInt32(int64_t v)
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// Seconds a damage number shows; units per second it rises (before scaling).
+constexpr double DAMAGE_NUMBER_LIFE = 0.75;
+constexpr float DAMAGE_NUMBER_RISE = 64.0f;
+constexpr uint32_t DAMAGE_NUMBER_COLOR = 0xFFFF0000;
+
+// A client shows the damage of a hit when the game's unlockable says so.
+void showDamageNumber(GameControllerFace* gc, const Vector3& at, int damage)
+{
+    if (!gc || !gc->unlockables[GameControllerFace::UNLOCKABLE_DAMAGE_INDICATOR] || damage < 1)
+        return;
+    OvxBase* layer = gc->getPopupLayer();
+    if (!layer || !ovx || !ovx->pResourceManager)
+        return;
+    auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(true, L"fontSmallOutline"));
+    if (!font)
+        return;
+    const Camera* camera = gc->getBackgroundCamera();
+    const float cameraZ = camera ? camera->position.z : -static_cast<float>(LOGICAL_WIDTH / 2);
+    const float divisor = gc->popupScaleDivisor != 0.0f ? gc->popupScaleDivisor : 1.0f;
+    const float s = cameraZ / -static_cast<float>(LOGICAL_WIDTH / 2) / divisor;
+    auto* number = new DriftingText(font, at, format(L"-%d", damage), DAMAGE_NUMBER_COLOR,
+                                    {0.0f, DAMAGE_NUMBER_RISE * s, 0.0f}, DAMAGE_NUMBER_LIFE);
+    number->setScaleUniform(s);
+    layer->addChild(number);
+}
+
 // Whether `list` holds a live entry referring to `shape`.
 bool isListed(OvxBase& list, OvxBase* shape)
 {
@@ -273,7 +308,18 @@ OVX_DEFINE_CLASS_RAW_ID(EnemyHitCall, RPC, 0xa4486ab0u)
 
 Enemy::Enemy()
 {
+    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES) && ovx->pResourceManager)
+        if (auto* marker = dynamic_cast<Skin*>(ovx->pResourceManager->find(true, L"debugGroup:0")))
+            setQuad(marker);
     setPosition(0.0f, PARKED_Y, 0.0f);
+}
+
+void Enemy::render()
+{
+    GameObject::render();
+    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES))
+        if (MoverController* mc = getMoverController())
+            mc->render();
 }
 
 Enemy::~Enemy()
@@ -428,6 +474,8 @@ int Enemy::takeDamage(GameObject* source, int amount, uint32_t damageFlags, cons
         hitNoDamage(source, hitPosition);
     if (health <= 0)
         kill(source);
+    if (ClientOnlyBlock block; !block.bSkip)
+        showDamageNumber(gc, hitPosition, damage);
     return damage;
 }
 

@@ -14,7 +14,13 @@ class Camera;
 
 class GameControllerFace {
 public:
-    static constexpr int NUM_UNLOCKABLES = 16;
+    // The game's unlockable switches, as the server set them for this game.
+    static constexpr int NUM_UNLOCKABLES = 20;
+    static constexpr int UNLOCKABLE_DAMAGE_INDICATOR = 1;
+    static constexpr int UNLOCKABLE_FORK_WEAPON = 4;
+    static constexpr int UNLOCKABLE_PLASMA_WEAPON = 6;
+    static constexpr int UNLOCKABLE_GATLING_WEAPON = 7;
+    static constexpr int UNLOCKABLE_WEAPONS_RUSH = 13;
 
     GameControllerFace() = default;
     virtual ~GameControllerFace() = default;
@@ -37,6 +43,9 @@ public:
     // The camera of the blending layer; sounds pan by its depth. Null for
     // the usual camera (z = -400).
     virtual Camera* getBlendingCamera() { return nullptr; }
+    // The camera of the second background layer; popups scale by its depth.
+    // Null for the usual camera (z = -400).
+    virtual Camera* getBackgroundCamera() { return nullptr; }
 
     int32_t difficulty = 0; // 0, 1 or 2
     int32_t planet = 0;     // 0 to 11; 12 once the campaign is done
