@@ -171,6 +171,19 @@ TEST_F(StartPathTest, ASecondLogoStandsBesideTheMakersAndMissingSplashesAreSkipp
     app.reset(); // before the two resources go
 }
 
+TEST_F(StartPathTest, ANoticeAboutTheSettingsWaitsOverTheMenuBehindTheTitleScreens)
+{
+    engine.configurationProblem = L"'/x/PV7Emberfeast.cfg' is not a file.";
+    load();
+    engine.configurationProblem.clear();
+    const std::vector<Context*> s = stack();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_NE(dynamic_cast<ContextMainMenu*>(s[1]), nullptr);
+    EXPECT_NE(dynamic_cast<ContextMessageBox*>(s[2]), nullptr);
+    EXPECT_NE(dynamic_cast<ContextTitleSequence*>(s[3]), nullptr);
+    EXPECT_NE(dynamic_cast<ContextSplashLogo*>(s[4]), nullptr);
+}
+
 TEST_F(StartPathTest, TheTitleEventsFireOnceEachAlsoWithLongFrames)
 {
     load();

@@ -131,6 +131,9 @@ void GlobalGame::initPostLoader()
     OVX_ASSERT(contextManager != nullptr);
     makeMenuChrome();
     showMainMenu();
+    // Over the menu, so the player reads it once the splash screens are gone.
+    if (ovx && !ovx->configurationProblem.empty())
+        contextManager->showNotice(L"Your settings cannot be saved: " + ovx->configurationProblem);
     pushTitleScreens();
 
     // Pushed from the last to the first, so the first shows first.
