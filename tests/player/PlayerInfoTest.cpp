@@ -11,6 +11,8 @@
 #include "game/app/ProfileData.h"
 #include "game/player/BonusTable.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/WarpInRing.h"
 #include "support/Lockstep.h"
 #include "support/TestSupport.h"
 
@@ -43,6 +45,17 @@ struct PlayerFixture : LockstepFixture {
         describeObject = [](OvxBase& object, ObjectView& view) {
             if (auto* p = dynamic_cast<PlayerInfo*>(&object))
                 view.value = p->score * 7 + p->lives * 3 + p->missiles + p->food * 11 + (p->bOutOfLives ? 1000 : 0);
+            // Clients draw a ship where the server last placed it; the
+            // counters and states must agree.
+            if (dynamic_cast<WarpInRing*>(&object)) {
+                view.bHasPosition = false;
+                view.x = view.y = view.z = 0.0f;
+            }
+            if (auto* s = dynamic_cast<PlayerObject*>(&object)) {
+                view.bHasPosition = false;
+                view.x = view.y = view.z = 0.0f;
+                view.value = s->heat + s->bOverheated * 3 + s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
+            }
         };
     }
     void TearDown() override

@@ -16,6 +16,28 @@ public:
     OvxBase popups;
 };
 
+class PlayerTestController : public GameControllerFace {
+public:
+    PlayerTestController() { playfield = getPlayfieldBounds(); }
+    OvxBase* getShipLayer() override { return shipLayer; }
+    void setMessageForHost(uint32_t hostUID, int kind, int textId, float duration) override
+    {
+        messages.push_back({hostUID, kind, textId, duration});
+    }
+    void shakeBackground(float, float) override { ++shakes; }
+    bool isNetworkGame() override { return bNetworkGame; }
+    struct Message {
+        uint32_t hostUID;
+        int kind;
+        int textId;
+        float duration;
+    };
+    OvxBase* shipLayer = nullptr; // the root on every machine
+    std::vector<Message> messages;
+    int shakes = 0;
+    bool bNetworkGame = false;
+};
+
 class PlayerTestRoot : public RootObject, public GameRootFace {
     OVX_DECLARE_CLASS();
 
@@ -28,7 +50,8 @@ public:
     void addSystemMessage(const std::wstring& text, bool bChat) override;
     void local_addSystemMessage(const std::wstring& text) { lines.push_back(text); }
 
-    GameControllerFace controller;
+    PlayerTestRoot() { controller.shipLayer = this; }
+    PlayerTestController controller;
     PlayerTestHud hud;
     OvxBase players;
     std::vector<std::wstring> lines; // this machine's system lines

@@ -11,6 +11,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_019b9540", // MoverOnPath
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
+    L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_3f2858d4", // MoverWait
@@ -21,6 +22,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_483a8b4d", // MoverPoint
     L"_5134f380", // MoverLissajous
     L"_5f0520b1", // MoverRemove
+    L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
@@ -34,6 +36,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
+    L"_d70cd9fd", // ShipAttachment
     L"_e0b1b0de", // MoverLinear
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject

@@ -19,6 +19,7 @@
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/BonusPopup.h"
 #include "game/player/BonusTable.h"
+#include "game/player/PlayerObject.h"
 
 #include <algorithm>
 
@@ -203,6 +204,11 @@ uint32_t PlayerInfo::playerID2color(int slot)
 }
 
 
+PlayerObject* PlayerInfo::getShip() const
+{
+    return dynamic_cast<PlayerObject*>(ship.target);
+}
+
 bool PlayerInfo::isLocalPlayer() const
 {
     NetRole* role = NetRole::getCurrent();
@@ -252,6 +258,8 @@ void PlayerInfo::serializeSave(Packet& packet, bool bShort, ProfileData* profile
         if (!bShort && profile && lives > profile->carriedLives)
             lives = profile->carriedLives;
     }
+    if (PlayerObject* s = getShip(); s && !packet.bError)
+        s->serializeSave(packet, bShort, profile);
 }
 
 void PlayerInfo::construct(uint32_t newOwnerId, int slot, const std::wstring& newName)
@@ -275,6 +283,8 @@ void PlayerInfo::local_construct(uint32_t newOwnerId, int slot, const std::wstri
     ownerId = newOwnerId;
     playerID = slot;
     name = newName;
+    if (gc)
+        PlayerObject::createFor(this, gc);
 }
 
 void PlayerInfo::setOwner(uint32_t newOwnerId, const std::wstring& newName)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+class PlayerObject;
 class ProfileData;
 
 class PlayerInfo : public OvxBase, public PlayerInfoFace {
@@ -66,6 +67,7 @@ public:
 
     // Fatal ("playerID<4") for a slot above 3.
     static uint32_t playerID2color(int slot);
+    PlayerObject* getShip() const;
     // Whether this machine is the player's own: its host UID is ownerId.
     bool isLocalPlayer() const;
 
@@ -85,6 +87,10 @@ public:
     float pointerEcho[3] = {};
     double chainTime = 0.0; // engine seconds of the latest kill
     int32_t chainCount = 0;
+    // What the input sets (the owner's machine sends it): where the ship
+    // flies, and whether fire was newly pressed this frame.
+    float inputTarget[3] = {};
+    bool bFirePressedEdge = false;
     // Pointer and ping echoes: the latest from the owner's machine.
     float ownerPointerX = 0.0f;
     float ownerPointerY = 0.0f;
