@@ -427,6 +427,11 @@ void PlayerObject::local_onStateChange()
         break;
     }
     case KILLED: {
+        if (ClientOnlyBlock block; !block.bSkip) {
+            // The death shake is this machine's own cameras'.
+            if (gc)
+                gc->shakeBackground(0.05f, 1.5f);
+        }
         if (items)
             items->netDeleteChildren();
         forEachShape(*this, [](CollisionShape& s) { s.bActive = false; });
@@ -458,11 +463,6 @@ int PlayerObject::takeDamage(GameObject*, int amount, uint32_t, const Vector3&, 
     if (state != ALIVE || isInvulnerable())
         return 0;
     setState(KILLED, 0.0);
-    if (ClientOnlyBlock block; !block.bSkip) {
-        // The death shake is this machine's own.
-        if (GameControllerFace* gc = currentGameController())
-            gc->shakeBackground(0.05f, 1.5f);
-    }
     return amount;
 }
 
