@@ -144,6 +144,7 @@ TEST_F(ParticleBurstsTest, AFadingDebrisPieceShrinksBetweenOneAndOneAndAHalfFade
 TEST_F(ParticleBurstsTest, DebrisWithoutASheetOrFramesStaysFiniteAndSkinless)
 {
     Texture* frameless = sheet(L"emptySheet", 1, 8, 8);
+    Skin* frame = frameless->skins[0];
     frameless->skins.clear(); // a sheet whose frames are gone
     for (Texture* s : {static_cast<Texture*>(nullptr), frameless}) {
         DebrisPiece piece(s, {0, 0, 0}, 50.0f, 1.0f, true, 1.0, 0.0, 0.3f);
@@ -152,7 +153,7 @@ TEST_F(ParticleBurstsTest, DebrisWithoutASheetOrFramesStaysFiniteAndSkinless)
         EXPECT_TRUE(std::isfinite(piece.position.x) && std::isfinite(piece.framePhase));
         piece.render();
     }
-    frameless->skins.push_back(new Quad());
+    frameless->skins.push_back(frame); // the sheet frees it
 }
 
 TEST_F(ParticleBurstsTest, SmokeTurnsFromYellowThroughRedToGrey)
