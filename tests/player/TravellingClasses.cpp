@@ -24,6 +24,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_5f0520b1", // MoverRemove
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
@@ -37,6 +38,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
     L"_d70cd9fd", // ShipAttachment
+    L"_dbfc589e", // EnergyPullOrbiter
     L"_e0b1b0de", // MoverLinear
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject
