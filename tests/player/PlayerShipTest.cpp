@@ -8,6 +8,8 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/DriftingText.h"
+#include "engine/present/FontQuad.h"
 #include "engine/present/Quad.h"
 #include "game/app/ProfileData.h"
 #include "game/objects/CollisionShape.h"
@@ -338,4 +340,39 @@ TEST_F(ShipFixture, AWeaponTypeBeyondNineIsRefusedFromTheWire)
     first.link->toClient.push_back(contentOf(pk));
     first.tick(0, 0);
     EXPECT_EQ(first.link->state, PipeLink::DROPPED);
+}
+
+TEST_F(ShipFixture, OverheatAndPointsShowTheirTextsOnClientsOnly)
+{
+    FontQuad font;
+    resources.addResource(&font, L"fontSmallOutline");
+    forEachRole([&](NetRole& r) { rootOf(r).controller.unlockables[GameControllerFace::UNLOCKABLE_POINTS_INDICATOR] = true; });
+    PlayerInfo* p = join();
+    onServer([&] {
+        p->getShip()->setHeat(0.0f);
+        p->addPoints(25);
+    });
+    frame();
+    frame();
+    EXPECT_EQ(rootOf(server).controller.popupLayer.countChildren(), 0) << "never on the server";
+    forEachRole([&](NetRole& r) {
+        if (&r == &server)
+            return;
+        OvxBase& layer = rootOf(r).controller.popupLayer;
+        ASSERT_EQ(layer.countChildren(), 2);
+        std::vector<std::wstring> texts;
+        std::vector<uint32_t> colours;
+        for (BasicLink* c = layer.firstChild; c; c = c->next) {
+            auto* t = dynamic_cast<DriftingText*>(static_cast<OvxBase*>(c));
+            ASSERT_NE(t, nullptr);
+            texts.push_back(t->text);
+            colours.push_back(t->color);
+        }
+        // The points at once, the overheat at the server's next tick (its
+        // text is the language's, none in this suite).
+        EXPECT_EQ(texts[0], L"+25");
+        EXPECT_EQ(colours[0], 0xFF00FF00u);
+        EXPECT_EQ(colours[1], 0xFFFF8000u);
+        layer.deleteChildren();
+    });
 }

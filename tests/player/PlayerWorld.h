@@ -20,6 +20,8 @@ class PlayerTestController : public GameControllerFace {
 public:
     PlayerTestController() { playfield = getPlayfieldBounds(); }
     OvxBase* getShipLayer() override { return shipLayer; }
+    OvxBase* getPopupLayer() override { return &popupLayer; }
+    OvxBase popupLayer; // local to each machine, as popups are
     void setMessageForHost(uint32_t hostUID, int kind, int textId, float duration) override
     {
         messages.push_back({hostUID, kind, textId, duration});

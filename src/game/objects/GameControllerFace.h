@@ -17,6 +17,7 @@ public:
     // The game's unlockable switches, as the server set them for this game.
     static constexpr int NUM_UNLOCKABLES = 20;
     static constexpr int UNLOCKABLE_DAMAGE_INDICATOR = 1;
+    static constexpr int UNLOCKABLE_POINTS_INDICATOR = 2;
     static constexpr int UNLOCKABLE_FORK_WEAPON = 4;
     static constexpr int UNLOCKABLE_PLASMA_WEAPON = 6;
     static constexpr int UNLOCKABLE_GATLING_WEAPON = 7;

@@ -369,6 +369,11 @@ void PlayerInfo::local_addPoints(int points)
         if (next > INT32_MAX)
             break;
     }
+    if (gc && points > 0 && gc->unlockables[GameControllerFace::UNLOCKABLE_POINTS_INDICATOR]) {
+        if (ClientOnlyBlock block; !block.bSkip)
+            if (PlayerObject* s = getShip())
+                s->showDriftingText(L"+" + std::to_wstring(points), 0xFF00FF00u, 0.75, 0.0f);
+    }
 }
 
 void PlayerInfo::giveBonus(int type, int amount)

@@ -3,6 +3,12 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/present/Camera.h"
+#include "engine/present/DriftingText.h"
+#include "engine/present/FontQuad.h"
+#include "game/objects/LogicalScreen.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
@@ -277,6 +283,28 @@ void PlayerObject::setOverheated(bool b)
 void PlayerObject::local_setOverheated(bool b)
 {
     bOverheated = b ? 1 : 0;
+    if (ClientOnlyBlock block; !block.bSkip && b)
+        showDriftingText(languageText(OVERHEAT_TEXT), 0xFFFF8000u, 1.5, 20.0f);
+}
+
+void PlayerObject::showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise)
+{
+    GameControllerFace* gc = currentGameController();
+    OvxBase* layer = gc ? gc->getPopupLayer() : nullptr;
+    if (!layer || !ovx || !ovx->pResourceManager)
+        return;
+    auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(false, L"fontSmallOutline"));
+    if (!font)
+        return;
+    const Camera* camera = gc->getBackgroundCamera();
+    const float half = static_cast<float>(LOGICAL_WIDTH / 2);
+    const float cameraZ = camera ? camera->position.z : -half;
+    const float divisor = gc->popupScaleDivisor != 0.0f ? gc->popupScaleDivisor : 1.0f;
+    const float scale = cameraZ / -half / divisor;
+    auto* drifting = new DriftingText(font, position + Vector3(0.0f, raise, 0.0f), text, colour,
+                                      {0.0f, 64.0f * scale, 0.0f}, life);
+    drifting->setScaleUniform(scale);
+    layer->addChild(drifting);
 }
 
 void PlayerObject::recoil(float offset, float rate)

@@ -7,6 +7,7 @@
 #include "game/objects/GameObject.h"
 
 #include <cstdint>
+#include <string>
 
 class GameControllerFace;
 class PlayerInfo;
@@ -25,6 +26,7 @@ public:
     static constexpr int START_WEAPON = 7;
     static constexpr int OUT_OF_LIVES_TEXT = 1597;
     static constexpr int OUT_OF_LIVES_MESSENGER = 9;
+    static constexpr int OVERHEAT_TEXT = 1057;
 
     PlayerObject();
     // Destroys the attachments, the docks and the weapon.
@@ -63,6 +65,11 @@ public:
     // Places the ship's target (and the ship) at the point.
     void setTargetPosition(float x, float y);
     void local_setTargetPosition(float x, float y);
+
+    // Clients: a text at the ship raised by `raise`, drifting up at 64
+    // units a second (scaled to the game layer) in "fontSmallOutline", in
+    // the controller's popup layer. Nothing without font or layer.
+    void showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise);
 
     PlayerInfo* getPlayer() const;
     bool isInvulnerable() const;
