@@ -6,7 +6,8 @@ include(GoogleTest)
 # One executable per library; every test in it carries the library's label,
 # which is <name> unless LABEL gives another (a library's device tests run in
 # an executable of their own but under the library's label). ENVIRONMENT is
-# set for every test of the suite.
+# set for every test of the suite. Besides the tests one by one, the suite
+# also runs once whole (<target>.whole).
 function(pv7_test_suite label)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
   set(target test_${label})
@@ -22,4 +23,8 @@ function(pv7_test_suite label)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  # ctest runs each test in a process of its own; this one runs them all in
+  # one, so state a test leaves behind for the next one fails here.
+  add_test(NAME ${target}.whole COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target}.whole PROPERTIES ${properties})
 endfunction()

@@ -154,56 +154,78 @@ def encode_text(text):
     return ''.join(out)
 
 
+class Row(dict):
+    """The texts of one language; `lines` tells where each text was read
+    ("data/lang/de.txt:12"), so a problem can point at it."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.lines = {}
+
+
+def read_lines(path, name):
+    """The numbered lines of a UTF-8 file without their line feeds. Bytes that
+    are not UTF-8 and CR LF line ends are errors with the file and line."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    lines = data.split(b'\n')
+    if lines and lines[-1] == b'':
+        lines.pop()
+    for n, raw in enumerate(lines, 1):
+        try:
+            line = raw.decode('utf-8')
+        except UnicodeDecodeError as e:
+            raise DataError('%s:%d: not UTF-8 (byte 0x%02X in column %d)' % (name, n, raw[e.start], e.start + 1))
+        if line.endswith('\r'):
+            raise DataError('%s:%d: lines end with LF only' % (name, n))
+        yield n, line
+
+
 def read_keys(path):
     ids = {}
     keys = {}
     last = -1
-    with open(path, encoding='utf-8') as f:
-        for n, line in enumerate(f, 1):
-            line = line.rstrip('\n')
-            if not line or line.startswith('#'):
-                continue
-            m = re.fullmatch(r'(\d+) ([A-Z0-9_]+)', line)
-            if not m:
-                raise DataError('%s:%d: expected "<id> <KEY>"' % (path, n))
-            i, k = int(m.group(1)), m.group(2)
-            if not re.fullmatch(r'[A-Z][A-Z0-9]*|(?:DIK|DEVICE|IOS)_[A-Z0-9_]+', k):
-                raise DataError('%s:%d: malformed key %s' % (path, n, k))
-            if i >= STRING_MAX or i <= last:
-                raise DataError('%s:%d: ids must rise and stay below %d' % (path, n, STRING_MAX))
-            if k in keys:
-                raise DataError('%s:%d: key %s repeats' % (path, n, k))
-            last = i
-            ids[i] = k
-            keys[k] = i
+    for n, line in read_lines(path, path):
+        if not line or line.startswith('#'):
+            continue
+        m = re.fullmatch(r'(\d+) ([A-Z0-9_]+)', line)
+        if not m:
+            raise DataError('%s:%d: expected "<id> <KEY>"' % (path, n))
+        i, k = int(m.group(1)), m.group(2)
+        if not re.fullmatch(r'[A-Z][A-Z0-9]*|(?:DIK|DEVICE|IOS)_[A-Z0-9_]+', k):
+            raise DataError('%s:%d: malformed key %s' % (path, n, k))
+        if i >= STRING_MAX or i <= last:
+            raise DataError('%s:%d: ids must rise and stay below %d' % (path, n, STRING_MAX))
+        if k in keys:
+            raise DataError('%s:%d: key %s repeats' % (path, n, k))
+        last = i
+        ids[i] = k
+        keys[k] = i
     if ids.get(0) != 'NULL':
         raise DataError('%s: id 0 must be NULL' % path)
     return ids, keys
 
 
 def read_texts(path, keys, complete):
-    texts = {}
+    texts = Row()
     last = -1
     name = os.path.relpath(path, ROOT)
-    with open(path, encoding='utf-8') as f:
-        for n, line in enumerate(f, 1):
-            line = line.rstrip('\n')
-            if line.endswith('\r'):
-                raise DataError('%s:%d: lines end with LF only' % (name, n))
-            if not line or line.startswith('#'):
-                continue
-            if '\t' not in line:
-                raise DataError('%s:%d: expected "<KEY><TAB><text>"' % (name, n))
-            key, raw = line.split('\t', 1)
-            where = '%s:%d: %s' % (name, n, key)
-            if key not in keys:
-                raise DataError('%s: unknown key' % where)
-            if keys[key] <= last:
-                raise DataError('%s: keys must follow id order' % where)
-            if raw != raw.strip(' '):
-                raise DataError('%s: write spaces at either end as \\u0020' % where)
-            last = keys[key]
-            texts[key] = decode_text(raw, where)
+    for n, line in read_lines(path, name):
+        if not line or line.startswith('#'):
+            continue
+        if '\t' not in line:
+            raise DataError('%s:%d: expected "<KEY><TAB><text>"' % (name, n))
+        key, raw = line.split('\t', 1)
+        where = '%s:%d: %s' % (name, n, key)
+        if key not in keys:
+            raise DataError('%s: unknown key' % where)
+        if keys[key] <= last:
+            raise DataError('%s: keys must follow id order' % where)
+        if raw != raw.strip(' '):
+            raise DataError('%s: write spaces at either end as \\u0020' % where)
+        last = keys[key]
+        texts[key] = decode_text(raw, where)
+        texts.lines[key] = '%s:%d' % (name, n)
     if complete:
         missing = [k for k in sorted(keys, key=keys.get) if k not in texts]
         if missing:
@@ -231,14 +253,16 @@ def load(data_dir=DATA):
     taken = {}
     for row, code, _name, desc in LANGUAGES:
         if code == 'en':
-            rows[code] = dict(english)
+            rows[code] = english
             taken[code] = 0
             continue
         own = read_texts(os.path.join(data_dir, code + '.txt'), keys, complete=False)
         codec = CODE_PAGES[desc[2]]
-        full = {}
+        full = Row()
         for k in keys:
             full[k] = own[k] if k in own else fold_to_code_page(english[k], codec)
+            # A text taken from English is found where English has it.
+            full.lines[k] = own.lines[k] if k in own else english.lines[k]
         rows[code] = full
         taken[code] = len(keys) - len(own)
     return ids, keys, rows, taken
@@ -249,6 +273,11 @@ def load(data_dir=DATA):
 
 def placeholders(text):
     return PLACEHOLDER.findall(text)
+
+
+# A printf conversion, flags, width, precision and length included. A percent
+# sign before a space is left out: "90 % de" is the sign itself.
+CONVERSION = re.compile(r'%[-+#0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|L|q|j|z|t)?[diouxXeEfFgGaAcCsSpn%]')
 
 
 def stray_percent(text):
@@ -366,6 +395,9 @@ def check_row(code, ids, rows):
                                                                      ' '.join(want) or 'none'))
         elif want and stray_percent(text):
             problems.append('%s: a formatted text holds a bare percent sign' % key)
+        elif not want and CONVERSION.search(text):
+            problems.append('%s: conversion %s in a text that English does not format' %
+                            (key, CONVERSION.search(text).group(0)))
 
         colour = colour_problem(text)
         if colour:
@@ -384,7 +416,12 @@ def check_row(code, ids, rows):
         icon = icon_problem(code, key, text, en)
         if icon:
             problems.append('%s: %s' % (key, icon))
-    return ['%s: %s' % (code, p) for p in problems]
+    lines = getattr(row, 'lines', {})
+    out = []
+    for p in problems:
+        where = lines.get(p.split(':', 1)[0])
+        out.append('%s: %s: %s' % (where, code, p) if where else '%s: %s' % (code, p))
+    return out
 
 
 def check_all(ids, rows):

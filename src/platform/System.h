@@ -57,10 +57,27 @@ bool copyFile(const std::string& from, const std::string& to);
 bool renameFile(const std::string& from, const std::string& to);
 bool removeFile(const std::string& path);
 
-// Writes the bytes to a temporary file beside `path`, flushes it to disk and
-// renames it over `path`. On any failure the old file is left as it was, the
-// temporary file is removed, and the result is false.
+// Writes the bytes to a temporary file beside `path` (`path` + ".tmp" + the
+// process id), flushes it to disk, renames it over `path` and flushes the
+// folder, so the new name survives a power cut. On any failure before the
+// rename the old file is left as it was, the temporary file is removed, and
+// the result is false.
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);
+// Tests only: called with the temporary file's path after it is flushed and
+// before the rename (a test may end the process there). Empty removes it.
+using BeforeRenameFn = std::function<void(const std::string& temporaryPath)>;
+void setBeforeRenameHook(BeforeRenameFn fn);
+
+// Removes the temporary files writeFileAtomically left behind in `folder` when
+// a process was killed during a save: names that start with one of `prefixes`
+// and end in ".tmp" and the id of a process that no longer runs. Returns the
+// names removed.
+std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder,
+                                                   const std::vector<std::string>& prefixes);
+
+enum class PathKind { MISSING, FILE, FOLDER, OTHER };
+// What is at `path`, following symbolic links.
+PathKind pathKind(const std::string& path);
 
 // Facts about the machine for the start-up log.
 struct OsInfo {

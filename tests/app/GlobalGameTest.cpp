@@ -416,3 +416,26 @@ TEST_F(GlobalGameTest, BrandingSplashesUpToTenShowFirstInOrder)
 }
 
 } // namespace
+
+TEST_F(GlobalGameTest, ThePlayerIsToldWhenTheSettingsCannotBeSaved)
+{
+    for (const std::wstring& problem : {std::wstring(), std::wstring(L"'/x/PV7Emberfeast.cfg' is not a file.")}) {
+        SCOPED_TRACE(problem);
+        engine.configurationProblem = problem;
+        resources = std::make_unique<ResourceManager>(); // each application registers the resources anew
+        engine.pResourceManager = resources.get();
+        GlobalGame app;
+        app.initPreLoader();
+        app.initPostLoader();
+        auto* box = dynamic_cast<ContextMessageBox*>(app.contextManager->getTop());
+        if (problem.empty()) {
+            EXPECT_EQ(box, nullptr);
+            continue;
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text, L"Your settings cannot be saved: " + problem);
+        EXPECT_TRUE(box->button2Text.empty()) << "a notice: one button";
+        EXPECT_NE(dynamic_cast<StandInMainMenu*>(static_cast<Context*>(box->prev)), nullptr) << "over the menu";
+    }
+    engine.configurationProblem.clear();
+}

@@ -8,6 +8,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/WadWriter.h"
 #include "engine/present/FontQuad.h"
+#include "engine/present/MemoryImageFile.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
@@ -313,3 +314,42 @@ TEST_F(LoaderTest, ALanguageWithoutItsArchiveGetsTheWesternGlyphs)
 }
 
 } // namespace
+
+// Runs one step of the real loader.
+struct OneStepLoader : Loader {
+    using Loader::Loader;
+    void run(int n) { performStep(n); }
+};
+
+TEST_F(LoaderTest, ADamagedOptionalBrandingImageIsLeftOutWithALogLine)
+{
+    GlobalGame app;
+    app.initPreLoader();
+    // Beside the program: a cut-off channel logo and three splash images,
+    // the second one damaged.
+    const std::filesystem::path folder = tmp.path() / "program";
+    std::filesystem::create_directories(folder / "branding");
+    writeFileBytes(folder / "channel.tga", std::string(10, '\x02'));
+    MemoryImageFile image(8, 8);
+    std::vector<uint8_t> jpg;
+    ASSERT_TRUE(image.encodeJPG(60, jpg));
+    const std::string good(jpg.begin(), jpg.end());
+    writeFileBytes(folder / "branding" / "splash1.jpg", good);
+    writeFileBytes(folder / "branding" / "splash2.jpg", good.substr(0, 40));
+    writeFileBytes(folder / "branding" / "splash3.jpg", good);
+    files->setDiskBaseFolder(utf8ToWide(folder.string() + "/"));
+
+    OneStepLoader loader(app);
+    loader.run(187);
+    EXPECT_EQ(resources->find(false, L"channelLogo"), nullptr);
+    EXPECT_NE(resources->find(false, L"splashLogo1"), nullptr);
+    EXPECT_EQ(resources->find(false, L"splashLogo2"), nullptr);
+    EXPECT_NE(resources->find(false, L"splashLogo3"), nullptr);
+    EXPECT_TRUE(logged(L"Loader::registerBranding(): Leaving out the damaged optional image. "
+                       L"Image channel.tga: TGA is too short."));
+    int damaged = 0;
+    for (const std::wstring& line : logLines())
+        damaged += line.starts_with(L"Loader::registerBranding(): Leaving out the damaged optional image. "
+                                    L"Image branding/splash2.jpg: ") ? 1 : 0;
+    EXPECT_EQ(damaged, 1);
+}

@@ -249,3 +249,31 @@ TEST_F(IniFixture, ReadsInTheFileManagersModeOrStraightFromDisk)
     ASSERT_TRUE(noEngine.save());
     EXPECT_EQ(MemoryIniFile(tmp.wpath() + L"conf.ini").getString(L"S", L"where"), L"saved");
 }
+
+TEST(MemoryIniFileTest, DamageNamesWhatTheWriterCannotHaveMade)
+{
+    const std::pair<std::string, std::wstring> cases[] = {
+        {"", L""},
+        {"\xEF\xBB\xBF", L""},
+        {"\xEF\xBB\xBF[S]\r\nk=v\r\n\r\n", L""},
+        {"[S]\nk=\xC3\xA9\ttab\n", L""},
+        {"\xFF\xFE" + utf16le("[S]\r\nk=v\r\n"), L""},
+        {utf16le("[S]\r\nk=v\r\n"), L"it holds control characters"},
+        {"\xFF\xFE" + utf16le("[S]\r\nk=v\r\n") + std::string("\0\0x\0\n\0", 6), L"it holds control characters"},
+        {"[S]\nk=\x1B[0m\n", L"it holds control characters"},
+        {"[S]\nk=\x7F\n", L"it holds control characters"},
+        {"[S]\nk=v", L""},   // no final line break: a hand edit, not damage
+        {"[S]\r\n[T]", L""},
+        {"[S]\nk=v\nmaxFrameDur", L"its last line is cut off"},
+        {"[S]\nk=v\n[Ovx", L"its last line is cut off"},
+        {"\xFF\xFE" + utf16le("[S]\r\nk=v\r\n") + "x", L"its last line is cut off"},
+        {"[S]\nk=\xC3\n", L"it is not UTF-8 text"},
+        {"[S]\nk=\xC0\xAF\n", L"it is not UTF-8 text"},
+        {"[S]\nk=\x80\n", L"it is not UTF-8 text"},
+        {"[S]\nk=\xE2\x82\n", L"it is not UTF-8 text"},
+    };
+    for (const auto& [bytes, damage] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(fromText(bytes).getDamage(), damage);
+    }
+}

@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MemoryImageFile image(0, 0);
     std::wstring problem;
-    // A smaller limit than the game's keeps each run quick; the paths taken
-    // are the same.
-    (void)image.readJPG(data, size, problem, int64_t{1} << 20);
+    // At the game's own pixel limit: the largest image it accepts must not
+    // run out of memory or overflow a size either.
+    (void)image.readJPG(data, size, problem);
     return 0;
 }

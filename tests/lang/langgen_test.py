@@ -62,6 +62,20 @@ class RowRules(unittest.TestCase):
                            UNLOCKABLEPROGRESSINDICATORHINT='%s damage')
         self.assertClean('de', MEDALWAVE90COINSHINT='Verliehen für 90% der Münzen in einer Welle')
 
+    def test_texts_english_does_not_format_hold_no_conversion(self):
+        for text in ['%i урона', 'Урон %5d', '%ls урона', '100%% урона', '%x']:
+            with self.subTest(text=text):
+                self.assertProblem('ru', 'UNLOCKABLEPROGRESSINDICATORHINT: conversion %',
+                                   UNLOCKABLEPROGRESSINDICATORHINT=text)
+        self.assertClean('fr', MEDALWAVE90FOODHINT='Pour 90 % de la nourriture, 90 % c\'est bien')
+
+    def test_problems_name_the_file_and_line_of_the_text(self):
+        problems = self.problems('ru', UNLOCKABLEPROGRESSINDICATORHINT='%s')
+        self.assertEqual(len(problems), 1)
+        self.assertRegex(problems[0], r'^data/lang/ru\.txt:\d+: ru: UNLOCKABLEPROGRESSINDICATORHINT: ')
+        # A text the language takes from English is found in English.
+        self.assertRegex(self.problems('he', DIK_UNKNOWN='UNKNOWN')[0], r'^data/lang/(en|he)\.txt:\d+: he: ')
+
     def test_a_formatted_text_holds_no_bare_percent(self):
         self.assertProblem('fr', 'bare percent', FPSTESTRESULT='100% : %.1lf')
 
@@ -76,7 +90,7 @@ class RowRules(unittest.TestCase):
         for code, key, text in cases:
             with self.subTest(key=key):
                 problems = self.problems(code, **{key: text})
-                self.assertTrue(any(p.startswith('%s: %s: ' % (code, key)) and 'colour' in p for p in problems),
+                self.assertTrue(any(('%s: %s: ' % (code, key)) in p and 'colour' in p for p in problems),
                                 problems)
 
     def test_a_language_may_colour_other_words(self):
@@ -168,6 +182,23 @@ class DataFormat(unittest.TestCase):
             with self.subTest(body=body):
                 with self.assertRaises(langgen.DataError):
                     self.read(body)
+
+    def test_bytes_that_are_not_utf8_and_cr_lf_name_their_line(self):
+        cases = [
+            (b'NULL\t\nLANGUAGENAME\tEn\xe9\nBACK\tx\n', 'xx.txt:2: not UTF-8 (byte 0xE9 in column 16)'),
+            (b'NULL\t\nLANGUAGENAME\tEnglish\r\nBACK\tx\n', 'xx.txt:2: lines end with LF only'),
+        ]
+        path = os.path.join(self.dir, 'xx.txt')
+        for body, message in cases:
+            with open(path, 'wb') as f:
+                f.write(body)
+            with self.subTest(message=message), self.assertRaises(langgen.DataError) as raised:
+                langgen.read_texts(path, self.keys, True)
+            self.assertTrue(str(raised.exception).endswith(message), str(raised.exception))
+        with open(os.path.join(self.dir, 'keys'), 'wb') as f:
+            f.write(b'0 NULL\r\n')
+        with self.assertRaisesRegex(langgen.DataError, 'keys:1: lines end with LF only'):
+            langgen.read_keys(os.path.join(self.dir, 'keys'))
 
     def test_keys_file(self):
         ids, keys = langgen.read_keys(os.path.join(self.dir, 'keys'))

@@ -54,14 +54,11 @@ struct GroupFixture : LockstepFixture {
         });
         return e;
     }
+    // A player in the server's counted list; the bonus is the server's call.
     TestPlayerInfo* addPlayer()
     {
-        TestPlayerInfo* p = nullptr;
-        onServer([&] {
-            p = new TestPlayerInfo;
-            server.registerObject(p, 0);
-            rootOf(server).players.addChild(p);
-        });
+        auto* p = new TestPlayerInfo;
+        rootOf(server).players.addChild(p);
         return p;
     }
 };
@@ -90,12 +87,13 @@ TEST_F(GroupFixture, TheSequenceBonusPaysForFourOrMoreKillsInOrder)
         for (int i = 0; i < c.members; ++i)
             members.push_back(addMember(g));
         frame();
+        const int id = g->objectUID;
         for (int i : c.killOrder) {
             onServer([&] { members[i]->kill(nullptr); });
             frame();
         }
         frame();
-        EXPECT_EQ(first.lookupObject(g->objectUID), nullptr) << "the emptied group is gone";
+        EXPECT_EQ(first.lookupObject(id), nullptr) << "the emptied group is gone";
         EXPECT_EQ(player->numBonuses, c.bonus ? 1 : 0);
         if (c.bonus) {
             EXPECT_EQ(player->bonusType, 0);

@@ -313,16 +313,17 @@ TEST_F(EnemyFixture, ANonEssentialEnemyVanishesOnlyAfterTwoSecondsWithoutEssenti
         });
         EXPECT_EQ(e->numVanished, c.bVanishes ? 1 : 0);
         EXPECT_EQ(e->bDead, c.bVanishes);
-        frame();
-        EXPECT_EQ(first.lookupObject(e->objectUID) == nullptr, c.bVanishes);
+        const int id = e->objectUID;
         onServer([&] {
             controller().numEssential = 0;
             controller().timeWithoutEssential = 0.0;
-            if (!c.bVanishes)
-                e->vanish();
-            e->bDead = true;
         });
         frame();
+        EXPECT_EQ(first.lookupObject(id) == nullptr, c.bVanishes);
+        if (!c.bVanishes) {
+            onServer([&] { e->bDead = true; });
+            frame();
+        }
     }
 }
 

@@ -164,6 +164,8 @@ TEST_F(GlowEffectsTest, AKeyGlowSpriteWithoutWidthIsAResourceError)
     resources = std::make_unique<ResourceManager>();
     engine.pResourceManager = resources.get();
     resources->addResource(flat.get(), L"godcorona2:0");
-    std::wstring text = expectFatal([&] { KeyCarrierGlow glow; });
+    KeyCarrierGlow glow; // a spawn alone looks nothing up
+    std::wstring text = expectFatal([&] { glow.local_setSize(40.0f); });
     EXPECT_NE(text.find(L"godcorona2:0"), std::wstring::npos) << "names the sprite";
 }
+

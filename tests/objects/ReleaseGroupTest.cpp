@@ -162,12 +162,16 @@ TEST_F(ReleaseFixture, TheKillLimitKillsTheRestWithoutPoints)
     for (int i = 0; i < 5; ++i)
         onServer([&] { members[i]->kill(shooter); });
     EXPECT_EQ(player->score, 50);
-    frame();
-    EXPECT_EQ(g->numKilled, 8) << "the rest died in the group's next tick";
-    EXPECT_EQ(player->score, 50) << "no points for them";
+    EXPECT_EQ(g->numKilled, 5);
     const int id = g->objectUID;
+    std::vector<int> memberIds;
+    for (ProbeEnemy* e : members)
+        memberIds.push_back(e->objectUID);
     frame();
-    EXPECT_EQ(server.lookupObject(id), nullptr) << "emptied";
+    for (int memberId : memberIds)
+        EXPECT_EQ(first.lookupObject(memberId), nullptr) << "the rest died in the group's next tick";
+    EXPECT_EQ(player->score, 50) << "no points for them";
+    EXPECT_EQ(server.lookupObject(id), nullptr) << "emptied in the same tick";
     EXPECT_EQ(first.lookupObject(id), nullptr);
 }
 

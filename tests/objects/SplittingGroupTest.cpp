@@ -285,10 +285,11 @@ TEST_F(SplittingFixture, AChickOrAnyOtherClassSpawnsNothing)
     ChickStandIn* chick = addFirst<ChickStandIn>(g, {0, 0, 0});
     frame();
     const uint32_t seed = privateRandomSeed;
+    const int id = g->objectUID;
     onServer([&] { chick->kill(nullptr); });
     frame();
     EXPECT_EQ(privateRandomSeed, seed) << "no draws";
-    EXPECT_EQ(server.lookupObject(g->objectUID), nullptr) << "emptied and gone";
+    EXPECT_EQ(server.lookupObject(id), nullptr) << "emptied and gone";
 }
 
 TEST_F(SplittingFixture, TwoDeathsInOneFrameComeInTogether)

@@ -127,6 +127,9 @@ TEST_F(ContextTest, AStoppedClockStillTicksItsContentsWithAZeroStep)
 
 TEST_F(ContextTest, ADurationEndsTheContextOnceItsTimeExceedsIt)
 {
+    // Frame times that add up exactly, so the fourth frame ends at 2.0 on
+    // the dot: reaching the duration is not yet exceeding it.
+    engine.timer.lastTick = 0.0;
     Context context;
     context.duration = 2.0;
     const bool finished[] = {false, false, false, false, true}; // times 0.5 to 2.5
@@ -135,6 +138,7 @@ TEST_F(ContextTest, ADurationEndsTheContextOnceItsTimeExceedsIt)
         context.tick(0.0, 0.0);
         EXPECT_EQ(context.bFinished != 0, expected) << context.time;
     }
+    EXPECT_EQ(context.time, 2.5);
 
     Context endless; // a duration of 0 is no limit
     for (int i = 0; i < 10; ++i) {

@@ -48,7 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        Renderable::sceneLinks = {};
         GraphicsFixture::TearDown();
     }
 

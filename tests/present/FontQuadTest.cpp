@@ -164,12 +164,16 @@ TEST_F(FontQuadTest, CompositeAccentSitsCentredOverItsBaseGlyph)
     FontQuad& f = makeFont();
     f.addSourceTexture(&makePage({{6, 10}}), 'E');
     f.addSourceTexture(&makePage({{4, 7}}), 'e');
+    f.addSourceTexture(&makePage({{5, 7}}), 'a');
     f.addSourceTexture(&makePage({{2, 3}}), 0xB4); // the acute accent in code page 1252
     f.fontUppercaseLineRaw = 2;
     f.fontLowercaseLineRaw = 5;
     f.setCompositeChar(0xC9, 'E', 0xB4, FontQuad::AUTO_ACCENT_Y);
     f.setCompositeChar(0xE9, 'e', 0xB4, FontQuad::AUTO_ACCENT_Y);
     f.setCompositeChar(0xE8, 'e', 0xB4, 0);
+    f.setCompositeChar(0xE1, 'a', 0xB4, 0);
+    // An odd difference of widths rounds to the right: (5 + 1 - 2) / 2.
+    EXPECT_EQ(f.findGlyph(L'\x00E1').accentX, 2);
 
     const FontQuad::Glyph& upper = f.findGlyph(L'\x00C9');
     EXPECT_EQ(upper.pBaseQuad, f.findGlyph(L'E').pBaseQuad);

@@ -9,6 +9,7 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/OvxGraphics.h"
+#include "engine/present/Renderable.h"
 #include "platform/null/RecordingDevice.h"
 #include "platform/null/ScriptedWindow.h"
 #include "support/TestSupport.h"
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         ovx = &engine;
+        // Fixtures replace the scene hooks; the next test gets the real ones.
+        savedSceneLinks = Renderable::sceneLinks;
         engine.pLogger = new Logger();
         engine.pConfiguration = &config;
         // Wide enough for every window size the tests ask for.
@@ -42,6 +45,7 @@ protected:
         delete engine.pLogger;
         engine.pLogger = nullptr;
         ovx = nullptr;
+        Renderable::sceneLinks = savedSceneLinks;
     }
 
     // (Re)makes the graphics service and hands it to the engine.
@@ -87,4 +91,5 @@ protected:
     platform::RecordingDevice device;
     platform::ScriptedWindow window;
     std::unique_ptr<OvxGraphics> graphics;
+    Renderable::SceneLinks savedSceneLinks;
 };

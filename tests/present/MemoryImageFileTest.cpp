@@ -336,11 +336,11 @@ TEST(MemoryImageFileTest, FilesAreDecodedByTheFirstExtensionInTheirName)
     MemoryImageFile photo(0, folder + L"photo.jpg");
     EXPECT_EQ(photo.width, 3);
     const std::wstring text = expectFatal([&] { MemoryImageFile upper(0, folder + L"photo.JPG"); });
-    EXPECT_NE(text.find(L"Unknown image format (" + folder + L"photo.JPG)."), std::wstring::npos);
+    EXPECT_NE(text.find(L"Image " + folder + L"photo.JPG: Unknown image format."), std::wstring::npos);
 
     writeFileBytes(tmp.path() / "cut.tga", std::string(20, '\0'));
     const std::wstring cut = expectFatal([&] { MemoryImageFile damaged(0, folder + L"cut.tga"); });
-    EXPECT_EQ(cut.rfind(L"Error: TGA is compressed.\n", 0), 0u);
+    EXPECT_EQ(cut.rfind(L"Error: Image " + folder + L"cut.tga: TGA is compressed.\n", 0), 0u);
 }
 
 TEST(MemoryImageFileTest, PixelsArePurgedAndDecodedAgainAndCountedWhileAlive)
@@ -445,6 +445,16 @@ TEST(MemoryImageFileTest, DitheringSpreadsTheResidualAndKeepsAlpha)
     EXPECT_EQ(row.pixel(0, 0), 0x12F00080u);
     EXPECT_EQ(row.pixel(1, 0), 0x12F00090u);
     EXPECT_EQ(row.pixel(2, 0), 0x12F00090u);
+
+    // Down and to the left goes 3/16. Blue of (1, 0) is 0x0F: 15 x 3 = 45
+    // sixteenths to (0, 1), plus the 15 x 7 = 105 that fall off the row's
+    // right end and start the next row: 150 / 16 = 9, and 0x07 + 9 = 0x10
+    // keeps 0x10 (with 2/16 it would be 135 / 16 = 8, 0x0F, kept as 0).
+    MemoryImageFile square(2, 2);
+    square.pixel(1, 0) = 0x0000000F;
+    square.pixel(0, 1) = 0x00000007;
+    square.ditherDiffusion12bpp();
+    EXPECT_EQ(square.pixel(0, 1), 0x00000010u);
 
     // 15 bits keep the top five: 0x8F keeps 0x88, residual 7 x 7/16 = 3.
     MemoryImageFile five(2, 1);

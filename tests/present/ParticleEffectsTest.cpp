@@ -86,7 +86,6 @@ protected:
         engine.pResourceManager = nullptr;
         sheets.clear();
         resources.reset();
-        Renderable::sceneLinks = {};
         GraphicsFixture::TearDown();
     }
 

@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        Renderable::sceneLinks = {};
         GraphicsFixture::TearDown();
     }
 

@@ -165,7 +165,7 @@ TEST_F(TextureTest, IniFaultsAreFatalWithTheirReason)
     const Case cases[] = {
         // Three sections: the frame section for 2 is missing.
         {"[Skin 0]\nleft=0\ntop=0\nwidth=1\nheight=1\n[Skin 1]\nleft=0\ntop=0\nwidth=1\nheight=1\n[Info]\na=1\n",
-         L"Error: Key 'left' could not be found in section 'Skin 2'.\n"},
+         L"Error: Key 'left' could not be found in section 'Skin 2'. Data file: gfx/a.tga.ini\n"},
         {"[Skin 0]\nleft=20\ntop=0\nwidth=13\nheight=1\n",
          L"Error: Sprite sheet gfx/a.tga.ini is damaged: frame 0 (20, 0, 13 x 1) is not inside the 32x32 image.\n"},
     };
@@ -388,6 +388,7 @@ TEST_F(TextureTest, ArchivesGiveFramesFromThePreloadRecord)
     ASSERT_TRUE(writer.add(L"gfx/damaged.tga", tga.data(), tga.size()));
     ASSERT_TRUE(writer.add(L"gfx/damaged.tga.ini.preload", damaged.data(), damaged.size()));
     ASSERT_TRUE(writer.add(L"gfx/bare.tga", tga.data(), tga.size()));
+    ASSERT_TRUE(writer.addSpriteSheet(L"gfx/cut.tga", tga.data(), tga.size() - 1, record));
     ASSERT_TRUE(writer.writeFile(tmp.wpath() + L"test.dat"));
     files.bUseWad = true;
     files.useWad(L"test.dat");
@@ -407,11 +408,15 @@ TEST_F(TextureTest, ArchivesGiveFramesFromThePreloadRecord)
         {L"gfx/damaged.tga",
          L"Error: Sprite sheet gfx/damaged.tga.ini.preload is damaged: 2 frames do not match its 64 bytes.\n"},
         {L"gfx/bare.tga", L"Error: WAD entry gfx/bare.tga.ini.preload not found.\n"},
+        {L"gfx/cut.tga", L"Error: Image gfx/cut.tga: TGA is too short for its pixels.\n"},
     };
     for (const Case& c : cases) {
         const std::wstring text = expectFatal([&] { Texture bad(0, c.file); });
         EXPECT_EQ(text.rfind(c.error, 0), 0u) << wideToUtf8(text);
     }
+    // The image alone, as an image file of the archive.
+    const std::wstring text = expectFatal([&] { MemoryImageFile bad(0, L"gfx/cut.tga"); });
+    EXPECT_EQ(text.rfind(L"Error: Image gfx/cut.tga: TGA is too short for its pixels.\n", 0), 0u) << wideToUtf8(text);
 }
 
 TEST_F(TextureTest, RecordingAnArchiveWritesAndRecordsThePreloadRecord)

@@ -9,6 +9,11 @@
 // UTF-8 with a signature, or UTF-16 little-endian with its signature.
 //
 // Every lookup creates its section, empty, when missing; save writes it.
+//
+// A text the writer cannot have made (bytes that are not UTF-8 or UTF-16,
+// control characters, a last line without its line end) still parses as far
+// as it goes, and getDamage() says what is wrong: an owner of a stored file
+// sets such a file aside rather than trusting its keys.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -43,18 +48,23 @@ public:
     void setBool(const std::wstring& section, const std::wstring& key, bool value);     // "Yes", "No"
 
     // Writes the whole configuration to its file as UTF-8 with a signature and
-    // CR LF line ends, through a temporary file renamed over the old one. False
+    // CR LF line ends, through a temporary file renamed over the old one. A
+    // section, key or value holding a control character (tab aside) is left
+    // out, with a log line, so it never reaches the file. False
     // when nothing was written: no file name, or the write failed (the old file
     // is then left as it was). A relative name goes where the file manager
     // reads disk files from.
     [[nodiscard]] bool save() const;
 
     const std::wstring& getFileName() const { return fileName; }
+    // Why the text read is not one the writer made; "" when it is sound.
+    const std::wstring& getDamage() const { return damage; }
     const std::unordered_map<std::wstring, Section>& getSections() const { return sections; }
 
 private:
     void parse(const MemoryBlock& block);
 
     std::wstring fileName;
+    std::wstring damage;
     std::unordered_map<std::wstring, Section> sections;
 };

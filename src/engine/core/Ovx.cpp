@@ -33,7 +33,7 @@ Ovx::~Ovx()
 
 void Ovx::saveConfiguration()
 {
-    if (!pConfiguration)
+    if (!pConfiguration || !configurationProblem.empty())
         return;
     if (saveServicesHook)
         saveServicesHook(*this);

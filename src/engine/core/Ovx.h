@@ -108,6 +108,10 @@ public:
     std::wstring languageMask;
     bool bHoliday = false;
     int ditherDepth = 0;
+    // Why the user configuration cannot be saved (the user data folder or the
+    // file is not what it must be), logged once at start; "" when it can.
+    // The game tells the player; saveConfiguration then writes nothing.
+    std::wstring configurationProblem;
     // While set, resources created with their deferrable flag only check that
     // their file exists and read their bytes on first use.
     bool bDeferredLoading = true;

@@ -3,6 +3,7 @@
 #include "engine/core/Product.h"
 #include "platform/System.h"
 
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -259,6 +260,24 @@ bool fileExists(const std::wstring& path)
 bool copyFile(const std::wstring& from, const std::wstring& to)
 {
     return platform::copyFile(wideToUtf8(from), wideToUtf8(to));
+}
+
+std::wstring setFileAside(const std::wstring& path)
+{
+    constexpr int MAX_SET_ASIDE_NAMES = 100;
+    const std::string from = wideToUtf8(path);
+    for (int n = 0; n < MAX_SET_ASIDE_NAMES; ++n) {
+        std::wstring candidate = path + L".unreadable" + (n ? std::to_wstring(n) : L"");
+        const std::string to = wideToUtf8(candidate);
+        std::error_code ec;
+        auto status = std::filesystem::symlink_status(std::filesystem::path(to), ec);
+        if (status.type() != std::filesystem::file_type::not_found) // a dangling link is taken too
+            continue;
+        if (!platform::renameFile(from, to))
+            return L"";
+        return candidate;
+    }
+    return L"";
 }
 
 std::wstring getPlatformName()

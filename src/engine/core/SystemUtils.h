@@ -41,6 +41,11 @@ std::wstring getUserDataPath();
 void createPrivateFolder(const std::wstring& path);
 bool fileExists(const std::wstring& path);
 bool copyFile(const std::wstring& from, const std::wstring& to);
+// Renames a stored file that does not load out of the way, so defaults can be
+// saved without losing it: to path + ".unreadable", or ".unreadable1" and up
+// when that name is taken (an older set-aside file is never replaced).
+// Returns the new path, "" when it could not be renamed.
+std::wstring setFileAside(const std::wstring& path);
 
 std::wstring getPlatformName();
 std::wstring getProductVersionText();

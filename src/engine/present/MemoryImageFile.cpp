@@ -91,29 +91,41 @@ void MemoryImageFile::releasePixels()
     imageData.shrink_to_fit();
 }
 
+bool MemoryImageFile::readNamed(const std::wstring& name, const uint8_t* bytes, size_t size, std::wstring& problem)
+{
+    if (name.find(L".tga") != std::wstring::npos)
+        return readTGA(bytes, size, problem);
+    if (name.find(L".bmp") != std::wstring::npos)
+        return readBMP(bytes, size, problem);
+    if (name.find(L".jpg") != std::wstring::npos)
+        return readJPG(bytes, size, problem);
+    problem = L"Unknown image format.";
+    return false;
+}
+
 void MemoryImageFile::unpurge()
 {
     const std::wstring& name = getFileName();
     if (!imageData.empty() || name.empty())
         return;
     FileData::unpurge();
-    const uint8_t* bytes = getData();
-    const auto size = static_cast<size_t>(getSize());
     std::wstring problem;
-    bool bOk = false;
-    if (name.find(L".tga") != std::wstring::npos)
-        bOk = readTGA(bytes, size, problem);
-    else if (name.find(L".bmp") != std::wstring::npos)
-        bOk = readBMP(bytes, size, problem);
-    else if (name.find(L".jpg") != std::wstring::npos)
-        bOk = readJPG(bytes, size, problem);
-    else
-        problem = format(L"Unknown image format (%s).", name.c_str());
+    const bool bOk = readNamed(name, getData(), static_cast<size_t>(getSize()), problem);
     FileData::purge();
     if (!bOk) {
         OVX_LOG(L"Cannot read the image %s.", name.c_str());
-        OVX_FAIL(problem);
+        OVX_FAIL(format(L"Image %s: %s", name.c_str(), problem.c_str()));
     }
+}
+
+bool MemoryImageFile::isReadable(const std::wstring& fileName, std::wstring& problem)
+{
+    const FileData file(0, fileName);
+    MemoryImageFile probe(0, 0);
+    if (probe.readNamed(fileName, file.getData(), static_cast<size_t>(file.getSize()), problem))
+        return true;
+    problem = format(L"Image %s: %s", fileName.c_str(), problem.c_str());
+    return false;
 }
 
 void MemoryImageFile::purgePixels()

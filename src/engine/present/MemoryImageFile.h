@@ -42,7 +42,12 @@ public:
     // Decodes the file when the pixels are not there: the format is chosen by
     // the first of ".tga", ".bmp", ".jpg" found anywhere in the file name
     // (case matters). The file's bytes are dropped again afterwards.
+    // A file that does not decode is fatal, and the report names the file.
     void unpurge();
+    // Whether the file (named as the file manager knows it) decodes; when it
+    // does not, `problem` names the file and says why. For images the game
+    // can do without.
+    [[nodiscard]] static bool isReadable(const std::wstring& fileName, std::wstring& problem);
     // Drops the pixels of an image read from a file; an image made in memory
     // keeps them.
     void purgePixels();
@@ -52,6 +57,8 @@ public:
     void onOVXmodeChange(int oldMode, int newMode) override;
     void purgeIfUnused() override;
 
+    // The decoder the name asks for (see unpurge).
+    [[nodiscard]] bool readNamed(const std::wstring& name, const uint8_t* data, size_t size, std::wstring& problem);
     // Decoders of a file's bytes. On success the image takes the decoded
     // pixels and size; on failure it is unchanged and `problem` says why.
     [[nodiscard]] bool readTGA(const uint8_t* data, size_t size, std::wstring& problem,

@@ -4,10 +4,12 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/OvxBase.h"
 #include "engine/core/PrivateRandom.h"
+#include "engine/core/Product.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
@@ -98,6 +100,65 @@ bool userBool(MemoryIniFile& cfg, const wchar_t* key, bool def)
     return cfg.getBool(L"Ovx", key);
 }
 
+// Removes what saves that were killed between writing and renaming left in
+// the user data folder: every file the program writes there is named after
+// the product code.
+void removeStaleTemporaryFiles()
+{
+    const std::wstring folder = getUserDataPath();
+    const std::string product = wideToUtf8(getGameName());
+    for (const std::string& name :
+         platform::removeStaleTemporaryFiles(wideToUtf8(folder), {product + ".", "crash." + product + "."}))
+        ovxLogFrom(L"Ovx::Ovx", format(L"Removed '%s', left by a save that did not finish.",
+                                       (folder + utf8ToWide(name)).c_str()));
+}
+
+// Reads the user configuration. A damaged file is set aside so the defaults
+// saved later never replace it unseen; when the folder or the file is not
+// what it must be, `configurationProblem` says why and nothing is saved.
+MemoryIniFile* openUserConfiguration(Ovx& e)
+{
+    const std::wstring fn = L"Ovx::Ovx";
+    const std::wstring folder = getUserDataPath();
+    const std::wstring path = getUserConfigPath();
+    const std::string folderBytes = wideToUtf8(folder.substr(0, folder.size() - 1));
+    if (platform::pathKind(folderBytes) != platform::PathKind::FOLDER)
+        e.configurationProblem = format(L"The user data folder '%s' is not a folder.", folder.c_str());
+    else {
+        switch (platform::pathKind(wideToUtf8(path))) {
+        case platform::PathKind::MISSING:
+            break;
+        case platform::PathKind::FILE: {
+            std::wstring damage = L"it cannot be read";
+            if (platform::fileReadable(wideToUtf8(path))) {
+                auto* cfg = new MemoryIniFile(path);
+                if (cfg->getDamage().empty())
+                    return cfg;
+                damage = cfg->getDamage();
+                delete cfg;
+            }
+            const std::wstring aside = setFileAside(path);
+            if (aside.empty()) {
+                e.configurationProblem =
+                    format(L"'%s' is damaged (%s) and cannot be set aside.", path.c_str(), damage.c_str());
+                break;
+            }
+            ovxLogFrom(fn, format(L"'%s' is damaged (%s); kept as '%s'.", path.c_str(), damage.c_str(),
+                                  aside.c_str()));
+            return new MemoryIniFile(path);
+        }
+        default:
+            e.configurationProblem = format(L"'%s' is not a file.", path.c_str());
+            break;
+        }
+    }
+    if (e.configurationProblem.empty())
+        return new MemoryIniFile(path);
+    ovxLogFrom(fn, L"Settings cannot be saved: " + e.configurationProblem);
+    // Defaults in memory only: save() never writes a configuration without a name.
+    return new MemoryIniFile(MemoryBlock());
+}
+
 } // namespace
 
 Ovx::Ovx(platform::Window* window, EngineServices* services)
@@ -151,7 +212,8 @@ void Ovx::construct()
         if (staticConfig.exists(L"Debug", L"debugCode"))
             debugCodeSetting = staticConfig.getInt(L"Debug", L"debugCode");
 
-        pConfiguration = new MemoryIniFile(getUserConfigPath());
+        removeStaleTemporaryFiles();
+        pConfiguration = openUserConfiguration(*this);
         pFileManager->bForceDisk = false;
 
         MemoryIniFile& cfg = *pConfiguration;

@@ -209,3 +209,11 @@ OvxBase* ContextManager::findHit(int& skip)
     Context* top = getTop();
     return top ? top->findHit(skip) : nullptr;
 }
+
+void ContextManager::showNotice(const std::wstring& text)
+{
+    ContextMessageBox* box = new ContextMessageBox();
+    box->text = text;
+    box->layout();
+    pushContext(box);
+}

@@ -21,6 +21,7 @@
 #include "engine/present/Context.h"
 
 #include <cstdint>
+#include <string>
 
 class GameConfiguration;
 class MousePointer;
@@ -51,6 +52,8 @@ public:
     // means too: closes it, or first asks "Are you sure?" when it has
     // bConfirmEscape.
     void escape(Context& screen);
+    // Pushes a box with the text and the language's "OK" over the top screen.
+    void showNotice(const std::wstring& text);
 
     void tickContents(double time, double dt) override;
     void renderContents() override;

@@ -129,6 +129,9 @@ void GlobalGame::initPostLoader()
     // menu screens.
     OVX_LOG(L"The menu background, the title sequence and the maker's splash screen do not exist yet.");
     showMainMenu();
+    // Over the menu, so the player reads it once the splash screens are gone.
+    if (ovx && !ovx->configurationProblem.empty())
+        contextManager->showNotice(L"Your settings cannot be saved: " + ovx->configurationProblem);
 
     // Pushed from the last to the first, so the first shows first.
     if (ovx && ovx->pResourceManager)

@@ -13,6 +13,7 @@
 #include "game/app/ContextManager.h"
 #include "engine/present/FontQuad.h"
 #include "engine/present/ForceDiskScope.h"
+#include "engine/present/MemoryImageFile.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/Skin.h"
@@ -232,13 +233,22 @@ void Loader::registerBranding()
     if (!fm)
         return;
     ForceDiskScope disk(true);
-    if (fm->exists(L"channel.tga"))
+    // The game runs without these: a damaged one is left out, not fatal.
+    auto readable = [](const std::wstring& path) {
+        std::wstring problem;
+        if (MemoryImageFile::isReadable(path, problem))
+            return true;
+        ovxLogFrom(L"Loader::registerBranding", L"Leaving out the damaged optional image. " + problem);
+        return false;
+    };
+    if (fm->exists(L"channel.tga") && readable(L"channel.tga"))
         registerSkins(new Texture(0, L"channel.tga"), L"channelLogo");
     for (int n = 1;; ++n) {
         const std::wstring path = format(L"branding/splash%d.jpg", n);
         if (!fm->exists(path))
             break;
-        registerResource(new Texture(Texture::FLAG_ALPHA_BLEND, path), format(L"splashLogo%d", n));
+        if (readable(path))
+            registerResource(new Texture(Texture::FLAG_ALPHA_BLEND, path), format(L"splashLogo%d", n));
     }
 }
 

@@ -3,15 +3,10 @@
 #include "engine/core/Logger.h"
 #include "engine/core/SaveBlock.h"
 #include "engine/core/SystemUtils.h"
-#include "platform/System.h"
 
 #include <filesystem>
 
 namespace {
-
-// Candidates for the set-aside name: ".unreadable", then ".unreadable1" and
-// up, so an older set-aside file is never replaced.
-constexpr int MAX_SET_ASIDE_NAMES = 100;
 
 bool pathExists(const std::wstring& path)
 {
@@ -55,15 +50,10 @@ StoredRecordFile::LoadResult StoredRecordFile::load(const std::wstring& tag, std
 
 bool StoredRecordFile::setAside()
 {
-    std::wstring path = getPath();
-    for (int n = 0; n < MAX_SET_ASIDE_NAMES; ++n) {
-        std::wstring candidate = path + L".unreadable" + (n ? std::to_wstring(n) : L"");
-        if (pathExists(candidate))
-            continue;
-        if (!platform::renameFile(wideToUtf8(path), wideToUtf8(candidate)))
-            break;
-        setAsidePath = candidate;
-        OVX_LOG(L"'%s' does not load; kept as '%s'.", path.c_str(), candidate.c_str());
+    const std::wstring path = getPath();
+    setAsidePath = setFileAside(path);
+    if (!setAsidePath.empty()) {
+        OVX_LOG(L"'%s' does not load; kept as '%s'.", path.c_str(), setAsidePath.c_str());
         return true;
     }
     OVX_LOG(L"'%s' does not load and cannot be set aside; it will not be written over.", path.c_str());

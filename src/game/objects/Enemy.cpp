@@ -19,6 +19,7 @@
 #include "engine/present/Camera.h"
 #include "engine/present/DriftingText.h"
 #include "engine/present/FontQuad.h"
+#include "engine/present/Skin.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroup.h"
@@ -307,7 +308,18 @@ OVX_DEFINE_CLASS_RAW_ID(EnemyHitCall, RPC, 0xa4486ab0u)
 
 Enemy::Enemy()
 {
+    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES) && ovx->pResourceManager)
+        if (auto* marker = dynamic_cast<Skin*>(ovx->pResourceManager->find(true, L"debugGroup:0")))
+            setQuad(marker);
     setPosition(0.0f, PARKED_Y, 0.0f);
+}
+
+void Enemy::render()
+{
+    GameObject::render();
+    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES))
+        if (MoverController* mc = getMoverController())
+            mc->render();
 }
 
 Enemy::~Enemy()

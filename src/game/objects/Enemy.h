@@ -30,6 +30,9 @@ public:
     static constexpr int DROP_KEY = 4;
     // Seconds without an essential enemy after which non-essential ones leave.
     static constexpr double VANISH_DELAY = 2.0;
+    // The debug display that shows enemies as group markers with their
+    // flight programs.
+    static constexpr int DEBUG_ENEMIES = 0x100;
 
     // Far outside the play field until its controller places it.
     Enemy();
@@ -41,6 +44,9 @@ public:
     // roll, the glow following the enemy, then the state and the children.
     // Does not tick the controller.
     void tick(double time, double dt) override;
+    // GameObject's order; with the debug display 0x100 also the flight
+    // program.
+    void render() override;
     // GameObject's part, then the group, the two essential bits, the carry
     // container, the controller, health and the key glow.
     void netReplicate(Packet& packet) override;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <mutex>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dirent.h>
@@ -260,6 +261,41 @@ bool removeFile(const std::string& path)
     return std::remove(path.c_str()) == 0;
 }
 
+namespace {
+
+BeforeRenameFn& beforeRenameHook()
+{
+    static BeforeRenameFn hook;
+    return hook;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the folder's entries (a rename into it) durable. Filesystems that
+// cannot flush a folder say EINVAL; their entries are as durable as they get.
+bool syncFolder(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return ok;
+}
+
+} // namespace
+
+void setBeforeRenameHook(BeforeRenameFn fn)
+{
+    beforeRenameHook() = std::move(fn);
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count)
 {
     std::string tmp = path + ".tmp" + std::to_string(getpid());
@@ -284,11 +320,58 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t coun
         ok = false;
     if (close(fd) != 0)
         ok = false;
+    if (ok && beforeRenameHook())
+        beforeRenameHook()(tmp);
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
         ok = false;
-    if (!ok)
+    if (!ok) {
         unlink(tmp.c_str());
-    return ok;
+        return false;
+    }
+    return syncFolder(folderOf(path));
+}
+
+std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& prefixes)
+{
+    std::vector<std::string> removed;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return removed;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        bool bOurs = false;
+        for (const std::string& prefix : prefixes)
+            bOurs = bOurs || name.compare(0, prefix.size(), prefix) == 0;
+        const size_t tmp = name.rfind(".tmp");
+        if (!bOurs || tmp == std::string::npos)
+            continue;
+        const std::string digits = name.substr(tmp + 4);
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // A process that still runs may be another copy of the game saving
+        // right now; EPERM means it runs under another user.
+        if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        if (unlink((folder + "/" + name).c_str()) == 0)
+            removed.push_back(name);
+    }
+    closedir(dir);
+    std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
+PathKind pathKind(const std::string& path)
+{
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::MISSING : PathKind::OTHER;
+    if (S_ISREG(st.st_mode))
+        return PathKind::FILE;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::FOLDER;
+    return PathKind::OTHER;
 }
 
 OsInfo osInfo()

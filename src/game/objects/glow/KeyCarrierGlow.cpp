@@ -57,11 +57,16 @@ OVX_DEFINE_CLASS_RAW_ID(GlowStateChangeCall, RPC, 0x80885149u)
 
 } // namespace
 
-KeyCarrierGlow::KeyCarrierGlow()
+KeyCarrierGlow::KeyCarrierGlow() = default;
+
+void KeyCarrierGlow::ensureCorona()
 {
+    if (bCoronaLookedUp)
+        return;
+    bCoronaLookedUp = true;
     if (!ovx || !ovx->pResourceManager)
-        return; // a role without resources (a dedicated test) draws nothing
-    auto* sprite = dynamic_cast<Quad*>(findEffectSkin(L"godcorona2:0"));
+        return; // a role without resources draws nothing
+    auto* sprite = dynamic_cast<Quad*>(ovx->pResourceManager->find(false, L"godcorona2:0"));
     if (!sprite)
         return;
     checkSkinHasWidth(sprite);
@@ -76,6 +81,7 @@ void KeyCarrierGlow::tick(double time, double dt)
 {
     GameObject::tick(time, dt);
     if (ClientOnlyBlock block; !block.bSkip) {
+        ensureCorona();
         fade.tick(time, dt);
         if (corona) {
             corona->setScaleUniform(fade.value * sizeFactor);
@@ -86,6 +92,7 @@ void KeyCarrierGlow::tick(double time, double dt)
 
 void KeyCarrierGlow::render()
 {
+    ensureCorona();
     if (!corona)
         return;
     corona->position = position;
@@ -150,6 +157,7 @@ void KeyCarrierGlow::setSize(float size)
 
 void KeyCarrierGlow::local_setSize(float size)
 {
+    ensureCorona();
     sizeFactor = coronaWidth > 0.0f ? size / coronaWidth : 0.0f;
     setState(STATE_SHOWN, 0.0);
 }

@@ -20,8 +20,9 @@ public:
     static constexpr double SHOWN_SECONDS = 15.0;
     static constexpr double SHRINKING_SECONDS = 1.0;
 
-    // Builds the corona from "godcorona2:0" where resources are loaded (a
-    // sprite without width is a resource error naming it).
+    // The corona is built from "godcorona2:0" when first needed (its size,
+    // its tick or its drawing), where that sprite is loaded; a spawn alone
+    // looks nothing up. A sprite without width is a resource error naming it.
     KeyCarrierGlow();
     ~KeyCarrierGlow() override;
 
@@ -45,6 +46,10 @@ public:
     InterpolatedValue fade{2.0f, 2, true, false};
 
 private:
+    // Builds the corona once, when the sprite is there.
+    void ensureCorona();
+
     std::unique_ptr<CoronaGlow> corona;
+    bool bCoronaLookedUp = false;
     float coronaWidth = 0.0f; // world units; 0 without a corona
 };
