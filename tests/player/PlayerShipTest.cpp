@@ -376,3 +376,22 @@ TEST_F(ShipFixture, OverheatAndPointsShowTheirTextsOnClientsOnly)
         layer.deleteChildren();
     });
 }
+
+TEST_F(ShipFixture, AClientJoiningMidLifeGetsThePlayerAndItsShip)
+{
+    PlayerInfo* p = join();
+    frames(1.5); // inside the warp-in, the ring attached
+    PipeClient late;
+    server.connect(late);
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        late.tick(0, 0);
+    }
+    expectLockstep(late);
+    PlayerObject* copy = shipOn(late, p);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getWeaponType(), 7);
+    EXPECT_EQ(copy->state, p->getShip()->state);
+    ASSERT_NE(copy->items, nullptr);
+    EXPECT_EQ(copy->items->countChildren(), 1) << "the ring";
+}

@@ -529,7 +529,7 @@ void PlayerObject::netReplicate(Packet& packet)
             packet.fail();
             return;
         }
-        netSetStateValue(s);
+        state = s; // a copy: the server keeps the timing
         items = dynamic_cast<ObjectHolder*>(refs[0]);
         docks = dynamic_cast<ObjectHolder*>(refs[1]);
         weaponType = type;
