@@ -4,7 +4,7 @@
 #include "engine/core/SystemUtils.h"
 #include "engine/shell/DefaultEngineServices.h"
 #include "engine/shell/WMhooks.h"
-#include "game/app/GlobalGame.h"
+#include "game/screens/GameApplication.h"
 #include "platform/AudioOutput.h"
 #include "platform/CrashHandler.h"
 #include "platform/GraphicsDevice.h"
@@ -49,6 +49,6 @@ int main(int argc, char** argv)
             [](platform::Window& w, std::string* failure) { return platform::createGlDevice(w, failure); },
             [](platform::Window* w) { return platform::createSdlInput(w); }, platform::createSdlAudioOutput));
     };
-    setup.makeGlobal = [] { return static_cast<Global*>(new GlobalGame()); };
+    setup.makeGlobal = [] { return static_cast<Global*>(new GameApplication()); };
     return WMhooks::run(setup);
 }

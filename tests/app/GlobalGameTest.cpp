@@ -2,7 +2,7 @@
 // is made, hands the settings to the engine, saves everything the player may
 // have changed, runs the start-up from the loader to the main menu, and saves
 // again when it ends.
-#include "app/ScreenFixture.h"
+#include "app/StartUpFixture.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MemoryIniFile.h"
@@ -14,6 +14,7 @@
 #include "engine/core/WadWriter.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
+#include "engine/present/FadingSprite.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Texture.h"
 #include "game/app/ContextMessageBox.h"
@@ -21,7 +22,6 @@
 #include "game/app/GlobalGame.h"
 #include "game/app/Loader.h"
 #include "game/app/MousePointer.h"
-#include "game/app/StandInMainMenu.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
 
@@ -29,84 +29,9 @@
 
 namespace {
 
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_RETURN = 0x1C;
-constexpr int KEY_DOWN = 0xD0;
+using namespace startup;
 
-struct GlobalGameTest : ScreenFixture {
-    std::unique_ptr<MemoryIniFile> userConfig;
-    std::unique_ptr<OvxAudio> audio;
-    std::unique_ptr<FileManager> files;
-    std::unique_ptr<ResourceManager> resources;
-    std::wstring dataPath; // the user data folder, ends in "/"
-
-    void SetUp() override
-    {
-        ScreenFixture::SetUp();
-        dataPath = getUserDataPath();
-        // The generated data set: the loader reads it (deferring the decoding).
-        setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
-        userConfig = std::make_unique<MemoryIniFile>(dataPath + L"PV7Emberfeast.cfg");
-        engine.pConfiguration = userConfig.get();
-        audio = std::make_unique<OvxAudio>();
-        engine.pOvxAudio = audio.get();
-        files = std::make_unique<FileManager>();
-        engine.pFileManager = files.get();
-        resources = std::make_unique<ResourceManager>();
-        engine.pResourceManager = resources.get();
-    }
-    void TearDown() override
-    {
-        engine.pResourceManager = nullptr;
-        resources.reset();
-        engine.pFileManager = nullptr;
-        files.reset();
-        audio.reset();
-        engine.pOvxAudio = nullptr;
-        engine.pConfiguration = &config;
-        userConfig.reset();
-        setDataFolderOverride(L"");
-        ScreenFixture::TearDown();
-    }
-
-    // One engine frame over the application's screen tree.
-    void run(GlobalGame& app, double seconds = 0.02)
-    {
-        frame(seconds);
-        app.contextManager->tick(0.0, 0.0);
-        events.tick(app.contextManager);
-        app.contextManager->render();
-    }
-    void runKey(GlobalGame& app, int code)
-    {
-        keyboard->setKey(code, true);
-        run(app);
-        keyboard->setKey(code, false);
-    }
-    // Answers "Yes" to the box on top with the keys: Down from the top of
-    // the screen onto the first button, then Return, whose release clicks.
-    void answerYesByKeys(GlobalGame& app)
-    {
-        input->onMouseMove(400, 0);
-        run(app);
-        for (int code : {KEY_DOWN, KEY_RETURN}) {
-            runKey(app, code);
-            run(app);
-        }
-        run(app);
-    }
-
-    std::filesystem::path dataFile(const std::wstring& name) const { return wideToUtf8(dataPath + name); }
-    float volume(platform::AudioVolume which) { return audio->getMixer().getGlobalVolume(which); }
-    // How many log lines begin with `start`.
-    int countLogged(const std::wstring& start) const
-    {
-        int n = 0;
-        for (const std::wstring& l : logLines())
-            n += l.starts_with(start) ? 1 : 0;
-        return n;
-    }
-};
+struct GlobalGameTest : StartUpFixture {};
 
 TEST_F(GlobalGameTest, ConstructionLoadsTheStoredSettingsAndProfiles)
 {
@@ -234,7 +159,7 @@ TEST_F(GlobalGameTest, OnlyADisplayChangeThatNeedsANewBackBufferRestarts)
     EXPECT_TRUE(logged(L"OvxGraphics::changePresentationParameters(): Restarting to apply configuration."));
 }
 
-TEST_F(GlobalGameTest, StartUpGoesFromTheLoaderToTheMainMenuAndEscapeYesEndsTheProgram)
+TEST_F(GlobalGameTest, StartUpRunsTheLoaderAndHandsOverOnce)
 {
     GlobalGame app;
     global = &app;
@@ -265,76 +190,12 @@ TEST_F(GlobalGameTest, StartUpGoesFromTheLoaderToTheMainMenuAndEscapeYesEndsTheP
     run(app); // the rest: the fake clock stands still while the steps run
     EXPECT_EQ(countLogged(handOver), 1);
     EXPECT_TRUE(logged(L"Loader::Loader(): Loading resources..."));
-    auto* menu = dynamic_cast<StandInMainMenu*>(app.contextManager->getTop());
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 0);
-    run(app);
-    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 1) << "the menu saves when it shows";
-    EXPECT_FALSE(app.isQuitRequested());
-
-    runKey(app, KEY_ESCAPE);
-    run(app);
-    EXPECT_NE(dynamic_cast<ContextMessageBox*>(app.contextManager->getTop()), nullptr) << "Are you sure?";
-    EXPECT_FALSE(app.isQuitRequested());
-    answerYesByKeys(app);
-    run(app);
-    EXPECT_TRUE(app.isQuitRequested());
+    EXPECT_EQ(app.contextManager->getTop(), app.contextManager->firstChild)
+        << "without the menu screens the loader stays the top";
+    EXPECT_EQ(app.menuBackground, nullptr);
+    EXPECT_EQ(app.snowContext, nullptr);
     global = nullptr;
     EXPECT_EQ(getGlobalGame(), nullptr);
-}
-
-TEST_F(GlobalGameTest, TheMenuSavesEachTimeItIsTheTopAgain)
-{
-    GlobalGame app;
-    app.initPreLoader();
-    for (int i = 0; i < 4; ++i)
-        run(app);
-    ASSERT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
-    runKey(app, KEY_ESCAPE);
-    run(app); // the box covers the menu: no save
-    runKey(app, KEY_ESCAPE); // the box closes, the menu is back
-    run(app);
-    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 2);
-    EXPECT_FALSE(app.isQuitRequested());
-}
-
-TEST_F(GlobalGameTest, APressOnTheMenusQuitHintAsksLikeEscape)
-{
-    GlobalGame app;
-    app.initPreLoader();
-    for (int i = 0; i < 4; ++i)
-        run(app);
-    ASSERT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
-    pressMouse(0, 100); // on the title: nothing
-    run(app);
-    releaseMouse();
-    run(app);
-    ASSERT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
-    pressMouse(30, StandInMainMenu::HINT_Y + 5);
-    run(app);
-    releaseMouse();
-    run(app);
-    EXPECT_NE(dynamic_cast<ContextMessageBox*>(app.contextManager->getTop()), nullptr) << "Are you sure?";
-}
-
-TEST_F(GlobalGameTest, APressOnTheHintAndEscapeInOneFrameAskOnce)
-{
-    GlobalGame app;
-    app.initPreLoader();
-    for (int i = 0; i < 4; ++i)
-        run(app);
-    Context* menu = app.contextManager->getTop();
-    ASSERT_NE(dynamic_cast<StandInMainMenu*>(menu), nullptr);
-    pressMouse(0, StandInMainMenu::HINT_Y);
-    runKey(app, KEY_ESCAPE);
-    releaseMouse();
-    run(app);
-    auto* box = dynamic_cast<ContextMessageBox*>(app.contextManager->getTop());
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->prev, menu) << "one box, right over the menu";
-    answerYesByKeys(app);
-    run(app);
-    EXPECT_TRUE(app.isQuitRequested());
 }
 
 TEST_F(GlobalGameTest, TheArchiveBesideTheProgramIsOpened)
@@ -397,22 +258,28 @@ TEST_F(GlobalGameTest, BrandingSplashesUpToTenShowFirstInOrder)
     std::vector<Context*> stack;
     for (BasicLink* l = app.contextManager->firstChild; l; l = l->next)
         stack.push_back(static_cast<Context*>(l));
-    ASSERT_EQ(stack.size(), 5u) << "the loader, the menu and three splashes";
-    EXPECT_NE(dynamic_cast<StandInMainMenu*>(stack[1]), nullptr);
-    for (size_t i = 2; i < 5; ++i) {
+    // Without the menu screens the finished loader lies under them.
+    ASSERT_EQ(stack.size(), 4u) << "the loader and three splashes";
+    for (size_t i = 1; i < 4; ++i) {
         Context* s = stack[i];
         EXPECT_EQ(s->duration, 3.0);
         EXPECT_EQ(s->backgroundColor, 0xFF000000u);
         EXPECT_EQ(s->bAnyKeyCloses, 1);
         EXPECT_EQ(s->bShowPointer, 0);
         EXPECT_EQ(s->bDeleteOnClose, 1);
+        auto* picture = dynamic_cast<FadingSprite*>(static_cast<OvxBase*>(s->firstChild));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->life, 2.0);
+        EXPECT_EQ(picture->fadeIn, 0.25);
+        EXPECT_EQ(picture->fadeOut, 0.5);
+        EXPECT_EQ(picture->pSkin, nullptr) << "a resource that is no image shows nothing";
     }
-    // Each splash ends after its three seconds and reveals the next; the
-    // menu comes last.
-    for (int shown = 0; shown < 3; ++shown)
+    // Each splash ends after its three seconds and reveals the next.
+    for (int shown = 0; shown < 2; ++shown) {
         for (int i = 0; i < 32; ++i)
             run(app, 0.1);
-    EXPECT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
+        EXPECT_EQ(app.contextManager->getTop(), stack[2 - static_cast<size_t>(shown)]);
+    }
 }
 
 } // namespace
@@ -435,7 +302,8 @@ TEST_F(GlobalGameTest, ThePlayerIsToldWhenTheSettingsCannotBeSaved)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text, L"Your settings cannot be saved: " + problem);
         EXPECT_TRUE(box->button2Text.empty()) << "a notice: one button";
-        EXPECT_NE(dynamic_cast<StandInMainMenu*>(static_cast<Context*>(box->prev)), nullptr) << "over the menu";
+        // Without the menu screens the finished loader lies where the menu would.
+        EXPECT_EQ(box->prev, app.contextManager->firstChild) << "right over the bottom screen";
     }
     engine.configurationProblem.clear();
 }

@@ -17,7 +17,6 @@
 #include "game/app/GlobalGame.h"
 #include "game/app/Loader.h"
 #include "game/app/ProgressBar.h"
-#include "game/app/StandInMainMenu.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
 #include "platform/null/ScriptedAudioOutput.h"
@@ -107,10 +106,11 @@ TEST_F(LoaderTest, TheGeneratedDataLoadsWholeAndEveryNameIsRegisteredOnce)
     auto* loader = dynamic_cast<Loader*>(app.contextManager->getTop());
     ASSERT_NE(loader, nullptr);
     EXPECT_FALSE(loader->progressBar->bHidden) << "the bar shows while everything is decoded";
-    for (int i = 0; i < 2000 && !dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()); ++i)
+    // Without the menu screens nothing is pushed above the finished loader.
+    for (int i = 0; i < 2000 && loader->step < Loader::TOTAL_STEPS; ++i)
         run(*app.contextManager);
-    ASSERT_NE(dynamic_cast<StandInMainMenu*>(app.contextManager->getTop()), nullptr);
-    EXPECT_EQ(app.contextManager->getTop()->prev, app.contextManager->firstChild) << "the finished loader below";
+    ASSERT_EQ(loader->step, Loader::TOTAL_STEPS);
+    EXPECT_EQ(app.contextManager->getTop(), app.contextManager->firstChild);
 
     int32_t expected = 0;
     for (const auto* list : {&catalogue::STREAMS, &catalogue::SOUNDS, &catalogue::SOUND_GROUPS}) {

@@ -186,8 +186,8 @@ char32_t symbolOf(int code)
     case 0x04: return 0x2192;
     case 0x05: return 0x2191;
     case 0x06: return 0x2193;
-    case 0x07: return 0x2022;
-    case 0x08: return 0x25C6;
+    case 0x07: return 0x25C2; // the spinner's arrows: decrease, increase
+    case 0x08: return 0x25B8;
     case 0x09: return 0x25C0; // back
     case 0x0A: return 0x25B6; // next
     case 0x0B: return 0x25BC; // the arrow of a panel that opens

@@ -3,7 +3,10 @@
 #include "Manifest.h"
 #include "engine/present/MemoryImageFile.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -982,6 +985,55 @@ void drawPanel(const Frame& f)
     }
 }
 
+// The bold face the words are set in, read straight from its file (the
+// toy text API would go through the system's font configuration). Kept for
+// the whole run; null when the face cannot be read.
+cairo_font_face_t* wordmarkFace()
+{
+    static cairo_font_face_t* face = [] {
+        FT_Library library = nullptr;
+        FT_Face ft = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            return static_cast<cairo_font_face_t*>(nullptr);
+        if (FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &ft) != 0)
+            return static_cast<cairo_font_face_t*>(nullptr);
+        return cairo_ft_font_face_create_for_ft_face(ft, 0);
+    }();
+    return face;
+}
+
+// The title and the maker's mark as words: "logo" frame 0 the game's name
+// in gold with a dark rim, frame 1 its subtitle (shown once the title's glow
+// opens); "quillmere" the maker's name on a plain panel.
+void drawWordmark(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const bool bMaker = f.name == "quillmere";
+    if (bMaker)
+        panelRect(f, 0, 0, f.w, f.h, 0.0);
+    const char* text = bMaker ? "Quillmere" : (f.i == 0 ? "Emberfeast" : "A FEAST AMONG THE STARS");
+    const double size = bMaker ? f.h * 0.35 : (f.i == 0 ? f.h * 0.62 : f.h * 0.2);
+    cairo_font_face_t* face = wordmarkFace();
+    if (!face)
+        return;
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    const double x = f.cx() - e.width / 2 - e.x_bearing;
+    const double y = (f.i == 1 && !bMaker ? f.h * 0.92 : f.cy()) - e.height / 2 - e.y_bearing;
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text);
+    if (f.i == 0 || bMaker)
+        f.rgb(1.0, 0.78, 0.25);
+    else
+        f.rgb(1.0, 0.95, 0.8);
+    cairo_fill_preserve(cr);
+    f.rgb(0.25, 0.08, 0.0, 0.9);
+    cairo_set_line_width(cr, std::max(1.0, size / 24));
+    cairo_stroke(cr);
+}
+
 // An arrow whose tip sits in the top left corner, the pointer's hot spot.
 // Frames run from released to fully pressed: the arrow shrinks toward its
 // tip and darkens.
@@ -1703,7 +1755,9 @@ void drawFrame(const Frame& f)
     if (n == "gui-game-progressBar" || n == "hudDestruction" || n == "hudHeat" || n == "percentageBar" ||
         n == "progressBoss")
         return drawBar(f);
-    if (startsWith(n, "gui-") || startsWith(n, "hud") || n == "warningStrip" || n == "logo" || n == "quillmere" ||
+    if (n == "logo" || n == "quillmere")
+        return drawWordmark(f);
+    if (startsWith(n, "gui-") || startsWith(n, "hud") || n == "warningStrip" ||
         n == "ladder" || n == "debugGroup" || n == "safebox")
         return drawPanel(f);
     if (n == "lightning" || startsWith(n, "plasma") || startsWith(n, "electroBeam") || n == "crazyBeam" ||

@@ -11,6 +11,7 @@
 #include "engine/core/SystemUtils.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/present/Context.h"
+#include "engine/present/FadingSprite.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/Texture.h"
@@ -19,7 +20,6 @@
 #include "game/app/HIGHSCOREENTRY.h"
 #include "game/app/Loader.h"
 #include "game/app/ResourceCatalogue.h"
-#include "game/app/StandInMainMenu.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ void printToConsole(const std::wstring& line)
         ovx->pLogger->log(L"> %s", line.c_str());
 }
 
-// A branding image shown for three seconds on black; any key or click skips
-// it.
-Context* makeSplashScreen()
+// A branding image shown for three seconds on black, its first frame faded
+// in over 0.25 s and out over 0.5 s within 2 s; any key or click skips it.
+Context* makeSplashScreen(OvxBase* image)
 {
     Context* screen = new Context();
     screen->bDeleteOnClose = 1;
@@ -41,8 +41,13 @@ Context* makeSplashScreen()
     screen->bShowPointer = 0;
     screen->backgroundColor = 0xFF000000;
     screen->duration = 3.0;
-    // Its picture, the first skin of the image faded in over 0.25 s and out
-    // over 0.5 s within 2 s, comes with the fading sprites.
+    auto* picture = new FadingSprite();
+    if (auto* texture = dynamic_cast<Texture*>(image); texture && !texture->skins.empty())
+        picture->setQuad(texture->skins[0]);
+    picture->life = 2.0;
+    picture->fadeIn = 0.25;
+    picture->fadeOut = 0.5;
+    screen->addChild(picture);
     return screen;
 }
 
@@ -124,30 +129,28 @@ bool GlobalGame::isQuitRequested() const
 void GlobalGame::initPostLoader()
 {
     OVX_ASSERT(contextManager != nullptr);
-    // The menu background and the snow (made first), the title sequence and
-    // the maker's splash screen (pushed after the main menu) belong to the
-    // menu screens.
-    OVX_LOG(L"The menu background, the title sequence and the maker's splash screen do not exist yet.");
+    makeMenuChrome();
     showMainMenu();
     // Over the menu, so the player reads it once the splash screens are gone.
     if (ovx && !ovx->configurationProblem.empty())
         contextManager->showNotice(L"Your settings cannot be saved: " + ovx->configurationProblem);
+    pushTitleScreens();
 
     // Pushed from the last to the first, so the first shows first.
     if (ovx && ovx->pResourceManager)
         for (int n = 10; n >= 1; --n)
-            if (ovx->pResourceManager->find(false, format(L"splashLogo%d", n)))
-                contextManager->pushContext(makeSplashScreen());
+            if (OvxBase* image = ovx->pResourceManager->find(false, format(L"splashLogo%d", n)))
+                contextManager->pushContext(makeSplashScreen(image));
 
     const double t = ovx && ovx->pTimeKeeper ? ovx->pTimeKeeper->getPhysicalTime() : 0.0;
     ovxLogFrom(L"Global::initPostLoader", format(L"Global initialization complete at t=%.3lf sec.", t));
 }
 
-void GlobalGame::showMainMenu()
-{
-    OVX_ASSERT(contextManager != nullptr);
-    contextManager->pushContext(new StandInMainMenu(*this));
-}
+void GlobalGame::makeMenuChrome() {}
+
+void GlobalGame::showMainMenu() {}
+
+void GlobalGame::pushTitleScreens() {}
 
 void GlobalGame::applySettings(int32_t width, int32_t height)
 {

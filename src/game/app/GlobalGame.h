@@ -41,11 +41,17 @@ public:
     OvxBase* getRoot() override;
     bool isQuitRequested() const override;
 
-    // Called once by the loader's last step: pushes the main menu, then the
-    // title sequence and the splash screens, which show first.
+    // Called once by the loader's last step: makes the menu background and
+    // the snow, pushes the main menu, then the title sequence with the
+    // maker's splash, then the branding splashes ("splashLogo10" down to
+    // "splashLogo1", those that exist), so the first shows first.
     void initPostLoader();
-    // Pushes the main menu onto the screen tree.
+    // The menu screens live in a library above this one: the program entry
+    // makes a subclass that overrides these three. Here there are none: no
+    // backdrop, no main menu (the loader stays the top), no title screens.
+    virtual void makeMenuChrome();
     virtual void showMainMenu();
+    virtual void pushTitleScreens();
 
     // Hands the settings to the engine: frame period, audio output rate,
     // global volumes, display (-1 keeps the window's width or height) and
@@ -65,7 +71,7 @@ public:
     FontQuad* fontLarge = nullptr;
     ContextManager* contextManager = nullptr; // owned
     // The menu screens' backdrop (their underlay) and snow (their overlay);
-    // owned, null until the menu screens provide them.
+    // owned, made by makeMenuChrome (null without the menu screens).
     Context* menuBackground = nullptr;
     Context* snowContext = nullptr;
     // Owns every resource the loader registers.

@@ -1,0 +1,82 @@
+#include "game/screens/ContextMainMenu.h"
+
+#include "game/app/GlobalFunctions.h"
+#include "game/app/GlobalGame.h"
+#include "game/app/menu/MenuItemBack.h"
+#include "game/app/menu/MenuItemButton.h"
+#include "game/app/menu/PlayerGreeting.h"
+#include "game/objects/LogicalScreen.h"
+#include "game/objects/title/TitleLogo.h"
+
+namespace {
+
+constexpr int STARTGAME = 471;
+constexpr int HIGHSCORES = 472;
+constexpr int OPTIONSDOTS = 474;
+constexpr int CREDITS = 818;
+constexpr int QUIT = 456;
+constexpr float QUIT_WIDTH = 160.0f;
+
+} // namespace
+
+ContextMainMenu::ContextMainMenu(GlobalGame& app_) : app(app_)
+{
+    bDeleteOnClose = 1;
+    bConfirmEscape = 1;
+    underlay = app.menuBackground;
+    overlay = app.snowContext;
+
+    titleLogo = new TitleLogo();
+    titleLogo->position = Vector3(0.0f, static_cast<float>(LOGICAL_HEIGHT) / 2.0f - 110.0f, 0.0f);
+    titleLogo->setScaleUniform(0.75f);
+    addChild(titleLogo);
+
+    greeting = new PlayerGreeting(app.profiles, app.config);
+    addItem(greeting);
+
+    const float step = static_cast<float>(rowStep);
+    auto addButton = [&](int row, int textId) {
+        auto* item = new MenuItemButton(Vector3(0.0f, -step * static_cast<float>(row), 0.0f), languageText(textId), L"");
+        addItem(item);
+        return item;
+    };
+    saveTheWorldItem = addButton(1, STARTGAME);
+    hallOfFameItem = addButton(2, HIGHSCORES);
+    optionsItem = addButton(3, OPTIONSDOTS);
+    creditsItem = addButton(4, CREDITS);
+    // Their screens are not built yet.
+    for (MenuItemButton* item : {saveTheWorldItem, hallOfFameItem, optionsItem, creditsItem})
+        item->bDisabled = true;
+
+    quitItem = new MenuItemBack(Vector3(80.0f - static_cast<float>(rightColumnX), -static_cast<float>(topRowY), 0.0f),
+                                languageText(QUIT), L"");
+    quitItem->setWidth(QUIT_WIDTH);
+    addItem(quitItem);
+}
+
+void ContextMainMenu::tickContents(double time_, double dt_)
+{
+    ContextMenu::tickContents(time_, dt_);
+    if (saveTheWorldItem->bClicked) {
+        saveTheWorldItem->bClicked = false;
+        startGame();
+    }
+    // Options..., Hall of Fame and Credits open nothing until their screens
+    // exist; their clicks are only cleared.
+    for (MenuItemButton* item : {optionsItem, hallOfFameItem, creditsItem})
+        item->bClicked = false;
+}
+
+void ContextMainMenu::onActivate(bool bFirst)
+{
+    ContextMenu::onActivate(bFirst);
+    // Every return to the menu stores the players' progress and settings.
+    app.saveUserData();
+}
+
+void ContextMainMenu::onDeactivate(bool bClosing)
+{
+    ContextMenu::onDeactivate(bClosing);
+}
+
+void ContextMainMenu::startGame() {}

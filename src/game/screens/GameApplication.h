@@ -1,0 +1,13 @@
+#pragma once
+// The application with its menu screens: the program entry makes this one.
+// It adds to the start-up what the application alone cannot build: the menu
+// background and the snow, the main menu, the title sequence and the
+// maker's splash.
+#include "game/app/GlobalGame.h"
+
+class GameApplication : public GlobalGame {
+public:
+    void makeMenuChrome() override;
+    void showMainMenu() override;
+    void pushTitleScreens() override;
+};

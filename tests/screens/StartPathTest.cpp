@@ -1,0 +1,334 @@
+// The real start path over the generated data set: the loader, the maker's
+// splash, the title sequence and the main menu, each closed by the fire key,
+// a click or Escape; the menu saves on each return and ends the program when
+// it closes.
+#include "app/StartUpFixture.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/present/FadingSprite.h"
+#include "engine/present/FadingText.h"
+#include "game/app/ContextManager.h"
+#include "game/app/ContextMessageBox.h"
+#include "game/app/Loader.h"
+#include "game/app/ScreenFader.h"
+#include "game/app/menu/MenuItemBack.h"
+#include "game/app/menu/MenuItemButton.h"
+#include "game/objects/title/CreditsScroller.h"
+#include "game/objects/title/TitleLogo.h"
+#include "game/screens/ContextMainMenu.h"
+#include "game/screens/ContextSplashLogo.h"
+#include "game/screens/ContextTitleSequence.h"
+#include "game/screens/GameApplication.h"
+#include "engine/present/BlenderCamera.h"
+#include "game/screens/MenuBackground.h"
+
+namespace {
+
+using namespace startup;
+
+constexpr int KEY_FIRE = 57; // player 1's fire key by default
+
+struct StartPathTest : StartUpFixture {
+    std::unique_ptr<GameApplication> app;
+
+    void SetUp() override
+    {
+        StartUpFixture::SetUp();
+        app = std::make_unique<GameApplication>();
+        global = app.get();
+    }
+    void TearDown() override
+    {
+        global = nullptr;
+        app.reset();
+        StartUpFixture::TearDown();
+    }
+
+    // Runs the loader to its end.
+    void load()
+    {
+        app->initPreLoader();
+        auto* loader = dynamic_cast<Loader*>(app->contextManager->getTop());
+        ASSERT_NE(loader, nullptr);
+        for (int i = 0; i < 2000 && loader->step < Loader::TOTAL_STEPS; ++i)
+            run(*app);
+        ASSERT_EQ(loader->step, Loader::TOTAL_STEPS);
+    }
+    std::vector<Context*> stack() const
+    {
+        std::vector<Context*> out;
+        for (BasicLink* l = app->contextManager->firstChild; l; l = l->next)
+            out.push_back(static_cast<Context*>(l));
+        return out;
+    }
+    Context* top() const { return app->contextManager->getTop(); }
+    template <class T> T* topAs() const { return dynamic_cast<T*>(top()); }
+
+    // The way a player closes a screen: 0 the fire key, 1 a click, 2 Escape.
+    void closeBy(int way)
+    {
+        switch (way) {
+        case 0: runKey(*app, KEY_FIRE); break;
+        case 1:
+            pressMouse(0, 0);
+            run(*app);
+            releaseMouse();
+            break;
+        default: runKey(*app, KEY_ESCAPE); break;
+        }
+        run(*app);
+    }
+    template <class T> int countChildren(OvxBase& node) const
+    {
+        int n = 0;
+        for (BasicLink* l = node.firstChild; l; l = l->next)
+            n += dynamic_cast<T*>(static_cast<OvxBase*>(l)) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(StartPathTest, TheLoaderHandsOverToTheSplashTheTitleSequenceAndTheMenu)
+{
+    load();
+    const std::vector<Context*> s = stack();
+    ASSERT_EQ(s.size(), 4u) << "the loader, the menu, the title sequence, the maker's splash";
+    auto* menu = dynamic_cast<ContextMainMenu*>(s[1]);
+    ASSERT_NE(menu, nullptr);
+    auto* title = dynamic_cast<ContextTitleSequence*>(s[2]);
+    ASSERT_NE(title, nullptr);
+    auto* splash = dynamic_cast<ContextSplashLogo*>(s[3]);
+    ASSERT_NE(splash, nullptr);
+
+    ASSERT_NE(dynamic_cast<MenuBackground*>(app->menuBackground), nullptr);
+    ASSERT_NE(app->snowContext, nullptr);
+    EXPECT_EQ(menu->underlay, app->menuBackground);
+    EXPECT_EQ(menu->overlay, app->snowContext);
+    EXPECT_EQ(title->underlay, app->menuBackground);
+    EXPECT_EQ(title->bAnyKeyCloses, 1);
+    EXPECT_EQ(title->bShowPointer, 0);
+    EXPECT_EQ(title->bDeleteOnClose, 1);
+
+    // The maker's splash: centred without a "channelLogo", 3.5 s on black.
+    EXPECT_EQ(splash->channelLogo, nullptr);
+    EXPECT_EQ(splash->makerLogo->position.x, 0.0f);
+    EXPECT_NE(splash->makerLogo->pSkin, nullptr);
+    EXPECT_EQ(splash->makerLogo->scaleMode, 1);
+    EXPECT_EQ(splash->duration, 3.5);
+    EXPECT_EQ(splash->backgroundColor, 0xFF000000u);
+
+    // The splash ends by itself, the title sequence follows and fades in.
+    for (int i = 0; i < 40 && topAs<ContextSplashLogo>(); ++i)
+        run(*app, 0.1);
+    ASSERT_NE(topAs<ContextTitleSequence>(), nullptr);
+    auto* background = static_cast<MenuBackground*>(app->menuBackground);
+    const float y0 = background->getBlenderCamera()->blendPoint.y;
+    run(*app);
+    EXPECT_NEAR(background->getBlenderCamera()->blendPoint.y - y0, 16.0f * 0.02f, 1e-4f)
+        << "the stars climb 16 units a second under the sequence";
+    EXPECT_GT(app->contextManager->screenFader->level, 0.8f) << "the sequence starts covered";
+    EXPECT_EQ(app->contextManager->screenFader->target, 0.0f);
+    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 0) << "the menu was never the top";
+
+    closeBy(2);
+    ASSERT_EQ(topAs<ContextMainMenu>(), menu);
+    run(*app);
+    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 1);
+}
+
+class StartPathCloseTest : public StartPathTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartPathCloseTest, EachScreenClosesAtOnce)
+{
+    load();
+    run(*app);
+    ASSERT_NE(topAs<ContextSplashLogo>(), nullptr);
+    closeBy(GetParam());
+    ASSERT_NE(topAs<ContextTitleSequence>(), nullptr);
+    run(*app);
+    closeBy(GetParam());
+    EXPECT_NE(topAs<ContextMainMenu>(), nullptr);
+    EXPECT_EQ(stack().size(), 2u) << "both deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StartPathCloseTest, ::testing::Values(0, 1, 2));
+
+TEST_F(StartPathTest, ASecondLogoStandsBesideTheMakersAndMissingSplashesAreSkipped)
+{
+    OvxBase channel;
+    resources->addResource(&channel, L"channelLogo");
+    OvxBase branding;
+    resources->addResource(&branding, L"splashLogo4");
+    load(); // registers the two as well: they are looked up only at its end
+    const std::vector<Context*> s = stack();
+    ASSERT_EQ(s.size(), 5u) << "the loader, the menu, the title, the maker's splash and one branding splash";
+    EXPECT_EQ(s[4]->duration, 3.0);
+    auto* splash = dynamic_cast<ContextSplashLogo*>(s[3]);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash->channelLogo, nullptr);
+    EXPECT_EQ(splash->makerLogo->position.x, -150.0f);
+    EXPECT_EQ(splash->channelLogo->position.x, 150.0f);
+    EXPECT_EQ(splash->channelLogo->scaleMode, 0);
+    global = nullptr;
+    app.reset(); // before the two resources go
+}
+
+TEST_F(StartPathTest, ANoticeAboutTheSettingsWaitsOverTheMenuBehindTheTitleScreens)
+{
+    engine.configurationProblem = L"'/x/PV7Emberfeast.cfg' is not a file.";
+    load();
+    engine.configurationProblem.clear();
+    const std::vector<Context*> s = stack();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_NE(dynamic_cast<ContextMainMenu*>(s[1]), nullptr);
+    EXPECT_NE(dynamic_cast<ContextMessageBox*>(s[2]), nullptr);
+    EXPECT_NE(dynamic_cast<ContextTitleSequence*>(s[3]), nullptr);
+    EXPECT_NE(dynamic_cast<ContextSplashLogo*>(s[4]), nullptr);
+}
+
+TEST_F(StartPathTest, TheTitleEventsFireOnceEachAlsoWithLongFrames)
+{
+    load();
+    ScreenFader& fader = *app->contextManager->screenFader;
+    for (double frame : {0.02, 0.7, 3.0}) {
+        ContextTitleSequence title(app->menuBackground);
+        int mostTexts = 0, mostLogos = 0, fades = 0;
+        double t = 0.0;
+        while (t <= 95.0 && !title.bFinished) {
+            t += frame;
+            fader.target = 0.0f;
+            title.tickContents(t, frame);
+            mostTexts = std::max(mostTexts, countChildren<FadingText>(title));
+            mostLogos = std::max(mostLogos, countChildren<TitleLogo>(title));
+            fades += fader.target == 1.0f ? 1 : 0;
+        }
+        EXPECT_TRUE(title.bFinished) << frame;
+        EXPECT_GT(t, ContextTitleSequence::END_AT) << frame;
+        EXPECT_LE(t, ContextTitleSequence::END_AT + frame + 1e-9) << frame;
+        EXPECT_EQ(fades, 1) << frame;
+        EXPECT_EQ(mostLogos, 1) << frame;
+        EXPECT_GE(mostTexts, 1) << frame;
+        EXPECT_LE(mostTexts, 2) << frame << ": the presenter line and the copyright line";
+        EXPECT_EQ(countChildren<CreditsScroller>(title), 1) << frame;
+    }
+}
+
+TEST(TitleSequenceTiming, AnEventFiresInTheFrameThatReachesIt)
+{
+    struct Case {
+        double t, dt, at;
+        bool fires;
+    } cases[] = {{2.0, 0.02, 2.0, true},   {2.01, 0.02, 2.0, true}, {2.03, 0.02, 2.0, false},
+                 {1.99, 0.02, 2.0, false}, {4.9, 3.0, 2.0, true},   {5.0, 3.0, 2.0, false},
+                 {89.5, 2.0, 88.0, true},  {90.0, 2.0, 88.0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ContextTitleSequence::reaches(c.t, c.dt, c.at), c.fires) << c.t << " " << c.dt << " " << c.at;
+}
+
+TEST_F(StartPathTest, EscapeOnTheMenuAsksAndNoKeepsIt)
+{
+    load();
+    for (int i = 0; i < 2; ++i)
+        closeBy(2);
+    auto* menu = topAs<ContextMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    run(*app);
+    runKey(*app, KEY_ESCAPE);
+    run(*app);
+    ASSERT_NE(topAs<ContextMessageBox>(), nullptr) << "Are you sure?";
+    runKey(*app, KEY_ESCAPE); // the box closes: No
+    run(*app);
+    EXPECT_EQ(topAs<ContextMainMenu>(), menu);
+    EXPECT_FALSE(app->isQuitRequested());
+    runKey(*app, KEY_ESCAPE);
+    run(*app);
+    answerYesByKeys(*app);
+    run(*app);
+    EXPECT_TRUE(app->isQuitRequested());
+}
+
+TEST_F(StartPathTest, QuitEndsTheProgramWithoutAsking)
+{
+    load();
+    for (int i = 0; i < 2; ++i)
+        closeBy(2);
+    auto* menu = topAs<ContextMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->quitItem->position.x, -305.0f);
+    EXPECT_EQ(menu->quitItem->position.y, -200.0f);
+    run(*app);
+    pressMouse(menu->quitItem->position.x, menu->quitItem->position.y);
+    run(*app);
+    releaseMouse();
+    run(*app);
+    run(*app);
+    EXPECT_TRUE(app->isQuitRequested());
+}
+
+TEST_F(StartPathTest, RightToLeftTheQuitItemStandsAtTheLowerRight)
+{
+    load();
+    engine.pLanguage->setCurrentLanguage(6); // Hebrew
+    {
+        ContextMainMenu menu(*app);
+        EXPECT_EQ(menu.quitItem->position.x, 305.0f);
+        EXPECT_EQ(menu.saveTheWorldItem->position.x, 0.0f);
+        EXPECT_EQ(menu.creditsItem->position.x, 0.0f);
+    }
+    engine.pLanguage->setCurrentLanguage(0);
+    ContextMenu::setReadingDirection(0);
+}
+
+TEST_F(StartPathTest, EachReturnToTheMenuSavesOnceAndOpeningAScreenDoesNot)
+{
+    load();
+    for (int i = 0; i < 2; ++i)
+        closeBy(2);
+    ASSERT_NE(topAs<ContextMainMenu>(), nullptr);
+    run(*app);
+    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 1);
+    auto* above = new Context();
+    above->bDeleteOnClose = 1;
+    app->contextManager->pushContext(above);
+    run(*app);
+    run(*app);
+    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 1) << "covered: no save";
+    above->bFinished = 1;
+    run(*app);
+    run(*app);
+    EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 2);
+}
+
+TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
+{
+    load();
+    auto* menu = dynamic_cast<ContextMainMenu*>(stack()[1]);
+    ASSERT_NE(menu, nullptr);
+    struct Row {
+        MenuItemButton* item;
+        float y;
+        const wchar_t* caption;
+    } rows[] = {{menu->saveTheWorldItem, -50.0f, L"Save the World"},
+                {menu->hallOfFameItem, -100.0f, L"Hall of Fame"},
+                {menu->optionsItem, -150.0f, L"Options..."},
+                {menu->creditsItem, -200.0f, L"Credits"}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.item->position.x, 0.0f);
+        EXPECT_EQ(r.item->position.y, r.y);
+        EXPECT_EQ(r.item->caption, r.caption);
+        EXPECT_TRUE(r.item->bDisabled) << "its screen is not built yet";
+    }
+    EXPECT_FALSE(menu->quitItem->bDisabled);
+    EXPECT_EQ(menu->quitItem->frameWidth(), 160.0f);
+    ASSERT_NE(menu->titleLogo, nullptr);
+    EXPECT_EQ(menu->titleLogo->position.y, 130.0f);
+    EXPECT_EQ(menu->titleLogo->scale.x, 0.75f);
+
+    // Save the World in the plain menu does nothing.
+    const size_t before = stack().size();
+    menu->saveTheWorldItem->bDisabled = false;
+    menu->saveTheWorldItem->bClicked = true;
+    menu->tickContents(0.0, 0.0);
+    EXPECT_FALSE(menu->saveTheWorldItem->bClicked);
+    EXPECT_EQ(stack().size(), before);
+}
+
+} // namespace
