@@ -48,7 +48,7 @@ inline const std::vector<std::string> TEXTURES = {
     "infinichickBody", "infinichickHead", "infinichickLimbs", "bosschickBody", "bosschickHead", "bosschickLimbs",
     "invaderAliens", "invaderBoss", "invaderBullet", "invaderSquare", "spaceBurger", "portal", "sun", "earth",
     "eggCannonCutscene", "eggCannonEgg", "deathstar", "chickenPuppet", "crabWreck", "planets", "supernovaPlanet",
-    "eggCityFrags", "sputnik", "droidCutscene", "snowFlake", "hud-touchscreen",
+    "eggCityFrags", "sputnik", "droidCutscene", "snowFlake", "hud-touchscreen", "energyPull2", "fryingPan",
 };
 
 inline const std::vector<std::string> SOUNDS = {

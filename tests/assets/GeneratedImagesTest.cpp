@@ -241,6 +241,7 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         {"flareMy", 3, false},
         {"sparkB", 3, false},
         {"energyPull", 3, false},
+        {"fryingPan", 2, false}, // an orbiting pan swings through its frames
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +251,23 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         else
             EXPECT_GE(static_cast<int>(r.frames.size()), c.frames);
     }
+    // What the players' side names: its sprites (with the frames it asks
+    // for), sounds and font.
+    for (const char* sprite : {"ringB", "godcorona2", "energyPull2", "networkPredictor", "debrisPanel", "explosion",
+                               "hud", "spaceshipClassic", "spaceshipHensolo"}) {
+        const assetgen::ManifestEntry* e = manifest().find(sprite);
+        ASSERT_NE(e, nullptr) << sprite;
+        EXPECT_EQ(e->kind, "texture") << sprite;
+    }
+    EXPECT_GE(recordOf(manifest().find("hud")->path).frames.size(), 4u) << "the bonus popup's frame 3";
+    EXPECT_GE(recordOf(manifest().find("sparkB")->path).frames.size(), 1u);
+    for (const char* sound : {"bonusBeep", "extraLife", "extraMissile", "overheat", "explosionPlayer"}) {
+        const assetgen::ManifestEntry* e = manifest().find(sound);
+        ASSERT_NE(e, nullptr) << sound;
+        EXPECT_EQ(e->kind, "sound") << sound;
+    }
+    ASSERT_NE(manifest().find("fontSmallOutline"), nullptr);
+    EXPECT_EQ(manifest().find("fontSmallOutline")->kind, "font");
     // Frames of buttons and panels stretch between borders of 25 (sides)
     // and 20 (top and bottom) pixels, so there must be room between them.
     for (const SpriteSheetFrame& f : recordOf(manifest().find("gui-game-button")->path).frames) {

@@ -1768,7 +1768,7 @@ void drawFrame(const Frame& f)
         return drawLight(f);
     if (n == "satelliteRocket" || n == "superMissile")
         return drawRocket(f);
-    if (startsWith(n, "bullet") || startsWith(n, "spark") || n == "energyPull" || n == "circleBlur" ||
+    if (startsWith(n, "bullet") || startsWith(n, "spark") || startsWith(n, "energyPull") || n == "circleBlur" ||
         n == "atom" || n == "snowFlake" || contains(n, "Bullet") || contains(n, "Ammo") || contains(n, "Muzzle"))
         return drawBlob(f);
     drawTile(f);

@@ -147,7 +147,12 @@ void Loader::performStep(int n)
     } else if (n < STEP_FIRST_TEXTURE) {
         registerStream(static_cast<size_t>(n - STEP_FIRST_STREAM + 1));
     } else if (n < STEP_BRANDING) {
-        registerTexture(static_cast<size_t>(n - STEP_FIRST_TEXTURE) + catalogue::NUM_PRELOADER_TEXTURES);
+        const size_t index = static_cast<size_t>(n - STEP_FIRST_TEXTURE) + catalogue::NUM_PRELOADER_TEXTURES;
+        registerTexture(index);
+        // The step count is fixed; textures added since go with the last.
+        if (n == STEP_BRANDING - 1)
+            for (size_t more = index + 1; more < catalogue::NUM_TEXTURES; ++more)
+                registerTexture(more);
     } else if (n == STEP_BRANDING) {
         registerBranding();
     } else if (n < STEP_SETTLE_LANGUAGE) {

@@ -199,6 +199,10 @@ const TextureEntry TEXTURES[] = {
     {L"droidCutscene", L"gfx/droid-cutscene.tga", 0, "", false},
     {L"snowFlake", L"emberfeast-edition/gfx/snowflake_magic.tga", 0, "", false},
     {L"hud-touchscreen", L"emberfeast-edition/gfx/gui/game/hud-touchscreen.tga", 0, "", false},
+    // Later additions, registered by the last texture step with the one
+    // before them.
+    {L"energyPull2", L"gfx/energypull2.tga", 0, "", false},
+    {L"fryingPan", L"gfx/fryingpan.tga", 0, "", false},
 };
 const size_t NUM_TEXTURES = sizeof(TEXTURES) / sizeof(TEXTURES[0]);
 

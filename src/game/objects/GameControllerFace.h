@@ -17,6 +17,7 @@ public:
     // The game's unlockable switches, as the server set them for this game.
     static constexpr int NUM_UNLOCKABLES = 20;
     static constexpr int UNLOCKABLE_DAMAGE_INDICATOR = 1;
+    static constexpr int UNLOCKABLE_POINTS_INDICATOR = 2;
     static constexpr int UNLOCKABLE_FORK_WEAPON = 4;
     static constexpr int UNLOCKABLE_PLASMA_WEAPON = 6;
     static constexpr int UNLOCKABLE_GATLING_WEAPON = 7;
@@ -46,11 +47,34 @@ public:
     // The camera of the second background layer; popups scale by its depth.
     // Null for the usual camera (z = -400).
     virtual Camera* getBackgroundCamera() { return nullptr; }
+    // The layer of the players' ships; null where the controller has none
+    // (the ship is then linked nowhere and only its player reaches it).
+    virtual OvxBase* getShipLayer() { return nullptr; }
+    // Shows a message only on the machine whose host UID is `hostUID`.
+    virtual void setMessageForHost(uint32_t hostUID, int messengerKind, int textId, float duration)
+    {
+        (void)hostUID;
+        (void)messengerKind;
+        (void)textId;
+        (void)duration;
+    }
+    // This client's death shake of the background cameras (amplitude in
+    // radians, duration in seconds); local to the machine.
+    virtual void shakeBackground(float amplitude, float duration)
+    {
+        (void)amplitude;
+        (void)duration;
+    }
+    // Whether the game runs over a network (a game type other than local).
+    virtual bool isNetworkGame() { return false; }
 
     int32_t difficulty = 0; // 0, 1 or 2
     int32_t planet = 0;     // 0 to 11; 12 once the campaign is done
     int32_t wave = 0;
     bool bBossWave = false;
+    int32_t state = 0; // 7 while a wave runs
+    static constexpr int STATE_WAVE_RUNNING = 7;
+    float scrollDirection = 1.5707964f; // radians; ships take it as their heading
     WaveStatistics waveStats;
     // Raised by enemies' ticks in the current frame, cleared by the
     // controller once a frame.

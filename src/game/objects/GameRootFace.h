@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The game's root replicated object as the objects see it. Game flow's
 // `MyRootObject` derives from it as well as from the engine's RootObject;
 // GameFaces.h finds it through the current role. Later libraries extend it
@@ -21,4 +23,11 @@ public:
     // The players whose owner id is valid.
     virtual int countPlayers() = 0;
     virtual HudFace* getHud() { return nullptr; }
+    // Every machine shows a system line (a chat line, a join); sent from
+    // server code. Without a root that shows lines, nothing.
+    virtual void addSystemMessage(const std::wstring& text, bool bChat)
+    {
+        (void)text;
+        (void)bChat;
+    }
 };

@@ -3,10 +3,18 @@
 // HUD); the root face hands it out. Later libraries add what they need of the
 // display here, as virtual functions with a harmless default, rather than
 // declaring a second face.
+class OvxBase;
+
 class HudFace {
 public:
     HudFace() = default;
     virtual ~HudFace() = default;
     HudFace(const HudFace&) = delete;
     HudFace& operator=(const HudFace&) = delete;
+
+    // The list that holds and places the bonus popups (this machine's own),
+    // or null where the display shows none.
+    virtual OvxBase* getBonusPopupList() { return nullptr; }
+    // The side (-1 or +1) a new popup comes in from.
+    virtual int getPopupPlacement() { return -1; }
 };

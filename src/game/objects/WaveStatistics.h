@@ -13,4 +13,10 @@ struct WaveStatistics {
     int32_t coinsSpawned = 0;
     int32_t foodSpawned = 0;
     int32_t keysSpawned = 0;
+    // The players' side.
+    int32_t score = 0;
+    int32_t missilesUsed = 0;
+    int32_t livesLost = 0;
+    int32_t largestMultikill = 0;
+    double waveTime = 0.0; // seconds since the wave began
 };

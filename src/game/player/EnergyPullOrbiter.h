@@ -1,0 +1,22 @@
+#pragma once
+// An orbiter drawn as a strip of energy bent along its orbit; hidden on the
+// server.
+#include "game/player/ShipOrbiter.h"
+
+class EnergyPullOrbiter : public ShipOrbiter {
+    OVX_DECLARE_CLASS();
+
+public:
+    static constexpr float STRIP_WIDTH = 64.0f; // the source sprite's width
+
+    void netPostReplicate() override;
+    void local_equip(OvxBase* player, float newRadius, float newAngularSpeed, float newPhaseOffset) override;
+    // The strip's bend: its width over the radius; 0 (unbent) for an orbit of
+    // no radius.
+    static float bendFor(float width, float orbitRadius);
+
+    float bend = 0.0f;
+
+protected:
+    float facingFor(float a) const override { return a + 1.5707964f; }
+};

@@ -1,0 +1,484 @@
+#include "game/player/PlayerInfo.h"
+
+#include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/present/Sound.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/Packet.h"
+#include "engine/core/RPC.h"
+#include "engine/net/NetRole.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/ProfileData.h"
+#include "game/objects/GameControllerFace.h"
+#include "game/objects/GameFaces.h"
+#include "game/objects/GameRootFace.h"
+#include "game/objects/HudFace.h"
+#include "game/objects/ObjectSounds.h"
+#include "game/objects/effects/BonusPopup.h"
+#include "game/player/BonusTable.h"
+#include "game/player/PlayerObject.h"
+
+#include <algorithm>
+
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(PlayerInfo, OvxBase, PlayerInfoFace::CLASS_ID)
+
+namespace {
+
+// The message classes of PlayerInfo's calls. Each checks what a wire value
+// could otherwise take into a fatal check, and refuses it instead.
+class PlayerCall : public RPC {
+public:
+    using RPC::RPC;
+    const RuntimeClass* getTargetClass() const override { return &PlayerInfo::classRecord; }
+    PlayerInfo* player() const { return static_cast<PlayerInfo*>(target); }
+};
+
+class PlayerConstructCall : public PlayerCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    PlayerConstructCall() : PlayerCall(true, true, false) {}
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doInt32(ownerId);
+        p.doInt(slot);
+        p.doUString(name, PlayerInfo::MAX_NAME);
+    }
+    bool isAcceptable() const override
+    {
+        return RPC::isAcceptable() && slot >= 0 && slot < PlayerInfoFace::MAX_PLAYERS &&
+               name.size() <= PlayerInfo::MAX_NAME;
+    }
+    void execute() override { player()->local_construct(ownerId, slot, name); }
+    uint32_t ownerId = 0;
+    int slot = 0;
+    std::wstring name;
+};
+OVX_DEFINE_CLASS(PlayerConstructCall, RPC)
+
+class PlayerSetOwnerCall : public PlayerCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    PlayerSetOwnerCall() : PlayerCall(true, true, false) {}
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doInt32(ownerId);
+        p.doUString(name, PlayerInfo::MAX_NAME);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && name.size() <= PlayerInfo::MAX_NAME; }
+    void execute() override { player()->local_setOwner(ownerId, name); }
+    uint32_t ownerId = 0;
+    std::wstring name;
+};
+OVX_DEFINE_CLASS(PlayerSetOwnerCall, RPC)
+
+// One or two signed varints.
+template <int N>
+class PlayerIntsCall : public PlayerCall {
+public:
+    PlayerIntsCall() : PlayerCall(true, true, false) {}
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        for (int& v : values)
+            p.doInt(v);
+    }
+    int values[N] = {};
+};
+
+#define PLAYER_INTS_CALL(Name, N, Body)                       \
+    class Name : public PlayerIntsCall<N> {                   \
+        OVX_DECLARE_CLASS();                                  \
+                                                              \
+    public:                                                   \
+        void execute() override { player()->Body; }           \
+    };                                                        \
+    OVX_DEFINE_CLASS(Name, RPC)
+
+PLAYER_INTS_CALL(PlayerSetLivesCall, 1, local_setLives(values[0]))
+PLAYER_INTS_CALL(PlayerSetExtraLifeCall, 2, local_setExtraLife(values[0], values[1]))
+PLAYER_INTS_CALL(PlayerSetMissilesCall, 1, local_setMissiles(values[0]))
+PLAYER_INTS_CALL(PlayerSetFoodCall, 1, local_setFood(values[0]))
+PLAYER_INTS_CALL(PlayerAddPointsCall, 1, local_addPoints(values[0]))
+#undef PLAYER_INTS_CALL
+
+class PlayerGiveBonusCall : public PlayerIntsCall<2> {
+    OVX_DECLARE_CLASS();
+
+public:
+    bool isAcceptable() const override { return RPC::isAcceptable() && BonusTable::isKnown(values[0]); }
+    void execute() override { player()->local_giveBonus(values[0], values[1]); }
+};
+OVX_DEFINE_CLASS(PlayerGiveBonusCall, RPC)
+
+// The owner's request: only the connection that owns the player (the one its
+// machine joined through) may send it.
+class PlayerChatCall : public PlayerCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    PlayerChatCall() : PlayerCall(true, false, true) {}
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doUString(text, PlayerInfo::MAX_CHAT);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && text.size() <= PlayerInfo::MAX_CHAT; }
+    CallOwner getCallOwner() const override { return CallOwner::Target; }
+    void execute() override { player()->local_sendChatMessage(text); }
+    std::wstring text;
+};
+OVX_DEFINE_CLASS(PlayerChatCall, RPC)
+
+class PlayerFloatsCall : public PlayerCall {
+public:
+    PlayerFloatsCall() : PlayerCall(true, true, false) {}
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doFloat(a);
+        p.doFloat(b);
+    }
+    float a = 0.0f;
+    float b = 0.0f;
+};
+
+class PlayerPointerEchoCall : public PlayerFloatsCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void execute() override { player()->local_setPointerEcho(a, b); }
+};
+OVX_DEFINE_CLASS(PlayerPointerEchoCall, RPC)
+
+class PlayerPingCall : public PlayerCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    PlayerPingCall() : PlayerCall(true, true, false) {}
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doFloat(value);
+    }
+    void execute() override { player()->local_setPing(value); }
+    float value = 0.0f;
+};
+OVX_DEFINE_CLASS(PlayerPingCall, RPC)
+
+template <class Call>
+void sendInts(PlayerInfo* player, std::initializer_list<int> values)
+{
+    Call m;
+    int i = 0;
+    for (int v : values)
+        m.values[i++] = v;
+    m.call(player);
+}
+
+bool onServerRole()
+{
+    return NetRole::getCurrent() && NetRole::getCurrent()->isServer;
+}
+
+} // namespace
+
+PlayerInfo::PlayerInfo() = default;
+
+PlayerInfo::~PlayerInfo()
+{
+    if (OvxBase* s = ship.target)
+        s->destroy();
+}
+
+uint32_t PlayerInfo::playerID2color(int slot)
+{
+    OVX_ASSERT_TEXT(slot < MAX_PLAYERS, L"playerID<4");
+    return PlayerInfoFace::playerID2color(slot);
+}
+
+
+PlayerObject* PlayerInfo::getShip() const
+{
+    return dynamic_cast<PlayerObject*>(ship.target);
+}
+
+bool PlayerInfo::isLocalPlayer() const
+{
+    NetRole* role = NetRole::getCurrent();
+    return role && role->hostUID == ownerId;
+}
+
+void PlayerInfo::netReplicate(Packet& packet)
+{
+    OvxBase::netReplicate(packet);
+    packet.doInt32(ownerId);
+    OvxBase* s = ship.target;
+    packet.doPointer2(s);
+    if (!packet.bWriting)
+        ship.set(s);
+    packet.doUString(name, MAX_NAME);
+    int slot = playerID;
+    packet.doInt(slot);
+    if (!packet.bWriting) {
+        if (slot < 0 || slot >= MAX_PLAYERS)
+            packet.fail();
+        else
+            playerID = slot;
+    }
+    uint8_t bits = bOutOfLives ? 1 : 0;
+    packet.doBit(bits, 0);
+    bOutOfLives = (bits & 1) != 0;
+    for (int32_t* v : {&score, &lives, &food, &missiles, &nextExtraLifeScore, &extraLifeStep})
+        packet.doInt(*v);
+}
+
+void PlayerInfo::serializeSave(Packet& packet, bool bShort, ProfileData* profile)
+{
+    int index = objectUID;
+    packet.doInt(index);
+    if (!bShort) {
+        if (packet.bWriting && profile)
+            profile->carriedLives = lives;
+        for (int32_t* v : {&score, &lives, &food, &nextExtraLifeScore, &extraLifeStep})
+            packet.doInt(*v);
+    }
+    packet.doInt(missiles);
+    if (!packet.bWriting) {
+        if (score < 0 || lives < 0 || food < 0 || missiles < 0 || nextExtraLifeScore < 0 || extraLifeStep < 0) {
+            OVX_LOG(L"a negative counter in the saved mission");
+            packet.fail();
+        }
+        if (!bShort && profile && lives > profile->carriedLives)
+            lives = profile->carriedLives;
+    }
+    if (PlayerObject* s = getShip(); s && !packet.bError)
+        s->serializeSave(packet, bShort, profile);
+}
+
+void PlayerInfo::construct(uint32_t newOwnerId, int slot, const std::wstring& newName)
+{
+    PlayerConstructCall m;
+    m.ownerId = newOwnerId;
+    m.slot = slot;
+    m.name = newName.substr(0, MAX_NAME);
+    m.call(this);
+}
+
+void PlayerInfo::local_construct(uint32_t newOwnerId, int slot, const std::wstring& newName)
+{
+    GameControllerFace* gc = currentGameController();
+    int difficulty = gc ? gc->difficulty : 0;
+    OVX_ASSERT_TEXT(difficulty <= 2, L"GC->difficulty<=2");
+    static constexpr int32_t STEPS[3] = {1000, 3000, 10000};
+    int32_t step = STEPS[std::max(difficulty, 0)] * 1000;
+    nextExtraLifeScore = step;
+    extraLifeStep = step;
+    ownerId = newOwnerId;
+    playerID = slot;
+    name = newName;
+    if (gc)
+        PlayerObject::createFor(this, gc);
+}
+
+void PlayerInfo::setOwner(uint32_t newOwnerId, const std::wstring& newName)
+{
+    PlayerSetOwnerCall m;
+    m.ownerId = newOwnerId;
+    m.name = newName.substr(0, MAX_NAME);
+    m.call(this);
+}
+
+void PlayerInfo::local_setOwner(uint32_t newOwnerId, const std::wstring& newName)
+{
+    ownerId = newOwnerId;
+    name = newName;
+}
+
+void PlayerInfo::setLives(int n)
+{
+    sendInts<PlayerSetLivesCall>(this, {n});
+}
+
+void PlayerInfo::local_setLives(int n)
+{
+    if (bOutOfLives)
+        return;
+    lives = n;
+    if (n <= 0)
+        bOutOfLives = true;
+}
+
+void PlayerInfo::setExtraLife(int nextScore, int step)
+{
+    sendInts<PlayerSetExtraLifeCall>(this, {nextScore, step});
+}
+
+void PlayerInfo::local_setExtraLife(int nextScore, int step)
+{
+    nextExtraLifeScore = nextScore;
+    extraLifeStep = step;
+}
+
+void PlayerInfo::setMissiles(int n)
+{
+    sendInts<PlayerSetMissilesCall>(this, {n});
+}
+
+void PlayerInfo::setFood(int n)
+{
+    sendInts<PlayerSetFoodCall>(this, {n});
+}
+
+void PlayerInfo::local_setFood(int n)
+{
+    food = n;
+    if (food >= FOOD_PER_MISSILE) {
+        setMissiles(missiles + 1);
+        giveBonus(BonusTable::EXTRA_MISSILE, 0);
+        food = 0;
+    }
+}
+
+void PlayerInfo::addPoints(int points)
+{
+    sendInts<PlayerAddPointsCall>(this, {points});
+}
+
+void PlayerInfo::local_addPoints(int points)
+{
+    if (bOutOfLives)
+        return;
+    score += points;
+    GameControllerFace* gc = currentGameController();
+    if (gc)
+        gc->waveStats.score += points;
+    // A step of 0 (or less) would give lives without end: the schedule then
+    // gives none.
+    while (extraLifeStep > 0 && score >= nextExtraLifeScore) {
+        int64_t next = int64_t{nextExtraLifeScore} + extraLifeStep;
+        setExtraLife(static_cast<int>(std::min<int64_t>(next, INT32_MAX)), extraLifeStep);
+        giveBonus(BonusTable::EXTRA_LIFE, 0);
+        setLives(lives + 1);
+        if (next > INT32_MAX)
+            break;
+    }
+    if (gc && points > 0 && gc->unlockables[GameControllerFace::UNLOCKABLE_POINTS_INDICATOR]) {
+        if (ClientOnlyBlock block; !block.bSkip)
+            if (PlayerObject* s = getShip())
+                s->showDriftingText(L"+" + std::to_wstring(points), 0xFF00FF00u, 0.75, 0.0f);
+    }
+}
+
+void PlayerInfo::giveBonus(int type, int amount)
+{
+    // A type the table lacks is a fault of this machine's code, never sent.
+    BonusTable::of(type);
+    sendInts<PlayerGiveBonusCall>(this, {type, amount});
+}
+
+void PlayerInfo::local_giveBonus(int type, int amount)
+{
+    const BonusKind& kind = BonusTable::of(type);
+    GameControllerFace* gc = currentGameController();
+    std::wstring label = languageText(BonusTable::LABEL_TEXT + type);
+    std::wstring second = BonusTable::secondLineOf(type, amount);
+    int32_t points = BonusTable::pointsOf(type, amount, gc ? gc->planet : 0);
+    if (points > 0) {
+        addPoints(points);
+        if (second.empty())
+            second = formatNumberGrouped(points);
+    }
+    if (ClientOnlyBlock block; !block.bSkip && isLocalPlayer()) {
+        GameRootFace* root = currentGameRoot();
+        HudFace* hud = root ? root->getHud() : nullptr;
+        if (OvxBase* list = hud ? hud->getBonusPopupList() : nullptr) {
+            list->addChild(new BonusPopup(kind.colour, hud->getPopupPlacement(), label, second));
+            // The data set holds every bonus sound (the asset suite checks).
+            if (Sound* sound = ovx && ovx->pResourceManager
+                                   ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, kind.sound))
+                                   : nullptr)
+                playSound(sound, 1.0f);
+        }
+    }
+}
+
+void PlayerInfo::sendChatMessage(const std::wstring& text)
+{
+    PlayerChatCall m;
+    m.text = text.substr(0, MAX_CHAT);
+    m.call(this);
+}
+
+void PlayerInfo::local_sendChatMessage(const std::wstring& text)
+{
+    NetRole* role = NetRole::getCurrent();
+    // The text goes in as an argument, never as a format.
+    if (NetHost::consoleLine)
+        NetHost::consoleLine(format(L"%s %s |   %s", L"PlayerInfo::local_sendChatMessage",
+                                    role && role->isServer ? L"S      " : L"     C ", (L"Chat message: " + text).c_str()));
+    if (GameRootFace* root = currentGameRoot())
+        root->addSystemMessage(name + L": " + text, true);
+}
+
+void PlayerInfo::setPointerEcho(float x, float y)
+{
+    PlayerPointerEchoCall m;
+    m.a = x;
+    m.b = y;
+    m.call(this);
+}
+
+void PlayerInfo::local_setPointerEcho(float x, float y)
+{
+    pointerEcho[0] = x;
+    pointerEcho[1] = y;
+    pointerEcho[2] = 0.0f;
+}
+
+void PlayerInfo::setPing(float value)
+{
+    PlayerPingCall m;
+    m.value = value;
+    m.call(this);
+}
+
+void PlayerInfo::onEnemyKilled()
+{
+    chainTime = lastTickTime;
+    ++chainCount;
+    if (onServerRole()) {
+        GameControllerFace* gc = currentGameController();
+        if (gc && gc->waveStats.enemiesKilled == 0 && gc->waveStats.waveTime < 5.0)
+            giveBonus(BonusTable::EARLY_BIRD, 0);
+    }
+}
+
+void PlayerInfo::tick(double time, double dt)
+{
+    lastTickTime = time;
+    OvxBase::tick(time, dt);
+    NetRole* role = NetRole::getCurrent();
+    if (!role || !role->isServer)
+        return;
+    if (chainCount > 0 && time > chainTime + 1.0) {
+        GameControllerFace* gc = currentGameController();
+        if (gc && gc->waveStats.missilesUsed == 0 && chainCount > 3) {
+            giveBonus(BonusTable::MULTI_KILL, chainCount);
+            gc->waveStats.largestMultikill = std::max(gc->waveStats.largestMultikill, chainCount);
+        }
+        chainCount = 0;
+    }
+    if (role->bNetTick) {
+        if (role->netTickCount % 10 == 0)
+            setPointerEcho(ownerPointerX, ownerPointerY);
+        if (role->netTickCount % 20 == 0 && ownerId != OWNER_GONE)
+            setPing(static_cast<float>(ownerPing));
+    }
+}

@@ -1,0 +1,571 @@
+#include "game/player/PlayerObject.h"
+
+#include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/present/Camera.h"
+#include "engine/present/DriftingText.h"
+#include "engine/present/FontQuad.h"
+#include "game/objects/LogicalScreen.h"
+#include "engine/core/Packet.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/net/NetRole.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/ProfileData.h"
+#include "game/objects/CollisionShape.h"
+#include "game/objects/GameControllerFace.h"
+#include "game/objects/GameFaces.h"
+#include "game/objects/ObjectHolder.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/ShipAttachment.h"
+#include "game/player/ShipWeapon.h"
+#include "game/player/WarpInRing.h"
+
+#include <algorithm>
+#include <cmath>
+
+OVX_DEFINE_NETWORKED_CLASS_ID(PlayerObject, GameObject, 0x62d4dd84u)
+
+namespace {
+
+class ShipCall : public RPC {
+public:
+    ShipCall() : RPC(true, true, false) {}
+    const RuntimeClass* getTargetClass() const override { return &PlayerObject::classRecord; }
+    PlayerObject* ship() const { return static_cast<PlayerObject*>(target); }
+};
+
+class ShipEquipCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doPointer2(player);
+    }
+    bool isAcceptable() const override
+    {
+        return RPC::isAcceptable() && dynamic_cast<PlayerInfo*>(player) && PlayerInfoFace::isPlayer(player);
+    }
+    void execute() override { ship()->local_equip(static_cast<PlayerInfo*>(player)); }
+    OvxBase* player = nullptr;
+};
+OVX_DEFINE_CLASS(ShipEquipCall, RPC)
+
+class ShipSetWeaponCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doInt(type);
+        p.doInt(power);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && ShipWeapon::isType(type) && power >= 0; }
+    void execute() override { ship()->local_setWeapon(type, power); }
+    int type = 0;
+    int power = 0;
+};
+OVX_DEFINE_CLASS(ShipSetWeaponCall, RPC)
+
+class ShipSetHeatCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doFloat(value);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && std::isfinite(value); }
+    void execute() override { ship()->local_setHeat(value); }
+    float value = 0.0f;
+};
+OVX_DEFINE_CLASS(ShipSetHeatCall, RPC)
+
+class ShipSetOverheatedCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doBit(bits, 0);
+    }
+    void execute() override { ship()->local_setOverheated((bits & 1) != 0); }
+    uint8_t bits = 0;
+};
+OVX_DEFINE_CLASS(ShipSetOverheatedCall, RPC)
+
+class ShipRecoilCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doFloat(offset);
+        p.doFloat(rate);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && std::isfinite(offset) && std::isfinite(rate); }
+    void execute() override { ship()->local_recoil(offset, rate); }
+    float offset = 0.0f;
+    float rate = 0.0f;
+};
+OVX_DEFINE_CLASS(ShipRecoilCall, RPC)
+
+class ShipPositionCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        float z = 0.0f;
+        p.doFloat(x);
+        p.doFloat(y);
+        p.doFloat(z);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && std::isfinite(x) && std::isfinite(y); }
+    void execute() override { ship()->local_setTargetPosition(x, y); }
+    float x = 0.0f;
+    float y = 0.0f;
+};
+OVX_DEFINE_CLASS(ShipPositionCall, RPC)
+
+bool onServer()
+{
+    NetRole* role = NetRole::getCurrent();
+    return role && role->isServer;
+}
+
+template <class Fn>
+void forEachShape(GameObject& object, Fn&& fn)
+{
+    for (BasicLink* c = object.shapes.firstChild; c; c = c->next)
+        if (auto* s = dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(c)))
+            fn(*s);
+}
+
+// Registers a new object on every machine alike and runs its network
+// set-up, as a spawn would.
+void registerHere(OvxBase* object)
+{
+    NetRole::getCurrent()->registerObject(object, 0);
+}
+
+} // namespace
+
+PlayerObject::PlayerObject() = default;
+
+PlayerObject::~PlayerObject()
+{
+    destroyWeapon();
+    for (OvxBase** held : {&items, &docks})
+        if (OvxBase* h = *held) {
+            *held = nullptr;
+            h->destroy();
+        }
+}
+
+void PlayerObject::destroyWeapon()
+{
+    if (ShipWeapon* w = weapon) {
+        weapon = nullptr;
+        w->asGameObject()->destroy();
+    }
+}
+
+PlayerObject* PlayerObject::createFor(PlayerInfo* player, GameControllerFace* gc)
+{
+    auto* ship = new PlayerObject;
+    registerHere(ship);
+    ship->equip(player);
+    ship->netPostReplicateAll();
+    ship->netPostSpawnAll();
+    // Listed while active; the warp-in makes them active again.
+    forEachShape(*ship, [](CollisionShape& s) { s.bActive = false; });
+    if (OvxBase* layer = gc ? gc->getShipLayer() : nullptr)
+        layer->netAddChild(ship);
+    player->ship.set(ship);
+    ship->setWeapon(START_WEAPON, 0);
+    return ship;
+}
+
+PlayerInfo* PlayerObject::getPlayer() const
+{
+    return dynamic_cast<PlayerInfo*>(getPlayerOwnerObject());
+}
+
+void PlayerObject::equip(PlayerInfo* player)
+{
+    ShipEquipCall m;
+    m.player = player;
+    m.call(this);
+}
+
+void PlayerObject::local_equip(PlayerInfo* player)
+{
+    local_setPlayerOwner(player);
+    // The missile launcher and the six docks come with their own libraries;
+    // until then the dock container stays empty.
+    items = new ObjectHolder;
+    registerHere(items);
+    docks = new ObjectHolder;
+    registerHere(docks);
+    addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS);
+    setState(START, 0.0);
+}
+
+int PlayerObject::getWeaponType() const
+{
+    return weapon ? weapon->getType() : weaponType;
+}
+
+int PlayerObject::getPowerLevel() const
+{
+    return weapon ? weapon->getPowerLevel() : powerLevel;
+}
+
+void PlayerObject::setWeapon(int type, int power)
+{
+    ShipSetWeaponCall m;
+    m.type = type;
+    m.power = power;
+    m.call(this);
+}
+
+void PlayerObject::local_setWeapon(int type, int power)
+{
+    OVX_ASSERT_TEXT(ShipWeapon::isType(type), L"Unknown weapon type.");
+    destroyWeapon();
+    weaponType = type;
+    powerLevel = power;
+    if (ShipWeapon::createByType) {
+        weapon = ShipWeapon::createByType(type);
+        GameObject* w = weapon->asGameObject();
+        registerHere(w);
+        w->local_setPlayerOwner(getPlayerOwnerObject());
+        w->netPostReplicateAll();
+        w->netPostSpawnAll();
+        weapon->setPowerLevel(power);
+    }
+    setHeat(1.0f);
+}
+
+void PlayerObject::setHeat(float gauge)
+{
+    // Every machine goes on computing with the gauge: the server too uses
+    // the value the clients read back.
+    ShipSetHeatCall m;
+    m.value = Packet::quantizeFloat(gauge);
+    m.call(this);
+}
+
+void PlayerObject::local_setHeat(float gauge)
+{
+    heat = static_cast<int32_t>(std::clamp(gauge, 0.0f, 1.0f) * 1e6f);
+}
+
+void PlayerObject::setOverheated(bool b)
+{
+    ShipSetOverheatedCall m;
+    m.bits = b ? 1 : 0;
+    m.call(this);
+}
+
+void PlayerObject::local_setOverheated(bool b)
+{
+    bOverheated = b ? 1 : 0;
+    if (ClientOnlyBlock block; !block.bSkip && b)
+        showDriftingText(languageText(OVERHEAT_TEXT), 0xFFFF8000u, 1.5, 20.0f);
+}
+
+void PlayerObject::showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise)
+{
+    GameControllerFace* gc = currentGameController();
+    OvxBase* layer = gc ? gc->getPopupLayer() : nullptr;
+    if (!layer || !ovx || !ovx->pResourceManager)
+        return;
+    auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(false, L"fontSmallOutline"));
+    if (!font)
+        return;
+    const Camera* camera = gc->getBackgroundCamera();
+    const float half = static_cast<float>(LOGICAL_WIDTH / 2);
+    const float cameraZ = camera ? camera->position.z : -half;
+    const float divisor = gc->popupScaleDivisor != 0.0f ? gc->popupScaleDivisor : 1.0f;
+    const float scale = cameraZ / -half / divisor;
+    auto* drifting = new DriftingText(font, position + Vector3(0.0f, raise, 0.0f), text, colour,
+                                      {0.0f, 64.0f * scale, 0.0f}, life);
+    drifting->setScaleUniform(scale);
+    layer->addChild(drifting);
+}
+
+void PlayerObject::recoil(float offset, float rate)
+{
+    ShipRecoilCall m;
+    m.offset = Packet::quantizeFloat(offset);
+    m.rate = Packet::quantizeFloat(rate);
+    m.call(this);
+}
+
+void PlayerObject::local_recoil(float offset, float rate)
+{
+    if (std::fabs(offset) >= std::fabs(recoilOffset.value)) {
+        recoilOffset.rate = rate;
+        recoilOffset.value = offset;
+        recoilOffset.from = offset;
+        recoilOffset.to = offset;
+        recoilOffset.t = 0.0f;
+    }
+    recoilOffset.setTarget(0.0f);
+}
+
+void PlayerObject::setTargetPosition(float x, float y)
+{
+    ShipPositionCall m;
+    m.x = Packet::quantizeFloat(x);
+    m.y = Packet::quantizeFloat(y);
+    m.call(this);
+}
+
+void PlayerObject::local_setTargetPosition(float x, float y)
+{
+    target[0] = x;
+    target[1] = y;
+    target[2] = 0.0f;
+    placeFromTarget();
+}
+
+void PlayerObject::placeFromTarget()
+{
+    position = Vector3(target[0] + recoilOffset.value * headingVector.x,
+                       target[1] + recoilOffset.value * headingVector.y, 0.0f);
+    rotation.z = heading;
+    update();
+}
+
+bool PlayerObject::isInvulnerable() const
+{
+    if (!items)
+        return false;
+    for (BasicLink* c = items->firstChild; c; c = c->next) {
+        auto* a = dynamic_cast<ShipAttachment*>(static_cast<OvxBase*>(c));
+        if (a && !a->bDead && a->bProtectsShip)
+            return true;
+    }
+    return false;
+}
+
+CollisionShape* PlayerObject::getHitShape()
+{
+    BasicLink* first = shapes.firstChild;
+    return first ? dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(first)) : nullptr;
+}
+
+int PlayerObject::getOrientation() const
+{
+    constexpr float Q = 0.78539816f;
+    const float h = InterpolatedValue::wrapAngle(heading);
+    if (h >= Q && h < 3 * Q)
+        return 1;
+    if (h >= 3 * Q && h < 5 * Q)
+        return 2;
+    if (h >= 5 * Q && h < 7 * Q)
+        return 3;
+    return 0;
+}
+
+void PlayerObject::tick(double time, double dt)
+{
+    GameObject::tick(time, dt);
+    GameControllerFace* gc = currentGameController();
+    PlayerInfo* player = getPlayer();
+    if (onServer() && gc && player) {
+        const PlayfieldRect& f = gc->playfield;
+        target[0] = std::clamp(player->inputTarget[0], std::min(f.left, f.right), std::max(f.left, f.right));
+        target[1] = std::clamp(player->inputTarget[1], std::min(f.top, f.bottom), std::max(f.top, f.bottom));
+        target[2] = 0.0f;
+        if (!bOverheated && heat <= 0)
+            setOverheated(true);
+        else if (bOverheated && heat >= FULL_HEAT) {
+            setHeat(1.0f);
+            setOverheated(false);
+        }
+        if (state == ALIVE && !isInvulnerable())
+            checkCrashCollisions();
+        if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressedEdge)
+            setState(START, 0.0);
+    }
+    // Every machine flies along the same scroll direction; where clients
+    // draw the ship between the server's position updates is the
+    // presentation's.
+    if (gc)
+        setHeading(gc->scrollDirection);
+    recoilOffset.tick(time, dt);
+    placeFromTarget();
+    heat = static_cast<int32_t>(std::min(1.0, heat / 1e6 + (heatRefillRate / 1e6) * dt) * 1e6);
+    if (items)
+        items->tick(time, dt);
+    if (docks)
+        docks->tick(time, dt);
+    if (weapon)
+        weapon->asGameObject()->tick(time, dt);
+}
+
+void PlayerObject::local_onStateChange()
+{
+    GameControllerFace* gc = currentGameController();
+    PlayerInfo* player = getPlayer();
+    switch (state) {
+    case START:
+        if (items)
+            items->netDeleteChildren();
+        setState(WARP_IN, 1.0);
+        break;
+    case WARP_IN: {
+        if (gc) {
+            const PlayfieldRect& f = gc->playfield;
+            const FloatRect rect{f.left, f.top, f.right, f.bottom};
+            const float back = heading + 3.14159265f;
+            const Vector3 end = intersectRayWithRect(target[0], target[1], 0.0f, back, rect);
+            const float quarter = 0.25f * std::hypot((f.right - f.left) / 2.0f, (f.top - f.bottom) / 2.0f);
+            const float sx = end.x + quarter * std::cos(heading) * -1.0f;
+            const float sy = end.y + quarter * std::sin(heading) * -1.0f;
+            setTargetPosition(sx, sy);
+            const float distance = std::hypot(end.x - sx, end.y - sy);
+            recoil(-(distance + 50.0f), 1.0f);
+        }
+        setHeat(1.0f);
+        auto* ring = new WarpInRing;
+        registerHere(ring);
+        ring->setup(getPlayerOwnerObject(), WarpInRing::DURATION);
+        ring->netPostReplicateAll();
+        ring->netPostSpawnAll();
+        if (items)
+            items->netAddChild(ring);
+        forEachShape(*this, [](CollisionShape& s) { s.bActive = true; });
+        setState(ALIVE, 1.0);
+        break;
+    }
+    case KILLED: {
+        if (ClientOnlyBlock block; !block.bSkip) {
+            // The death shake is this machine's own cameras'.
+            if (gc)
+                gc->shakeBackground(0.05f, 1.5f);
+        }
+        if (items)
+            items->netDeleteChildren();
+        forEachShape(*this, [](CollisionShape& s) { s.bActive = false; });
+        const int p = getPowerLevel();
+        setWeapon(getWeaponType(), std::max(p - 5, p / 2));
+        if (player) {
+            player->setLives(player->lives - 1);
+            if (gc)
+                ++gc->waveStats.livesLost;
+            if (player->bOutOfLives) {
+                if (gc && gc->isNetworkGame())
+                    setState(OUT_OF_LIVES, 1.0);
+            } else {
+                setState(START, 1.0);
+            }
+        }
+        break;
+    }
+    case OUT_OF_LIVES:
+        if (gc && player && gc->state == GameControllerFace::STATE_WAVE_RUNNING)
+            gc->setMessageForHost(player->ownerId, OUT_OF_LIVES_MESSENGER, OUT_OF_LIVES_TEXT, 10.0f);
+        break;
+    default: break;
+    }
+}
+
+int PlayerObject::takeDamage(GameObject*, int amount, uint32_t, const Vector3&, CollisionShape*)
+{
+    if (state != ALIVE || isInvulnerable())
+        return 0;
+    setState(KILLED, 0.0);
+    return amount;
+}
+
+void PlayerObject::local_onCrash(CollisionShape* own, CollisionShape* other)
+{
+    if (!onServer() || !own || !other)
+        return;
+    GameObject* enemy = other->getOwner();
+    takeDamage(enemy, CRASH_DAMAGE, 1, other->centre, own);
+    if (enemy)
+        enemy->takeDamage(this, CRASH_DAMAGE, 1, position, other);
+}
+
+void PlayerObject::netReplicate(Packet& packet)
+{
+    GameObject::netReplicate(packet);
+    int s = state;
+    packet.doInt(s);
+    float left = static_cast<float>(timeInState);
+    packet.doFloat(left);
+    OvxBase* refs[2] = {items, docks};
+    for (OvxBase*& r : refs)
+        packet.doPointer2(r);
+    packet.doFloat(target[0]);
+    packet.doFloat(target[1]);
+    packet.doInt(heat);
+    packet.doInt(heatRefillRate);
+    packet.doInt(bOverheated);
+    int type = weaponType;
+    int power = powerLevel;
+    packet.doInt(type);
+    packet.doInt(power);
+    if (!packet.bWriting) {
+        if (s < START || s > OUT_OF_LIVES || !ShipWeapon::isType(type) || power < 0 || !std::isfinite(target[0]) ||
+            !std::isfinite(target[1])) {
+            packet.fail();
+            return;
+        }
+        state = s; // a copy: the server keeps the timing
+        items = dynamic_cast<ObjectHolder*>(refs[0]);
+        docks = dynamic_cast<ObjectHolder*>(refs[1]);
+        weaponType = type;
+        powerLevel = power;
+        target[2] = 0.0f;
+    }
+}
+
+void PlayerObject::netPostReplicate()
+{
+    GameObject::netPostReplicate();
+    // The ship meets enemies and their shots as the players' side: its
+    // shapes go in the player-shape list, never among the crash targets.
+    if (GameControllerFace* gc = currentGameController())
+        registerShapes(gc->playerShapes);
+}
+
+void PlayerObject::serializeSave(Packet& packet, bool bShort, ProfileData* profile)
+{
+    int index = objectUID;
+    packet.doInt(index);
+    int type = getWeaponType();
+    int power = getPowerLevel();
+    if (packet.bWriting && !bShort && profile)
+        profile->carriedPowerLevel = power;
+    packet.doInt(type);
+    packet.doInt(power);
+    if (packet.bWriting)
+        return;
+    if (!ShipWeapon::isType(type) || power < 0) {
+        OVX_LOG(L"a weapon type %d at power %d in the saved mission", type, power);
+        packet.fail();
+        return;
+    }
+    // Power above 20 is legal (gifts push it there); the profile bounds it.
+    if (!bShort && profile && power > profile->carriedPowerLevel)
+        power = profile->carriedPowerLevel;
+    setWeapon(type, power);
+}

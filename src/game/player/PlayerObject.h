@@ -1,0 +1,98 @@
+#pragma once
+// A player's ship: five states (start, warp-in, alive, killed, out of lives),
+// moved by the server to its player's target, protected while an attachment
+// that protects it is held, killed by any hit while alive. Carries the heat
+// gauge that limits firing, the weapon slot and the recoil along its heading.
+#include "engine/present/InterpolatedValue.h"
+#include "game/objects/GameObject.h"
+
+#include <cstdint>
+#include <string>
+
+class GameControllerFace;
+class PlayerInfo;
+class ProfileData;
+class ShipWeapon;
+
+class PlayerObject : public GameObject {
+    OVX_DECLARE_CLASS();
+
+public:
+    enum State { START = 1, WARP_IN = 2, ALIVE = 3, KILLED = 4, OUT_OF_LIVES = 5 };
+    static constexpr int32_t FULL_HEAT = 1000000;      // millionths of a gauge
+    static constexpr int32_t HEAT_REFILL_RATE = 350000; // millionths per second
+    static constexpr float SHAPE_RADIUS = 18.0f;
+    static constexpr int CRASH_DAMAGE = 5000;
+    static constexpr int START_WEAPON = 7;
+    static constexpr int OUT_OF_LIVES_TEXT = 1597;
+    static constexpr int OUT_OF_LIVES_MESSENGER = 9;
+    static constexpr int OVERHEAT_TEXT = 1057;
+
+    PlayerObject();
+    // Destroys the attachments, the docks and the weapon.
+    ~PlayerObject() override;
+
+    // Made for `player` in its construction, on every machine alike: created,
+    // registered, equipped, given the starting weapon and linked into the
+    // controller's ship layer.
+    static PlayerObject* createFor(PlayerInfo* player, GameControllerFace* gc);
+
+    void tick(double time, double dt) override;
+    void netReplicate(Packet& packet) override;
+    void netPostReplicate() override;
+    int takeDamage(GameObject* source, int amount, uint32_t damageFlags, const Vector3& hitPosition,
+                   CollisionShape* hitShape) override;
+    void local_onStateChange() override;
+    void local_onCrash(CollisionShape* own, CollisionShape* other) override;
+
+    // The ship's save block after its player's: index, weapon type and power
+    // (capped by the profile's carried power when reading the full form;
+    // recorded there when writing it). A type outside 0 to 9 or a negative
+    // power fails the packet.
+    void serializeSave(Packet& packet, bool bShort, ProfileData* profile);
+
+    // Remote senders, every machine.
+    void equip(PlayerInfo* player);
+    void local_equip(PlayerInfo* player);
+    void setWeapon(int type, int power);
+    void local_setWeapon(int type, int power);
+    void setHeat(float gauge);
+    void local_setHeat(float gauge);
+    void setOverheated(bool b);
+    void local_setOverheated(bool b);
+    void recoil(float offset, float rate);
+    void local_recoil(float offset, float rate);
+    // Places the ship's target (and the ship) at the point.
+    void setTargetPosition(float x, float y);
+    void local_setTargetPosition(float x, float y);
+
+    // Clients: a text at the ship raised by `raise`, drifting up at 64
+    // units a second (scaled to the game layer) in "fontSmallOutline", in
+    // the controller's popup layer. Nothing without font or layer.
+    void showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise);
+
+    PlayerInfo* getPlayer() const;
+    bool isInvulnerable() const;
+    CollisionShape* getHitShape();
+    int getOrientation() const;
+    float getHeat() const { return static_cast<float>(heat) / 1e6f; }
+    bool isOverheated() const { return bOverheated != 0; }
+    int getWeaponType() const;
+    int getPowerLevel() const;
+
+    ShipWeapon* weapon = nullptr; // owned
+    // Without a weapon maker the slot keeps only these.
+    int32_t weaponType = START_WEAPON;
+    int32_t powerLevel = 0;
+    float target[3] = {};
+    int32_t heat = FULL_HEAT;
+    int32_t heatRefillRate = HEAT_REFILL_RATE;
+    int32_t bOverheated = 0;
+    OvxBase* items = nullptr; // owned; the attachments
+    OvxBase* docks = nullptr; // owned; the satellite docks
+    InterpolatedValue recoilOffset{1.0f, 2, true, false};
+
+private:
+    void destroyWeapon();
+    void placeFromTarget();
+};

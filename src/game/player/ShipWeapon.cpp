@@ -1,0 +1,3 @@
+#include "game/player/ShipWeapon.h"
+
+ShipWeapon* (*ShipWeapon::createByType)(int type) = nullptr;

@@ -1,0 +1,100 @@
+#include "game/player/WarpInRing.h"
+
+#include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Packet.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/net/NetRole.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+OVX_DEFINE_NETWORKED_CLASS_ID(WarpInRing, ShipAttachment, 0x17c765e1u)
+
+namespace {
+
+class RingSetupCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    RingSetupCall() : RPC(true, true, false) {}
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doPointer2(player);
+        p.doFloat(duration);
+    }
+    const RuntimeClass* getTargetClass() const override { return &WarpInRing::classRecord; }
+    bool isAcceptable() const override
+    {
+        return RPC::isAcceptable() && (!player || PlayerInfoFace::isPlayer(player)) && std::isfinite(duration);
+    }
+    void execute() override { static_cast<WarpInRing*>(target)->local_setup(player, duration); }
+    OvxBase* player = nullptr;
+    float duration = 0.0f;
+};
+OVX_DEFINE_CLASS(RingSetupCall, RPC)
+
+} // namespace
+
+WarpInRing::WarpInRing()
+{
+    bBehindShip = true;
+    bProtectsShip = true;
+}
+
+void WarpInRing::setup(OvxBase* player, float duration)
+{
+    RingSetupCall m;
+    m.player = player;
+    m.duration = duration;
+    m.call(this);
+}
+
+void WarpInRing::local_setup(OvxBase* player, float duration)
+{
+    local_setPlayerOwner(player);
+    remaining = duration;
+    NetRole* role = NetRole::getCurrent();
+    if (role && role->isServer)
+        bVisible = false;
+}
+
+WarpInRing::Look WarpInRing::lookAt(double remaining)
+{
+    const float c = static_cast<float>(0.5 * std::cos(8.0 * remaining) + 0.5);
+    if (remaining > BURST)
+        return {50.0f + 50.0f * c, 25.0f * c, 128};
+    return {50.0f + 800.0f * c, 400.0f * c, static_cast<int>(std::floor(255.0 * remaining / BURST))};
+}
+
+void WarpInRing::tick(double time, double dt)
+{
+    ShipAttachment::tick(time, dt);
+    remaining = std::max(remaining - dt, 0.0);
+    NetRole* role = NetRole::getCurrent();
+    if (role && role->isServer && remaining <= 0.0)
+        bDead = true;
+    if (ClientOnlyBlock block; !block.bSkip) {
+        if (PlayerObject* ship = getShip()) {
+            position = ship->position;
+            update();
+        }
+    }
+}
+
+void WarpInRing::render()
+{
+    ShipAttachment::render();
+}
+
+void WarpInRing::netReplicate(Packet& packet)
+{
+    ShipAttachment::netReplicate(packet);
+    float r = static_cast<float>(remaining);
+    packet.doFloat(r);
+    if (!packet.bWriting)
+        remaining = std::isfinite(r) ? std::max(r, 0.0f) : 0.0f;
+}

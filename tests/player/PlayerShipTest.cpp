@@ -1,0 +1,397 @@
+// The ship on a server and two clients: its scripted life (start, warp-in
+// inside the ring, alive, killed, back), power lost at death, the last life,
+// crashes through the player-shape list, the heat gauge and the weapon slot.
+#include "PlayerWorld.h"
+#include "engine/core/ObjectRefHolder.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/Packet.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/net/NetRole.h"
+#include "engine/present/DriftingText.h"
+#include "engine/present/FontQuad.h"
+#include "engine/present/Quad.h"
+#include "game/app/ProfileData.h"
+#include "game/objects/CollisionShape.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/ShipWeapon.h"
+#include "game/player/WarpInRing.h"
+#include "support/Lockstep.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t OWNER_UID = 0x1111u;
+
+// A server-side target for the crash test: takes what it is dealt.
+class CrashProbe : public GameObject {
+public:
+    int takeDamage(GameObject*, int amount, uint32_t flags, const Vector3&, CollisionShape*) override
+    {
+        taken += amount;
+        lastFlags = flags;
+        return amount;
+    }
+    int taken = 0;
+    uint32_t lastFlags = 0;
+};
+
+struct ShipFixture : LockstepFixture {
+    Ovx engine;
+    ResourceManager resources;
+    Quad popupSprite;
+    RootObject* makeRoot() override { return new PlayerTestRoot; }
+    void SetUp() override
+    {
+        ovx = &engine;
+        resources.addResource(&popupSprite, L"hud:3");
+        engine.pResourceManager = &resources;
+        LockstepFixture::SetUp();
+        first.hostUID = OWNER_UID;
+        second.hostUID = 0x2222u;
+        server.connect(first);
+        server.connect(second);
+        frame();
+        frame();
+        describeObject = [](OvxBase& object, ObjectView& view) {
+            if (auto* p = dynamic_cast<PlayerInfo*>(&object))
+                view.value = p->score * 7 + p->lives * 3 + p->missiles + (p->bOutOfLives ? 1000 : 0);
+            // Clients draw the ship and its ring where the server last
+            // placed them (the presentation's); states and counters agree.
+            if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object)) {
+                view.bHasPosition = false;
+                view.x = view.y = view.z = 0.0f;
+            }
+            if (auto* s = dynamic_cast<PlayerObject*>(&object))
+                view.value = s->heat + s->bOverheated * 3 + s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
+        };
+    }
+    void TearDown() override
+    {
+        describeObject = nullptr;
+        engine.pResourceManager = nullptr;
+        ovx = nullptr;
+    }
+    static PlayerTestRoot& rootOf(NetRole& role) { return *static_cast<PlayerTestRoot*>(role.root); }
+    void forEachRole(const std::function<void(NetRole&)>& fn)
+    {
+        fn(server);
+        fn(first);
+        fn(second);
+    }
+
+    PlayerInfo* join()
+    {
+        PlayerInfo* p = nullptr;
+        onServer([&] {
+            p = new PlayerInfo;
+            server.registerObject(p, 0);
+            server.root->netAddChild(p);
+            p->construct(OWNER_UID, 0, L"Ace");
+        });
+        frame();
+        return p;
+    }
+    PlayerObject* shipOn(NetRole& role, PlayerInfo* p)
+    {
+        auto* info = dynamic_cast<PlayerInfo*>(role.lookupObject(p->objectUID));
+        return info ? info->getShip() : nullptr;
+    }
+    void frames(double seconds)
+    {
+        const int n = static_cast<int>(std::lround(seconds / testFrameStep));
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    void hit(PlayerObject* ship)
+    {
+        onServer([&] { ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr); });
+        frame();
+    }
+};
+
+} // namespace
+
+TEST_F(ShipFixture, AScriptedLifeKeepsEveryMachineInStep)
+{
+    PlayerInfo* p = join();
+    PlayerObject* ship = p->getShip();
+    ASSERT_NE(ship, nullptr);
+    forEachRole([&](NetRole& r) {
+        ASSERT_NE(shipOn(r, p), nullptr);
+        EXPECT_EQ(shipOn(r, p)->state, PlayerObject::START);
+        EXPECT_EQ(shipOn(r, p)->getWeaponType(), 7) << "the ship starts with type 7";
+        EXPECT_EQ(shipOn(r, p)->getPowerLevel(), 0);
+    });
+    EXPECT_EQ(ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr), 0) << "not yet alive";
+    frames(1.05);
+    forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->state, PlayerObject::WARP_IN); });
+    EXPECT_TRUE(ship->isInvulnerable()) << "the ring protects";
+    frames(1.0);
+    forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->state, PlayerObject::ALIVE); });
+    hit(ship);
+    EXPECT_EQ(ship->state, PlayerObject::ALIVE) << "still inside the ring";
+    frames(2.1);
+    EXPECT_FALSE(ship->isInvulnerable()) << "the ring ended on time";
+    EXPECT_EQ(ship->items->countChildren(), 0);
+    hit(ship);
+    forEachRole([&](NetRole& r) {
+        EXPECT_EQ(shipOn(r, p)->state, PlayerObject::KILLED);
+        EXPECT_EQ(dynamic_cast<PlayerInfo*>(r.lookupObject(p->objectUID))->lives, 4);
+    });
+    EXPECT_EQ(rootOf(server).controller.waveStats.livesLost, 1);
+    EXPECT_EQ(rootOf(server).controller.shakes, 0) << "the death shake is the clients'";
+    EXPECT_EQ(rootOf(first).controller.shakes, 1);
+    frames(1.05);
+    forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->state, PlayerObject::START); });
+}
+
+TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnThere)
+{
+    PlayerInfo* p = join();
+    frames(1.05);
+    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->items->firstChild));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->bVisible) << "never drawn on the server";
+    auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->items->firstChild));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->bVisible);
+    frames(3.0);
+    EXPECT_EQ(p->getShip()->items->countChildren(), 0);
+    EXPECT_EQ(shipOn(second, p)->items->countChildren(), 0);
+}
+
+TEST(WarpInRingLook, PulsesAtHalfAlphaThenBurstsAndFades)
+{
+    EXPECT_EQ(WarpInRing::lookAt(1.0).alpha, 128);
+    EXPECT_EQ(WarpInRing::lookAt(WarpInRing::BURST + 1e-6).alpha, 128);
+    EXPECT_EQ(WarpInRing::lookAt(WarpInRing::BURST).alpha, 255);
+    EXPECT_EQ(WarpInRing::lookAt(WarpInRing::BURST / 2).alpha, 127);
+    EXPECT_EQ(WarpInRing::lookAt(0.0).alpha, 0);
+    EXPECT_FLOAT_EQ(WarpInRing::lookAt(0.0).outer, 850.0f);
+}
+
+TEST_F(ShipFixture, DeathTakesPowerAndTheLastLifeEndsByGameType)
+{
+    struct Case {
+        int power;
+        int after;
+    };
+    const Case cases[] = {{20, 15}, {8, 4}, {1, 0}, {0, 0}};
+    PlayerInfo* p = join();
+    PlayerObject* ship = p->getShip();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.power);
+        frames(2.1);
+        ASSERT_EQ(ship->state, PlayerObject::ALIVE);
+        onServer([&] { ship->setWeapon(7, c.power); });
+        frames(3.0);
+        hit(ship);
+        forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->getPowerLevel(), c.after); });
+        frames(1.05);
+    }
+    EXPECT_EQ(p->lives, 1);
+    // The last life: a game on one machine stays killed.
+    frames(5.1);
+    hit(ship);
+    EXPECT_TRUE(p->bOutOfLives);
+    frames(2.0);
+    EXPECT_EQ(ship->state, PlayerObject::KILLED);
+}
+
+TEST_F(ShipFixture, OutOfLivesInANetworkGameWaitsForFireInAWave)
+{
+    forEachRole([&](NetRole& r) {
+        rootOf(r).controller.bNetworkGame = true;
+        rootOf(r).controller.state = GameControllerFace::STATE_WAVE_RUNNING;
+    });
+    PlayerInfo* p = join();
+    PlayerObject* ship = p->getShip();
+    onServer([&] { p->setLives(1); });
+    frames(5.2);
+    hit(ship);
+    frames(1.05);
+    forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->state, PlayerObject::OUT_OF_LIVES); });
+    ASSERT_EQ(rootOf(server).controller.messages.size(), 1u);
+    EXPECT_EQ(rootOf(server).controller.messages[0].hostUID, OWNER_UID);
+    EXPECT_EQ(rootOf(server).controller.messages[0].textId, 1597);
+    p->bFirePressedEdge = true;
+    frame();
+    p->bFirePressedEdge = false;
+    EXPECT_EQ(ship->state, PlayerObject::START);
+    EXPECT_TRUE(p->bOutOfLives);
+    EXPECT_EQ(p->lives, 0);
+}
+
+TEST_F(ShipFixture, TheShipIsAPlayerShapeAndCrashesIntoEnemies)
+{
+    PlayerInfo* p = join();
+    PlayerObject* ship = p->getShip();
+    GameControllerFace& gc = rootOf(server).controller;
+    ASSERT_EQ(gc.playerShapes.countChildren(), 1);
+    EXPECT_EQ(gc.crashTargets.countChildren(), 0) << "players' shots never meet the ship";
+    auto* holder = static_cast<ObjectRefHolder*>(static_cast<OvxBase*>(gc.playerShapes.firstChild));
+    EXPECT_EQ(holder->ref.target, ship->getHitShape());
+    frames(5.2);
+    ASSERT_EQ(ship->state, PlayerObject::ALIVE);
+    // A server-side enemy only: the clients are not ticked from here on.
+    auto* enemy = new CrashProbe;
+    {
+        NetRole::Scope scope(&server);
+        server.registerObject(enemy, 0);
+        // As inside an every-machine body: the shape's calls run here only.
+        server.bExecutesOnServer = server.bExecutesOnClient = true;
+        enemy->addShape({0, 0, 0}, 10);
+        server.bExecutesOnServer = server.bExecutesOnClient = false;
+        enemy->setPosition(ship->position.x, ship->position.y, 0);
+        enemy->registerShapes(gc.crashTargets);
+    }
+    server.tick(0, 0);
+    EXPECT_EQ(ship->state, PlayerObject::KILLED);
+    EXPECT_EQ(enemy->taken, 5000);
+    EXPECT_EQ(enemy->lastFlags, 1u);
+    NetRole::Scope scope(&server);
+    gc.crashTargets.deleteChildren();
+    enemy->destroy();
+}
+
+TEST_F(ShipFixture, TheGaugeOverheatsAndRefillsInAboutThreeSeconds)
+{
+    PlayerInfo* p = join();
+    PlayerObject* ship = p->getShip();
+    frames(2.1); // past the warp-in, which fills the gauge
+    onServer([&] { ship->setHeat(0.0f); });
+    frame();
+    forEachRole([&](NetRole& r) { EXPECT_TRUE(shipOn(r, p)->isOverheated()); });
+    frames(2.7);
+    EXPECT_TRUE(ship->isOverheated());
+    frames(0.3);
+    forEachRole([&](NetRole& r) {
+        EXPECT_FALSE(shipOn(r, p)->isOverheated());
+        EXPECT_EQ(shipOn(r, p)->heat, PlayerObject::FULL_HEAT);
+    });
+    onServer([&] { ship->setHeat(0.3f); });
+    EXPECT_EQ(ship->heat, static_cast<int32_t>(Packet::quantizeFloat(0.3f) * 1e6f)) << "the server keeps the sent value";
+    onServer([&] { ship->setWeapon(3, 2); });
+    EXPECT_EQ(ship->heat, PlayerObject::FULL_HEAT) << "a new weapon starts cool";
+}
+
+TEST_F(ShipFixture, TheSavedShipRoundTripsAndADamagedBlockFails)
+{
+    PlayerInfo* p = join();
+    onServer([&] { p->getShip()->setWeapon(3, 12); });
+    frame();
+    struct Case {
+        bool bShort;
+        int carried;
+        int power;
+    };
+    for (const Case& c : {Case{false, 30, 12}, Case{false, 5, 5}, Case{true, 0, 12}}) {
+        ProfileData profile;
+        Packet out(Packet::NETWORK, 64);
+        {
+            NetRole::Scope scope(&server);
+            p->serializeSave(out, c.bShort, &profile);
+        }
+        if (!c.bShort) {
+            EXPECT_EQ(profile.carriedPowerLevel, 12);
+        }
+        profile.carriedPowerLevel = c.carried;
+        out.rewindToRead();
+        onServer([&] { p->serializeSave(out, c.bShort, &profile); });
+        EXPECT_FALSE(out.bError);
+        frame();
+        forEachRole([&](NetRole& r) {
+            EXPECT_EQ(shipOn(r, p)->getWeaponType(), 3);
+            EXPECT_EQ(shipOn(r, p)->getPowerLevel(), c.power);
+        });
+        onServer([&] { p->getShip()->setWeapon(3, 12); });
+        frame();
+    }
+    for (int bad : {10, -1}) {
+        Packet out(Packet::NETWORK, 64);
+        for (int v : {1, 0, 5, 0, 1000000, 1000000, 0, 2, bad, 3})
+            out.doInt(v);
+        out.rewindToRead();
+        onServer([&] { p->serializeSave(out, false, nullptr); });
+        EXPECT_TRUE(out.bError);
+    }
+}
+
+TEST_F(ShipFixture, AWeaponTypeBeyondNineIsRefusedFromTheWire)
+{
+    PlayerInfo* p = join();
+    Packet pk(Packet::NETWORK, 32);
+    writeCode(pk, NetRole::RPCCALL);
+    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findByName(L"ShipSetWeaponCall");
+    ASSERT_NE(cls, nullptr);
+    pk.doClassID(cls);
+    int target = p->getShip()->objectUID;
+    pk.doUInt(target);
+    int type = 10;
+    int power = 0;
+    pk.doInt(type);
+    pk.doInt(power);
+    first.link->toClient.push_back(contentOf(pk));
+    first.tick(0, 0);
+    EXPECT_EQ(first.link->state, PipeLink::DROPPED);
+}
+
+TEST_F(ShipFixture, OverheatAndPointsShowTheirTextsOnClientsOnly)
+{
+    FontQuad font;
+    resources.addResource(&font, L"fontSmallOutline");
+    forEachRole([&](NetRole& r) { rootOf(r).controller.unlockables[GameControllerFace::UNLOCKABLE_POINTS_INDICATOR] = true; });
+    PlayerInfo* p = join();
+    onServer([&] {
+        p->getShip()->setHeat(0.0f);
+        p->addPoints(25);
+    });
+    frame();
+    frame();
+    EXPECT_EQ(rootOf(server).controller.popupLayer.countChildren(), 0) << "never on the server";
+    forEachRole([&](NetRole& r) {
+        if (&r == &server)
+            return;
+        OvxBase& layer = rootOf(r).controller.popupLayer;
+        ASSERT_EQ(layer.countChildren(), 2);
+        std::vector<std::wstring> texts;
+        std::vector<uint32_t> colours;
+        for (BasicLink* c = layer.firstChild; c; c = c->next) {
+            auto* t = dynamic_cast<DriftingText*>(static_cast<OvxBase*>(c));
+            ASSERT_NE(t, nullptr);
+            texts.push_back(t->text);
+            colours.push_back(t->color);
+        }
+        // The points at once, the overheat at the server's next tick (its
+        // text is the language's, none in this suite).
+        EXPECT_EQ(texts[0], L"+25");
+        EXPECT_EQ(colours[0], 0xFF00FF00u);
+        EXPECT_EQ(colours[1], 0xFFFF8000u);
+        layer.deleteChildren();
+    });
+}
+
+TEST_F(ShipFixture, AClientJoiningMidLifeGetsThePlayerAndItsShip)
+{
+    PlayerInfo* p = join();
+    frames(1.5); // inside the warp-in, the ring attached
+    PipeClient late;
+    server.connect(late);
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        late.tick(0, 0);
+    }
+    expectLockstep(late);
+    PlayerObject* copy = shipOn(late, p);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getWeaponType(), 7);
+    EXPECT_EQ(copy->state, p->getShip()->state);
+    ASSERT_NE(copy->items, nullptr);
+    EXPECT_EQ(copy->items->countChildren(), 1) << "the ring";
+}
