@@ -1,17 +1,17 @@
 #pragma once
-// A tumbling piece of debris: flies under gravity at its own time scale,
+// A tumbling fragment of debris: flies under gravity at its own time scale,
 // cycles through its sheet's frames and, with bFade, shrinks away. It ends
 // once it was not visible at its last drawing, or has shrunk to nothing.
 #include "engine/present/Renderable.h"
 
 class Texture;
 
-class DebrisPiece : public Renderable {
+class DebrisFragment : public Renderable {
 public:
     // `speed` in units per unit of scaled time along `angle` (radians); the
-    // piece starts `timeOffset` seconds along its path. A null or frameless
+    // fragment starts `timeOffset` seconds along its path. A null or frameless
     // sheet leaves it without a skin.
-    DebrisPiece(Texture* sheet, const Vector3& position, float speed, float scale, bool bFade, double rate,
+    DebrisFragment(Texture* sheet, const Vector3& position, float speed, float scale, bool bFade, double rate,
                 double timeOffset, float angle);
 
     void tick(double time, double dt) override;
