@@ -282,9 +282,7 @@ void EnemyHitCall::serialize(Packet& packet)
     RPC::serialize(packet);
     packet.doPointer2(source);
     serializePosition(packet, position);
-    uint8_t bits = bKilled ? 1 : 0;
-    packet.doBit(bits, 0);
-    bKilled = (bits & 1) != 0;
+    packet.doBool(bKilled);
 }
 
 void EnemyHitCall::addPropertiesTo(PropertyContainer* container)

@@ -61,9 +61,7 @@ public:
     void serialize(Packet& packet) override
     {
         RPC::serialize(packet);
-        uint8_t bits = b ? 1 : 0;
-        packet.doBit(bits, 0);
-        b = (bits & 1) != 0;
+        packet.doBool(b);
     }
     void addPropertiesTo(PropertyContainer* container) override
     {

@@ -232,9 +232,7 @@ void PlayerInfo::netReplicate(Packet& packet)
         else
             playerID = slot;
     }
-    uint8_t bits = bOutOfLives ? 1 : 0;
-    packet.doBit(bits, 0);
-    bOutOfLives = (bits & 1) != 0;
+    packet.doBool(bOutOfLives);
     for (int32_t* v : {&score, &lives, &food, &missiles, &nextExtraLifeScore, &extraLifeStep})
         packet.doInt(*v);
 }
