@@ -34,7 +34,7 @@ void CrazyBeam::tick(double time, double dt)
     endPhase.tick(time, dt);
     for (InterpolatedValue* v : {&midAngle, &endPhase})
         if (v->t >= 1.0f)
-            v->setTarget(static_cast<float>(EFFECT_2PI * (effectDraw() / 65536.0)));
+            v->setTarget(static_cast<float>(EFFECT_TWO_PI * (effectRandomFraction())));
     if (ClientOnlyBlock block; !block.bSkip)
         ribbon()->offsetU = -static_cast<float>(std::fmod(4.0 * time, 1.0));
 }

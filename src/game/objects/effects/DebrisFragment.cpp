@@ -10,13 +10,13 @@ DebrisFragment::DebrisFragment(Texture* sheet_, const Vector3& position_, float 
                          double rate_, double timeOffset, float angle)
     : sheet(sheet_), baseScale(scale_), bFade(bFade_), rate(rate_)
 {
-    fadeRate = rate * (1.0 + 0.5 * (effectDraw() / 65536.0));
-    framePhase = static_cast<float>(effectDraw() / 65536.0);
+    fadeRate = rate * (1.0 + 0.5 * (effectRandomFraction()));
+    framePhase = static_cast<float>(effectRandomFraction());
     const float s = effectSignDraw();
-    frameSpeed = s * (0.25f + 0.75f * static_cast<float>(effectDraw() / 65536.0));
+    frameSpeed = s * (0.25f + 0.75f * static_cast<float>(effectRandomFraction()));
     scale.x = scale.y = scale_;
     update();
-    rotation.z = static_cast<float>(EFFECT_2PI * (effectDraw() / 65536.0));
+    rotation.z = static_cast<float>(EFFECT_TWO_PI * (effectRandomFraction()));
     update();
     velocity = effectDirection(angle) * speed;
     piecePosition = position_ + velocity * static_cast<float>(timeOffset);

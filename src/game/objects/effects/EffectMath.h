@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the game's effects share: the private generator as 16-bit
 // draws and sign draws, directions, channel blends and the detail setting.
+#include "engine/present/EffectSupport.h"
 #include "engine/present/Math3D.h"
 
 #include <cstdint>
@@ -24,6 +25,5 @@ inline uint32_t withAlpha(uint32_t colour, uint32_t alpha)
 
 inline constexpr float EFFECT_PI = 3.1415927f;
 inline constexpr float EFFECT_HALF_PI = 1.5707964f;
-inline constexpr float EFFECT_2PI = 6.2831855f;
 // Effect gravity, units per second squared towards -y.
 inline constexpr float EFFECT_GRAVITY = 256.0f;

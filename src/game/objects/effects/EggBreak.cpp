@@ -9,7 +9,7 @@
 EggBreak::EggBreak(const Vector3& position_)
 {
     sheet = findEffectSpriteSheet(L"eggBreak");
-    rate = 0.75f + 0.75f * static_cast<float>(effectDraw() / 65536.0);
+    rate = 0.75f + 0.75f * static_cast<float>(effectRandomFraction());
     position = position_;
     update();
 }

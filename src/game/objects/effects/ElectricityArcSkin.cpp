@@ -50,8 +50,8 @@ void ElectricityArcSkin::resetKnots()
             const float sign = (r2 & 1u) ? 1.0f : -1.0f;
             k.phaseSpeed = sign * static_cast<float>(2.0 * 3.141592653589793 + 6.0 * 3.141592653589793 * r3 / 65536.0);
         } else if (jitterMode == JITTER_REGULAR) {
-            k.phase = EFFECT_2PI * static_cast<float>(i) / static_cast<float>(numKnots - 1);
-            k.phaseSpeed = 2.0f * EFFECT_2PI;
+            k.phase = EFFECT_TWO_PI * static_cast<float>(i) / static_cast<float>(numKnots - 1);
+            k.phaseSpeed = 2.0f * EFFECT_TWO_PI;
         }
     }
 }
@@ -71,7 +71,7 @@ void ElectricityArcSkin::setShape(float length, float amplitudeScale, float bow)
         const float s = std::sin(EFFECT_PI * t);
         k.amplitude = L / static_cast<float>(numKnots) * s * amplitudeScale;
         if (jitterMode == JITTER_RANDOM)
-            k.amplitude *= 0.125f + 0.125f * static_cast<float>(effectDraw() / 65536.0);
+            k.amplitude *= 0.125f + 0.125f * static_cast<float>(effectRandomFraction());
         else if (jitterMode == JITTER_STILL)
             k.amplitude = 0.0f;
         k.posX = L / 2 - L * t;

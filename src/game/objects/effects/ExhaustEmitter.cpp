@@ -18,7 +18,7 @@ ExhaustEmitter::ExhaustEmitter()
 
 void ExhaustEmitter::respawnParticle(ExhaustParticle& p)
 {
-    const float v = 2.0f * static_cast<float>(effectDraw() / 65536.0) - 1.0f;
+    const float v = 2.0f * static_cast<float>(effectRandomFraction()) - 1.0f;
     p.age = 0.0f;
     p.rate = 4.0f + 4.0f * std::fabs(v); // the edges die faster
     const float s = 0.5f + 0.5f * std::cos(v * EFFECT_HALF_PI);
@@ -34,7 +34,7 @@ void ExhaustEmitter::resetParticles()
 {
     for (ExhaustParticle& p : particles) {
         p.bHidden = true;
-        p.age = static_cast<float>(effectDraw() / 65536.0);
+        p.age = static_cast<float>(effectRandomFraction());
     }
 }
 

@@ -26,7 +26,7 @@ ExhaustSpaceship::ExhaustSpaceship()
     for (ExhaustSpaceshipParticle& p : particles) {
         p.bSkipVisibility = true;
         p.pSkin = spark;
-        p.age = static_cast<float>(effectDraw() / 65536.0);
+        p.age = static_cast<float>(effectRandomFraction());
         respawnParticle(p);
     }
     colorizeExhaust(0, 0xFFFFFFFF);
@@ -57,7 +57,7 @@ void ExhaustSpaceship::colorizeExhaust(int colorIndex, uint32_t colour)
 
 void ExhaustSpaceship::respawnParticle(ExhaustSpaceshipParticle& p)
 {
-    const float v = 2.0f * static_cast<float>(effectDraw() / 65536.0) - 1.0f;
+    const float v = 2.0f * static_cast<float>(effectRandomFraction()) - 1.0f;
     const float lateral = 0.25f * length * v;
     p.age = std::fmod(p.age, 1.0f); // the overshoot carries over
     p.rate = 1.3f;
@@ -74,7 +74,7 @@ void ExhaustSpaceship::resetParticles()
 {
     for (ExhaustSpaceshipParticle& p : particles) {
         p.bHidden = true;
-        p.age = static_cast<float>(effectDraw() / 65536.0);
+        p.age = static_cast<float>(effectRandomFraction());
     }
 }
 

@@ -5,7 +5,7 @@
 FallingSprite::FallingSprite(const Vector3& position_, const Vector3& velocity_, Skin* sprite) : velocity(velocity_)
 {
     const float s = effectSignDraw();
-    spin = s * (EFFECT_PI / 4.0f + 3.75f * EFFECT_PI * static_cast<float>(effectDraw() / 65536.0));
+    spin = s * (EFFECT_PI / 4.0f + 3.75f * EFFECT_PI * static_cast<float>(effectRandomFraction()));
     pSkin = sprite;
     position = position_;
     update();

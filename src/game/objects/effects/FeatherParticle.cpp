@@ -8,37 +8,28 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double fraction()
-{
-    return effectDraw() / 65536.0;
-}
-
-} // namespace
-
 FeatherParticle::FeatherParticle(int kind, const Vector3& position_, float speed, float angle)
 {
     startPosition = position_;
     endPosition = startPosition + effectDirection(angle) * speed;
-    life = 1.0 + 2.0 * fraction();
-    swayFrequency = 2.0 + 2.0 * fraction();
-    swayPhase = 2.0 * 3.141592653589793 * fraction();
-    baseScale = 1.0f + 0.4f * static_cast<float>(fraction());
+    life = 1.0 + 2.0 * effectRandomFraction();
+    swayFrequency = 2.0 + 2.0 * effectRandomFraction();
+    swayPhase = 2.0 * 3.141592653589793 * effectRandomFraction();
+    baseScale = 1.0f + 0.4f * static_cast<float>(effectRandomFraction());
     sheet = findEffectSpriteSheet(L"feather");
     const float s = effectSignDraw();
-    frameSpeed = s * (0.5f + 2.5f * static_cast<float>(fraction()));
-    framePhase = static_cast<float>(fraction());
+    frameSpeed = s * (0.5f + 2.5f * static_cast<float>(effectRandomFraction()));
+    framePhase = static_cast<float>(effectRandomFraction());
     bSkipVisibility = true;
     switch (kind) {
     case 2:
-        lerpColor(color, static_cast<float>(fraction()), 0xFF412F28, 0xFFB38970);
+        lerpColor(color, static_cast<float>(effectRandomFraction()), 0xFF412F28, 0xFFB38970);
         baseScale *= 2.0f;
         life *= 2.0;
         break;
     case 3:
     case 5:
-        lerpColor(color, static_cast<float>(fraction()), 0xFF412F28, 0xFFB38970);
+        lerpColor(color, static_cast<float>(effectRandomFraction()), 0xFF412F28, 0xFFB38970);
         break;
     case 6:
         color = 0xFFFFDB6A;

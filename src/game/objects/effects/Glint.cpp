@@ -7,7 +7,7 @@
 
 Glint::Glint(const Vector3& position_)
 {
-    rate = 0.5f + 0.5f * static_cast<float>(effectDraw() / 65536.0);
+    rate = 0.5f + 0.5f * static_cast<float>(effectRandomFraction());
     pSkin = findEffectSkin(L"glint:0");
     position = position_;
     update();

@@ -31,7 +31,7 @@ LaserBeam::LaserBeam(const Vector3& position_, int32_t level, float length, floa
     quad->updateGeometry();
     quad->bTexCoordsFromPosition = true;
     const float w = frame->skinWidth;
-    quad->texCoordOffset = {-w / 2 + w * static_cast<float>(effectDraw() / 65536.0),
+    quad->texCoordOffset = {-w / 2 + w * static_cast<float>(effectRandomFraction()),
                             -static_cast<float>((frame->pixelRect.top + frame->pixelRect.bottom) / 2), 0.0f};
     quad->setSize(length, frame->skinHeight);
     quad->setOrigin(4);
@@ -58,8 +58,8 @@ void LaserBeam::tick(double time, double dt)
         v.u += du;
     pSkin->vertexBuffer.upload();
     const float p = static_cast<float>(std::clamp(timeInState / FADE_TIME, 0.0, 1.0));
-    const float f1 = static_cast<float>(effectDraw() / 65536.0);
-    const float f2 = static_cast<float>(effectDraw() / 65536.0);
+    const float f1 = static_cast<float>(effectRandomFraction());
+    const float f2 = static_cast<float>(effectRandomFraction());
     flareStart->setScaleUniform((0.75f + 0.5f * f1) * (widthFactor + 0.8f) * (1.0f - p));
     flareEnd->setScaleUniform((0.75f + 0.5f * f2) * (2.0f * widthFactor) * (1.0f - p));
     const uint32_t alpha = static_cast<uint32_t>(255.0f * (1.0f - p * p));

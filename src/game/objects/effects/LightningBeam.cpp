@@ -24,7 +24,7 @@ void LightningBeam::tick(double time, double dt)
 {
     if (bHidden)
         return;
-    arc()->offsetU = static_cast<float>(effectDraw() / 65536.0);
+    arc()->offsetU = static_cast<float>(effectRandomFraction());
     arc()->tick(time, dt);
 }
 

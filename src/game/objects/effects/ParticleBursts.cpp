@@ -13,11 +13,6 @@
 
 namespace {
 
-double fraction()
-{
-    return effectDraw() / 65536.0;
-}
-
 struct SparkScheme {
     uint32_t glowStart, glowEnd, smokeStart, smokeEnd;
 };
@@ -59,8 +54,8 @@ ParticleGroup* createDebris(ParticleGroup* group, int type, int count, const Vec
                             double rate, double timeOffset)
 {
     for (int i = 0; i < count; ++i) {
-        const float u1 = static_cast<float>(fraction());
-        const float u2 = static_cast<float>(fraction());
+        const float u1 = static_cast<float>(effectRandomFraction());
+        const float u2 = static_cast<float>(effectRandomFraction());
         const float a = angle + (u2 - 0.5f) * spread;
         const float speed = speedB + (speedA - speedB) * u1;
         const float scale = scaleA + (scaleB - scaleA) * u1;
@@ -79,9 +74,9 @@ ParticleGroup* createSparks(ParticleGroup* group, Texture* debrisSheet, int coun
 {
     const SparkScheme& c = SPARK_SCHEMES[scheme >= 0 && scheme <= 6 ? scheme : 0];
     for (int i = 0; i < count; ++i) {
-        const float u1 = static_cast<float>(fraction());
+        const float u1 = static_cast<float>(effectRandomFraction());
         const float k = 1.0f - 0.75f * u1 * u1;
-        const float u2 = static_cast<float>(fraction());
+        const float u2 = static_cast<float>(effectRandomFraction());
         const float a = angle + (u2 - 0.5f) * spread;
         const float speed = speedB + (speedA - speedB) * k;
         const float size = sizeA + (sizeB - sizeA) * k;
@@ -99,14 +94,14 @@ ParticleGroup* createSpriteBurst(ParticleGroup* group, Skin* sprite, int count, 
                                  double life)
 {
     for (int i = 0; i < count; ++i) {
-        float a = angle + (static_cast<float>(fraction()) - 0.5f) * spread;
-        if (spread < EFFECT_2PI) {
+        float a = angle + (static_cast<float>(effectRandomFraction()) - 0.5f) * spread;
+        if (spread < EFFECT_TWO_PI) {
             if (a > 3.0f * EFFECT_PI / 2.0f)
                 a += EFFECT_PI / 8.0f;
             else if (a > EFFECT_PI)
                 a -= EFFECT_PI / 8.0f;
         }
-        const float u2 = static_cast<float>(fraction());
+        const float u2 = static_cast<float>(effectRandomFraction());
         const float f = u2 * u2;
         const float speed = speedA + (speedB - speedA) * f;
         const float thickness = thicknessA + (thicknessB - thicknessA) * f;
@@ -120,10 +115,10 @@ ParticleGroup* createVentBurst(ParticleGroup* group, int count, const Vector3& p
                                float maxSpeed, float angle, float spread, uint32_t colour, double life)
 {
     for (int i = 0; i < count; ++i) {
-        const float v = 2.0f * static_cast<float>(fraction()) - 1.0f;
+        const float v = 2.0f * static_cast<float>(effectRandomFraction()) - 1.0f;
         const float a = angle + 0.5f * spread * v;
-        float speed = minSpeed + (maxSpeed - minSpeed) * static_cast<float>(fraction());
-        if (spread < EFFECT_2PI)
+        float speed = minSpeed + (maxSpeed - minSpeed) * static_cast<float>(effectRandomFraction());
+        if (spread < EFFECT_TWO_PI)
             speed *= std::cos(v * EFFECT_HALF_PI);
         group->addChild(new VentParticle(position, colour, life, speed, a));
     }
@@ -133,12 +128,12 @@ ParticleGroup* createVentBurst(ParticleGroup* group, int count, const Vector3& p
 ParticleGroup* createSmoke(ParticleGroup* group, const Vector3& position, float minSpeed, float maxSpeed, float angle,
                            float spread, float sizeMin, float sizeMax, double lifeMin, double lifeMax)
 {
-    const float v = 2.0f * static_cast<float>(fraction()) - 1.0f;
+    const float v = 2.0f * static_cast<float>(effectRandomFraction()) - 1.0f;
     const float a = angle + 0.5f * spread * v;
-    const float speed = minSpeed + (maxSpeed - minSpeed) * static_cast<float>(fraction());
+    const float speed = minSpeed + (maxSpeed - minSpeed) * static_cast<float>(effectRandomFraction());
     Texture* sheet = findEffectSpriteSheet(L"smoke");
-    const double life = lifeMin + (lifeMax - lifeMin) * fraction();
-    const float size = sizeMin + (sizeMax - sizeMin) * static_cast<float>(fraction());
+    const double life = lifeMin + (lifeMax - lifeMin) * effectRandomFraction();
+    const float size = sizeMin + (sizeMax - sizeMin) * static_cast<float>(effectRandomFraction());
     group->addChild(new SmokeParticle(position, size, sheet, life, speed, a));
     return group;
 }

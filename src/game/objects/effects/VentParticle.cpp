@@ -12,7 +12,7 @@ VentParticle::VentParticle(const Vector3& position_, uint32_t colour, double lif
     endPosition = startPosition + effectDirection(angle) * speed;
     color = colour;
     bSkipVisibility = true;
-    swirlPhase = static_cast<float>(EFFECT_2PI * (effectDraw() / 65536.0));
+    swirlPhase = static_cast<float>(EFFECT_TWO_PI * (effectRandomFraction()));
     pSkin = findEffectSkin(L"particleVent:0");
     position = startPosition;
     update();

@@ -27,7 +27,7 @@ std::wstring textOf(int id)
 
 float WarningStrip::repeatsFor(float radius)
 {
-    return std::trunc(EFFECT_2PI * radius / 256.0f * 4.0f) / 4.0f;
+    return std::trunc(EFFECT_TWO_PI * radius / 256.0f * 4.0f) / 4.0f;
 }
 
 WarningStrip::WarningStrip(const Vector3& position_, float radius, uint32_t colour, const std::wstring& text)
