@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,15 @@ public:
     {
     }
     RootObject* createRootObject() override { return new TestRoot; }
+    // Runs as a peer joins, before any of its calls can arrive (a test that
+    // polled after the frame could meet the join and a call in one frame).
+    void onConnect(Node* node) override
+    {
+        Server::onConnect(node);
+        if (onJoin)
+            onJoin(node);
+    }
+    std::function<void(Node*)> onJoin;
 };
 
 class WorldClient : public Client {

@@ -344,12 +344,13 @@ TEST_F(SessionTest, TwoProcessesPlayOverRealUdp)
     onServer([&] { rootOf(*server)->spawnDrones(3); });
     int status = -1;
     bool bJoined = false;
+    server->onJoin = [&](Node* node) {
+        server->setOwner(drone(*server, 0), node);
+        bJoined = true;
+    };
     for (int i = 0; i < 30000; ++i) {
         frame();
         platform::sleepMs(1);
-        if (!bJoined && server->countNodes() == 1)
-            server->setOwner(drone(*server, 0), server->firstNode());
-        bJoined = bJoined || server->countNodes() == 1;
         if (waitpid(child, &status, WNOHANG) == child)
             break;
     }
