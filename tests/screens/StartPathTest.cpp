@@ -35,6 +35,8 @@ struct StartPathTest : StartUpFixture {
         StartUpFixture::SetUp();
         app = std::make_unique<GameApplication>();
         global = app.get();
+        // A player without a profile would meet the name entry over the menu.
+        app->profiles.createProfile(L"Tester");
     }
     void TearDown() override
     {
@@ -308,14 +310,16 @@ TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
         const wchar_t* caption;
     } rows[] = {{menu->saveTheWorldItem, -50.0f, L"Save the World"},
                 {menu->hallOfFameItem, -100.0f, L"Hall of Fame"},
-                {menu->optionsItem, -150.0f, L"Options..."},
-                {menu->creditsItem, -200.0f, L"Credits"}};
+                {menu->optionsItem, -150.0f, L"Options..."}};
     for (const Row& r : rows) {
         EXPECT_EQ(r.item->position.x, 0.0f);
         EXPECT_EQ(r.item->position.y, r.y);
         EXPECT_EQ(r.item->caption, r.caption);
         EXPECT_TRUE(r.item->bDisabled) << "its screen is not built yet";
     }
+    EXPECT_EQ(menu->creditsItem->position.y, -200.0f);
+    EXPECT_EQ(menu->creditsItem->caption, L"Credits");
+    EXPECT_FALSE(menu->creditsItem->bDisabled);
     EXPECT_FALSE(menu->quitItem->bDisabled);
     EXPECT_EQ(menu->quitItem->frameWidth(), 160.0f);
     ASSERT_NE(menu->titleLogo, nullptr);

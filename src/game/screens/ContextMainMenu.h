@@ -7,8 +7,8 @@
 // program.
 //
 // Entries whose screens are not built yet are shown disabled: Save the
-// World, Hall of Fame, Options... and Credits. Save the World runs
-// startGame, which does nothing here.
+// World, Hall of Fame and Options.... Save the World runs startGame, which
+// does nothing here.
 #include "game/app/menu/ContextMenu.h"
 
 class GlobalGame;
