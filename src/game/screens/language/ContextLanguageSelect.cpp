@@ -70,7 +70,11 @@ ContextLanguageSelect::ContextLanguageSelect()
         flags[static_cast<size_t>(i)]->highlight->position = flags[static_cast<size_t>(i)]->position;
     }
 
-    if (OvxInput* in = ovx ? ovx->pOvxInput : nullptr)
-        in->pointer = worldToPointer(
-            *this, Vector3(POINTER_START_X * static_cast<float>(LOGICAL_WIDTH), POINTER_START_Y * static_cast<float>(LOGICAL_HEIGHT), 0.0f));
+    // Through the input service: a pointer written past it would follow the
+    // mouse's absolute position back at the next poll.
+    if (OvxInput* in = ovx ? ovx->pOvxInput : nullptr) {
+        const Vector3 p = worldToPointer(*this, Vector3(POINTER_START_X * static_cast<float>(LOGICAL_WIDTH),
+                                                        POINTER_START_Y * static_cast<float>(LOGICAL_HEIGHT), 0.0f));
+        in->setPointerPosition(p.x, p.y, p.z);
+    }
 }
