@@ -91,7 +91,10 @@ TEST_F(LanguageSelectTest, TheOfferedFlagsFillAGridInLanguageOrder)
          {{-100, 150}, {0, 150}, {100, 150}, {-100, 50}, {0, 50}, {100, 50}, {-100, -50}, {0, -50}, {100, -50},
           {-100, -150}, {0, -150}}},
     };
-    for (const Case& c : cases) {
+    // A mask that offers no language offers them all.
+    Case none = cases[3];
+    none.mask = L"00000000000";
+    for (const Case& c : {cases[0], cases[1], cases[2], cases[3], none}) {
         engine.languageMask = c.mask;
         ContextLanguageSelect s;
         ASSERT_EQ(s.flags.size(), c.languages.size()) << wideToUtf8(c.mask);
