@@ -103,6 +103,8 @@ TEST_F(LanguageSelectTest, TheOfferedFlagsFillAGridInLanguageOrder)
             EXPECT_EQ(s.flags[i]->languageIndex, c.languages[i]) << wideToUtf8(c.mask) << " " << i;
             EXPECT_EQ(s.flags[i]->position, at) << wideToUtf8(c.mask) << " " << i;
             EXPECT_EQ(s.flags[i]->highlight->position, at);
+            EXPECT_EQ(s.flags[i]->local2world(Vector3()), at) << "placed, not only positioned";
+            EXPECT_EQ(s.flags[i]->highlight->local2world(Vector3()), at);
         }
     }
 }
@@ -119,6 +121,9 @@ TEST_F(LanguageSelectTest, FlagsAreFoundByIsoCode)
         EXPECT_EQ(s.flags[static_cast<size_t>(c.language)]->highlight->pSkin,
                   sheet->skins[2 * static_cast<size_t>(c.flag) + 1]);
     }
+    const int drawn = engine.numRenderablesDrawn;
+    s.flags[0]->render();
+    EXPECT_EQ(engine.numRenderablesDrawn - drawn, 2) << "the flag and its highlight over it";
     EXPECT_EQ(ContextLanguageSelect::flagOf(L"ko"), 12);
     EXPECT_EQ(ContextLanguageSelect::flagOf(L"pt-BR"), -1);
 }

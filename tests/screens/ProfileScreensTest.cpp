@@ -305,6 +305,7 @@ TEST_F(ProfileScreensTest, TheNameStaysCentredWhileTheCaretBlinks)
         EXPECT_TRUE(bCaret || s->nameDisplay->text == L"abc");
         seen[bCaret ? 1 : 0] = true;
         EXPECT_FLOAT_EQ(s->nameDisplay->position.x, -w / 2);
+        EXPECT_FLOAT_EQ(s->nameDisplay->local2world(Vector3()).x, -w / 2) << "drawn where it is placed";
         EXPECT_EQ(s->nameDisplay->position.y, 50.0f);
         EXPECT_EQ(s->nameDisplay->textFlags, 0x202);
     }

@@ -66,8 +66,11 @@ ContextLanguageSelect::ContextLanguageSelect()
     for (int i = 0; i < n; ++i) {
         const int x = (i % columns) * CELL - (columns * CELL - CELL) / 2;
         const int y = (rows * CELL - CELL) / 2 - (i / columns) * CELL;
-        flags[static_cast<size_t>(i)]->position = Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
-        flags[static_cast<size_t>(i)]->highlight->position = flags[static_cast<size_t>(i)]->position;
+        LanguageFlag* f = flags[static_cast<size_t>(i)];
+        f->position = Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+        f->update();
+        f->highlight->position = f->position;
+        f->highlight->update();
     }
 
     // Through the input service: a pointer written past it would follow the

@@ -42,6 +42,14 @@ void LanguageFlag::tick(double time_, double dt_)
     }
 }
 
+void LanguageFlag::render()
+{
+    if (bHidden)
+        return;
+    Renderable::render();
+    OvxBase::render();
+}
+
 void LanguageFlag::getNavigationPoint(Vector3& out, int i)
 {
     if (i != 0 || !navigable) {

@@ -17,6 +17,8 @@ public:
     LanguageFlag(int32_t languageIndex, int skinIndex);
 
     void tick(double time, double dt) override;
+    // The flag, then its children: the highlight lies over it.
+    void render() override;
     // Index 0: the flag's position in pointer coordinates.
     void getNavigationPoint(Vector3& out, int i) override;
 

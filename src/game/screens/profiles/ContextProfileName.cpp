@@ -166,6 +166,7 @@ void ContextProfileName::tickContents(double time_, double dt_)
         // Measured with the caret, so the name stays put while it blinks.
         const float w = font->measureText(typedName + CARET, true, nullptr, nameDisplay->textFlags).width;
         nameDisplay->position.x = -w / 2;
+        nameDisplay->update();
     }
     nameDisplay->text = bCaret ? typedName + CARET : typedName;
 
