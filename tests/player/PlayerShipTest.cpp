@@ -157,10 +157,10 @@ TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnThere)
     frames(1.05);
     auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->items->firstChild));
     ASSERT_NE(ring, nullptr);
-    EXPECT_FALSE(ring->bVisible) << "never drawn on the server";
+    EXPECT_TRUE(ring->bHidden) << "never drawn on the server";
     auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->items->firstChild));
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(copy->bVisible);
+    EXPECT_FALSE(copy->bHidden);
     frames(3.0);
     EXPECT_EQ(p->getShip()->items->countChildren(), 0);
     EXPECT_EQ(shipOn(second, p)->items->countChildren(), 0);

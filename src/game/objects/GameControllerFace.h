@@ -41,6 +41,10 @@ public:
     virtual OvxBase* getPickupLayer() { return nullptr; }
     virtual OvxBase* getGlowLayer() { return nullptr; }
     virtual OvxBase* getPopupLayer() { return nullptr; }
+    // This machine's own show of the play (rings, flashes, particle bursts),
+    // drawn over the play; null where the controller has none, and then
+    // nothing is shown.
+    virtual OvxBase* getEffectsLayer() { return nullptr; }
     // The camera of the blending layer; sounds pan by its depth. Null for
     // the usual camera (z = -400).
     virtual Camera* getBlendingCamera() { return nullptr; }

@@ -22,6 +22,7 @@
 #include "game/objects/ObjectHolder.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
+#include "game/player/ShipDeathEffects.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
 
@@ -455,11 +456,10 @@ void PlayerObject::local_onStateChange()
         break;
     }
     case KILLED: {
-        if (ClientOnlyBlock block; !block.bSkip) {
-            // The death shake is this machine's own cameras'.
-            if (gc)
-                gc->shakeBackground(0.05f, 1.5f);
-        }
+        // Every client follows the server into this state, whatever killed
+        // the ship; the shake is this machine's own cameras'.
+        if (ClientOnlyBlock block; !block.bSkip && gc)
+            ShipDeathEffects::show(*gc, position);
         if (items)
             items->netDeleteChildren();
         forEachShape(*this, [](CollisionShape& s) { s.bActive = false; });
