@@ -21,6 +21,8 @@ public:
     PlayerTestController() { playfield = getPlayfieldBounds(); }
     OvxBase* getShipLayer() override { return shipLayer; }
     OvxBase* getPopupLayer() override { return &popupLayer; }
+    OvxBase* getEffectsLayer() override { return effectsLayer; }
+    OvxBase* effectsLayer = nullptr; // none unless a test draws
     OvxBase popupLayer; // local to each machine, as popups are
     void setMessageForHost(uint32_t hostUID, int kind, int textId, float duration) override
     {

@@ -20,6 +20,7 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/ObjectHolder.h"
+#include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
 #include "game/player/ShipDeathEffects.h"
@@ -297,15 +298,20 @@ void PlayerObject::showDriftingText(const std::wstring& text, uint32_t colour, d
     auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(false, L"fontSmallOutline"));
     if (!font)
         return;
-    const Camera* camera = gc->getBackgroundCamera();
-    const float half = static_cast<float>(LOGICAL_WIDTH / 2);
-    const float cameraZ = camera ? camera->position.z : -half;
-    const float divisor = gc->popupScaleDivisor != 0.0f ? gc->popupScaleDivisor : 1.0f;
-    const float scale = cameraZ / -half / divisor;
+    const float scale = gameLayerScale(*gc);
     auto* drifting = new DriftingText(font, position + Vector3(0.0f, raise, 0.0f), text, colour,
                                       {0.0f, 64.0f * scale, 0.0f}, life);
     drifting->setScaleUniform(scale);
     layer->addChild(drifting);
+}
+
+float PlayerObject::gameLayerScale(GameControllerFace& gc)
+{
+    const Camera* camera = gc.getBackgroundCamera();
+    const float half = static_cast<float>(LOGICAL_WIDTH / 2);
+    const float cameraZ = camera ? camera->position.z : -half;
+    const float divisor = gc.popupScaleDivisor != 0.0f ? gc.popupScaleDivisor : 1.0f;
+    return cameraZ / -half / divisor;
 }
 
 void PlayerObject::recoil(float offset, float rate)
@@ -418,6 +424,8 @@ void PlayerObject::tick(double time, double dt)
         docks->tick(time, dt);
     if (weapon)
         weapon->asGameObject()->tick(time, dt);
+    if (ClientOnlyBlock block; !block.bSkip)
+        tickSpeech(time, dt);
 }
 
 void PlayerObject::local_onStateChange()

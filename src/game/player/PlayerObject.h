@@ -7,12 +7,14 @@
 #include "game/objects/GameObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class GameControllerFace;
 class PlayerInfo;
 class ProfileData;
 class ShipWeapon;
+class SpeechBubble;
 
 class PlayerObject : public GameObject {
     OVX_DECLARE_CLASS();
@@ -70,6 +72,19 @@ public:
     // units a second (scaled to the game layer) in "fontSmallOutline", in
     // the controller's popup layer. Nothing without font or layer.
     void showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise);
+    // World units per screen pixel of the game layer, by the background
+    // camera's depth and the popup divisor.
+    static float gameLayerScale(GameControllerFace& gc);
+
+    // Clients only: a line in the ship's speech bubble with the sound
+    // "speechBeep": the language text `textId` when above 0, else `text`
+    // (at most 256 characters); a duration of 0 or less is the bubble's own.
+    void say(int textId, const std::wstring& text, float duration);
+    void local_say(int textId, const std::wstring& text, float duration);
+    // Clients: the bubble follows the ship, up and right of it, and runs
+    // down its time; drawn by renderSpeech (after the ship's body).
+    void tickSpeech(double time, double dt);
+    void renderSpeech();
 
     PlayerInfo* getPlayer() const;
     bool isInvulnerable() const;
@@ -91,6 +106,8 @@ public:
     OvxBase* items = nullptr; // owned; the attachments
     OvxBase* docks = nullptr; // owned; the satellite docks
     InterpolatedValue recoilOffset{1.0f, 2, true, false};
+    // Clients: made at the first line where the bubble's frames exist.
+    std::unique_ptr<SpeechBubble> speechBubble;
 
 private:
     void destroyWeapon();
