@@ -176,6 +176,36 @@ TEST(WarpInRingLook, PulsesAtHalfAlphaThenBurstsAndFades)
     EXPECT_FLOAT_EQ(WarpInRing::lookAt(0.0).outer, 850.0f);
 }
 
+TEST_F(ShipFixture, TheWarpInEntersFromBehindTheOuterEdgeAndEasesIn)
+{
+    struct Case {
+        float heading;
+        float startX, startY; // on the outer ship rectangle, then a quarter in
+    };
+    // Ship rectangle (-380, 210, 380, -190), outer 5 wider; a quarter of
+    // its half-diagonal is 107.35.
+    const float q = 0.25f * std::hypot(380.0f, 200.0f);
+    const Case cases[] = {{1.5707964f, 0.0f, -195.0f + q}, {3.1415927f, 385.0f - q, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        forEachRole([&](NetRole& r) { rootOf(r).controller.scrollDirection = c.heading; });
+        PlayerInfo* p = join();
+        PlayerObject* ship = p->getShip();
+        onServer([&] {
+            const Vector3 s = ship->warpInStart(rootOf(server).controller);
+            EXPECT_NEAR(s.x, c.startX, 0.01f);
+            EXPECT_NEAR(s.y, c.startY, 0.01f);
+        });
+        frames(1.05);
+        forEachRole([&](NetRole& r) {
+            PlayerObject* copy = shipOn(r, p);
+            ASSERT_EQ(copy->state, PlayerObject::WARP_IN);
+            // Drawn from 50 beyond the inner edge: |E - S| + 50 behind S.
+            EXPECT_NEAR(copy->recoilOffset.from, -(q - 5.0f + 50.0f), 0.2f) << "16-bit on the wire";
+        });
+    }
+}
+
 TEST_F(ShipFixture, DeathTakesPowerAndTheLastLifeEndsByGameType)
 {
     struct Case {

@@ -358,6 +358,16 @@ void PlayerObject::placeFromTarget()
     update();
 }
 
+Vector3 PlayerObject::warpInStart(const GameControllerFace& gc) const
+{
+    const PlayfieldRect& outer = gc.shipRectOuter;
+    const PlayfieldRect& inner = gc.shipRect;
+    const Vector3 edge = intersectRayWithRect(target[0], target[1], 0.0f, heading + 3.14159265f,
+                                              {outer.left, outer.top, outer.right, outer.bottom});
+    const float quarter = 0.25f * std::hypot((inner.right - inner.left) / 2.0f, (inner.top - inner.bottom) / 2.0f);
+    return {edge.x + quarter * std::cos(heading), edge.y + quarter * std::sin(heading), 0.0f};
+}
+
 bool PlayerObject::isInvulnerable() const
 {
     if (!items)
@@ -440,16 +450,14 @@ void PlayerObject::local_onStateChange()
         break;
     case WARP_IN: {
         if (gc) {
-            const PlayfieldRect& f = gc->playfield;
-            const FloatRect rect{f.left, f.top, f.right, f.bottom};
-            const float back = heading + 3.14159265f;
-            const Vector3 end = intersectRayWithRect(target[0], target[1], 0.0f, back, rect);
-            const float quarter = 0.25f * std::hypot((f.right - f.left) / 2.0f, (f.top - f.bottom) / 2.0f);
-            const float sx = end.x + quarter * std::cos(heading) * -1.0f;
-            const float sy = end.y + quarter * std::sin(heading) * -1.0f;
-            setTargetPosition(sx, sy);
-            const float distance = std::hypot(end.x - sx, end.y - sy);
-            recoil(-(distance + 50.0f), 1.0f);
+            // From behind the outer edge, a little way in; drawn from beyond
+            // the inner edge and eased forward.
+            const Vector3 start = warpInStart(*gc);
+            setTargetPosition(start.x, start.y);
+            const PlayfieldRect& inner = gc->shipRect;
+            const Vector3 end = intersectRayWithRect(target[0], target[1], 0.0f, heading + 3.14159265f,
+                                                     {inner.left, inner.top, inner.right, inner.bottom});
+            recoil(-(std::hypot(end.x - start.x, end.y - start.y) + 50.0f), 1.0f);
         }
         setHeat(1.0f);
         auto* ring = new WarpInRing;

@@ -86,6 +86,10 @@ public:
     void tickSpeech(double time, double dt);
     void renderSpeech();
 
+    // Where the warp-in starts: behind the target against the heading, on
+    // the controller's outer ship rectangle, then a quarter of the inner
+    // one's half-diagonal forward.
+    Vector3 warpInStart(const GameControllerFace& gc) const;
     PlayerInfo* getPlayer() const;
     bool isInvulnerable() const;
     CollisionShape* getHitShape();
