@@ -253,15 +253,16 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
     }
     // What the players' side names: its sprites (with the frames it asks
     // for), sounds and font.
-    for (const char* sprite : {"ringB", "godcorona2", "energyPull2", "networkPredictor", "debrisPanel", "explosion",
-                               "hud", "spaceshipClassic", "spaceshipHensolo"}) {
+    for (const char* sprite : {"ringB", "godcorona2", "energyPull2", "networkPredictor", "debrisPanel", "debrisNut",
+                               "debrisScrew", "explosion", "hud", "spaceshipClassic", "spaceshipHensolo",
+                               "gui-game-speechBubble"}) {
         const assetgen::ManifestEntry* e = manifest().find(sprite);
         ASSERT_NE(e, nullptr) << sprite;
         EXPECT_EQ(e->kind, "texture") << sprite;
     }
     EXPECT_GE(recordOf(manifest().find("hud")->path).frames.size(), 4u) << "the bonus popup's frame 3";
     EXPECT_GE(recordOf(manifest().find("sparkB")->path).frames.size(), 1u);
-    for (const char* sound : {"bonusBeep", "extraLife", "extraMissile", "overheat", "explosionPlayer"}) {
+    for (const char* sound : {"bonusBeep", "extraLife", "extraMissile", "overheat", "explosionPlayer", "speechBeep"}) {
         const assetgen::ManifestEntry* e = manifest().find(sound);
         ASSERT_NE(e, nullptr) << sound;
         EXPECT_EQ(e->kind, "sound") << sound;

@@ -8,6 +8,7 @@
 #include "engine/present/Camera.h"
 #include "engine/present/DriftingText.h"
 #include "engine/present/FontQuad.h"
+#include "engine/present/Sound.h"
 #include "game/objects/LogicalScreen.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
@@ -20,6 +21,7 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/ObjectHolder.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
@@ -285,8 +287,13 @@ void PlayerObject::setOverheated(bool b)
 void PlayerObject::local_setOverheated(bool b)
 {
     bOverheated = b ? 1 : 0;
-    if (ClientOnlyBlock block; !block.bSkip && b)
+    if (ClientOnlyBlock block; !block.bSkip && b) {
         showDriftingText(languageText(OVERHEAT_TEXT), 0xFFFF8000u, 1.5, 20.0f);
+        if (auto* sound = ovx && ovx->pResourceManager
+                              ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"overheat"))
+                              : nullptr)
+            playSoundAt(sound, position, 0.0f, 0.0f);
+    }
 }
 
 void PlayerObject::showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise)

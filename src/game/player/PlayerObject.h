@@ -85,6 +85,9 @@ public:
     // down its time; drawn by renderSpeech (after the ship's body).
     void tickSpeech(double time, double dt);
     void renderSpeech();
+    // Draws the attachments that go behind the ship's body, or the others
+    // (after it).
+    void renderAttachments(bool bBehind);
 
     // Where the warp-in starts: behind the target against the heading, on
     // the controller's outer ship rectangle, then a quarter of the inner
