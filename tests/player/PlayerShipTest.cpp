@@ -127,6 +127,8 @@ TEST_F(ShipFixture, AScriptedLifeKeepsEveryMachineInStep)
         EXPECT_EQ(shipOn(r, p)->state, PlayerObject::START);
         EXPECT_EQ(shipOn(r, p)->getWeaponType(), 7) << "the ship starts with type 7";
         EXPECT_EQ(shipOn(r, p)->getPowerLevel(), 0);
+        ASSERT_NE(shipOn(r, p)->getHitShape(), nullptr) << "the primary shape collects pick-ups";
+        EXPECT_EQ(static_cast<OvxBase*>(shipOn(r, p)->getHitShape()), shipOn(r, p)->shapes.firstChild);
     });
     EXPECT_EQ(ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr), 0) << "not yet alive";
     frames(1.05);
@@ -424,4 +426,5 @@ TEST_F(ShipFixture, AClientJoiningMidLifeGetsThePlayerAndItsShip)
     EXPECT_EQ(copy->state, p->getShip()->state);
     ASSERT_NE(copy->items, nullptr);
     EXPECT_EQ(copy->items->countChildren(), 1) << "the ring";
+    EXPECT_NE(copy->getHitShape(), nullptr) << "the primary shape travels with its flag";
 }

@@ -223,7 +223,9 @@ void PlayerObject::local_equip(PlayerInfo* player)
     registerHere(items);
     docks = new ObjectHolder;
     registerHere(docks);
-    addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS);
+    // The ship's one shape is its primary: pick-ups look for it, bosses aim
+    // at it.
+    addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS)->setCollector(true);
     setState(START, 0.0);
 }
 
@@ -389,8 +391,10 @@ bool PlayerObject::isInvulnerable() const
 
 CollisionShape* PlayerObject::getHitShape()
 {
-    BasicLink* first = shapes.firstChild;
-    return first ? dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(first)) : nullptr;
+    for (BasicLink* c = shapes.firstChild; c; c = c->next)
+        if (auto* s = dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(c)); s && s->bCollector)
+            return s;
+    return nullptr;
 }
 
 int PlayerObject::getOrientation() const
@@ -422,6 +426,8 @@ void PlayerObject::tick(double time, double dt)
             setHeat(1.0f);
             setOverheated(false);
         }
+        auto* primary = dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(shapes.firstChild));
+        OVX_ASSERT_TEXT(primary && primary->bCollector, L"primary->bPrimary");
         if (state == ALIVE && !isInvulnerable())
             checkCrashCollisions();
         if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressedEdge)

@@ -95,6 +95,7 @@ public:
     Vector3 warpInStart(const GameControllerFace& gc) const;
     PlayerInfo* getPlayer() const;
     bool isInvulnerable() const;
+    // The primary shape, the one that collects pick-ups; null without one.
     CollisionShape* getHitShape();
     int getOrientation() const;
     float getHeat() const { return static_cast<float>(heat) / 1e6f; }
