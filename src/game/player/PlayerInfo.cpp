@@ -479,15 +479,15 @@ void PlayerInfo::tick(double time, double dt)
         }
         chainCount = 0;
     }
+    // The round trip of the owner's connection; a player of the server's
+    // own machine has none.
+    const Node* node = ownerId != role->hostUID ? role->findNodeByUID(ownerId) : nullptr;
+    ownerPing = node ? node->ping : 0.0;
+
     if (role->bNetTick) {
         if (role->netTickCount % 10 == 0)
             setPointerEcho(ownerPointerX, ownerPointerY);
-        if (role->netTickCount % 20 == 0 && ownerId != OWNER_GONE) {
-            // The round trip of the owner's connection; a player of the
-            // server's own machine has none.
-            const Node* node = role->findNodeByUID(ownerId);
-            ownerPing = node && ownerId != role->hostUID ? node->ping : 0.0;
+        if (role->netTickCount % 20 == 0 && ownerId != OWNER_GONE)
             setPing(static_cast<float>(ownerPing));
-        }
     }
 }

@@ -413,9 +413,14 @@ int PlayerObject::getOrientation() const
 void PlayerObject::tick(double time, double dt)
 {
     GameObject::tick(time, dt);
+    // The bubble follows where the ship was drawn last.
+    if (ClientOnlyBlock block; !block.bSkip)
+        tickSpeech(time, dt);
     GameControllerFace* gc = currentGameController();
     PlayerInfo* player = getPlayer();
     if (onServer() && gc && player) {
+        auto* primary = dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(shapes.firstChild));
+        OVX_ASSERT_TEXT(primary && primary->bCollector, L"primary->bPrimary");
         const PlayfieldRect& f = gc->playfield;
         target[0] = std::clamp(player->inputTarget[0], std::min(f.left, f.right), std::max(f.left, f.right));
         target[1] = std::clamp(player->inputTarget[1], std::min(f.top, f.bottom), std::max(f.top, f.bottom));
@@ -426,8 +431,6 @@ void PlayerObject::tick(double time, double dt)
             setHeat(1.0f);
             setOverheated(false);
         }
-        auto* primary = dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(shapes.firstChild));
-        OVX_ASSERT_TEXT(primary && primary->bCollector, L"primary->bPrimary");
         if (state == ALIVE && !isInvulnerable())
             checkCrashCollisions();
         if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressedEdge)
@@ -447,8 +450,6 @@ void PlayerObject::tick(double time, double dt)
         docks->tick(time, dt);
     if (weapon)
         weapon->asGameObject()->tick(time, dt);
-    if (ClientOnlyBlock block; !block.bSkip)
-        tickSpeech(time, dt);
 }
 
 void PlayerObject::local_onStateChange()
