@@ -148,6 +148,8 @@ struct LooksFixture : LockstepFixture {
             server.registerObject(p, 0);
             server.root->netAddChild(p);
             p->construct(OWNER_UID, SLOT, L"Ace");
+            // The owner's machine may make the player's requests.
+            server.setOwner(p, server.links[0]->serverEnd.get());
         });
         frame();
         return p;
@@ -293,7 +295,6 @@ TEST_F(LooksFixture, ADyingShipLeavesItsWreckOnClientsOnly)
 TEST_F(LooksFixture, TheChatLineShowsInTheShipsBubbleOnEveryClient)
 {
     PlayerInfo* p = join();
-    onServer([&] { server.setOwner(p, server.links[0]->serverEnd.get()); });
     {
         NetRole::Scope scope(&first);
         copyOn(first, p)->sendChatMessage(L"hello %s");
