@@ -204,12 +204,7 @@ TEST_F(LooksFixture, TheRingTakesThePlayersFrameAndColourAndIsDrawnOnlyOnClients
     {
         NetRole::Scope scope(&first);
         EXPECT_GE(drawsOf(*ring), 2u) << "ring and glow";
-        PlayerObject* ship = copyOn(first, p)->getShip();
-        device.calls.clear();
-        ship->renderAttachments(false);
-        EXPECT_TRUE(device.callsOf(platform::RecordingDevice::Call::DRAW).empty()) << "the ring goes behind";
-        ship->renderAttachments(true);
-        EXPECT_GE(device.callsOf(platform::RecordingDevice::Call::DRAW).size(), 2u);
+        EXPECT_TRUE(ring->bBehindShip);
     }
     {
         NetRole::Scope scope(&server);

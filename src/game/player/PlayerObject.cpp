@@ -25,9 +25,9 @@
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
-#include "game/player/ShipDeathEffects.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
+#include "game/player/WreckEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -489,7 +489,7 @@ void PlayerObject::local_onStateChange()
         // Every client follows the server into this state, whatever killed
         // the ship; the shake is this machine's own cameras'.
         if (ClientOnlyBlock block; !block.bSkip && gc)
-            ShipDeathEffects::show(*gc, position);
+            WreckEffects::show(*gc, position);
         if (items)
             items->netDeleteChildren();
         forEachShape(*this, [](CollisionShape& s) { s.bActive = false; });

@@ -82,12 +82,9 @@ public:
     void say(int textId, const std::wstring& text, float duration);
     void local_say(int textId, const std::wstring& text, float duration);
     // Clients: the bubble follows the ship, up and right of it, and runs
-    // down its time; drawn by renderSpeech (after the ship's body).
+    // down its time; renderSpeech draws it, last of the ship's parts.
     void tickSpeech(double time, double dt);
     void renderSpeech();
-    // Draws the attachments that go behind the ship's body, or the others
-    // (after it).
-    void renderAttachments(bool bBehind);
 
     // Where the warp-in starts: behind the target against the heading, on
     // the controller's outer ship rectangle, then a quarter of the inner
@@ -107,6 +104,8 @@ public:
     // Without a weapon maker the slot keeps only these.
     int32_t weaponType = START_WEAPON;
     int32_t powerLevel = 0;
+    // Clients: made at the first line where the bubble's frames exist.
+    std::unique_ptr<SpeechBubble> speechBubble;
     float target[3] = {};
     int32_t heat = FULL_HEAT;
     int32_t heatRefillRate = HEAT_REFILL_RATE;
@@ -114,8 +113,6 @@ public:
     OvxBase* items = nullptr; // owned; the attachments
     OvxBase* docks = nullptr; // owned; the satellite docks
     InterpolatedValue recoilOffset{1.0f, 2, true, false};
-    // Clients: made at the first line where the bubble's frames exist.
-    std::unique_ptr<SpeechBubble> speechBubble;
 
 private:
     void destroyWeapon();

@@ -7,7 +7,7 @@
 
 class GameControllerFace;
 
-struct ShipDeathEffects {
+struct WreckEffects {
     static constexpr float SHAKE_AMPLITUDE = 0.05f; // radians
     static constexpr float SHAKE_SECONDS = 1.5f;
     static constexpr int PANEL_SPARKS = 5;

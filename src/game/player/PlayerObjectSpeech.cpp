@@ -1,5 +1,4 @@
-// What the ship draws besides its body: the attachments before and after
-// it, and the speech bubble with chat lines and the game's speech, shown on
+// The ship's speech bubble: chat lines and the game's speech, shown on
 // clients only.
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
@@ -15,7 +14,6 @@
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerObject.h"
-#include "game/player/ShipAttachment.h"
 
 #include <cmath>
 
@@ -96,13 +94,4 @@ void PlayerObject::renderSpeech()
 {
     if (speechBubble)
         speechBubble->render();
-}
-
-void PlayerObject::renderAttachments(bool bBehind)
-{
-    if (!items)
-        return;
-    for (BasicLink* c = items->firstChild; c; c = c->next)
-        if (auto* a = dynamic_cast<ShipAttachment*>(static_cast<OvxBase*>(c)); a && a->bBehindShip == bBehind)
-            a->render();
 }

@@ -1,4 +1,4 @@
-#include "game/player/ShipDeathEffects.h"
+#include "game/player/WreckEffects.h"
 
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
@@ -19,7 +19,7 @@ constexpr int METAL_DEBRIS = 7; // nuts, screws and panels mixed
 
 } // namespace
 
-void ShipDeathEffects::show(GameControllerFace& gc, const Vector3& position)
+void WreckEffects::show(GameControllerFace& gc, const Vector3& position)
 {
     OvxBase* layer = gc.getEffectsLayer();
     if (layer && ovx && ovx->pResourceManager) {
