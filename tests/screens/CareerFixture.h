@@ -51,11 +51,14 @@ struct CareerFixture : MenuFixture {
         step();
         return s;
     }
-    void wait(double seconds)
+    // Frames of `frameTime` until `seconds` have passed.
+    void wait(double seconds, double frameTime = 0.02)
     {
-        for (double t = 0.0; t < seconds - 1e-9; t += 0.02)
-            step();
+        for (double t = 0.0; t < seconds - 1e-9; t += frameTime)
+            step(frameTime);
     }
+    // Lets an ease of a quarter second finish in few frames.
+    void settle() { wait(0.4, 0.1); }
     // A click at a point of the screen's world.
     void clickAt(float x, float y)
     {

@@ -176,7 +176,7 @@ TEST_F(CareerMedalsTest, TheStripOpensOnMedalOneInEitherReadingDirection)
         EXPECT_EQ(details->panelAt(c.centre)->count, 7);
         EXPECT_EQ(details->panelAt(c.centre)->position.x, 250.0f * static_cast<float>(c.centre));
         EXPECT_GT(std::fabs(details->scroller.value() - c.scroll), 100.0f) << "it slides in from 500 away";
-        wait(0.3);
+        settle();
         EXPECT_EQ(details->scroller.value(), c.scroll);
         EXPECT_EQ(details->strip->camera->target.x, c.scroll);
         EXPECT_EQ(details->leftArrow->bDisabled, !c.bRightToLeft) << "the outer arrow";
@@ -215,27 +215,27 @@ TEST_F(CareerMedalsTest, PanelsShowFaintShapesStacksAndCounts)
 TEST_F(CareerMedalsTest, TwelveRightClicksReachTheLastPositionAndDisableTheArrow)
 {
     auto* details = open<ContextMedalDetails>();
-    wait(0.3);
+    settle();
     for (int i = 0; i < 12; ++i) {
         clickAt(30, -200);
-        wait(0.3);
+        settle();
     }
     EXPECT_EQ(details->centreIndex(), 13);
     EXPECT_EQ(details->scroller.value(), 3250.0f);
     EXPECT_TRUE(details->rightArrow->bDisabled);
     EXPECT_FALSE(details->leftArrow->bDisabled);
     clickAt(30, -200);
-    wait(0.3);
+    settle();
     EXPECT_EQ(details->centreIndex(), 13) << "a further click does nothing";
     clickAt(-30, -200);
-    wait(0.3);
+    settle();
     EXPECT_EQ(details->centreIndex(), 12);
 }
 
 TEST_F(CareerMedalsTest, ADragStopsAtBothEndsAndAFlingGlidesUntilTheNextPress)
 {
     auto* details = open<ContextMedalDetails>();
-    wait(0.3);
+    settle();
     // Dragging the strip to the right shows earlier panels: it stops at 250.
     dragBy(-300, 0, 40, 10, true);
     EXPECT_EQ(details->scroller.value(), 250.0f);
@@ -251,7 +251,7 @@ TEST_F(CareerMedalsTest, ADragStopsAtBothEndsAndAFlingGlidesUntilTheNextPress)
     const float released = details->scroller.value();
     wait(0.2);
     EXPECT_GT(details->scroller.value(), released) << "it glides on";
-    wait(5.0);
+    wait(5.0, 0.1);
     EXPECT_EQ(details->scroller.value(), 3250.0f);
     EXPECT_EQ(details->centreIndex(), 13);
 
@@ -293,9 +293,9 @@ TEST_F(CareerMedalsTest, AFlingOverATinyStepStaysInRange)
 TEST_F(CareerMedalsTest, APressOnAnArrowNeverDrags)
 {
     auto* details = open<ContextMedalDetails>();
-    wait(0.3);
+    settle();
     dragBy(30, -200, -30, 10, true);
-    wait(0.3);
+    settle();
     EXPECT_EQ(details->scroller.value(), 250.0f) << "no drag, and no click away from the arrow";
     EXPECT_EQ(ContextMedalDetails::flingVelocity, 0.0f);
 }

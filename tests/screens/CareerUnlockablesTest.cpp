@@ -20,7 +20,7 @@ struct CareerUnlockablesTest : CareerFixture {
     void openShop()
     {
         shop = open<ContextCareerUnlockables>();
-        wait(0.3);
+        settle();
     }
     std::vector<int> states() const
     {
@@ -118,11 +118,11 @@ TEST_F(CareerUnlockablesTest, TheStripOpensOnTheBlueEngineAndStopsAtItsEnds)
         const float d = bRightToLeft ? -1.0f : 1.0f;
         const float down = -128.0f * d, up = 128.0f * d;
         clickAt(bRightToLeft ? up : down, -200);
-        wait(0.3);
+        settle();
         EXPECT_EQ(shop->centreIndex(), bRightToLeft ? 18 : 1) << "it cannot pass its end";
         for (int i = 0; i < 18; ++i) {
             clickAt(bRightToLeft ? down : up, -200);
-            wait(0.28);
+            settle();
         }
         EXPECT_EQ(shop->centreIndex(), bRightToLeft ? 1 : 18);
         EXPECT_EQ(shop->scroller.value(), bRightToLeft ? 250.0f : 4500.0f);
@@ -168,7 +168,7 @@ TEST_F(CareerUnlockablesTest, KeysReachBothHalvesOfAPanelsButtonRowThroughTheStr
     profile->keys = 40;
     openShop();
     shop->scrollTo(4); // "Superstar hero"
-    wait(0.3);
+    settle();
     UnlockablePanel* panel = shop->panelAt(4);
     ASSERT_EQ(panel->unlockId, SUPERSTAR);
     Vector3 p;
