@@ -141,6 +141,18 @@ TEST_F(CareerMedalsTest, ALongTitleIsFittedTo280Units)
     ASSERT_GT(width, 280.0f);
     career::fitToWidth(title, 280.0f);
     EXPECT_FLOAT_EQ(title.scale.x * width, 280.0f);
+
+    // The board's own title, in a language where it is long.
+    for (int l = 0; l < 11; ++l) {
+        language->setCurrentLanguage(l);
+        if (std::wstring(language->getString(724)) == L"Karriere-Medaillen")
+            break;
+    }
+    ASSERT_EQ(std::wstring(language->getString(724)), L"Karriere-Medaillen");
+    auto* board = open<ContextCareerMedals>();
+    const float boardWidth = board->title->font->measureText(board->title->text, true, nullptr, 0).width;
+    ASSERT_GT(boardWidth, 280.0f);
+    EXPECT_FLOAT_EQ(board->title->scale.x * boardWidth, 280.0f);
 }
 
 TEST_F(CareerMedalsTest, DetailsOpensTheStripAndBackReturnsToTheBoard)
