@@ -971,6 +971,21 @@ void drawHud(const Frame& f)
 void drawPanel(const Frame& f)
 {
     cairo_t* cr = f.cr;
+    if (f.name == "gui-game-panel") {
+        // The career panels carry orange and white text: dark glass; the
+        // medals' frame (0) light enough for the faint black shape of a
+        // medal never won.
+        f.roundRect(1, 1, f.w - 2, f.h - 2, 8);
+        if (f.i == 0)
+            f.rgb(0.3, 0.32, 0.4, 0.9);
+        else
+            f.rgb(0.08, 0.1, 0.24, 0.88);
+        cairo_fill_preserve(cr);
+        f.rgb(1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        return;
+    }
     panelRect(f, 0, 0, f.w, f.h, 0.15 * f.i);
     if (contains(f.name, "speechBubble")) {
         // Frames 1 and 3 point the other way (mirror), 2 and 3 belong to the
