@@ -24,6 +24,13 @@ constexpr int INSET_BOTTOM = 25;
 
 } // namespace
 
+Skin* findSkin(const std::wstring& key)
+{
+    if (!ovx || !ovx->pResourceManager)
+        return nullptr;
+    return dynamic_cast<Skin*>(ovx->pResourceManager->find(false, key));
+}
+
 FadingText* makeTitle(const std::wstring& text, float y)
 {
     auto* title = new FadingText(Vector3(0.0f, y, 0.0f), text, findFont(L"fontLarge"), 0xFFFFFFFF);
@@ -45,8 +52,7 @@ float fitToWidth(FadingText& text, float maxWidth)
 
 NinePatchFrame* makePanelFrame(const std::wstring& key, float width, float height)
 {
-    Quad* source = ovx && ovx->pResourceManager ? dynamic_cast<Quad*>(ovx->pResourceManager->find(false, key))
-                                                : nullptr;
+    auto* source = dynamic_cast<Quad*>(findSkin(key));
     if (!source)
         return nullptr;
     auto* frame = new NinePatchFrame(source);

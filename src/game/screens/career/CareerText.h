@@ -9,6 +9,7 @@
 class FadingText;
 class NinePatchFrame;
 class OvxBase;
+class Skin;
 
 namespace career {
 
@@ -16,6 +17,9 @@ namespace career {
 constexpr uint32_t PANEL_TEXT_COLOUR = 0xFFFFBC00;
 constexpr int PANEL_TEXT_WIDTH = 220;
 
+// The sprite frame registered under `key` ("medals:3"); null when there is
+// none.
+Skin* findSkin(const std::wstring& key);
 // A screen title: "fontLarge", white, centred on (0, y).
 FadingText* makeTitle(const std::wstring& text, float y);
 // Shrinks a text wider than maxWidth to fit it; returns the scale.

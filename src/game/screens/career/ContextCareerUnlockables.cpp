@@ -1,11 +1,8 @@
 #include "game/screens/career/ContextCareerUnlockables.h"
 
-#include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/FadingText.h"
 #include "engine/present/FontQuad.h"
-#include "engine/present/Skin.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/app/menu/MenuItemBack.h"
@@ -73,8 +70,7 @@ ContextCareerUnlockables::ContextCareerUnlockables(GlobalGame& app)
     }
 
     auto* keyIcon = new Renderable();
-    if (ovx && ovx->pResourceManager)
-        keyIcon->setQuad(dynamic_cast<Skin*>(ovx->pResourceManager->find(false, L"keyIcon:0")));
+    keyIcon->setQuad(career::findSkin(L"keyIcon:0"));
     keyIcon->position = Vector3(-20.0f, 50.0f - static_cast<float>(topRowY), 0.0f);
     keyIcon->update();
     addChild(keyIcon);

@@ -2,14 +2,13 @@
 
 #include "engine/core/ChildIterator.h"
 #include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/Context.h"
 #include "engine/present/FontQuad.h"
-#include "engine/present/Quad.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/menu/ContextMenu.h"
 #include "game/objects/LogicalScreen.h"
+#include "game/screens/career/CareerText.h"
 #include "game/screens/career/MedalStacking.h"
 
 #include <algorithm>
@@ -23,13 +22,6 @@ constexpr uint32_t HINT_COLOUR = 0xFFA0A0A0;
 constexpr int CAPTION_FLAGS = 0x24;
 constexpr int COUNT_FLAGS = 0x14;
 
-Skin* medalSkin(int id)
-{
-    if (!ovx || !ovx->pResourceManager)
-        return nullptr;
-    return dynamic_cast<Skin*>(ovx->pResourceManager->find(false, format(L"medals:%d", id)));
-}
-
 } // namespace
 
 MedalIcon::MedalIcon(int medalId_, const Vector3& position_, int count_) : medalId(medalId_), count(count_)
@@ -37,7 +29,7 @@ MedalIcon::MedalIcon(int medalId_, const Vector3& position_, int count_) : medal
     position = Vector3(position_.x, Y_FACTOR * position_.y, position_.z);
     collisionSensitivity = 0.5f;
     bHasInvXform = true;
-    Skin* skin = medalSkin(medalId);
+    Skin* skin = career::findSkin(format(L"medals:%d", medalId));
     setQuad(skin);
     name = languageText(MEDAL_NAME + medalId);
     hint = languageText(MEDAL_HINT + medalId);

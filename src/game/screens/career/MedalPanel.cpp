@@ -1,13 +1,11 @@
 #include "game/screens/career/MedalPanel.h"
 
-#include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/FadingText.h"
 #include "engine/present/FontQuad.h"
 #include "engine/present/MultiLineText.h"
 #include "engine/present/NinePatchFrame.h"
-#include "engine/present/Quad.h"
+#include "engine/present/Skin.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/screens/career/CareerText.h"
 #include "game/screens/career/MedalStacking.h"
@@ -16,16 +14,8 @@
 
 namespace {
 
-constexpr uint32_t TEXT_COLOUR = 0xFFFFBC00;
 constexpr uint32_t NEVER_WON_COLOUR = 0x40000000;
 constexpr float COPY_SCALE = 0.75f;
-
-Skin* findSkin(const std::wstring& key)
-{
-    if (!ovx || !ovx->pResourceManager)
-        return nullptr;
-    return dynamic_cast<Skin*>(ovx->pResourceManager->find(false, key));
-}
 
 } // namespace
 
@@ -41,7 +31,7 @@ MedalPanel::MedalPanel(const Vector3& at, int medalId_, int count_, const std::w
         update();
     }
 
-    Skin* medal = findSkin(format(L"medals:%d", medalId));
+    Skin* medal = career::findSkin(format(L"medals:%d", medalId));
     if (count <= 0) {
         auto* shape = new Renderable();
         shape->position = at;
