@@ -12,6 +12,7 @@
 #include "game/screens/career/MedalIcon.h"
 #include "game/screens/career/MedalPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -219,6 +220,13 @@ TEST_F(CareerMedalsTest, PanelsShowFaintShapesStacksAndCounts)
         EXPECT_EQ(shapes.back()->color, c.front) << c.k;
         EXPECT_FLOAT_EQ(shapes.back()->scale.x, c.front == 0x40000000 ? 1.0f : 0.75f) << c.k;
     }
+    // The count under a stack: a multiplication sign and the number.
+    std::vector<std::wstring> texts;
+    for (ChildIterator block(details->panelAt(2)); !block.done; block.step())
+        for (ChildIterator line(block.current); !line.done; line.step())
+            if (auto* t = dynamic_cast<FadingText*>(line.current))
+                texts.push_back(t->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"\x0c" L"5"), texts.end());
     ASSERT_NE(details->panelAt(0)->pSkin, nullptr);
     EXPECT_EQ(details->panelAt(0)->pSkin->skinWidth, 240.0f);
     EXPECT_EQ(details->panelAt(0)->pSkin->skinHeight, 320.0f);

@@ -50,26 +50,37 @@ TEST_F(CareerUnlockablesTest, ANewProfileShowsEveryPanelLockedAndNothingBought)
 
 TEST_F(CareerUnlockablesTest, BuyingWithExactlyThePriceLeavesNothingAndLocksTheOthers)
 {
-    profile->keys = 10;
-    openShop();
-    std::vector<int> expected(20, UnlockablePanel::STATE_LOCKED);
-    expected[0] = expected[1] = expected[2] = UnlockablePanel::STATE_AFFORDABLE;
-    EXPECT_EQ(states(), expected);
-    ASSERT_NE(shop->panelAt(1)->unlockButton, nullptr);
-    EXPECT_EQ(shop->panelAt(0)->unlockButton->frameWidth(), 200.0f);
+    for (bool bRightToLeft : {false, true}) {
+        SCOPED_TRACE(bRightToLeft);
+        if (bRightToLeft)
+            readRightToLeft();
+        *profile = ProfileData();
+        profile->keys = 10;
+        openShop();
+        std::vector<int> expected(20, UnlockablePanel::STATE_LOCKED);
+        expected[0] = expected[1] = expected[2] = UnlockablePanel::STATE_AFFORDABLE;
+        EXPECT_EQ(states(), expected);
+        ASSERT_NE(shop->panelAt(1)->unlockButton, nullptr);
+        EXPECT_EQ(shop->panelAt(0)->unlockButton->frameWidth(), 200.0f);
+        EXPECT_EQ(shop->panelAt(1)->unlockButton->position.x, shop->panelAt(1)->position.x)
+            << "on its panel in either reading direction";
 
-    clickAt(panelX(1), BUTTON_Y); // the blue engine, in the middle
-    EXPECT_EQ(profile->keys, 0);
-    EXPECT_TRUE(profile->bUnlocked[BLUE]);
-    EXPECT_EQ(profile->enabled[BLUE], 1);
-    step();
-    expected[0] = expected[2] = UnlockablePanel::STATE_LOCKED;
-    expected[1] = UnlockablePanel::STATE_BOUGHT;
-    EXPECT_EQ(states(), expected);
-    EXPECT_EQ(shop->panelAt(1)->unlockButton, nullptr);
-    ASSERT_NE(shop->panelAt(1)->onOffSwitch, nullptr);
-    EXPECT_EQ(shop->unlockedText(), L"Unlocked: 1/20");
-    EXPECT_EQ(shop->balanceText(), L"0");
+        clickAt(panelX(1), BUTTON_Y); // the blue engine, in the middle
+        EXPECT_EQ(profile->keys, 0);
+        EXPECT_TRUE(profile->bUnlocked[BLUE]);
+        EXPECT_EQ(profile->enabled[BLUE], 1);
+        step();
+        expected[0] = expected[2] = UnlockablePanel::STATE_LOCKED;
+        expected[1] = UnlockablePanel::STATE_BOUGHT;
+        EXPECT_EQ(states(), expected);
+        EXPECT_EQ(shop->panelAt(1)->unlockButton, nullptr);
+        ASSERT_NE(shop->panelAt(1)->onOffSwitch, nullptr);
+        EXPECT_EQ(shop->panelAt(1)->onOffSwitch->position.x, shop->panelAt(1)->position.x);
+        EXPECT_NE(shop->unlockedText().find(L"1/20"), std::wstring::npos) << "in the language's own words";
+        EXPECT_EQ(shop->balanceText(), L"0");
+        shop->bFinished = 1;
+        step();
+    }
 }
 
 TEST_F(CareerUnlockablesTest, EngineColoursExcludeEachOther)
