@@ -7,7 +7,7 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
     L"_019b9540", // MoverOnPath
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
@@ -23,6 +23,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
     L"_5134f380", // MoverLissajous
+    L"_5c1a78f2", // TestWingman (under ShipEnemy's id)
     L"_5f0520b1", // MoverRemove
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
