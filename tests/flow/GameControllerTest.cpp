@@ -1,6 +1,8 @@
 // The controller's services on a server and two client roles: the campaign
 // position, the key-carrier roll, the screen-wide blast, pending objects,
 // the wingman and the play-field rectangles.
+#include "engine/core/MemoryBlock.h"
+#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Packet.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
@@ -16,6 +18,9 @@
 #include "game/objects/Enemy.h"
 #include "game/objects/GameFaces.h"
 #include "game/player/PlayerInfo.h"
+#include "engine/present/OvxGraphics.h"
+#include "platform/null/RecordingDevice.h"
+#include "platform/null/ScriptedWindow.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +323,84 @@ TEST_F(GameControllerTest, ThePlayfieldRectanglesFollowTheCameraInLogicalUnits)
         }
     }
 }
+
+TEST_F(GameControllerTest, WaveProgressIsShownInARunningWaveOfABossOrWithTheIndicator)
+{
+    struct Case {
+        int state;
+        int healthSpawned;
+        bool bBoss;
+        bool bIndicator;
+        bool bShown;
+    };
+    const Case cases[] = {
+        {7, 100, true, false, true},  {7, 100, false, true, true},  {7, 100, false, false, false},
+        {7, 0, true, true, false},    {6, 100, true, true, false},
+    };
+    GameController& gc = controllerOf(server);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.healthSpawned << " " << c.bBoss << c.bIndicator);
+        gc.OvxBase::state = c.state;
+        gc.waveStats.enemyHealthSpawned = c.healthSpawned;
+        gc.bBossWave = c.bBoss;
+        gc.unlockables[3] = c.bIndicator;
+        EXPECT_EQ(gc.isProgressShown(), c.bShown);
+    }
+    gc.OvxBase::state = GameController::STATE_START;
+}
+
+namespace {
+
+// A game whose machine draws into a window of the given width (5:3).
+struct WindowedGameTest : GameSessionFixture, ::testing::WithParamInterface<int> {
+    MemoryIniFile config{MemoryBlock()};
+    platform::RecordingDevice device;
+    platform::ScriptedWindow window;
+    std::unique_ptr<OvxGraphics> graphics;
+
+    void SetUp() override
+    {
+        engine.pConfiguration = &config;
+        window.bHasWorkArea = true;
+        window.workRight = 4000;
+        window.workBottom = 3000;
+        config.setBool(L"OvxGraphics", L"bFullScreen", false);
+        config.setInt(L"OvxGraphics", L"videoModeWidth", GetParam());
+        graphics = std::make_unique<OvxGraphics>(device, &window);
+        engine.pOvxGraphics = graphics.get();
+        GameSessionFixture::SetUp();
+    }
+    ~WindowedGameTest() override
+    {
+        engine.pOvxGraphics = nullptr;
+        engine.pConfiguration = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(WindowedGameTest, TheRectanglesAreTheSameInEveryWindow)
+{
+    join(first, 0x101, L"Ann");
+    for (float scale : {3.0f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+            controllerOf(*role).viewFactor = scale;
+            controllerOf(*role).placeCameras();
+        }
+        frame();
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+            const GameController& gc = controllerOf(*role);
+            EXPECT_FLOAT_EQ(gc.playfield.right, 400.0f * scale);
+            EXPECT_FLOAT_EQ(gc.playfield.top, 240.0f * scale);
+            EXPECT_FLOAT_EQ(gc.shipRect.left, -400.0f * scale + 20.0f * scale);
+            EXPECT_FLOAT_EQ(gc.cullRect.bottom, -240.0f * scale * 1.1f);
+            EXPECT_FLOAT_EQ(gc.getPlayfieldBounds().right, 400.0f * scale);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowWidths, WindowedGameTest, ::testing::Values(640, 1600));
 
 TEST(RecordingPathTest, TheRecordingLiesDirectlyInTheDataFolder)
 {
