@@ -149,6 +149,11 @@ TEST_F(RootObjectTest, PlayerIdsFollowTheEngineColourThenTheLowestFreeId)
     for (PlayerInfo* p : playersOf(server))
         ids.push_back(p->playerID);
     EXPECT_EQ(ids, (std::vector<int>{3, 0, 1, 2}));
+    // A fifth connection finds no seat.
+    connectOnServer(0x209, L"Gus");
+    frame();
+    EXPECT_EQ(playersOf(server).size(), 4u);
+    EXPECT_EQ(playersOf(first).size(), 4u);
     std::vector<int> clientIds;
     for (PlayerInfo* p : playersOf(first))
         clientIds.push_back(p->playerID);

@@ -156,7 +156,8 @@ GameController::~GameController()
 //   20 unlockable bits, wingman-enabled bit, resumed bit,
 //   wave, planet, wave in planet, difficulty (ints),
 //   wave progress, planet progress (raw floats), music, cheat count (ints),
-//   the wave's enemy health spawned and damage dealt (ints).
+//   the wave's enemy health spawned and damage dealt (ints; the damage is
+//   the wave record's enemyHealthDestroyed).
 void GameController::netReplicate(Packet& packet)
 {
     Context::netReplicate(packet);

@@ -229,9 +229,15 @@ void MyRootObject::server_playerConnected(uint32_t connectionId, const std::wstr
     if (player) {
         player->setOwner(connectionId, name);
     } else {
+        const int id = getAvailablePlayerID();
+        if (id >= PlayerInfoFace::MAX_PLAYERS) {
+            // The host seats at most four; a fifth connection gets no player.
+            logLine(L"MyRootObject::server_playerConnected", L"No seat for player '" + name + L"'.");
+            return;
+        }
         player = new PlayerInfo;
         role->registerObject(player, 0);
-        player->construct(connectionId, getAvailablePlayerID(), name);
+        player->construct(connectionId, id, name);
         player->netPostReplicateAll();
         player->netPostSpawnAll();
         playerInfoList->netAddChild(player);
