@@ -12,6 +12,7 @@
 #include "game/flow/PlayfieldContext.h"
 #include "game/flow/PlayfieldLayer.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,12 @@ TEST_F(RootObjectTest, JoinAndLeaveLinesReachTheClientsAsTypedAndTheGeneratorsAg
     ASSERT_EQ(playersOf(first).size(), 1u);
     EXPECT_EQ(playersOf(first)[0]->name, L"Ann %s {ffff00}x");
     EXPECT_EQ(playersOf(first)[0]->ownerId, 0x101u);
+    // Each player's ship flies in the ship layer on every machine.
+    for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+        PlayerObject* ship = playersOf(*role)[0]->getShip();
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->parent, controllerOf(*role).layers[GameControllerFace::LAYER_SHIP]);
+    }
     join(second, 0x102, L"Bob");
     EXPECT_EQ(std::memcmp(&second.netRandom, &server.netRandom, sizeof(NetRandom)), 0);
     leave(second);
@@ -315,6 +322,43 @@ TEST_F(RootObjectTest, AJoiningClientWhoseControllerCopyIsRefusedLosesItsSession
     gc.currentMusic = 0;
     first.tick(0, 0);
     EXPECT_EQ(first.link->state, PipeLink::DROPPED);
+}
+
+TEST_F(RootObjectTest, ARootCopyNamingObjectsOfTheWrongClassesIsRefused)
+{
+    struct Case {
+        const char* what;
+        bool bSpoilList;
+        bool bRefused;
+    };
+    const Case cases[] = {{"the copy as it is", false, false}, {"a layer as the player list", true, true}};
+    MyRootObject& root = rootOf(server);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OvxBase* list = root.playerInfoList;
+        if (c.bSpoilList)
+            root.playerInfoList = controllerOf(server).layers[0];
+        Packet initial(Packet::NETWORK);
+        {
+            NetRole::Scope scope(&server);
+            server.writeInitialState(&initial);
+        }
+        root.playerInfoList = list;
+        PipeClient client;
+        PipeLink link;
+        link.client = &client;
+        link.clientEnd = std::make_unique<OvxBase>();
+        link.state = PipeLink::CONNECTED;
+        client.link = &link;
+        client.serverNode = link.clientEnd.get();
+        link.toClient.push_back(contentOf(initial));
+        client.tick(0, 0);
+        EXPECT_EQ(link.state == PipeLink::DROPPED, c.bRefused);
+        if (!c.bRefused) {
+            EXPECT_EQ(rootOf(client).playerInfoList->objectUID, list->objectUID);
+            EXPECT_EQ(rootOf(client).gameController->objectUID, controllerOf(server).objectUID);
+        }
+    }
 }
 
 TEST_F(RootObjectTest, AnOverlayCallNamingAnObjectThatIsNoContextIsRefusedOnArrival)
