@@ -240,14 +240,14 @@ TEST_F(GameControllerTest, APendingObjectIsIntangibleUntilTheNextServerFrameThen
     frame();
     onServer([&] { controllerOf(server).addPendingObject(t); });
     EXPECT_TRUE(t->bIntangible);
-    EXPECT_EQ(t->parent, controllerOf(server).pending);
+    EXPECT_EQ(t->parent, controllerOf(server).pending.target);
     frame();
     for (NetRole* role : roles) {
         auto* copy = copyOf<TestTarget>(*role, t);
         ASSERT_NE(copy, nullptr);
         EXPECT_FALSE(copy->bIntangible);
         EXPECT_EQ(copy->parent, controllerOf(*role).layers[GameControllerFace::LAYER_PLAY]);
-        EXPECT_EQ(controllerOf(*role).pending->firstChild, nullptr);
+        EXPECT_EQ(controllerOf(*role).pending.target->firstChild, nullptr);
     }
 }
 

@@ -37,7 +37,7 @@ struct RootObjectTest : GameSessionFixture {
     std::vector<PlayerInfo*> playersOf(NetRole& role)
     {
         std::vector<PlayerInfo*> out;
-        for (BasicLink* c = rootOf(role).playerInfoList->firstChild; c; c = c->next)
+        for (BasicLink* c = rootOf(role).getPlayerInfoList()->firstChild; c; c = c->next)
             out.push_back(dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c)));
         return out;
     }
@@ -53,9 +53,9 @@ TEST_F(RootObjectTest, ALocalGameHasItsRootPlayerListAndControllerWithElevenLaye
 {
     MyRootObject& root = rootOf(server);
     EXPECT_EQ(root.objectUID, 1);
-    ASSERT_NE(root.playerInfoList, nullptr);
-    EXPECT_EQ(root.playerInfoList->getClass(), &PlayerList::classRecord);
-    EXPECT_EQ(root.playerInfoList->parent, &root);
+    ASSERT_NE(root.getPlayerInfoList(), nullptr);
+    EXPECT_EQ(root.getPlayerInfoList()->getClass(), &PlayerList::classRecord);
+    EXPECT_EQ(root.getPlayerInfoList()->parent, &root);
     GameController& gc = controllerOf(server);
     EXPECT_EQ(gc.parent, &root);
     EXPECT_EQ(gc.OvxBase::state, GameController::STATE_START);
@@ -75,9 +75,9 @@ TEST_F(RootObjectTest, ALocalGameHasItsRootPlayerListAndControllerWithElevenLaye
     EXPECT_EQ(gc.getPickupLayer(), gc.layers[GameControllerFace::LAYER_WORLD]);
     EXPECT_EQ(gc.getGlowLayer(), gc.layers[GameControllerFace::LAYER_WAVE]);
     EXPECT_EQ(gc.getPopupLayer(), gc.layers[GameControllerFace::LAYER_EFFECT]);
-    ASSERT_NE(gc.pending, nullptr);
-    EXPECT_EQ(gc.pending->parent, nullptr);
-    EXPECT_GT(gc.pending->objectUID, 0);
+    ASSERT_NE(gc.pending.target, nullptr);
+    EXPECT_EQ(gc.pending.target->parent, nullptr);
+    EXPECT_GT(gc.pending.target->objectUID, 0);
     EXPECT_FLOAT_EQ(gc.getBlendingCamera()->position.z, -400.0f * 3.0f);
 }
 
@@ -98,10 +98,10 @@ TEST_F(RootObjectTest, AClientJoiningLaterGetsTheSameFieldsAndCameraDistancesFro
         SCOPED_TRACE(client == &first ? "first" : "second");
         MyRootObject& root = rootOf(*client);
         EXPECT_EQ(root.objectUID, 1);
-        ASSERT_NE(root.gameController, nullptr);
-        GameController& copy = *root.gameController;
+        ASSERT_NE(root.getController(), nullptr);
+        GameController& copy = *root.getController();
         EXPECT_EQ(copy.objectUID, gc.objectUID);
-        EXPECT_EQ(root.playerInfoList->objectUID, rootOf(server).playerInfoList->objectUID);
+        EXPECT_EQ(root.getPlayerInfoList()->objectUID, rootOf(server).getPlayerInfoList()->objectUID);
         EXPECT_EQ(copy.wave, 37);
         EXPECT_EQ(copy.planet, 3);
         EXPECT_EQ(copy.waveInPlanet, 7);
@@ -114,7 +114,7 @@ TEST_F(RootObjectTest, AClientJoiningLaterGetsTheSameFieldsAndCameraDistancesFro
             ASSERT_NE(copy.layers[layer], nullptr);
             EXPECT_EQ(copy.layers[layer]->objectUID, gc.layers[layer]->objectUID);
         }
-        EXPECT_EQ(copy.pending->objectUID, gc.pending->objectUID);
+        EXPECT_EQ(copy.pending.target->objectUID, gc.pending.target->objectUID);
         EXPECT_FLOAT_EQ(copy.viewFactor, 2.0f);
         EXPECT_FLOAT_EQ(copy.getBlendingCamera()->position.z, -400.0f * 2.0f);
         EXPECT_FLOAT_EQ(copy.playfield.right, 400.0f * 2.0f);
@@ -221,7 +221,7 @@ TEST_F(RootObjectTest, ARestoredPlayerWithoutOwnerIsTakenOverByTheFirstConnectio
         auto* dummy = new PlayerInfo;
         server.registerObject(dummy, 0);
         dummy->construct(MyRootObject::OWNER_NONE, 2, L"DummyPlayer");
-        rootOf(server).playerInfoList->netAddChild(dummy);
+        rootOf(server).getPlayerInfoList()->netAddChild(dummy);
     });
     EXPECT_EQ(rootOf(server).countPlayers(), 0);
     join(first, 0x101, L"Ann");
@@ -322,6 +322,8 @@ TEST_F(RootObjectTest, AJoiningClientWhoseControllerCopyIsRefusedLosesItsSession
     gc.currentMusic = 0;
     first.tick(0, 0);
     EXPECT_EQ(first.link->state, PipeLink::DROPPED);
+    // What the refused copy would have linked.
+    deleteOrphans(first);
 }
 
 TEST_F(RootObjectTest, ARootCopyNamingObjectsOfTheWrongClassesIsRefused)
@@ -335,15 +337,15 @@ TEST_F(RootObjectTest, ARootCopyNamingObjectsOfTheWrongClassesIsRefused)
     MyRootObject& root = rootOf(server);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OvxBase* list = root.playerInfoList;
+        OvxBase* list = root.getPlayerInfoList();
         if (c.bSpoilList)
-            root.playerInfoList = controllerOf(server).layers[0];
+            root.playerInfoList.set(controllerOf(server).layers[0]);
         Packet initial(Packet::NETWORK);
         {
             NetRole::Scope scope(&server);
             server.writeInitialState(&initial);
         }
-        root.playerInfoList = list;
+        root.playerInfoList.set(list);
         PipeClient client;
         PipeLink link;
         link.client = &client;
@@ -355,9 +357,10 @@ TEST_F(RootObjectTest, ARootCopyNamingObjectsOfTheWrongClassesIsRefused)
         client.tick(0, 0);
         EXPECT_EQ(link.state == PipeLink::DROPPED, c.bRefused);
         if (!c.bRefused) {
-            EXPECT_EQ(rootOf(client).playerInfoList->objectUID, list->objectUID);
-            EXPECT_EQ(rootOf(client).gameController->objectUID, controllerOf(server).objectUID);
+            EXPECT_EQ(rootOf(client).getPlayerInfoList()->objectUID, list->objectUID);
+            EXPECT_EQ(rootOf(client).getController()->objectUID, controllerOf(server).objectUID);
         }
+        deleteOrphans(client);
     }
 }
 

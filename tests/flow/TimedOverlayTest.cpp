@@ -34,7 +34,7 @@ struct TimedOverlayTest : GameSessionFixture {
         join(first, 0x101, L"Ann");
         join(second, 0x102, L"Bob");
         for (int i = 0; i < 3; ++i)
-            rootOf(*roles[i]).playerInfoList->addChild(&counters[i]);
+            rootOf(*roles[i]).getPlayerInfoList()->addChild(&counters[i]);
     }
     void TearDown() override
     {
@@ -133,12 +133,12 @@ TEST_F(TimedOverlayTest, AFinishedOverlayAsksToCloseAndTheServerClearsHeldInput)
         rootOf(*role).getContextOverlay()->bFinished = 1;
     frames(3);
     EXPECT_TRUE(shownNowhere());
-    for (OvxBase* p = static_cast<OvxBase*>(rootOf(server).playerInfoList->firstChild); p;
+    for (OvxBase* p = static_cast<OvxBase*>(rootOf(server).getPlayerInfoList()->firstChild); p;
          p = static_cast<OvxBase*>(p->next))
         if (auto* player = dynamic_cast<PlayerInfo*>(p)) {
             EXPECT_TRUE(player->bInputReset);
         }
-    for (OvxBase* p = static_cast<OvxBase*>(rootOf(first).playerInfoList->firstChild); p;
+    for (OvxBase* p = static_cast<OvxBase*>(rootOf(first).getPlayerInfoList()->firstChild); p;
          p = static_cast<OvxBase*>(p->next))
         if (auto* player = dynamic_cast<PlayerInfo*>(p)) {
             EXPECT_FALSE(player->bInputReset) << "only the server's input is cleared";

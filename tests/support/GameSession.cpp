@@ -101,5 +101,5 @@ MyRootObject& GameSessionFixture::rootOf(NetRole& role)
 
 GameController& GameSessionFixture::controllerOf(NetRole& role)
 {
-    return *rootOf(role).gameController;
+    return *rootOf(role).getController();
 }

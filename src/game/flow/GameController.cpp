@@ -110,7 +110,7 @@ public:
     {
         auto* gc = static_cast<GameController*>(target);
         return RPC::isAcceptable() && dynamic_cast<GameObject*>(object) && object != target &&
-               (!gc->pending || object->parent != gc->pending);
+               (!gc->pending.target || object->parent != gc->pending.target);
     }
     void execute() override { controller()->local_addPendingObject(object); }
     OvxBase* object = nullptr;
@@ -137,12 +137,12 @@ GameController::~GameController()
         wingman.set(nullptr);
         w->destroy();
     }
-    if (OvxBase* w = currentWave) {
-        currentWave = nullptr;
+    if (OvxBase* w = currentWave.target) {
+        currentWave.set(nullptr);
         w->destroy();
     }
-    if (OvxBase* p = pending) {
-        pending = nullptr;
+    if (OvxBase* p = pending.target) {
+        pending.set(nullptr);
         p->destroy();
     }
 }
@@ -169,7 +169,7 @@ void GameController::netReplicate(Packet& packet)
     Context* newBackdrop = backdrop;
     ContextBlender* newPlayfield = playfieldContext;
     Context* newHud = hud;
-    OvxBase* newPending = pending;
+    OvxBase* newPending = pending.target;
     packet.doPointer(newBackdrop);
     packet.doPointer(newPlayfield);
     packet.doPointer(newHud);
@@ -184,7 +184,7 @@ void GameController::netReplicate(Packet& packet)
         packet.doPointer2(newLayers[layer]);
     }
     OvxBase* newWingman = wingman.target;
-    OvxBase* newWave = currentWave;
+    OvxBase* newWave = currentWave.target;
     packet.doPointer2(newWingman);
     packet.doPointer2(newWave);
 
@@ -236,10 +236,10 @@ void GameController::netReplicate(Packet& packet)
     backdrop = newBackdrop;
     playfieldContext = newPlayfield;
     hud = newHud;
-    pending = newPending;
+    pending.set(newPending);
     std::copy(newLayers, newLayers + NUM_LAYERS, layers);
     wingman.set(newWingman);
-    currentWave = newWave;
+    currentWave.set(newWave);
     viewFactor = scale;
     scrollDirection = scrollAngle.value;
     std::copy(bits, bits + NUM_UNLOCKABLES, unlockables);
@@ -307,8 +307,9 @@ void GameController::local_construct()
     addChild(field);
     playfieldContext = field;
 
-    pending = new ObjectHolder;
-    role->registerObject(pending, 0);
+    auto* holder = new ObjectHolder;
+    role->registerObject(holder, 0);
+    pending.set(holder);
 
     for (OvxBase*& layer : layers) {
         layer = new PlayfieldLayer;
@@ -358,12 +359,13 @@ void GameController::tickContents(double time_, double dt_)
     timeWithoutEssential = numEssential != 0 ? 0.0 : timeWithoutEssential + dt_;
     numEssential = 0;
     numNonEssential = 0;
-    if (ServerOnlyBlock block; !block.bSkip && pending && layers[LAYER_PLAY]) {
+    OvxBase* waiting = pending.target;
+    if (ServerOnlyBlock block; !block.bSkip && waiting && layers[LAYER_PLAY]) {
         // Objects queued during last frame's collisions join the play field,
         // one after another in the order they were queued.
-        while (auto* object = static_cast<OvxBase*>(pending->firstChild)) {
-            pending->netRemoveChild(object);
-            if (object->parent == pending)
+        while (auto* object = static_cast<OvxBase*>(waiting->firstChild)) {
+            waiting->netRemoveChild(object);
+            if (object->parent == waiting)
                 break; // refused: never spin on it
             layers[LAYER_PLAY]->netAddChild(object);
             if (auto* g = dynamic_cast<GameObject*>(object))
@@ -420,9 +422,9 @@ void GameController::addPendingObject(OvxBase* object)
 
 void GameController::local_addPendingObject(OvxBase* object)
 {
-    if (!pending)
+    if (!pending.target)
         return;
-    pending->netAddChild(object);
+    pending.target->netAddChild(object);
     if (auto* g = dynamic_cast<GameObject*>(object))
         g->setIntangible(true);
 }

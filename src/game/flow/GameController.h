@@ -91,9 +91,9 @@ public:
     Context* backdrop = nullptr;             // owned through the child list
     ContextBlender* playfieldContext = nullptr; // parent of the layers
     Context* hud = nullptr;
-    OvxBase* currentWave = nullptr;
+    ObjectRef currentWave{this};
     OvxBase* layers[NUM_LAYERS] = {};
-    OvxBase* pending = nullptr; // registered, linked nowhere
+    ObjectRef pending{this}; // registered, linked nowhere
     ObjectRef wingman{this};
     bool bWingmanEnabled = false;
     bool bResumedFromSave = false;

@@ -150,6 +150,11 @@ MyRootObject::~MyRootObject()
     }
 }
 
+GameController* MyRootObject::getController() const
+{
+    return static_cast<GameController*>(gameController.target);
+}
+
 Context* MyRootObject::getContextOverlay() const
 {
     return static_cast<Context*>(contextOverlay.target);
@@ -157,31 +162,38 @@ Context* MyRootObject::getContextOverlay() const
 
 GameControllerFace* MyRootObject::getGameController()
 {
-    return gameController;
+    return getController();
 }
 
 void MyRootObject::netReplicate(Packet& packet)
 {
     OvxBase::netReplicate(packet);
-    GameController* newController = gameController;
-    PlayerList* newList = static_cast<PlayerList*>(playerInfoList);
+    GameController* newController = getController();
+    OvxBase* newList = getPlayerInfoList();
     Context* newOverlay = getContextOverlay();
     packet.doPointer(newController);
-    packet.doPointer(newList);
+    if (packet.bWriting) {
+        packet.doPointer2(newList);
+    } else {
+        // Only a player list is taken for one.
+        PlayerList* list = nullptr;
+        packet.doPointer(list);
+        newList = list;
+    }
     packet.doPointer(newOverlay);
     replicateNextObjectUID(packet);
     if (packet.bWriting || packet.bError || packet.bUnresolved)
         return;
-    gameController = newController;
-    playerInfoList = newList;
+    gameController.set(newController);
+    playerInfoList.set(newList);
     contextOverlay.set(newOverlay);
 }
 
 void MyRootObject::addPropertiesTo(PropertyContainer* container)
 {
     RootObject::addPropertiesTo(container);
-    container->addChild(new PropertyPointer(L"gameController", 0, &gameController, &GameController::classRecord));
-    container->addChild(new PropertyPointer(L"playerInfoList", 0, &playerInfoList, &OvxBase::classRecord));
+    container->addChild(new PropertyPointer(L"gameController", 0, &gameController.target, &GameController::classRecord));
+    container->addChild(new PropertyPointer(L"playerInfoList", 0, &playerInfoList.target, &OvxBase::classRecord));
     container->addChild(new PropertyPointer(L"contextOverlay", 0, &contextOverlay.target, &Context::classRecord));
 }
 
@@ -190,12 +202,12 @@ void MyRootObject::start()
     NetRole* role = THEROLE;
     auto* list = new PlayerList;
     role->registerObject(list, 0);
-    playerInfoList = list;
+    playerInfoList.set(list);
     netAddChild(list);
 
     auto* gc = new GameController;
     role->registerObject(gc, 0);
-    gameController = gc;
+    gameController.set(gc);
     gc->construct();
     gc->netPostReplicateAll();
     gc->netPostSpawnAll();
@@ -222,7 +234,7 @@ void MyRootObject::onPlayerDisconnected(OvxBase* node)
 void MyRootObject::server_playerConnected(uint32_t connectionId, const std::wstring& connectionName, OvxBase* node)
 {
     NetRole* role = THEROLE;
-    if (!role || !role->isServer || !playerInfoList)
+    if (!role || !role->isServer || !getPlayerInfoList())
         return;
     const std::wstring name = connectionName.substr(0, PlayerInfo::MAX_NAME);
     PlayerInfo* player = findPlayerInfoByOwner(OWNER_NONE);
@@ -240,7 +252,7 @@ void MyRootObject::server_playerConnected(uint32_t connectionId, const std::wstr
         player->construct(connectionId, id, name);
         player->netPostReplicateAll();
         player->netPostSpawnAll();
-        playerInfoList->netAddChild(player);
+        getPlayerInfoList()->netAddChild(player);
     }
     if (node)
         role->setOwner(player, node);
@@ -267,9 +279,9 @@ void MyRootObject::server_playerDisconnected(uint32_t connectionId)
 
 PlayerInfo* MyRootObject::findPlayerInfoByOwner(uint32_t ownerId)
 {
-    if (!playerInfoList)
+    if (!getPlayerInfoList())
         return nullptr;
-    for (BasicLink* c = playerInfoList->firstChild; c; c = c->next) {
+    for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next) {
         auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
         if (player && !player->bDead && player->ownerId == ownerId)
             return player;
@@ -289,7 +301,8 @@ PlayerInfo* MyRootObject::findSoloPlayerInfo()
     NetRole* role = THEROLE;
     OVX_ASSERT_TEXT(role && role->gameType == NetRole::GAME_LOCAL, L"THEROLE->gameType==NetRole::GAME_LOCAL");
     OVX_ASSERT_TEXT(countPlayers() == 1, L"countPlayers()==1");
-    return playerInfoList ? dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(playerInfoList->firstChild)) : nullptr;
+    OvxBase* list = getPlayerInfoList();
+    return list ? dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(list->firstChild)) : nullptr;
 }
 
 namespace {
@@ -307,10 +320,10 @@ PlayerInfo* childAt(OvxBase* list, int index)
 
 PlayerInfo* MyRootObject::findRandomPlayerInfo()
 {
-    const int n = playerInfoList ? playerInfoList->countChildren() : 0;
+    const int n = getPlayerInfoList() ? getPlayerInfoList()->countChildren() : 0;
     if (n == 0)
         return nullptr;
-    return childAt(playerInfoList, THEROLE->netRandom.getI(n));
+    return childAt(getPlayerInfoList(), THEROLE->netRandom.getI(n));
 }
 
 PlayerInfo* MyRootObject::findRandomPlayerInfo_local()
@@ -318,18 +331,18 @@ PlayerInfo* MyRootObject::findRandomPlayerInfo_local()
     NetRole* role = THEROLE;
     OVX_ASSERT_TEXT(!(role && role->bExecutesOnServer && role->bExecutesOnClient),
                     L"!(THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient)");
-    const int n = playerInfoList ? playerInfoList->countChildren() : 0;
+    const int n = getPlayerInfoList() ? getPlayerInfoList()->countChildren() : 0;
     if (n == 0)
         return nullptr;
-    return childAt(playerInfoList, static_cast<int>((privateRandomStep() >> 16) % static_cast<uint32_t>(n)));
+    return childAt(getPlayerInfoList(), static_cast<int>((privateRandomStep() >> 16) % static_cast<uint32_t>(n)));
 }
 
 int MyRootObject::countPlayers()
 {
     int n = 0;
-    if (!playerInfoList)
+    if (!getPlayerInfoList())
         return 0;
-    for (BasicLink* c = playerInfoList->firstChild; c; c = c->next) {
+    for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next) {
         auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
         if (player && player->ownerId != OWNER_NONE)
             ++n;
@@ -339,7 +352,7 @@ int MyRootObject::countPlayers()
 
 int MyRootObject::getAvailablePlayerID()
 {
-    if (!playerInfoList || !playerInfoList->firstChild) {
+    if (!getPlayerInfoList() || !getPlayerInfoList()->firstChild) {
         const ProfileData* profile = GameSettings::profile ? GameSettings::profile() : nullptr;
         if (!profile)
             return 0;
@@ -352,7 +365,7 @@ int MyRootObject::getAvailablePlayerID()
         return 0;
     }
     bool taken[MAX_PLAYER_IDS] = {};
-    for (BasicLink* c = playerInfoList->firstChild; c; c = c->next) {
+    for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next) {
         auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
         if (player && !player->bDead && player->playerID >= 0 && player->playerID < MAX_PLAYER_IDS)
             taken[player->playerID] = true;
@@ -375,8 +388,8 @@ void MyRootObject::tick(double time, double dt)
     }
     // Paused: the players keep sending input, the game stands still.
     StateBase::tick(time, dt);
-    if (playerInfoList)
-        playerInfoList->tick(time, dt);
+    if (getPlayerInfoList())
+        getPlayerInfoList()->tick(time, dt);
     if (ClientOnlyBlock block; !block.bSkip)
         overlay->tick(time, dt);
 }
@@ -445,9 +458,9 @@ void MyRootObject::local_clearContextOverlay()
     }
     contextOverlay.set(nullptr);
     overlay->destroy();
-    if (ServerOnlyBlock block; !block.bSkip && playerInfoList) {
+    if (ServerOnlyBlock block; !block.bSkip && getPlayerInfoList()) {
         // The key or button that closed the overlay must not act in the game.
-        for (BasicLink* c = playerInfoList->firstChild; c; c = c->next)
+        for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next)
             if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c)))
                 player->bInputReset = true;
     }

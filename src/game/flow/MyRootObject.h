@@ -84,14 +84,16 @@ public:
     void local_addSystemMessage(const std::wstring& text, bool bBeep);
 
     GameControllerFace* getGameController() override;
-    OvxBase* getPlayerInfoList() override { return playerInfoList; }
+    OvxBase* getPlayerInfoList() override { return playerInfoList.target; }
+    GameController* getController() const;
     Context* getContextOverlay() const;
 
     // Where a client's system lines go: this machine's message viewer (the
     // game client installs it); the log when none is installed.
     static std::function<void(const std::wstring& text)> messageViewer;
 
-    OvxBase* playerInfoList = nullptr;
-    GameController* gameController = nullptr;
-    ObjectRef contextOverlay{this};
+    // References that clear themselves when their object goes.
+    ObjectRef playerInfoList{this}; // a PlayerList
+    ObjectRef gameController{this}; // a GameController
+    ObjectRef contextOverlay{this}; // a Context
 };
