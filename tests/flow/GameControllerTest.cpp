@@ -135,6 +135,16 @@ struct WingmanTest : GameControllerTest {
     }
 };
 
+// A network game (type 2) with the option on.
+struct NetworkWingmanTest : WingmanTest {
+    void SetUp() override
+    {
+        for (NetRole* role : roles)
+            role->gameType = 2;
+        WingmanTest::SetUp();
+    }
+};
+
 } // namespace
 
 TEST_F(GameControllerTest, SetWaveClampsAndDerivesThePlanet)
@@ -287,6 +297,19 @@ TEST_F(WingmanTest, TheWingmanIsMadeOnceInItsLayerAndDestroyedEverywhere)
         EXPECT_EQ(controllerOf(*role).wingman.target, nullptr);
         EXPECT_EQ(controllerOf(*role).layers[GameControllerFace::LAYER_WINGMAN]->firstChild, nullptr);
     }
+}
+
+TEST_F(NetworkWingmanTest, NoWingmanInANetworkGame)
+{
+    for (NetRole* role : roles) {
+        NetRole::Scope scope(role);
+        EXPECT_FALSE(controllerOf(*role).bWingmanEnabled);
+        EXPECT_TRUE(controllerOf(*role).isNetworkGame());
+    }
+    onServer([&] { controllerOf(server).createWingman(); });
+    frame();
+    for (NetRole* role : roles)
+        EXPECT_EQ(controllerOf(*role).wingman.target, nullptr);
 }
 
 TEST_F(GameControllerTest, ThePlayfieldRectanglesFollowTheCameraInLogicalUnits)

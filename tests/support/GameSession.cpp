@@ -4,6 +4,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
+#include "game/player/PlayerInfo.h"
 #include "lang/Language.h"
 
 namespace {
@@ -42,6 +43,25 @@ GameEngineStandIn::~GameEngineStandIn()
     language.reset();
 }
 
+void describeGameObject(OvxBase& object, ObjectView& view)
+{
+    if (auto* gc = dynamic_cast<GameController*>(&object))
+        view.value = gc->wave;
+    else if (auto* player = dynamic_cast<PlayerInfo*>(&object))
+        view.value = player->playerID;
+    else if (auto* root = dynamic_cast<MyRootObject*>(&object))
+        view.value = root->countPlayers();
+}
+
+void GameSessionFixture::SetUp()
+{
+    if (!describeObject) {
+        describeObject = &describeGameObject;
+        bOwnDescriber = true;
+    }
+    LockstepFixture::SetUp();
+}
+
 RootObject* GameSessionFixture::makeRoot()
 {
     return new MyRootObject;
@@ -51,6 +71,10 @@ void GameSessionFixture::TearDown()
 {
     MyRootObject::messageViewer = nullptr;
     NetRole::controlHeld = nullptr;
+    if (bOwnDescriber) {
+        describeObject = nullptr;
+        bOwnDescriber = false;
+    }
     LockstepFixture::TearDown();
 }
 

@@ -36,8 +36,14 @@ struct GameEngineStandIn {
     bool bAllowWingman = false; // what GameSettings::allowWingman gives
 };
 
+// What the session compares of the game's own objects (ObjectView::value):
+// the controller's wave, a player's id, the root's player count. Installed as
+// describeObject unless a suite has its own, which may call it first.
+void describeGameObject(OvxBase& object, ObjectView& view);
+
 struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     RootObject* makeRoot() override;
+    void SetUp() override;
     void TearDown() override;
 
     // One frame of testFrameStep seconds.
@@ -51,5 +57,6 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     void leave(PipeClient& client);
 
     MyRootObject& rootOf(NetRole& role);
+    bool bOwnDescriber = false;
     GameController& controllerOf(NetRole& role);
 };
