@@ -2,6 +2,9 @@
 // the controller with its layers, players joining and leaving, system lines,
 // and the copy a late client receives.
 #include "engine/core/Packet.h"
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyPointer.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/present/Camera.h"
@@ -362,6 +365,38 @@ TEST_F(RootObjectTest, ARootCopyNamingObjectsOfTheWrongClassesIsRefused)
         }
         deleteOrphans(client);
     }
+}
+
+TEST_F(RootObjectTest, TheRootShowsItsReferencesAsPropertiesThatSetThroughTheReference)
+{
+    MyRootObject& root = rootOf(server);
+    PropertyContainer properties(L"root", 0);
+    {
+        NetRole::Scope scope(&server);
+        root.addPropertiesTo(&properties);
+    }
+    auto find = [&](const wchar_t* name) -> PropertyPointer* {
+        for (BasicLink* c = properties.firstChild; c; c = c->next)
+            if (auto* p = dynamic_cast<PropertyPointer*>(static_cast<OvxBase*>(c)); p && p->name == name)
+                return p;
+        return nullptr;
+    };
+    for (const wchar_t* name : {L"gameController", L"playerInfoList", L"contextOverlay"})
+        ASSERT_NE(find(name), nullptr) << wideToUtf8(name);
+    EXPECT_EQ(find(L"gameController")->getValue(), root.getController());
+    EXPECT_EQ(find(L"playerInfoList")->getValue(), root.getPlayerInfoList());
+    // A value of another class is not taken; a right one goes through the
+    // reference, which clears itself when its object goes.
+    OvxBase* list = root.getPlayerInfoList();
+    find(L"playerInfoList")->setValue(controllerOf(server).layers[0]);
+    EXPECT_EQ(root.getPlayerInfoList(), nullptr);
+    find(L"playerInfoList")->setValue(list);
+    EXPECT_EQ(root.getPlayerInfoList(), list);
+    auto* overlay = new Context;
+    find(L"contextOverlay")->setValue(overlay);
+    EXPECT_EQ(root.getContextOverlay(), overlay);
+    delete overlay;
+    EXPECT_EQ(root.getContextOverlay(), nullptr);
 }
 
 TEST_F(RootObjectTest, AnOverlayCallNamingAnObjectThatIsNoContextIsRefusedOnArrival)

@@ -134,6 +134,21 @@ public:
 };
 OVX_DEFINE_CLASS_RAW_ID(SystemMessageCall, RPC, classIdOf(L"MyRootObject::addSystemMessage"))
 
+// A reference shown and set as a property: a value set from outside goes
+// through the reference, so that it clears itself like any other.
+class RefProperty : public PropertyPointer {
+public:
+    RefProperty(const std::wstring& name, ObjectRef& ref, const RuntimeClass* kind)
+        : PropertyPointer(name, 0, &ref.target, kind), ref(ref)
+    {
+    }
+    void setValue(OvxBase* value) override
+    {
+        ref.set(value && value->getClass()->isKindOf(pointeeClass) ? value : nullptr);
+    }
+    ObjectRef& ref;
+};
+
 ScreenFader* screenFader()
 {
     GlobalGame* game = getGlobalGame();
@@ -192,9 +207,9 @@ void MyRootObject::netReplicate(Packet& packet)
 void MyRootObject::addPropertiesTo(PropertyContainer* container)
 {
     RootObject::addPropertiesTo(container);
-    container->addChild(new PropertyPointer(L"gameController", 0, &gameController.target, &GameController::classRecord));
-    container->addChild(new PropertyPointer(L"playerInfoList", 0, &playerInfoList.target, &OvxBase::classRecord));
-    container->addChild(new PropertyPointer(L"contextOverlay", 0, &contextOverlay.target, &Context::classRecord));
+    container->addChild(new RefProperty(L"gameController", gameController, &GameController::classRecord));
+    container->addChild(new RefProperty(L"playerInfoList", playerInfoList, &PlayerList::classRecord));
+    container->addChild(new RefProperty(L"contextOverlay", contextOverlay, &Context::classRecord));
 }
 
 void MyRootObject::start()
