@@ -138,10 +138,7 @@ public:
         (void)y;
         (void)z;
     }
-    // The area a ship may fly in, that grown by 5 on every side, and the
-    // view grown by a tenth (culling); recomputed with `playfield`.
-    PlayfieldRect shipRect;
-    PlayfieldRect shipRectOuter;
+    // The view grown by a tenth (culling); recomputed with `playfield`.
     PlayfieldRect cullRect;
     int32_t waveInPlanet = 0; // 0 to 9
     int32_t cheatCount = 0;   // cheat keys used in this mission
