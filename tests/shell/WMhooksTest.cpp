@@ -172,3 +172,41 @@ TEST_F(WMhooksFixture, TheExitAddressOpensOnceTheApplicationAndTheEngineAreGone)
     platform::setUrlOpener(previous);
     opened = nullptr;
 }
+
+TEST_F(WMhooksFixture, EveryTypedUnitIsSeenByAFrameOfItsOwn)
+{
+    struct TypingServices : FakeServices {
+        using FakeServices::FakeServices;
+        void onWindowEvent(Ovx&, const platform::WindowEvent& e) override
+        {
+            if (e.type == platform::WindowEvent::CHAR)
+                note("char " + std::to_string(e.ch));
+        }
+    };
+    setup.makeServices = [this] { return static_cast<EngineServices*>(new TypingServices(&calls)); };
+    framesBeforeQuit = 6;
+    WMhooks::configure(setup);
+    ASSERT_TRUE(WMhooks::doFrame()); // the engine exists before the typing
+    // Two letters and the two halves of a character beyond U+FFFF, all
+    // waiting before one frame.
+    for (uint32_t ch : {0x61u, 0x62u, 0xD83Du, 0xDE00u}) {
+        platform::WindowEvent e;
+        e.type = platform::WindowEvent::CHAR;
+        e.ch = ch;
+        window.push(e);
+    }
+    EXPECT_EQ(WMhooks::run(setup), 0);
+
+    std::vector<std::string> typed;
+    int pollsSinceChar = 1;
+    for (const std::string& c : calls) {
+        if (c == "poll")
+            ++pollsSinceChar;
+        else if (c.rfind("char ", 0) == 0) {
+            EXPECT_GE(pollsSinceChar, 1) << "two typed units met in one frame before " << c;
+            pollsSinceChar = 0;
+            typed.push_back(c);
+        }
+    }
+    EXPECT_EQ(typed, (std::vector<std::string>{"char 97", "char 98", "char 55357", "char 56832"}));
+}

@@ -217,7 +217,11 @@ int run(const Setup& setup)
         if (current.window && current.window->pollEvent(event)) {
             if (!handleEvent(event))
                 return 0;
-            continue;
+            // The input holds one typed unit a frame: a second one handled
+            // before a frame would overwrite the first, so fast typing (or a
+            // character beyond U+FFFF, two units) gets a frame per unit.
+            if (event.type != platform::WindowEvent::CHAR || !ovx)
+                continue;
         }
         if (!doFrame()) {
             windowClose();
