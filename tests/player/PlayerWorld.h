@@ -2,7 +2,10 @@
 // A game in miniature for the player suite: a root offering the game faces,
 // with a controller and a display of its own on every machine, and a system
 // line call that every machine runs.
+#include "engine/core/Ovx.h"
 #include "engine/net/RootObject.h"
+#include "engine/present/OvxInput.h"
+#include "game/app/GameConfiguration.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameRootFace.h"
 #include "game/objects/HudFace.h"
@@ -57,4 +60,21 @@ public:
     PlayerTestHud hud;
     OvxBase players;
     std::vector<std::wstring> lines; // this machine's system lines
+};
+
+// The engine's input and the players' settings as one machine's: controls
+// are held by setting their state (no device), the settings are defaults.
+// install() hands both to the engine and the players; frame() is the
+// engine's part of a frame (frame number, poll).
+
+struct InputRig {
+    OvxInput input{nullptr};
+    GameConfiguration config{GameConfiguration::DETACHED};
+    Ovx* engine = nullptr;
+
+    void install(Ovx& e);
+    // Restores the players' default settings.
+    void uninstall();
+    void frame(double dt);
+    void hold(int code, bool bHeld) { input.controlState[code] = bHeld ? OvxInput::HELD : 0; }
 };

@@ -67,6 +67,10 @@ public:
     }
     // Whether the game runs over a network (a game type other than local).
     virtual bool isNetworkGame() { return false; }
+    // World units per logical pixel of the game layer as shown this frame:
+    // the game camera's distance / half the screen width / viewZoom. Here
+    // the camera stands at the play-field scale.
+    virtual float getViewScale() { return viewZoom != 0.0f ? viewFactor / viewZoom : viewFactor; }
 
     int32_t difficulty = 0; // 0, 1 or 2
     int32_t planet = 0;     // 0 to 11; 12 once the campaign is done

@@ -247,8 +247,8 @@ void PlayerObject::local_setWeapon(int type, int power)
     destroyWeapon();
     weaponType = type;
     powerLevel = power;
-    if (ShipWeapon::createByType) {
-        weapon = ShipWeapon::createByType(type);
+    // A type whose kind is not installed leaves the slot with its numbers.
+    if (ShipWeapon::createByType && (weapon = ShipWeapon::createByType(type))) {
         GameObject* w = weapon->asGameObject();
         registerHere(w);
         w->local_setPlayerOwner(getPlayerOwnerObject());
@@ -400,7 +400,7 @@ void PlayerObject::tick(double time, double dt)
         }
         if (state == ALIVE && !isInvulnerable())
             checkCrashCollisions();
-        if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressedEdge)
+        if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressed)
             setState(START, 0.0);
     }
     // Every machine flies along the same scroll direction; where clients
