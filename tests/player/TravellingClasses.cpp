@@ -7,7 +7,7 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot",
     L"_019b9540", // MoverOnPath
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier

@@ -178,6 +178,7 @@ void PlayerObject::destroyWeapon()
 {
     if (ShipWeapon* w = weapon) {
         weapon = nullptr;
+        w->stopFiring();
         w->asGameObject()->destroy();
     }
 }
@@ -392,12 +393,6 @@ void PlayerObject::tick(double time, double dt)
         target[0] = std::clamp(player->inputTarget[0], std::min(f.left, f.right), std::max(f.left, f.right));
         target[1] = std::clamp(player->inputTarget[1], std::min(f.top, f.bottom), std::max(f.top, f.bottom));
         target[2] = 0.0f;
-        if (!bOverheated && heat <= 0)
-            setOverheated(true);
-        else if (bOverheated && heat >= FULL_HEAT) {
-            setHeat(1.0f);
-            setOverheated(false);
-        }
         if (state == ALIVE && !isInvulnerable())
             checkCrashCollisions();
         if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressed)
@@ -410,13 +405,24 @@ void PlayerObject::tick(double time, double dt)
         setHeading(gc->scrollDirection);
     recoilOffset.tick(time, dt);
     placeFromTarget();
-    heat = static_cast<int32_t>(std::min(1.0, heat / 1e6 + (heatRefillRate / 1e6) * dt) * 1e6);
     if (items)
         items->tick(time, dt);
     if (docks)
         docks->tick(time, dt);
     if (weapon)
         weapon->asGameObject()->tick(time, dt);
+    // The weapon's charge and the overheat change reach the clients at the
+    // start of their frame: the server decides on them before the gauge
+    // refills, so that every machine then refills alike.
+    if (onServer()) {
+        if (!bOverheated && heat <= 0)
+            setOverheated(true);
+        else if (bOverheated && heat >= FULL_HEAT) {
+            setHeat(1.0f);
+            setOverheated(false);
+        }
+    }
+    heat = static_cast<int32_t>(std::min(1.0, heat / 1e6 + (heatRefillRate / 1e6) * dt) * 1e6);
 }
 
 void PlayerObject::local_onStateChange()

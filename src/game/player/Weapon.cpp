@@ -211,6 +211,14 @@ void Weapon::sampleStatistics(double dt)
     stats.powerLevelSum += powerLevel;
 }
 
+void Weapon::stopFiring()
+{
+    if (!bFiring)
+        return;
+    bFiring = false;
+    endFire();
+}
+
 void Weapon::shoot()
 {
     if (PlayerObject* ship = getShip())

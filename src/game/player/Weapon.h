@@ -69,6 +69,7 @@ public:
     int getType() const override { return weaponType; }
     int getPowerLevel() const override { return powerLevel; }
     void setPowerLevel(int level) override;
+    void stopFiring() override;
 
     PlayerInfo* getPlayer() const;
     PlayerObject* getShip() const;
