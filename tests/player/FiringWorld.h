@@ -57,7 +57,8 @@ public:
     static std::map<const NetRole*, int> hits;
     // The server makes a bolt inside the ship's tick, after the layer's walk
     // has passed, and the clients at the start of their frame: no machine
-    // moves it in the frame it was made.
+    // moves it in the frame it was made. (The tests make bolts inside a
+    // frame too.)
     int launchFrame = -1;
 };
 
