@@ -16,7 +16,17 @@
 class PlayerTestHud : public HudFace {
 public:
     OvxBase* getBonusPopupList() override { return &popups; }
+    // The touch buttons where the tests place them (none by default).
+    bool getTouchButton(int button, Vector3& position) override
+    {
+        if (!bTouchButtons || button < 0 || button > TOUCH_FIRE)
+            return false;
+        position = touchButtons[button];
+        return true;
+    }
     OvxBase popups;
+    bool bTouchButtons = false;
+    Vector3 touchButtons[3] = {{-360.0f, 200.0f, 0.0f}, {300.0f, -180.0f, 0.0f}, {360.0f, -180.0f, 0.0f}};
 };
 
 class PlayerTestController : public GameControllerFace {
@@ -52,6 +62,7 @@ public:
     OvxBase* getPlayerInfoList() override { return &players; }
     int countPlayers() override { return players.countChildren(); }
     HudFace* getHud() override { return &hud; }
+    bool isOverlayOpen() override { return bOverlay; }
     void addSystemMessage(const std::wstring& text, bool bChat) override;
     void local_addSystemMessage(const std::wstring& text) { lines.push_back(text); }
 
@@ -60,6 +71,7 @@ public:
     PlayerTestHud hud;
     OvxBase players;
     std::vector<std::wstring> lines; // this machine's system lines
+    bool bOverlay = false;
 };
 
 // The engine's input and the players' settings as one machine's: controls

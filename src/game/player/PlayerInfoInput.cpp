@@ -283,7 +283,8 @@ void PlayerInfo::sampleInput(double time, double dt)
                         break;
                     case TOUCH_FIRE: bAccFire = true; break;
                     case TOUCH_STEER:
-                        if (cfg->controlMethod == 1)
+                        // A finger's first frame moves it from nowhere.
+                        if (cfg->controlMethod == 1 && !p.bDown)
                             localTarget = localTarget + p.delta * (drag * k);
                         else if (cfg->controlMethod == 0)
                             localPointer = fromCentre(p.pos);
