@@ -21,6 +21,7 @@ public:
     static constexpr int UNLOCKABLE_FORK_WEAPON = 4;
     static constexpr int UNLOCKABLE_PLASMA_WEAPON = 6;
     static constexpr int UNLOCKABLE_GATLING_WEAPON = 7;
+    static constexpr int UNLOCKABLE_HENSOLO_SPACESHIP = 12;
     static constexpr int UNLOCKABLE_WEAPONS_RUSH = 13;
 
     GameControllerFace() = default;

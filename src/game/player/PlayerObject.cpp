@@ -22,6 +22,7 @@
 #include "game/objects/ObjectHolder.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
+#include "game/player/ShipPresentation.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
 
@@ -138,6 +139,28 @@ public:
     float y = 0.0f;
 };
 OVX_DEFINE_CLASS(ShipPositionCall, RPC)
+
+// The server's position update: x and y as 16-bit floats, the owner's
+// still flag. Only clients run it.
+class ShipSyncCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    ShipSyncCall() { bOnServer = false; }
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doFloat(x);
+        p.doFloat(y);
+        p.doBool(bStill);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && std::isfinite(x) && std::isfinite(y); }
+    void execute() override { ship()->local_syncPosition(Vector3(x, y, 0.0f), bStill); }
+    float x = 0.0f;
+    float y = 0.0f;
+    bool bStill = false;
+};
+OVX_DEFINE_CLASS(ShipSyncCall, RPC)
 
 bool onServer()
 {
@@ -341,7 +364,46 @@ void PlayerObject::local_setTargetPosition(float x, float y)
     target[0] = x;
     target[1] = y;
     target[2] = 0.0f;
+    if (presentation)
+        presentation->resetGlide(Vector3(x, y, 0.0f));
     placeFromTarget();
+}
+
+void PlayerObject::syncPosition(const Vector3& p, bool bStill)
+{
+    ShipSyncCall m;
+    m.x = p.x;
+    m.y = p.y;
+    m.bStill = bStill;
+    m.call(this);
+}
+
+void PlayerObject::local_syncPosition(const Vector3& p, bool bStill)
+{
+    if (presentation)
+        presentation->onSync(p, bStill);
+}
+
+void PlayerObject::render()
+{
+    if (state != WARP_IN && state != ALIVE)
+        return;
+    GameObject::render();
+    if (presentation)
+        presentation->renderPredictor();
+    auto renderItems = [this](bool bBehind) {
+        for (BasicLink* c = items ? items->firstChild : nullptr; c; c = c->next) {
+            auto* a = dynamic_cast<ShipAttachment*>(static_cast<OvxBase*>(c));
+            if (a && !a->bDead && a->bBehindShip == bBehind)
+                a->render();
+        }
+    };
+    renderItems(true);
+    if (weapon)
+        weapon->asGameObject()->render();
+    if (presentation)
+        presentation->renderSkin();
+    renderItems(false);
 }
 
 void PlayerObject::placeFromTarget()
@@ -393,6 +455,8 @@ void PlayerObject::tick(double time, double dt)
         target[0] = std::clamp(player->inputTarget[0], std::min(f.left, f.right), std::max(f.left, f.right));
         target[1] = std::clamp(player->inputTarget[1], std::min(f.top, f.bottom), std::max(f.top, f.bottom));
         target[2] = 0.0f;
+        if (NetRole::getCurrent()->bNetTick)
+            syncPosition(Vector3(target[0], target[1], 0.0f), player->bTargetStill);
         if (state == ALIVE && !isInvulnerable())
             checkCrashCollisions();
         if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressed)
@@ -403,8 +467,12 @@ void PlayerObject::tick(double time, double dt)
     // presentation's.
     if (gc)
         setHeading(gc->scrollDirection);
+    if (presentation)
+        presentation->placeTarget(dt);
     recoilOffset.tick(time, dt);
     placeFromTarget();
+    if (presentation)
+        presentation->tickSkin(time, dt);
     if (items)
         items->tick(time, dt);
     if (docks)
@@ -551,6 +619,11 @@ void PlayerObject::netPostReplicate()
     // shapes go in the player-shape list, never among the crash targets.
     if (GameControllerFace* gc = currentGameController())
         registerShapes(gc->playerShapes);
+    if (ClientOnlyBlock block; !block.bSkip) {
+        if (!presentation)
+            presentation = std::make_unique<ShipPresentation>(*this);
+        presentation->onReplicated();
+    }
 }
 
 void PlayerObject::serializeSave(Packet& packet, bool bShort, ProfileData* profile)
