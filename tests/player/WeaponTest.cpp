@@ -271,3 +271,22 @@ TEST_F(WeaponFixture, TheWeaponCallsRefuseWhatTheyCannotTake)
         client.link->state = PipeLink::CONNECTED;
     }
 }
+
+TEST_F(WeaponFixture, AClientJoiningLateGetsTheShipsWeaponWithItsPowerAndCost)
+{
+    TestGun* g = arm(1.0, 0.25f, 5);
+    PipeClient late;
+    server.connect(late);
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        late.tick(0, 0);
+    }
+    expectLockstep(late);
+    PlayerObject* copy = shipOn(late, p);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->weapon, on<TestGun>(late, g)) << "the ship holds the weapon it was sent";
+    ASSERT_NE(copy->weapon, nullptr);
+    EXPECT_EQ(copy->getPowerLevel(), 5);
+    EXPECT_FLOAT_EQ(on<TestGun>(late, g)->heatCost, 0.25f);
+    EXPECT_EQ(on<TestGun>(late, g)->getPlayerOwnerObject(), on(late, p));
+}

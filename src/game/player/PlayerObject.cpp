@@ -585,7 +585,7 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(s);
     float left = static_cast<float>(timeInState);
     packet.doFloat(left);
-    OvxBase* refs[2] = {items, docks};
+    OvxBase* refs[3] = {items, docks, weapon ? weapon->asGameObject() : nullptr};
     for (OvxBase*& r : refs)
         packet.doPointer2(r);
     packet.doFloat(target[0]);
@@ -598,14 +598,16 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(type);
     packet.doInt(power);
     if (!packet.bWriting) {
+        auto* armed = dynamic_cast<ShipWeapon*>(refs[2]);
         if (s < START || s > OUT_OF_LIVES || !ShipWeapon::isType(type) || power < 0 || !std::isfinite(target[0]) ||
-            !std::isfinite(target[1])) {
+            !std::isfinite(target[1]) || (refs[2] && !armed)) {
             packet.fail();
             return;
         }
         state = s; // a copy: the server keeps the timing
         items = dynamic_cast<ObjectHolder*>(refs[0]);
         docks = dynamic_cast<ObjectHolder*>(refs[1]);
+        weapon = armed;
         weaponType = type;
         powerLevel = power;
         target[2] = 0.0f;
