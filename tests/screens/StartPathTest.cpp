@@ -314,7 +314,7 @@ TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
         EXPECT_EQ(r.item->position.x, 0.0f);
         EXPECT_EQ(r.item->position.y, r.y);
         EXPECT_EQ(r.item->caption, r.caption);
-        EXPECT_TRUE(r.item->bDisabled) << "its screen is not built yet";
+        EXPECT_EQ(r.item->bDisabled, r.item != menu->optionsItem) << "only entries with screens are enabled";
     }
     EXPECT_FALSE(menu->quitItem->bDisabled);
     EXPECT_EQ(menu->quitItem->frameWidth(), 160.0f);

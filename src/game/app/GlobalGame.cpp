@@ -154,6 +154,9 @@ void GlobalGame::pushTitleScreens() {}
 
 void GlobalGame::applySettings(int32_t width, int32_t height)
 {
+    ++numSettingsApplied;
+    lastAppliedWidth = width;
+    lastAppliedHeight = height;
     if (!ovx)
         return;
     ovx->timer.interval = config.getFramePeriod();

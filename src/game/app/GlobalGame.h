@@ -57,6 +57,9 @@ public:
     // global volumes, display (-1 keeps the window's width or height) and
     // the text shadows of the detail level.
     void applySettings(int32_t width, int32_t height);
+    // How often applySettings ran, and the size it was last given.
+    int32_t numSettingsApplied = 0;
+    int32_t lastAppliedWidth = -1, lastAppliedHeight = -1;
     // Writes the profiles, the settings with the high scores, and the
     // engine's configuration.
     void saveUserData();

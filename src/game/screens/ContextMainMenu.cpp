@@ -1,5 +1,6 @@
 #include "game/screens/ContextMainMenu.h"
 
+#include "game/app/ContextManager.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/app/menu/MenuItemBack.h"
@@ -7,6 +8,7 @@
 #include "game/app/menu/PlayerGreeting.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/title/TitleLogo.h"
+#include "game/screens/options/ContextOptions.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ ContextMainMenu::ContextMainMenu(GlobalGame& app_) : app(app_)
     optionsItem = addButton(3, OPTIONSDOTS);
     creditsItem = addButton(4, CREDITS);
     // Their screens are not built yet.
-    for (MenuItemButton* item : {saveTheWorldItem, hallOfFameItem, optionsItem, creditsItem})
+    for (MenuItemButton* item : {saveTheWorldItem, hallOfFameItem, creditsItem})
         item->bDisabled = true;
 
     quitItem = new MenuItemBack(Vector3(80.0f - static_cast<float>(rightColumnX), -static_cast<float>(topRowY), 0.0f),
@@ -61,9 +63,14 @@ void ContextMainMenu::tickContents(double time_, double dt_)
         saveTheWorldItem->bClicked = false;
         startGame();
     }
-    // Options..., Hall of Fame and Credits open nothing until their screens
-    // exist; their clicks are only cleared.
-    for (MenuItemButton* item : {optionsItem, hallOfFameItem, creditsItem})
+    if (optionsItem->bClicked) {
+        optionsItem->bClicked = false;
+        if (auto* stack = dynamic_cast<ContextManager*>(parent))
+            stack->pushContext(new ContextOptions());
+    }
+    // Hall of Fame and Credits open nothing until their screens exist;
+    // their clicks are only cleared.
+    for (MenuItemButton* item : {hallOfFameItem, creditsItem})
         item->bClicked = false;
 }
 

@@ -6,8 +6,8 @@
 // "Are you sure?"; Quit closes it without asking; closing it ends the
 // program.
 //
-// Entries whose screens are not built yet are shown disabled: Save the
-// World, Hall of Fame, Options... and Credits. Save the World runs
+// Options... opens the options. Entries whose screens are not built yet are
+// shown disabled: Save the World, Hall of Fame and Credits. Save the World runs
 // startGame, which does nothing here.
 #include "game/app/menu/ContextMenu.h"
 
