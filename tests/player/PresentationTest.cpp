@@ -144,3 +144,26 @@ TEST_F(PresentationFixture, TheUnlockedShipGivesEveryShipTheOtherHull)
     EXPECT_EQ(shipOn(first, other)->presentation->shipType, 2);
     EXPECT_EQ(shipOn(second, other)->presentation->shipType, 2);
 }
+
+TEST_F(PresentationFixture, TheOwnersShipSnapsToTheServersPlaceWhileStillOrInAReplay)
+{
+    struct Case {
+        const char* what;
+        int gameType;
+        bool bStill;
+        bool bSnaps;
+    };
+    const Case cases[] = {{"still", NetRole::GAME_LOCAL, true, true},
+                          {"moving", NetRole::GAME_LOCAL, false, false},
+                          {"moving in a replay", NetRole::GAME_REPLAY, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetRole::Scope scope(&first);
+        first.gameType = c.gameType;
+        PlayerObject* ship = shipOn(first, p);
+        ship->target[0] = 0.0f;
+        ship->local_syncPosition(Vector3(40.0f, -20.0f, 0.0f), c.bStill);
+        EXPECT_EQ(ship->target[0], c.bSnaps ? 40.0f : 0.0f);
+        first.gameType = NetRole::GAME_LOCAL;
+    }
+}
