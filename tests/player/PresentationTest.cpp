@@ -5,6 +5,8 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipPresentation.h"
+#include "game/objects/effects/SpaceshipSkin.h"
+#include "engine/present/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +168,63 @@ TEST_F(PresentationFixture, TheOwnersShipSnapsToTheServersPlaceWhileStillOrInARe
         EXPECT_EQ(ship->target[0], c.bSnaps ? 40.0f : 0.0f);
         first.gameType = NetRole::GAME_LOCAL;
     }
+}
+
+namespace {
+
+// The hull sheets, the flames and the predictor mark, made in memory.
+struct SkinnedFixture : GameFixture {
+    std::vector<std::unique_ptr<Texture>> sheets;
+    Texture* sheet(const std::wstring& name, int frames, int w, int h)
+    {
+        auto t = std::make_unique<Texture>(w * frames, h, 0);
+        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
+        for (int i = 1; i < frames; ++i) {
+            auto* q = new Quad();
+            q->texture = t.get();
+            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
+            t->skins.push_back(q);
+        }
+        t->registerSprites(resources, name);
+        sheets.push_back(std::move(t));
+        return sheets.back().get();
+    }
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        sheet(L"spaceshipClassic", 9, 48, 32);
+        sheet(L"spaceshipHensolo", 5, 64, 32);
+        sheet(L"exhaustSpaceship", 4, 32, 8);
+        sheet(L"particleExhaust", 1, 8, 8);
+        sheet(L"networkPredictor", 1, 32, 32);
+    }
+};
+
+} // namespace
+
+TEST_F(SkinnedFixture, TheSkinShowsTheBankedHullAndTheFlameOfItsHull)
+{
+    PlayerInfo* p = join();
+    untilFree(p);
+    ShipPresentation& shown = *shipOn(first, p)->presentation;
+    ASSERT_NE(shown.skin, nullptr);
+    ASSERT_NE(shown.predictor, nullptr);
+    Texture* classic = static_cast<Texture*>(resources.find(true, L"spaceshipClassic"));
+    EXPECT_EQ(shown.skin->pSkin, classic->skins[4]) << "level";
+    holdKey(GameConfiguration::KEY_RIGHT, true);
+    frames(0.3);
+    EXPECT_EQ(shown.skin->pSkin, classic->skins[8]) << "banked to the last frame";
+    EXPECT_FLOAT_EQ(shown.skin->exhaust.length, 32.0f * shown.thrust);
+    holdKey(GameConfiguration::KEY_RIGHT, false);
+    frames(0.6);
+    EXPECT_EQ(shown.skin->pSkin, classic->skins[4]) << "level again";
+    EXPECT_EQ(shown.skin->position, shipOn(first, p)->position) << "the skin is where the ship is drawn";
+
+    forEachRole([](NetRole& r) { rootOf(r).controller.unlockables[GameControllerFace::UNLOCKABLE_HENSOLO_SPACESHIP] = true; });
+    PlayerInfo* other = join(OTHER_UID);
+    frames(0.1);
+    ShipPresentation& unlocked = *shipOn(first, other)->presentation;
+    EXPECT_EQ(unlocked.skin->shipType, 2);
+    EXPECT_EQ(unlocked.skin->hullSheet, resources.find(true, L"spaceshipHensolo"));
+    EXPECT_FLOAT_EQ(unlocked.skin->exhaust.length, 64.0f * unlocked.thrust) << "the larger flames";
 }
