@@ -5,9 +5,8 @@
 // sends, so every machine applies the same changes in the same order.
 #include "engine/core/ObjectRef.h"
 #include "engine/core/OvxBase.h"
-#include "game/objects/PlayerInfoFace.h"
-
 #include "engine/present/Math3D.h"
+#include "game/objects/PlayerInfoFace.h"
 
 #include <cstdint>
 #include <deque>
