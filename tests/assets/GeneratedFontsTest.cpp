@@ -7,6 +7,7 @@
 #include "engine/core/SpriteSheetRecord.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/CodePages.h"
+#include "engine/present/Quad.h"
 #include "present/FontFixture.h"
 
 #include <gtest/gtest.h>
@@ -265,9 +266,18 @@ TEST_F(GeneratedFontsTest, ControlCodesTheTextsUseAreSymbols)
         SCOPED_TRACE(font->name);
         FontQuad& f = loadFont("1252", *font);
         // Check mark, cancel, the arrows, back, next, the arrow of a panel
-        // that opens, key, help, unlock, coin.
+        // that opens, times, help, unlock, key.
         for (wchar_t c : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15})
             EXPECT_GT(f.advanceOf(f.findGlyph(c)), 2) << "U+" << int(c);
+        // Counts follow a multiplication sign; prices in keys follow a key,
+        // drawn twice as wide as the capitals are high.
+        const FontQuad::Glyph& times = f.findGlyph(12);
+        const FontQuad::Glyph& sign = f.findGlyph(0xD7);
+        ASSERT_NE(times.pBaseQuad, nullptr);
+        ASSERT_NE(sign.pBaseQuad, nullptr);
+        EXPECT_EQ(times.pBaseQuad->skinWidth, sign.pBaseQuad->skinWidth);
+        EXPECT_EQ(times.pBaseQuad->skinHeight, sign.pBaseQuad->skinHeight);
+        EXPECT_GT(f.advanceOf(f.findGlyph(15)), 3 * f.advanceOf(f.findGlyph(L'H')) / 2) << "a key";
     }
 }
 

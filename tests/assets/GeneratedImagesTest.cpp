@@ -196,7 +196,8 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         {"chickenFace", 225, false}, // 15 x 15 gazes
         {"languageFlags", 26, false}, // 13 flags and their highlights
         {"food", 10, false},
-        {"medals", 15, false},
+        {"medals", 15, true}, // a medal per frame
+        {"gui-game-panel", 2, false}, // the medal and the shop panels
         {"barrier", 18, false}, // six kinds of three damage stages
         {"barrierApplecore", 3, false},
         {"invaderAliens", 14, false}, // seven kinds of two poses
@@ -253,15 +254,16 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
     }
     // What the players' side names: its sprites (with the frames it asks
     // for), sounds and font.
-    for (const char* sprite : {"ringB", "godcorona2", "energyPull2", "networkPredictor", "debrisPanel", "explosion",
-                               "hud", "spaceshipClassic", "spaceshipHensolo"}) {
+    for (const char* sprite : {"ringB", "godcorona2", "energyPull2", "networkPredictor", "debrisPanel", "debrisNut",
+                               "debrisScrew", "explosion", "hud", "spaceshipClassic", "spaceshipHensolo",
+                               "gui-game-speechBubble"}) {
         const assetgen::ManifestEntry* e = manifest().find(sprite);
         ASSERT_NE(e, nullptr) << sprite;
         EXPECT_EQ(e->kind, "texture") << sprite;
     }
     EXPECT_GE(recordOf(manifest().find("hud")->path).frames.size(), 4u) << "the bonus popup's frame 3";
     EXPECT_GE(recordOf(manifest().find("sparkB")->path).frames.size(), 1u);
-    for (const char* sound : {"bonusBeep", "extraLife", "extraMissile", "overheat", "explosionPlayer"}) {
+    for (const char* sound : {"bonusBeep", "extraLife", "extraMissile", "overheat", "explosionPlayer", "speechBeep"}) {
         const assetgen::ManifestEntry* e = manifest().find(sound);
         ASSERT_NE(e, nullptr) << sound;
         EXPECT_EQ(e->kind, "sound") << sound;
@@ -274,6 +276,14 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         EXPECT_GT(f.width, 50);
         EXPECT_GT(f.height, 40);
     }
+    // The career panels stretch between insets of 25 (sides and bottom) and
+    // 50 (top); the shop shows the key icon beside the balance.
+    for (const SpriteSheetFrame& f : recordOf(manifest().find("gui-game-panel")->path).frames) {
+        EXPECT_GT(f.width, 50);
+        EXPECT_GT(f.height, 75);
+    }
+    ASSERT_NE(manifest().find("keyIcon"), nullptr);
+    EXPECT_EQ(manifest().find("keyIcon")->kind, "texture");
     // A ship banks as far to the left as to the right of its level frame.
     for (const char* ship : {"spaceshipClassic", "spaceshipHensolo"}) {
         const SpriteSheetRecord r = recordOf(manifest().find(ship)->path);

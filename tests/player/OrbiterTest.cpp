@@ -98,7 +98,7 @@ TEST_F(OrbiterFixture, OrbitersCircleTheShipAndJoinThePlayerShapes)
     EXPECT_NEAR(length(strip->position - ship), 120.0f, 0.01f);
     EXPECT_GE(pan->orbitAngle, 0.0f);
     EXPECT_LT(strip->orbitAngle, 6.2831855f);
-    EXPECT_FALSE(strip->bVisible) << "hidden on the server";
+    EXPECT_TRUE(strip->bHidden) << "hidden on the server";
     EXPECT_FALSE(p->getShip()->isInvulnerable()) << "orbiters do not shield the ship";
 }
 

@@ -134,6 +134,8 @@ TEST_F(ShipFixture, AScriptedLifeKeepsEveryMachineInStep)
         EXPECT_EQ(shipOn(r, p)->state, PlayerObject::START);
         EXPECT_EQ(shipOn(r, p)->getWeaponType(), 7) << "the ship starts with type 7";
         EXPECT_EQ(shipOn(r, p)->getPowerLevel(), 0);
+        ASSERT_NE(shipOn(r, p)->getHitShape(), nullptr) << "the primary shape collects pick-ups";
+        EXPECT_EQ(static_cast<OvxBase*>(shipOn(r, p)->getHitShape()), shipOn(r, p)->shapes.firstChild);
     });
     EXPECT_EQ(ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr), 0) << "not yet alive";
     frames(1.05);
@@ -164,10 +166,10 @@ TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnThere)
     frames(1.05);
     auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->items->firstChild));
     ASSERT_NE(ring, nullptr);
-    EXPECT_FALSE(ring->bVisible) << "never drawn on the server";
+    EXPECT_TRUE(ring->bHidden) << "never drawn on the server";
     auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->items->firstChild));
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(copy->bVisible);
+    EXPECT_FALSE(copy->bHidden);
     frames(3.0);
     EXPECT_EQ(p->getShip()->items->countChildren(), 0);
     EXPECT_EQ(shipOn(second, p)->items->countChildren(), 0);
@@ -181,6 +183,36 @@ TEST(WarpInRingLook, PulsesAtHalfAlphaThenBurstsAndFades)
     EXPECT_EQ(WarpInRing::lookAt(WarpInRing::BURST / 2).alpha, 127);
     EXPECT_EQ(WarpInRing::lookAt(0.0).alpha, 0);
     EXPECT_FLOAT_EQ(WarpInRing::lookAt(0.0).outer, 850.0f);
+}
+
+TEST_F(ShipFixture, TheWarpInEntersFromBehindTheOuterEdgeAndEasesIn)
+{
+    struct Case {
+        float heading;
+        float startX, startY; // on the outer ship rectangle, then a quarter in
+    };
+    // Ship rectangle (-380, 210, 380, -190), outer 5 wider; a quarter of
+    // its half-diagonal is 107.35.
+    const float q = 0.25f * std::hypot(380.0f, 200.0f);
+    const Case cases[] = {{1.5707964f, 0.0f, -195.0f + q}, {3.1415927f, 385.0f - q, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        forEachRole([&](NetRole& r) { rootOf(r).controller.scrollDirection = c.heading; });
+        PlayerInfo* p = join();
+        PlayerObject* ship = p->getShip();
+        onServer([&] {
+            const Vector3 s = ship->warpInStart(rootOf(server).controller);
+            EXPECT_NEAR(s.x, c.startX, 0.01f);
+            EXPECT_NEAR(s.y, c.startY, 0.01f);
+        });
+        frames(1.05);
+        forEachRole([&](NetRole& r) {
+            PlayerObject* copy = shipOn(r, p);
+            ASSERT_EQ(copy->state, PlayerObject::WARP_IN);
+            // Drawn from 50 beyond the inner edge: |E - S| + 50 behind S.
+            EXPECT_NEAR(copy->recoilOffset.from, -(q - 5.0f + 50.0f), 0.2f) << "16-bit on the wire";
+        });
+    }
 }
 
 TEST_F(ShipFixture, DeathTakesPowerAndTheLastLifeEndsByGameType)
@@ -403,4 +435,5 @@ TEST_F(ShipFixture, AClientJoiningMidLifeGetsThePlayerAndItsShip)
     EXPECT_EQ(copy->state, p->getShip()->state);
     ASSERT_NE(copy->items, nullptr);
     EXPECT_EQ(copy->items->countChildren(), 1) << "the ring";
+    EXPECT_NE(copy->getHitShape(), nullptr) << "the primary shape travels with its flag";
 }

@@ -31,9 +31,17 @@ public:
 
 class PlayerTestController : public GameControllerFace {
 public:
-    PlayerTestController() { playfield = getPlayfieldBounds(); }
+    PlayerTestController()
+    {
+        playfield = getPlayfieldBounds();
+        // The ship rectangles of a view at scale 1.
+        shipRect = {playfield.left + 20, playfield.top - 30, playfield.right - 20, playfield.bottom + 50};
+        shipRectOuter = {shipRect.left - 5, shipRect.top + 5, shipRect.right + 5, shipRect.bottom - 5};
+    }
     OvxBase* getShipLayer() override { return shipLayer; }
     OvxBase* getPopupLayer() override { return &popupLayer; }
+    OvxBase* getEffectsLayer() override { return effectsLayer; }
+    OvxBase* effectsLayer = nullptr; // none unless a test draws
     OvxBase popupLayer; // local to each machine, as popups are
     void setMessageForHost(uint32_t hostUID, int kind, int textId, float duration) override
     {

@@ -176,7 +176,8 @@ Ink unlockShape(int size)
 }
 
 // The characters below the space that the texts draw as symbols, by the
-// face's character for each; 0x0C (a key) and 0x0E (unlock) are drawn.
+// face's character for each; 0x0F (a key, before a price) and 0x0E
+// (unlock) are drawn.
 char32_t symbolOf(int code)
 {
     switch (code) {
@@ -191,8 +192,8 @@ char32_t symbolOf(int code)
     case 0x09: return 0x25C0; // back
     case 0x0A: return 0x25B6; // next
     case 0x0B: return 0x25BC; // the arrow of a panel that opens
+    case 0x0C: return 0x00D7; // times, before a count
     case 0x0D: return U'?';   // help
-    case 0x0F: return 0x25CF; // a coin, before a price
     default: return 0;
     }
 }
@@ -231,7 +232,7 @@ public:
         Ink ink;
         if (symbol == DOTLESS_I_SLOT)
             ink = renderer.render(DOTLESS_I);
-        else if (codePoint == 0x0C)
+        else if (codePoint == 0x0F)
             ink = keyShape(capHeight);
         else if (codePoint == 0x0E)
             ink = unlockShape(capHeight);

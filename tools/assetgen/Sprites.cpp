@@ -971,6 +971,21 @@ void drawHud(const Frame& f)
 void drawPanel(const Frame& f)
 {
     cairo_t* cr = f.cr;
+    if (f.name == "gui-game-panel") {
+        // The career panels carry orange and white text: dark glass; the
+        // medals' frame (0) light enough for the faint black shape of a
+        // medal never won.
+        f.roundRect(1, 1, f.w - 2, f.h - 2, 8);
+        if (f.i == 0)
+            f.rgb(0.3, 0.32, 0.4, 0.9);
+        else
+            f.rgb(0.08, 0.1, 0.24, 0.88);
+        cairo_fill_preserve(cr);
+        f.rgb(1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        return;
+    }
     panelRect(f, 0, 0, f.w, f.h, 0.15 * f.i);
     if (contains(f.name, "speechBubble")) {
         // Frames 1 and 3 point the other way (mirror), 2 and 3 belong to the
@@ -1121,8 +1136,22 @@ void drawMedal(const Frame& f)
     cairo_set_line_width(cr, f.w * 0.12);
     cairo_stroke(cr);
     const Rgb c = f.i % 3 == 0 ? GOLD : f.i % 3 == 1 ? Rgb{0.8, 0.8, 0.85} : Rgb{0.8, 0.5, 0.25};
-    f.ellipse(f.cx(), f.cy() + f.h * 0.15, f.m() * 0.3, f.m() * 0.3);
+    const double x = f.cx(), y = f.cy() + f.h * 0.15, r = f.m() * 0.3;
+    f.ellipse(x, y, r, r);
     f.fillOutlined(c);
+    // Each of the fifteen medals its own: three metals times a star of 3 to
+    // 7 points stamped in the disc.
+    const int points = 3 + f.i / 3 % 5;
+    for (int k = 0; k < 2 * points; ++k) {
+        const double a = -PI / 2 + PI * k / points, rr = r * (k % 2 == 0 ? 0.7 : 0.3);
+        if (k == 0)
+            cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+        else
+            cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+    f.rgb(c.r * 0.6, c.g * 0.6, c.b * 0.6);
+    cairo_fill(cr);
 }
 
 // A crab: a red shell with eyes on stalks and claws. The crab's body

@@ -13,12 +13,17 @@
 
 std::wstring formatNumberGrouped(int32_t value)
 {
+    return formatNumberGrouped64(value);
+}
+
+std::wstring formatNumberGrouped64(int64_t value)
+{
     const std::wstring separator =
         ovx && ovx->pLanguage ? ovx->pLanguage->getString(Language::THOUSANDSEPARATOR) : L",";
     // Grouped as a magnitude, so the sign never gets a separator after it;
-    // 64 bits hold the magnitude of the lowest int32.
-    const int64_t magnitude = value < 0 ? -int64_t{value} : int64_t{value};
-    std::wstring digits = format(L"%lld", static_cast<long long>(magnitude));
+    // an unsigned 64-bit magnitude holds that of the lowest int64.
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::wstring digits = format(L"%llu", static_cast<unsigned long long>(magnitude));
     // k counts the characters right of the next insertion point: three
     // digits, then the separator just inserted and three more.
     size_t k = 3;

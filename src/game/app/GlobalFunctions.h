@@ -19,6 +19,8 @@ struct FloatRect {
 // (English "1,234,567"); a negative value keeps its sign in front. Without
 // a language the English separator is used.
 std::wstring formatNumberGrouped(int32_t value);
+// The same for 64-bit values (career totals).
+std::wstring formatNumberGrouped64(int64_t value);
 
 // The unit vector (0, 0, -1) turned by the pitch about x, then by -yaw about
 // y: (cos pitch sin yaw, sin pitch, -cos pitch cos yaw). Radians.

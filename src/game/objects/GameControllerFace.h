@@ -42,6 +42,10 @@ public:
     virtual OvxBase* getPickupLayer() { return nullptr; }
     virtual OvxBase* getGlowLayer() { return nullptr; }
     virtual OvxBase* getPopupLayer() { return nullptr; }
+    // This machine's own show of the play (rings, flashes, particle bursts),
+    // drawn over the play; null where the controller has none, and then
+    // nothing is shown.
+    virtual OvxBase* getEffectsLayer() { return nullptr; }
     // The camera of the blending layer; sounds pan by its depth. Null for
     // the usual camera (z = -400).
     virtual Camera* getBlendingCamera() { return nullptr; }
@@ -94,6 +98,10 @@ public:
     // The current play field, recomputed by the controller every frame from
     // its camera; shapes and movers read it.
     PlayfieldRect playfield;
+    // Where a ship may fly, and that grown by 5 on every side; a warping-in
+    // ship enters across both. Recomputed by the controller every frame.
+    PlayfieldRect shipRect;
+    PlayfieldRect shipRectOuter;
     float viewFactor = 1.0f; // the scroll-speed setting
     float viewZoom = 1.0f;   // 1.0 or 2.0
     float popupScaleDivisor = 1.0f;

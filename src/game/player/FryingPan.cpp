@@ -12,9 +12,21 @@
 
 OVX_DEFINE_NETWORKED_CLASS_ID(FryingPan, ShipOrbiter, 0x6e8c776eu)
 
+namespace {
+
+Texture* panSheet()
+{
+    return ovx && ovx->pResourceManager ? dynamic_cast<Texture*>(ovx->pResourceManager->find(false, L"fryingPan"))
+                                        : nullptr;
+}
+
+} // namespace
+
 FryingPan::FryingPan()
 {
     animPhase = static_cast<float>(effectRandomFraction());
+    if (Texture* sheet = panSheet(); sheet && !sheet->skins.empty())
+        pSkin = sheet->skins[0];
 }
 
 void FryingPan::local_equip(OvxBase* player, float newRadius, float newAngularSpeed, float newPhaseOffset)
@@ -34,9 +46,7 @@ void FryingPan::tick(double time, double dt)
     ShipOrbiter::tick(time, dt);
     if (ClientOnlyBlock block; !block.bSkip) {
         animPhase = std::fmod(animPhase + static_cast<float>(dt), 1.0f);
-        auto* sheet = ovx && ovx->pResourceManager
-                          ? dynamic_cast<Texture*>(ovx->pResourceManager->find(false, L"fryingPan"))
-                          : nullptr;
+        Texture* sheet = panSheet();
         if (sheet && !sheet->skins.empty())
             pSkin = sheet->skins[static_cast<size_t>(frameFor(animPhase, static_cast<int>(sheet->skins.size())))];
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/Node.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/ProfileData.h"
 #include "game/objects/GameControllerFace.h"
@@ -22,6 +23,7 @@
 #include "game/player/PlayerObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(PlayerInfo, OvxBase, PlayerInfoFace::CLASS_ID)
 
@@ -145,6 +147,7 @@ public:
         p.doFloat(a);
         p.doFloat(b);
     }
+    bool isAcceptable() const override { return RPC::isAcceptable() && std::isfinite(a) && std::isfinite(b); }
     float a = 0.0f;
     float b = 0.0f;
 };
@@ -167,6 +170,7 @@ public:
         RPC::serialize(p);
         p.doFloat(value);
     }
+    bool isAcceptable() const override { return RPC::isAcceptable() && std::isfinite(value) && value >= 0.0f; }
     void execute() override { player()->local_setPing(value); }
     float value = 0.0f;
 };
@@ -423,13 +427,15 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text)
                                     role && role->isServer ? L"S      " : L"     C ", (L"Chat message: " + text).c_str()));
     if (GameRootFace* root = currentGameRoot())
         root->addSystemMessage(name + L": " + text, true);
+    if (PlayerObject* s = getShip())
+        s->say(0, text, 0.0f);
 }
 
 void PlayerInfo::setPointerEcho(float x, float y)
 {
     PlayerPointerEchoCall m;
-    m.a = x;
-    m.b = y;
+    m.a = Packet::quantizeFloat(x);
+    m.b = Packet::quantizeFloat(y);
     m.call(this);
 }
 
@@ -443,7 +449,7 @@ void PlayerInfo::local_setPointerEcho(float x, float y)
 void PlayerInfo::setPing(float value)
 {
     PlayerPingCall m;
-    m.value = value;
+    m.value = Packet::quantizeFloat(value);
     m.call(this);
 }
 
@@ -476,6 +482,11 @@ void PlayerInfo::tick(double time, double dt)
         }
         chainCount = 0;
     }
+    // The round trip of the owner's connection; a player of the server's
+    // own machine has none.
+    const Node* node = ownerId != role->hostUID ? role->findNodeByUID(ownerId) : nullptr;
+    ownerPing = node ? node->ping : 0.0;
+
     if (role->bNetTick) {
         if (role->netTickCount % 10 == 0)
             setPointerEcho(inputPointer.x, inputPointer.y);

@@ -8,6 +8,7 @@
 #include "engine/present/Camera.h"
 #include "engine/present/DriftingText.h"
 #include "engine/present/FontQuad.h"
+#include "engine/present/Sound.h"
 #include "game/objects/LogicalScreen.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
@@ -20,11 +21,14 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/ObjectHolder.h"
+#include "game/objects/ObjectSounds.h"
+#include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
 #include "game/player/ShipPresentation.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
+#include "game/player/WreckEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,7 +247,9 @@ void PlayerObject::local_equip(PlayerInfo* player)
     registerHere(items);
     docks = new ObjectHolder;
     registerHere(docks);
-    addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS);
+    // The ship's one shape is its primary: pick-ups look for it, bosses aim
+    // at it.
+    addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS)->setCollector(true);
     setState(START, 0.0);
 }
 
@@ -307,8 +313,13 @@ void PlayerObject::setOverheated(bool b)
 void PlayerObject::local_setOverheated(bool b)
 {
     bOverheated = b ? 1 : 0;
-    if (ClientOnlyBlock block; !block.bSkip && b)
+    if (ClientOnlyBlock block; !block.bSkip && b) {
         showDriftingText(languageText(OVERHEAT_TEXT), 0xFFFF8000u, 1.5, 20.0f);
+        if (auto* sound = ovx && ovx->pResourceManager
+                              ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"overheat"))
+                              : nullptr)
+            playSoundAt(sound, position, 0.0f, 0.0f);
+    }
 }
 
 void PlayerObject::showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise)
@@ -320,15 +331,20 @@ void PlayerObject::showDriftingText(const std::wstring& text, uint32_t colour, d
     auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(false, L"fontSmallOutline"));
     if (!font)
         return;
-    const Camera* camera = gc->getBackgroundCamera();
-    const float half = static_cast<float>(LOGICAL_WIDTH / 2);
-    const float cameraZ = camera ? camera->position.z : -half;
-    const float divisor = gc->popupScaleDivisor != 0.0f ? gc->popupScaleDivisor : 1.0f;
-    const float scale = cameraZ / -half / divisor;
+    const float scale = gameLayerScale(*gc);
     auto* drifting = new DriftingText(font, position + Vector3(0.0f, raise, 0.0f), text, colour,
                                       {0.0f, 64.0f * scale, 0.0f}, life);
     drifting->setScaleUniform(scale);
     layer->addChild(drifting);
+}
+
+float PlayerObject::gameLayerScale(GameControllerFace& gc)
+{
+    const Camera* camera = gc.getBackgroundCamera();
+    const float half = static_cast<float>(LOGICAL_WIDTH / 2);
+    const float cameraZ = camera ? camera->position.z : -half;
+    const float divisor = gc.popupScaleDivisor != 0.0f ? gc.popupScaleDivisor : 1.0f;
+    return cameraZ / -half / divisor;
 }
 
 void PlayerObject::recoil(float offset, float rate)
@@ -414,6 +430,16 @@ void PlayerObject::placeFromTarget()
     update();
 }
 
+Vector3 PlayerObject::warpInStart(const GameControllerFace& gc) const
+{
+    const PlayfieldRect& outer = gc.shipRectOuter;
+    const PlayfieldRect& inner = gc.shipRect;
+    const Vector3 edge = intersectRayWithRect(target[0], target[1], 0.0f, heading + 3.14159265f,
+                                              {outer.left, outer.top, outer.right, outer.bottom});
+    const float quarter = 0.25f * std::hypot((inner.right - inner.left) / 2.0f, (inner.top - inner.bottom) / 2.0f);
+    return {edge.x + quarter * std::cos(heading), edge.y + quarter * std::sin(heading), 0.0f};
+}
+
 bool PlayerObject::isInvulnerable() const
 {
     if (!items)
@@ -428,8 +454,10 @@ bool PlayerObject::isInvulnerable() const
 
 CollisionShape* PlayerObject::getHitShape()
 {
-    BasicLink* first = shapes.firstChild;
-    return first ? dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(first)) : nullptr;
+    for (BasicLink* c = shapes.firstChild; c; c = c->next)
+        if (auto* s = dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(c)); s && s->bCollector)
+            return s;
+    return nullptr;
 }
 
 int PlayerObject::getOrientation() const
@@ -448,9 +476,14 @@ int PlayerObject::getOrientation() const
 void PlayerObject::tick(double time, double dt)
 {
     GameObject::tick(time, dt);
+    // The bubble follows where the ship was drawn last.
+    if (ClientOnlyBlock block; !block.bSkip)
+        tickSpeech(time, dt);
     GameControllerFace* gc = currentGameController();
     PlayerInfo* player = getPlayer();
     if (onServer() && gc && player) {
+        auto* primary = dynamic_cast<CollisionShape*>(static_cast<OvxBase*>(shapes.firstChild));
+        OVX_ASSERT_TEXT(primary && primary->bCollector, L"primary->bPrimary");
         const PlayfieldRect& f = gc->playfield;
         target[0] = std::clamp(player->inputTarget[0], std::min(f.left, f.right), std::max(f.left, f.right));
         target[1] = std::clamp(player->inputTarget[1], std::min(f.top, f.bottom), std::max(f.top, f.bottom));
@@ -505,16 +538,14 @@ void PlayerObject::local_onStateChange()
         break;
     case WARP_IN: {
         if (gc) {
-            const PlayfieldRect& f = gc->playfield;
-            const FloatRect rect{f.left, f.top, f.right, f.bottom};
-            const float back = heading + 3.14159265f;
-            const Vector3 end = intersectRayWithRect(target[0], target[1], 0.0f, back, rect);
-            const float quarter = 0.25f * std::hypot((f.right - f.left) / 2.0f, (f.top - f.bottom) / 2.0f);
-            const float sx = end.x + quarter * std::cos(heading) * -1.0f;
-            const float sy = end.y + quarter * std::sin(heading) * -1.0f;
-            setTargetPosition(sx, sy);
-            const float distance = std::hypot(end.x - sx, end.y - sy);
-            recoil(-(distance + 50.0f), 1.0f);
+            // From behind the outer edge, a little way in; drawn from beyond
+            // the inner edge and eased forward.
+            const Vector3 start = warpInStart(*gc);
+            setTargetPosition(start.x, start.y);
+            const PlayfieldRect& inner = gc->shipRect;
+            const Vector3 end = intersectRayWithRect(target[0], target[1], 0.0f, heading + 3.14159265f,
+                                                     {inner.left, inner.top, inner.right, inner.bottom});
+            recoil(-(std::hypot(end.x - start.x, end.y - start.y) + 50.0f), 1.0f);
         }
         setHeat(1.0f);
         auto* ring = new WarpInRing;
@@ -529,11 +560,10 @@ void PlayerObject::local_onStateChange()
         break;
     }
     case KILLED: {
-        if (ClientOnlyBlock block; !block.bSkip) {
-            // The death shake is this machine's own cameras'.
-            if (gc)
-                gc->shakeBackground(0.05f, 1.5f);
-        }
+        // Every client follows the server into this state, whatever killed
+        // the ship; the shake is this machine's own cameras'.
+        if (ClientOnlyBlock block; !block.bSkip && gc)
+            WreckEffects::show(*gc, position);
         if (items)
             items->netDeleteChildren();
         forEachShape(*this, [](CollisionShape& s) { s.bActive = false; });

@@ -15,6 +15,7 @@ class PlayerInfo;
 class ProfileData;
 class ShipPresentation;
 class ShipWeapon;
+class SpeechBubble;
 
 class PlayerObject : public GameObject {
     OVX_DECLARE_CLASS();
@@ -78,9 +79,27 @@ public:
     // units a second (scaled to the game layer) in "fontSmallOutline", in
     // the controller's popup layer. Nothing without font or layer.
     void showDriftingText(const std::wstring& text, uint32_t colour, double life, float raise);
+    // World units per screen pixel of the game layer, by the background
+    // camera's depth and the popup divisor.
+    static float gameLayerScale(GameControllerFace& gc);
 
+    // Clients only: a line in the ship's speech bubble with the sound
+    // "speechBeep": the language text `textId` when above 0, else `text`
+    // (at most 256 characters); a duration of 0 or less is the bubble's own.
+    void say(int textId, const std::wstring& text, float duration);
+    void local_say(int textId, const std::wstring& text, float duration);
+    // Clients: the bubble follows the ship, up and right of it, and runs
+    // down its time; renderSpeech draws it, last of the ship's parts.
+    void tickSpeech(double time, double dt);
+    void renderSpeech();
+
+    // Where the warp-in starts: behind the target against the heading, on
+    // the controller's outer ship rectangle, then a quarter of the inner
+    // one's half-diagonal forward.
+    Vector3 warpInStart(const GameControllerFace& gc) const;
     PlayerInfo* getPlayer() const;
     bool isInvulnerable() const;
+    // The primary shape, the one that collects pick-ups; null without one.
     CollisionShape* getHitShape();
     int getOrientation() const;
     float getHeat() const { return static_cast<float>(heat) / 1e6f; }
@@ -92,6 +111,8 @@ public:
     // Without a weapon maker the slot keeps only these.
     int32_t weaponType = START_WEAPON;
     int32_t powerLevel = 0;
+    // Clients: made at the first line where the bubble's frames exist.
+    std::unique_ptr<SpeechBubble> speechBubble;
     float target[3] = {};
     int32_t heat = FULL_HEAT;
     int32_t heatRefillRate = HEAT_REFILL_RATE;

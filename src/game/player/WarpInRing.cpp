@@ -1,10 +1,16 @@
 #include "game/player/WarpInRing.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/Quad.h"
+#include "engine/present/SegmentedQuad.h"
+#include "game/objects/effects/EffectMath.h"
+#include "game/objects/glow/CoronaGlow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -37,13 +43,33 @@ public:
 };
 OVX_DEFINE_CLASS(RingSetupCall, RPC)
 
+// A single-frame sprite of this machine's resources, or null.
+Quad* findQuad(const std::wstring& name)
+{
+    if (!ovx || !ovx->pResourceManager)
+        return nullptr;
+    return dynamic_cast<Quad*>(ovx->pResourceManager->find(false, name));
+}
+
 } // namespace
 
 WarpInRing::WarpInRing()
 {
     bBehindShip = true;
     bProtectsShip = true;
+    if (Quad* source = findQuad(L"ringB:0")) {
+        auto* ring = new SegmentedQuad(SegmentedQuad::RING, effectHighDetail() ? 64 : 32);
+        ring->copyTextureRing(source, RING_REPEATS);
+        bOwnsSkin = true;
+        pSkin = ring;
+    }
+    if (Quad* corona = findQuad(L"godcorona2:0")) {
+        glow = std::make_unique<CoronaGlow>(corona, GLOW_PULSE, 0.0f);
+        glow->rotation.z = GLOW_TURN;
+    }
 }
+
+WarpInRing::~WarpInRing() = default;
 
 void WarpInRing::setup(OvxBase* player, float duration)
 {
@@ -59,7 +85,20 @@ void WarpInRing::local_setup(OvxBase* player, float duration)
     remaining = duration;
     NetRole* role = NetRole::getCurrent();
     if (role && role->isServer)
-        bVisible = false;
+        bHidden = true;
+}
+
+void WarpInRing::netPostReplicate()
+{
+    ShipAttachment::netPostReplicate();
+    auto* player = dynamic_cast<PlayerInfo*>(getPlayerOwnerObject());
+    const int slot = player ? player->playerID : 0;
+    if (auto* ring = dynamic_cast<SegmentedQuad*>(pSkin))
+        if (Quad* own = findQuad(L"ringA:" + std::to_wstring(slot)))
+            ring->copyTextureRing(own, RING_REPEATS);
+    color = withAlpha(color, 128);
+    if (glow && player)
+        glow->color = PlayerInfo::playerID2color(slot);
 }
 
 WarpInRing::Look WarpInRing::lookAt(double remaining)
@@ -78,16 +117,36 @@ void WarpInRing::tick(double time, double dt)
     if (role && role->isServer && remaining <= 0.0)
         bDead = true;
     if (ClientOnlyBlock block; !block.bSkip) {
-        if (PlayerObject* ship = getShip()) {
+        const bool bHigh = effectHighDetail();
+        if (glow && bHigh)
+            glow->tick(time, dt);
+        const Look look = lookAt(remaining);
+        if (auto* ring = dynamic_cast<SegmentedQuad*>(pSkin))
+            ring->setRing(look.outer, look.inner);
+        if (glow)
+            glow->setScaleUniform(look.outer / 100.0f);
+        if (remaining <= BURST) {
+            color = withAlpha(color, static_cast<uint32_t>(look.alpha));
+            if (glow)
+                glow->color = withAlpha(glow->color, static_cast<uint32_t>(look.alpha));
+        }
+        if (PlayerObject* ship = getShip())
             position = ship->position;
-            update();
+        update();
+        if (glow) {
+            glow->position = position;
+            glow->update();
         }
     }
 }
 
 void WarpInRing::render()
 {
+    if (bHidden)
+        return;
     ShipAttachment::render();
+    if (glow && effectHighDetail())
+        glow->render();
 }
 
 void WarpInRing::netReplicate(Packet& packet)

@@ -1,0 +1,332 @@
+// What clients show of the players' side, with a graphics service and the
+// sprites in memory: the warp-in ring and its glow, the bent energy strip,
+// the wreck of a dying ship, the chat's speech bubble; and the echoes of the
+// owner's round trip.
+#include "PlayerWorld.h"
+#include "engine/core/Logger.h"
+#include "engine/core/MemoryBlock.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/Node.h"
+#include "engine/present/ArcQuad.h"
+#include "engine/present/OvxGraphics.h"
+#include "engine/present/Quad.h"
+#include "engine/present/SegmentedQuad.h"
+#include "engine/present/Texture.h"
+#include "game/objects/CollisionShape.h"
+#include "game/objects/effects/SpeechBubble.h"
+#include "game/objects/glow/CoronaGlow.h"
+#include "game/player/EnergyPullOrbiter.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/WarpInRing.h"
+#include "platform/null/RecordingDevice.h"
+#include "platform/null/ScriptedWindow.h"
+#include "support/Lockstep.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t OWNER_UID = 0x1111u;
+constexpr int SLOT = 2;
+
+struct LooksFixture : LockstepFixture {
+    TempFolder tmp;
+    Ovx engine;
+    MemoryIniFile config{MemoryBlock()};
+    platform::RecordingDevice device;
+    platform::ScriptedWindow window;
+    std::unique_ptr<OvxGraphics> graphics;
+    ResourceManager resources;
+    std::vector<std::unique_ptr<Texture>> sheets;
+    Renderable::SceneLinks savedSceneLinks;
+    OvxBase effects[3]; // server, first, second
+
+    RootObject* makeRoot() override { return new PlayerTestRoot; }
+    void SetUp() override
+    {
+        ovx = &engine;
+        savedSceneLinks = Renderable::sceneLinks;
+        Renderable::sceneLinks = {};
+        engine.pLogger = new Logger();
+        engine.pConfiguration = &config;
+        window.bHasWorkArea = true;
+        window.workRight = 4000;
+        window.workBottom = 3000;
+        config.setBool(L"OvxGraphics", L"bFullScreen", false);
+        config.setInt(L"OvxGraphics", L"videoModeWidth", 800);
+        config.setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", false);
+        graphics = std::make_unique<OvxGraphics>(device, &window);
+        engine.pOvxGraphics = graphics.get();
+        graphics->bHighDetail = true;
+        engine.pResourceManager = &resources;
+        sheetRows(L"ringA", 4, 64, 16);
+        sheetRows(L"ringB", 1, 64, 16);
+        sheet(L"godcorona2", 1, 64, 64);
+        sheet(L"energyPull2", 1, 64, 32);
+        sheet(L"gui-game-speechBubble", 4, 64, 48);
+        for (const wchar_t* name : {L"debrisNut", L"debrisScrew", L"debrisPanel"})
+            sheet(name, 4, 8, 8);
+        sheet(L"explosion", 4, 16, 16);
+        sheet(L"sparkB", 3, 32, 4);
+        LockstepFixture::SetUp();
+        first.hostUID = OWNER_UID;
+        second.hostUID = 0x2222u;
+        server.connect(first);
+        server.connect(second);
+        frame();
+        frame();
+        describeObject = [](OvxBase& object, ObjectView& view) {
+            if (dynamic_cast<GameObject*>(&object) && !dynamic_cast<CollisionShape*>(&object)) {
+                view.bHasPosition = false;
+                view.x = view.y = view.z = 0.0f;
+            }
+        };
+    }
+    void TearDown() override
+    {
+        describeObject = nullptr;
+        for (NetRole* r : roles())
+            rootOf(*r).controller.effectsLayer = nullptr;
+        for (OvxBase& e : effects)
+            e.deleteChildren();
+        engine.pResourceManager = nullptr;
+        engine.pOvxGraphics = nullptr;
+        graphics.reset();
+        sheets.clear();
+        engine.pConfiguration = nullptr;
+        delete engine.pLogger;
+        engine.pLogger = nullptr;
+        Renderable::sceneLinks = savedSceneLinks;
+        ovx = nullptr;
+    }
+    std::vector<NetRole*> roles() { return {&server, &first, &second}; }
+    static PlayerTestRoot& rootOf(NetRole& role) { return *static_cast<PlayerTestRoot*>(role.root); }
+    Texture* sheet(const std::wstring& name, int frames, int w, int h)
+    {
+        auto t = std::make_unique<Texture>(w * frames, h, 0);
+        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
+        for (int i = 1; i < frames; ++i) {
+            auto* q = new Quad();
+            q->texture = t.get();
+            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
+            t->skins.push_back(q);
+        }
+        t->registerSprites(resources, name);
+        sheets.push_back(std::move(t));
+        return sheets.back().get();
+    }
+    Texture* sheetRows(const std::wstring& name, int frames, int w, int h)
+    {
+        auto t = std::make_unique<Texture>(w, h * frames, 0);
+        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
+        for (int i = 1; i < frames; ++i) {
+            auto* q = new Quad();
+            q->texture = t.get();
+            q->setTextureRect({.left = 0, .top = i * h, .bottom = (i + 1) * h, .right = w});
+            t->skins.push_back(q);
+        }
+        t->registerSprites(resources, name);
+        sheets.push_back(std::move(t));
+        return sheets.back().get();
+    }
+    Quad* sprite(const wchar_t* name) { return dynamic_cast<Quad*>(resources.find(true, name)); }
+
+    PlayerInfo* join()
+    {
+        PlayerInfo* p = nullptr;
+        onServer([&] {
+            p = new PlayerInfo;
+            server.registerObject(p, 0);
+            server.root->netAddChild(p);
+            p->construct(OWNER_UID, SLOT, L"Ace");
+            // The owner's machine may make the player's requests.
+            server.setOwner(p, server.links[0]->serverEnd.get());
+        });
+        frame();
+        return p;
+    }
+    template <class T>
+    T* copyOn(NetRole& role, T* object)
+    {
+        return dynamic_cast<T*>(role.lookupObject(object->objectUID));
+    }
+    void frames(double seconds)
+    {
+        const int n = static_cast<int>(std::lround(seconds / testFrameStep));
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    WarpInRing* ringOf(NetRole& role, PlayerInfo* p)
+    {
+        PlayerObject* ship = copyOn(role, p)->getShip();
+        return ship && ship->items ? dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(ship->items->firstChild))
+                                   : nullptr;
+    }
+    size_t drawsOf(Renderable& node)
+    {
+        device.calls.clear();
+        node.render();
+        return device.callsOf(platform::RecordingDevice::Call::DRAW).size();
+    }
+};
+
+} // namespace
+
+TEST_F(LooksFixture, TheRingTakesThePlayersFrameAndColourAndIsDrawnOnlyOnClients)
+{
+    PlayerInfo* p = join();
+    frames(1.05);
+    WarpInRing* onServerRing = ringOf(server, p);
+    WarpInRing* ring = ringOf(first, p);
+    ASSERT_NE(onServerRing, nullptr);
+    ASSERT_NE(ring, nullptr);
+    auto* skin = dynamic_cast<SegmentedQuad*>(ring->pSkin);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->segmentCount, 64) << "High detail";
+    EXPECT_FLOAT_EQ(skin->uvRect.vTop, sprite(L"ringA:2")->uvRect.vTop) << "the player's own frame";
+    ASSERT_NE(ring->glow, nullptr);
+    EXPECT_EQ(ring->glow->color, 0xFFFF8000u) << "the player's colour";
+    EXPECT_NEAR(ring->glow->rotation.z, 0.6981317f, 1e-5f);
+    EXPECT_EQ(ring->color >> 24, 128u);
+    const WarpInRing::Look look = WarpInRing::lookAt(ring->remaining);
+    EXPECT_FLOAT_EQ(skin->skinWidth, 2 * look.outer);
+    EXPECT_NEAR(ring->glow->scale.x, look.outer / 100.0f, 1e-5f);
+    EXPECT_EQ(ring->position.x, copyOn(first, p)->getShip()->position.x) << "about the client's ship";
+    {
+        NetRole::Scope scope(&first);
+        EXPECT_GE(drawsOf(*ring), 2u) << "ring and glow";
+        EXPECT_TRUE(ring->bBehindShip);
+    }
+    {
+        NetRole::Scope scope(&server);
+        EXPECT_EQ(drawsOf(*onServerRing), 0u) << "never drawn on the server";
+    }
+    // The burst: the alpha jumps to full and fades with the time left.
+    frames(3.0 - WarpInRing::BURST - 0.05);
+    ring = ringOf(first, p);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->color >> 24, static_cast<uint32_t>(WarpInRing::lookAt(ring->remaining).alpha));
+    EXPECT_GT(ring->color >> 24, 128u);
+    EXPECT_EQ(ring->glow->color >> 24, ring->color >> 24);
+}
+
+TEST_F(LooksFixture, AtLowDetailTheRingHasFewerSegmentsAndNoGlowIsDrawn)
+{
+    graphics->bHighDetail = false;
+    PlayerInfo* p = join();
+    frames(1.05);
+    WarpInRing* ring = ringOf(first, p);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(dynamic_cast<SegmentedQuad*>(ring->pSkin)->segmentCount, 32);
+    NetRole::Scope scope(&first);
+    EXPECT_EQ(drawsOf(*ring), 1u) << "the ring alone";
+}
+
+TEST_F(LooksFixture, TheEnergyStripBendsAlongItsOrbit)
+{
+    PlayerInfo* p = join();
+    frames(2.1);
+    struct Case {
+        float radius;
+        float arc;
+    };
+    for (const Case c : {Case{128.0f, 0.5f}, Case{0.0f, 0.0f}}) {
+        EnergyPullOrbiter* strip = nullptr;
+        onServer([&] {
+            strip = new EnergyPullOrbiter;
+            server.registerObject(strip, 0);
+            strip->equip(p, c.radius, 1.0f, 0.0f);
+            strip->netPostReplicateAll();
+            strip->netPostSpawnAll();
+            p->getShip()->items->netAddChild(strip);
+        });
+        frame();
+        for (NetRole* r : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+            EnergyPullOrbiter* copy = copyOn(*r, strip);
+            ASSERT_NE(copy, nullptr);
+            ASSERT_NE(copy->getStrip(), nullptr);
+            EXPECT_EQ(copy->getStrip()->segmentCount, EnergyPullOrbiter::SEGMENTS);
+            EXPECT_FLOAT_EQ(copy->getStrip()->arc, c.arc) << c.radius;
+            EXPECT_FALSE(copy->bHidden);
+        }
+        EXPECT_TRUE(strip->bHidden);
+    }
+}
+
+TEST_F(LooksFixture, ADyingShipLeavesItsWreckOnClientsOnly)
+{
+    struct Case {
+        bool bHigh;
+        int groups; // sparks and debris at High detail; streaks and fireballs always
+    };
+    PlayerInfo* p = join();
+    for (const Case c : {Case{true, 4}, Case{false, 2}}) {
+        graphics->bHighDetail = c.bHigh;
+        for (int i = 0; i < 3; ++i) {
+            effects[i].deleteChildren();
+            rootOf(*roles()[static_cast<size_t>(i)]).controller.effectsLayer = &effects[i];
+        }
+        frames(5.2); // (back) past the warp-in and its ring
+        ASSERT_EQ(p->getShip()->state, PlayerObject::ALIVE);
+        onServer([&] { p->getShip()->takeDamage(nullptr, 1, 0, Vector3(), nullptr); });
+        frame();
+        EXPECT_EQ(effects[0].countChildren(), 0) << "the server shows nothing";
+        EXPECT_EQ(effects[1].countChildren(), c.groups) << c.bHigh;
+        EXPECT_EQ(effects[2].countChildren(), c.groups) << c.bHigh;
+        EXPECT_EQ(rootOf(server).controller.shakes, 0);
+        EXPECT_GE(rootOf(second).controller.shakes, 1);
+    }
+}
+
+TEST_F(LooksFixture, TheChatLineShowsInTheShipsBubbleOnEveryClient)
+{
+    PlayerInfo* p = join();
+    {
+        NetRole::Scope scope(&first);
+        copyOn(first, p)->sendChatMessage(L"hello %s");
+    }
+    frame();
+    frame();
+    EXPECT_EQ(p->getShip()->speechBubble, nullptr) << "the server shows no speech";
+    for (NetRole* r : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+        PlayerObject* ship = copyOn(*r, p)->getShip();
+        ASSERT_NE(ship->speechBubble, nullptr);
+        EXPECT_NEAR(ship->speechBubble->timeLeft, 2.5, 0.1) << "the bubble's own time for a short line";
+    }
+    // A text id replaces the given text: without a language it is empty and
+    // ends the bubble.
+    onServer([&] { p->getShip()->say(5, L"ignored", 4.0f); });
+    frame();
+    frame();
+    EXPECT_LE(copyOn(first, p)->getShip()->speechBubble->timeLeft, 0.0);
+    onServer([&] { p->getShip()->say(0, L"a longer line", 4.0f); });
+    frame();
+    EXPECT_NEAR(copyOn(second, p)->getShip()->speechBubble->timeLeft, 4.0, 0.05);
+}
+
+TEST_F(LooksFixture, ThePingEchoIsTheOwnersRoundTrip)
+{
+    PlayerInfo* p = join();
+    auto* node = new Node;
+    node->nodeUID = OWNER_UID;
+    node->ping = 0.125;
+    server.nodes.addChild(node);
+    frames(0.5);
+    for (NetRole* r : roles())
+        EXPECT_FLOAT_EQ(copyOn(*r, p)->ping, 0.125f);
+    node->ping = 0.25;
+    onServer([&] { p->local_setOwner(server.hostUID, L"Ace"); });
+    frames(0.5);
+    EXPECT_FLOAT_EQ(p->ping, 0.0f) << "a player of the server's own machine has no round trip";
+    server.nodes.removeChild(node);
+    delete node;
+}
