@@ -420,6 +420,7 @@ void PlayerObject::render()
     if (presentation)
         presentation->renderSkin();
     renderItems(false);
+    renderSpeech();
 }
 
 void PlayerObject::placeFromTarget()

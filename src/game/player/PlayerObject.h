@@ -44,7 +44,7 @@ public:
     void netReplicate(Packet& packet) override;
     void netPostReplicate() override;
     // In warp-in and alive only: the predictor mark, the items behind the
-    // ship, the weapon, the hull, the other items.
+    // ship, the weapon, the hull, the other items, the speech bubble.
     void render() override;
     int takeDamage(GameObject* source, int amount, uint32_t damageFlags, const Vector3& hitPosition,
                    CollisionShape* hitShape) override;
