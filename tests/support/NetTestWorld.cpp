@@ -4,6 +4,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
+#include "engine/net/Node.h"
 #include "engine/present/Renderable.h"
 
 #include <algorithm>
@@ -318,7 +319,12 @@ PipeLink& PipeServer::connect(PipeClient& client)
 {
     auto link = std::make_unique<PipeLink>();
     link->client = &client;
-    link->serverEnd = std::make_unique<OvxBase>();
+    // The client as the server's peer: a connection with the client's host
+    // id and player name, as a transport would give it.
+    auto peer = std::make_unique<Node>();
+    peer->nodeUID = client.hostUID;
+    peer->name = client.playerName;
+    link->serverEnd = std::move(peer);
     link->clientEnd = std::make_unique<OvxBase>();
     client.link = link.get();
     links.push_back(std::move(link));

@@ -11,3 +11,8 @@
 #define GAME_PATCH L""
 
 std::wstring getGameName();
+// "crash." + the product code + ".net": the network recording that the
+// feedback upload sends.
+std::wstring getNetRecordingFileName();
+// The user data folder (ending in a separator) + that file name.
+std::wstring getNetRecordingPath();

@@ -39,6 +39,7 @@ public:
         Undeclared,   // no client may make it
         Target,       // the connection that owns the target
         TargetPlayer, // the connection that owns the player object the target belongs to
+        AnyPeer,      // any connection with a session: a request the server checks itself
     };
 
     RPC() = default;

@@ -15,6 +15,16 @@ std::wstring getGameName()
     return GAME_NAME;
 }
 
+std::wstring getNetRecordingFileName()
+{
+    return L"crash." + getGameName() + L".net";
+}
+
+std::wstring getNetRecordingPath()
+{
+    return getUserDataPath() + getNetRecordingFileName();
+}
+
 std::wstring formatV(const wchar_t* fmt, va_list args)
 {
     constexpr size_t BUFFER_UNITS = 65536;

@@ -452,6 +452,8 @@ bool NetRole::acceptClientCall(const RPC& message, const OvxBase* node) const
         const OvxBase* player = playerObjectOf(message.target);
         return player && ownerOf(player) == node;
     }
+    case RPC::CallOwner::AnyPeer:
+        return true;
     case RPC::CallOwner::Undeclared:
     default:
         return false;

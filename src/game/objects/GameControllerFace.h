@@ -106,4 +106,45 @@ public:
     float viewZoom = 1.0f;   // 1.0 or 2.0
     float popupScaleDivisor = 1.0f;
     bool unlockables[NUM_UNLOCKABLES] = {};
+
+    // The play-field layers, in drawing order (getLayer's argument).
+    enum Layer {
+        LAYER_BACK,        // boss parts, zone labels: behind the enemies
+        LAYER_WORLD,       // pick-ups and dropped objects
+        LAYER_BULLET,      // enemy projectiles
+        LAYER_WAVE,        // further objects of the current wave
+        LAYER_PLAY,        // enemies and hazards
+        LAYER_PLAYER_SHOT, // the players' weapon shots
+        LAYER_PARTICLE,    // bursts each machine adds by itself
+        LAYER_WINGMAN,
+        LAYER_SATELLITE,
+        LAYER_SHIP,
+        LAYER_EFFECT, // drawn last
+        NUM_LAYERS
+    };
+    // Null where the controller has none.
+    virtual OvxBase* getLayer(int layer)
+    {
+        (void)layer;
+        return nullptr;
+    }
+    // Server code during collision handling: the object (registered, set up)
+    // joins the play layer at the next server frame, intangible until then.
+    // Without a controller that queues, nothing.
+    virtual void addPendingObject(OvxBase* object) { (void)object; }
+    // Server only: a screen-wide blast that hits every tangible enemy on
+    // screen once.
+    virtual void damageAllEnemies(OvxBase* source, int amount, int damageFlags, float x, float y, float z)
+    {
+        (void)source;
+        (void)amount;
+        (void)damageFlags;
+        (void)x;
+        (void)y;
+        (void)z;
+    }
+    // The view grown by a tenth (culling); recomputed with `playfield`.
+    PlayfieldRect cullRect;
+    int32_t waveInPlanet = 0; // 0 to 9
+    int32_t cheatCount = 0;   // cheat keys used in this mission
 };

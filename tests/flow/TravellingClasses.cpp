@@ -1,0 +1,53 @@
+#include <string>
+#include <vector>
+
+// The classes of this suite's program that travel, sorted by registered name:
+// the libraries' (game classes register as "_" and their id) and the suite's
+// own test classes.
+extern const std::vector<std::wstring> travellingClasses;
+const std::vector<std::wstring> travellingClasses{
+    // tests/support and this suite
+    L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
+    L"_019b9540", // MoverOnPath
+    L"_051ea89e", // Enemy
+    L"_097f367f", // MoverRandomBezier
+    L"_14d17f9f", // PlayfieldContext
+    L"_17c765e1", // WarpInRing
+    L"_1e47c99d", // MoverAttack
+    L"_1fc03a7f", // MoverOnPathIndexed
+    L"_3f2858d4", // MoverWait
+    L"_405bf20b", // EnemyGroup
+    L"_427d8f3e", // MoverAlongPath
+    L"_42d74159", // PlayerInfo
+    L"_42d8d2e9", // PlayerList
+    L"_459503f4", // MoverSpin
+    L"_483a8b4d", // MoverPoint
+    L"_5134f380", // MoverLissajous
+    L"_5c1a78f2", // TestWingman (under ShipEnemy's id)
+    L"_5f0520b1", // MoverRemove
+    L"_62d4dd84", // PlayerObject
+    L"_65285ca8", // PathObject
+    L"_6e8c776e", // FryingPan
+    L"_6f7d6266", // MoverBezierWobble
+    L"_75138ce4", // Mover
+    L"_7aa0cb6b", // MoverController
+    L"_819f3222", // KeyCarrierGlow
+    L"_85762a96", // EnemyGroupSplitting
+    L"_960e0415", // TimedOverlay
+    L"_96d74317", // PlayfieldLayer
+    L"_972b4fde", // EnemyGroupDamageStage
+    L"_988f6700", // CollisionShape
+    L"_9de66903", // EnemyGroupCappedRelease
+    L"_a0bbd901", // MyRootObject
+    L"_a78b27bc", // EnemyGroupTimedRelease
+    L"_bc40355d", // MoverProgress
+    L"_becee491", // EnemyDamageStage
+    L"_c52aa418", // EnemyGroupKillLimit
+    L"_d70cd9fd", // ShipAttachment
+    L"_dbfc589e", // EnergyPullOrbiter
+    L"_e0b1b0de", // MoverLinear
+    L"_e47bb6ff", // MoverBezier
+    L"_f8477391", // GameObject
+    L"_fc110939", // MoverToPoint
+    L"_ff6c9f1e", // GameController
+};

@@ -1,0 +1,129 @@
+#include "support/GameSession.h"
+
+#include "engine/net/Node.h"
+#include "game/flow/GameController.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/MyRootObject.h"
+#include "game/player/PlayerInfo.h"
+#include "lang/Language.h"
+
+namespace {
+
+GameEngineStandIn* current = nullptr;
+
+ProfileData* sessionProfile()
+{
+    return current ? &current->profile : nullptr;
+}
+
+bool sessionAllowsWingman()
+{
+    return current && current->bAllowWingman;
+}
+
+} // namespace
+
+GameEngineStandIn::GameEngineStandIn()
+{
+    ovx = &engine;
+    engine.timer.previousTick = clock.now;
+    engine.timer.lastTick = clock.now;
+    language = std::make_unique<Language>();
+    language->setCurrentLanguage(0);
+    engine.pLanguage = language.get();
+    current = this;
+    GameSettings::profile = &sessionProfile;
+    GameSettings::allowWingman = &sessionAllowsWingman;
+}
+
+GameEngineStandIn::~GameEngineStandIn()
+{
+    current = nullptr;
+    engine.pLanguage = nullptr;
+    language.reset();
+}
+
+void describeGameObject(OvxBase& object, ObjectView& view)
+{
+    if (auto* gc = dynamic_cast<GameController*>(&object))
+        view.value = gc->wave;
+    else if (auto* player = dynamic_cast<PlayerInfo*>(&object))
+        view.value = player->playerID;
+    else if (auto* root = dynamic_cast<MyRootObject*>(&object))
+        view.value = root->countPlayers();
+}
+
+void GameSessionFixture::SetUp()
+{
+    if (!describeObject) {
+        describeObject = &describeGameObject;
+        bOwnDescriber = true;
+    }
+    LockstepFixture::SetUp();
+}
+
+RootObject* GameSessionFixture::makeRoot()
+{
+    return new MyRootObject;
+}
+
+void GameSessionFixture::TearDown()
+{
+    MyRootObject::messageViewer = nullptr;
+    NetRole::controlHeld = nullptr;
+    if (bOwnDescriber) {
+        describeObject = nullptr;
+        bOwnDescriber = false;
+    }
+    LockstepFixture::TearDown();
+}
+
+void GameSessionFixture::frame()
+{
+    clock.advance(testFrameStep);
+    engine.timer.previousTick = engine.timer.lastTick;
+    engine.timer.lastTick = clock.now;
+    ++engine.frameNumber;
+    ++frameNumber;
+    server.tick(0, 0);
+    first.tick(0, 0);
+    second.tick(0, 0);
+    // A client whose session ended is no longer compared.
+    for (PipeClient* client : {&first, &second})
+        if (client->link && client->link->state == PipeLink::CONNECTED)
+            expectLockstep(*client);
+}
+
+void GameSessionFixture::frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        frame();
+}
+
+void GameSessionFixture::join(PipeClient& client, uint32_t hostUID, const std::wstring& name)
+{
+    client.hostUID = hostUID;
+    client.playerName = name;
+    server.connect(client);
+    frame();
+    frame();
+}
+
+void GameSessionFixture::leave(PipeClient& client)
+{
+    for (auto& link : server.links)
+        if (link->client == &client) {
+            NetRole::Scope scope(&server);
+            server.disconnectNode(link->serverEnd.get());
+        }
+}
+
+MyRootObject& GameSessionFixture::rootOf(NetRole& role)
+{
+    return *static_cast<MyRootObject*>(role.root);
+}
+
+GameController& GameSessionFixture::controllerOf(NetRole& role)
+{
+    return *rootOf(role).getController();
+}

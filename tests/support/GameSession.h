@@ -1,0 +1,62 @@
+#pragma once
+// A game session for the suites of the game libraries: the server role and
+// two client roles of NetTestWorld with the game's root (MyRootObject, which
+// builds the player list and the game controller), an engine stand-in whose
+// frame timer runs on a fake clock (contexts take their time step from it),
+// the English texts, and the profile and options the game reads. frame()
+// advances the clock by one step, runs the server's turn and each client's,
+// and compares every joined client with the server: ids, classes, parents,
+// states, positions, the replicated generator and the next id.
+#include "engine/core/Ovx.h"
+#include "game/app/ProfileData.h"
+#include "support/Lockstep.h"
+#include "support/TestSupport.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GameController;
+class Language;
+class MyRootObject;
+
+// Constructed before the roles and ended after them, so that every object
+// of the game lives and dies with an engine.
+struct GameEngineStandIn {
+    GameEngineStandIn();
+    ~GameEngineStandIn();
+    GameEngineStandIn(const GameEngineStandIn&) = delete;
+    GameEngineStandIn& operator=(const GameEngineStandIn&) = delete;
+
+    FakeClock clock;
+    FatalErrorHook fatalHook;
+    Ovx engine;
+    std::unique_ptr<Language> language;
+    ProfileData profile;      // what GameSettings::profile gives
+    bool bAllowWingman = false; // what GameSettings::allowWingman gives
+};
+
+// What the session compares of the game's own objects (ObjectView::value):
+// the controller's wave, a player's id, the root's player count. Installed as
+// describeObject unless a suite has its own, which may call it first.
+void describeGameObject(OvxBase& object, ObjectView& view);
+
+struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
+    RootObject* makeRoot() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame of testFrameStep seconds.
+    void frame();
+    void frames(int count);
+    // The client joins as a player of that host id and name; the server
+    // admits it in its next frame, which runs here (with one more, so the
+    // client has its copy and the calls after it).
+    void join(PipeClient& client, uint32_t hostUID, const std::wstring& name);
+    // The client's session ends as the server sees it.
+    void leave(PipeClient& client);
+
+    MyRootObject& rootOf(NetRole& role);
+    bool bOwnDescriber = false;
+    GameController& controllerOf(NetRole& role);
+};
