@@ -70,14 +70,14 @@ struct TimedOverlayTest : GameSessionFixture {
     bool shownEverywhere()
     {
         for (NetRole* role : roles)
-            if (!rootOf(*role).getContextOverlay())
+            if (!rootOf(*role).getContextOverlay() || !rootOf(*role).isOverlayOpen())
                 return false;
         return true;
     }
     bool shownNowhere()
     {
         for (NetRole* role : roles)
-            if (rootOf(*role).getContextOverlay())
+            if (rootOf(*role).getContextOverlay() || rootOf(*role).isOverlayOpen())
                 return false;
         return true;
     }
