@@ -70,7 +70,12 @@ std::unique_ptr<Window> createSdlWindow(const std::string& titleUtf8, int x, int
 void showMessageBox(const std::string& titleUtf8, const std::string& textUtf8, bool bError);
 
 // Opens a web page or document in the user's browser (xdg-open), without a
-// shell; only http, https and file addresses are opened.
+// shell; only http, https and file addresses are opened (false for others).
 bool openUrl(const std::string& url);
+// What openUrl hands an accepted address to: xdg-open unless replaced (tests
+// record the address instead). Returns the opener it replaced; null puts
+// xdg-open back.
+using UrlOpener = bool (*)(const std::string& url);
+UrlOpener setUrlOpener(UrlOpener opener);
 
 } // namespace platform

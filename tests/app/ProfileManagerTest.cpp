@@ -423,6 +423,52 @@ TEST_F(ProfileManagerTest, AStoredCurrentIndexOutsideTheSlotsBecomes0)
     }
 }
 
+TEST_F(ProfileManagerTest, StoredProfilesCloseUpAndTheCurrentPlayerStaysCurrent)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> usedSlots;
+        int current;
+        std::vector<std::wstring> names; // slots 0.. after loading
+        int loadedCurrent;
+    } cases[] = {
+        {"a gap before the current", {0, 3, 5}, 5, {L"S0", L"S3", L"S5"}, 2},
+        {"a gap after the current", {0, 1, 7}, 1, {L"S0", L"S1", L"S7"}, 1},
+        {"only the last slot", {9}, 9, {L"S9"}, 0},
+        {"no gap", {0, 1}, 1, {L"S0", L"S1"}, 1},
+    };
+    for (const Case& c : cases) {
+        ProfileManager m(ProfileManager::DETACHED);
+        for (int slot : c.usedSlots)
+            m.profiles[slot].setName(L"S" + std::to_wstring(slot));
+        m.currentProfile = c.current;
+        writeRecord(L"PV7Emberfeast.pro", m.toBytes());
+        ProfileManager loaded;
+        ASSERT_EQ(loaded.countProfiles(), static_cast<int>(c.names.size())) << c.what;
+        for (size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(loaded.getProfileName(static_cast<int>(i)), c.names[i]) << c.what;
+        EXPECT_EQ(loaded.currentProfile, c.loadedCurrent) << c.what;
+    }
+}
+
+TEST_F(ProfileManagerTest, NoNameHoldsAHalfOfAUtf16Pair)
+{
+    ProfileManager m(ProfileManager::DETACHED);
+    m.createProfile(std::wstring(L"a") + wchar_t(0xD83D) + L"b");
+    EXPECT_EQ(m.getCurrentProfile().getName(), std::wstring(L"a") + wchar_t(0xFFFD) + L"b");
+    m.createProfile(std::wstring(1, wchar_t(0x1F600)));
+    EXPECT_EQ(m.getCurrentProfile().getName(), std::wstring(1, wchar_t(0x1F600))) << "a whole character stays";
+
+    // A stored name whose UTF-8 encodes a surrogate (ED A0 BD).
+    std::vector<uint8_t> b = m.toBytes();
+    const uint8_t half[] = {'x', 0xED, 0xA0, 0xBD, 'y', 0};
+    std::copy(std::begin(half), std::end(half), b.begin() + 8);
+    writeRecord(L"PV7Emberfeast.pro", b);
+    ProfileManager loaded;
+    EXPECT_EQ(loaded.getProfileName(0), std::wstring(L"x") + wchar_t(0xFFFD) + L"y");
+    EXPECT_TRUE(logHas("the stored name holds a UTF-16 half"));
+}
+
 TEST_F(ProfileManagerTest, ADamagedFileIsSetAsideAndNotWipedOver)
 {
     {

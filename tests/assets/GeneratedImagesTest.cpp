@@ -351,6 +351,25 @@ TEST_F(GeneratedImagesFixture, AnimatedFramesDifferFromEachOther)
     }
 }
 
+TEST_F(GeneratedImagesFixture, EachLanguageFlagIsFollowedByAHighlightWithAClearMiddle)
+{
+    const SpriteSheetRecord r = recordOf(manifest().find("languageFlags")->path);
+    ASSERT_EQ(r.frames.size(), 26u);
+    MemoryImageFile image(0, utf8ToWide(manifest().find("languageFlags")->path));
+    auto alphaAt = [&](const SpriteSheetFrame& f, int x, int y) { return image.pixel(f.left + x, f.top + y) >> 24; };
+    for (size_t i = 0; i < 13; ++i) {
+        const SpriteSheetFrame& flag = r.frames[2 * i];
+        const SpriteSheetFrame& frame = r.frames[2 * i + 1];
+        const int cx = flag.width / 2, cy = flag.height / 2;
+        EXPECT_EQ(alphaAt(flag, cx, cy), 255u) << i << ": the flag is opaque";
+        EXPECT_EQ(alphaAt(frame, cx, cy), 0u) << i << ": the highlight's middle is clear";
+        EXPECT_GT(alphaAt(frame, 1, cy), 128u) << i << ": its edge is drawn";
+        if (i > 0) {
+            EXPECT_TRUE(pixelsOf(image, flag) != pixelsOf(image, r.frames[2 * i - 2])) << i << ": flags differ";
+        }
+    }
+}
+
 TEST_F(GeneratedImagesFixture, BackgroundsTileWithoutASeam)
 {
     // Across the seam of two copies the colours step no more than they do

@@ -35,6 +35,8 @@ struct CareerStartPathTest : StartUpFixture {
         ContextCareerUnlockables::flingVelocity = 0.0f;
         app = std::make_unique<GameApplication>();
         global = app.get();
+        // A player without a profile would meet the name entry over the menu.
+        app->profiles.createProfile(L"Tester");
         app->initPreLoader();
         auto* loader = dynamic_cast<Loader*>(app->contextManager->getTop());
         ASSERT_NE(loader, nullptr);

@@ -25,6 +25,8 @@ struct OptionsFromTheMenuTest : StartUpFixture {
         StartUpFixture::SetUp();
         app = std::make_unique<GameApplication>();
         global = app.get();
+        // A player without a profile would meet the name entry over the menu.
+        app->profiles.createProfile(L"Tester");
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@
 #include "game/screens/ContextMainMenu.h"
 #include "game/screens/ContextSplashLogo.h"
 #include "game/screens/ContextTitleSequence.h"
+#include "game/screens/help/ContextCredits.h"
 #include "game/screens/GameApplication.h"
 #include "engine/present/BlenderCamera.h"
 #include "game/screens/MenuBackground.h"
@@ -35,6 +36,8 @@ struct StartPathTest : StartUpFixture {
         StartUpFixture::SetUp();
         app = std::make_unique<GameApplication>();
         global = app.get();
+        // A player without a profile would meet the name entry over the menu.
+        app->profiles.createProfile(L"Tester");
     }
     void TearDown() override
     {
@@ -308,14 +311,16 @@ TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
         const wchar_t* caption;
     } rows[] = {{menu->saveTheWorldItem, -50.0f, L"Save the World"},
                 {menu->hallOfFameItem, -100.0f, L"Hall of Fame"},
-                {menu->optionsItem, -150.0f, L"Options..."},
-                {menu->creditsItem, -200.0f, L"Credits"}};
+                {menu->optionsItem, -150.0f, L"Options..."}};
     for (const Row& r : rows) {
         EXPECT_EQ(r.item->position.x, 0.0f);
         EXPECT_EQ(r.item->position.y, r.y);
         EXPECT_EQ(r.item->caption, r.caption);
         EXPECT_EQ(r.item->bDisabled, r.item != menu->optionsItem) << "only entries with screens are enabled";
     }
+    EXPECT_EQ(menu->creditsItem->position.y, -200.0f);
+    EXPECT_EQ(menu->creditsItem->caption, L"Credits");
+    EXPECT_FALSE(menu->creditsItem->bDisabled);
     EXPECT_FALSE(menu->quitItem->bDisabled);
     EXPECT_EQ(menu->quitItem->frameWidth(), 160.0f);
     ASSERT_NE(menu->titleLogo, nullptr);
@@ -329,6 +334,30 @@ TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
     menu->tickContents(0.0, 0.0);
     EXPECT_FALSE(menu->saveTheWorldItem->bClicked);
     EXPECT_EQ(stack().size(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartPathTest, CreditsRollOverTheMenuAndEscapeReturnsToIt)
+{
+    load();
+    for (int i = 0; i < 2; ++i)
+        closeBy(2);
+    auto* menu = topAs<ContextMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    run(*app);
+    pressMouse(menu->creditsItem->position.x, menu->creditsItem->position.y);
+    run(*app);
+    releaseMouse();
+    run(*app);
+    run(*app);
+    auto* credits = topAs<ContextCredits>();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->underlay, app->menuBackground);
+    closeBy(2);
+    EXPECT_EQ(topAs<ContextMainMenu>(), menu);
 }
 
 } // namespace

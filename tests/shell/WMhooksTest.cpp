@@ -3,6 +3,7 @@
 #include "engine/core/OvxBase.h"
 #include "engine/core/Global.h"
 #include "engine/shell/WMhooks.h"
+#include "platform/Window.h"
 #include "platform/null/ScriptedWindow.h"
 
 #include <stdexcept>
@@ -113,4 +114,61 @@ TEST_F(WMhooksFixture, UnhandledExceptionInAFrameIsReported)
     std::wstring text = expectFatal([&] { WMhooks::run(setup); });
     EXPECT_EQ(text.rfind(L"Error: Unhandled exception: boom\n Function: WMhooks::doFrame()\n File: WMhooks.cpp", 0), 0u);
     WMhooks::destroyOVX();
+}
+
+namespace {
+
+// What the replaced opener saw: the address, and whether the engine and the
+// application were gone by then.
+struct Opened {
+    std::string url;
+    bool bAfterShutdown;
+};
+std::vector<Opened>* opened = nullptr;
+
+bool recordOpen(const std::string& url)
+{
+    opened->push_back({url, ovx == nullptr && global == nullptr});
+    return true;
+}
+
+std::wstring exitUrlToLeave;
+
+Global* makeGlobalLeavingUrl()
+{
+    Global* g = new TestGlobal();
+    g->exitURL = exitUrlToLeave;
+    return g;
+}
+
+} // namespace
+
+TEST_F(WMhooksFixture, TheExitAddressOpensOnceTheApplicationAndTheEngineAreGone)
+{
+    struct Case {
+        std::wstring url;
+        std::vector<std::string> opens;
+    } cases[] = {
+        {L"file:///opt/game/readme.htm", {"file:///opt/game/readme.htm"}},
+        {L"https://example.org/pv7/onlinehelp.php", {"https://example.org/pv7/onlinehelp.php"}},
+        {L"", {}},
+        {L"readme.htm", {}}, // neither a web nor a file address
+        {L"javascript:alert(1)", {}},
+    };
+    std::vector<Opened> seen;
+    opened = &seen;
+    const platform::UrlOpener previous = platform::setUrlOpener(recordOpen);
+    setup.makeGlobal = makeGlobalLeavingUrl;
+    for (const Case& c : cases) {
+        seen.clear();
+        exitUrlToLeave = c.url;
+        EXPECT_EQ(WMhooks::run(setup), 0);
+        ASSERT_EQ(seen.size(), c.opens.size()) << wideToUtf8(c.url);
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].url, c.opens[i]);
+            EXPECT_TRUE(seen[i].bAfterShutdown);
+        }
+    }
+    platform::setUrlOpener(previous);
+    opened = nullptr;
 }

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -1105,13 +1106,28 @@ void drawKey(const Frame& f)
     cairo_restore(cr);
 }
 
+// "languageFlags": frame 2i is flag i of the flag screen, three stripes
+// with the language's ISO code written across them, so that a player can
+// tell the languages apart; frame 2i + 1 its highlight, a bright frame with
+// a clear middle that is drawn over the flag.
 void drawFlag(const Frame& f)
 {
+    static const char* const CODES[] = {"en", "fr", "de", "it", "es", "ru", "he",
+                                        "el", "pl", "ro", "pt", "ja", "ko"};
     cairo_t* cr = f.cr;
-    const Rgb a = hsv(f.i * 0.137, 0.8, 0.9), b = hsv(f.i * 0.137 + 0.45, 0.7, 0.95);
-    const bool bVertical = f.i % 2 == 0;
+    const int flag = f.i / 2;
+    if (f.i % 2 == 1) {
+        const double line = std::max(2.0, f.m() / 10);
+        f.rgb(1.0, 0.95, 0.6);
+        cairo_set_line_width(cr, line);
+        cairo_rectangle(cr, line / 2, line / 2, f.w - line, f.h - line);
+        cairo_stroke(cr);
+        return;
+    }
+    const Rgb a = hsv(flag * 0.137, 0.8, 0.9), b = hsv(flag * 0.137 + 0.45, 0.7, 0.95);
+    const bool bVertical = flag % 2 == 0;
     for (int k = 0; k < 3; ++k) {
-        const Rgb c = k == 1 ? (f.i % 3 == 0 ? WHITE : b) : a;
+        const Rgb c = k == 1 ? (flag % 3 == 0 ? WHITE : b) : a;
         f.rgb(c);
         if (bVertical)
             cairo_rectangle(cr, f.w * k / 3, 0, f.w / 3 + 0.5, f.h);
@@ -1119,11 +1135,21 @@ void drawFlag(const Frame& f)
             cairo_rectangle(cr, 0, f.h * k / 3, f.w, f.h / 3 + 0.5);
         cairo_fill(cr);
     }
-    // Dots counting the frame, so that neighbours differ at a glance.
-    f.rgb(0, 0, 0, 0.6);
-    for (int k = 0; k <= f.i % 5; ++k)
-        f.ellipse(4 + k * 5, 4, 1.6, 1.6);
-    cairo_fill(cr);
+    cairo_font_face_t* face = wordmarkFace();
+    if (!face || flag >= static_cast<int>(std::size(CODES)))
+        return;
+    const char* text = CODES[flag];
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, f.h * 0.55);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    cairo_move_to(cr, f.cx() - e.width / 2 - e.x_bearing, f.cy() - e.height / 2 - e.y_bearing);
+    cairo_text_path(cr, text);
+    f.rgb(1, 1, 1);
+    cairo_fill_preserve(cr);
+    f.rgb(0.05, 0.05, 0.1, 0.9);
+    cairo_set_line_width(cr, std::max(1.0, f.h / 28));
+    cairo_stroke(cr);
 }
 
 void drawMedal(const Frame& f)

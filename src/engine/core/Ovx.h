@@ -106,6 +106,9 @@ public:
     bool bShuttingDown = false;
     int singleLanguage = -1;
     std::wstring languageMask;
+    // [Network] webServerHost of the static configuration: the host of the
+    // game's web server; empty (the default) when there is none.
+    std::wstring webServerHost;
     bool bHoliday = false;
     int ditherDepth = 0;
     // Why the user configuration cannot be saved (the user data folder or the

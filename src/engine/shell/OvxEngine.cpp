@@ -206,6 +206,8 @@ void Ovx::construct()
         bHoliday = staticConfig.getBool(L"Edition", L"bHoliday");
         ditherDepth = staticConfig.getInt(L"Graphics", L"ditherDepth");
         languageMask = staticConfig.getString(L"Language", L"languageMask");
+        if (staticConfig.exists(L"Network", L"webServerHost"))
+            webServerHost = staticConfig.getString(L"Network", L"webServerHost");
         // The code that unlocks the debug features is a setting of the
         // installation, not of the program.
         debugCodeSetting = DEFAULT_DEBUG_CODE;

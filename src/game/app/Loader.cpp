@@ -26,6 +26,7 @@
 #include "game/app/ProgressBar.h"
 #include "game/app/ResourceCatalogue.h"
 #include "lang/Language.h"
+#include "lang/LanguageChoice.h"
 #include "platform/System.h"
 
 #include <cstdlib>
@@ -368,15 +369,19 @@ FontQuad* Loader::makeFont(const FontSpec& spec)
 
 int Loader::autodetectLanguage(const std::string& systemCode, const std::wstring& languageMask)
 {
-    if (!ovx || !ovx->pLanguage || systemCode.empty())
-        return 0;
+    const std::wstring fn = L"ContextLanguageSelect::autodetectLanguage";
     const std::wstring code = utf8ToWide(systemCode);
-    for (int i = 0; i < Language::LANGUAGE_MAX; ++i) {
-        const bool bOffered = languageMask.empty() || (static_cast<size_t>(i) < languageMask.size() &&
-                                                       languageMask[static_cast<size_t>(i)] == L'1');
-        if (bOffered && code == ovx->pLanguage->getString(i, Language::LANGUAGEISOCODE))
-            return i;
+    ovxLogFrom(fn, format(L"Trying to autodetect system language '%s'...", code.c_str()));
+    if (ovx && ovx->pLanguage && !code.empty()) {
+        const std::wstring mask = settleLanguageMask(languageMask);
+        for (int i = 0; i < Language::LANGUAGE_MAX; ++i) {
+            if (isLanguageOffered(mask, i) && code == ovx->pLanguage->getString(i, Language::LANGUAGEISOCODE)) {
+                ovxLogFrom(fn, L"Found match.");
+                return i;
+            }
+        }
     }
+    ovxLogFrom(fn, L"Not found.");
     return 0;
 }
 
@@ -391,6 +396,8 @@ void Loader::settleLanguage()
         return;
     }
     ovxLogFrom(fn, format(L"Multilanguage mode (%d).", ovx->defaultLanguage));
+    // Once, so that the detection and the flag screen read the same mask.
+    ovx->languageMask = settleLanguageMask(ovx->languageMask);
     // A stored choice beyond the languages there are is asked again.
     if (ovx->defaultLanguage >= Language::LANGUAGE_MAX) {
         ovxLogFrom(fn, format(L"The stored language %d does not exist: detecting it.", ovx->defaultLanguage));

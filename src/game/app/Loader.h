@@ -81,7 +81,8 @@ public:
     // configuration (step 346).
     void settleLanguage();
     // The first offered language (mask character '1', or every one when the
-    // mask is empty) whose ISO code is `systemCode`; 0 when none is.
+    // mask is empty or offers none) whose ISO code is `systemCode`, exactly;
+    // 0 when none is. Logs what it tries and finds.
     static int autodetectLanguage(const std::string& systemCode, const std::wstring& languageMask);
 
     // Makes the screen on which the user picks the language; it writes the

@@ -101,10 +101,29 @@ void ProfileData::drawProfileId()
     profileId = (x2 & 0xFFFF0000u) | (x1 >> 16);
 }
 
+namespace {
+
+// A name holds whole characters: a UTF-16 half has no character of its own.
+bool replaceSurrogates(std::wstring& text)
+{
+    bool bChanged = false;
+    for (wchar_t& c : text) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+            bChanged = true;
+        }
+    }
+    return bChanged;
+}
+
+} // namespace
+
 void ProfileData::setName(const std::wstring& text)
 {
+    std::wstring whole = text;
+    replaceSurrogates(whole);
     name = FixedUTF8String<256>();
-    name = text;
+    name = whole;
 }
 
 void ProfileData::write(uint8_t* out) const
@@ -157,6 +176,12 @@ void ProfileData::readOld(const uint8_t* in)
 int ProfileData::validate(int slot)
 {
     int changed = stored::terminate(name);
+    std::wstring text = getName();
+    if (replaceSurrogates(text)) {
+        OVX_LOG(L"Profile %d: the stored name holds a UTF-16 half; it is replaced.", slot);
+        setName(text);
+        ++changed;
+    }
     int32_t d = std::clamp(difficulty, 0, NUMDIFFICULTIES - 1);
     if (d != difficulty) {
         OVX_LOG(L"Profile %d: stored difficulty %d is out of range; using %d.", slot, difficulty, d);

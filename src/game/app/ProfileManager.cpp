@@ -125,6 +125,22 @@ int ProfileManager::validate()
     }
     for (int i = 0; i < NUMPROFILES; ++i)
         changed += profiles[i].validate(i);
+    // The screens count on the used profiles filling slots 0 to count - 1:
+    // a free slot between used ones is closed, and the current player stays
+    // current.
+    int used = 0;
+    for (int i = 0; i < NUMPROFILES; ++i) {
+        if (profiles[i].isFree())
+            continue;
+        if (i != used) {
+            OVX_LOG(L"Profile in slot %d moves up to slot %d.", i, used);
+            std::swap(profiles[used], profiles[i]);
+            if (currentProfile == i)
+                currentProfile = used;
+            ++changed;
+        }
+        ++used;
+    }
     return changed;
 }
 

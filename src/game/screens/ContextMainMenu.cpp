@@ -8,6 +8,7 @@
 #include "game/app/menu/PlayerGreeting.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/title/TitleLogo.h"
+#include "game/screens/help/ContextCredits.h"
 #include "game/screens/options/ContextOptions.h"
 
 namespace {
@@ -47,7 +48,7 @@ ContextMainMenu::ContextMainMenu(GlobalGame& app_) : app(app_)
     optionsItem = addButton(3, OPTIONSDOTS);
     creditsItem = addButton(4, CREDITS);
     // Their screens are not built yet.
-    for (MenuItemButton* item : {saveTheWorldItem, hallOfFameItem, creditsItem})
+    for (MenuItemButton* item : {saveTheWorldItem, hallOfFameItem})
         item->bDisabled = true;
 
     quitItem = new MenuItemBack(Vector3(80.0f - static_cast<float>(rightColumnX), -static_cast<float>(topRowY), 0.0f),
@@ -68,9 +69,14 @@ void ContextMainMenu::tickContents(double time_, double dt_)
         if (auto* stack = dynamic_cast<ContextManager*>(parent))
             stack->pushContext(new ContextOptions());
     }
-    // Hall of Fame and Credits open nothing until their screens exist;
-    // their clicks are only cleared.
-    for (MenuItemButton* item : {hallOfFameItem, creditsItem})
+    if (creditsItem->bClicked) {
+        creditsItem->bClicked = false;
+        if (auto* stack = dynamic_cast<ContextManager*>(parent))
+            stack->pushContext(new ContextCredits(app));
+    }
+    // Hall of Fame opens nothing until its screen exists; its clicks are only
+    // cleared.
+    for (MenuItemButton* item : {hallOfFameItem})
         item->bClicked = false;
 }
 

@@ -1,11 +1,30 @@
 #include "game/screens/GameApplication.h"
 
 #include "game/app/ContextManager.h"
+#include "game/app/Loader.h"
+#include "game/app/menu/PlayerGreeting.h"
 #include "game/screens/ContextMainMenu.h"
 #include "game/screens/ContextSplashLogo.h"
 #include "game/screens/ContextTitleSequence.h"
 #include "game/screens/MenuBackground.h"
 #include "game/screens/Snowfall.h"
+#include "game/screens/language/ContextLanguageSelect.h"
+#include "game/screens/profiles/ContextPlayers.h"
+#include "game/screens/profiles/ContextProfileName.h"
+
+GameApplication::GameApplication()
+{
+    PlayerGreeting::makePlayersScreen = []() -> Context* {
+        GlobalGame* app = getGlobalGame();
+        return app ? new ContextPlayers(app->profiles, app->config) : nullptr;
+    };
+    // While there is no profile the name must be given: Escape stays.
+    PlayerGreeting::makeProfileNameScreen = []() -> Context* {
+        GlobalGame* app = getGlobalGame();
+        return app ? new ContextProfileName(app->profiles, app->config, false) : nullptr;
+    };
+    Loader::makeLanguageSelect = []() -> Context* { return new ContextLanguageSelect(); };
+}
 
 void GameApplication::makeMenuChrome()
 {

@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
 
-bool openUrl(const std::string& url)
+bool runXdgOpen(const std::string& url)
 {
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0 && url.rfind("file://", 0) != 0)
-        return false;
     pid_t pid = fork();
     if (pid < 0)
         return false;
@@ -23,6 +22,24 @@ bool openUrl(const std::string& url)
     int status = 0;
     waitpid(pid, &status, 0);
     return true;
+}
+
+UrlOpener currentOpener = runXdgOpen;
+
+} // namespace
+
+bool openUrl(const std::string& url)
+{
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0 && url.rfind("file://", 0) != 0)
+        return false;
+    return currentOpener(url);
+}
+
+UrlOpener setUrlOpener(UrlOpener opener)
+{
+    UrlOpener old = currentOpener;
+    currentOpener = opener ? opener : runXdgOpen;
+    return old;
 }
 
 } // namespace platform
