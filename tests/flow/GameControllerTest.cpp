@@ -343,6 +343,10 @@ TEST_F(GameControllerTest, ThePlayfieldRectanglesFollowTheCameraInLogicalUnits)
             expectRect(gc.shipRectOuter, c.outer);
             expectRect(gc.cullRect, c.cull);
             expectRect(gc.getPlayfieldBounds(), c.view);
+            EXPECT_FLOAT_EQ(gc.getViewScale(), c.scale) << "world units per logical pixel";
+            gc.viewZoom = 2.0f;
+            EXPECT_FLOAT_EQ(gc.getViewScale(), c.scale / 2.0f) << "the debug zoom";
+            gc.viewZoom = 1.0f;
         }
     }
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 namespace {
 
 // A local node under each machine's player list that counts its ticks.
@@ -67,14 +70,14 @@ struct TimedOverlayTest : GameSessionFixture {
     bool shownEverywhere()
     {
         for (NetRole* role : roles)
-            if (!rootOf(*role).getContextOverlay())
+            if (!rootOf(*role).getContextOverlay() || !rootOf(*role).isOverlayOpen())
                 return false;
         return true;
     }
     bool shownNowhere()
     {
         for (NetRole* role : roles)
-            if (rootOf(*role).getContextOverlay())
+            if (rootOf(*role).getContextOverlay() || rootOf(*role).isOverlayOpen())
                 return false;
         return true;
     }
@@ -131,13 +134,29 @@ TEST_F(TimedOverlayTest, AFinishedOverlayAsksToCloseAndTheServerClearsHeldInput)
     frames(10);
     for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)})
         rootOf(*role).getContextOverlay()->bFinished = 1;
-    frames(3);
+    // Input the server holds as if it had arrived in the frame the overlay
+    // closes: only the reset clears it.
+    auto serverPlayers = [&](const std::function<void(PlayerInfo&)>& fn) {
+        for (OvxBase* p = static_cast<OvxBase*>(rootOf(server).getPlayerInfoList()->firstChild); p;
+             p = static_cast<OvxBase*>(p->next))
+            if (auto* player = dynamic_cast<PlayerInfo*>(p))
+                fn(*player);
+    };
+    for (int i = 0; i < 5 && !shownNowhere(); ++i) {
+        serverPlayers([](PlayerInfo& player) {
+            player.bFirePressed = true;
+            player.controlCode = TimedOverlay::KEY_ESCAPE;
+            player.inputFrame = INT32_MAX;
+        });
+        frame();
+    }
     EXPECT_TRUE(shownNowhere());
-    for (OvxBase* p = static_cast<OvxBase*>(rootOf(server).getPlayerInfoList()->firstChild); p;
-         p = static_cast<OvxBase*>(p->next))
-        if (auto* player = dynamic_cast<PlayerInfo*>(p)) {
-            EXPECT_TRUE(player->bInputReset);
-        }
+    serverPlayers([](PlayerInfo& player) {
+        EXPECT_FALSE(player.bFirePressed) << "the press that closed the overlay does not reach the game";
+        EXPECT_EQ(player.controlCode, 0);
+        EXPECT_FALSE(player.bInputReset) << "taken by the player's next server tick";
+        player.inputFrame = -1;
+    });
     for (OvxBase* p = static_cast<OvxBase*>(rootOf(first).getPlayerInfoList()->firstChild); p;
          p = static_cast<OvxBase*>(p->next))
         if (auto* player = dynamic_cast<PlayerInfo*>(p)) {

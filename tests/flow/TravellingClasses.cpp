@@ -20,6 +20,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_427d8f3e", // MoverAlongPath
     L"_42d74159", // PlayerInfo
     L"_42d8d2e9", // PlayerList
+    L"_433c85c5", // Outlet
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
     L"_5134f380", // MoverLissajous
@@ -39,10 +40,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_988f6700", // CollisionShape
     L"_9de66903", // EnemyGroupCappedRelease
     L"_a0bbd901", // MyRootObject
+    L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
+    L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter
     L"_e0b1b0de", // MoverLinear

@@ -29,10 +29,13 @@ struct PlayerFixture : LockstepFixture {
     Ovx engine;
     ResourceManager resources;
     Quad popupSprite;
+    InputRig rig;
     RootObject* makeRoot() override { return new PlayerTestRoot; }
+    void beforeFrame() override { rig.frame(testFrameStep); }
     void SetUp() override
     {
         ovx = &engine;
+        rig.install(engine);
         resources.addResource(&popupSprite, L"hud:3");
         engine.pResourceManager = &resources;
         LockstepFixture::SetUp();
@@ -61,6 +64,7 @@ struct PlayerFixture : LockstepFixture {
     void TearDown() override
     {
         describeObject = nullptr;
+        rig.uninstall();
         engine.pResourceManager = nullptr;
         ovx = nullptr;
     }
@@ -77,6 +81,11 @@ struct PlayerFixture : LockstepFixture {
             server.registerObject(p, 0);
             server.root->netAddChild(p);
             p->construct(owner, slot, L"Ace");
+            // The owner's machine sends its input; the server takes it from
+            // that connection only.
+            for (auto& link : server.links)
+                if (link->client->hostUID == owner)
+                    server.setOwner(p, link->serverEnd.get());
         });
         frame();
         return p;

@@ -45,10 +45,13 @@ struct ShipFixture : LockstepFixture {
     Ovx engine;
     ResourceManager resources;
     Quad popupSprite;
+    InputRig rig;
     RootObject* makeRoot() override { return new PlayerTestRoot; }
+    void beforeFrame() override { rig.frame(testFrameStep); }
     void SetUp() override
     {
         ovx = &engine;
+        rig.install(engine);
         resources.addResource(&popupSprite, L"hud:3");
         engine.pResourceManager = &resources;
         LockstepFixture::SetUp();
@@ -74,6 +77,7 @@ struct ShipFixture : LockstepFixture {
     void TearDown() override
     {
         describeObject = nullptr;
+        rig.uninstall();
         engine.pResourceManager = nullptr;
         ovx = nullptr;
     }
@@ -93,6 +97,9 @@ struct ShipFixture : LockstepFixture {
             server.registerObject(p, 0);
             server.root->netAddChild(p);
             p->construct(OWNER_UID, 0, L"Ace");
+            // The owner's machine sends its input; the server takes it from
+            // that connection only.
+            server.setOwner(p, server.links[0]->serverEnd.get());
         });
         frame();
         return p;
@@ -252,9 +259,11 @@ TEST_F(ShipFixture, OutOfLivesInANetworkGameWaitsForFireInAWave)
     ASSERT_EQ(rootOf(server).controller.messages.size(), 1u);
     EXPECT_EQ(rootOf(server).controller.messages[0].hostUID, OWNER_UID);
     EXPECT_EQ(rootOf(server).controller.messages[0].textId, 1597);
-    p->bFirePressedEdge = true;
+    // The owner presses fire: the press reaches the server in the next frame.
+    rig.hold(rig.config.getKey(GameConfiguration::KEY_FIRE, 0), true);
     frame();
-    p->bFirePressedEdge = false;
+    frame();
+    rig.hold(rig.config.getKey(GameConfiguration::KEY_FIRE, 0), false);
     EXPECT_EQ(ship->state, PlayerObject::START);
     EXPECT_TRUE(p->bOutOfLives);
     EXPECT_EQ(p->lives, 0);

@@ -3,6 +3,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/player/PlayerInfo.h"
 
 OVX_DEFINE_NETWORKED_CLASS(PlayerTestRoot, RootObject)
 
@@ -37,4 +38,35 @@ void PlayerTestRoot::addSystemMessage(const std::wstring& text, bool)
     SystemLineCall m;
     m.text = text;
     m.call(this);
+}
+
+namespace {
+const GameConfiguration* rigSettings = nullptr;
+const GameConfiguration* (*savedSettings)() = nullptr;
+}
+
+void InputRig::install(Ovx& e)
+{
+    engine = &e;
+    e.pOvxInput = &input;
+    rigSettings = &config;
+    if (!savedSettings)
+        savedSettings = PlayerInfo::controlSettings;
+    PlayerInfo::controlSettings = [] { return rigSettings; };
+}
+
+void InputRig::uninstall()
+{
+    if (engine)
+        engine->pOvxInput = nullptr;
+    if (savedSettings)
+        PlayerInfo::controlSettings = savedSettings;
+    rigSettings = nullptr;
+}
+
+void InputRig::frame(double dt)
+{
+    if (engine)
+        ++engine->frameNumber;
+    input.poll(dt);
 }

@@ -2,7 +2,10 @@
 // A game in miniature for the player suite: a root offering the game faces,
 // with a controller and a display of its own on every machine, and a system
 // line call that every machine runs.
+#include "engine/core/Ovx.h"
 #include "engine/net/RootObject.h"
+#include "engine/present/OvxInput.h"
+#include "game/app/GameConfiguration.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameRootFace.h"
 #include "game/objects/HudFace.h"
@@ -13,7 +16,17 @@
 class PlayerTestHud : public HudFace {
 public:
     OvxBase* getBonusPopupList() override { return &popups; }
+    // The touch buttons where the tests place them (none by default).
+    bool getTouchButton(int button, Vector3& position) override
+    {
+        if (!bTouchButtons || button < 0 || button > TOUCH_FIRE)
+            return false;
+        position = touchButtons[button];
+        return true;
+    }
     OvxBase popups;
+    bool bTouchButtons = false;
+    Vector3 touchButtons[3] = {{-360.0f, 200.0f, 0.0f}, {300.0f, -180.0f, 0.0f}, {360.0f, -180.0f, 0.0f}};
 };
 
 class PlayerTestController : public GameControllerFace {
@@ -57,6 +70,7 @@ public:
     OvxBase* getPlayerInfoList() override { return &players; }
     int countPlayers() override { return players.countChildren(); }
     HudFace* getHud() override { return &hud; }
+    bool isOverlayOpen() override { return bOverlay; }
     void addSystemMessage(const std::wstring& text, bool bChat) override;
     void local_addSystemMessage(const std::wstring& text) { lines.push_back(text); }
 
@@ -65,4 +79,22 @@ public:
     PlayerTestHud hud;
     OvxBase players;
     std::vector<std::wstring> lines; // this machine's system lines
+    bool bOverlay = false;
+};
+
+// The engine's input and the players' settings as one machine's: controls
+// are held by setting their state (no device), the settings are defaults.
+// install() hands both to the engine and the players; frame() is the
+// engine's part of a frame (frame number, poll).
+
+struct InputRig {
+    OvxInput input{nullptr};
+    GameConfiguration config{GameConfiguration::DETACHED};
+    Ovx* engine = nullptr;
+
+    void install(Ovx& e);
+    // Restores the players' default settings.
+    void uninstall();
+    void frame(double dt);
+    void hold(int code, bool bHeld) { input.controlState[code] = bHeld ? OvxInput::HELD : 0; }
 };

@@ -7,7 +7,7 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot",
     L"_019b9540", // MoverOnPath
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
@@ -18,6 +18,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_405bf20b", // EnemyGroup
     L"_427d8f3e", // MoverAlongPath
     L"_42d74159", // PlayerInfo
+    L"_433c85c5", // Outlet
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
     L"_5134f380", // MoverLissajous
@@ -33,10 +34,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
     L"_9de66903", // EnemyGroupCappedRelease
+    L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
+    L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter
     L"_e0b1b0de", // MoverLinear

@@ -50,6 +50,7 @@ void LockstepFixture::SetUp()
 void LockstepFixture::frame()
 {
     ++frameNumber;
+    beforeFrame();
     server.tick(0, 0);
     first.tick(0, 0);
     second.tick(0, 0);

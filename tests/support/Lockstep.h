@@ -28,6 +28,9 @@ struct LockstepFixture : ::testing::Test {
     void SetUp() override;
     // The root the server starts with (a TestRoot by default).
     virtual RootObject* makeRoot() { return nullptr; }
+    // Runs before the roles' turns in every frame (the engine's own part of
+    // a frame: its frame number, the input poll).
+    virtual void beforeFrame() {}
     void frame();
     void expectLockstep(PipeClient& client);
 

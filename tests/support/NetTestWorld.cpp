@@ -394,6 +394,14 @@ void PipeClient::receiveAll()
     }
 }
 
+bool PipeClient::getServerRoundTrip(double& seconds) const
+{
+    if (!link || link->state != PipeLink::CONNECTED)
+        return false;
+    seconds = roundTrip;
+    return true;
+}
+
 void PipeClient::disconnectNode(OvxBase*)
 {
     if (link)

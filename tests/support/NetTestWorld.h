@@ -133,9 +133,12 @@ public:
     void sendToAll(Packet& payload) override;
     void receiveAll() override;
     void disconnectNode(OvxBase* node) override;
+    // The pipe's round trip (roundTrip) while it is connected.
+    bool getServerRoundTrip(double& seconds) const override;
 
     PipeLink* link = nullptr;
     bool bFirstPayload = true;
+    double roundTrip = 0.0; // seconds
 };
 
 // A role that keeps what the transport would do: the payloads sent and the

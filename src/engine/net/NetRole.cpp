@@ -478,6 +478,15 @@ const OvxBase* NetRole::ownerOf(const OvxBase* object) const
     return it == owners.end() ? nullptr : it->second;
 }
 
+bool NetRole::getServerRoundTrip(double& seconds) const
+{
+    const auto* node = isServer ? nullptr : dynamic_cast<const Node*>(serverNode);
+    if (!node)
+        return false;
+    seconds = node->ping;
+    return true;
+}
+
 const OvxBase* NetRole::playerObjectOf(const OvxBase*) const
 {
     return nullptr;

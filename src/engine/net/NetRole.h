@@ -186,6 +186,9 @@ public:
     // None here: the game's server role names it (the player's own record
     // for its ship, its options, ...).
     virtual const OvxBase* playerObjectOf(const OvxBase* object) const;
+    // A client's round trip to its server in seconds; false where there is
+    // no connection to a server (the server itself, a replay).
+    virtual bool getServerRoundTrip(double& seconds) const;
 
     RootObject* root = nullptr; // id 1, a child of the role
     NetRandom netRandom;
@@ -194,6 +197,9 @@ public:
     // While set the role plays no sound: the game sets it on the second
     // client role of a machine, so that each event is heard once.
     bool bSilent = false;
+    // Set on the role of the second player of a shared machine: it steers
+    // with the second player's bindings and never with the pointer.
+    bool bSecondPlayer = false;
     int quitReason = QUIT_NONE;
     std::unordered_map<int, OvxBase*> objectMap; // not owned
     Packet outgoing;

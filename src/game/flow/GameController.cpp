@@ -336,14 +336,20 @@ void GameController::local_setWave(int newWave)
     planetProgress = std::clamp(static_cast<float>(planet) / 11.0f, 0.0f, 1.0f);
 }
 
-void GameController::updatePlayfieldRects()
+float GameController::getViewScale()
 {
     const Camera* cam = playfieldContext ? playfieldContext->camera : nullptr;
     const float hw = static_cast<float>(LOGICAL_WIDTH / 2);
-    const float hh = static_cast<float>(LOGICAL_HEIGHT / 2);
     const float z = cam ? cam->position.z : -hw * viewFactor;
     const float zoom = viewZoom > 0.0f ? viewZoom : 1.0f;
-    const float s = z / -hw / zoom;
+    return z / -hw / zoom;
+}
+
+void GameController::updatePlayfieldRects()
+{
+    const float hw = static_cast<float>(LOGICAL_WIDTH / 2);
+    const float hh = static_cast<float>(LOGICAL_HEIGHT / 2);
+    const float s = getViewScale();
     playfield = {-hw * s, hh * s, hw * s, -hh * s};
     shipRect = {playfield.left + SHIP_MARGIN_SIDE * s, playfield.top - SHIP_MARGIN_TOP * (s + 1.0f),
                 playfield.right - SHIP_MARGIN_SIDE * s, playfield.bottom + SHIP_MARGIN_BOTTOM * (s + 1.0f)};

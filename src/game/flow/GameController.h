@@ -83,6 +83,8 @@ public:
     Camera* getBlendingCamera() override;
     Camera* getBackgroundCamera() override;
     bool isNetworkGame() override;
+    // The play-field camera's distance / half the screen width / viewZoom.
+    float getViewScale() override;
 
     // What a higher class fills: the wingman's construct entry is found by
     // this id (the wingman class registers under it).

@@ -67,6 +67,7 @@ public:
     PlayerInfo* findRandomPlayerInfo_local();
     // The players with an owner.
     int countPlayers() override;
+    bool isOverlayOpen() override { return getContextOverlay() != nullptr; }
     // The first player's id from the profile's engine colour, else the
     // lowest id no player has (fatal when all 16 are taken).
     int getAvailablePlayerID();

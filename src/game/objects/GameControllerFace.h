@@ -21,6 +21,7 @@ public:
     static constexpr int UNLOCKABLE_FORK_WEAPON = 4;
     static constexpr int UNLOCKABLE_PLASMA_WEAPON = 6;
     static constexpr int UNLOCKABLE_GATLING_WEAPON = 7;
+    static constexpr int UNLOCKABLE_HENSOLO_SPACESHIP = 12;
     static constexpr int UNLOCKABLE_WEAPONS_RUSH = 13;
 
     GameControllerFace() = default;
@@ -71,6 +72,10 @@ public:
     }
     // Whether the game runs over a network (a game type other than local).
     virtual bool isNetworkGame() { return false; }
+    // World units per logical pixel of the game layer as shown this frame:
+    // the game camera's distance / half the screen width / viewZoom. Here
+    // the camera stands at the play-field scale.
+    virtual float getViewScale() { return viewZoom != 0.0f ? viewFactor / viewZoom : viewFactor; }
 
     int32_t difficulty = 0; // 0, 1 or 2
     int32_t planet = 0;     // 0 to 11; 12 once the campaign is done

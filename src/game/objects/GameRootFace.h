@@ -23,6 +23,9 @@ public:
     // The players whose owner id is valid.
     virtual int countPlayers() = 0;
     virtual HudFace* getHud() { return nullptr; }
+    // Whether an overlay (or the network status) is open: players' controls
+    // are not sampled meanwhile.
+    virtual bool isOverlayOpen() { return false; }
     // Every machine shows a system line (a chat line, a join); sent from
     // server code. Without a root that shows lines, nothing.
     virtual void addSystemMessage(const std::wstring& text, bool bChat)

@@ -3,6 +3,8 @@
 // HUD); the root face hands it out. Later libraries add what they need of the
 // display here, as virtual functions with a harmless default, rather than
 // declaring a second face.
+#include "engine/present/Math3D.h"
+
 class OvxBase;
 
 class HudFace {
@@ -17,4 +19,13 @@ public:
     virtual OvxBase* getBonusPopupList() { return nullptr; }
     // The side (-1 or +1) a new popup comes in from.
     virtual int getPopupPlacement() { return -1; }
+    // The touch buttons, in the display layer's units (origin at the screen
+    // centre, y up). False where the display shows that button nowhere.
+    enum TouchButton { TOUCH_MENU, TOUCH_MISSILE, TOUCH_FIRE };
+    virtual bool getTouchButton(int button, Vector3& position)
+    {
+        (void)button;
+        (void)position;
+        return false;
+    }
 };

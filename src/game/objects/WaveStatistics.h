@@ -18,5 +18,7 @@ struct WaveStatistics {
     int32_t missilesUsed = 0;
     int32_t livesLost = 0;
     int32_t largestMultikill = 0;
+    int32_t shotsFired = 0;    // +1 per launched player shot that counts
+    int32_t shotsImpacted = 0; // +1 per hit of a player's source
     double waveTime = 0.0; // seconds since the wave began
 };

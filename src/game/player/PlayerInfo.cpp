@@ -469,8 +469,11 @@ void PlayerInfo::tick(double time, double dt)
     lastTickTime = time;
     OvxBase::tick(time, dt);
     NetRole* role = NetRole::getCurrent();
+    if (role && !role->isServer)
+        sampleInput(time, dt);
     if (!role || !role->isServer)
         return;
+    expireInputEdges();
     if (chainCount > 0 && time > chainTime + 1.0) {
         GameControllerFace* gc = currentGameController();
         if (gc && gc->waveStats.missilesUsed == 0 && chainCount > 3) {
@@ -486,7 +489,7 @@ void PlayerInfo::tick(double time, double dt)
 
     if (role->bNetTick) {
         if (role->netTickCount % 10 == 0)
-            setPointerEcho(ownerPointerX, ownerPointerY);
+            setPointerEcho(inputPointer.x, inputPointer.y);
         if (role->netTickCount % 20 == 0 && ownerId != OWNER_GONE)
             setPing(static_cast<float>(ownerPing));
     }

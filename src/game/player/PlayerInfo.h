@@ -5,11 +5,14 @@
 // sends, so every machine applies the same changes in the same order.
 #include "engine/core/ObjectRef.h"
 #include "engine/core/OvxBase.h"
+#include "engine/present/Math3D.h"
 #include "game/objects/PlayerInfoFace.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
+class GameConfiguration;
 class PlayerObject;
 class ProfileData;
 
@@ -50,6 +53,9 @@ public:
     void sendChatMessage(const std::wstring& text);
     void setPointerEcho(float x, float y);
     void setPing(float value);
+    // The owner's machine sends its controls to the server.
+    void setInput(const Vector3& pointer, const Vector3& target, bool fire, bool altFire, bool missile,
+                  int code, int character);
 
     void local_construct(uint32_t newOwnerId, int slot, const std::wstring& newName);
     void local_setOwner(uint32_t newOwnerId, const std::wstring& newName);
@@ -62,6 +68,21 @@ public:
     void local_sendChatMessage(const std::wstring& text);
     void local_setPointerEcho(float x, float y);
     void local_setPing(float value) { ping = value; }
+    // The server: stores the input and derives the edges against the
+    // buttons before this frame's first message.
+    void local_setInput(const Vector3& pointer, const Vector3& target, bool fire, bool altFire, bool missile,
+                        int code, int character);
+
+    // The owner's machine, every frame: samples the controls into the
+    // local target and the accumulators, then on a network tick sends them.
+    void sampleInput(double time, double dt);
+    // The server, every frame: edges of a frame without a message end.
+    void expireInputEdges();
+    // World target for a pointer (logical units from the screen centre).
+    Vector3 pointerToTarget(const Vector3& pointer);
+    // Where the server has the ship: the target sent one round trip ago.
+    // Only where this role has a connection to a server.
+    void updateDelayedTarget(double time, double dt);
 
     void onEnemyKilled() override;
 
@@ -87,14 +108,45 @@ public:
     float pointerEcho[3] = {};
     double chainTime = 0.0; // engine seconds of the latest kill
     int32_t chainCount = 0;
-    // What the input sets (the owner's machine sends it): where the ship
-    // flies, and whether fire was newly pressed this frame.
-    float inputTarget[3] = {};
-    bool bFirePressedEdge = false;
-    // Pointer and ping echoes: the latest from the owner's machine.
-    float ownerPointerX = 0.0f;
-    float ownerPointerY = 0.0f;
+    // The input the server last received from the owner's machine. The
+    // edges last for the frame whose message brought them.
+    Vector3 inputPointer;
+    float inputTarget[3] = {}; // the ship follows it
+    bool bTargetStill = false; // moved less than 1 unit since the last message
+    bool bFire = false, bFirePressed = false, bFireReleased = false;
+    bool bAltFire = false, bAltFirePressed = false, bAltFireReleased = false;
+    bool bMissile = false, bMissilePressed = false, bMissileReleased = false;
+    int32_t controlCode = 0; // a control newly pressed on the owner's machine
+    int32_t typedChar = 0;   // a UTF-16 unit typed there
+    int32_t inputFrame = -1; // engine frame of the last message
+    bool bPrevFire = false, bPrevAltFire = false, bPrevMissile = false;
     double ownerPing = 0.0;
+
+    // The owner's machine only. Pointer positions are logical units from
+    // the screen centre; targets are world units.
+    static constexpr float MAX_KEY_SPEED = 512.0f; // logical units per second
+    static constexpr int TOUCH_POINTER_OFFSET = 50; // logical units above the finger
+    Vector3 localPointer;
+    Vector3 localTarget;
+    Vector3 keyVelocity; // logical units per second
+    float maxKeySpeed = MAX_KEY_SPEED;
+    bool bPointerActive = true;
+    int32_t pointerOffset = 0;
+    bool bAccFire = false, bAccAltFire = false, bAccMissile = false;
+    int32_t accControlCode = 0;
+    int32_t accTypedChar = 0;
+    struct InputSample {
+        double time; // game seconds
+        Vector3 target;
+    };
+    std::deque<InputSample> inputHistory; // oldest first
+    Vector3 delayedTarget; // the target one round trip ago
+    Vector3 targetDelta;
+    float normVelocity[2] = {};
+
+    // The settings the controls are read with: the application's by
+    // default (defaults outside the application).
+    static const GameConfiguration* (*controlSettings)();
 
 private:
     double lastTickTime = 0.0;

@@ -25,6 +25,7 @@
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
+#include "game/player/ShipPresentation.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
 #include "game/player/WreckEffects.h"
@@ -143,6 +144,28 @@ public:
 };
 OVX_DEFINE_CLASS(ShipPositionCall, RPC)
 
+// The server's position update: x and y as 16-bit floats, the owner's
+// still flag. Only clients run it.
+class ShipSyncCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    ShipSyncCall() { bOnServer = false; }
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doFloat(x);
+        p.doFloat(y);
+        p.doBool(bStill);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && std::isfinite(x) && std::isfinite(y); }
+    void execute() override { ship()->local_syncPosition(Vector3(x, y, 0.0f), bStill); }
+    float x = 0.0f;
+    float y = 0.0f;
+    bool bStill = false;
+};
+OVX_DEFINE_CLASS(ShipSyncCall, RPC)
+
 bool onServer()
 {
     NetRole* role = NetRole::getCurrent();
@@ -182,6 +205,7 @@ void PlayerObject::destroyWeapon()
 {
     if (ShipWeapon* w = weapon) {
         weapon = nullptr;
+        w->stopFiring();
         w->asGameObject()->destroy();
     }
 }
@@ -253,8 +277,8 @@ void PlayerObject::local_setWeapon(int type, int power)
     destroyWeapon();
     weaponType = type;
     powerLevel = power;
-    if (ShipWeapon::createByType) {
-        weapon = ShipWeapon::createByType(type);
+    // A type whose kind is not installed leaves the slot with its numbers.
+    if (ShipWeapon::createByType && (weapon = ShipWeapon::createByType(type))) {
         GameObject* w = weapon->asGameObject();
         registerHere(w);
         w->local_setPlayerOwner(getPlayerOwnerObject());
@@ -356,7 +380,47 @@ void PlayerObject::local_setTargetPosition(float x, float y)
     target[0] = x;
     target[1] = y;
     target[2] = 0.0f;
+    if (presentation)
+        presentation->resetGlide(Vector3(x, y, 0.0f));
     placeFromTarget();
+}
+
+void PlayerObject::syncPosition(const Vector3& p, bool bStill)
+{
+    ShipSyncCall m;
+    m.x = p.x;
+    m.y = p.y;
+    m.bStill = bStill;
+    m.call(this);
+}
+
+void PlayerObject::local_syncPosition(const Vector3& p, bool bStill)
+{
+    if (presentation)
+        presentation->onSync(p, bStill);
+}
+
+void PlayerObject::render()
+{
+    if (state != WARP_IN && state != ALIVE)
+        return;
+    GameObject::render();
+    if (presentation)
+        presentation->renderPredictor();
+    auto renderItems = [this](bool bBehind) {
+        for (BasicLink* c = items ? items->firstChild : nullptr; c; c = c->next) {
+            auto* a = dynamic_cast<ShipAttachment*>(static_cast<OvxBase*>(c));
+            if (a && !a->bDead && a->bBehindShip == bBehind)
+                a->render();
+        }
+    };
+    renderItems(true);
+    if (weapon)
+        weapon->asGameObject()->render();
+    if (presentation)
+        presentation->renderSkin();
+    renderItems(false);
+    renderSpeech();
 }
 
 void PlayerObject::placeFromTarget()
@@ -425,15 +489,11 @@ void PlayerObject::tick(double time, double dt)
         target[0] = std::clamp(player->inputTarget[0], std::min(f.left, f.right), std::max(f.left, f.right));
         target[1] = std::clamp(player->inputTarget[1], std::min(f.top, f.bottom), std::max(f.top, f.bottom));
         target[2] = 0.0f;
-        if (!bOverheated && heat <= 0)
-            setOverheated(true);
-        else if (bOverheated && heat >= FULL_HEAT) {
-            setHeat(1.0f);
-            setOverheated(false);
-        }
+        if (NetRole::getCurrent()->bNetTick)
+            syncPosition(Vector3(target[0], target[1], 0.0f), player->bTargetStill);
         if (state == ALIVE && !isInvulnerable())
             checkCrashCollisions();
-        if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressedEdge)
+        if (state == OUT_OF_LIVES && gc->state == GameControllerFace::STATE_WAVE_RUNNING && player->bFirePressed)
             setState(START, 0.0);
     }
     // Every machine flies along the same scroll direction; where clients
@@ -441,15 +501,30 @@ void PlayerObject::tick(double time, double dt)
     // presentation's.
     if (gc)
         setHeading(gc->scrollDirection);
+    if (presentation)
+        presentation->placeTarget(dt);
     recoilOffset.tick(time, dt);
     placeFromTarget();
-    heat = static_cast<int32_t>(std::min(1.0, heat / 1e6 + (heatRefillRate / 1e6) * dt) * 1e6);
+    if (presentation)
+        presentation->tickSkin(time, dt);
     if (items)
         items->tick(time, dt);
     if (docks)
         docks->tick(time, dt);
     if (weapon)
         weapon->asGameObject()->tick(time, dt);
+    // The weapon's charge and the overheat change reach the clients at the
+    // start of their frame: the server decides on them before the gauge
+    // refills, so that every machine then refills alike.
+    if (onServer()) {
+        if (!bOverheated && heat <= 0)
+            setOverheated(true);
+        else if (bOverheated && heat >= FULL_HEAT) {
+            setHeat(1.0f);
+            setOverheated(false);
+        }
+    }
+    heat = static_cast<int32_t>(std::min(1.0, heat / 1e6 + (heatRefillRate / 1e6) * dt) * 1e6);
 }
 
 void PlayerObject::local_onStateChange()
@@ -541,7 +616,7 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(s);
     float left = static_cast<float>(timeInState);
     packet.doFloat(left);
-    OvxBase* refs[2] = {items, docks};
+    OvxBase* refs[3] = {items, docks, weapon ? weapon->asGameObject() : nullptr};
     for (OvxBase*& r : refs)
         packet.doPointer2(r);
     packet.doFloat(target[0]);
@@ -554,14 +629,16 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(type);
     packet.doInt(power);
     if (!packet.bWriting) {
+        auto* armed = dynamic_cast<ShipWeapon*>(refs[2]);
         if (s < START || s > OUT_OF_LIVES || !ShipWeapon::isType(type) || power < 0 || !std::isfinite(target[0]) ||
-            !std::isfinite(target[1])) {
+            !std::isfinite(target[1]) || (refs[2] && !armed)) {
             packet.fail();
             return;
         }
         state = s; // a copy: the server keeps the timing
         items = dynamic_cast<ObjectHolder*>(refs[0]);
         docks = dynamic_cast<ObjectHolder*>(refs[1]);
+        weapon = armed;
         weaponType = type;
         powerLevel = power;
         target[2] = 0.0f;
@@ -575,6 +652,11 @@ void PlayerObject::netPostReplicate()
     // shapes go in the player-shape list, never among the crash targets.
     if (GameControllerFace* gc = currentGameController())
         registerShapes(gc->playerShapes);
+    if (ClientOnlyBlock block; !block.bSkip) {
+        if (!presentation)
+            presentation = std::make_unique<ShipPresentation>(*this);
+        presentation->onReplicated();
+    }
 }
 
 void PlayerObject::serializeSave(Packet& packet, bool bShort, ProfileData* profile)

@@ -13,6 +13,7 @@
 class GameControllerFace;
 class PlayerInfo;
 class ProfileData;
+class ShipPresentation;
 class ShipWeapon;
 class SpeechBubble;
 
@@ -42,6 +43,9 @@ public:
     void tick(double time, double dt) override;
     void netReplicate(Packet& packet) override;
     void netPostReplicate() override;
+    // In warp-in and alive only: the predictor mark, the items behind the
+    // ship, the weapon, the hull, the other items, the speech bubble.
+    void render() override;
     int takeDamage(GameObject* source, int amount, uint32_t damageFlags, const Vector3& hitPosition,
                    CollisionShape* hitShape) override;
     void local_onStateChange() override;
@@ -67,6 +71,9 @@ public:
     // Places the ship's target (and the ship) at the point.
     void setTargetPosition(float x, float y);
     void local_setTargetPosition(float x, float y);
+    // The server's position update, to the clients only.
+    void syncPosition(const Vector3& p, bool bStill);
+    void local_syncPosition(const Vector3& p, bool bStill);
 
     // Clients: a text at the ship raised by `raise`, drifting up at 64
     // units a second (scaled to the game layer) in "fontSmallOutline", in
@@ -113,6 +120,8 @@ public:
     OvxBase* items = nullptr; // owned; the attachments
     OvxBase* docks = nullptr; // owned; the satellite docks
     InterpolatedValue recoilOffset{1.0f, 2, true, false};
+    // How this client shows the ship; none on the server.
+    std::unique_ptr<ShipPresentation> presentation;
 
 private:
     void destroyWeapon();

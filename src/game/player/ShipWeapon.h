@@ -25,4 +25,7 @@ public:
     virtual int getType() const = 0;
     virtual int getPowerLevel() const = 0;
     virtual void setPowerLevel(int level) = 0;
+    // The ship lets go of the weapon (a new one, a death): a weapon that is
+    // firing ends it first.
+    virtual void stopFiring() {}
 };

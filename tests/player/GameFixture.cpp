@@ -1,0 +1,97 @@
+#include "GameFixture.h"
+
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/WarpInRing.h"
+
+#include <cmath>
+
+void GameFixture::SetUp()
+{
+    ovx = &engine;
+    rig.install(engine);
+    resources.addResource(&popupSprite, L"hud:3");
+    engine.pResourceManager = &resources;
+    LockstepFixture::SetUp();
+    first.hostUID = OWNER_UID;
+    second.hostUID = OTHER_UID;
+    server.connect(first);
+    server.connect(second);
+    frame();
+    frame();
+    describeObject = [](OvxBase& object, ObjectView& view) {
+        if (auto* p = dynamic_cast<PlayerInfo*>(&object))
+            view.value = p->score * 7 + p->lives * 3 + p->missiles + p->damageDealt * 13 + (p->bOutOfLives ? 1000 : 0);
+        // Clients draw a ship (and its ring) where the presentation puts it.
+        if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object)) {
+            view.bHasPosition = false;
+            view.x = view.y = view.z = 0.0f;
+        }
+        if (auto* s = dynamic_cast<PlayerObject*>(&object))
+            view.value = s->heat + s->bOverheated * 3 + s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
+        if (auto* r = dynamic_cast<PlayerTestRoot*>(&object)) {
+            const WaveStatistics& w = r->controller.waveStats;
+            view.value = w.shotsFired * 1000 + w.shotsImpacted * 10 + w.enemiesKilled;
+        }
+    };
+}
+
+void GameFixture::TearDown()
+{
+    describeObject = nullptr;
+    rig.uninstall();
+    engine.pResourceManager = nullptr;
+    ovx = nullptr;
+}
+
+void GameFixture::forEachRole(const std::function<void(NetRole&)>& fn)
+{
+    fn(server);
+    fn(first);
+    fn(second);
+}
+
+PlayerInfo* GameFixture::join(uint32_t owner)
+{
+    PlayerInfo* p = nullptr;
+    onServer([&] {
+        p = new PlayerInfo;
+        server.registerObject(p, 0);
+        server.root->netAddChild(p);
+        p->construct(owner, 0, L"Ace");
+        for (auto& link : server.links)
+            if (link->client->hostUID == owner)
+                server.setOwner(p, link->serverEnd.get());
+    });
+    frame();
+    return p;
+}
+
+PlayerInfo* GameFixture::on(NetRole& role, PlayerInfo* p)
+{
+    return dynamic_cast<PlayerInfo*>(role.lookupObject(p->objectUID));
+}
+
+PlayerObject* GameFixture::shipOn(NetRole& role, PlayerInfo* p)
+{
+    PlayerInfo* info = on(role, p);
+    return info ? info->getShip() : nullptr;
+}
+
+void GameFixture::frames(double seconds)
+{
+    const int n = static_cast<int>(std::lround(seconds / testFrameStep));
+    for (int i = 0; i < n; ++i)
+        frame();
+}
+
+void GameFixture::untilFree(PlayerInfo* p)
+{
+    for (int i = 0; i < 2000 && !(p->getShip()->state == PlayerObject::ALIVE && !p->getShip()->isInvulnerable()); ++i)
+        frame();
+}
+
+void GameFixture::holdKey(int action, bool bHeld)
+{
+    rig.hold(rig.config.getKey(action, 0), bHeld);
+}
