@@ -423,8 +423,8 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text)
     NetRole* role = NetRole::getCurrent();
     // The text goes in as an argument, never as a format.
     if (NetHost::consoleLine)
-        NetHost::consoleLine(format(L"%s %s |   %s", L"PlayerInfo::local_sendChatMessage",
-                                    role && role->isServer ? L"S      " : L"     C ", (L"Chat message: " + text).c_str()));
+        NetHost::consoleLine(format(L"%s %s |   %s", role && role->isServer ? L"S      " : L"     C ",
+                                    L"PlayerInfo::local_sendChatMessage", (L"Chat message: " + text).c_str()));
     if (GameRootFace* root = currentGameRoot())
         root->addSystemMessage(name + L": " + text, true);
     if (PlayerObject* s = getShip())
