@@ -8,6 +8,7 @@ extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
+    L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
@@ -21,6 +22,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_42d74159", // PlayerInfo
     L"_42d8d2e9", // PlayerList
     L"_433c85c5", // Outlet
+    L"_4398517b", // GameHud
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
     L"_5134f380", // MoverLissajous
@@ -45,6 +47,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
+    L"_cbb998e0", // GameBackdrop
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter

@@ -40,6 +40,9 @@ public:
     // music). The current music again changes nothing.
     void setMusic(SoundStream* stream);
     SoundStream* getMusic() const;
+    // Lets go of the current music without stopping it (a fade it was given
+    // plays out); the next setMusic leaves it alone.
+    void forgetMusic() { currentMusic.set(nullptr); }
 
     // The name of an error code of the audio layer; a code without a name
     // gives "Unknown BASS error: %08x".

@@ -13,8 +13,11 @@
 #include "engine/present/Camera.h"
 #include "engine/present/ContextBlender.h"
 #include "game/app/ProfileData.h"
+#include "game/flow/GameBackdrop.h"
+#include "game/flow/GameHud.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
+#include "game/flow/PlanetData.h"
 #include "game/flow/PlayfieldContext.h"
 #include "game/flow/PlayfieldLayer.h"
 #include "game/flow/WingmanSpawnEntry.h"
@@ -262,6 +265,12 @@ void GameController::netPostReplicate()
     Context::netPostReplicate();
     placeCameras();
     updatePlayfieldRects();
+    // A joining client plays the game's music and shows the planet's sky.
+    if (NetRole* role = THEROLE; role && !role->isServer) {
+        local_setMusic(currentMusic);
+        if (GameBackdrop* sky = getBackdrop())
+            sky->local_setStarfieldStyle(PlanetData::getStarfieldStyle(planet));
+    }
 }
 
 void GameController::placeCameras()
@@ -302,10 +311,20 @@ void GameController::local_construct()
 
     // Creation order is the id order on every machine. The backdrop and the
     // display join here, before and after the play field.
+    auto* sky = new GameBackdrop;
+    role->registerObject(sky, 0);
+    addChild(sky);
+    backdrop = sky;
+
     auto* field = new PlayfieldContext;
     role->registerObject(field, 0);
     addChild(field);
     playfieldContext = field;
+
+    auto* display = new GameHud;
+    role->registerObject(display, 0);
+    addChild(display);
+    hud = display;
 
     auto* holder = new ObjectHolder;
     role->registerObject(holder, 0);

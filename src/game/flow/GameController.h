@@ -17,9 +17,13 @@
 #include "game/objects/GameControllerFace.h"
 
 #include <cstdint>
+#include <string>
 
 class ContextBlender;
+class GameBackdrop;
+class GameHud;
 class PlayerInfo;
+class Wave;
 
 class GameController : public Context, public GameControllerFace {
     OVX_DECLARE_CLASS();
@@ -89,6 +93,44 @@ public:
     // What a higher class fills: the wingman's construct entry is found by
     // this id (the wingman class registers under it).
     static constexpr uint32_t WINGMAN_CLASS_ID = classIdOf(L"ShipEnemy");
+
+    // --- Waves, messages, music and scrolling ---------------------------
+    // Every machine, in the campaign's wave-making state: the current wave's
+    // class made through its class record (kind-checked against Wave),
+    // registered, its variant set. Null (logged) while its class is not
+    // registered. A wave outside 0..119 is fatal: "Unknown wave.".
+    Wave* createWaveObject();
+    // Kinds 1, 2, 3 and 9 fill message lines 1 to 4; a text id above 0 is
+    // looked up on each machine, else `text` is shown.
+    void setMessage(int kind, int textId, float duration, const std::wstring& text);
+    void setMessageForHost(uint32_t hostUID, int kind, int textId, const std::wstring& text, float duration);
+    void setMessageForHost(uint32_t hostUID, int messengerKind, int textId, float duration) override;
+    // A local game with "In-game help" on: line 4; elsewhere nothing.
+    void showHint(int textId, const std::wstring& text, float duration);
+    // A local game of one player with a ship: its speech bubble.
+    void showPlayerSpeech(int textId, const std::wstring& text, float duration);
+    void setMusic(int music);
+    void stopMusic(float fadeTime);
+    // Rates are per second: the change takes 1 / rate seconds.
+    void setPlayfieldScale(float scale, float rate);
+    void setScrollDirection(float angle, float rate);
+    // Rolls both background cameras by cos(32 t) (duration - t) amplitude.
+    void rampScrollSpeed(float amplitude, float duration);
+    // The same jolt on this machine only (client-only code).
+    void shakeBackground(float amplitude, float duration) override;
+
+    void local_setMessage(int kind, int textId, float duration, const std::wstring& text);
+    void local_setMessageForHost(uint32_t hostUID, int kind, int textId, const std::wstring& text, float duration);
+    void local_setMusic(int music);
+    void local_stopMusic(float fadeTime);
+    void local_setPlayfieldScale(float scale, float rate);
+    void local_setScrollDirection(float angle, float rate);
+    void local_rampScrollSpeed(float amplitude, float duration);
+    GameBackdrop* getBackdrop() const;
+    GameHud* getHud() const;
+    // The stream of a music number (none for 0); a suite installs its own.
+    static OvxBase* (*musicStreamOf)(int music);
+    // ---------------------------------------------------------------------
 
     Context* backdrop = nullptr;             // owned through the child list
     ContextBlender* playfieldContext = nullptr; // parent of the layers

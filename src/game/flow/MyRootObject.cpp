@@ -24,6 +24,7 @@
 #include "game/app/ProfileData.h"
 #include "game/app/ScreenFader.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameHud.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/PlayerList.h"
 #include "game/objects/ObjectSounds.h"
@@ -499,4 +500,10 @@ void MyRootObject::local_addSystemMessage(const std::wstring& text, bool bBeep)
     if (bBeep && !role->bSilent && ovx && ovx->pResourceManager)
         if (auto* sound = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"messageBeep")))
             playSound(sound, 1.0f);
+}
+
+HudFace* MyRootObject::getHud()
+{
+    GameController* gc = getController();
+    return gc ? gc->getHud() : nullptr;
 }

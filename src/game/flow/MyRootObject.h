@@ -85,6 +85,8 @@ public:
     void local_addSystemMessage(const std::wstring& text, bool bBeep);
 
     GameControllerFace* getGameController() override;
+    // The controller's display (null before the controller is built).
+    HudFace* getHud() override;
     OvxBase* getPlayerInfoList() override { return playerInfoList.target; }
     GameController* getController() const;
     Context* getContextOverlay() const;

@@ -1,0 +1,231 @@
+#include "game/flow/GameHud.h"
+
+#include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/net/NetRole.h"
+#include "engine/present/Sound.h"
+#include "game/app/GameConfiguration.h"
+#include "game/flow/GameOptions.h"
+#include "game/flow/MyRootObject.h"
+#include "game/objects/GameControllerFace.h"
+#include "game/objects/GameFaces.h"
+#include "game/objects/LogicalScreen.h"
+#include "game/objects/ObjectSounds.h"
+#include "game/objects/effects/EffectFonts.h"
+#include "game/objects/effects/TypewriterText.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "lang/Language.h"
+
+#include <algorithm>
+#include <cmath>
+
+OVX_DEFINE_NETWORKED_CLASS_ID(GameHud, Context, 0x4398517bu)
+
+namespace {
+
+constexpr float HW = static_cast<float>(LOGICAL_WIDTH / 2);
+constexpr float HH = static_cast<float>(LOGICAL_HEIGHT / 2);
+constexpr int GAME_TYPE_TOUCH_LAYOUT = 1; // its touch rows sit lower
+constexpr float TOUCH_OFFSET = 30.0f;
+constexpr float TOUCH_OFFSET_TYPE1 = 60.0f;
+constexpr float LABEL_TOP = 50.0f; // below the top edge
+
+// Each heat bar starts filling `start` of the gauge in and is full `span`
+// later.
+constexpr float HEAT_START[GameHud::NUM_HEAT_BARS] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f};
+constexpr float HEAT_SPAN[GameHud::NUM_HEAT_BARS] = {0.96f, 0.87f, 0.78f, 0.69f, 0.6f};
+
+struct LineSetUp {
+    float y; // above the centre; the fourth line sits at the bottom edge
+    const wchar_t* font;
+    float widthLess;
+    int align;
+};
+constexpr LineSetUp LINE_SET_UP[GameHud::NUM_LINES] = {
+    {105.0f, L"fontSmallOutline", 0.0f, TypewriterText::ALIGN_CENTRE_X},
+    {50.0f, L"fontMedium", 0.0f, TypewriterText::ALIGN_CENTRE_X},
+    {10.0f, L"fontSmallOutline", 0.0f, TypewriterText::ALIGN_CENTRE_X},
+    {-HH, L"fontTiny", 400.0f, 36},
+};
+
+bool isClientRole()
+{
+    NetRole* role = THEROLE;
+    return role && !role->isServer;
+}
+
+} // namespace
+
+GameHud::Placement GameHud::computePlacement(bool bSecondView, bool bRightToLeft, int gameType, int firingMethod)
+{
+    Placement p;
+    p.side = bSecondView ? 1 : -1;
+    if (bRightToLeft)
+        p.side = -p.side;
+    if (gameType == GAME_TYPE_TOUCH_LAYOUT) {
+        if (firingMethod == 2)
+            p.side = -p.side;
+        p.touchOffset = TOUCH_OFFSET_TYPE1;
+    } else {
+        if (firingMethod == 1)
+            p.side = -p.side;
+        p.touchOffset = TOUCH_OFFSET;
+    }
+    return p;
+}
+
+GameHud::GameHud()
+{
+    NetRole* role = THEROLE;
+    GameConfiguration* config = GameOptions::configuration ? GameOptions::configuration() : nullptr;
+    const bool bRtl = ovx && ovx->pLanguage && ovx->pLanguage->isRightToLeft();
+    const Placement p = computePlacement(role && role->bSecondPlayer, bRtl, role ? role->gameType : 0,
+                                         config ? config->firingMode : 0);
+    side = p.side;
+    touchOffset = p.touchOffset;
+    if (!isClientRole())
+        return;
+    for (int i = 0; i < NUM_LINES; ++i) {
+        const LineSetUp& s = LINE_SET_UP[i];
+        lines[i] = new TypewriterText(findEffectFont(s.font), {0.0f, s.y, 0.0f}, true, s.align);
+        lines[i]->wrapWidth = static_cast<float>(LOGICAL_WIDTH) - s.widthLess;
+        lines[i]->bDeleteWhenEmpty = false;
+        addChild(lines[i]);
+    }
+}
+
+GameHud::~GameHud()
+{
+    bonusLabels.deleteChildren();
+}
+
+bool GameHud::getTouchButton(int button, Vector3& position)
+{
+    const float s = static_cast<float>(side);
+    switch (button) {
+    case TOUCH_MENU:
+        position = {s * -HW * 0.5f, HH - touchOffset, 0.0f};
+        return true;
+    case TOUCH_MISSILE:
+        position = {s * (30.0f - HW), HH - touchOffset, 0.0f};
+        return true;
+    case TOUCH_FIRE:
+        position = {s * (30.0f - HW), -HH + touchOffset, 0.0f};
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GameHud::showMessage(int line, const std::wstring& text, float duration)
+{
+    if (line < 0 || line >= NUM_LINES)
+        return;
+    lineTexts[line] = text;
+    if (lines[line])
+        lines[line]->setText(text, duration);
+}
+
+float GameHud::heatBar(int bar, float heat)
+{
+    if (bar < 0 || bar >= NUM_HEAT_BARS)
+        return 0.0f;
+    const float c = 1.0f - heat;
+    return std::clamp((c - HEAT_START[bar]) / HEAT_SPAN[bar], 0.0f, 1.0f);
+}
+
+bool GameHud::stepBeep(float heat)
+{
+    if (heat > BEEP_ARM)
+        bBeepArmed = true;
+    if (heat < BEEP_BELOW && bBeepArmed) {
+        bBeepArmed = false;
+        ++beeps;
+        return true;
+    }
+    return false;
+}
+
+int GameHud::scoreboardColumn(double time)
+{
+    return static_cast<int>(std::fmod(std::floor(time / SCOREBOARD_CYCLE), 3.0));
+}
+
+int GameHud::shownScoreFor(int score) const
+{
+    return std::min(static_cast<int>(shownScore.value), score);
+}
+
+void GameHud::tickLabels(double time_, double dt_)
+{
+    auto* first = static_cast<OvxBase*>(bonusLabels.firstChild);
+    if (first != firstLabel) {
+        firstLabel = first;
+        labelAge = 0.0;
+    }
+    if (!first)
+        return;
+    labelAge += dt_;
+    float y = HH + labelScroll - LABEL_TOP;
+    int placed = 0;
+    for (BasicLink* c = bonusLabels.firstChild; c && placed < MAX_SHOWN_LABELS; c = c->next, ++placed) {
+        auto* label = static_cast<OvxBase*>(c);
+        if (auto* r = dynamic_cast<Renderable*>(label))
+            r->position = {static_cast<float>(side) * HW, y, 0.0f};
+        label->tick(time_, dt_);
+        y -= LABEL_SPACING;
+    }
+    if (labelAge > LABEL_STAY) {
+        labelScroll += LABEL_SPACING * static_cast<float>(dt_);
+        if (labelScroll > LABEL_SPACING) {
+            labelScroll = 0.0f;
+            bonusLabels.removeChild(first);
+            delete first;
+            firstLabel = nullptr;
+        }
+    }
+}
+
+void GameHud::tickContents(double time_, double dt_)
+{
+    if (!isClientRole())
+        return;
+    Context::tickContents(time_, dt_);
+    auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
+    PlayerInfo* player = root ? root->findLocalPlayerInfo() : nullptr;
+    if (!player)
+        return;
+    scoreboardColumnShown = scoreboardColumn(time_);
+    tickLabels(time_, dt_);
+    const float target = static_cast<float>(player->score) + 3.0f;
+    if (shownScore.to != target)
+        shownScore.setTarget(target);
+    shownScore.tick(time_, dt_);
+    PlayerObject* ship = player->getShip();
+    const float heat = ship ? ship->getHeat() : 1.0f;
+    for (int i = 0; i < NUM_HEAT_BARS; ++i)
+        heatBars[i] = heatBar(i, heat);
+    bHeatGrey = ship && ship->isOverheated();
+    GameControllerFace* gc = currentGameController();
+    if (gc && gc->waveStats.enemyHealthSpawned > 0)
+        progress = static_cast<float>(gc->waveStats.enemyHealthDestroyed) /
+                   static_cast<float>(gc->waveStats.enemyHealthSpawned);
+    if (ship && stepBeep(heat)) {
+        Sound* beep = ovx && ovx->pResourceManager
+                          ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"overheatBeep"))
+                          : nullptr;
+        if (beep)
+            playSound(beep, 1.0f);
+    }
+}
+
+void GameHud::renderContents()
+{
+    if (!isClientRole())
+        return;
+    Context::renderContents();
+    for (BasicLink* c = bonusLabels.firstChild; c; c = c->next)
+        static_cast<OvxBase*>(c)->render();
+}

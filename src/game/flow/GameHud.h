@@ -1,0 +1,82 @@
+#pragma once
+// The heads-up display over the play field on every client: the local
+// player's score, lives, missiles, power and food, the heat gauge and its
+// warning beep, the bonus labels, the controller's four message lines and
+// the touch buttons. Made with the controller on every machine; it ticks
+// and draws on clients only. It reads the game and changes nothing in it.
+//
+// Layout in logical units, origin at the screen centre, y up.
+#include "engine/present/Context.h"
+#include "engine/present/InterpolatedValue.h"
+#include "game/objects/HudFace.h"
+
+#include <cstdint>
+#include <string>
+
+class TypewriterText;
+
+class GameHud : public Context, public HudFace {
+    OVX_DECLARE_CLASS();
+
+public:
+    static constexpr int NUM_LINES = 4;
+    static constexpr int NUM_HEAT_BARS = 5;
+    static constexpr int MAX_SHOWN_LABELS = 5;
+    static constexpr float LABEL_SPACING = 30.0f;
+    static constexpr double LABEL_STAY = 1.0; // seconds before the first scrolls away
+    static constexpr float BEEP_ARM = 0.3f;   // heat fraction
+    static constexpr float BEEP_BELOW = 0.15f;
+    static constexpr double SCOREBOARD_CYCLE = 3.0; // seconds per column
+
+    // The side and the touch places from this machine's role, language and
+    // configuration; the message lines on clients.
+    GameHud();
+    ~GameHud() override;
+
+    void tickContents(double time, double dt) override;
+    void renderContents() override;
+
+    OvxBase* getBonusPopupList() override { return &bonusLabels; }
+    int getPopupPlacement() override { return side; }
+    bool getTouchButton(int button, Vector3& position) override;
+
+    // Message line 0..3 (kinds 1, 2, 3, 9) shows `text` for `duration` s.
+    void showMessage(int line, const std::wstring& text, float duration);
+
+    // Side from the role, the reading direction, the game type and the touch
+    // firing method (0 automatic, 1 fire on the left, 2 on the right, 3 two
+    // fingers); the touch rows' offset from the screen edge comes with it.
+    struct Placement {
+        int side = -1;
+        float touchOffset = 30.0f;
+    };
+    static Placement computePlacement(bool bSecondView, bool bRightToLeft, int gameType, int firingMethod);
+    // Bar 0..4 of the gauge at the ship's heat fraction (1 = cool): the bars
+    // fill as the ship heats up, the fifth last.
+    static float heatBar(int bar, float heat);
+    // The beep step: true when "overheatBeep" sounds now.
+    bool stepBeep(float heat);
+    // Scoreboard column (0 Score, 1 Lives, 2 Ping) at `time` seconds.
+    static int scoreboardColumn(double time);
+    // Places and ticks the first labels; the first one leaves after it has
+    // stayed and scrolled 30 units.
+    void tickLabels(double time, double dt);
+    // The score to show: never more than the real one.
+    int shownScoreFor(int score) const;
+
+    TypewriterText* lines[NUM_LINES] = {}; // children on clients; null on the server
+    std::wstring lineTexts[NUM_LINES];     // what each line was last given
+    OvxBase bonusLabels;                   // the labels, oldest first
+    int side = -1;
+    float touchOffset = 30.0f;
+    int scoreboardColumnShown = 0;
+    InterpolatedValue shownScore{1.25f, 1, true, false};
+    float labelScroll = 0.0f;
+    OvxBase* firstLabel = nullptr; // the label labelAge belongs to
+    double labelAge = 0.0;
+    float heatBars[NUM_HEAT_BARS] = {};
+    bool bHeatGrey = false;
+    bool bBeepArmed = true;
+    int beeps = 0; // this machine's count, for looking at
+    float progress = 0.0f;
+};
