@@ -16,6 +16,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
+    L"_2a8bdd7d", // TestDroidWave (under WaveDroidAttack's id)
     L"_3f2858d4", // MoverWait
     L"_405bf20b", // EnemyGroup
     L"_427d8f3e", // MoverAlongPath
@@ -24,12 +25,14 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_4398517b", // GameHud
     L"_459503f4", // MoverSpin
+    L"_475f212f", // TestWave (under WaveClassicFlag's id)
     L"_483a8b4d", // MoverPoint
     L"_5134f380", // MoverLissajous
     L"_5c1a78f2", // TestWingman (under ShipEnemy's id)
     L"_5f0520b1", // MoverRemove
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_6de4bdbc", // TestBossWave (under WaveBossSuperchickA's id)
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover

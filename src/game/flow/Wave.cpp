@@ -111,7 +111,14 @@ GameController* controller()
     return dynamic_cast<GameController*>(currentGameController());
 }
 
+OvxBase* makeWarningStrip(const Vector3& at, float size, bool bSafe)
+{
+    return bSafe ? createSafeZoneLabel(at, size) : createDangerZoneLabel(at, size);
+}
+
 } // namespace
+
+OvxBase* (*Wave::makeZoneLabel)(const Vector3& at, float size, bool bSafe) = &makeWarningStrip;
 
 void Wave::netReplicate(Packet& packet)
 {
@@ -252,5 +259,6 @@ void Wave::local_showZoneLabel(float x, float y, float size, bool bSafe)
     if (!role || role->isServer || !back)
         return;
     const Vector3 at{std::trunc(x), std::trunc(y), 0.0f};
-    back->addChild(bSafe ? createSafeZoneLabel(at, size) : createDangerZoneLabel(at, size));
+    if (OvxBase* label = makeZoneLabel ? makeZoneLabel(at, size, bSafe) : nullptr)
+        back->addChild(label);
 }

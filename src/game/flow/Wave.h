@@ -9,6 +9,7 @@
 // Wave::start and adjust the scale and scroll angle after it.
 #include "engine/core/OvxBase.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/present/Math3D.h"
 
 #include <cstdint>
 
@@ -49,6 +50,10 @@ public:
     // z is not sent: the label lies at z 0.
     void showZoneLabel(float x, float y, float z, float size, bool bSafe);
     void local_showZoneLabel(float x, float y, float size, bool bSafe);
+
+    // Makes a client's zone label (a safe or danger strip); a suite without
+    // sprites installs its own.
+    static OvxBase* (*makeZoneLabel)(const Vector3& at, float size, bool bSafe);
 
     int32_t preTitleText = 0; // 0: "Wave %d" with the wave number + 1
     int32_t titleText = 0;    // 0: no line
