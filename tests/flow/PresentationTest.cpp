@@ -1,0 +1,295 @@
+// The controller's presentation services on a server and two client roles:
+// HUD messages in each machine's language, hints and speech, music, the
+// play-field zoom, the scroll direction, the jolt, and the backdrop.
+#include "engine/core/Ovx.h"
+#include "engine/net/NetRole.h"
+#include "engine/present/BlenderCamera.h"
+#include "engine/present/ContextBlender.h"
+#include "game/app/GameConfiguration.h"
+#include "game/flow/GameBackdrop.h"
+#include "game/flow/GameController.h"
+#include "game/flow/GameHud.h"
+#include "game/flow/GameOptions.h"
+#include "game/flow/MyRootObject.h"
+#include "lang/Language.h"
+#include "support/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+GameConfiguration* testConfiguration = nullptr;
+
+struct PresentationTest : GameSessionFixture {
+    NetRole* roles[3] = {&server, &first, &second};
+    GameConfiguration config{GameConfiguration::DETACHED};
+    GameConfiguration* (*savedOptions)() = nullptr;
+
+    void SetUp() override
+    {
+        testConfiguration = &config;
+        savedOptions = GameOptions::configuration;
+        GameOptions::configuration = [] { return testConfiguration; };
+        // The ship's warp-in ring animates on the clients only, and a ship
+        // warping in while the camera zooms lands a little apart on the
+        // clients (the player library's; reported). These runs of seconds
+        // compare everything else.
+        describeObject = [](OvxBase& object, ObjectView& view) {
+            describeGameObject(object, view);
+            const uint32_t id = object.getClass()->id;
+            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject"))
+                view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+        };
+        GameSessionFixture::SetUp();
+        join(first, 0x101, L"Ann");
+        join(second, 0x102, L"Bob");
+    }
+    void TearDown() override
+    {
+        GameSessionFixture::TearDown();
+        describeObject = nullptr;
+        GameOptions::configuration = savedOptions;
+        testConfiguration = nullptr;
+    }
+    GameHud& hudOf(NetRole& role) { return *controllerOf(role).getHud(); }
+    // Seconds of frames.
+    void run(double seconds) { frames(static_cast<int>(std::ceil(seconds / testFrameStep)) + 1); }
+    BlenderCamera* playfieldCamera(NetRole& role)
+    {
+        return controllerOf(role).playfieldContext->getBlenderCamera();
+    }
+    BlenderCamera* backdropCamera(NetRole& role) { return controllerOf(role).getBackdrop()->getBlenderCamera(); }
+};
+
+} // namespace
+
+TEST_F(PresentationTest, MessagesShowEachMachinesOwnLanguageOrTheGivenText)
+{
+    onServer([&] { controllerOf(server).setMessage(2, 1558, 3.0f, L"ignored"); });
+    EXPECT_EQ(hudOf(server).lineTexts[1], L"System Clear!");
+    // The clients look the text up when the call arrives, in their language.
+    language->setCurrentLanguage(1);
+    const std::wstring other = language->getString(1, 1558);
+    frame();
+    language->setCurrentLanguage(0);
+    for (NetRole* role : {roles[1], roles[2]})
+        EXPECT_EQ(hudOf(*role).lineTexts[1], other);
+
+    onServer([&] { controllerOf(server).setMessage(9, 0, 3.0f, L"50%s {ffff00}"); });
+    frame();
+    for (NetRole* role : roles)
+        EXPECT_EQ(hudOf(*role).lineTexts[3], L"50%s {ffff00}");
+}
+
+TEST_F(PresentationTest, AMessageForOneHostShowsOnlyThere)
+{
+    onServer([&] { controllerOf(server).setMessageForHost(0x102, 3, 0, L"yours", 2.0f); });
+    frame();
+    EXPECT_EQ(hudOf(second).lineTexts[2], L"yours");
+    EXPECT_EQ(hudOf(first).lineTexts[2], L"");
+    EXPECT_EQ(hudOf(server).lineTexts[2], L"");
+}
+
+TEST_F(PresentationTest, AnUnknownMessageKindIsRefusedNotRun)
+{
+    for (int kind : {0, 4, 8, 10, -1}) {
+        SCOPED_TRACE(kind);
+        onServer([&] { controllerOf(server).setMessage(kind, 0, 3.0f, L"x"); });
+        frame();
+        for (NetRole* role : roles)
+            for (const std::wstring& line : hudOf(*role).lineTexts)
+                EXPECT_EQ(line, L"");
+    }
+    FatalErrorHook hook;
+    EXPECT_NE(expectFatal([&] {
+                  NetRole::Scope scope(&server);
+                  controllerOf(server).local_setMessage(5, 0, 1.0f, L"x");
+              }).find(L"Unknown messenger."),
+              std::wstring::npos);
+}
+
+TEST_F(PresentationTest, HintsShowOnlyInALocalGameWithHelpOn)
+{
+    struct Case {
+        int gameType;
+        bool bHelp;
+        bool bShown;
+    };
+    const Case cases[] = {{0, true, true}, {0, false, false}, {2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameType * 10 + c.bHelp);
+        for (NetRole* role : roles)
+            role->gameType = c.gameType;
+        config.bInGameHelp = c.bHelp;
+        onServer([&] {
+            controllerOf(server).setMessage(9, 0, 1.0f, L"");
+            controllerOf(server).showHint(0, L"hint", 2.0f);
+        });
+        frame();
+        for (NetRole* role : roles)
+            EXPECT_EQ(hudOf(*role).lineTexts[3], c.bShown ? L"hint" : L"");
+    }
+}
+
+TEST_F(PresentationTest, MusicChangesTheFieldEverywhereAndIsRefusedOutOfRange)
+{
+    onServer([&] { controllerOf(server).setMusic(3); });
+    frame();
+    for (NetRole* role : roles)
+        EXPECT_EQ(controllerOf(*role).currentMusic, 3);
+    config.bInGameMusic = false;
+    onServer([&] { controllerOf(server).setMusic(4); });
+    frame();
+    for (NetRole* role : roles)
+        EXPECT_EQ(controllerOf(*role).currentMusic, 4) << "the field changes with the option off";
+    for (int music : {-1, 9}) {
+        onServer([&] { controllerOf(server).setMusic(music); });
+        frame();
+        for (NetRole* role : roles)
+            EXPECT_EQ(controllerOf(*role).currentMusic, 4);
+    }
+    onServer([&] { controllerOf(server).stopMusic(1.0f); });
+    frame();
+    for (NetRole* role : roles)
+        EXPECT_EQ(controllerOf(*role).currentMusic, 0);
+}
+
+TEST_F(PresentationTest, TheScaleMovesBothCamerasOverItsDuration)
+{
+    // The mission starts at 3: come to 1 first.
+    onServer([&] { controllerOf(server).setPlayfieldScale(1.0f, 8.0f); });
+    run(0.2);
+    for (NetRole* role : roles)
+        ASSERT_NEAR(playfieldCamera(*role)->position.z, -400.0f, 0.5f);
+    onServer([&] { controllerOf(server).setPlayfieldScale(3.0f, 0.25f); });
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        EXPECT_EQ(playfieldCamera(server)->position.z, playfieldCamera(first)->position.z) << i;
+    }
+    run(1.5);
+    for (NetRole* role : {roles[1], roles[2]})
+        EXPECT_GT(playfieldCamera(*role)->position.z, -1199.0f) << "still moving after 2 s";
+    run(2.1);
+    for (NetRole* role : roles) {
+        EXPECT_EQ(controllerOf(*role).viewFactor, 3.0f);
+        EXPECT_NEAR(playfieldCamera(*role)->position.z, -1200.0f, 0.5f);
+        EXPECT_NEAR(backdropCamera(*role)->position.z, -800.0f, 0.5f);
+    }
+    for (float bad : {0.0f, -1.0f, NAN, INFINITY}) {
+        onServer([&] { controllerOf(server).setPlayfieldScale(bad, 1.0f); });
+        if (std::isfinite(bad)) // an infinite rate is sent as the largest
+            onServer([&] { controllerOf(server).setPlayfieldScale(2.0f, bad); });
+        frame();
+        for (NetRole* role : roles)
+            EXPECT_EQ(controllerOf(*role).viewFactor, 3.0f);
+    }
+}
+
+TEST_F(PresentationTest, TheScrollDirectionTurnsTheShortWayRound)
+{
+    for (NetRole* role : roles) {
+        GameController& gc = controllerOf(*role);
+        gc.scrollAngle.value = gc.scrollAngle.from = gc.scrollAngle.to = 6.2f;
+        gc.scrollAngle.t = 1.0f;
+    }
+    onServer([&] { controllerOf(server).setScrollDirection(0.1f, 0.5f); });
+    frame();
+    for (NetRole* role : roles) {
+        const InterpolatedValue& a = controllerOf(*role).scrollAngle;
+        EXPECT_NEAR(a.to - a.from, 0.1f + InterpolatedValue::TWO_PI - 6.2f, 1e-4f);
+        EXPECT_NEAR(controllerOf(*role).getBackdrop()->starDirection, 0.1f, 1e-6f);
+    }
+    onServer([&] { controllerOf(server).setScrollDirection(NAN, 0.5f); });
+    frame();
+    for (NetRole* role : roles)
+        EXPECT_NEAR(controllerOf(*role).getBackdrop()->starDirection, 0.1f, 1e-6f);
+}
+
+TEST_F(PresentationTest, TheJoltStartsNearThreeTenthsAndDiesAway)
+{
+    onServer([&] { controllerOf(server).rampScrollSpeed(0.12f, 2.5f); });
+    frame();
+    for (NetRole* role : {roles[1], roles[2]}) {
+        for (BlenderCamera* cam : {playfieldCamera(*role), backdropCamera(*role)}) {
+            EXPECT_NEAR(cam->shakeAmplitude, 0.12, 1e-3);
+            EXPECT_NEAR(cam->shakeDuration, 2.5, 1e-3);
+            // cos(32 t) (2.5 - t) 0.12: 0.3 at the start.
+            const double t = cam->shakeElapsed;
+            EXPECT_GT(t, 0.0);
+            EXPECT_NEAR(cam->roll, std::cos(32.0 * t) * (2.5 - t) * 0.12, 1e-4);
+        }
+    }
+    run(2.6);
+    for (NetRole* role : {roles[1], roles[2]})
+        for (BlenderCamera* cam : {playfieldCamera(*role), backdropCamera(*role)})
+            EXPECT_NEAR(cam->roll, 0.0f, 1e-6f);
+    // The local entry shakes this machine only.
+    {
+        NetRole::Scope scope(&first);
+        controllerOf(first).shakeBackground(0.2f, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(static_cast<float>(playfieldCamera(first)->shakeAmplitude), 0.2f);
+    EXPECT_NEAR(playfieldCamera(second)->shakeAmplitude, 0.12, 1e-4);
+}
+
+TEST(HudPlacementTest, SideAndTouchRowsFollowRoleLanguageAndFiringMethod)
+{
+    struct Case {
+        bool bSecondView;
+        bool bRtl;
+        int gameType;
+        int firing;
+        int side;
+        float offset;
+    };
+    const Case cases[] = {
+        {false, false, 0, 0, -1, 30.0f}, // left to right
+        {false, true, 0, 0, 1, 30.0f},   // right to left
+        {true, false, 2, 0, 1, 30.0f},   // the second view
+        {true, true, 2, 0, -1, 30.0f},
+        {false, false, 0, 1, 1, 30.0f},  // fire button on the left
+        {false, false, 0, 2, -1, 30.0f},
+        {false, false, 1, 2, 1, 60.0f},  // game type 1: fire button on the right
+        {false, false, 1, 1, -1, 60.0f},
+        {false, false, 0, 3, -1, 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bSecondView << c.bRtl << c.gameType << c.firing);
+        const GameHud::Placement p = GameHud::computePlacement(c.bSecondView, c.bRtl, c.gameType, c.firing);
+        EXPECT_EQ(p.side, c.side);
+        EXPECT_EQ(p.touchOffset, c.offset);
+    }
+}
+
+TEST(HudHeatTest, TheBarsFillAsTheShipHeatsAndTheBeepWarnsOnce)
+{
+    EXPECT_NEAR(GameHud::heatBar(0, 0.5f), 0.52f, 0.005f);
+    EXPECT_NEAR(GameHud::heatBar(4, 0.5f), 0.17f, 0.005f);
+    EXPECT_EQ(GameHud::heatBar(4, 0.7f), 0.0f);
+    EXPECT_EQ(GameHud::heatBar(0, 1.0f), 0.0f);
+    EXPECT_EQ(GameHud::heatBar(0, 0.0f), 1.0f);
+    EXPECT_EQ(GameHud::heatBar(4, 0.0f), 1.0f);
+
+    EXPECT_EQ(GameHud::scoreboardColumn(0.0), 0);
+    EXPECT_EQ(GameHud::scoreboardColumn(3.1), 1);
+    EXPECT_EQ(GameHud::scoreboardColumn(6.5), 2);
+    EXPECT_EQ(GameHud::scoreboardColumn(9.0), 0);
+}
+
+TEST_F(PresentationTest, TheOverheatBeepSoundsOnceUntilTheGaugeRecovers)
+{
+    struct Step {
+        float heat;
+        bool bBeep;
+    };
+    const Step steps[] = {{1.0f, false}, {0.5f, false}, {0.14f, true}, {0.05f, false}, {0.2f, false},
+                          {0.1f, false}, {0.29f, false}, {0.12f, false}, {0.31f, false}, {0.1f, true}};
+    GameHud& hud = hudOf(first);
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(i++);
+        EXPECT_EQ(hud.stepBeep(s.heat), s.bBeep);
+    }
+}
