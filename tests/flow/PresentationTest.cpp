@@ -2,21 +2,27 @@
 // HUD messages in each machine's language, hints and speech, music, the
 // play-field zoom, the scroll direction, the jolt, and the backdrop.
 #include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/BlenderCamera.h"
 #include "engine/present/ContextBlender.h"
+#include "engine/present/Quad.h"
 #include "game/app/GameConfiguration.h"
 #include "game/flow/GameBackdrop.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameHud.h"
 #include "game/flow/GameOptions.h"
 #include "game/flow/MyRootObject.h"
+#include "game/flow/PlanetData.h"
+#include "game/objects/effects/Starfield.h"
 #include "lang/Language.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,8 +50,10 @@ struct PresentationTest : GameSessionFixture {
         };
         GameSessionFixture::SetUp();
         join(first, 0x101, L"Ann");
-        join(second, 0x102, L"Bob");
+        if (bJoinSecond)
+            join(second, 0x102, L"Bob");
     }
+    bool bJoinSecond = true;
     void TearDown() override
     {
         GameSessionFixture::TearDown();
@@ -292,4 +300,112 @@ TEST_F(PresentationTest, TheOverheatBeepSoundsOnceUntilTheGaugeRecovers)
         SCOPED_TRACE(i++);
         EXPECT_EQ(hud.stepBeep(s.heat), s.bBeep);
     }
+}
+
+namespace {
+
+// The presentation test with the star sprites registered, so that the
+// backdrop builds its star fields; detail as the case sets it before the
+// game starts.
+struct BackdropTest : PresentationTest {
+    ResourceManager resources;
+    std::vector<std::unique_ptr<Quad>> sprites;
+
+    void SetUp() override
+    {
+        for (const wchar_t* name : {L"starfield:0", L"starfieldRed:0", L"starfieldGreen:0", L"starfieldCyan:0",
+                                    L"starfieldHyperspace:0"}) {
+            sprites.push_back(std::make_unique<Quad>());
+            resources.addResource(sprites.back().get(), name);
+        }
+        engine.pResourceManager = &resources;
+        PresentationTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PresentationTest::TearDown();
+        engine.pResourceManager = nullptr;
+    }
+    GameBackdrop& backdropOf(NetRole& role) { return *controllerOf(role).getBackdrop(); }
+};
+
+} // namespace
+
+TEST_F(BackdropTest, TheHyperspaceLayerIsAClientsOnlyAndFadesInOverFourSeconds)
+{
+    EXPECT_EQ(backdropOf(server).hyperspaceStarfield, nullptr);
+    for (NetRole* role : {roles[1], roles[2]})
+        ASSERT_NE(backdropOf(*role).hyperspaceStarfield, nullptr) << "detail High (no graphics: High)";
+    for (NetRole* role : roles)
+        ASSERT_NE(backdropOf(*role).starfield, nullptr);
+
+    onServer([&] { backdropOf(server).setStarSpeed(3000.0f, true); });
+    run(2.0);
+    const uint32_t halfway = backdropOf(first).hyperspaceStarfield->color >> 24;
+    EXPECT_GT(halfway, 0u);
+    EXPECT_LT(halfway, 255u);
+    run(2.1);
+    for (NetRole* role : roles)
+        EXPECT_EQ(backdropOf(*role).starSpeed, 3000.0f);
+    for (NetRole* role : {roles[1], roles[2]})
+        EXPECT_EQ(backdropOf(*role).hyperspaceStarfield->color >> 24, 255u);
+    onServer([&] { backdropOf(server).setStarSpeed(25.0f, false); });
+    run(2.0);
+    EXPECT_GT(backdropOf(first).hyperspaceStarfield->color >> 24, 0u) << "fades out as slowly";
+    run(2.1);
+    EXPECT_EQ(backdropOf(first).hyperspaceStarfield->color >> 24, 0u);
+}
+
+TEST_F(BackdropTest, TheStarsTurnTheShortWayAndTakeThePlanetsStyle)
+{
+    for (NetRole* role : roles) {
+        InterpolatedValue& d = backdropOf(*role).starfield->direction;
+        d.value = d.from = d.to = 6.0f;
+    }
+    onServer([&] { backdropOf(server).setStarDirection(0.2f); });
+    frame();
+    for (NetRole* role : roles) {
+        const InterpolatedValue& d = backdropOf(*role).starfield->direction;
+        EXPECT_NEAR(d.to - d.from, 0.2f + InterpolatedValue::TWO_PI - 6.0f, 1e-4f) << "forward through 2 pi";
+    }
+    struct Case {
+        int style;
+        int shown; // -1: refused, the last one stays
+    };
+    const Case cases[] = {{2, 2}, {3, 3}, {0, 0}, {4, 0}, {-1, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        onServer([&] { backdropOf(server).setStarfieldStyle(c.style); });
+        frame();
+        for (NetRole* role : {roles[1], roles[2]})
+            EXPECT_EQ(backdropOf(*role).starfield->style, c.shown);
+    }
+}
+
+namespace {
+
+struct LateJoinBackdropTest : BackdropTest {
+    void SetUp() override
+    {
+        bJoinSecond = false;
+        BackdropTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(LateJoinBackdropTest, AJoiningClientShowsTheCurrentSkyAtOnce)
+{
+    onServer([&] {
+        backdropOf(server).setStarSpeed(125.0f, false);
+        backdropOf(server).setStarDirection(0.5f);
+        controllerOf(server).setWave(23);
+    });
+    run(0.1);
+    join(second, 0x103, L"Cy");
+    GameBackdrop& copy = backdropOf(second);
+    EXPECT_EQ(copy.starfield->speed.value, 125.0f);
+    EXPECT_NEAR(copy.starfield->direction.value, 0.5f, 1e-3f);
+    EXPECT_NEAR(copy.starDirection, 0.5f, 1e-3f);
+    EXPECT_EQ(copy.starfield->style, PlanetData::getStarfieldStyle(2)) << "wave 23's planet";
 }
