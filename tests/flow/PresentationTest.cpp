@@ -15,6 +15,8 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/PlanetData.h"
 #include "game/objects/effects/Starfield.h"
+#include "game/player/PlayerInfo.h"
+#include "engine/present/Renderable.h"
 #include "lang/Language.h"
 #include "support/GameSession.h"
 
@@ -408,4 +410,74 @@ TEST_F(LateJoinBackdropTest, AJoiningClientShowsTheCurrentSkyAtOnce)
     EXPECT_NEAR(copy.starfield->direction.value, 0.5f, 1e-3f);
     EXPECT_NEAR(copy.starDirection, 0.5f, 1e-3f);
     EXPECT_EQ(copy.starfield->style, PlanetData::getStarfieldStyle(2)) << "wave 23's planet";
+}
+
+TEST_F(PresentationTest, TheShownScoreCountsUpAndNeverPassesTheRealOne)
+{
+    PlayerInfo* ann = nullptr;
+    {
+        NetRole::Scope scope(&first);
+        ann = rootOf(first).findLocalPlayerInfo();
+    }
+    ASSERT_NE(ann, nullptr);
+    auto* onServerAnn = dynamic_cast<PlayerInfo*>(server.lookupObject(ann->objectUID));
+    onServer([&] { onServerAnn->addPoints(5000); });
+    GameHud& hud = hudOf(first);
+    int last = 0;
+    bool bBetween = false;
+    for (int i = 0; i < 90; ++i) {
+        frame();
+        const int shown = hud.shownScoreFor(ann->score);
+        EXPECT_LE(shown, ann->score);
+        EXPECT_GE(shown, last);
+        bBetween = bBetween || (shown > 0 && shown < 5000);
+        last = shown;
+    }
+    EXPECT_TRUE(bBetween) << "it counts up";
+    EXPECT_EQ(last, 5000);
+}
+
+TEST_F(PresentationTest, SixQuickBonusLabelsShowFiveThenTheSixth)
+{
+    GameHud& hud = hudOf(first);
+    std::vector<Renderable*> labels;
+    for (int i = 0; i < 6; ++i) {
+        labels.push_back(new Renderable);
+        labels.back()->position = {0.0f, -999.0f, 0.0f};
+        hud.bonusLabels.addChild(labels.back());
+    }
+    frame();
+    const float x = static_cast<float>(hud.side) * 400.0f;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(labels[i]->position.x, x) << i;
+        EXPECT_EQ(labels[i]->position.y, 240.0f - 50.0f - 30.0f * static_cast<float>(i)) << i;
+    }
+    EXPECT_EQ(labels[5]->position.y, -999.0f) << "the sixth waits";
+    run(2.2); // a second's stay, then 30 units at 30 per second
+    int count = 0;
+    for (BasicLink* c = hud.bonusLabels.firstChild; c; c = c->next)
+        ++count;
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(hud.bonusLabels.firstChild, labels[1]);
+    EXPECT_NE(labels[5]->position.y, -999.0f);
+}
+
+TEST_F(PresentationTest, SpeechNeedsALocalGameOfOnePlayerWithAShip)
+{
+    leave(second);
+    frame();
+    // Between lives the ship is gone: nothing is said, nothing fails.
+    {
+        NetRole::Scope scope(&server);
+        PlayerInfo* ann = rootOf(server).findSoloPlayerInfo();
+        ASSERT_NE(ann, nullptr);
+        OvxBase* ship = ann->ship.target;
+        ann->ship.set(nullptr);
+        controllerOf(server).showPlayerSpeech(1, L"", 0.0f);
+        ann->ship.set(ship);
+    }
+    // With two players no one speaks (and the solo lookup is never asked).
+    join(second, 0x102, L"Bob");
+    onServer([&] { controllerOf(server).showPlayerSpeech(1, L"", 0.0f); });
+    frame();
 }
