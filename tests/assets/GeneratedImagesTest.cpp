@@ -295,6 +295,35 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         EXPECT_GT(recordOf(manifest().find(ship)->path).frames.size(), 2u) << ship;
 }
 
+TEST_F(GeneratedImagesFixture, TheGameScreenFindsItsSpritesAndSounds)
+{
+    // The heads-up display, the backdrop and the zone labels: each sheet
+    // with the frames they index (the highest plus one).
+    struct Case {
+        const char* name;
+        int frames;
+    };
+    const Case sprites[] = {{"hud", 3},          {"hudHeat", 5},         {"hud-touchscreen", 5},
+                            {"progressBoss", 2}, {"hudDestruction", 2},  {"crosshair", 1},
+                            {"gui-game-scoreboard", 1}, {"starfield", 1}, {"starfieldRed", 1},
+                            {"starfieldGreen", 1}, {"starfieldCyan", 1}, {"starfieldHyperspace", 1},
+                            {"warningStrip", 1}};
+    for (const Case& c : sprites) {
+        SCOPED_TRACE(c.name);
+        const assetgen::ManifestEntry* e = manifest().find(c.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, "texture");
+        EXPECT_GE(static_cast<int>(recordOf(e->path).frames.size()), c.frames);
+    }
+    const assetgen::ManifestEntry* beep = manifest().find("overheatBeep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(beep->kind, "sound");
+    for (const char* font : {"fontTiny", "fontSmallOutline", "fontMedium"}) {
+        ASSERT_NE(manifest().find(font), nullptr) << font;
+        EXPECT_EQ(manifest().find(font)->kind, "font") << font;
+    }
+}
+
 TEST_F(GeneratedImagesFixture, StripSourcesAreFramesAsWideAsAnUnsplitTexture)
 {
     // Beams and warning signs lay U past 1 and the device repeats the whole
