@@ -4,7 +4,13 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/FontQuad.h"
+#include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
+#include "engine/present/Texture.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/ProgressBar.h"
+#include "game/flow/GameController.h"
 #include "game/app/GameConfiguration.h"
 #include "game/flow/GameOptions.h"
 #include "game/flow/MyRootObject.h"
@@ -12,6 +18,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
+#include "game/objects/effects/BonusPopup.h"
 #include "game/objects/effects/EffectFonts.h"
 #include "game/objects/effects/TypewriterText.h"
 #include "game/player/PlayerInfo.h"
@@ -20,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 OVX_DEFINE_NETWORKED_CLASS_ID(GameHud, Context, 0x4398517bu)
 
@@ -31,6 +39,17 @@ constexpr int GAME_TYPE_TOUCH_LAYOUT = 1; // its touch rows sit lower
 constexpr float TOUCH_OFFSET = 30.0f;
 constexpr float TOUCH_OFFSET_TYPE1 = 60.0f;
 constexpr float LABEL_TOP = 50.0f; // below the top edge
+constexpr int HEAT_FILL_FRAME[GameHud::NUM_HEAT_BARS] = {1, 2, 3, 4, 1};
+constexpr uint32_t COUNTER_COLOUR = 0xC0FFFFFFu;
+constexpr int FLAGS_LEFT = 0x12;   // left end at x, vertically centred
+constexpr int FLAGS_RIGHT = 0x18;  // right end at x, vertically centred
+constexpr int FLAGS_CENTRE = 0x14; // centred on x and y
+
+Texture* findSheet(const wchar_t* name)
+{
+    return ovx && ovx->pResourceManager ? dynamic_cast<Texture*>(ovx->pResourceManager->find(false, name))
+                                        : nullptr;
+}
 
 // Each heat bar starts filling `start` of the gauge in and is full `span`
 // later.
@@ -172,8 +191,12 @@ void GameHud::tickLabels(double time_, double dt_)
     int placed = 0;
     for (BasicLink* c = bonusLabels.firstChild; c && placed < MAX_SHOWN_LABELS; c = c->next, ++placed) {
         auto* label = static_cast<OvxBase*>(c);
-        if (auto* r = dynamic_cast<Renderable*>(label))
-            r->position = {static_cast<float>(side) * HW, y, 0.0f};
+        const Vector3 at{static_cast<float>(side) * HW, y, 0.0f};
+        // A popup slides in towards its resting place itself.
+        if (auto* popup = dynamic_cast<BonusPopup*>(label))
+            popup->basePosition = at;
+        else if (auto* r = dynamic_cast<Renderable*>(label))
+            r->position = at;
         label->tick(time_, dt_);
         y -= LABEL_SPACING;
     }
@@ -226,6 +249,78 @@ void GameHud::renderContents()
     if (!isClientRole())
         return;
     Context::renderContents();
-    for (BasicLink* c = bonusLabels.firstChild; c; c = c->next)
+    int shown = 0;
+    for (BasicLink* c = bonusLabels.firstChild; c && shown < MAX_SHOWN_LABELS; c = c->next, ++shown)
         static_cast<OvxBase*>(c)->render();
+    auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
+    PlayerInfo* player = root ? root->findLocalPlayerInfo() : nullptr;
+    if (!player)
+        return;
+    const float s = static_cast<float>(side);
+
+    // The score panel at the top corner, the score aligned away from the edge.
+    drawSprite(L"hud:0", {s * HW, HH, 0.0f}, {-s, 1.0f, 1.0f}, 0xFFFFFFFFu);
+    if (FontQuad* font = findEffectFont(L"fontSmallOutline"))
+        font->drawTextAt(s * HW - 92.0f * s, HH - 16.0f, 0.0f, 0xFFFFFFFFu, side < 0 ? FLAGS_RIGHT : FLAGS_LEFT,
+                         formatNumberGrouped(shownScoreFor(player->score)));
+
+    // The heat gauge: the five bars stacked at one place.
+    if (Texture* sheet = findSheet(L"hudHeat")) {
+        const uint32_t colour = bHeatGrey ? 0xFF808080u : 0xFFFFFFFFu;
+        for (int i = 0; i < NUM_HEAT_BARS; ++i) {
+            ProgressBar bar(sheet, -1, HEAT_FILL_FRAME[i]);
+            bar.position = {s * HW - s * 168.0f, HH - 16.0f, 0.0f};
+            bar.scale = {-s, 1.0f, 1.0f};
+            bar.color = colour;
+            bar.setProgress(heatBars[i]);
+            bar.update();
+            bar.render();
+        }
+    }
+
+    // The wave's progress, while the controller shows it.
+    NetRole* role = THEROLE;
+    auto* gc = dynamic_cast<GameController*>(currentGameController());
+    if (gc && gc->isProgressShown() && !(role && role->bSecondPlayer)) {
+        if (Texture* sheet = findSheet(L"progressBoss")) {
+            ProgressBar bar(sheet, 0, 1);
+            bar.position = {0.0f, HH - 15.0f, 0.0f};
+            bar.setProgress(progress);
+            bar.update();
+            bar.render();
+        }
+        FontQuad* tiny = findEffectFont(L"fontTiny");
+        if (tiny && progress > 0.0f) {
+            wchar_t text[32];
+            std::swprintf(text, 32, L"%.2lf%%", static_cast<double>(progress) * 100.0);
+            tiny->drawTextAt(0.0f, HH - 15.0f, 0.0f, 0xFFFFFFFFu, FLAGS_CENTRE, text);
+        }
+    }
+
+    // The counter panel at the bottom corner: lives, missiles, power, food.
+    const float px = s * (HW + 66.0f);
+    drawSprite(side < 0 ? L"hud:1" : L"hud:2", {px, -HH, 0.0f}, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
+    if (FontQuad* tiny = findEffectFont(L"fontTiny")) {
+        PlayerObject* ship = player->getShip();
+        const int counts[4] = {player->lives, player->missiles, ship ? ship->getPowerLevel() : 0, player->food};
+        const float heights[4] = {14.0f, 40.0f, 80.0f, 120.0f};
+        for (int i = 0; i < 4; ++i)
+            tiny->drawTextAt(px - s * 92.0f, -HH + heights[i], 0.0f, COUNTER_COLOUR,
+                             side < 0 ? FLAGS_LEFT : FLAGS_RIGHT, std::to_wstring(counts[i]));
+    }
+}
+
+void GameHud::drawSprite(const wchar_t* name, const Vector3& at, const Vector3& scale, uint32_t colour)
+{
+    Skin* skin = ovx && ovx->pResourceManager ? dynamic_cast<Skin*>(ovx->pResourceManager->find(false, name))
+                                              : nullptr;
+    if (!skin)
+        return;
+    Renderable sprite;
+    sprite.pSkin = skin;
+    sprite.position = at;
+    sprite.scale = scale;
+    sprite.color = colour;
+    sprite.update();
+    sprite.render();
 }

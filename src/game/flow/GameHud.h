@@ -64,6 +64,9 @@ public:
     // The score to show: never more than the real one.
     int shownScoreFor(int score) const;
 
+    // A sprite set up and drawn for this frame only; nothing without it.
+    static void drawSprite(const wchar_t* name, const Vector3& at, const Vector3& scale, uint32_t colour);
+
     TypewriterText* lines[NUM_LINES] = {}; // children on clients; null on the server
     std::wstring lineTexts[NUM_LINES];     // what each line was last given
     OvxBase bonusLabels;                   // the labels, oldest first
