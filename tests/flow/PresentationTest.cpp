@@ -15,6 +15,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/PlanetData.h"
 #include "game/objects/effects/Starfield.h"
+#include "game/objects/effects/TypewriterText.h"
 #include "game/player/PlayerInfo.h"
 #include "engine/present/Renderable.h"
 #include "lang/Language.h"
@@ -282,10 +283,6 @@ TEST(HudHeatTest, TheBarsFillAsTheShipHeatsAndTheBeepWarnsOnce)
     EXPECT_EQ(GameHud::heatBar(0, 0.0f), 1.0f);
     EXPECT_EQ(GameHud::heatBar(4, 0.0f), 1.0f);
 
-    EXPECT_EQ(GameHud::scoreboardColumn(0.0), 0);
-    EXPECT_EQ(GameHud::scoreboardColumn(3.1), 1);
-    EXPECT_EQ(GameHud::scoreboardColumn(6.5), 2);
-    EXPECT_EQ(GameHud::scoreboardColumn(9.0), 0);
 }
 
 TEST_F(PresentationTest, TheOverheatBeepSoundsOnceUntilTheGaugeRecovers)
@@ -480,4 +477,72 @@ TEST_F(PresentationTest, SpeechNeedsALocalGameOfOnePlayerWithAShip)
     join(second, 0x102, L"Bob");
     onServer([&] { controllerOf(server).showPlayerSpeech(1, L"", 0.0f); });
     frame();
+}
+
+TEST_F(PresentationTest, TheDestructionMeterJumpsUpAndFallsBack)
+{
+    GameHud& hud = hudOf(first);
+    struct Step {
+        double time;
+        int amount;
+        float perSecond;
+    };
+    const Step steps[] = {{0.0, 1000, 4000.0f}, {0.1, 1000, 8000.0f}, {0.2, 0, 8000.0f}, {0.3, 0, 4000.0f},
+                          {0.4, 0, 0.0f}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.time);
+        EXPECT_FLOAT_EQ(hud.addDamageSample(s.amount, s.time), s.perSecond);
+    }
+    hud.damageSamples.clear();
+    hud.destructionLevel.setValue(0.0f);
+    hud.addDamageSample(1000, 0.0);
+    EXPECT_FLOAT_EQ(hud.destructionLevel.value, 4000.0f / 8000.0f + 0.025f) << "jumps up";
+    hud.destructionLevel.tick(0.0, 0.1);
+    EXPECT_LT(hud.destructionLevel.value, 0.525f) << "then falls back";
+    hud.addDamageSample(0, 10.0);
+    EXPECT_LT(hud.destructionLevel.value, 0.525f) << "no jump below the current level";
+
+    EXPECT_EQ(GameHud::destructionText(0, -1), L"");
+    EXPECT_EQ(GameHud::destructionText(4000, -1), std::wstring(1, wchar_t(4)) + L"4000");
+    EXPECT_EQ(GameHud::destructionText(4000, 1), L"4000" + std::wstring(1, wchar_t(3)));
+    EXPECT_EQ(GameHud::destructionColour(0.0f), 0xFF8F8900u);
+    EXPECT_EQ(GameHud::destructionColour(1.0f), 0xFFFFBC00u);
+    EXPECT_EQ(GameHud::destructionColour(0.5f), 0xFFC7A200u);
+}
+
+TEST_F(PresentationTest, TheScoreboardIsForNetworkGamesAndCyclesItsColumns)
+{
+    for (int type : {0, 1})
+        EXPECT_FALSE(GameHud::showsScoreboard(type));
+    for (int type : {2, 3})
+        EXPECT_TRUE(GameHud::showsScoreboard(type));
+    EXPECT_EQ(GameHud::scoreboardColumn(0.0), 0);
+    EXPECT_EQ(GameHud::scoreboardColumn(3.1), 1);
+    EXPECT_EQ(GameHud::scoreboardColumn(6.5), 2);
+    EXPECT_EQ(GameHud::scoreboardColumn(9.0), 0);
+    PlayerInfo* ann = nullptr;
+    {
+        NetRole::Scope scope(&first);
+        ann = rootOf(first).findLocalPlayerInfo();
+    }
+    ann->score = 12345;
+    ann->lives = 4;
+    ann->ping = 0.0625f;
+    EXPECT_EQ(GameHud::scoreboardValue(*ann, 1), L"4");
+    EXPECT_EQ(GameHud::scoreboardValue(*ann, 2), L"62ms");
+    EXPECT_NE(GameHud::scoreboardValue(*ann, 0).find(L"345"), std::wstring::npos);
+}
+
+TEST_F(PresentationTest, TheServersDisplayNeitherTicksNorHoldsLines)
+{
+    GameHud& onServer = hudOf(server);
+    for (TypewriterText* line : onServer.lines)
+        EXPECT_EQ(line, nullptr);
+    for (TypewriterText* line : hudOf(first).lines)
+        EXPECT_NE(line, nullptr);
+    auto* label = new Renderable;
+    onServer.bonusLabels.addChild(label);
+    run(3.0);
+    EXPECT_EQ(onServer.bonusLabels.firstChild, label) << "never ticked, never scrolled away";
+    EXPECT_EQ(onServer.labelScroll, 0.0f);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/FontQuad.h"
+#include "engine/present/OvxInput.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
 #include "engine/present/Texture.h"
@@ -39,6 +40,16 @@ constexpr int GAME_TYPE_TOUCH_LAYOUT = 1; // its touch rows sit lower
 constexpr float TOUCH_OFFSET = 30.0f;
 constexpr float TOUCH_OFFSET_TYPE1 = 60.0f;
 constexpr float LABEL_TOP = 50.0f; // below the top edge
+constexpr double DAMAGE_WINDOW = 0.25; // seconds of damage samples
+constexpr wchar_t ARROW_LEFT_SIDE = 4;  // the font's arrow glyphs
+constexpr wchar_t ARROW_RIGHT_SIDE = 3;
+constexpr uint32_t DESTRUCTION_LOW = 0xFF8F8900u;
+constexpr uint32_t DESTRUCTION_HIGH = 0xFFFFBC00u;
+constexpr int UNLOCKABLE_DESTRUCTION_METER = 16;
+constexpr int UNLOCKABLE_PROGRESS = 3;
+constexpr int TEXT_SCORE = 1011; // "Score", then "Lives", "Ping"
+constexpr uint32_t SCOREBOARD_TITLE = 0x7FFFBC00u;
+constexpr float NAME_WIDTH = 128.0f;
 constexpr int HEAT_FILL_FRAME[GameHud::NUM_HEAT_BARS] = {1, 2, 3, 4, 1};
 constexpr uint32_t COUNTER_COLOUR = 0xC0FFFFFFu;
 constexpr int FLAGS_LEFT = 0x12;   // left end at x, vertically centred
@@ -177,6 +188,43 @@ int GameHud::shownScoreFor(int score) const
     return std::min(static_cast<int>(shownScore.value), score);
 }
 
+float GameHud::addDamageSample(int amount, double time_)
+{
+    if (amount > 0)
+        damageSamples.push_back({amount, time_});
+    std::erase_if(damageSamples, [&](const DamageSample& d) { return time_ - d.time > DAMAGE_WINDOW; });
+    double sum = 0.0;
+    for (const DamageSample& d : damageSamples)
+        sum += d.amount;
+    destructionPerSecond = static_cast<float>(sum / DAMAGE_WINDOW);
+    const float level = std::min(1.0f, destructionPerSecond / 8000.0f + 0.025f);
+    if (level > destructionLevel.value) {
+        destructionLevel.setValue(level);
+        destructionLevel.setTarget(0.0f);
+    }
+    return destructionPerSecond;
+}
+
+std::wstring GameHud::destructionText(int perSecond, int side_)
+{
+    if (perSecond == 0)
+        return std::wstring();
+    const std::wstring number = std::to_wstring(perSecond);
+    return side_ < 0 ? std::wstring(1, ARROW_LEFT_SIDE) + number : number + std::wstring(1, ARROW_RIGHT_SIDE);
+}
+
+uint32_t GameHud::destructionColour(float level)
+{
+    const float t = std::clamp(level, 0.0f, 1.0f);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float a = static_cast<float>((DESTRUCTION_LOW >> shift) & 0xFFu);
+        const float b = static_cast<float>((DESTRUCTION_HIGH >> shift) & 0xFFu);
+        out |= static_cast<uint32_t>(a + (b - a) * t) << shift;
+    }
+    return out;
+}
+
 void GameHud::tickLabels(double time_, double dt_)
 {
     auto* first = static_cast<OvxBase*>(bonusLabels.firstChild);
@@ -226,6 +274,7 @@ void GameHud::tickContents(double time_, double dt_)
     if (shownScore.to != target)
         shownScore.setTarget(target);
     shownScore.tick(time_, dt_);
+    crosshair = {player->inputTarget[0], player->inputTarget[1], 0.0f};
     PlayerObject* ship = player->getShip();
     const float heat = ship ? ship->getHeat() : 1.0f;
     for (int i = 0; i < NUM_HEAT_BARS; ++i)
@@ -235,6 +284,12 @@ void GameHud::tickContents(double time_, double dt_)
     if (gc && gc->waveStats.enemyHealthSpawned > 0)
         progress = static_cast<float>(gc->waveStats.enemyHealthDestroyed) /
                    static_cast<float>(gc->waveStats.enemyHealthSpawned);
+    if (gc && gc->unlockables[UNLOCKABLE_DESTRUCTION_METER]) {
+        // The client's own counter of what its player dealt since last frame.
+        addDamageSample(player->damageDealt, time_);
+        player->damageDealt = 0;
+        destructionLevel.tick(time_, dt_);
+    }
     if (ship && stepBeep(heat)) {
         Sound* beep = ovx && ovx->pResourceManager
                           ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"overheatBeep"))
@@ -297,6 +352,28 @@ void GameHud::renderContents()
         }
     }
 
+    if (gc && gc->unlockables[UNLOCKABLE_DESTRUCTION_METER]) {
+        const Vector3 at{s * (HW - 10.0f), 0.0f, 0.0f};
+        float barLength = 128.0f;
+        if (Texture* sheet = findSheet(L"hudDestruction")) {
+            ProgressBar bar(sheet, 0, 1, true);
+            bar.position = at;
+            bar.scale = {-s, 1.0f, 1.0f};
+            bar.setProgress(destructionLevel.value);
+            bar.update();
+            bar.render();
+            if (!sheet->skins.empty() && sheet->skins[0])
+                barLength = sheet->skins[0]->skinHeight;
+        }
+        const std::wstring text = destructionText(static_cast<int>(destructionPerSecond), side);
+        FontQuad* tiny = findEffectFont(L"fontTiny");
+        if (tiny && !text.empty()) {
+            const float h = std::clamp(destructionLevel.value - 0.5f, -0.5f, 0.45f) * barLength;
+            tiny->drawTextAt(at.x - s * 10.0f, h, 0.0f, destructionColour(destructionLevel.value),
+                             side < 0 ? FLAGS_LEFT : FLAGS_RIGHT, text);
+        }
+    }
+
     // The counter panel at the bottom corner: lives, missiles, power, food.
     const float px = s * (HW + 66.0f);
     drawSprite(side < 0 ? L"hud:1" : L"hud:2", {px, -HH, 0.0f}, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
@@ -308,6 +385,67 @@ void GameHud::renderContents()
             tiny->drawTextAt(px - s * 92.0f, -HH + heights[i], 0.0f, COUNTER_COLOUR,
                              side < 0 ? FLAGS_LEFT : FLAGS_RIGHT, std::to_wstring(counts[i]));
     }
+
+    if (role && showsScoreboard(role->gameType))
+        renderScoreboard(*root);
+
+    // The touch buttons and the crosshair of a finger-steered ship.
+    if (ovx && ovx->pOvxInput && ovx->pOvxInput->inputMode == OvxInput::INPUT_TOUCH) {
+        GameConfiguration* config = GameOptions::configuration ? GameOptions::configuration() : nullptr;
+        const int firing = config ? config->firingMode : 0;
+        Vector3 at;
+        if (getTouchButton(TOUCH_MENU, at))
+            drawSprite(L"hud-touchscreen:1", at, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
+        if (player->missiles > 0 && getTouchButton(TOUCH_MISSILE, at))
+            drawSprite(L"hud-touchscreen:3", at, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
+        if ((firing == 1 || firing == 2) && getTouchButton(TOUCH_FIRE, at))
+            drawSprite(L"hud-touchscreen:4", at, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
+        if (config && config->controlMethod == 0 && player->bPointerActive)
+            drawSprite(L"crosshair:0", crosshair, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
+    }
+}
+
+void GameHud::renderScoreboard(MyRootObject& root)
+{
+    FontQuad* tiny = findEffectFont(L"fontTiny");
+    OvxBase* list = root.getPlayerInfoList();
+    if (!tiny || !list)
+        return;
+    const float reading = ovx && ovx->pLanguage && ovx->pLanguage->isRightToLeft() ? -1.0f : 1.0f;
+    const float x = (HW - 210.0f) * reading;
+    const int players = root.countPlayers();
+    float y = HH - 24.0f * static_cast<float>(players + 1);
+    drawSprite(L"gui-game-scoreboard:0", {x, y, 0.0f}, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
+    const std::wstring title =
+        ovx->pLanguage ? std::wstring(ovx->pLanguage->getString(TEXT_SCORE + scoreboardColumnShown)) : L"";
+    tiny->drawTextAt(x, y, 0.0f, SCOREBOARD_TITLE, FLAGS_LEFT, title);
+    for (BasicLink* c = list->firstChild; c; c = c->next) {
+        auto* p = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        if (!p || p->bDead)
+            continue;
+        y -= 24.0f;
+        tiny->drawTextAt(x, y, 0.0f, 0xFFFFFFFFu, FLAGS_LEFT, fitName(*tiny, p->name, NAME_WIDTH));
+        tiny->drawTextAt(x + 200.0f, y, 0.0f, 0xFFFFFFFFu, FLAGS_RIGHT, scoreboardValue(*p, scoreboardColumnShown));
+    }
+}
+
+std::wstring GameHud::scoreboardValue(const PlayerInfo& player, int column)
+{
+    switch (column) {
+    case 0: return formatNumberGrouped(player.score);
+    case 1: return std::to_wstring(player.lives);
+    default: return std::to_wstring(static_cast<int>(player.ping * 1000.0f)) + L"ms";
+    }
+}
+
+std::wstring GameHud::fitName(FontQuad& font, const std::wstring& name, float width)
+{
+    if (font.measureText(name, false, nullptr, 0).width <= width)
+        return name;
+    std::wstring cut = name;
+    while (!cut.empty() && font.measureText(cut + L"..", false, nullptr, 0).width > width)
+        cut.pop_back();
+    return cut + L"..";
 }
 
 void GameHud::drawSprite(const wchar_t* name, const Vector3& at, const Vector3& scale, uint32_t colour)

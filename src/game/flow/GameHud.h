@@ -12,7 +12,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class FontQuad;
+class MyRootObject;
+class PlayerInfo;
 class TypewriterText;
 
 class GameHud : public Context, public HudFace {
@@ -67,6 +71,26 @@ public:
     // A sprite set up and drawn for this frame only; nothing without it.
     static void drawSprite(const wchar_t* name, const Vector3& at, const Vector3& scale, uint32_t colour);
 
+    // The scoreboard of all players: network games only (types other than
+    // 0 and 1).
+    static bool showsScoreboard(int gameType) { return gameType != 0 && gameType != 1; }
+    // The destruction meter: the damage dealt this frame joins the samples
+    // of the last quarter second; the level jumps up to what they give per
+    // second and falls back at rate 4. Returns the damage per second.
+    float addDamageSample(int amount, double time);
+    // The readout for `perSecond` damage on this side: empty at 0, else the
+    // number with the font's arrow glyph pointing at the bar.
+    static std::wstring destructionText(int perSecond, int side);
+    // 0xFF8F8900 at level 0 to 0xFFFFBC00 at level 1, byte by byte.
+    static uint32_t destructionColour(float level);
+
+    // Each row's value in a scoreboard column: grouped score, lives, or the
+    // round trip "%dms".
+    static std::wstring scoreboardValue(const PlayerInfo& player, int column);
+    // The name cut to `width` units with ".." appended when longer.
+    static std::wstring fitName(FontQuad& font, const std::wstring& name, float width);
+    void renderScoreboard(MyRootObject& root);
+
     TypewriterText* lines[NUM_LINES] = {}; // children on clients; null on the server
     std::wstring lineTexts[NUM_LINES];     // what each line was last given
     OvxBase bonusLabels;                   // the labels, oldest first
@@ -82,4 +106,12 @@ public:
     bool bBeepArmed = true;
     int beeps = 0; // this machine's count, for looking at
     float progress = 0.0f;
+    Vector3 crosshair; // the player's target, logical units
+    struct DamageSample {
+        int amount;
+        double time;
+    };
+    std::vector<DamageSample> damageSamples;
+    InterpolatedValue destructionLevel{4.0f, 1, true, false};
+    float destructionPerSecond = 0.0f;
 };
