@@ -546,3 +546,15 @@ TEST_F(PresentationTest, TheServersDisplayNeitherTicksNorHoldsLines)
     EXPECT_EQ(onServer.bonusLabels.firstChild, label) << "never ticked, never scrolled away";
     EXPECT_EQ(onServer.labelScroll, 0.0f);
 }
+
+TEST_F(PresentationTest, TheDebugLinesShowTheCampaignAndTheEnemyCounts)
+{
+    onServer([&] { controllerOf(server).setWave(23); });
+    frame();
+    GameController& gc = controllerOf(first);
+    gc.numEssential = 7;
+    gc.numNonEssential = 2;
+    const std::vector<std::wstring> expected = {L"planet 2 (18.18%)", L"wave 23 (19.33%)", L"waveInPlanet 2-3",
+                                                L"primaryEnemies 7", L"secondaryEnemies 2"};
+    EXPECT_EQ(GameHud::debugLines(gc), expected);
+}

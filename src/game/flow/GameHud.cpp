@@ -47,6 +47,7 @@ constexpr uint32_t DESTRUCTION_LOW = 0xFF8F8900u;
 constexpr uint32_t DESTRUCTION_HIGH = 0xFFFFBC00u;
 constexpr int UNLOCKABLE_DESTRUCTION_METER = 16;
 constexpr int UNLOCKABLE_PROGRESS = 3;
+constexpr int DEBUG_GAME_LINES = 0x100;
 constexpr int TEXT_SCORE = 1011; // "Score", then "Lives", "Ping"
 constexpr uint32_t SCOREBOARD_TITLE = 0x7FFFBC00u;
 constexpr float NAME_WIDTH = 128.0f;
@@ -388,6 +389,8 @@ void GameHud::renderContents()
 
     if (role && showsScoreboard(role->gameType))
         renderScoreboard(*root);
+    if (gc && ovx && (ovx->debugLevel & DEBUG_GAME_LINES))
+        renderDebugLines(*gc);
 
     // The touch buttons and the crosshair of a finger-steered ship.
     if (ovx && ovx->pOvxInput && ovx->pOvxInput->inputMode == OvxInput::INPUT_TOUCH) {
@@ -402,6 +405,35 @@ void GameHud::renderContents()
             drawSprite(L"hud-touchscreen:4", at, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
         if (config && config->controlMethod == 0 && player->bPointerActive)
             drawSprite(L"crosshair:0", crosshair, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
+    }
+}
+
+std::vector<std::wstring> GameHud::debugLines(const GameController& gc)
+{
+    wchar_t line[96];
+    std::vector<std::wstring> out;
+    std::swprintf(line, 96, L"planet %d (%.2lf%%)", gc.planet, static_cast<double>(gc.planetProgress) * 100.0);
+    out.emplace_back(line);
+    std::swprintf(line, 96, L"wave %d (%.2lf%%)", gc.wave, static_cast<double>(gc.waveProgress) * 100.0);
+    out.emplace_back(line);
+    std::swprintf(line, 96, L"waveInPlanet %d-%d", gc.planet, gc.waveInPlanet);
+    out.emplace_back(line);
+    std::swprintf(line, 96, L"primaryEnemies %d", gc.numEssential);
+    out.emplace_back(line);
+    std::swprintf(line, 96, L"secondaryEnemies %d", gc.numNonEssential);
+    out.emplace_back(line);
+    return out;
+}
+
+void GameHud::renderDebugLines(const GameController& gc)
+{
+    FontQuad* tiny = findEffectFont(L"fontTiny");
+    if (!tiny)
+        return;
+    float y = HH - 60.0f;
+    for (const std::wstring& line : debugLines(gc)) {
+        tiny->drawTextAt(-HW + 10.0f, y, 0.0f, 0xFFFFFFFFu, FLAGS_LEFT, line);
+        y -= 12.0f;
     }
 }
 

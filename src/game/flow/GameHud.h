@@ -15,6 +15,7 @@
 #include <vector>
 
 class FontQuad;
+class GameController;
 class MyRootObject;
 class PlayerInfo;
 class TypewriterText;
@@ -90,6 +91,10 @@ public:
     // The name cut to `width` units with ".." appended when longer.
     static std::wstring fitName(FontQuad& font, const std::wstring& name, float width);
     void renderScoreboard(MyRootObject& root);
+    // With the engine's debug level bit 0x100: the campaign's position and
+    // the enemy counts, one line each.
+    static std::vector<std::wstring> debugLines(const GameController& gc);
+    void renderDebugLines(const GameController& gc);
 
     TypewriterText* lines[NUM_LINES] = {}; // children on clients; null on the server
     std::wstring lineTexts[NUM_LINES];     // what each line was last given
