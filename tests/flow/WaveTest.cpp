@@ -74,7 +74,15 @@ class MakeWaveCall : public RPC {
 public:
     MakeWaveCall() : RPC(true, true, false) {}
     const RuntimeClass* getTargetClass() const override { return &GameController::classRecord; }
-    void execute() override { madeWaves[THEROLE] = static_cast<GameController*>(target)->createWaveObject(); }
+    // As the campaign does: the controller keeps (and in the end deletes) it.
+    void execute() override
+    {
+        auto* gc = static_cast<GameController*>(target);
+        Wave* made = gc->createWaveObject();
+        madeWaves[THEROLE] = made;
+        if (made)
+            gc->currentWave.set(made);
+    }
 };
 OVX_DEFINE_CLASS(MakeWaveCall, RPC)
 
@@ -411,7 +419,6 @@ TEST_F(WaveTest, AJoiningClientReceivesTheReplicatedFieldsButNotTheBanner)
     makeWave(0);
     onServer([&] {
         Wave* w = waveOn(server);
-        controllerOf(server).currentWave.set(w);
         w->bBoss = true;
         w->bCleanSweepLost = true;
         w->bCleanSweepOffered = true;
@@ -433,5 +440,4 @@ TEST_F(WaveTest, AJoiningClientReceivesTheReplicatedFieldsButNotTheBanner)
     EXPECT_FALSE(copy->bCleanSweepOffered);
     EXPECT_EQ(copy->preTitleText, 0);
     EXPECT_EQ(copy->titleText, 1558) << "the class's own constructor";
-    onServer([&] { controllerOf(server).currentWave.set(nullptr); });
 }
