@@ -128,6 +128,7 @@ void BulletFast::launch(PlayerInfo* owner, const Vector3& at, float heading_, fl
 void BulletFast::local_launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
 {
     onLaunch(owner);
+    launchFrame = ovx ? ovx->frameNumber : -1;
     bTargetsEnemies = owner != nullptr;
     setHeading(heading_);
     position = at;
@@ -164,6 +165,13 @@ float BulletFast::testedLength(double dt) const
 
 void BulletFast::tick(double time, double dt)
 {
+    // A bullet made inside a server frame after its layer was walked, and on
+    // a client at the start of its frame, is not moved in that frame on any
+    // machine: every machine flies it from the next frame on.
+    if (ovx && ovx->frameNumber == launchFrame) {
+        DamageSource::tick(time, dt);
+        return;
+    }
     travelled = static_cast<float>(travelled + speed * dt);
     position = position + velocity * static_cast<float>(dt);
     update();

@@ -59,6 +59,7 @@ public:
     float range = 99999.0f;      // from the launch point to the hit
     float travelled = 0.0f;      // units since launch
     float speed = 0.0f;          // units per second
+    int launchFrame = -1;        // the engine frame of the launch (not flown then)
 
 private:
     void testHits(double dt);
