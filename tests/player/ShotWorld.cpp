@@ -61,6 +61,8 @@ void ShotFixture::SetUp()
         pictures[i].setSize(i == 6 ? GATLING_LENGTH : MACHINE_GUN_LENGTH, 4.0f);
         resources.addResource(&pictures[i], keys[i]);
     }
+    flareSheet = std::make_unique<Texture>(16, 16, 0);
+    resources.addResource(flareSheet.get(), L"flareSmall");
     onServer([&] {
         shotLayer = new ObjectHolder;
         server.registerObject(shotLayer, 0);

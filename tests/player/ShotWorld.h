@@ -7,6 +7,8 @@
 #include "FiringWorld.h"
 #include "GameFixture.h"
 
+#include "engine/present/Texture.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,8 +22,8 @@ struct ShotFixture : GameFixture {
     static constexpr float MACHINE_GUN_LENGTH = 24.0f; // the data set's picture
     static constexpr float GATLING_LENGTH = 16.0f;
 
-    TestGunInstalled installed; // type 3 is the test gun only where a test says
     Quad pictures[8];
+    std::unique_ptr<Texture> flareSheet; // "flareSmall", one frame
     OvxBase* shotLayer = nullptr; // the server's
     std::map<const NetRole*, std::unique_ptr<OvxBase>> particles;
     std::map<const NetRole*, std::unique_ptr<OvxBase>> effects;
