@@ -200,6 +200,19 @@ void BulletFast::testHits(double dt)
     OvxBase& targets = bTargetsEnemies ? gc->crashTargets : gc->playerShapes;
     const float back = testedLength(dt);
     const Vector3 origin = position - headingVector * back;
+    float best = 0.0f;
+    CollisionShape* chosen = nearestTarget(targets, back, best);
+    if (!chosen)
+        return;
+    const Vector3 point = origin + headingVector * best;
+    setRange(travelled - back + best);
+    hitAt(chosen, point);
+    bStopped = true;
+}
+
+CollisionShape* BulletFast::nearestTarget(OvxBase& targets, float back, float& distance) const
+{
+    const Vector3 origin = position - headingVector * back;
     float best = 99999.0f;
     CollisionShape* chosen = nullptr;
     for (BasicLink* link = targets.firstChild; link; link = link->next) {
@@ -211,12 +224,8 @@ void BulletFast::testHits(double dt)
             chosen = shape;
         }
     }
-    if (!chosen)
-        return;
-    const Vector3 point = origin + headingVector * best;
-    setRange(travelled - back + best);
-    hitAt(chosen, point);
-    bStopped = true;
+    distance = best;
+    return chosen;
 }
 
 void BulletFast::netReplicate(Packet& packet)

@@ -46,6 +46,10 @@ public:
     // Server: the segment behind the bullet tested this frame for a frame of
     // `dt`, never reaching behind the launch point.
     float testedLength(double dt) const;
+    // Server: of the candidate shapes of `targets`, the one met first along
+    // the `back` units behind the bullet (the first listed on a tie), and its
+    // distance from the segment's rear end; null when none is met.
+    CollisionShape* nearestTarget(OvxBase& targets, float back, float& distance) const;
 
     bool bGrowFromMuzzle = true; // picture cut off behind the launch point
     bool bClipAtRange = true;    // picture cut off beyond range
