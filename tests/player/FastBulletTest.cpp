@@ -5,6 +5,9 @@
 // without a picture.
 #include "ShotWorld.h"
 #include "engine/core/Packet.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "game/player/weapons/BulletRules.h"
+#include "support/TestSupport.h"
 #include "engine/net/NetRole.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -223,4 +226,54 @@ TEST_F(FastFixture, ABulletWithoutAPictureHasNoLengthAndDrawsNothing)
     BulletGatling0 g;
     EXPECT_EQ(g.getPictureLength(), GATLING_LENGTH);
     EXPECT_NE(g.pSkin, nullptr);
+}
+
+TEST_F(FastFixture, AnOwnerlessBulletTheServerSpawnsReachesTheClientsAndFliesThere)
+{
+    // Made by server code inside a frame, as an enemy's attack is: the
+    // clients learn of it by the spawn.
+    BulletFast* b = nullptr;
+    pending = [&] {
+        NetRole::Scope scope(&server);
+        b = new BulletMachineGun0;
+        bullets::registerBullet(b);
+        b->launch(nullptr, {X, -200.0f, 0.0f}, UP, 1000.0f);
+        bullets::finishFiring(b, shotLayer);
+    };
+    for (int i = 0; i < 5; ++i)
+        frame();
+    forEachRole([&](NetRole& r) {
+        auto* copy = on<BulletFast>(r, b);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->position.y, b->position.y);
+        EXPECT_EQ(copy->speed, 1000.0f);
+    });
+    EXPECT_EQ(first.link->state, PipeLink::CONNECTED);
+}
+
+TEST_F(FastFixture, TheLaunchCallRefusesAnOwnerThatIsNoPlayer)
+{
+    PlayerInfo* p = join();
+    untilFree(p);
+    BulletFast* b = launch(M0, p, {X, -200.0f, 0.0f}, UP, 1000.0f);
+    ASSERT_NE(b, nullptr);
+    PipeClient& client = first;
+    Packet pk(Packet::NETWORK, 64);
+    writeCode(pk, NetRole::RPCCALL);
+    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findByName(L"_acbeec2d");
+    ASSERT_NE(cls, nullptr);
+    pk.doClassID(cls);
+    int target = b->objectUID;
+    pk.doUInt(target);
+    OvxBase* ship = p->getShip();
+    pk.doPointer2(ship);
+    float values[4] = {0.0f, 0.0f, 0.0f, 10.0f};
+    for (float& v : values)
+        pk.doFloat(v);
+    client.link->toClient.push_back(contentOf(pk));
+    client.tick(0, 0);
+    EXPECT_EQ(client.link->state, PipeLink::DROPPED) << "a client whose server sends it leaves";
+    EXPECT_EQ(on<BulletFast>(client, b)->getPlayerOwnerObject(), on(client, p)) << "never run";
+    EXPECT_NE(on<BulletFast>(client, b)->position.y, 0.0f);
+    client.link->state = PipeLink::CONNECTED;
 }

@@ -114,6 +114,14 @@ void BulletFast::attachSource(const wchar_t* spriteKey)
     setQuad(source ? streak.get() : nullptr);
 }
 
+void BulletFast::netPostReplicate()
+{
+    DamageSource::netPostReplicate();
+    // A copy holds its state as of the end of the sender's frame: it flies
+    // from the next frame on, as the original does.
+    launchFrame = ovx ? ovx->frameNumber : -1;
+}
+
 void BulletFast::launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
 {
     BulletFastLaunchCall m;

@@ -26,6 +26,8 @@ public:
     // GameObject's part, velocity x and y (z is 0), range, travelled and
     // speed, all as 16-bit floats.
     void netReplicate(Packet& packet) override;
+    // Not flown in the frame the state arrives (or the firer posts it).
+    void netPostReplicate() override;
 
     // Sender: every machine runs local_launch with the numbers as the
     // message carries them (z is never carried: 0).
