@@ -105,7 +105,7 @@ TEST_F(WeaponKindFixture, VolleysAtAnEnemyStayInLockstepAndCountEachHitOnce)
     }
 }
 
-TEST_F(WeaponKindFixture, ANegativeLevelFiresNothingButRecoilsStepsSoundsAndFlashes)
+TEST_F(WeaponKindFixture, ANegativeLevelFiresNothingButRecoilsStepsAndFlashes)
 {
     p = join();
     untilFree(p);
@@ -115,6 +115,7 @@ TEST_F(WeaponKindFixture, ANegativeLevelFiresNothingButRecoilsStepsSoundsAndFlas
         SCOPED_TRACE(r.isServer ? "server" : "client");
         EXPECT_TRUE(bulletsOn(r).empty());
         EXPECT_EQ(gunOn<BoronRailgun>(r)->shotCounter, 1);
+        EXPECT_EQ(shipOn(r, p)->recoilOffset.from, -8.0f) << "the ship kicked back";
         EXPECT_EQ(flashesOn(r).size(), r.isServer ? 0u : 1u) << "flashes are the clients' own";
     });
     EXPECT_EQ(controllerOf(server).waveStats.shotsFired, 0);
