@@ -81,9 +81,8 @@ TEST_F(FastFixture, AHitGivesOneRangeOnEveryMachineAndTheServerRemovesThePassedB
     EXPECT_EQ(b->travelled, 300.0f);
     EXPECT_FALSE(b->bDead);
     frame();
-    EXPECT_EQ(b->travelled, 350.0f);
-    EXPECT_TRUE(b->bDead) << "travelled beyond range + length x scale";
-    frame();
+    // Flown 350: marked dead and destroyed by its layer's walk.
+    EXPECT_EQ(server.lookupObject(id), nullptr) << "travelled beyond range + length x scale";
     frame();
     forEachRole([&](NetRole& r) { EXPECT_EQ(r.lookupObject(id), nullptr) << "every machine deletes its copy"; });
 }
