@@ -9,8 +9,10 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
     L"_019b9540", // MoverOnPath
+    L"_02613118", // OverlayStack
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
+    L"_12bf7080", // PauseOverlay
     L"_14d17f9f", // PlayfieldContext
     L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack

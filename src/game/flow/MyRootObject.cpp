@@ -23,7 +23,10 @@
 #include "game/app/GlobalGame.h"
 #include "game/app/ProfileData.h"
 #include "game/app/ScreenFader.h"
+#include "game/app/GameConfiguration.h"
+#include "game/flow/ChatEntryLine.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PauseOverlay.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/PlayerList.h"
 #include "game/objects/ObjectSounds.h"
@@ -163,6 +166,8 @@ MyRootObject::~MyRootObject()
         contextOverlay.set(nullptr);
         overlay->destroy();
     }
+    delete chatEntryLine;
+    chatEntryLine = nullptr;
 }
 
 GameController* MyRootObject::getController() const
@@ -396,17 +401,18 @@ void MyRootObject::tick(double time, double dt)
 {
     if (countPlayers() == 0)
         return;
-    Context* overlay = getContextOverlay();
-    if (!overlay) {
+    tickChatLine(time, dt);
+    if (Context* overlay = getContextOverlay()) {
+        // Paused: the players keep sending input, the game stands still.
+        StateBase::tick(time, dt);
+        if (getPlayerInfoList())
+            getPlayerInfoList()->tick(time, dt);
+        if (ClientOnlyBlock block; !block.bSkip)
+            overlay->tick(time, dt);
+    } else {
         OvxBase::tick(time, dt);
-        return;
     }
-    // Paused: the players keep sending input, the game stands still.
-    StateBase::tick(time, dt);
-    if (getPlayerInfoList())
-        getPlayerInfoList()->tick(time, dt);
-    if (ClientOnlyBlock block; !block.bSkip)
-        overlay->tick(time, dt);
+    openPauseMenuOnRequest();
 }
 
 void MyRootObject::render()
@@ -415,6 +421,8 @@ void MyRootObject::render()
         overlay->render();
     else
         OvxBase::render();
+    if (chatEntryLine)
+        chatEntryLine->render();
 }
 
 void MyRootObject::setContextOverlay(Context* overlay)
@@ -499,4 +507,43 @@ void MyRootObject::local_addSystemMessage(const std::wstring& text, bool bBeep)
     if (bBeep && !role->bSilent && ovx && ovx->pResourceManager)
         if (auto* sound = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"messageBeep")))
             playSound(sound, 1.0f);
+}
+
+// --- Chat line and pause menu ---
+
+void MyRootObject::tickChatLine(double time, double dt)
+{
+    if (ClientOnlyBlock block; !block.bSkip) {
+        NetRole* role = THEROLE;
+        const bool bChatGame = role->gameType == GAME_NETWORK_SERVER || role->gameType == GAME_NETWORK_CLIENT;
+        if (chatEntryLine && chatEntryLine->bFinished) {
+            delete chatEntryLine;
+            chatEntryLine = nullptr;
+        } else if (!chatEntryLine && bChatGame && NetRole::controlHeld) {
+            const GameConfiguration* cfg = PlayerInfo::controlSettings ? PlayerInfo::controlSettings() : nullptr;
+            const int key = cfg ? cfg->keys[GameConfiguration::KEY_CHAT] : 0;
+            if (key != 0 && NetRole::controlHeld(key, true) && !NetRole::controlHeld(key, false))
+                chatEntryLine = new ChatEntryLine;
+        }
+    }
+    if (chatEntryLine)
+        chatEntryLine->tick(time, dt);
+}
+
+void MyRootObject::openPauseMenuOnRequest()
+{
+    ServerOnlyBlock block;
+    if (block.bSkip || !getPlayerInfoList())
+        return;
+    for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next) {
+        auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        if (!player || (player->controlCode != KEY_ESCAPE && player->controlCode != KEY_PAUSE))
+            continue;
+        if (!getContextOverlay()) {
+            auto* menu = new PauseOverlay;
+            THEROLE->registerObject(menu, 0);
+            setContextOverlay(menu);
+        }
+        return;
+    }
 }
