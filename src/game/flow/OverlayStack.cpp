@@ -66,8 +66,10 @@ bool inputSkipPressed()
     OvxInput* in = ovx ? ovx->pOvxInput : nullptr;
     if (!in)
         return false;
+    // isPointerDown is the frame of the press; a pointer still held from
+    // the previous scene does not skip this one.
     for (int i = 0; in->getPointer(i); ++i)
-        if (in->isPointerPressed(i))
+        if (in->isPointerDown(i))
             return true;
     const GameConfiguration* cfg = PlayerInfo::controlSettings ? PlayerInfo::controlSettings() : nullptr;
     if (!cfg)
