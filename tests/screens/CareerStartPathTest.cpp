@@ -1,7 +1,7 @@
 // The career screens in the real program's screen stack over the generated
 // data set: opened from the main menu, closed by "Back", and the shop's
 // purchase saved with the profiles when the menu comes back on top.
-#include "app/StartUpFixture.h"
+#include "AppStartFixture.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/present/Sound.h"
 #include "engine/present/Texture.h"
@@ -24,53 +24,21 @@ using namespace startup;
 
 constexpr int BLUE = 19;
 
-struct CareerStartPathTest : StartUpFixture {
-    std::unique_ptr<GameApplication> app;
+struct CareerStartPathTest : AppStartFixture {
     ContextMainMenu* menu = nullptr;
 
     void SetUp() override
     {
-        StartUpFixture::SetUp();
+        AppStartFixture::SetUp();
         ContextMedalDetails::flingVelocity = 0.0f;
         ContextCareerUnlockables::flingVelocity = 0.0f;
-        app = std::make_unique<GameApplication>();
-        global = app.get();
-        // A player without a profile would meet the name entry over the menu.
-        app->profiles.createProfile(L"Tester");
-        app->initPreLoader();
-        auto* loader = dynamic_cast<Loader*>(app->contextManager->getTop());
-        ASSERT_NE(loader, nullptr);
-        for (int i = 0; i < 2000 && loader->step < Loader::TOTAL_STEPS; ++i)
-            run(*app);
-        // Past the splash and the title sequence.
-        for (int i = 0; i < 10 && !dynamic_cast<ContextMainMenu*>(top()); ++i) {
-            runKey(*app, KEY_ESCAPE);
-            run(*app);
-        }
-        menu = dynamic_cast<ContextMainMenu*>(top());
+        menu = reachMainMenu();
         ASSERT_NE(menu, nullptr);
     }
-    void TearDown() override
-    {
-        global = nullptr;
-        app.reset();
-        StartUpFixture::TearDown();
-    }
-    Context* top() const { return app->contextManager->getTop(); }
     void runFor(double seconds)
     {
         for (double t = 0.0; t < seconds - 1e-9; t += 0.05)
             run(*app, 0.05);
-    }
-    void clickAt(float x, float y)
-    {
-        input->onMouseMove(static_cast<int>(x + 400), static_cast<int>(240 - y));
-        run(*app);
-        pressMouse(x, y);
-        run(*app);
-        releaseMouse();
-        run(*app);
-        run(*app);
     }
     void back() { clickAt(-305, -200); }
 };

@@ -1,7 +1,7 @@
 // The language: detection from the system's code, and the flag screen on
 // which the player picks one while the loader waits.
 #include "app/MenuFixture.h"
-#include "app/StartUpFixture.h"
+#include "AppStartFixture.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/Texture.h"
 #include "game/app/Loader.h"
@@ -191,23 +191,16 @@ TEST_F(LanguageSelectTest, AFlagIsANavigationPointWhileItIsNavigable)
     EXPECT_EQ(out, MenuNavigable::endMarker());
 }
 
-struct LanguageStartTest : startup::StartUpFixture {
-    std::unique_ptr<GameApplication> app;
-    void SetUp() override
-    {
-        StartUpFixture::SetUp();
-        app = std::make_unique<GameApplication>();
-        global = app.get();
-        app->profiles.createProfile(L"Tester");
-    }
+struct LanguageStartTest : AppStartFixture {
     void TearDown() override
     {
+        // The application goes before the language is put back.
         global = nullptr;
         app.reset();
         engine.defaultLanguage = -2;
         language->setCurrentLanguage(0);
         ContextMenu::setReadingDirection(0);
-        StartUpFixture::TearDown();
+        AppStartFixture::TearDown();
     }
 };
 

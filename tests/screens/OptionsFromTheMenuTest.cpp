@@ -1,7 +1,7 @@
 // The options on the real start path: the main menu's Options... opens the
 // hub over the menu background, a setting changed there is stored when the
 // menu shows again, and a new application reads it back.
-#include "app/StartUpFixture.h"
+#include "AppStartFixture.h"
 #include "game/app/ContextManager.h"
 #include "game/app/Loader.h"
 #include "game/app/menu/MenuItemButton.h"
@@ -17,52 +17,11 @@ using namespace startup;
 
 constexpr int KEY_A = 30;
 
-struct OptionsFromTheMenuTest : StartUpFixture {
-    std::unique_ptr<GameApplication> app;
-
-    void SetUp() override
-    {
-        StartUpFixture::SetUp();
-        app = std::make_unique<GameApplication>();
-        global = app.get();
-        // A player without a profile would meet the name entry over the menu.
-        app->profiles.createProfile(L"Tester");
-    }
-    void TearDown() override
-    {
-        global = nullptr;
-        app.reset();
-        StartUpFixture::TearDown();
-    }
-    Context* top() const { return app->contextManager->getTop(); }
-    template <class T> T* topAs() const { return dynamic_cast<T*>(top()); }
-    // A click at a point of the top screen's world.
-    void clickAt(float x, float y)
-    {
-        input->onMouseMove(static_cast<int>(x + 400), static_cast<int>(240 - y));
-        run(*app);
-        run(*app);
-        pressMouse(x, y);
-        run(*app);
-        releaseMouse();
-        run(*app);
-        run(*app);
-    }
-};
+struct OptionsFromTheMenuTest : AppStartFixture {};
 
 TEST_F(OptionsFromTheMenuTest, OptionsOpensTheHubAndWhatChangesThereIsStoredWhenTheMenuShowsAgain)
 {
-    app->initPreLoader();
-    auto* loader = dynamic_cast<Loader*>(top());
-    ASSERT_NE(loader, nullptr);
-    for (int i = 0; i < 2000 && loader->step < Loader::TOTAL_STEPS; ++i)
-        run(*app);
-    // The splash and the title sequence, each closed by Escape.
-    for (int i = 0; i < 2; ++i) {
-        runKey(*app, KEY_ESCAPE);
-        run(*app);
-    }
-    auto* menu = topAs<ContextMainMenu>();
+    auto* menu = reachMainMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->optionsItem->bDisabled);
     clickAt(menu->optionsItem->position.x, menu->optionsItem->position.y);

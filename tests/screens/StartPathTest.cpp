@@ -2,7 +2,7 @@
 // splash, the title sequence and the main menu, each closed by the fire key,
 // a click or Escape; the menu saves on each return and ends the program when
 // it closes.
-#include "app/StartUpFixture.h"
+#include "AppStartFixture.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/FadingSprite.h"
 #include "engine/present/FadingText.h"
@@ -28,34 +28,7 @@ using namespace startup;
 
 constexpr int KEY_FIRE = 57; // player 1's fire key by default
 
-struct StartPathTest : StartUpFixture {
-    std::unique_ptr<GameApplication> app;
-
-    void SetUp() override
-    {
-        StartUpFixture::SetUp();
-        app = std::make_unique<GameApplication>();
-        global = app.get();
-        // A player without a profile would meet the name entry over the menu.
-        app->profiles.createProfile(L"Tester");
-    }
-    void TearDown() override
-    {
-        global = nullptr;
-        app.reset();
-        StartUpFixture::TearDown();
-    }
-
-    // Runs the loader to its end.
-    void load()
-    {
-        app->initPreLoader();
-        auto* loader = dynamic_cast<Loader*>(app->contextManager->getTop());
-        ASSERT_NE(loader, nullptr);
-        for (int i = 0; i < 2000 && loader->step < Loader::TOTAL_STEPS; ++i)
-            run(*app);
-        ASSERT_EQ(loader->step, Loader::TOTAL_STEPS);
-    }
+struct StartPathTest : AppStartFixture {
     std::vector<Context*> stack() const
     {
         std::vector<Context*> out;
@@ -63,9 +36,6 @@ struct StartPathTest : StartUpFixture {
             out.push_back(static_cast<Context*>(l));
         return out;
     }
-    Context* top() const { return app->contextManager->getTop(); }
-    template <class T> T* topAs() const { return dynamic_cast<T*>(top()); }
-
     // The way a player closes a screen: 0 the fire key, 1 a click, 2 Escape.
     void closeBy(int way)
     {

@@ -65,6 +65,13 @@ public:
     std::wstring helpText;
     std::wstring disabledHelpText;
     bool bClicked = false;
+    // Whether the item was clicked since the last call; clears the click.
+    bool takeClick()
+    {
+        const bool b = bClicked;
+        bClicked = false;
+        return b;
+    }
     double highlightLevel = 0.0;
     uint32_t normalColour = 0xFFFFBC00;
     uint32_t highlightColour = 0xFFFFFFFF;

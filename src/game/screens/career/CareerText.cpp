@@ -9,6 +9,9 @@
 #include "engine/present/NinePatchFrame.h"
 #include "engine/present/Quad.h"
 #include "game/app/GlobalFunctions.h"
+#include "game/app/menu/ContextMenu.h"
+#include "game/app/menu/MenuItemBack.h"
+#include "game/app/menu/MenuItemButton.h"
 
 #include <cmath>
 #include <limits>
@@ -21,8 +24,29 @@ constexpr int TITLE_FLAGS = 0x15;
 constexpr int INSET_SIDE = 25;
 constexpr int INSET_TOP = 50;
 constexpr int INSET_BOTTOM = 25;
+constexpr int BACK = 451;
+constexpr float BUTTON_WIDTH = 160.0f;
+constexpr float ARROW_WIDTH = 50.0f;
 
 } // namespace
+
+BottomRow addBottomRow(ContextMenu& screen, float arrowX)
+{
+    BottomRow row;
+    const float y = -static_cast<float>(screen.topRowY);
+    row.back = new MenuItemBack(Vector3(80.0f - static_cast<float>(screen.rightColumnX), y, 0.0f), languageText(BACK), L"");
+    row.back->setWidth(BUTTON_WIDTH);
+    screen.addItem(row.back);
+    if (arrowX <= 0.0f)
+        return row;
+    row.leftArrow = new MenuItemButton(Vector3(-arrowX, y, 0.0f), L"\x03", L"");
+    row.leftArrow->setWidth(ARROW_WIDTH);
+    screen.addItem(row.leftArrow);
+    row.rightArrow = new MenuItemButton(Vector3(arrowX, y, 0.0f), L"\x04", L"");
+    row.rightArrow->setWidth(ARROW_WIDTH);
+    screen.addItem(row.rightArrow);
+    return row;
+}
 
 Skin* findSkin(const std::wstring& key)
 {

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+class ContextMenu;
 class FadingText;
+class MenuItemBack;
+class MenuItemButton;
 class NinePatchFrame;
 class OvxBase;
 class Skin;
@@ -22,6 +25,15 @@ constexpr int PANEL_TEXT_WIDTH = 220;
 Skin* findSkin(const std::wstring& key);
 // A screen title: "fontLarge", white, centred on (0, y).
 FadingText* makeTitle(const std::wstring& text, float y);
+// The bottom row of a career screen: Back in the left column and, for a
+// strip, its two arrows at -arrowX and arrowX. Menu items mirror their own
+// x in a right-to-left language, so these are the left-to-right places.
+struct BottomRow {
+    MenuItemBack* back = nullptr;
+    MenuItemButton* leftArrow = nullptr;
+    MenuItemButton* rightArrow = nullptr;
+};
+BottomRow addBottomRow(ContextMenu& screen, float arrowX = 0.0f);
 // Shrinks a text wider than maxWidth to fit it; returns the scale.
 float fitToWidth(FadingText& text, float maxWidth);
 // A panel frame of the sprite `key` with the panels' insets (25 at the

@@ -10,9 +10,7 @@
 namespace {
 
 constexpr int CAREERSTATISTICS = 726;
-constexpr int BACK = 451;
 constexpr int FIRST_LABEL = 773; // STATSCORE; the labels follow in row order
-constexpr float BUTTON_WIDTH = 160.0f;
 constexpr float TOP_ROW_Y = 150.0f;
 constexpr float ROW_STEP = 30.0f;
 constexpr float GAP = 5.0f;
@@ -27,10 +25,7 @@ ContextCareerStatistics::ContextCareerStatistics(GlobalGame& app)
     bDeleteOnClose = 1;
     addChild(career::makeTitle(languageText(CAREERSTATISTICS), static_cast<float>(topRowY)));
 
-    backItem = new MenuItemBack(Vector3(80.0f - static_cast<float>(rightColumnX), -static_cast<float>(topRowY), 0.0f),
-                                languageText(BACK), L"");
-    backItem->setWidth(BUTTON_WIDTH);
-    addItem(backItem);
+    backItem = career::addBottomRow(*this).back;
 
     std::wstring text[NUM_ROWS];
     formatRows(app.profiles.getCurrentProfile().lifetimeStats, text);

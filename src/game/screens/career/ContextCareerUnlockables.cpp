@@ -16,11 +16,8 @@ namespace {
 
 constexpr int CAREERUNLOCKABLES = 729;
 constexpr int UNLOCKED = 732;
-constexpr int BACK = 451;
 constexpr int FIRST_NAME = 733; // + 2 id; the description follows its name
-constexpr float BUTTON_WIDTH = 160.0f;
 constexpr float ARROW_X = 128.0f;
-constexpr float ARROW_WIDTH = 50.0f;
 constexpr float PANEL_Y = 20.0f;
 constexpr uint32_t UNLOCKED_COLOUR = 0xFFFFBC00;
 
@@ -47,17 +44,10 @@ ContextCareerUnlockables::ContextCareerUnlockables(GlobalGame& app)
 
     addChild(career::makeTitle(languageText(CAREERUNLOCKABLES), static_cast<float>(topRowY)));
 
-    const float y = -static_cast<float>(topRowY);
-    // Menu items mirror their own x in a right-to-left language.
-    backItem = new MenuItemBack(Vector3(80.0f - static_cast<float>(rightColumnX), y, 0.0f), languageText(BACK), L"");
-    backItem->setWidth(BUTTON_WIDTH);
-    addItem(backItem);
-    leftArrow = new MenuItemButton(Vector3(-ARROW_X, y, 0.0f), L"\x03", L"");
-    leftArrow->setWidth(ARROW_WIDTH);
-    addItem(leftArrow);
-    rightArrow = new MenuItemButton(Vector3(ARROW_X, y, 0.0f), L"\x04", L"");
-    rightArrow->setWidth(ARROW_WIDTH);
-    addItem(rightArrow);
+    const career::BottomRow row = career::addBottomRow(*this, ARROW_X);
+    backItem = row.back;
+    leftArrow = row.leftArrow;
+    rightArrow = row.rightArrow;
 
     const bool bRightToLeft = readingSignInt < 0;
     for (int k = 0; k < NUM_PANELS; ++k) {

@@ -12,13 +12,10 @@
 namespace {
 
 constexpr int CAREERMEDALS = 724;
-constexpr int BACK = 451;
 constexpr int MEDAL_NAME = 785;
 constexpr int MEDAL_HINT = 800;
 constexpr int NUM_PANELS = 15;
-constexpr float BUTTON_WIDTH = 160.0f;
 constexpr float ARROW_X = 30.0f;
-constexpr float ARROW_WIDTH = 50.0f;
 
 } // namespace
 
@@ -33,17 +30,10 @@ ContextMedalDetails::ContextMedalDetails(GlobalGame& app) : scroller(MIN_SCROLL,
 
     addChild(career::makeTitle(languageText(CAREERMEDALS), static_cast<float>(topRowY)));
 
-    const float y = -static_cast<float>(topRowY);
-    // Menu items mirror their own x in a right-to-left language.
-    backItem = new MenuItemBack(Vector3(80.0f - static_cast<float>(rightColumnX), y, 0.0f), languageText(BACK), L"");
-    backItem->setWidth(BUTTON_WIDTH);
-    addItem(backItem);
-    leftArrow = new MenuItemButton(Vector3(-ARROW_X, y, 0.0f), L"\x03", L"");
-    leftArrow->setWidth(ARROW_WIDTH);
-    addItem(leftArrow);
-    rightArrow = new MenuItemButton(Vector3(ARROW_X, y, 0.0f), L"\x04", L"");
-    rightArrow->setWidth(ARROW_WIDTH);
-    addItem(rightArrow);
+    const career::BottomRow row = career::addBottomRow(*this, ARROW_X);
+    backItem = row.back;
+    leftArrow = row.leftArrow;
+    rightArrow = row.rightArrow;
 
     const bool bRightToLeft = readingSignInt < 0;
     const ProfileData& profile = app.profiles.getCurrentProfile();

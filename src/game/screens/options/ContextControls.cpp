@@ -12,12 +12,6 @@ constexpr int DEVICE_TOUCHSCREEN = 556;
 constexpr int DEVICE_KEYBOARD = 552;
 constexpr int CONTROLS0 = 532;
 
-bool takeClick(MenuItemButton* item)
-{
-    const bool b = item->bClicked;
-    item->bClicked = false;
-    return b;
-}
 
 } // namespace
 
@@ -32,10 +26,10 @@ ContextControls::ContextControls() : OptionsScreen(CONTROLS)
 void ContextControls::tickContents(double time_, double dt_)
 {
     ContextMenu::tickContents(time_, dt_);
-    if (takeClick(touchscreenItem))
+    if (touchscreenItem->takeClick())
         push(new ContextTouchscreen());
-    if (takeClick(playerControlsItem))
+    if (playerControlsItem->takeClick())
         push(new ContextPlayerControls());
-    if (takeClick(keyboardItem))
+    if (keyboardItem->takeClick())
         push(new ContextKeyboard());
 }

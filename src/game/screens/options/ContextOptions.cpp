@@ -17,15 +17,6 @@ constexpr int GRAPHICS = 486;
 constexpr int SOUND = 506;
 constexpr int CHANGELANGUAGE = 557;
 
-// Reads and clears an item's click; a missing item never clicked.
-bool takeClick(MenuItemButton* item)
-{
-    if (!item || !item->bClicked)
-        return false;
-    item->bClicked = false;
-    return true;
-}
-
 } // namespace
 
 ContextOptions::ContextOptions() : OptionsScreen(OPTIONS)
@@ -43,15 +34,15 @@ ContextOptions::ContextOptions() : OptionsScreen(OPTIONS)
 void ContextOptions::tickContents(double time_, double dt_)
 {
     ContextMenu::tickContents(time_, dt_);
-    if (takeClick(gameplayItem))
+    if (gameplayItem->takeClick())
         push(new ContextGameplayOptions());
-    if (takeClick(controlsItem))
+    if (controlsItem->takeClick())
         push(new ContextControls());
-    if (takeClick(graphicsItem))
+    if (graphicsItem->takeClick())
         push(new ContextGraphicsOptions());
-    if (takeClick(soundItem))
+    if (soundItem->takeClick())
         push(new ContextSoundOptions());
-    if (takeClick(languageItem)) {
+    if (languageItem && languageItem->takeClick()) {
         // The engine writes -1 into its configuration as the restart deletes
         // it; the next start asks for a language.
         if (ovx)

@@ -20,12 +20,6 @@ constexpr int IOS_SENSITIVITY = 1674;
 constexpr int IOS_ENUMSENSITIVITY0 = 1675;
 constexpr uint32_t DESCRIPTION_COLOUR = 0xFFFFFFFF;
 
-bool takeClick(MenuItemSelector* item)
-{
-    const bool b = item->bClicked;
-    item->bClicked = false;
-    return b;
-}
 
 } // namespace
 
@@ -54,7 +48,7 @@ void ContextTouchscreen::tickContents(double time_, double dt_)
     ContextMenu::tickContents(time_, dt_);
     // A selector clicks on every press, moved or not; both flags are read
     // only as far as needed.
-    if (takeClick(controlMethodItem) || takeClick(firingModeItem))
+    if (controlMethodItem->takeClick() || firingModeItem->takeClick())
         updateDescriptions();
 }
 
