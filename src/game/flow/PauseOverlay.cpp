@@ -58,12 +58,9 @@ void PauseOverlay::onDeactivate(bool bClosing)
 void PauseOverlay::tickContents(double time_, double dt_)
 {
     TimedOverlay::tickContents(time_, dt_);
-    if (resumeButton->bClicked) {
-        resumeButton->bClicked = false;
+    if (resumeButton->takeClick())
         bFinished = 1;
-    }
-    if (quitButton->bClicked) {
-        quitButton->bClicked = false;
+    if (quitButton->takeClick()) {
         // A click in the first tenth of a second is the press that opened
         // the menu, not a choice.
         if (timeInState > minimumTime)
