@@ -14,11 +14,13 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Context.h"
 #include "engine/present/InterpolatedValue.h"
+#include "game/app/GameStatistics.h"
 #include "game/objects/GameControllerFace.h"
 
 #include <cstdint>
 
 class ContextBlender;
+class Packet;
 class PlayerInfo;
 
 class GameController : public Context, public GameControllerFace {
@@ -104,4 +106,40 @@ public:
     int32_t currentMusic = 0;
     InterpolatedValue scrollAngle{1.0f, 5, true, true};
     double nextKeyTime = 0.0; // controller seconds
+
+    // --- Career: statistics, awards, the end of a game, saved missions ---
+    static constexpr int SAVE_WAVE = 0;
+    static constexpr int SAVE_PLANET = 1;
+    static constexpr int WAVES_PER_DIFFICULTY = 121; // profile wave records 0..120
+    // The wave's record: the objects' counters and the controller's tallies.
+    GameStatistics currentWaveRecord() const;
+    void resetWaveStats();
+    // After a wave: the planet and game records take the wave's; on the
+    // server of a local game without cheats so does the profile's record of
+    // (difficulty, flownWave).
+    void mergeWaveResults(int flownWave);
+    // Server of a local game: the medals the records earn go to the profile
+    // and, counted, to the single player as a bonus.
+    void giveAwards(bool bPlanetDone, bool bGameWon);
+    // Every machine logs; the server of a local game books the mission, the
+    // high score and clears the saved missions that no longer apply.
+    void finalizeGame(bool bWon);
+    // The controller's part of a saved mission, either direction. Reading
+    // checks every field (a mission the campaign can reach) and fails the
+    // packet on anything else; the values are then in `loaded`, not applied.
+    struct SavedBlock {
+        int32_t wave = 0, planet = 0, waveInPlanet = 0, difficulty = 0, cheatCount = 0;
+        float waveProgress = 0.0f, planetProgress = 0.0f;
+        GameStatistics planetStats, gameStats;
+    };
+    void saveGameBlock(int kind, Packet& packet);
+    static bool readSavedBlock(int kind, Packet& packet, SavedBlock& loaded);
+    void applySavedBlock(int kind, const SavedBlock& loaded);
+    // Server of a local game: the controller's and the single player's
+    // blocks into the profile's saved mission of that kind. False (logged)
+    // when nothing was written; the older file then stays.
+    bool writeSavedMission(int kind);
+    GameStatistics planetStats;
+    GameStatistics gameStats;
+    GameStatistics waveTally; // wavesFlown and the missions of this wave
 };

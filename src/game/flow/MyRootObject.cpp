@@ -11,6 +11,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SavePacket.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetHost.h"
@@ -232,7 +233,8 @@ void MyRootObject::start()
     gc->netPostReplicateAll();
     gc->netPostSpawnAll();
     netAddChild(gc);
-    // Resuming a saved mission of a local game comes with the campaign.
+    if (role->gameType == NetRole::GAME_LOCAL)
+        resumeSavedMission();
 }
 
 void MyRootObject::onPlayerConnected(OvxBase* node)
@@ -546,4 +548,55 @@ void MyRootObject::openPauseMenuOnRequest()
         }
         return;
     }
+}
+
+// --- Resuming a saved mission ---
+
+bool MyRootObject::resumeSavedMission()
+{
+    NetRole* role = THEROLE;
+    GameController* gc = getController();
+    ProfileData* profile = GameSettings::profile ? GameSettings::profile() : nullptr;
+    if (!role || !role->isServer || !gc || !profile || !getPlayerInfoList())
+        return false;
+    for (int kind : {GameController::SAVE_WAVE, GameController::SAVE_PLANET}) {
+        const auto bytes = profile->loadSavegamePacket(kind);
+        if (!bytes)
+            continue;
+        auto reject = [&](const wchar_t* why) {
+            logLine(L"MyRootObject::start", format(L"Saved mission of type %d not used: %s", kind, why));
+            profile->bHasSavedGame[kind] = false;
+        };
+        SavePacket packet;
+        packet.setContent(bytes->data(), static_cast<int>(bytes->size()));
+        GameController::SavedBlock block;
+        if (!GameController::readSavedBlock(kind, packet, block)) {
+            reject(L"the game's block is out of range.");
+            continue;
+        }
+        logLine(L"MyRootObject::start", format(L"Found savegame type %d. ", kind));
+        // The player is built at the saved difficulty (its extra-life steps).
+        const int32_t oldDifficulty = gc->difficulty;
+        gc->difficulty = block.difficulty;
+        auto* player = new PlayerInfo;
+        role->registerObject(player, 0);
+        player->construct(OWNER_NONE, getAvailablePlayerID(), L"DummyPlayer");
+        player->netPostReplicateAll();
+        player->netPostSpawnAll();
+        getPlayerInfoList()->netAddChild(player);
+        player->serializeSave(packet, kind == GameController::SAVE_PLANET, profile);
+        if (packet.bError || packet.bUnresolved || packet.remaining() != 0) {
+            player->destroy();
+            gc->difficulty = oldDifficulty;
+            reject(L"the player's block does not read whole.");
+            continue;
+        }
+        gc->setWave(block.wave);
+        gc->applySavedBlock(kind, block);
+        gc->bResumedFromSave = true;
+        gc->setState(0, 0.0);
+        gc->setState(STATE_CHAPTER_TITLE, RESUME_DELAY);
+        return true;
+    }
+    return false;
 }

@@ -114,4 +114,14 @@ public:
     // pause menu when no overlay is shown.
     void openPauseMenuOnRequest();
     ChatEntryLine* chatEntryLine = nullptr; // this machine's; never replicated
+
+    // --- Resuming a saved mission (server of a local game) ---
+    static constexpr double RESUME_DELAY = 3.0; // seconds to the chapter title
+    static constexpr int STATE_CHAPTER_TITLE = 4;
+    // The profile's WAVE save, else its PLANET save, else nothing. A save is
+    // outside input and checked whole (the controller's block, the player's
+    // block, no byte left over) before the controller takes it; one that
+    // fails counts as absent: its flag is cleared, the file stays, a log
+    // line says why. True when a mission was resumed.
+    bool resumeSavedMission();
 };
