@@ -279,6 +279,10 @@ void GameController::placeCameras()
 void GameController::onStateChange()
 {
     GameControllerFace::state = OvxBase::state;
+    // The server's countdown ran out (or the server set the state alone):
+    // every machine takes the value; clients wait for it meanwhile.
+    if (ServerOnlyBlock block; !block.bSkip)
+        netSetStateValue(OvxBase::state);
     Context::onStateChange();
 }
 

@@ -594,7 +594,7 @@ bool MyRootObject::resumeSavedMission()
         gc->setWave(block.wave);
         gc->applySavedBlock(kind, block);
         gc->bResumedFromSave = true;
-        gc->setState(0, 0.0);
+        gc->netSetStateValue(0);
         gc->setState(STATE_CHAPTER_TITLE, RESUME_DELAY);
         return true;
     }
