@@ -382,6 +382,8 @@ void GameController::tickContents(double time_, double dt_)
                 g->setIntangible(false);
         }
     }
+    if (ServerOnlyBlock block; !block.bSkip)
+        serverFrame(dt_);
     scrollAngle.tick(time_, dt_);
     scrollDirection = scrollAngle.value;
     Context::tickContents(time_, dt_);

@@ -142,4 +142,32 @@ public:
     GameStatistics planetStats;
     GameStatistics gameStats;
     GameStatistics waveTally; // wavesFlown and the missions of this wave
+
+    // --- Frame: cheat keys and the end of a game (server) ---
+    static constexpr int KEY_F5 = 63; // a life for everyone
+    static constexpr int KEY_F6 = 64; // a missile for everyone
+    static constexpr int KEY_F7 = 65; // an atom (debug: power and a gift)
+    static constexpr int KEY_F8 = 66; // the wave ends
+    static constexpr int STATE_WAVE_OVER = 8;
+    static constexpr int STATE_PLANET_CLEARED = 10;
+    static constexpr int STATE_ALL_OUT = 13;
+    static constexpr int NUM_GIFT_KINDS = 10;
+    // Server, each frame the controller ticks: the cheat keys, the end of
+    // the game when every player is out of lives, the wave's time.
+    void serverFrame(double dt);
+    // Only with "Allow cheats", in game types 0 to 2; each use but the warp
+    // counts in cheatCount.
+    void tickCheatKeys();
+    // The debug lock open: a digit 1-9 typed warps to the wave ten times it.
+    void tickWarp();
+    // At least one player, and every player out of lives.
+    bool areAllPlayersOut();
+    // Server: a pick-up made through its class record (nothing when the
+    // class is not registered) at (x, top + 50), for no particular player.
+    void spawnCheatPickup(uint32_t classId, float x, int type);
+    // Cheat switches and the typed character the server machine reads;
+    // by default the application's configuration and input service.
+    static bool (*cheatsAllowed)();
+    static bool (*debugUnlocked)();
+    static int (*typedCharacter)();
 };
