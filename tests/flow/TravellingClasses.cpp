@@ -53,6 +53,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_e0b1b0de", // MoverLinear
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject
+    L"_f87cd314", // TestAtom (under CollectiblePowerup's id)
     L"_fc110939", // MoverToPoint
     L"_ff6c9f1e", // GameController
 };

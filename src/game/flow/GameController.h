@@ -170,4 +170,13 @@ public:
     static bool (*cheatsAllowed)();
     static bool (*debugUnlocked)();
     static int (*typedCharacter)();
+
+    // --- Power-up top-up (every machine, when a wave is made) ---
+    static constexpr int BONUS_CHARITY = 7;
+    // Every player whose ship's power is below (planet + 1) / 2 (+3 before
+    // a boss) gets the difference in atoms from the top of the play field,
+    // placed by the replicated generator, and the "Charity" bonus. A player
+    // without a ship gets nothing; without a registered atom class no atom
+    // is made.
+    void topUpPowerups();
 };

@@ -165,3 +165,31 @@ void GameController::spawnCheatPickup(uint32_t classId, float x, int type)
     made.object->netPostSpawnAll();
     layer->netAddChild(made.object);
 }
+
+void GameController::topUpPowerups()
+{
+    NetRole* role = THEROLE;
+    OvxBase* layer = getLayer(LAYER_WORLD);
+    if (!role || !layer)
+        return;
+    const int target = (planet + 1) / 2 + (bBossWave ? 3 : 0);
+    forEachPlayer(playerList(), [&](PlayerInfo& p) {
+        PlayerObject* ship = p.getShip();
+        if (!ship || ship->powerLevel >= target)
+            return;
+        const PlayfieldRect bounds = getPlayfieldBounds();
+        for (int i = ship->powerLevel; i < target; ++i) {
+            const float left = 0.8f * bounds.left;
+            const float x = role->netRandom.getF(0.8f * bounds.right - left) + left;
+            auto made = createHigher<PickupSpawnEntry>(PickupClasses::POWERUP, &GameObject::classRecord);
+            if (!made.entry)
+                continue;
+            role->registerObject(made.object, 0);
+            made.entry->spawnPickup(Vector3(x, bounds.top + 50.0f, 0.0f), -1, &p);
+            made.object->netPostReplicateAll();
+            made.object->netPostSpawnAll();
+            layer->netAddChild(made.object);
+        }
+        p.giveBonus(BONUS_CHARITY, 0);
+    });
+}
