@@ -3,6 +3,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(ControllerFrameTest, CheatKeysWhereAllowedEachCounted)
         {"F6 a missile each", GameController::KEY_F6, 2, true, 1, lives, 1, 1, 1},
         {"F8 ends the running wave", GameController::KEY_F8, 0, true, 7, lives, 0, 8, 1},
         {"F8 outside a wave still counts", GameController::KEY_F8, 0, true, 5, lives, 0, 5, 1},
-        {"F7 without pick-up classes counts", GameController::KEY_F7, 1, true, 1, lives, 0, 1, 1},
+        {"F7 an atom (the suite's test atom)", GameController::KEY_F7, 1, true, 1, lives, 0, 1, 1},
         {"cheats off", GameController::KEY_F5, 0, false, 1, lives, 0, 1, 0},
         {"a client's game type", GameController::KEY_F5, 3, true, 1, lives, 0, 1, 0},
     };
@@ -169,4 +170,22 @@ TEST_F(ControllerFrameTest, TheGameEndsWhenEveryPlayerIsOut)
             player(server, 1)->bOutOfLives = false;
         });
     }
+}
+
+TEST_F(ControllerFrameTest, F7WithTheDebugLockOpenAlsoRaisesEveryShipsPower)
+{
+    bUnlocked = true;
+    int before = 0;
+    onServer([&] { before = player(server, 0)->getShip()->powerLevel; });
+    tap(GameController::KEY_F7);
+    frame();
+    for (NetRole* role : roles)
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(player(*role, i)->getShip(), nullptr);
+            EXPECT_EQ(player(*role, i)->getShip()->powerLevel, before + 1);
+        }
+    EXPECT_EQ(gc().cheatCount, 1);
+    // The atom of the suite; no gift class is registered, so no gift.
+    for (NetRole* role : roles)
+        EXPECT_EQ(controllerOf(*role).getLayer(GameControllerFace::LAYER_WORLD)->countChildren(), 1);
 }

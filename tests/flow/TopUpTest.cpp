@@ -1,5 +1,6 @@
 // The power-up top-up when a wave is made: atoms up to the planet's level
 // (more before a boss), made the same on every machine.
+#include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/flow/GameController.h"
@@ -13,20 +14,53 @@
 
 #include <gtest/gtest.h>
 
-// The atom as the pick-up library registers it.
+// The atom as the pick-up library registers it: its spawn call places it on
+// every machine.
 class TestAtom : public GameObject, public PickupSpawnEntry {
     OVX_DECLARE_CLASS();
 
 public:
-    // Runs on every machine: the top-up is made everywhere.
-    void spawnPickup(const Vector3& at, int, OvxBase* player) override
-    {
-        position = at;
-        forPlayer = player ? player->objectUID : 0;
-    }
+    void spawnPickup(const Vector3& at, int, OvxBase* player) override;
     int forPlayer = 0;
 };
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(TestAtom, GameObject, PickupClasses::POWERUP)
+
+namespace {
+
+class AtomSpawnCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    AtomSpawnCall() : RPC(true, true, false) {}
+    const RuntimeClass* getTargetClass() const override { return &TestAtom::classRecord; }
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doRawFloat(x);
+        p.doRawFloat(y);
+        p.doInt(player);
+    }
+    void execute() override
+    {
+        auto* atom = static_cast<TestAtom*>(target);
+        atom->position = Vector3(x, y, 0.0f);
+        atom->forPlayer = player;
+    }
+    float x = 0.0f, y = 0.0f;
+    int player = 0;
+};
+OVX_DEFINE_CLASS_RAW_ID(AtomSpawnCall, RPC, 0xa430fdabu)
+
+} // namespace
+
+void TestAtom::spawnPickup(const Vector3& at, int, OvxBase* player)
+{
+    AtomSpawnCall m;
+    m.x = at.x;
+    m.y = at.y;
+    m.player = player ? player->objectUID : 0;
+    m.call(this);
+}
 
 namespace {
 
