@@ -1,5 +1,6 @@
 // The server's part of the controller's frame: cheat keys only where they
 // are allowed, each counted; the warp; all players out ends the game.
+#include "engine/core/ObjectRefHolder.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
@@ -188,4 +189,45 @@ TEST_F(ControllerFrameTest, F7WithTheDebugLockOpenAlsoRaisesEveryShipsPower)
     // The atom of the suite; no gift class is registered, so no gift.
     for (NetRole* role : roles)
         EXPECT_EQ(controllerOf(*role).getLayer(GameControllerFace::LAYER_WORLD)->countChildren(), 1);
+}
+
+TEST_F(ControllerFrameTest, EntriesOfGoneObjectsAreMarkedDead)
+{
+    auto* target = new OvxBase;
+    auto* kept = new OvxBase;
+    GameController& c = controllerOf(first);
+    auto* lost = new ObjectRefHolder(target);
+    auto* live = new ObjectRefHolder(kept);
+    c.crashTargets.addChild(lost);
+    c.playerShapes.addChild(live);
+    {
+        NetRole::Scope scope(&first);
+        delete target;
+    }
+    frame();
+    EXPECT_TRUE(lost->bDead);
+    EXPECT_FALSE(live->bDead);
+    c.crashTargets.removeChild(lost);
+    c.playerShapes.removeChild(live);
+    delete lost;
+    delete live;
+    delete kept;
+}
+
+TEST_F(ControllerFrameTest, F1ShowsTwiceThePlayFieldOnlyWithTheDebugLock)
+{
+    for (bool bLock : {false, true}) {
+        SCOPED_TRACE(bLock);
+        bUnlocked = bLock;
+        const PlayfieldRect before = controllerOf(first).playfield;
+        keysBefore.clear();
+        keysNow = {GameController::KEY_F1};
+        frame();
+        EXPECT_FLOAT_EQ(controllerOf(first).viewZoom, bLock ? 2.0f : 1.0f);
+        EXPECT_FLOAT_EQ(controllerOf(first).playfield.right, before.right) << "the game's rectangles stay";
+        keysBefore = keysNow;
+        keysNow.clear();
+        frame();
+        EXPECT_FLOAT_EQ(controllerOf(first).viewZoom, 1.0f);
+    }
 }

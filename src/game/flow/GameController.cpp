@@ -369,6 +369,7 @@ void GameController::tickContents(double time_, double dt_)
     timeWithoutEssential = numEssential != 0 ? 0.0 : timeWithoutEssential + dt_;
     numEssential = 0;
     numNonEssential = 0;
+    tickDebugZoom();
     OvxBase* waiting = pending.target;
     if (ServerOnlyBlock block; !block.bSkip && waiting && layers[LAYER_PLAY]) {
         // Objects queued during last frame's collisions join the play field,
@@ -387,6 +388,7 @@ void GameController::tickContents(double time_, double dt_)
     scrollAngle.tick(time_, dt_);
     scrollDirection = scrollAngle.value;
     Context::tickContents(time_, dt_);
+    markLostHolders();
 }
 
 void GameController::createWingman()

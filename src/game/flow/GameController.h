@@ -170,6 +170,13 @@ public:
     static bool (*cheatsAllowed)();
     static bool (*debugUnlocked)();
     static int (*typedCharacter)();
+    // The debug lock open: F1 held shows twice the play field (the
+    // rectangles stay the game's).
+    static constexpr int KEY_F1 = 59;
+    void tickDebugZoom();
+    // Entries of the crash-target and player-shape lists whose object is
+    // gone are marked dead (their owners remove them).
+    void markLostHolders();
 
     // --- Power-up top-up (every machine, when a wave is made) ---
     static constexpr int BONUS_CHARITY = 7;

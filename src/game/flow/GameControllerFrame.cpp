@@ -1,11 +1,14 @@
 // The server's part of the controller's frame: cheat keys, the warp and the
 // end of a game when every player is out of lives.
 #include "engine/core/Logger.h"
+#include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/BlenderCamera.h"
+#include "engine/present/ContextBlender.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/Sound.h"
 #include "game/app/GameConfiguration.h"
@@ -14,6 +17,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/HigherClass.h"
+#include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/PickupClasses.h"
 #include "game/objects/PickupSpawnEntry.h"
@@ -192,4 +196,27 @@ void GameController::topUpPowerups()
         }
         p.giveBonus(BONUS_CHARITY, 0);
     });
+}
+
+void GameController::tickDebugZoom()
+{
+    if (!debugUnlocked || !debugUnlocked() || !NetRole::controlHeld)
+        return;
+    const bool bPressed = newlyPressed(KEY_F1);
+    const bool bReleased = NetRole::controlHeld(KEY_F1, true) && !NetRole::controlHeld(KEY_F1, false);
+    if (!bPressed && !bReleased)
+        return;
+    viewZoom = bPressed ? 2.0f : 1.0f;
+    if (BlenderCamera* cam = playfieldContext ? playfieldContext->getBlenderCamera() : nullptr) {
+        cam->position = {0.0f, 0.0f, viewZoom * viewFactor * static_cast<float>(LOGICAL_WIDTH) * -0.5f};
+        cam->blendPoint = cam->position;
+    }
+}
+
+void GameController::markLostHolders()
+{
+    for (OvxBase* list : {&crashTargets, &playerShapes})
+        for (BasicLink* c = list->firstChild; c; c = c->next)
+            if (auto* holder = dynamic_cast<ObjectRefHolder*>(static_cast<OvxBase*>(c)); holder && !holder->ref.target)
+                holder->bDead = true;
 }
