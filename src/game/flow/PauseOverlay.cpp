@@ -3,7 +3,10 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/present/FontQuad.h"
 #include "engine/present/OvxInput.h"
+#include "engine/present/Skin.h"
 #include "game/app/GameConfiguration.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
@@ -12,6 +15,7 @@
 #include "game/app/menu/MenuItemCheckboxApply.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
+#include "game/player/PlayerInfo.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(PauseOverlay, TimedOverlay, 0x12bf7080u)
 
@@ -76,4 +80,29 @@ void PauseOverlay::renderContents()
     if (GameController* controller = root ? root->getController() : nullptr)
         controller->render();
     TimedOverlay::renderContents();
+    if (Context* layer = pointerLayer)
+        layer->render();
+    // Where the other players point (not in a local game or its split view).
+    if (!root || !role || role->gameType <= GAME_SPLIT || !root->getPlayerInfoList() || !ovx ||
+        !ovx->pResourceManager)
+        return;
+    auto* sprite = dynamic_cast<Skin*>(ovx->pResourceManager->find(true, L"mousePointer:0"));
+    auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(true, L"fontTiny"));
+    const uint32_t own = role->isServer ? 0 : role->hostUID;
+    for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next) {
+        auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        if (!player || (player->ownerId == own && role->gameType != NetRole::GAME_REPLAY))
+            continue;
+        const Vector3 at(player->pointerEcho[0], player->pointerEcho[1], 0.0f);
+        if (sprite) {
+            Renderable pointer;
+            pointer.bSkipVisibility = true;
+            pointer.set(sprite, &at, nullptr, nullptr, nullptr);
+            pointer.render();
+            pointer.pSkin = nullptr;
+        }
+        if (font)
+            font->drawTextAt(at.x + 35.0f, at.y - 30.0f, 0.0f, PlayerInfo::playerID2color(player->playerID & 3), 4,
+                             player->name);
+    }
 }

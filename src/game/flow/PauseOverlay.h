@@ -24,6 +24,7 @@ public:
     static constexpr int TEXT_MUTE = 516;
     static constexpr int TEXT_MUTE_HELP = 517;
     static constexpr int ROW = 50;
+    static constexpr int GAME_SPLIT = 1; // game types 0 and 1 share one machine
 
     PauseOverlay();
 
