@@ -295,7 +295,14 @@ TEST_F(CareerTest, AResumePrefersTheWaveSaveAndEntersTheChapterTitleLater)
     auto* dummy = rootOf(server).findPlayerInfoByOwner(MyRootObject::OWNER_NONE);
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->name, L"DummyPlayer");
-    frames(static_cast<int>(2.9 / testFrameStep));
+    // The next player to connect takes the restored player over.
+    const int before = rootOf(server).getPlayerInfoList()->countChildren();
+    onServer([&] { rootOf(server).server_playerConnected(0x777, L"Zed", nullptr); });
+    frame();
+    EXPECT_EQ(rootOf(server).getPlayerInfoList()->countChildren(), before);
+    EXPECT_EQ(dummy->ownerId, 0x777u);
+    EXPECT_EQ(dummy->name, L"Zed");
+    frames(static_cast<int>(2.8 / testFrameStep));
     EXPECT_EQ(gc().OvxBase::state, 0);
     frames(static_cast<int>(0.3 / testFrameStep));
     EXPECT_EQ(gc().OvxBase::state, MyRootObject::STATE_CHAPTER_TITLE);
