@@ -558,3 +558,20 @@ TEST_F(PresentationTest, TheDebugLinesShowTheCampaignAndTheEnemyCounts)
                                                 L"primaryEnemies 7", L"secondaryEnemies 2"};
     EXPECT_EQ(GameHud::debugLines(gc), expected);
 }
+
+TEST_F(PresentationTest, OnlyAClientWithSpritesTakesBonusPopups)
+{
+    ResourceManager resources;
+    engine.pResourceManager = &resources;
+    {
+        NetRole::Scope scope(&server);
+        EXPECT_EQ(hudOf(server).getBonusPopupList(), nullptr);
+    }
+    {
+        NetRole::Scope scope(&first);
+        EXPECT_EQ(hudOf(first).getBonusPopupList(), &hudOf(first).bonusLabels);
+        engine.pResourceManager = nullptr;
+        EXPECT_EQ(hudOf(first).getBonusPopupList(), nullptr) << "nothing to draw popups with";
+    }
+    EXPECT_EQ(rootOf(first).getHud(), static_cast<HudFace*>(&hudOf(first)));
+}

@@ -132,6 +132,11 @@ GameHud::~GameHud()
     bonusLabels.deleteChildren();
 }
 
+OvxBase* GameHud::getBonusPopupList()
+{
+    return isClientRole() && ovx && ovx->pResourceManager ? &bonusLabels : nullptr;
+}
+
 bool GameHud::getTouchButton(int button, Vector3& position)
 {
     const float s = static_cast<float>(side);

@@ -41,7 +41,9 @@ public:
     void tickContents(double time, double dt) override;
     void renderContents() override;
 
-    OvxBase* getBonusPopupList() override { return &bonusLabels; }
+    // Clients with sprites to show popups; null on the server and on a
+    // machine without resources.
+    OvxBase* getBonusPopupList() override;
     int getPopupPlacement() override { return side; }
     bool getTouchButton(int button, Vector3& position) override;
 
