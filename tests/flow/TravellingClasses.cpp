@@ -9,6 +9,7 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
     L"_019b9540", // MoverOnPath
+    L"_0347b3a1", // BulletBossInvaderChunk
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
     L"_14d17f9f", // PlayfieldContext
@@ -29,14 +30,17 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
+    L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
+    L"_562c6bbe", // BulletDroppings
     L"_5c1a78f2", // TestWingman (under ShipEnemy's id)
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
     L"_60e4b0b6", // BulletFast
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
@@ -61,11 +65,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_b1b0670f", // BulletBolt2HugeRed
+    L"_b9fadbf8", // BulletLaunchChicken
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge
+    L"_ccb9d891", // BulletInvader
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter

@@ -1,13 +1,10 @@
 #include "game/player/hostile/BulletBolt.h"
 
 #include "engine/core/ClientOnlyBlock.h"
-#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/player/hostile/HostileLaunchCall.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/weapons/BulletRules.h"
-
-#include <cmath>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(BulletBolt, DamageSource, classIdOf(L"BulletBolt"))
 
@@ -73,13 +70,5 @@ void BulletBolt::tick(double time, double dt)
 void BulletBolt::netReplicate(Packet& packet)
 {
     DamageSource::netReplicate(packet);
-    float s = speed;
-    packet.doFloat(s);
-    if (!packet.bWriting) {
-        if (!std::isfinite(s)) {
-            packet.fail();
-            return;
-        }
-        speed = s;
-    }
+    hostile::replicateSpeed(packet, speed);
 }

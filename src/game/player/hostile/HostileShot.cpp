@@ -2,6 +2,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
+#include "engine/core/Packet.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/Skin.h"
@@ -23,6 +24,19 @@ bool onServer()
 {
     NetRole* role = NetRole::getCurrent();
     return role && role->isServer;
+}
+
+void replicateSpeed(Packet& packet, float& speed)
+{
+    float s = speed;
+    packet.doFloat(s);
+    if (packet.bWriting)
+        return;
+    if (!std::isfinite(s)) {
+        packet.fail();
+        return;
+    }
+    speed = s;
 }
 
 bool hitFirstShip(DamageSource& source, const Vector3& at, float radius)

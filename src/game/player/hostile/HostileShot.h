@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class DamageSource;
+class Packet;
 class GameObject;
 class Skin;
 class Texture;
@@ -13,6 +14,9 @@ struct Vector3;
 namespace hostile {
 
 bool onServer();
+
+// A speed as a 16-bit float; a copy with one that is not finite is refused.
+void replicateSpeed(Packet& packet, float& speed);
 
 // Server: walks the player-shape list and hits (DamageSource::hit) the first
 // candidate shape the sphere of `radius` at `at` meets; at most one per call.
