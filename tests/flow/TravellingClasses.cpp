@@ -65,6 +65,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_b1b0670f", // BulletBolt2HugeRed
+    L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage

@@ -34,17 +34,18 @@ struct HostileFixture : ShotFixture {
 
     // Server code inside the next frame makes a `Bullet`, registers it, runs
     // `launch` on it and links it into the bullet layer; the clients learn of
-    // it by the spawn. That frame runs. The server's bullet.
+    // it by the spawn. That frame runs. The server's bullet. `into` another
+    // layer than the bullet layer (the server's).
     template <class Bullet>
-    Bullet* fire(std::function<void(Bullet&)> launch)
+    Bullet* fire(std::function<void(Bullet&)> launch, OvxBase* into = nullptr)
     {
         Bullet* made = nullptr;
-        pending = [&made, launch, this] {
+        pending = [&made, launch, into, this] {
             NetRole::Scope scope(&server);
             made = new Bullet;
             bullets::registerBullet(made);
             launch(*made);
-            bullets::finishFiring(made, bulletLayer);
+            bullets::finishFiring(made, into ? into : bulletLayer);
         };
         frame();
         return made;
