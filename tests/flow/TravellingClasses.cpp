@@ -78,6 +78,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_dbfc589e", // EnergyPullOrbiter
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
+    L"_e1009a01", // BulletFluGlop
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject
     L"_f8ee8347", // BulletMachineGun

@@ -22,7 +22,8 @@ constexpr SheetSpec SHEETS[] = {
     {L"debugGroup", 1, 64},          {L"bulletBolt1", 4, 16},    {L"bulletBolt2", 4, 16},
     {L"bulletBolt3", 4, 16},         {L"bulletBolt4", 4, 20},    {L"bulletDroppings", 4, 16},
     {L"invaderBullet", 1, 16},       {L"invaderBoss", 7, 36},    {L"invaderSquare", 1, 16},
-    {L"chickenLaunch", 2, 48},       {L"ironchefProjectiles", 5, 24},
+    {L"chickenLaunch", 2, 48},       {L"ironchefProjectiles", 5, 24}, {L"bulletFluGlop", 4, 48},
+    {L"ringC", 1, 64},
 };
 
 // The usual view: 400 units to either side, 240 above and below.

@@ -12,6 +12,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_0347b3a1", // BulletBossInvaderChunk
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
+    L"_0e5957eb", // Shockwave
     L"_16924bf2", // BulletBolt1LargeMagenta
     L"_16beec57", // BulletMachineGun0
     L"_16beec58", // BulletMachineGun1
@@ -72,6 +73,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_dbfc589e", // EnergyPullOrbiter
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
+    L"_e1009a01", // BulletFluGlop
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject
     L"_f8ee8347", // BulletMachineGun
