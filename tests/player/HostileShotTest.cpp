@@ -242,3 +242,34 @@ TEST_F(HostileFixture, ThrownObjectsSpinOnTheClientsAtTheirOwnRate)
         EXPECT_LT(std::fabs(f->spin), 8.0f * PI);
     }
 }
+
+TEST_F(HostileFixture, AClientJoiningMidFlightReceivesTheThrownObjectsAndTheChunk)
+{
+    auto* food = fire<BulletLaunchFood>([](BulletLaunchFood& s) { s.launch(4, {X, 0.0f, 0.0f}, 0.0f, 50.0f); });
+    auto* chunk = fire<BulletBossInvaderChunk>(
+        [](BulletBossInvaderChunk& s) { s.launch(5, {X, 80.0f, 0.0f}, 0.0f, 50.0f); });
+    auto* invader = fire<BulletInvader>([](BulletInvader& s) { s.launch({X, -80.0f, 0.0f}, 0.0f, 50.0f); });
+    frames(0.2);
+    PipeClient late;
+    server.connect(late);
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        late.tick(0, 0);
+    }
+    auto* f = on<BulletLaunchFood>(late, food);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->kind, 4);
+    EXPECT_EQ(f->pSkin, sheets[10]->skins[4]);
+    EXPECT_EQ(f->speed, 50.0f);
+    auto* c = on<BulletBossInvaderChunk>(late, chunk);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->frame, 5);
+    EXPECT_EQ(c->pSkin, sheets[7]->skins[5]);
+    auto* v = on<BulletInvader>(late, invader);
+    ASSERT_NE(v, nullptr);
+    EXPECT_NEAR(v->exactPosition.x, invader->exactPosition.x, 5.0f);
+    EXPECT_EQ(v->speed, 50.0f);
+    const float before = f->position.x;
+    late.tick(0.0, 0.1);
+    EXPECT_GT(f->position.x, before) << "the copy flies on";
+}
