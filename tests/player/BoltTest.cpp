@@ -69,9 +69,8 @@ TEST_F(BoltFixture, TheHitRadiusIsEightTimesTheSizeWhateverTheTint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TargetEnemy* ship = makeShip({X, y, 0.0f}, 10.0f);
-        BulletBolt* b = c.fireAt(*this, {X + c.distance, y, 0.0f});
-        ASSERT_NE(b, nullptr);
-        const int id = b->objectUID;
+        c.fireAt(*this, {X + c.distance, y, 0.0f});
+        const int id = lastFired;
         frame();
         frame();
         forEachRole([&](NetRole& r) {
@@ -105,7 +104,7 @@ TEST_F(BoltFixture, AnIntangibleShipIsSkippedAndOfTwoOverlappingShipsOnlyTheFirs
 TEST_F(BoltFixture, ABoltFliesStraightAtZeroDepthUntilItLeavesTheScreen)
 {
     BulletBolt4* b = fire<BulletBolt4>([](BulletBolt4& x) { x.launch({X, 100.0f, 50.0f}, DOWN, 400.0f); });
-    const int id = b->objectUID;
+    const int id = lastFired;
     frames(0.25);
     forEachRole([&](NetRole& r) {
         auto* copy = dynamic_cast<BulletBolt4*>(r.lookupObject(id));

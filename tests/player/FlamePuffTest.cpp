@@ -46,8 +46,8 @@ TEST_F(FlameFixture, AtSixtyFramesTheFirstBurnHitsEveryOverlappingEnemyAlikeAndE
     // Where the puff is at its first burn (40 ahead, radius 17.6).
     TargetEnemy* a = makeEnemy({X + 45.0f, Y, 0.0f}, 10.0f, HEALTH);
     TargetEnemy* b = makeEnemy({X + 40.0f, Y + 20.0f, 0.0f}, 10.0f, HEALTH);
-    BulletFlamethrower* f = puff({X, Y, 0.0f});
-    const int id = f->objectUID;
+    puff({X, Y, 0.0f});
+    const int id = lastFired;
     // The launch frame was the first tick.
     frame();
     forEachRole([&](NetRole& r) { EXPECT_EQ(healthOn(r, a), HEALTH) << "no burn before 0.045 s"; });
@@ -73,11 +73,12 @@ TEST_F(FlameFixture, AFirstOverlapHalfwayThroughTheFlightBurnsFourHundred)
 
 TEST_F(FlameFixture, AFreshPuffSparesAnEnemyShotTwentyAwayAndAnAgedOneWipesIt)
 {
-    auto* nearStart = fire<BulletBolt4>([](BulletBolt4& b) { b.launch({X, Y + 20.0f, 0.0f}, 0.0f, 0.0f); });
-    auto* nearEnd = fire<BulletBolt4>([](BulletBolt4& b) { b.launch({X + 400.0f, Y + 20.0f, 0.0f}, 0.0f, 0.0f); });
-    const int startId = nearStart->objectUID, endId = nearEnd->objectUID;
-    BulletFlamethrower* f = puff({X, Y, 0.0f});
-    const int puffId = f->objectUID;
+    fire<BulletBolt4>([](BulletBolt4& b) { b.launch({X, Y + 20.0f, 0.0f}, 0.0f, 0.0f); });
+    const int startId = lastFired;
+    fire<BulletBolt4>([](BulletBolt4& b) { b.launch({X + 400.0f, Y + 20.0f, 0.0f}, 0.0f, 0.0f); });
+    const int endId = lastFired;
+    puff({X, Y, 0.0f});
+    const int puffId = lastFired;
     frames(0.7);
     forEachRole([&](NetRole& r) {
         EXPECT_NE(r.lookupObject(startId), nullptr) << "radius 16 < 20";

@@ -72,8 +72,8 @@ TEST_F(GlopFixture, APlayersGlopHitsWithinTwentyAndLeavesAShockwaveWhereItBurst)
     PlayerInfo* p = join();
     // 25 from the glop's path, radius 10: hit.
     TargetEnemy* e = makeEnemy({X, 25.0f, 0.0f}, 10.0f, HEALTH);
-    BulletFluGlop* g = glop(p, {X - 100.0f, 0.0f, 0.0f}, 0.0f, 200.0f);
-    const int id = g->objectUID;
+    glop(p, {X - 100.0f, 0.0f, 0.0f}, 0.0f, 200.0f);
+    const int id = lastFired;
     frames(1.0);
     forEachRole([&](NetRole& r) {
         EXPECT_LT(on<TargetEnemy>(r, e)->health, HEALTH);

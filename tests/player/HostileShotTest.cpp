@@ -80,9 +80,8 @@ TEST_F(HostileFixture, EachShotHitsAShipOfRadiusTenWithinItsOwnRadius)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TargetEnemy* ship = makeShip({c.shipX, y, 0.0f}, 10.0f);
-        DamageSource* shot = c.fireAt(*this, {X, y, 0.0f});
-        ASSERT_NE(shot, nullptr);
-        const int id = shot->objectUID;
+        c.fireAt(*this, {X, y, 0.0f});
+        const int id = lastFired;
         frame();
         frame();
         forEachRole([&](NetRole& r) {
@@ -92,7 +91,7 @@ TEST_F(HostileFixture, EachShotHitsAShipOfRadiusTenWithinItsOwnRadius)
         });
         onServer([&] {
             ship->bDead = true;
-            if (!c.bHits)
+            if (OvxBase* shot = server.lookupObject(id))
                 shot->bDead = true;
         });
         frame();
@@ -205,10 +204,12 @@ TEST_F(HostileFixture, FoodOffScreenLivesUntilItLeavesTheFieldMovingOutward)
     // Thrown from beyond the left edge towards the right: off screen, inside
     // no field, but flying back in.
     auto* in = fire<BulletLaunchFood>([](BulletLaunchFood& s) { s.launch(2, {-460.0f, 0.0f, 0.0f}, 0.0f, 300.0f); });
-    auto* out = fire<BulletLaunchFood>([](BulletLaunchFood& s) { s.launch(2, {-460.0f, 60.0f, 0.0f}, PI, 300.0f); });
+    const int inId = lastFired;
+    fire<BulletLaunchFood>([](BulletLaunchFood& s) { s.launch(2, {-460.0f, 60.0f, 0.0f}, PI, 300.0f); });
+    const int outId = lastFired;
     // A chick in the same place ends at once.
-    auto* chick = fire<BulletLaunchChick>([](BulletLaunchChick& s) { s.launch({-460.0f, 120.0f, 0.0f}, 0.0f, 300.0f); });
-    const int inId = in->objectUID, outId = out->objectUID, chickId = chick->objectUID;
+    fire<BulletLaunchChick>([](BulletLaunchChick& s) { s.launch({-460.0f, 120.0f, 0.0f}, 0.0f, 300.0f); });
+    const int chickId = lastFired;
     frame();
     frame();
     forEachRole([&](NetRole& r) {

@@ -22,6 +22,7 @@ struct HostileFixture : ShotFixture {
     OvxBase* bulletLayer = nullptr; // the server's
     std::map<const NetRole*, std::unique_ptr<OvxBase>> backLayers;
     Camera* (*savedCamera)() = nullptr;
+    int lastFired = 0; // the id of the latest bullet fire() made
 
     void SetUp() override;
     void TearDown() override;
@@ -34,12 +35,15 @@ struct HostileFixture : ShotFixture {
 
     // Server code inside the next frame makes a `Bullet`, registers it, runs
     // `launch` on it and links it into the bullet layer; the clients learn of
-    // it by the spawn. That frame runs. The server's bullet. `into` another
-    // layer than the bullet layer (the server's).
+    // it by the spawn. That frame runs. The server's bullet, which a hit or
+    // the off-screen rule may already have removed in that frame: read its
+    // id from `lastFired`. `into` another layer than the bullet layer (the
+    // server's).
     template <class Bullet>
     Bullet* fire(std::function<void(Bullet&)> launch, OvxBase* into = nullptr)
     {
         Bullet* made = nullptr;
+        lastFired = server.nextObjectUID;
         pending = [&made, launch, into, this] {
             NetRole::Scope scope(&server);
             made = new Bullet;
