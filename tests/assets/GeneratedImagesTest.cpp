@@ -486,3 +486,30 @@ TEST_F(GeneratedImagesFixture, TheStreaksAndFlaresTheGunsNameArePresent)
         EXPECT_EQ(e->kind, "sound") << sound;
     }
 }
+
+TEST_F(GeneratedImagesFixture, TheEnemyShotsPicturesArePresentAndSizedToTheirHitRadii)
+{
+    struct Case {
+        const char* name;
+        size_t frames; // at least
+        int width;     // of the first frame, at least twice the hit radius
+    };
+    const Case cases[] = {
+        {"bulletBolt1", 4, 16},         {"bulletBolt2", 4, 16},   {"bulletBolt3", 4, 16},
+        {"bulletBolt4", 4, 16},         {"bulletDroppings", 4, 16}, {"invaderBullet", 1, 8},
+        {"invaderBoss", 7, 36},         {"invaderSquare", 1, 1},  {"chickenLaunch", 2, 40},
+        {"ironchefProjectiles", 5, 20}, {"bulletFluGlop", 4, 40}, {"ringC", 1, 1},
+        {"debugGroup", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const assetgen::ManifestEntry* e = manifest().find(c.name);
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(e->kind, "texture") << c.name;
+        const SpriteSheetRecord r = recordOf(e->path);
+        ASSERT_GE(r.frames.size(), c.frames) << c.name;
+        EXPECT_GE(r.frames[0].width, c.width) << c.name;
+    }
+    const assetgen::ManifestEntry* sound = manifest().find("bulletFluGlopSound");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->kind, "sound");
+}

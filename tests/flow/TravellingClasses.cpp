@@ -11,16 +11,19 @@ const std::vector<std::wstring> travellingClasses{
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
     L"_02613118", // OverlayStack
+    L"_0347b3a1", // BulletBossInvaderChunk
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
     L"_12bf7080", // PauseOverlay
     L"_14d17f9f", // PlayfieldContext
+    L"_16924bf2", // BulletBolt1LargeMagenta
     L"_16beec57", // BulletMachineGun0
     L"_16beec58", // BulletMachineGun1
     L"_16beec59", // BulletMachineGun2
     L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
+    L"_250bec48", // BulletBolt4Red
     L"_2a8bdd7d", // TestDroidWave (under WaveDroidAttack's id)
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
@@ -33,19 +36,30 @@ const std::vector<std::wstring> travellingClasses{
     L"_459503f4", // MoverSpin
     L"_475f212f", // TestWave (under WaveClassicFlag's id)
     L"_483a8b4d", // MoverPoint
+    L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
+    L"_521c0428", // BulletBolt3Yellow
+    L"_562c6bbe", // BulletDroppings
     L"_5c1a78f2", // TestWingman (under ShipEnemy's id)
     L"_5f0520b1", // MoverRemove
+    L"_60e2b9d9", // BulletBolt
     L"_60e4b0b6", // BulletFast
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_6d7b6945", // BulletLaunchChick
     L"_6de4bdbc", // TestBossWave (under WaveBossSuperchickA's id)
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_7d39f52a", // BulletBolt1
+    L"_7d39f52b", // BulletBolt2
+    L"_7d39f52c", // BulletBolt3
+    L"_7d39f52d", // BulletBolt4
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
+    L"_904a2915", // BulletBolt1Large
+    L"_924df21c", // BulletBolt2Green
     L"_960e0415", // TimedOverlay
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
@@ -57,15 +71,22 @@ const std::vector<std::wstring> travellingClasses{
     L"_a0bbd901", // MyRootObject
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
+    L"_b1b0670f", // BulletBolt2HugeRed
+    L"_b82659f8", // BulletFlamethrower
+    L"_b9fadbf8", // BulletLaunchChicken
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c52aa418", // EnemyGroupKillLimit
+    L"_c64b4735", // BulletBolt1Cyan
+    L"_c6600d54", // BulletBolt2Huge
     L"_cbb998e0", // GameBackdrop
+    L"_ccb9d891", // BulletInvader
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
+    L"_e1009a01", // BulletFluGlop
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject
     L"_f87cd314", // TestAtom (under CollectiblePowerup's id)

@@ -1,0 +1,165 @@
+#include "game/player/hostile/BulletFluGlop.h"
+
+#include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Packet.h"
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyPointer.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/net/NetRole.h"
+#include "engine/present/Quad.h"
+#include "engine/present/Texture.h"
+#include "game/objects/CollisionShape.h"
+#include "game/objects/GameControllerFace.h"
+#include "game/objects/GameFaces.h"
+#include "game/objects/HigherClass.h"
+#include "game/objects/effects/ExpandingRing.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/hostile/HostileShot.h"
+#include "game/player/hostile/ShockwaveEntry.h"
+#include "game/player/weapons/BulletRules.h"
+#include "game/player/weapons/Volley.h"
+
+#include <cmath>
+
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(BulletFluGlop, DamageSource, classIdOf(L"BulletFluGlop"))
+
+namespace {
+
+// Owner, x, y, heading, speed; z arrives as 0.
+class BulletFluGlopLaunchCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    BulletFluGlopLaunchCall() : RPC(true, true, false) {}
+    const RuntimeClass* getTargetClass() const override { return &BulletFluGlop::classRecord; }
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doPointer2(owner);
+        p.doFloat(x);
+        p.doFloat(y);
+        p.doFloat(heading);
+        p.doFloat(speed);
+    }
+    void addPropertiesTo(PropertyContainer* container) override
+    {
+        container->addChild(new PropertyPointer(L"", 0, &owner, &PlayerInfo::classRecord));
+    }
+    bool isAcceptable() const override
+    {
+        return RPC::isAcceptable() && (!owner || dynamic_cast<PlayerInfo*>(owner)) && std::isfinite(x) &&
+               std::isfinite(y) && std::isfinite(heading) && std::isfinite(speed);
+    }
+    void execute() override
+    {
+        static_cast<BulletFluGlop*>(target)->local_launch(dynamic_cast<PlayerInfo*>(owner), Vector3(x, y, 0.0f),
+                                                          heading, speed);
+    }
+    OvxBase* owner = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+    float heading = 0.0f;
+    float speed = 0.0f;
+};
+OVX_DEFINE_CLASS_RAW_ID(BulletFluGlopLaunchCall, RPC, classIdOf(L"BulletFluGlopLaunchCall"))
+
+constexpr uint32_t SHOCKWAVE_ID = classIdOf(L"Shockwave");
+
+} // namespace
+
+BulletFluGlop::BulletFluGlop()
+{
+    damageKind = KIND_GLOP;
+    damage = 1000;
+    bDiesOnHit = true;
+    bCountsAsShot = true;
+    animation = hostile::sheetNamed(L"bulletFluGlop");
+    if (hostile::skinCount(animation) > 0)
+        setQuad(animation->skins[0]);
+    animationPhase = hostile::randomPhase();
+}
+
+void BulletFluGlop::launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
+{
+    BulletFluGlopLaunchCall m;
+    m.owner = owner;
+    m.x = Packet::quantizeFloat(at.x);
+    m.y = Packet::quantizeFloat(at.y);
+    m.heading = Packet::quantizeFloat(heading_);
+    m.speed = Packet::quantizeFloat(speed_);
+    m.call(this);
+}
+
+void BulletFluGlop::local_launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
+{
+    onLaunch(owner);
+    position = at;
+    update();
+    setHeading(heading_);
+    rotation.z = heading;
+    update();
+    speed = speed_;
+}
+
+void BulletFluGlop::tick(double time, double dt)
+{
+    position = position + headingVector * static_cast<float>(speed * dt);
+    update();
+    if (hostile::onServer()) {
+        if (GameControllerFace* gc = currentGameController())
+            for (BasicLink* link = gc->crashTargets.firstChild; link; link = link->next) {
+                CollisionShape* shape = bullets::candidateShape(link);
+                if (!shape)
+                    continue;
+                const Vector3 d = position - shape->centre;
+                const float reach = shape->radius + RADIUS;
+                if (d.x * d.x + d.y * d.y + d.z * d.z < reach * reach) {
+                    hit(shape);
+                    // Server code, after the every-machine hit has run: the
+                    // clients learn of the wave by its spawn.
+                    if (getPlayerOwnerObject())
+                        leaveShockwave();
+                    break;
+                }
+            }
+        if (!bHidden)
+            bullets::removeOffScreen(*this);
+    }
+    if (ClientOnlyBlock block; !block.bSkip)
+        hostile::animateSheet(*this, animation, animationPhase, 1.0, dt, true);
+    DamageSource::tick(time, dt);
+}
+
+void BulletFluGlop::local_hit(CollisionShape* shape, const Vector3& point)
+{
+    DamageSource::local_hit(shape, point);
+    if (ClientOnlyBlock block; !block.bSkip) {
+        GameControllerFace* gc = currentGameController();
+        OvxBase* layer = gc ? gc->getEffectsLayer() : nullptr;
+        if (auto* ring = dynamic_cast<Quad*>(hostile::skinOrNull(L"ringC:0")); ring && layer)
+            layer->addChild(new ExpandingRing(ring, position, 0xFF80FF00u, WAVE_RADIUS, 0.5, 1.0));
+        volley::playWeaponSound(L"bulletFluGlopSound", position, -0.1f, 0.1f);
+    }
+}
+
+void BulletFluGlop::leaveShockwave()
+{
+    GameControllerFace* gc = currentGameController();
+    OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_PLAYER_SHOT) : nullptr;
+    if (!layer)
+        return;
+    auto made = createHigher<ShockwaveEntry>(SHOCKWAVE_ID, nullptr);
+    if (!made.entry)
+        return;
+    bullets::registerBullet(made.object);
+    made.entry->construct(getPlayerOwnerObject(), position, WAVE_RADIUS, WAVE_START_DAMAGE, WAVE_END_DAMAGE,
+                          KIND_GLOP, WAVE_RATE);
+    bullets::finishFiring(made.object, layer);
+}
+
+void BulletFluGlop::netReplicate(Packet& packet)
+{
+    DamageSource::netReplicate(packet);
+    hostile::replicateSpeed(packet, speed);
+}
