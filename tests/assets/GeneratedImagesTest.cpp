@@ -439,3 +439,21 @@ TEST_F(GeneratedImagesFixture, ContactSheetOfEverySprite)
 }
 
 } // namespace
+
+TEST_F(GeneratedImagesFixture, TheStreaksAndFlaresTheGunsNameArePresent)
+{
+    // Three streaks for the classic look and three for the alternative one.
+    EXPECT_EQ(recordOf(manifest().find("bulletMachineGun")->path).frames.size(), 6u);
+    for (const char* sprite : {"bulletGatling", "flareMy", "flareSmall", "flareBig", "sparkB",
+                               "satelliteMicrogunBullet", "thickLaserRed"}) {
+        const assetgen::ManifestEntry* e = manifest().find(sprite);
+        ASSERT_NE(e, nullptr) << sprite;
+        EXPECT_EQ(e->kind, "texture") << sprite;
+        EXPECT_GE(recordOf(e->path).frames.size(), 1u) << sprite;
+    }
+    for (const char* sound : {"machinegunSound", "bulletHenSoloSound", "gatlingSound"}) {
+        const assetgen::ManifestEntry* e = manifest().find(sound);
+        ASSERT_NE(e, nullptr) << sound;
+        EXPECT_EQ(e->kind, "sound") << sound;
+    }
+}

@@ -28,6 +28,8 @@ void TestGun::reset()
     shotTimes.clear();
 }
 std::map<const NetRole*, int> TestBolt::hits;
+float TargetEnemy::shapeRadius = TargetEnemy::RADIUS;
+Vector3 TargetEnemy::placeAt{0.0f, 150.0f, 0.0f};
 double TestGun::nextFireInterval = 0.35;
 float TestGun::nextHeatCost = 0.125f;
 
@@ -100,9 +102,9 @@ void TestBolt::local_hit(CollisionShape* shape, const Vector3& point)
 void TargetEnemy::local_init()
 {
     Enemy::local_init();
-    position = Vector3(0.0f, 150.0f, 0.0f);
+    position = placeAt;
     update();
-    addShape({0.0f, 0.0f, 0.0f}, RADIUS);
+    addShape({0.0f, 0.0f, 0.0f}, shapeRadius);
     update();
 }
 

@@ -67,7 +67,11 @@ class TargetEnemy : public Enemy {
 
 public:
     static constexpr float RADIUS = 20.0f;
-    // One shape at (0, 150).
+    // The radius of the next enemies' shapes (RADIUS unless a test sets it).
+    static float shapeRadius;
+    // Where the next enemies stand ((0, 150) unless a test sets it).
+    static Vector3 placeAt;
+    // One shape at placeAt.
     void local_init() override;
 };
 

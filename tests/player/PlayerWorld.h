@@ -42,6 +42,12 @@ public:
     OvxBase* getPopupLayer() override { return &popupLayer; }
     OvxBase* getEffectsLayer() override { return effectsLayer; }
     OvxBase* effectsLayer = nullptr; // none unless a test draws
+    // The play-field layers a test gives (none by default: no bullets).
+    OvxBase* getLayer(int layer) override
+    {
+        return layer >= 0 && layer < NUM_LAYERS ? layers[layer] : nullptr;
+    }
+    OvxBase* layers[NUM_LAYERS] = {};
     OvxBase popupLayer; // local to each machine, as popups are
     void setMessageForHost(uint32_t hostUID, int kind, int textId, float duration) override
     {

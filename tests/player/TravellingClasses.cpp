@@ -11,10 +11,14 @@ const std::vector<std::wstring> travellingClasses{
     L"_019b9540", // MoverOnPath
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
+    L"_16beec57", // BulletMachineGun0
+    L"_16beec58", // BulletMachineGun1
+    L"_16beec59", // BulletMachineGun2
     L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_3f2858d4", // MoverWait
+    L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
     L"_427d8f3e", // MoverAlongPath
     L"_42d74159", // PlayerInfo
@@ -23,6 +27,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_483a8b4d", // MoverPoint
     L"_5134f380", // MoverLissajous
     L"_5f0520b1", // MoverRemove
+    L"_60e4b0b6", // BulletFast
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6e8c776e", // FryingPan
@@ -34,6 +39,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
     L"_9de66903", // EnemyGroupCappedRelease
+    L"_9edbca5e", // BulletGatling0
+    L"_9edbca5f", // BulletGatling1
+    L"_9edbca60", // BulletGatling2
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_bc40355d", // MoverProgress
@@ -42,8 +50,10 @@ const std::vector<std::wstring> travellingClasses{
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter
+    L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject
+    L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
 };

@@ -1,0 +1,123 @@
+#include "game/player/weapons/BoronRailgun.h"
+
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/weapons/BulletMachineGun0.h"
+#include "game/player/weapons/BulletMachineGun1.h"
+#include "game/player/weapons/BulletMachineGun2.h"
+#include "game/player/weapons/BulletRules.h"
+
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(BoronRailgun, Weapon, 0x3fe2d509u)
+
+namespace {
+
+// The gun's own message classes: registered (they take their places in the
+// class indexes) and never sent; the weapon's messages are.
+class BoronRailgunFireCall : public RPC {
+    OVX_DECLARE_CLASS();
+};
+OVX_DEFINE_CLASS_RAW_ID(BoronRailgunFireCall, RPC, 0x309731d2u)
+
+class BoronRailgunPowerCall : public RPC {
+    OVX_DECLARE_CLASS();
+};
+OVX_DEFINE_CLASS_RAW_ID(BoronRailgunPowerCall, RPC, 0xdd9896bdu)
+
+BulletMachineGun* makeBullet(int kind)
+{
+    switch (kind) {
+    case BoronRailgun::M0:
+        return new BulletMachineGun0;
+    case BoronRailgun::M1:
+        return new BulletMachineGun1;
+    default:
+        return new BulletMachineGun2;
+    }
+}
+
+} // namespace
+
+BoronRailgun::BoronRailgun()
+{
+    weaponType = TYPE;
+}
+
+double BoronRailgun::intervalAt(int level)
+{
+    const float t = volley::levelRamp(level, 10.0f);
+    return static_cast<double>(0.145f - (0.145f - 0.095f) * t);
+}
+
+float BoronRailgun::heatCostAt(int level)
+{
+    const float t = volley::levelRamp(level, 10.0f);
+    return 0.07f - (0.07f - 0.05f) * t;
+}
+
+volley::Pattern BoronRailgun::pattern(int level, int32_t counter)
+{
+    using volley::addPairPlusFirst;
+    const float side = static_cast<float>(volley::counterSide(counter));
+    const float front = 10.0f + 2.0f * side;
+    const float rear = 18.0f + 2.0f * side;
+    volley::Pattern out;
+    auto nose = [&](int kind) { out.push_back({kind, 15.0f, 0.0f, 0.0f}); };
+    auto frontPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, 10.0f, front); };
+    auto rearPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, -15.0f, rear); };
+    if (level < 0)
+        return out;
+    switch (level) {
+    case 0: nose(M0); break;
+    case 1: frontPair(M0, M0); break;
+    case 2: nose(M0); rearPair(M0, M0); break;
+    case 3: frontPair(M0, M0); rearPair(M0, M0); break;
+    case 4: frontPair(M1, M0); rearPair(M0, M0); break;
+    case 5: frontPair(M1, M1); rearPair(M0, M0); break;
+    case 6: frontPair(M1, M1); rearPair(M1, M0); break;
+    case 7: frontPair(M1, M1); rearPair(M1, M1); break;
+    case 8: frontPair(M2, M1); rearPair(M1, M1); break;
+    case 9: frontPair(M2, M2); rearPair(M1, M1); break;
+    case 10: frontPair(M2, M2); rearPair(M2, M1); break;
+    default:
+        if (level >= 20)
+            nose(M2);
+        frontPair(M2, M2);
+        rearPair(M2, M2);
+        break;
+    }
+    return out;
+}
+
+void BoronRailgun::local_setPowerLevel(int level)
+{
+    Weapon::local_setPowerLevel(level);
+    fireInterval = intervalAt(level);
+    heatCost = heatCostAt(level);
+}
+
+void BoronRailgun::local_fire(const Vector3& position, float heading_)
+{
+    const int level = powerLevel;
+    PlayerInfo* owner = getPlayer();
+    if (OvxBase* layer = volley::playerShotLayer())
+        for (const volley::Shot& shot : pattern(level, shotCounter)) {
+            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
+            const float angle = heading_ + shot.angle;
+            bullets::fire(makeBullet(shot.kind), layer,
+                          [&](BulletFast& b) { b.launch(owner, at, angle, BULLET_SPEED); });
+        }
+    volley::recoilShip(*this, -8.0f, 4.0f);
+    shotCounter = volley::nextCounter(shotCounter);
+    const bool alt = volley::alternativeShipLook();
+    const float t = volley::levelRamp(level, 10.0f);
+    const float pitch = alt ? 0.5f * t : 0.5f * t - 0.25f;
+    volley::playWeaponSound(alt ? L"bulletHenSoloSound" : L"machinegunSound", position, pitch, pitch);
+    volley::addMuzzleFlash(L"flareMy:0", volley::muzzlePoint(position, heading_, 10.0f, 0.0f),
+                           alt ? 0xFFFF4000u : 0xFFFFFF80u, alt ? 2.0f : 1.0f, 12.0);
+}
+
+void BoronRailgun::netReplicate(Packet& packet)
+{
+    volley::replicateWithCounter(*this, packet, shotCounter);
+}

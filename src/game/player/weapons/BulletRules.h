@@ -1,0 +1,39 @@
+#pragma once
+// What every bullet class shares: which target-list entries it may test,
+// the off-screen removal and the firer's sequence.
+class BasicLink;
+class CollisionShape;
+class GameObject;
+class OvxBase;
+
+namespace bullets {
+
+// The shape of a target-list entry when a bullet may test it: a live,
+// active shape on screen whose owner is live and not intangible; else null.
+CollisionShape* candidateShape(BasicLink* entry);
+
+// Server: the visibility, computed at most once per engine frame (a hidden
+// bullet keeps its last result); a bullet that is not visible is marked
+// dead. True when it was.
+bool removeOffScreen(GameObject& bullet);
+
+// The firer's sequence around a launch, on every machine alike: register
+// with the current role (no preset id), launch (the caller's body), post-
+// replicate, post-spawn, then link under `layer` with the layer's networked
+// insertion.
+template <class Bullet, class Launch>
+Bullet* fire(Bullet* bullet, OvxBase* layer, Launch&& launch);
+
+void registerBullet(OvxBase* bullet);
+void finishFiring(OvxBase* bullet, OvxBase* layer);
+
+template <class Bullet, class Launch>
+Bullet* fire(Bullet* bullet, OvxBase* layer, Launch&& launch)
+{
+    registerBullet(bullet);
+    launch(*bullet);
+    finishFiring(bullet, layer);
+    return bullet;
+}
+
+} // namespace bullets

@@ -1,0 +1,98 @@
+#include "game/player/weapons/VulcanChaingun.h"
+
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/weapons/BulletGatling0.h"
+#include "game/player/weapons/BulletGatling1.h"
+#include "game/player/weapons/BulletGatling2.h"
+#include "game/player/weapons/BulletRules.h"
+
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(VulcanChaingun, Weapon, 0xe06a1570u)
+
+namespace {
+
+// Registered (a place in the class indexes), never sent.
+class VulcanChaingunFireCall : public RPC {
+    OVX_DECLARE_CLASS();
+};
+OVX_DEFINE_CLASS_RAW_ID(VulcanChaingunFireCall, RPC, 0xd9bd1519u)
+
+BulletGatling0* makeBullet(int kind)
+{
+    switch (kind) {
+    case VulcanChaingun::G0:
+        return new BulletGatling0;
+    case VulcanChaingun::G1:
+        return new BulletGatling1;
+    default:
+        return new BulletGatling2;
+    }
+}
+
+} // namespace
+
+VulcanChaingun::VulcanChaingun()
+{
+    weaponType = TYPE;
+    fireInterval = 0.095;
+    heatCost = 0.05f;
+}
+
+volley::Pattern VulcanChaingun::pattern(int level, int32_t counter)
+{
+    using volley::addPairPlusFirst;
+    const float side = static_cast<float>(volley::counterSide(counter));
+    const float sweep = static_cast<float>(volley::counterSweep(counter));
+    const float front = 10.0f + 2.0f * side;
+    const float rear = 18.0f + 2.0f * side;
+    volley::Pattern out;
+    auto single = [&](int kind) { out.push_back({kind, 10.0f, -10.0f * side, 0.0f}); };
+    auto centre = [&](int kind) { out.push_back({kind, 10.0f, -2.0f * sweep, 0.0f}); };
+    auto frontPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, 10.0f, front); };
+    auto rearPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, -15.0f, rear); };
+    if (level < 0)
+        return out;
+    switch (level) {
+    case 0: single(G0); break;
+    case 1: frontPair(G0, G0); break;
+    case 2: centre(G0); frontPair(G0, G0); break;
+    case 3: frontPair(G0, G0); rearPair(G0, G0); break;
+    case 4: frontPair(G1, G0); rearPair(G0, G0); break;
+    case 5: frontPair(G1, G1); rearPair(G0, G0); break;
+    case 6: frontPair(G1, G1); rearPair(G1, G0); break;
+    case 7: frontPair(G1, G1); rearPair(G1, G1); break;
+    case 8: frontPair(G2, G1); rearPair(G1, G1); break;
+    case 9: frontPair(G2, G2); rearPair(G1, G1); break;
+    default:
+        frontPair(G2, G2);
+        rearPair(G2, G2);
+        if (level >= 20)
+            centre(G2);
+        break;
+    }
+    return out;
+}
+
+void VulcanChaingun::local_fire(const Vector3& position, float heading_)
+{
+    const int level = powerLevel;
+    PlayerInfo* owner = getPlayer();
+    if (OvxBase* layer = volley::playerShotLayer())
+        for (const volley::Shot& shot : pattern(level, shotCounter)) {
+            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
+            const float angle = heading_ + shot.angle;
+            bullets::fire(makeBullet(shot.kind), layer,
+                          [&](BulletFast& b) { b.launch(owner, at, angle, BULLET_SPEED); });
+        }
+    volley::recoilShip(*this, -8.0f, 4.0f);
+    shotCounter = volley::nextCounter(shotCounter);
+    const float pitch = 0.5f * volley::levelRamp(level, 5.0f);
+    volley::playWeaponSound(L"gatlingSound", position, pitch, pitch);
+    volley::addMuzzleFlare(position, 0xFF0080FFu, 12.0, 2.0f);
+}
+
+void VulcanChaingun::netReplicate(Packet& packet)
+{
+    volley::replicateWithCounter(*this, packet, shotCounter);
+}
