@@ -163,21 +163,26 @@ void writeSeeds(const std::string& folder)
     }
     frames(150);
     writeSeed(folder, "seed-join", received);
+    auto shoot = [&](int shots) {
+        for (int shot = 0; shot < shots; ++shot) {
+            {
+                NetRole::Scope scope(&server);
+                if (PlayerObject* ship = p->getShip())
+                    if (auto* gun = dynamic_cast<Weapon*>(ship->weapon))
+                        gun->shoot();
+            }
+            frames(20);
+        }
+    };
+    shoot(3); // the new ship's own gun
+    writeSeed(folder, "seed-join-and-fire-own-gun", received);
     {
         NetRole::Scope scope(&server);
         if (PlayerObject* ship = p->getShip())
             ship->setWeapon(TestGun::TYPE, 1);
     }
     frames(2);
-    for (int shot = 0; shot < 3; ++shot) {
-        {
-            NetRole::Scope scope(&server);
-            if (PlayerObject* ship = p->getShip())
-                if (auto* gun = dynamic_cast<Weapon*>(ship->weapon))
-                    gun->shoot();
-        }
-        frames(20);
-    }
+    shoot(3);
     writeSeed(folder, "seed-join-and-fire", received);
     {
         NetRole::Scope scope(&server);
