@@ -39,6 +39,7 @@ Ovx* engine = nullptr;
 ResourceManager* resources = nullptr;
 InputRig* rig = nullptr;
 ProfileData* profile = nullptr;
+TestGunInstalled* gunInstalled = nullptr;
 
 void crash(const std::wstring&)
 {
@@ -61,7 +62,7 @@ void setUpOnce()
     rig->install(*engine);
     profile = new ProfileData;
     Weapon::currentProfile = [] { return profile; };
-    new TestGunInstalled; // for the whole run
+    gunInstalled = new TestGunInstalled;
     ErrorManager::setExitHook(crash);
     testFrameStep = 1.0 / 60.0;
 }
