@@ -1,6 +1,7 @@
 #include "support/NetTestWorld.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/OvxBasePointer.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyInt.h"
@@ -55,7 +56,7 @@ Bytes bytesOf(const std::function<void(Packet&)>& write)
 }
 
 // A client holding a root (1), a drone under it (5), a drone in no list (6),
-// with its counter at 10.
+// with its counter at 10. The role deletes the loose drone as it ends.
 struct ClientWorld {
     RecordingRole role{false};
     Drone* linked = new Drone;
@@ -69,7 +70,6 @@ struct ClientWorld {
         role.registerObject(loose, 6);
         role.nextObjectUID = 10;
     }
-    ~ClientWorld() { deleteOrphans(role); }
 };
 
 // A server holding a root (1) and a drone under it (5).
@@ -114,7 +114,6 @@ TEST(NetRoleTest, RegistryHandsOutIdsInOrderAndNamedIdsLeaveTheCounter)
     EXPECT_NE(dynamic_cast<Drone*>(client.lookupObject(7)), nullptr);
     EXPECT_EQ(client.nextObjectUID, 103);
     EXPECT_TRUE(client.ended.empty());
-    deleteOrphans(client);
 }
 
 TEST(NetRoleTest, ANewRoleStartsItsCounterFromThePrivateGenerator)
@@ -146,7 +145,6 @@ TEST(NetRoleTest, TheServerAnnouncesOnlyObjectsMadeOutsideEveryMachineCode)
     server.registerObject(everywhere, 0);
     server.bExecutesOnClient = false;
     EXPECT_EQ(server.outgoing.contentLength(), 0);
-    deleteOrphans(server);
 }
 
 TEST(NetRoleTest, CommandsShareBitBytesOnTheWire)
@@ -184,7 +182,6 @@ TEST(NetRoleTest, CommandsShareBitBytesOnTheWire)
     });
     EXPECT_EQ(contentOf(server.outgoing), expected);
     EXPECT_EQ(expected[0], 0x0C);
-    deleteOrphans(server);
 }
 
 TEST(NetRoleTest, InitialStateSpawnsEveryObjectBeforeCopyingAny)
@@ -479,6 +476,86 @@ TEST(NetRoleTest, AClientRefusesUnsoundPayloadsWithoutAFatalCheck)
         if (c.bRefused) {
             EXPECT_TRUE(viewOf(w.role).objects == before.objects) << "the registry is as it was";
         }
+    }
+}
+
+TEST(NetRoleTest, ARoleEndingDeletesTheObjectsItHoldsLinkedNowhere)
+{
+    // Every payload spawns drones 10 and 11 and links 11 under 10 (a copy of
+    // 10); no copy links 10 anywhere. Then comes the case's tail.
+    const RuntimeClass* setHp = classNamed(L"SetHpCall");
+    struct Case {
+        const char* what;
+        std::function<void(Packet&)> tail;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"nothing more", [](Packet&) {}, false},
+        {"a copy of an unknown object",
+         [](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 99);
+         },
+         true},
+        {"a call on an unknown object",
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, setHp);
+             putUInt(p, 99);
+             putInt(p, 1);
+         },
+         true},
+        {"a copy of the new drone cut short",
+         [](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 11);
+             uint8_t none = 0;
+             p.doBit(none, 0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Declared before the role, so that they see its end.
+        OvxBase watcher;
+        ObjectRef spawned{&watcher}, linkedUnderIt{&watcher}, loose{&watcher}, inTree{&watcher};
+        {
+            ClientWorld w;
+            Incoming in(bytesOf([&](Packet& p) {
+                            for (int id : {10, 11}) {
+                                writeCode(p, NetRole::SPAWNOBJ);
+                                putClass(p, &Drone::classRecord);
+                                putUInt(p, id);
+                            }
+                            writeCode(p, NetRole::COPYOBJ);
+                            putUInt(p, 10);
+                            uint8_t one = 1;
+                            p.doBit(one, 0);
+                            putUInt(p, 11);
+                            putUInt(p, 0);
+                            putInt(p, 0);   // state
+                            putInt(p, 7);   // hp
+                            float x = 0.0f;
+                            p.doFloat(x);
+                            putUInt(p, 0);  // buddy
+                            c.tail(p);
+                        }),
+                        &w.role.peer);
+            w.role.processPacket(in);
+            EXPECT_EQ(!w.role.ended.empty(), c.bRefused);
+            ASSERT_NE(w.role.lookupObject(10), nullptr);
+            ASSERT_NE(w.role.lookupObject(11), nullptr);
+            EXPECT_EQ(w.role.lookupObject(10)->parent, nullptr);
+            EXPECT_EQ(w.role.lookupObject(11)->parent, w.role.lookupObject(10));
+            spawned.set(w.role.lookupObject(10));
+            linkedUnderIt.set(w.role.lookupObject(11));
+            loose.set(w.loose);
+            inTree.set(w.linked);
+        }
+        EXPECT_EQ(spawned.target, nullptr);
+        EXPECT_EQ(linkedUnderIt.target, nullptr);
+        EXPECT_EQ(loose.target, nullptr);
+        EXPECT_EQ(inTree.target, nullptr);
     }
 }
 

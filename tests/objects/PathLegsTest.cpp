@@ -4,10 +4,14 @@
 #include "engine/core/Packet.h"
 #include "engine/present/InterpolatedValue.h"
 #include "game/objects/movers/MoverAlongPath.h"
+#include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverBezierWobble.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/objects/movers/MoverOnPathIndexed.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -266,4 +270,58 @@ TEST(PathLegTest, AnIndexedRiderWithoutAGroupTakesPlaceZero)
     leg.step(0, 1.0 / 60.0);
     EXPECT_EQ(leg.position, Vector3(4, 5, 0)) << "no path object: it holds still";
     controller.local_setOwner(nullptr);
+}
+
+TEST(PathLegTest, APathCopiedWithoutASegmentHoldsItsLegsWhereTheyAre)
+{
+    // A copy may carry a path of no segment (its count 0): nothing evaluates
+    // it, every leg that reads it holds its place.
+    struct Case {
+        const char* what;
+        std::function<Mover*()> make;
+    };
+    const Case cases[] = {
+        {"a Bezier leg", [] { return static_cast<Mover*>(new MoverBezier); }},
+        {"a swaying Bezier leg", [] { return static_cast<Mover*>(new MoverBezierWobble); }},
+        {"a leg on a path object", [] { return static_cast<Mover*>(new MoverOnPath); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Mover> sent(c.make());
+        std::unique_ptr<Mover> leg(c.make());
+        Packet bytes(Packet::NETWORK, 64);
+        sent->netReplicate(bytes);
+        bytes.rewindToRead();
+        leg->netReplicate(bytes);
+        ASSERT_FALSE(bytes.bError);
+        leg->netPostReplicate();
+        PathObject sentPath;
+        PathObject path;
+        Packet pathBytes(Packet::NETWORK, 64);
+        sentPath.netReplicate(pathBytes);
+        pathBytes.rewindToRead();
+        path.netReplicate(pathBytes);
+        ASSERT_FALSE(pathBytes.bError);
+        path.netPostReplicate();
+        ASSERT_TRUE(path.path.isEmpty());
+        if (auto* bezier = dynamic_cast<MoverBezier*>(leg.get())) {
+            ASSERT_TRUE(bezier->path.isEmpty());
+        }
+        if (auto* rider = dynamic_cast<MoverOnPath*>(leg.get()))
+            rider->local_setup(&path, 0.25f);
+
+        Enemy owner;
+        MoverController controller;
+        controller.local_setOwner(&owner);
+        leg->local_setController(&controller);
+        leg->local_start({}, 0, nullptr);
+        leg->position = {4, 5, 0};
+        for (int i = 0; i < 3; ++i) {
+            path.tick(0, FRAME);
+            leg->step(0, FRAME);
+        }
+        EXPECT_EQ(leg->position, Vector3(4, 5, 0));
+        leg->local_setController(nullptr);
+        controller.local_setOwner(nullptr);
+    }
 }

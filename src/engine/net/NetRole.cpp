@@ -68,6 +68,18 @@ NetRole::~NetRole()
     NetRoleBase::current = nullptr;
     while (lastChild)
         lastChild->destroy();
+    // What is still registered is linked nowhere: objects spawned for a
+    // payload that was refused before a copy linked them, or made and never
+    // linked. Nothing owns them but the registry. By id, and looked up
+    // afresh each time: an object's destructor may end another one listed
+    // here (a reference it owns).
+    for (int id : sortedIds(objectMap)) {
+        OvxBase* object = lookupObject(id);
+        if (object && !object->parent) {
+            unregisterObject(object);
+            delete object;
+        }
+    }
     objectMap.clear();
     owners.clear();
     root = nullptr;

@@ -82,7 +82,9 @@ public:
     NetRole(int gameType, bool isServer, const std::wstring& productName, double version,
             const std::wstring& playerName, double netTickInterval);
     // Deletes the object tree below the role (the root and everything under
-    // it) with no role current.
+    // it), then every registered object linked nowhere (and what hangs under
+    // it), all with no role current. Registered objects that hang in a list
+    // outside the tree are left to that list's owner.
     ~NetRole() override;
 
     // The current role as a NetRole (the only kind of role there is).

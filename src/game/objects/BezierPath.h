@@ -37,7 +37,9 @@ public:
     // for an empty path) and the fraction of its length as t.
     BezierSegment* findSegment(float distance, float* t) const;
     // The curve style; with the flags the path goes on in a straight line
-    // past its end or before its start. Fatal on an empty path.
+    // past its end or before its start. Fatal on an empty path: a copy may
+    // carry a path of no segment, so holders check isEmpty first and hold
+    // their place.
     Vector3 evaluate(float distance, float* heading, bool bExtendPastEnd, bool bExtendBeforeStart) const;
     Vector3 evaluateLinear(float distance, float* heading) const;
     Vector3 evaluateMixed(float distance, float* heading) const;

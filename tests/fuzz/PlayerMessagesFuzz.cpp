@@ -1,0 +1,203 @@
+// What a client receives for the players from its server: spawns and copies
+// of player records, ships, weapons and damage sources, and their remote
+// calls. A client that starts empty (as before its first payload) takes the
+// payloads in order, with a frame of the game after each; the world is the
+// player suite's miniature game (its root, the test gun and its bolts).
+//
+// Input: payloads, each a 2-byte little-endian length and its bytes (a
+// length past the end takes the rest).
+//
+// With PV7_FUZZ_SEEDS set to a folder, the target writes a few sound inputs
+// there before it starts: what a client of a server with one player receives
+// over a join, a change of weapon and shots.
+#include "FiringWorld.h"
+#include "PlayerWorld.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/present/Quad.h"
+#include "game/app/ProfileData.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "support/NetTestWorld.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Made once and kept for the whole run (never ended, so that no static
+// destructor runs after the formatter's own statics are gone).
+Ovx* engine = nullptr;
+ResourceManager* resources = nullptr;
+InputRig* rig = nullptr;
+ProfileData* profile = nullptr;
+TestGunInstalled* gunInstalled = nullptr;
+
+void crash(const std::wstring&)
+{
+    std::abort(); // a fatal report reached from outside input
+}
+
+void setUpOnce()
+{
+    static bool bDone = false;
+    if (bDone)
+        return;
+    bDone = true;
+    RuntimeClassManager::getInstance()->buildClassArray();
+    engine = new Ovx;
+    resources = new ResourceManager;
+    ovx = engine;
+    engine->pResourceManager = resources;
+    resources->addResource(new Quad, L"hud:3");
+    rig = new InputRig;
+    rig->install(*engine);
+    profile = new ProfileData;
+    Weapon::currentProfile = [] { return profile; };
+    gunInstalled = new TestGunInstalled;
+    ErrorManager::setExitHook(crash);
+    testFrameStep = 1.0 / 60.0;
+}
+
+// A client on a pipe whose server end is played by the input.
+struct Client {
+    PipeClient role;
+    PipeLink link;
+    Client()
+    {
+        link.client = &role;
+        link.clientEnd = std::make_unique<OvxBase>();
+        link.state = PipeLink::CONNECTED;
+        role.link = &link;
+        role.serverNode = link.clientEnd.get();
+        role.hostUID = 0x1111u;
+    }
+};
+
+std::vector<std::vector<uint8_t>> payloadsOf(const uint8_t* data, size_t size)
+{
+    std::vector<std::vector<uint8_t>> out;
+    size_t at = 0;
+    while (at < size) {
+        size_t n = data[at];
+        if (at + 1 < size)
+            n |= size_t{data[at + 1]} << 8;
+        at += 2;
+        if (at > size)
+            at = size;
+        n = std::min(n, size - at);
+        out.emplace_back(data + at, data + at + n);
+        at += n;
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    setUpOnce();
+    Client client;
+    for (const auto& bytes : payloadsOf(data, size)) {
+        client.link.toClient.push_back(bytes);
+        ++engine->frameNumber;
+        rig->frame(testFrameStep);
+        client.role.tick(0, 0);
+        if (client.link.state != PipeLink::CONNECTED)
+            break;
+    }
+    // The role deletes its tree and whatever it holds linked nowhere.
+    return 0;
+}
+
+namespace {
+
+void writeSeed(const std::string& folder, const std::string& name, const std::vector<Bytes>& payloads)
+{
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    for (const auto& p : payloads) {
+        out.put(static_cast<char>(p.size() & 0xFF));
+        out.put(static_cast<char>(p.size() >> 8));
+        out.write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
+    }
+}
+
+// Sound inputs made by the program's own writers: a server with a player
+// and what its client receives, frame by frame.
+void writeSeeds(const std::string& folder)
+{
+    setUpOnce();
+    privateRandomSeed = 12345;
+    PipeServer server;
+    server.start(new PlayerTestRoot);
+    PipeClient client;
+    client.hostUID = 0x1111u;
+    PipeLink& link = server.connect(client);
+    std::vector<Bytes> received;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ++engine->frameNumber;
+            rig->frame(testFrameStep);
+            server.tick(0, 0);
+            for (const Bytes& b : link.toClient)
+                received.push_back(b);
+            link.toClient.clear();
+        }
+    };
+    frames(2);
+    PlayerInfo* p = nullptr;
+    {
+        NetRole::Scope scope(&server);
+        p = new PlayerInfo;
+        server.registerObject(p, 0);
+        server.root->netAddChild(p);
+        p->construct(client.hostUID, 0, L"Ace");
+        server.setOwner(p, link.serverEnd.get());
+    }
+    frames(150);
+    writeSeed(folder, "seed-join", received);
+    auto shoot = [&](int shots) {
+        for (int shot = 0; shot < shots; ++shot) {
+            {
+                NetRole::Scope scope(&server);
+                if (PlayerObject* ship = p->getShip())
+                    if (auto* gun = dynamic_cast<Weapon*>(ship->weapon))
+                        gun->shoot();
+            }
+            frames(20);
+        }
+    };
+    shoot(3); // the new ship's own gun
+    writeSeed(folder, "seed-join-and-fire-own-gun", received);
+    {
+        NetRole::Scope scope(&server);
+        if (PlayerObject* ship = p->getShip())
+            ship->setWeapon(TestGun::TYPE, 1);
+    }
+    frames(2);
+    shoot(3);
+    writeSeed(folder, "seed-join-and-fire", received);
+    {
+        NetRole::Scope scope(&server);
+        p->destroy();
+    }
+    frames(2);
+    writeSeed(folder, "seed-join-fire-and-leave", received);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* folder = std::getenv("PV7_FUZZ_SEEDS"))
+        writeSeeds(folder);
+    return 0;
+}
