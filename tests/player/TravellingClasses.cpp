@@ -9,6 +9,7 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot",
     L"_019b9540", // MoverOnPath
+    L"_046c6690", // IonBlaster
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
     L"_16beec57", // BulletMachineGun0
@@ -28,12 +29,14 @@ const std::vector<std::wstring> travellingClasses{
     L"_5134f380", // MoverLissajous
     L"_5f0520b1", // MoverRemove
     L"_60e4b0b6", // BulletFast
+    L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_7f0ebe8e", // BulletIon
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
     L"_972b4fde", // EnemyGroupDamageStage
