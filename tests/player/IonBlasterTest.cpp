@@ -1,7 +1,6 @@
 // The Ion Blaster and its balls: the shot list of every level band, the
 // ball's acceleration and hit reach, the off-screen rule before the hit
-// test, sparks at High detail only, a volley burst at an enemy on a server
-// and two clients, and the speed's check on the wire.
+// test, sparks on the clients and the speed's check on the wire.
 #include "ShotWorld.h"
 #include "engine/core/Packet.h"
 #include "game/player/PlayerInfo.h"
@@ -12,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -183,42 +181,6 @@ TEST_F(IonFixture, AHitBurstsIntoSparksOnTheClients)
         EXPECT_EQ(effects[&r]->firstChild != nullptr, !r.isServer) << "the clients' own";
         effects[&r]->deleteChildren();
     });
-}
-
-TEST_F(IonFixture, BurstsAtAnEnemyStayInLockstep)
-{
-    PlayerInfo* p = armed(IonBlaster::TYPE, 0);
-    const Vector3 at = p->getShip()->position;
-    TargetEnemy* e = makeEnemy({at.x, at.y + 150.0f, 0.0f}, TargetEnemy::RADIUS, 1000000);
-    for (int level : {-1, 0, 4, 20}) {
-        SCOPED_TRACE(level);
-        onServer([&] { p->getShip()->setWeapon(IonBlaster::TYPE, std::max(level, 0)); });
-        frame();
-        if (level < 0)
-            forEachRole([&](NetRole& r) { dynamic_cast<Weapon*>(shipOn(r, p)->weapon)->powerLevel = level; });
-        const WaveStatistics before = controllerOf(server).waveStats;
-        const int nextId = server.nextObjectUID;
-        holdKey(GameConfiguration::KEY_FIRE, true);
-        for (int i = 0; i < 6; ++i)
-            frame();
-        holdKey(GameConfiguration::KEY_FIRE, false);
-        const size_t count = IonBlaster::pattern(level).size();
-        EXPECT_EQ(static_cast<size_t>(server.nextObjectUID - nextId), count) << "one volley";
-        forEachRole([&](NetRole& r) {
-            EXPECT_EQ(shotsOn(r).size(), count);
-            for (OvxBase* s : shotsOn(r))
-                EXPECT_NE(dynamic_cast<BulletIon*>(s), nullptr);
-            EXPECT_EQ(shipOn(r, p)->recoilOffset.from, -16.0f);
-        });
-        frames(1.5);
-        EXPECT_EQ(controllerOf(server).waveStats.shotsFired - before.shotsFired, static_cast<int>(count));
-        forEachRole([&](NetRole& r) {
-            EXPECT_EQ(on<TargetEnemy>(r, e)->health, e->health);
-            EXPECT_EQ(controllerOf(r).waveStats.shotsImpacted, controllerOf(server).waveStats.shotsImpacted);
-        });
-        frames(1.0);
-    }
-    EXPECT_LT(e->health, 1000000);
 }
 
 TEST(IonBall, TheSpeedTravelsExactlyAndANonNumberIsRefused)

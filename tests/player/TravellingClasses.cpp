@@ -10,6 +10,7 @@ const std::vector<std::wstring> travellingClasses{
     L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot",
     L"_019b9540", // MoverOnPath
     L"_046c6690", // IonBlaster
+    L"_04ad0335", // NeutronGun
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
     L"_16beec57", // BulletMachineGun0
@@ -18,6 +19,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
+    L"_38972a33", // BulletNeutron
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
@@ -26,6 +28,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
+    L"_4b7c70c4", // BulletNeutron1
+    L"_4b7c70c5", // BulletNeutron2
     L"_5134f380", // MoverLissajous
     L"_5f0520b1", // MoverRemove
     L"_60e4b0b6", // BulletFast

@@ -133,18 +133,7 @@ void BulletIon::tick(double time, double dt)
 CollisionShape* BulletIon::touchedShape()
 {
     GameControllerFace* gc = currentGameController();
-    if (!gc)
-        return nullptr;
-    for (BasicLink* link = gc->crashTargets.firstChild; link; link = link->next) {
-        CollisionShape* shape = bullets::candidateShape(link);
-        if (!shape)
-            continue;
-        const Vector3 d = position - shape->centre;
-        const float reach = shape->radius + hitRadius;
-        if (d.x * d.x + d.y * d.y + d.z * d.z < reach * reach)
-            return shape;
-    }
-    return nullptr;
+    return gc ? bullets::touchingShape(gc->crashTargets, position, hitRadius) : nullptr;
 }
 
 void BulletIon::local_hit(CollisionShape* shape, const Vector3& point)

@@ -23,13 +23,6 @@ constexpr float PI_16 = std::numbers::pi_v<float> / 16.0f;
 // Three single-precision pi/32, rounded once.
 const float PI_3_32 = static_cast<float>(3.0 * static_cast<double>(PI_32));
 
-// A pair at (forward, -side) with -angle, then (forward, +side) with +angle.
-void addPairMinusFirst(volley::Pattern& out, int kind, float forward, float side, float angle)
-{
-    out.push_back({kind, forward, -side, -angle});
-    out.push_back({kind, forward, side, angle});
-}
-
 } // namespace
 
 IonBlaster::IonBlaster()
@@ -49,7 +42,7 @@ volley::Pattern IonBlaster::pattern(int level)
     float innerAngle = PI_32;
     switch (level) {
     case 0: centre = SMALL; inner = outer = -1; break;
-    case 1: out.push_back({SMALL, 0, -7, 0}); out.push_back({SMALL, 0, 7, 0}); return out;
+    case 1: volley::addPairMinusFirst(out, SMALL, 0.0f, 7.0f); return out;
     case 2: centre = SMALL; inner = SMALL; outer = -1; innerAngle = 0.0f; break;
     case 3: centre = SMALL; inner = SMALL; outer = -1; break;
     case 4: inner = SMALL; outer = -1; break;
@@ -61,6 +54,7 @@ volley::Pattern IonBlaster::pattern(int level)
     default: break;
     }
     out.push_back({centre, 0, 0, 0});
+    using volley::addPairMinusFirst;
     if (inner >= 0)
         addPairMinusFirst(out, inner, -5.0f, 10.0f, innerAngle);
     if (outer >= 0)
