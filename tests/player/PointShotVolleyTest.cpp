@@ -7,10 +7,12 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/Weapon.h"
+#include "game/player/weapons/BulletFork.h"
 #include "game/player/weapons/BulletIon.h"
 #include "game/player/weapons/BulletNeutron.h"
 #include "game/player/weapons/IonBlaster.h"
 #include "game/player/weapons/NeutronGun.h"
+#include "game/player/weapons/UtensilPoker.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,8 @@ TEST_F(PointShotFixture, OneVolleyPerLevelAtAnEnemyStaysInLockstep)
          [](OvxBase* o) { return dynamic_cast<BulletIon*>(o) != nullptr; }, -16.0f},
         {NeutronGun::TYPE, [](int l) { return NeutronGun::pattern(l).size(); },
          [](OvxBase* o) { return dynamic_cast<BulletNeutron*>(o) != nullptr; }, -16.0f},
+        {UtensilPoker::TYPE, [](int l) { return UtensilPoker::pattern(l, 0).size(); },
+         [](OvxBase* o) { return dynamic_cast<BulletFork*>(o) != nullptr; }, -16.0f},
     };
     PlayerInfo* p = armed(IonBlaster::TYPE, 0);
     const Vector3 at = p->getShip()->position;

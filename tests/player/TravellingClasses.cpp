@@ -33,6 +33,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_5134f380", // MoverLissajous
     L"_5f0520b1", // MoverRemove
     L"_60e4b0b6", // BulletFast
+    L"_60e4ec1a", // BulletFork
     L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
@@ -40,9 +41,11 @@ const std::vector<std::wstring> travellingClasses{
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_7d826f8b", // BulletFork1
     L"_7f0ebe8e", // BulletIon
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
+    L"_91f7945c", // UtensilPoker
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
     L"_9de66903", // EnemyGroupCappedRelease
