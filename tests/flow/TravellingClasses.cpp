@@ -9,8 +9,10 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
     L"_019b9540", // MoverOnPath
+    L"_02613118", // OverlayStack
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
+    L"_12bf7080", // PauseOverlay
     L"_14d17f9f", // PlayfieldContext
     L"_16beec57", // BulletMachineGun0
     L"_16beec58", // BulletMachineGun1
@@ -60,6 +62,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_e0b1b0de", // MoverLinear
     L"_e47bb6ff", // MoverBezier
     L"_f8477391", // GameObject
+    L"_f87cd314", // TestAtom (under CollectiblePowerup's id)
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
     L"_ff6c9f1e", // GameController

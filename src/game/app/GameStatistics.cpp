@@ -2,6 +2,8 @@
 
 #include "game/app/StoredBytes.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -48,6 +50,12 @@ static_assert(NUMSLOTS * SLOT == WEAPON_SECONDS_OFFSET);
 static_assert(WEAPON_SECONDS_OFFSET + 4 * GameStatistics::NUMWEAPONS == WEAPON_SAMPLES_OFFSET);
 static_assert(POWER_LEVEL_SUM_OFFSET + 8 == GameStatistics::STORED_SIZE);
 
+int32_t saturatedSum(int32_t a, int32_t b)
+{
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 bool finiteOrZero(double& v)
 {
     if (std::isfinite(v))
@@ -88,4 +96,26 @@ void GameStatistics::read(const uint8_t* in)
 int GameStatistics::validate()
 {
     return finiteOrZero(time) + finiteOrZero(frameRateSum) + finiteOrZero(powerLevelSum);
+}
+
+void GameStatistics::merge(const GameStatistics& other)
+{
+    for (int32_t GameStatistics::* field : SLOTTED)
+        if (field && field != &GameStatistics::largestMultikill)
+            this->*field = saturatedSum(this->*field, other.*field);
+    largestMultikill = std::max(largestMultikill, other.largestMultikill);
+    time += other.time;
+    for (int i = 0; i < NUMWEAPONS; ++i)
+        weaponSeconds[i] = saturatedSum(weaponSeconds[i], other.weaponSeconds[i]);
+    weaponSampleCount = saturatedSum(weaponSampleCount, other.weaponSampleCount);
+    frameRateSum += other.frameRateSum;
+    powerLevelSum += other.powerLevelSum;
+    while (score > SCORE_CARRY) {
+        score -= SCORE_CARRY;
+        scoreBillions = saturatedSum(scoreBillions, 1);
+    }
+    if (enemyHealthSpawned > HEALTH_LIMIT) {
+        enemyHealthSpawned /= 2;
+        enemyDamageDealt /= 2;
+    }
 }

@@ -30,7 +30,15 @@ public:
     static constexpr size_t STORED_SIZE = 264;
     static constexpr int NUMWEAPONS = 10;
 
+    static constexpr int32_t SCORE_CARRY = 1000000000;
+    static constexpr int32_t HEALTH_LIMIT = 1000000000;
+
     void reset() { *this = GameStatistics(); }
+    // Adds `other` in: every counter and double summed (counters stop at the
+    // 32-bit range), largestMultikill the larger. A score above SCORE_CARRY
+    // carries into scoreBillions; spawned health above HEALTH_LIMIT halves
+    // both health counters, which keeps their ratio.
+    void merge(const GameStatistics& other);
 
     // Writes exactly STORED_SIZE bytes.
     void write(uint8_t* out) const;

@@ -279,6 +279,10 @@ void GameController::placeCameras()
 void GameController::onStateChange()
 {
     GameControllerFace::state = OvxBase::state;
+    // The server's countdown ran out (or the server set the state alone):
+    // every machine takes the value; clients wait for it meanwhile.
+    if (ServerOnlyBlock block; !block.bSkip)
+        netSetStateValue(OvxBase::state);
     Context::onStateChange();
 }
 
@@ -365,6 +369,7 @@ void GameController::tickContents(double time_, double dt_)
     timeWithoutEssential = numEssential != 0 ? 0.0 : timeWithoutEssential + dt_;
     numEssential = 0;
     numNonEssential = 0;
+    tickDebugZoom();
     OvxBase* waiting = pending.target;
     if (ServerOnlyBlock block; !block.bSkip && waiting && layers[LAYER_PLAY]) {
         // Objects queued during last frame's collisions join the play field,
@@ -378,9 +383,12 @@ void GameController::tickContents(double time_, double dt_)
                 g->setIntangible(false);
         }
     }
+    if (ServerOnlyBlock block; !block.bSkip)
+        serverFrame(dt_);
     scrollAngle.tick(time_, dt_);
     scrollDirection = scrollAngle.value;
     Context::tickContents(time_, dt_);
+    markLostHolders();
 }
 
 void GameController::createWingman()

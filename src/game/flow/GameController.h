@@ -14,11 +14,13 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Context.h"
 #include "engine/present/InterpolatedValue.h"
+#include "game/app/GameStatistics.h"
 #include "game/objects/GameControllerFace.h"
 
 #include <cstdint>
 
 class ContextBlender;
+class Packet;
 class PlayerInfo;
 
 class GameController : public Context, public GameControllerFace {
@@ -104,4 +106,84 @@ public:
     int32_t currentMusic = 0;
     InterpolatedValue scrollAngle{1.0f, 5, true, true};
     double nextKeyTime = 0.0; // controller seconds
+
+    // --- Career: statistics, awards, the end of a game, saved missions ---
+    static constexpr int SAVE_WAVE = 0;
+    static constexpr int SAVE_PLANET = 1;
+    static constexpr int WAVES_PER_DIFFICULTY = 121; // profile wave records 0..120
+    // The wave's record: the objects' counters and the controller's tallies.
+    GameStatistics currentWaveRecord() const;
+    void resetWaveStats();
+    // After a wave: the planet and game records take the wave's; on the
+    // server of a local game without cheats so does the profile's record of
+    // (difficulty, flownWave).
+    void mergeWaveResults(int flownWave);
+    // Server of a local game: the medals the records earn go to the profile
+    // and, counted, to the single player as a bonus.
+    void giveAwards(bool bPlanetDone, bool bGameWon);
+    // Every machine logs; the server of a local game books the mission, the
+    // high score and clears the saved missions that no longer apply.
+    void finalizeGame(bool bWon);
+    // The controller's part of a saved mission, either direction. Reading
+    // checks every field (a mission the campaign can reach) and fails the
+    // packet on anything else; the values are then in `loaded`, not applied.
+    struct SavedBlock {
+        int32_t wave = 0, planet = 0, waveInPlanet = 0, difficulty = 0, cheatCount = 0;
+        float waveProgress = 0.0f, planetProgress = 0.0f;
+        GameStatistics planetStats, gameStats;
+    };
+    void saveGameBlock(int kind, Packet& packet);
+    static bool readSavedBlock(int kind, Packet& packet, SavedBlock& loaded);
+    void applySavedBlock(int kind, const SavedBlock& loaded);
+    // Server of a local game: the controller's and the single player's
+    // blocks into the profile's saved mission of that kind. False (logged)
+    // when nothing was written; the older file then stays.
+    bool writeSavedMission(int kind);
+    GameStatistics planetStats;
+    GameStatistics gameStats;
+    GameStatistics waveTally; // wavesFlown and the missions of this wave
+
+    // --- Frame: cheat keys and the end of a game (server) ---
+    static constexpr int KEY_F5 = 63; // a life for everyone
+    static constexpr int KEY_F6 = 64; // a missile for everyone
+    static constexpr int KEY_F7 = 65; // an atom (debug: power and a gift)
+    static constexpr int KEY_F8 = 66; // the wave ends
+    static constexpr int STATE_WAVE_OVER = 8;
+    static constexpr int STATE_PLANET_CLEARED = 10;
+    static constexpr int STATE_ALL_OUT = 13;
+    static constexpr int NUM_GIFT_KINDS = 10;
+    // Server, each frame the controller ticks: the cheat keys, the end of
+    // the game when every player is out of lives, the wave's time.
+    void serverFrame(double dt);
+    // Only with "Allow cheats", in game types 0 to 2; each use but the warp
+    // counts in cheatCount.
+    void tickCheatKeys();
+    // The debug lock open: a digit 1-9 typed warps to the wave ten times it.
+    void tickWarp();
+    // At least one player, and every player out of lives.
+    bool areAllPlayersOut();
+    // Server: a pick-up made through its class record (nothing when the
+    // class is not registered) at (x, top + 50), for no particular player.
+    void spawnCheatPickup(uint32_t classId, float x, int type);
+    // Cheat switches and the typed character the server machine reads;
+    // by default the application's configuration and input service.
+    static bool (*cheatsAllowed)();
+    static bool (*debugUnlocked)();
+    static int (*typedCharacter)();
+    // The debug lock open: F1 held shows twice the play field (the
+    // rectangles stay the game's).
+    static constexpr int KEY_F1 = 59;
+    void tickDebugZoom();
+    // Entries of the crash-target and player-shape lists whose object is
+    // gone are marked dead (their owners remove them).
+    void markLostHolders();
+
+    // --- Power-up top-up (every machine, when a wave is made) ---
+    static constexpr int BONUS_CHARITY = 7;
+    // Every player whose ship's power is below (planet + 1) / 2 (+3 before
+    // a boss) gets the difference in atoms from the top of the play field,
+    // placed by the replicated generator, and the "Charity" bonus. A player
+    // without a ship gets nothing; without a registered atom class no atom
+    // is made.
+    void topUpPowerups();
 };

@@ -16,7 +16,14 @@ bool applicationAllowsWingman()
     return game && game->config.bAllowWingman;
 }
 
+GameConfiguration* applicationConfiguration()
+{
+    GlobalGame* game = getGlobalGame();
+    return game ? &game->config : nullptr;
+}
+
 } // namespace
 
 ProfileData* (*GameSettings::profile)() = &applicationProfile;
 bool (*GameSettings::allowWingman)() = &applicationAllowsWingman;
+GameConfiguration* (*GameSettings::configuration)() = &applicationConfiguration;

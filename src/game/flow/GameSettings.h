@@ -3,10 +3,13 @@
 // (difficulty, unlockables, engine colour, saved missions) and the "Allow
 // wingman" option. By default the application object's; a suite without the
 // application installs its own sources.
+class GameConfiguration;
 class ProfileData;
 
 struct GameSettings {
     // Null when there is no profile (no application): defaults then.
     static ProfileData* (*profile)();
     static bool (*allowWingman)();
+    // The configuration (high scores, cheats); null without an application.
+    static GameConfiguration* (*configuration)();
 };

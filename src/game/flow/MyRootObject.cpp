@@ -11,6 +11,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SavePacket.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetHost.h"
@@ -23,7 +24,10 @@
 #include "game/app/GlobalGame.h"
 #include "game/app/ProfileData.h"
 #include "game/app/ScreenFader.h"
+#include "game/app/GameConfiguration.h"
+#include "game/flow/ChatEntryLine.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PauseOverlay.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/PlayerList.h"
 #include "game/objects/ObjectSounds.h"
@@ -163,6 +167,8 @@ MyRootObject::~MyRootObject()
         contextOverlay.set(nullptr);
         overlay->destroy();
     }
+    delete chatEntryLine;
+    chatEntryLine = nullptr;
 }
 
 GameController* MyRootObject::getController() const
@@ -227,7 +233,8 @@ void MyRootObject::start()
     gc->netPostReplicateAll();
     gc->netPostSpawnAll();
     netAddChild(gc);
-    // Resuming a saved mission of a local game comes with the campaign.
+    if (role->gameType == NetRole::GAME_LOCAL)
+        resumeSavedMission();
 }
 
 void MyRootObject::onPlayerConnected(OvxBase* node)
@@ -396,17 +403,18 @@ void MyRootObject::tick(double time, double dt)
 {
     if (countPlayers() == 0)
         return;
-    Context* overlay = getContextOverlay();
-    if (!overlay) {
+    tickChatLine(time, dt);
+    if (Context* overlay = getContextOverlay()) {
+        // Paused: the players keep sending input, the game stands still.
+        StateBase::tick(time, dt);
+        if (getPlayerInfoList())
+            getPlayerInfoList()->tick(time, dt);
+        if (ClientOnlyBlock block; !block.bSkip)
+            overlay->tick(time, dt);
+    } else {
         OvxBase::tick(time, dt);
-        return;
     }
-    // Paused: the players keep sending input, the game stands still.
-    StateBase::tick(time, dt);
-    if (getPlayerInfoList())
-        getPlayerInfoList()->tick(time, dt);
-    if (ClientOnlyBlock block; !block.bSkip)
-        overlay->tick(time, dt);
+    openPauseMenuOnRequest();
 }
 
 void MyRootObject::render()
@@ -415,6 +423,8 @@ void MyRootObject::render()
         overlay->render();
     else
         OvxBase::render();
+    if (chatEntryLine)
+        chatEntryLine->render();
 }
 
 void MyRootObject::setContextOverlay(Context* overlay)
@@ -499,4 +509,94 @@ void MyRootObject::local_addSystemMessage(const std::wstring& text, bool bBeep)
     if (bBeep && !role->bSilent && ovx && ovx->pResourceManager)
         if (auto* sound = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"messageBeep")))
             playSound(sound, 1.0f);
+}
+
+// --- Chat line and pause menu ---
+
+void MyRootObject::tickChatLine(double time, double dt)
+{
+    if (ClientOnlyBlock block; !block.bSkip) {
+        NetRole* role = THEROLE;
+        const bool bChatGame = role->gameType == GAME_NETWORK_SERVER || role->gameType == GAME_NETWORK_CLIENT;
+        if (chatEntryLine && chatEntryLine->bFinished) {
+            delete chatEntryLine;
+            chatEntryLine = nullptr;
+        } else if (!chatEntryLine && bChatGame && NetRole::controlHeld) {
+            const GameConfiguration* cfg = PlayerInfo::controlSettings ? PlayerInfo::controlSettings() : nullptr;
+            const int key = cfg ? cfg->keys[GameConfiguration::KEY_CHAT] : 0;
+            if (key != 0 && NetRole::controlHeld(key, true) && !NetRole::controlHeld(key, false))
+                chatEntryLine = new ChatEntryLine;
+        }
+    }
+    if (chatEntryLine)
+        chatEntryLine->tick(time, dt);
+}
+
+void MyRootObject::openPauseMenuOnRequest()
+{
+    ServerOnlyBlock block;
+    if (block.bSkip || !getPlayerInfoList())
+        return;
+    for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next) {
+        auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        if (!player || (player->controlCode != KEY_ESCAPE && player->controlCode != KEY_PAUSE))
+            continue;
+        if (!getContextOverlay()) {
+            auto* menu = new PauseOverlay;
+            THEROLE->registerObject(menu, 0);
+            setContextOverlay(menu);
+        }
+        return;
+    }
+}
+
+// --- Resuming a saved mission ---
+
+bool MyRootObject::resumeSavedMission()
+{
+    NetRole* role = THEROLE;
+    GameController* gc = getController();
+    ProfileData* profile = GameSettings::profile ? GameSettings::profile() : nullptr;
+    if (!role || !role->isServer || !gc || !profile || !getPlayerInfoList())
+        return false;
+    for (int kind : {GameController::SAVE_WAVE, GameController::SAVE_PLANET}) {
+        const auto bytes = profile->loadSavegamePacket(kind);
+        if (!bytes)
+            continue;
+        auto reject = [&](const wchar_t* why) {
+            logLine(L"MyRootObject::start", format(L"Saved mission of type %d not used: %s", kind, why));
+            profile->bHasSavedGame[kind] = false;
+        };
+        SavePacket packet;
+        packet.setContent(bytes->data(), static_cast<int>(bytes->size()));
+        GameController::SavedBlock block;
+        if (!GameController::readSavedBlock(kind, packet, block)) {
+            reject(L"the game's block is out of range.");
+            continue;
+        }
+        logLine(L"MyRootObject::start", format(L"Found savegame type %d. ", kind));
+        // The player is built at the saved difficulty (its extra-life steps).
+        const int32_t oldDifficulty = gc->difficulty;
+        gc->difficulty = block.difficulty;
+        auto* player = new PlayerInfo;
+        role->registerObject(player, 0);
+        player->construct(OWNER_NONE, getAvailablePlayerID(), L"DummyPlayer");
+        player->netPostReplicateAll();
+        player->netPostSpawnAll();
+        getPlayerInfoList()->netAddChild(player);
+        player->serializeSave(packet, kind == GameController::SAVE_PLANET, profile);
+        if (packet.bError || packet.bUnresolved || packet.remaining() != 0) {
+            player->destroy();
+            gc->difficulty = oldDifficulty;
+            reject(L"the player's block does not read whole.");
+            continue;
+        }
+        gc->setWave(block.wave);
+        gc->applySavedBlock(kind, block);
+        gc->bResumedFromSave = true;
+        gc->netSetStateValue(0);
+        gc->setState(STATE_CHAPTER_TITLE, RESUME_DELAY);
+        return true;
+    }
+    return false;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+class ChatEntryLine;
 class Context;
 class GameController;
 class PlayerInfo;
@@ -67,7 +68,9 @@ public:
     PlayerInfo* findRandomPlayerInfo_local();
     // The players with an owner.
     int countPlayers() override;
-    bool isOverlayOpen() override { return getContextOverlay() != nullptr; }
+    // An open chat line counts: the players' controls are not sampled
+    // while it takes the keys.
+    bool isOverlayOpen() override { return getContextOverlay() != nullptr || isChatOpen(); }
     // The first player's id from the profile's engine colour, else the
     // lowest id no player has (fatal when all 16 are taken).
     int getAvailablePlayerID();
@@ -97,4 +100,28 @@ public:
     ObjectRef playerInfoList{this}; // a PlayerList
     ObjectRef gameController{this}; // a GameController
     ObjectRef contextOverlay{this}; // a Context
+
+    // --- Chat line and pause menu ---
+    static constexpr int GAME_NETWORK_SERVER = 2; // the game types with chat
+    static constexpr int GAME_NETWORK_CLIENT = 3;
+    static constexpr int KEY_ESCAPE = 1;
+    static constexpr int KEY_PAUSE = 197;
+    bool isChatOpen() const { return chatEntryLine != nullptr; }
+    // Clients of network games: the chat key released opens the line, a
+    // finished line goes; the open line ticks.
+    void tickChatLine(double time, double dt);
+    // Server: the first player's newly reported Escape or Pause opens the
+    // pause menu when no overlay is shown.
+    void openPauseMenuOnRequest();
+    ChatEntryLine* chatEntryLine = nullptr; // this machine's; never replicated
+
+    // --- Resuming a saved mission (server of a local game) ---
+    static constexpr double RESUME_DELAY = 3.0; // seconds to the chapter title
+    static constexpr int STATE_CHAPTER_TITLE = 4;
+    // The profile's WAVE save, else its PLANET save, else nothing. A save is
+    // outside input and checked whole (the controller's block, the player's
+    // block, no byte left over) before the controller takes it; one that
+    // fails counts as absent: its flag is cleared, the file stays, a log
+    // line says why. True when a mission was resumed.
+    bool resumeSavedMission();
 };

@@ -12,12 +12,13 @@ void TimedOverlay::tickContents(double time_, double dt_)
     NetRole* role = THEROLE;
     if (!role)
         return;
-    // The chat line keeps its Escape (it comes with the chat line itself).
-    if (NetRole::controlHeld && NetRole::controlHeld(KEY_ESCAPE, false) && !NetRole::controlHeld(KEY_ESCAPE, true))
+    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    // The chat line keeps its Escape.
+    if (!(root && root->isChatOpen()) && NetRole::controlHeld && NetRole::controlHeld(KEY_ESCAPE, false) &&
+        !NetRole::controlHeld(KEY_ESCAPE, true))
         bEscapePressed = true;
     if (!role->bNetTick || (!bFinished && !bEscapePressed))
         return;
-    auto* root = dynamic_cast<MyRootObject*>(role->root);
     if (timeInState > minimumTime && root) {
         root->closeContextOverlay(objectUID);
     } else {

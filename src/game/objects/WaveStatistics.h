@@ -21,4 +21,10 @@ struct WaveStatistics {
     int32_t shotsFired = 0;    // +1 per launched player shot that counts
     int32_t shotsImpacted = 0; // +1 per hit of a player's source
     double waveTime = 0.0; // seconds since the wave began
+    // What the players took and used.
+    int32_t satelliteShotsFired = 0;
+    int32_t powerupsCollected = 0;
+    int32_t foodCollected = 0;
+    int32_t coinsCollected = 0;
+    int32_t keysCollected = 0;
 };

@@ -116,6 +116,10 @@ void WarpInRing::tick(double time, double dt)
     NetRole* role = NetRole::getCurrent();
     if (role && role->isServer && remaining <= 0.0)
         bDead = true;
+    // The ring is where its ship is on every machine (it travels, so every
+    // machine's copy has the same place).
+    if (PlayerObject* ship = getShip())
+        position = ship->position;
     if (ClientOnlyBlock block; !block.bSkip) {
         const bool bHigh = effectHighDetail();
         if (glow && bHigh)
@@ -130,8 +134,6 @@ void WarpInRing::tick(double time, double dt)
             if (glow)
                 glow->color = withAlpha(glow->color, static_cast<uint32_t>(look.alpha));
         }
-        if (PlayerObject* ship = getShip())
-            position = ship->position;
         update();
         if (glow) {
             glow->position = position;

@@ -1,0 +1,233 @@
+// The server's part of the controller's frame: cheat keys only where they
+// are allowed, each counted; the warp; all players out ends the game.
+#include "engine/core/ObjectRefHolder.h"
+#include "game/flow/GameController.h"
+#include "game/flow/MyRootObject.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "support/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+std::set<int> keysNow;
+std::set<int> keysBefore;
+bool bCheats = true;
+bool bUnlocked = false;
+int typed = 0;
+
+struct ControllerFrameTest : GameSessionFixture {
+    NetRole* roles[3] = {&server, &first, &second};
+    bool (*savedCheats)() = nullptr;
+    bool (*savedUnlocked)() = nullptr;
+    int (*savedTyped)() = nullptr;
+
+    void SetUp() override
+    {
+        GameSessionFixture::SetUp();
+        keysNow.clear();
+        keysBefore.clear();
+        bCheats = true;
+        bUnlocked = false;
+        typed = 0;
+        NetRole::controlHeld = [](int code, bool bPrevious) {
+            return (bPrevious ? keysBefore : keysNow).count(code) != 0;
+        };
+        savedCheats = GameController::cheatsAllowed;
+        savedUnlocked = GameController::debugUnlocked;
+        savedTyped = GameController::typedCharacter;
+        GameController::cheatsAllowed = [] { return bCheats; };
+        GameController::debugUnlocked = [] { return bUnlocked; };
+        GameController::typedCharacter = [] { return typed; };
+        join(first, 0x101, L"Ann");
+        join(second, 0x102, L"Bob");
+    }
+    void TearDown() override
+    {
+        GameController::cheatsAllowed = savedCheats;
+        GameController::debugUnlocked = savedUnlocked;
+        GameController::typedCharacter = savedTyped;
+        GameSessionFixture::TearDown();
+    }
+    void tap(int key)
+    {
+        keysBefore = keysNow;
+        keysNow = {key};
+        frame();
+        keysBefore = keysNow;
+        keysNow.clear();
+        frame();
+    }
+    GameController& gc() { return controllerOf(server); }
+    PlayerInfo* player(NetRole& role, int index)
+    {
+        int i = 0;
+        for (BasicLink* c = rootOf(role).getPlayerInfoList()->firstChild; c; c = c->next, ++i)
+            if (i == index)
+                return static_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        return nullptr;
+    }
+    void enterState(int s)
+    {
+        onServer([&] { gc().setState(s, 0.0); });
+        frame();
+    }
+};
+
+} // namespace
+
+TEST_F(ControllerFrameTest, CheatKeysWhereAllowedEachCounted)
+{
+    struct Case {
+        const char* what;
+        int key;
+        int gameType;
+        bool bAllowed;
+        int state;
+        int wantLives, wantMissiles, wantState, wantCheats;
+    };
+    const int lives = PlayerInfo::START_LIVES;
+    const Case cases[] = {
+        {"F5 a life each", GameController::KEY_F5, 0, true, 1, lives + 1, 0, 1, 1},
+        {"F6 a missile each", GameController::KEY_F6, 2, true, 1, lives, 1, 1, 1},
+        {"F8 ends the running wave", GameController::KEY_F8, 0, true, 7, lives, 0, 8, 1},
+        {"F8 outside a wave still counts", GameController::KEY_F8, 0, true, 5, lives, 0, 5, 1},
+        {"F7 an atom (the suite's test atom)", GameController::KEY_F7, 1, true, 1, lives, 0, 1, 1},
+        {"cheats off", GameController::KEY_F5, 0, false, 1, lives, 0, 1, 0},
+        {"a client's game type", GameController::KEY_F5, 3, true, 1, lives, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onServer([&] {
+            for (int i = 0; i < 2; ++i) {
+                player(server, i)->setLives(lives);
+                player(server, i)->setMissiles(0);
+            }
+            gc().cheatCount = 0;
+        });
+        enterState(c.state);
+        server.gameType = c.gameType;
+        bCheats = c.bAllowed;
+        tap(c.key);
+        server.gameType = 0;
+        for (NetRole* role : roles)
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(player(*role, i)->lives, c.wantLives);
+                EXPECT_EQ(player(*role, i)->missiles, c.wantMissiles);
+            }
+        EXPECT_EQ(gc().OvxBase::state, c.wantState);
+        EXPECT_EQ(controllerOf(first).OvxBase::state, c.wantState);
+        EXPECT_EQ(gc().cheatCount, c.wantCheats);
+    }
+}
+
+TEST_F(ControllerFrameTest, TheWarpNeedsTheDebugLockAndADigit)
+{
+    struct Case {
+        int character;
+        bool bUnlocked;
+        int wantWave;
+    };
+    for (const Case& c : {Case{'9', true, 89}, Case{'3', true, 29}, Case{'0', true, 0}, Case{'a', true, 0},
+                          Case{'9', false, 0}}) {
+        SCOPED_TRACE(c.character);
+        onServer([&] { gc().setWave(0); });
+        enterState(7);
+        bUnlocked = c.bUnlocked;
+        typed = c.character;
+        frame();
+        typed = 0;
+        frame();
+        EXPECT_EQ(gc().wave, c.wantWave);
+        EXPECT_EQ(controllerOf(second).wave, c.wantWave);
+        EXPECT_EQ(gc().OvxBase::state, c.wantWave != 0 ? 8 : 7) << "a warp closes the running wave";
+        EXPECT_EQ(gc().cheatCount, 0) << "the warp is no cheat";
+    }
+}
+
+TEST_F(ControllerFrameTest, TheGameEndsWhenEveryPlayerIsOut)
+{
+    struct Case {
+        int state;
+        bool bFirstOut, bSecondOut;
+        int wantState;
+    };
+    for (const Case& c : {Case{7, true, false, 7}, Case{7, true, true, 13}, Case{8, true, true, 13},
+                          Case{10, true, true, 13}, Case{5, true, true, 5}}) {
+        SCOPED_TRACE(c.state);
+        enterState(c.state);
+        onServer([&] {
+            player(server, 0)->bOutOfLives = c.bFirstOut;
+            player(server, 1)->bOutOfLives = c.bSecondOut;
+        });
+        frame();
+        EXPECT_EQ(gc().OvxBase::state, c.wantState);
+        EXPECT_EQ(controllerOf(first).OvxBase::state, c.wantState);
+        onServer([&] {
+            player(server, 0)->bOutOfLives = false;
+            player(server, 1)->bOutOfLives = false;
+        });
+    }
+}
+
+TEST_F(ControllerFrameTest, F7WithTheDebugLockOpenAlsoRaisesEveryShipsPower)
+{
+    bUnlocked = true;
+    int before = 0;
+    onServer([&] { before = player(server, 0)->getShip()->powerLevel; });
+    tap(GameController::KEY_F7);
+    frame();
+    for (NetRole* role : roles)
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(player(*role, i)->getShip(), nullptr);
+            EXPECT_EQ(player(*role, i)->getShip()->powerLevel, before + 1);
+        }
+    EXPECT_EQ(gc().cheatCount, 1);
+    // The atom of the suite; no gift class is registered, so no gift.
+    for (NetRole* role : roles)
+        EXPECT_EQ(controllerOf(*role).getLayer(GameControllerFace::LAYER_WORLD)->countChildren(), 1);
+}
+
+TEST_F(ControllerFrameTest, EntriesOfGoneObjectsAreMarkedDead)
+{
+    auto* target = new OvxBase;
+    auto* kept = new OvxBase;
+    GameController& c = controllerOf(first);
+    auto* lost = new ObjectRefHolder(target);
+    auto* live = new ObjectRefHolder(kept);
+    c.crashTargets.addChild(lost);
+    c.playerShapes.addChild(live);
+    {
+        NetRole::Scope scope(&first);
+        delete target;
+    }
+    frame();
+    EXPECT_TRUE(lost->bDead);
+    EXPECT_FALSE(live->bDead);
+    c.crashTargets.removeChild(lost);
+    c.playerShapes.removeChild(live);
+    delete lost;
+    delete live;
+    delete kept;
+}
+
+TEST_F(ControllerFrameTest, F1ShowsTwiceThePlayFieldOnlyWithTheDebugLock)
+{
+    for (bool bLock : {false, true}) {
+        SCOPED_TRACE(bLock);
+        bUnlocked = bLock;
+        const PlayfieldRect before = controllerOf(first).playfield;
+        keysBefore.clear();
+        keysNow = {GameController::KEY_F1};
+        frame();
+        EXPECT_FLOAT_EQ(controllerOf(first).viewZoom, bLock ? 2.0f : 1.0f);
+        EXPECT_FLOAT_EQ(controllerOf(first).playfield.right, before.right) << "the game's rectangles stay";
+        keysBefore = keysNow;
+        keysNow.clear();
+        frame();
+        EXPECT_FLOAT_EQ(controllerOf(first).viewZoom, 1.0f);
+    }
+}
