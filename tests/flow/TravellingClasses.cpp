@@ -10,6 +10,8 @@ const std::vector<std::wstring> travellingClasses{
     L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
     L"_019b9540", // MoverOnPath
     L"_02613118", // OverlayStack
+    L"_046c6690", // IonBlaster
+    L"_04ad0335", // NeutronGun
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
     L"_12bf7080", // PauseOverlay
@@ -20,6 +22,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
+    L"_38972a33", // BulletNeutron
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
@@ -29,18 +32,25 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
+    L"_4b7c70c4", // BulletNeutron1
+    L"_4b7c70c5", // BulletNeutron2
     L"_5134f380", // MoverLissajous
     L"_5c1a78f2", // TestWingman (under ShipEnemy's id)
     L"_5f0520b1", // MoverRemove
     L"_60e4b0b6", // BulletFast
+    L"_60e4ec1a", // BulletFork
+    L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_7d826f8b", // BulletFork1
+    L"_7f0ebe8e", // BulletIon
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
+    L"_91f7945c", // UtensilPoker
     L"_960e0415", // TimedOverlay
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
