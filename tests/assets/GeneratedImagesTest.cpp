@@ -513,3 +513,23 @@ TEST_F(GeneratedImagesFixture, TheEnemyShotsPicturesArePresentAndSizedToTheirHit
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->kind, "sound");
 }
+
+TEST_F(GeneratedImagesFixture, TheBallsBoltsAndForksOfTheForwardGunsArePresent)
+{
+    struct Sprite {
+        const char* name;
+        size_t frames; // the highest frame named, plus one
+    };
+    for (const Sprite& s : {Sprite{"bulletIon", 2}, Sprite{"bulletNeutron", 3}, Sprite{"bulletFork", 2},
+                            Sprite{"spark", 2}, Sprite{"flareBig", 1}, Sprite{"particleVent", 1}}) {
+        const assetgen::ManifestEntry* e = manifest().find(s.name);
+        ASSERT_NE(e, nullptr) << s.name;
+        EXPECT_EQ(e->kind, "texture") << s.name;
+        EXPECT_GE(recordOf(e->path).frames.size(), s.frames) << s.name;
+    }
+    for (const char* sound : {"defaultWeaponSound", "greenWeaponSound", "forkWeaponSound"}) {
+        const assetgen::ManifestEntry* e = manifest().find(sound);
+        ASSERT_NE(e, nullptr) << sound;
+        EXPECT_EQ(e->kind, "sound") << sound;
+    }
+}

@@ -12,6 +12,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_019b9540", // MoverOnPath
     L"_02613118", // OverlayStack
     L"_0347b3a1", // BulletBossInvaderChunk
+    L"_046c6690", // IonBlaster
+    L"_04ad0335", // NeutronGun
     L"_051ea89e", // Enemy
     L"_097f367f", // MoverRandomBezier
     L"_12bf7080", // PauseOverlay
@@ -25,6 +27,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_250bec48", // BulletBolt4Red
     L"_2a8bdd7d", // TestDroidWave (under WaveDroidAttack's id)
+    L"_38972a33", // BulletNeutron
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
@@ -36,6 +39,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_459503f4", // MoverSpin
     L"_475f212f", // TestWave (under WaveClassicFlag's id)
     L"_483a8b4d", // MoverPoint
+    L"_4b7c70c4", // BulletNeutron1
+    L"_4b7c70c5", // BulletNeutron2
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
@@ -44,6 +49,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
     L"_60e4b0b6", // BulletFast
+    L"_60e4ec1a", // BulletFork
+    L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6d7b6945", // BulletLaunchChick
@@ -56,9 +63,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_7d39f52b", // BulletBolt2
     L"_7d39f52c", // BulletBolt3
     L"_7d39f52d", // BulletBolt4
+    L"_7d826f8b", // BulletFork1
+    L"_7f0ebe8e", // BulletIon
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
+    L"_91f7945c", // UtensilPoker
     L"_924df21c", // BulletBolt2Green
     L"_960e0415", // TimedOverlay
     L"_96d74317", // PlayfieldLayer

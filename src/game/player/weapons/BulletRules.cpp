@@ -22,6 +22,20 @@ CollisionShape* candidateShape(BasicLink* link)
     return shape;
 }
 
+CollisionShape* touchingShape(OvxBase& targets, const Vector3& position, float extra)
+{
+    for (BasicLink* link = targets.firstChild; link; link = link->next) {
+        CollisionShape* shape = candidateShape(link);
+        if (!shape)
+            continue;
+        const Vector3 d = position - shape->centre;
+        const float reach = shape->radius + extra;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < reach * reach)
+            return shape;
+    }
+    return nullptr;
+}
+
 bool removeOffScreen(GameObject& bullet)
 {
     bullet.refreshVisibility();

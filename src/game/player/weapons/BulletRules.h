@@ -2,6 +2,7 @@
 // What every bullet class shares: which target-list entries it may test,
 // the off-screen removal and the firer's sequence.
 class BasicLink;
+struct Vector3;
 class CollisionShape;
 class GameObject;
 class OvxBase;
@@ -11,6 +12,11 @@ namespace bullets {
 // The shape of a target-list entry when a bullet may test it: a live,
 // active shape on screen whose owner is live and not intangible; else null.
 CollisionShape* candidateShape(BasicLink* entry);
+
+// The first candidate of `targets` whose shape reaches within `extra` units
+// of `position` (a point test at the current positions, in 3D, not swept);
+// null for none.
+CollisionShape* touchingShape(OvxBase& targets, const Vector3& position, float extra);
 
 // Server: the visibility, computed at most once per engine frame (a hidden
 // bullet keeps its last result); a bullet that is not visible is marked

@@ -60,6 +60,12 @@ void addPairPlusFirst(Pattern& out, int plusKind, int minusKind, float forward, 
     out.push_back({minusKind, forward, -side, 0.0f});
 }
 
+void addPairMinusFirst(Pattern& out, int kind, float forward, float side, float angle)
+{
+    out.push_back({kind, forward, -side, -angle});
+    out.push_back({kind, forward, side, angle});
+}
+
 OvxBase* playerShotLayer()
 {
     GameControllerFace* gc = currentGameController();

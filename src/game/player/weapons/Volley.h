@@ -47,6 +47,10 @@ using Pattern = std::vector<Shot>;
 // Appends a pair at (forward, +side) then (forward, -side): the + shot first.
 void addPairPlusFirst(Pattern& out, int plusKind, int minusKind, float forward, float side);
 
+// Appends a pair at (forward, -side) with -angle then (forward, +side) with
+// +angle: the - shot first.
+void addPairMinusFirst(Pattern& out, int kind, float forward, float side, float angle = 0.0f);
+
 // The player-shot layer of the current controller (null: no bullets are made
 // on any machine, as no machine has the layer).
 OvxBase* playerShotLayer();
