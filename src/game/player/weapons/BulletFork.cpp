@@ -1,69 +1,8 @@
 #include "game/player/weapons/BulletFork.h"
 
-#include "engine/core/Ovx.h"
-#include "engine/core/Packet.h"
-#include "engine/core/PropertyContainer.h"
-#include "engine/core/PropertyPointer.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
-#include "engine/net/NetRole.h"
-#include "engine/present/Skin.h"
-#include "game/objects/GameControllerFace.h"
-#include "game/objects/GameFaces.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/weapons/BulletRules.h"
 
-#include <cmath>
-
-OVX_DEFINE_NETWORKED_CLASS_RAW_ID(BulletFork, DamageSource, classIdOf(L"BulletFork"))
-
-namespace {
-
-// Owner, x, y, heading; z arrives as 0. The owner is a player or none. One
-// message for both sizes.
-class BulletForkLaunchCall : public RPC {
-    OVX_DECLARE_CLASS();
-
-public:
-    BulletForkLaunchCall() : RPC(true, true, false) {}
-    const RuntimeClass* getTargetClass() const override { return &BulletFork::classRecord; }
-    void serialize(Packet& p) override
-    {
-        RPC::serialize(p);
-        p.doPointer2(owner);
-        p.doFloat(x);
-        p.doFloat(y);
-        p.doFloat(heading);
-    }
-    void addPropertiesTo(PropertyContainer* container) override
-    {
-        container->addChild(new PropertyPointer(L"", 0, &owner, &PlayerInfo::classRecord));
-    }
-    bool isAcceptable() const override
-    {
-        return RPC::isAcceptable() && (!owner || dynamic_cast<PlayerInfo*>(owner)) && std::isfinite(x) &&
-               std::isfinite(y) && std::isfinite(heading);
-    }
-    void execute() override
-    {
-        static_cast<BulletFork*>(target)->local_launch(dynamic_cast<PlayerInfo*>(owner), Vector3(x, y, 0.0f),
-                                                           heading);
-    }
-    OvxBase* owner = nullptr;
-    float x = 0.0f;
-    float y = 0.0f;
-    float heading = 0.0f;
-};
-OVX_DEFINE_CLASS_RAW_ID(BulletForkLaunchCall, RPC, classIdOf(L"BulletForkLaunchCall"))
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
-
-} // namespace
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(BulletFork, StraightShot, classIdOf(L"BulletFork"))
 
 BulletFork::BulletFork()
 {
@@ -71,59 +10,6 @@ BulletFork::BulletFork()
     damage = 300;
     bDiesOnHit = true;
     bCountsAsShot = true;
+    hitRadius = HIT_RADIUS;
     useSkin(L"bulletFork:0");
-}
-
-void BulletFork::useSkin(const wchar_t* key)
-{
-    Skin* skin = ovx && ovx->pResourceManager ? dynamic_cast<Skin*>(ovx->pResourceManager->find(false, key))
-                                              : nullptr;
-    setQuad(skin);
-}
-
-void BulletFork::launch(PlayerInfo* owner, const Vector3& at, float heading_)
-{
-    BulletForkLaunchCall m;
-    m.owner = owner;
-    m.x = Packet::quantizeFloat(at.x);
-    m.y = Packet::quantizeFloat(at.y);
-    m.heading = Packet::quantizeFloat(heading_);
-    m.call(this);
-}
-
-void BulletFork::local_launch(PlayerInfo* owner, const Vector3& at, float heading_)
-{
-    onLaunch(owner);
-    launchFrame = ovx ? ovx->frameNumber : -1;
-    position = at;
-    update();
-    setHeading(heading_);
-    rotation.z = heading;
-    update();
-}
-
-void BulletFork::netPostReplicate()
-{
-    DamageSource::netPostReplicate();
-    // A copy holds its state as of the end of the sender's frame.
-    launchFrame = ovx ? ovx->frameNumber : -1;
-}
-
-void BulletFork::tick(double time, double dt)
-{
-    if (ovx && ovx->frameNumber == launchFrame) {
-        DamageSource::tick(time, dt);
-        return;
-    }
-    position = position + headingVector * static_cast<float>(speed * dt);
-    update();
-    if (onServer()) {
-        // The hit test comes first, then the off-screen removal.
-        if (GameControllerFace* gc = currentGameController())
-            if (CollisionShape* shape = bullets::touchingShape(gc->crashTargets, position, HIT_RADIUS))
-                hit(shape);
-        if (!bHidden)
-            bullets::removeOffScreen(*this);
-    }
-    DamageSource::tick(time, dt);
 }

@@ -1,31 +1,14 @@
 #pragma once
 // The Neutron Gun's green bolt in three strengths (the subclasses are
-// bigger, faster and stronger). Flies straight at its class's speed and hits
-// the first enemy it touches (a point test at its current position, not
-// swept), then leaves a vent spark at High detail. Removed at its hit or
-// once off screen; flown from the frame after its launch on every machine.
-#include "game/player/DamageSource.h"
+// bigger, faster and stronger): a straight shot that leaves a vent spark at
+// High detail where it hits.
+#include "game/player/weapons/StraightShot.h"
 
-class BulletNeutron : public DamageSource {
+class BulletNeutron : public StraightShot {
     OVX_DECLARE_CLASS();
 
 public:
     BulletNeutron();
 
-    void tick(double time, double dt) override;
-    void netPostReplicate() override;
     void local_hit(CollisionShape* shape, const Vector3& point) override;
-
-    // Sender: every machine runs local_launch with the numbers as the
-    // message carries them (z is never carried: 0).
-    void launch(PlayerInfo* owner, const Vector3& position, float heading);
-    void local_launch(PlayerInfo* owner, const Vector3& position, float heading);
-
-    float hitRadius = 3.0f; // added to the shape's radius
-    float speed = 512.0f;   // units per second, the class's own
-    int launchFrame = -1;   // the engine frame of the launch (not flown then)
-
-protected:
-    // The bolt's picture by key; a missing key draws nothing.
-    void useSkin(const wchar_t* key);
 };
