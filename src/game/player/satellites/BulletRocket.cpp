@@ -70,7 +70,7 @@ constexpr RingSpec RINGS[] = {{0xFFFFFF00u, 0.5}, {0xFFFF8000u, 0.375}, {0xFFFF0
 
 } // namespace
 
-BulletRocket::BulletRocket() : exhaust(std::make_unique<ExhaustEmitter>())
+BulletRocket::BulletRocket()
 {
     damage = 5000;
     damageKind = KIND_LASER;
@@ -79,9 +79,6 @@ BulletRocket::BulletRocket() : exhaust(std::make_unique<ExhaustEmitter>())
     animation = satellites::sheetOrNull(L"satelliteRocket");
     if (Skin* first = satellites::frameOf(animation, 0))
         setQuad(first);
-    exhaust->width = 16.0f;
-    exhaust->speed = 256.0f;
-    exhaust->colour = 0xFFFF4000u;
     animationPhase = hostile::randomPhase();
 }
 
@@ -153,6 +150,12 @@ void BulletRocket::tick(double time, double dt)
             setQuad(skin);
             update();
         }
+        if (!exhaust) {
+            exhaust = std::make_unique<ExhaustEmitter>();
+            exhaust->width = 16.0f;
+            exhaust->speed = 256.0f;
+            exhaust->colour = 0xFFFF4000u;
+        }
         exhaust->position = satellites::offsetPoint(position, heading, -20.0f, 0.0f);
         exhaust->heading = heading + 3.1415927f;
         exhaust->tick(time, dt);
@@ -162,7 +165,8 @@ void BulletRocket::tick(double time, double dt)
 
 void BulletRocket::render()
 {
-    exhaust->render();
+    if (exhaust)
+        exhaust->render();
     DamageSource::render();
 }
 

@@ -39,6 +39,7 @@ public:
     static int frameOf(float phase, int frames);
 
     Texture* animation = nullptr; // "satelliteRocket"
+    // The trail: made by a client's first tick, destroyed with the rocket.
     std::unique_ptr<ExhaustEmitter> exhaust;
     float speed = 0.0f;
     float animationPhase = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/Packet.h"
@@ -190,6 +191,7 @@ void Satellite::local_spawn(const Vector3& at)
 {
     position = at;
     update();
+    motionFrame = ovx ? ovx->frameNumber : -1;
     NetRandom& random = NetRole::getCurrent()->netRandom;
     // Direction first, then speed, on every machine alike.
     const float a = random.getF(TWO_PI);
@@ -244,6 +246,7 @@ void Satellite::local_setMotion(const Vector3& at, const Vector3& drift)
     position = Vector3(at.x, at.y, 0.0f);
     update();
     velocity = Vector3(drift.x, drift.y, 0.0f);
+    motionFrame = ovx ? ovx->frameNumber : -1;
 }
 
 void Satellite::setRecoil(float value, float rate)
@@ -299,8 +302,10 @@ void Satellite::tick(double time, double dt)
 
 void Satellite::floatOn(double dt)
 {
-    position = position + velocity * static_cast<float>(dt);
-    update();
+    if (!ovx || ovx->frameNumber != motionFrame) {
+        position = position + velocity * static_cast<float>(dt);
+        update();
+    }
     GameControllerFace* gc = currentGameController();
     if (satellites::onServer() && !bDead) {
         if (gc) {

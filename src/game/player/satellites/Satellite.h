@@ -78,6 +78,10 @@ public:
     InterpolatedValue recoil{1.0f, 2, true, false};
     Vector3 velocity; // units per second while floating
     double lifetime = LIFETIME;
+    // The engine frame whose spawn or motion call placed it: no machine
+    // moves it in that frame, so a call the server makes inside its frame and
+    // the clients run at the start of theirs leave it in the same place.
+    int32_t motionFrame = -1;
     // Clients, when the data set has its sprite.
     std::unique_ptr<CoronaGlow> glow;
 
