@@ -1,6 +1,7 @@
 #include "game/player/satellites/BulletRocket.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
@@ -105,6 +106,7 @@ void BulletRocket::launch(PlayerInfo* owner, const Vector3& at, float heading_, 
 void BulletRocket::local_launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
 {
     onLaunch(owner);
+    launchFrame = ovx ? ovx->frameNumber : -1;
     position = at;
     update();
     setHeading(heading_);
@@ -115,6 +117,10 @@ void BulletRocket::local_launch(PlayerInfo* owner, const Vector3& at, float head
 
 void BulletRocket::tick(double time, double dt)
 {
+    if (ovx && ovx->frameNumber == launchFrame) {
+        DamageSource::tick(time, dt);
+        return;
+    }
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
     if (satellites::onServer() && !bDead) {
@@ -200,6 +206,12 @@ void BulletRocket::leaveShockwave()
     made.entry->construct(getPlayerOwnerObject(), position, WAVE_RADIUS, WAVE_START_DAMAGE, WAVE_END_DAMAGE,
                           KIND_LASER, WAVE_RATE);
     bullets::finishFiring(made.object, layer);
+}
+
+void BulletRocket::netPostReplicate()
+{
+    DamageSource::netPostReplicate();
+    launchFrame = ovx ? ovx->frameNumber : -1;
 }
 
 void BulletRocket::netReplicate(Packet& packet)

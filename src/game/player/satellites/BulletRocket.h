@@ -30,6 +30,8 @@ public:
     void render() override;
     // GameObject's part, then the speed as a 16-bit float.
     void netReplicate(Packet& packet) override;
+    // A copy flies from the frame after it arrives, as the original does.
+    void netPostReplicate() override;
     void local_hit(CollisionShape* shape, const Vector3& point) override;
 
     void launch(PlayerInfo* owner, const Vector3& position, float heading, float speed);
@@ -43,6 +45,10 @@ public:
     std::unique_ptr<ExhaustEmitter> exhaust;
     float speed = 0.0f;
     float animationPhase = 0.0f;
+    // The engine frame of the launch: no machine moves the shot in it (a
+    // firer may make it after its layer was walked on the server, while the
+    // clients make it at the start of their frame).
+    int32_t launchFrame = -1;
 
 private:
     void leaveShockwave();

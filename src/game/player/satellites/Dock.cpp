@@ -292,8 +292,12 @@ void Dock::netReplicate(Packet& packet)
 void Dock::serializeSave(Packet& packet)
 {
     auto* save = dynamic_cast<SavePacket*>(&packet);
-    if (save)
+    // The dock and its player are known to both sides: a satellite's
+    // references to them resolve to them instead of being written out.
+    if (save) {
         save->doObjectIndex(this);
+        save->doObjectIndex(getPlayer());
+    }
     const size_t madeBefore = save ? save->createdObjects.size() : 0;
     OvxBase* read = satellite.target;
     packet.doPointer2(read);
@@ -317,9 +321,11 @@ void Dock::serializeSave(Packet& packet)
             }
         return;
     }
-    // The copy names this dock; the dock's own call docks it everywhere.
+    // The copy names this dock; the dock's own call docks it everywhere. The
+    // clients made it afresh by its spawn: they learn the shots it had used.
     weapon->dock.set(nullptr);
     weapon->netPostReplicateAll();
     weapon->netPostSpawnAll();
+    weapon->setShotsFired(weapon->shotsFired);
     setSatellite(weapon);
 }

@@ -1,6 +1,7 @@
 #include "game/player/satellites/SatelliteFlamethrower.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/ParticleGroup.h"
@@ -36,6 +37,12 @@ float SatelliteFlamethrower::weave(int32_t n)
     return 0.05f * std::cos(static_cast<float>(n));
 }
 
+void SatelliteFlamethrower::local_setShotsFired(int used)
+{
+    SatelliteWeapon::local_setShotsFired(used);
+    weaveCounter = used;
+}
+
 void SatelliteFlamethrower::local_fire(const Vector3& at, float angle)
 {
     SatelliteWeapon::local_fire(at, angle);
@@ -43,7 +50,12 @@ void SatelliteFlamethrower::local_fire(const Vector3& at, float angle)
         auto* owner = dynamic_cast<PlayerInfo*>(getPlayerOwnerObject());
         const float flight = angle + weave(weaveCounter);
         bullets::fire(new BulletFlamethrower, layer,
-                      [&](BulletFlamethrower& puff) { puff.launch(owner, at, flight); });
+                      [&](BulletFlamethrower& puff) {
+            puff.launch(owner, at, flight);
+            // Flown from the next frame on every machine, whenever the
+            // server fired in its frame.
+            puff.holdFrame = ovx ? ovx->frameNumber : -1;
+        });
     }
     setRecoil(-2.0f, 4.0f);
     weaveCounter = static_cast<int32_t>((static_cast<uint32_t>(weaveCounter) + 1u) & 0x7FFFFFFFu);

@@ -1,6 +1,7 @@
 #include "game/player/satellites/SatelliteFluGun.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/BulletFluGlop.h"
@@ -33,7 +34,12 @@ void SatelliteFluGun::local_fire(const Vector3& at, float angle)
         auto* owner = dynamic_cast<PlayerInfo*>(getPlayerOwnerObject());
         const Vector3 muzzle = satellites::offsetPoint(at, angle, 20.0f, 0.0f);
         bullets::fire(new BulletFluGlop, layer,
-                      [&](BulletFluGlop& glop) { glop.launch(owner, muzzle, angle, GLOP_SPEED); });
+                      [&](BulletFluGlop& glop) {
+            glop.launch(owner, muzzle, angle, GLOP_SPEED);
+            // Flown from the next frame on every machine, whenever the
+            // server fired in its frame.
+            glop.holdFrame = ovx ? ovx->frameNumber : -1;
+        });
     }
     setRecoil(-8.0f, 2.0f);
     if (ClientOnlyBlock block; !block.bSkip) {

@@ -53,6 +53,12 @@ int SatelliteMicrogun::barrelOf(int32_t counter)
     return BARRELS[static_cast<uint32_t>(counter) % 4u];
 }
 
+void SatelliteMicrogun::local_setShotsFired(int used)
+{
+    SatelliteWeapon::local_setShotsFired(used);
+    shotCounter = used;
+}
+
 void SatelliteMicrogun::local_fire(const Vector3& at, float angle)
 {
     SatelliteWeapon::local_fire(at, angle);

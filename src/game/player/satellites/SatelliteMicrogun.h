@@ -22,6 +22,8 @@ public:
     void netReplicate(Packet& packet) override;
     void netPostReplicate() override;
     void local_fire(const Vector3& at, float angle) override;
+    // The counter of shots goes with them.
+    void local_setShotsFired(int used) override;
     void local_onTriggerPressed() override;
     void local_onTriggerReleased() override;
     void local_onFiringStarted() override;

@@ -48,6 +48,21 @@ public:
 };
 OVX_DEFINE_CLASS_RAW_ID(SatelliteFireCall, RPC, classIdOf(L"SatelliteFireCall"))
 
+class SatelliteShotsCall : public SatelliteWeaponCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doInt(used);
+    }
+    bool isAcceptable() const override { return RPC::isAcceptable() && used >= 0; }
+    void execute() override { weapon()->local_setShotsFired(used); }
+    int used = 0;
+};
+OVX_DEFINE_CLASS_RAW_ID(SatelliteShotsCall, RPC, classIdOf(L"SatelliteShotsCall"))
+
 #define SATELLITE_HOOK_CALL(Name, Body)                                    \
     class Name : public SatelliteWeaponCall {                              \
         OVX_DECLARE_CLASS();                                               \
@@ -157,6 +172,20 @@ void SatelliteWeapon::firingStarted()
 void SatelliteWeapon::firingStopped()
 {
     send<SatelliteFiringStoppedCall>(this);
+}
+
+void SatelliteWeapon::setShotsFired(int used)
+{
+    SatelliteShotsCall m;
+    m.used = used;
+    m.call(this);
+}
+
+void SatelliteWeapon::local_setShotsFired(int used)
+{
+    shotsFired = used;
+    if (ClientOnlyBlock block; !block.bSkip)
+        refreshGauge();
 }
 
 void SatelliteWeapon::local_fire(const Vector3&, float)

@@ -41,6 +41,12 @@ public:
     virtual void local_onFiringStarted() {}
     virtual void local_onFiringStopped() {}
 
+    // Server sender for a satellite restored from a saved mission: every
+    // machine takes the shots it had used (and the counters that follow
+    // them). Negative counts are refused.
+    void setShotsFired(int used);
+    virtual void local_setShotsFired(int used);
+
     int shotsLeft() const { return ammo - shotsFired; }
 
     // Timing in seconds.
