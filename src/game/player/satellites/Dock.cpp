@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(Dock, Renderable, classIdOf(L"Dock"))
 
@@ -301,24 +303,40 @@ void Dock::serializeSave(Packet& packet)
     const size_t madeBefore = save ? save->createdObjects.size() : 0;
     OvxBase* read = satellite.target;
     packet.doPointer2(read);
-    if (packet.bWriting || packet.bError || !read)
+    if (packet.bWriting || (!packet.bError && !read))
         return;
+    // What this block made belongs to no one when it is refused: last made,
+    // first gone, each on its own (the clients hold only the spawned ids, not
+    // what links them). One made object may own another (a forged dock its
+    // satellite), so each is destroyed only while its guard still holds it.
+    auto discard = [&] {
+        packet.fail();
+        if (!save)
+            return;
+        std::vector<std::unique_ptr<ObjectRef>> guards;
+        for (size_t i = madeBefore; i < save->createdObjects.size(); ++i) {
+            guards.push_back(std::make_unique<ObjectRef>(this));
+            guards.back()->set(save->createdObjects[i]);
+        }
+        save->createdObjects.resize(madeBefore);
+        for (auto it = guards.rbegin(); it != guards.rend(); ++it)
+            if (OvxBase* made = (*it)->target) {
+                (*it)->set(nullptr);
+                made->destroy();
+            }
+    };
+    if (packet.bError) {
+        discard();
+        return;
+    }
     auto* weapon = dynamic_cast<SatelliteWeapon*>(read);
     const bool bMadeHere =
         save && std::find(save->createdObjects.begin() + static_cast<std::ptrdiff_t>(madeBefore),
                           save->createdObjects.end(), read) != save->createdObjects.end();
-    if (!weapon || !bMadeHere || weapon->objectUID <= 0 || (weapon->getDock() && weapon->getDock() != this) || weapon->getParentObject() ||
-        satellite.target) {
+    if (!weapon || !bMadeHere || weapon->objectUID <= 0 || (weapon->getDock() && weapon->getDock() != this) ||
+        weapon->getParentObject() || satellite.target) {
         OVX_LOG(L"a dock of the saved mission holds what is not a free satellite weapon");
-        packet.fail();
-        // What this block made belongs to no one: last made, first gone.
-        if (save)
-            while (save->createdObjects.size() > madeBefore) {
-                OvxBase* made = save->createdObjects.back();
-                save->createdObjects.pop_back();
-                if (!made->getParentObject())
-                    made->destroy();
-            }
+        discard();
         return;
     }
     // The copy names this dock; the dock's own call docks it everywhere. The
