@@ -4,6 +4,7 @@
 // satellites and the registry after a player leaves.
 #include "SatelliteWorld.h"
 
+#include "game/app/GameConfiguration.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -94,7 +95,11 @@ TEST_F(SatelliteTest, AFloatingSatelliteVanishesOnTheFirstTickBelowZeroNotAtZero
     EXPECT_NE(server.lookupObject(id), nullptr) << "at 0 it still floats";
     frame();
     frame();
-    forEachRole([&](NetRole& r) { EXPECT_EQ(r.lookupObject(id), nullptr); });
+    forEachRole([&](NetRole& r) {
+        EXPECT_EQ(r.lookupObject(id), nullptr);
+        // The clients' ring (High detail) and flare.
+        EXPECT_EQ(effects[&r]->countChildren(), &r == &server ? 0 : 2);
+    });
 }
 
 TEST_F(SatelliteTest, MountsAcceptByLockPrerequisiteAndSizeClass)
@@ -293,4 +298,30 @@ TEST_F(SatelliteTest, AnUnknownTypeIsFatal)
             EXPECT_NE(e.text.find(L"Unknown Satellite type."), std::wstring::npos);
         }
     }
+}
+
+TEST_F(SatelliteTest, AScriptedDropCatchFireDeathAndNewCatchAgreeOnEveryMachine)
+{
+    PlayerInfo* p = pilot();
+    auto* gun = static_cast<SatelliteWeapon*>(dockOnto(p, 1, 1));
+    holdKey(GameConfiguration::KEY_SATELLITE, true);
+    frames(1.0);
+    holdKey(GameConfiguration::KEY_SATELLITE, false);
+    frame();
+    const int used = gun->shotsFired;
+    EXPECT_GT(used, 5);
+    noWreckEffects();
+    inNextFrame([&] { p->getShip()->takeDamage(nullptr, 1, 0, Vector3(), nullptr); });
+    frames(0.5);
+    EXPECT_TRUE(gun->isFloating());
+    // The ship comes back; the satellite is caught again on the same mount.
+    untilFree(p);
+    moveTo(gun, mountOn(server, p, 1)->position);
+    frame();
+    forEachRole([&](NetRole& r) {
+        auto* m = on<SatelliteWeapon>(r, gun);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->getDock(), mountOn(r, p, 1));
+        EXPECT_EQ(m->shotsFired, used) << "it keeps the shots it had used";
+    });
 }
