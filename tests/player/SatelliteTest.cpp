@@ -7,6 +7,7 @@
 #include "game/app/GameConfiguration.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/player/PlayerInfo.h"
+#include "engine/core/Packet.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -324,4 +327,48 @@ TEST_F(SatelliteTest, AScriptedDropCatchFireDeathAndNewCatchAgreeOnEveryMachine)
         EXPECT_EQ(m->getDock(), mountOn(r, p, 1));
         EXPECT_EQ(m->shotsFired, used) << "it keeps the shots it had used";
     });
+}
+
+TEST_F(SatelliteTest, CopiesWithNumbersOutsideTheirRangeAreRefused)
+{
+    // (16-bit floats always read back finite.)
+    NetRole::Scope scope(&first);
+    struct Case {
+        const char* what;
+        std::function<OvxBase*()> make; // a sender's object with a bad field
+        std::function<OvxBase*()> blank;
+    };
+    const Case cases[] = {
+        {"a highlight of 0",
+         [] {
+             auto* d = new Dock;
+             d->highlight = 0;
+             return d;
+         },
+         [] { return new Dock; }},
+        {"a highlight of 4",
+         [] {
+             auto* d = new Dock;
+             d->highlight = 4;
+             return d;
+         },
+         [] { return new Dock; }},
+        {"negative shots used",
+         [] {
+             auto* s = Satellite::createByType(2);
+             static_cast<SatelliteWeapon*>(s)->shotsFired = -1;
+             return s;
+         },
+         [] { return Satellite::createByType(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<OvxBase> sent(c.make());
+        std::unique_ptr<OvxBase> copy(c.blank());
+        Packet p(Packet::NETWORK);
+        sent->netReplicate(p);
+        p.rewindToRead();
+        copy->netReplicate(p);
+        EXPECT_TRUE(p.bError);
+    }
 }
