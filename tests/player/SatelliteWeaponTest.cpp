@@ -376,3 +376,41 @@ TEST_F(SatelliteFixture, TheFluGunLobsItsGlopFromTwentyAheadAt256)
     EXPECT_NEAR(glop->position.x, muzzle.x, 0.1f);
     EXPECT_NEAR(glop->position.y, muzzle.y, 0.1f);
 }
+
+TEST_F(SatelliteFixture, AClientJoiningLaterGetsTheMountsSatellitesTheirShotsAndTheWeave)
+{
+    PlayerInfo* p = pilot();
+    auto* flamer = static_cast<SatelliteFlamethrower*>(dockOnto(p, 1, 1));
+    auto* icbm = static_cast<SatelliteRocket*>(dockOnto(p, 3, 3));
+    for (int i = 0; i < 3; ++i)
+        inNextFrame([&] { flamer->fire(); });
+    inNextFrame([&] { icbm->fire(); });
+    Satellite* floating = drop(2, {200.0f, 100.0f, 0.0f}, true);
+    PipeClient late;
+    server.connect(late);
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        late.tick(0, 0);
+    }
+    auto* f = on<SatelliteFlamethrower>(late, flamer);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getDock(), mountOn(late, p, 1));
+    EXPECT_EQ(mountOn(late, p, 1)->getSatellite(), f);
+    EXPECT_EQ(f->shotsFired, 3);
+    EXPECT_EQ(f->weaveCounter, 3) << "the weave carries on where it was";
+    EXPECT_EQ(f->getPlayerOwnerObject(), on(late, p));
+    auto* r = on<SatelliteRocket>(late, icbm);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->shotsLeft(), 2);
+    // The reload is not sent: the joiner's rack rests, with two rockets.
+    EXPECT_TRUE(r->rack[0]->bHidden);
+    EXPECT_FALSE(r->rack[1]->bHidden);
+    EXPECT_EQ(r->rack[2]->position.x, 0.0f);
+    auto* s = on<Satellite>(late, floating);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isFloating());
+    EXPECT_EQ(s->velocity.x, Packet::quantizeFloat(floating->velocity.x));
+    EXPECT_EQ(s->getParentObject(), satelliteLayerOn(late));
+    for (int m : {2, 4, 5, 6})
+        EXPECT_TRUE(mountOn(late, p, m)->locked);
+}
