@@ -90,14 +90,15 @@ TEST_F(ControllerFrameTest, CheatKeysWhereAllowedEachCounted)
         int wantLives, wantMissiles, wantState, wantCheats;
     };
     const int lives = PlayerInfo::START_LIVES;
+    constexpr int IDLE = 19; // a state without an entry action
     const Case cases[] = {
-        {"F5 a life each", GameController::KEY_F5, 0, true, 1, lives + 1, 0, 1, 1},
-        {"F6 a missile each", GameController::KEY_F6, 2, true, 1, lives, 1, 1, 1},
+        {"F5 a life each", GameController::KEY_F5, 0, true, IDLE, lives + 1, 0, IDLE, 1},
+        {"F6 a missile each", GameController::KEY_F6, 2, true, IDLE, lives, 1, IDLE, 1},
         {"F8 ends the running wave", GameController::KEY_F8, 0, true, 7, lives, 0, 8, 1},
         {"F8 outside a wave still counts", GameController::KEY_F8, 0, true, 5, lives, 0, 5, 1},
-        {"F7 an atom (the suite's test atom)", GameController::KEY_F7, 1, true, 1, lives, 0, 1, 1},
-        {"cheats off", GameController::KEY_F5, 0, false, 1, lives, 0, 1, 0},
-        {"a client's game type", GameController::KEY_F5, 3, true, 1, lives, 0, 1, 0},
+        {"F7 an atom (the suite's test atom)", GameController::KEY_F7, 1, true, IDLE, lives, 0, IDLE, 1},
+        {"cheats off", GameController::KEY_F5, 0, false, IDLE, lives, 0, IDLE, 0},
+        {"a client's game type", GameController::KEY_F5, 3, true, IDLE, lives, 0, IDLE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +132,9 @@ TEST_F(ControllerFrameTest, TheWarpNeedsTheDebugLockAndADigit)
         bool bUnlocked;
         int wantWave;
     };
-    for (const Case& c : {Case{'9', true, 89}, Case{'3', true, 29}, Case{'0', true, 0}, Case{'a', true, 0},
+    // The warp goes to the wave before the tenth, whose end (state 8) moves
+    // on to the first wave of that planet.
+    for (const Case& c : {Case{'9', true, 90}, Case{'3', true, 30}, Case{'0', true, 0}, Case{'a', true, 0},
                           Case{'9', false, 0}}) {
         SCOPED_TRACE(c.character);
         onServer([&] { gc().setWave(0); });
