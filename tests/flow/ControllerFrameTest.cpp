@@ -234,3 +234,75 @@ TEST_F(ControllerFrameTest, F1ShowsTwiceThePlayFieldOnlyWithTheDebugLock)
         EXPECT_FLOAT_EQ(controllerOf(first).viewZoom, 1.0f);
     }
 }
+
+namespace {
+
+struct DebugText {
+    float x, y;
+    std::wstring text;
+};
+std::vector<DebugText> debugTexts;
+
+} // namespace
+
+TEST_F(ControllerFrameTest, DebugStatisticsOnlyWithTheFlagAndOnTheServer)
+{
+    auto* savedDraw = GameController::drawDebugText;
+    GameController::drawDebugText = [](float x, float y, const std::wstring& text) {
+        debugTexts.push_back({x, y, text});
+    };
+    onServer([&] {
+        gc().waveStats.score = 1234;
+        gc().waveStats.waveTime = 2.5;
+        gc().planetStats.score = 50;
+        gc().gameStats.wavesFlown = 7;
+    });
+    struct Case {
+        const char* what;
+        int flags;
+        bool bServer;
+        size_t wantTexts;
+    };
+    const size_t rows = gc().debugStatisticsRows().size();
+    const Case cases[] = {
+        {"no flag", 0x80, true, 0},
+        {"the flag on the server", 0x100 | 0x80, true, 3 + 3 * rows},
+        {"the flag on a client", 0x100, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        debugTexts.clear();
+        engine.debugLevel = c.flags;
+        NetRole& role = c.bServer ? static_cast<NetRole&>(server) : static_cast<NetRole&>(first);
+        NetRole::Scope scope(&role);
+        controllerOf(role).render();
+        EXPECT_EQ(debugTexts.size(), c.wantTexts);
+        if (c.wantTexts == 0)
+            continue;
+        EXPECT_EQ(debugTexts[0].text, L"wave time: 2.500");
+        EXPECT_EQ(debugTexts[0].y, 0.0f);
+        EXPECT_EQ(debugTexts[2].y, -40.0f);
+        EXPECT_EQ(debugTexts[3].text, L"score: 1234") << "the rows below, three columns each";
+        EXPECT_EQ(debugTexts[3].y, -100.0f);
+        EXPECT_EQ(debugTexts[4].text, L"50");
+        EXPECT_EQ(debugTexts[6].y, -110.0f);
+    }
+    engine.debugLevel = 0;
+    GameController::drawDebugText = savedDraw;
+    ASSERT_EQ(rows, 19u);
+    const auto table = gc().debugStatisticsRows();
+    EXPECT_EQ(table[0].wave, L"score: 1234");
+    EXPECT_EQ(table[0].planet, L"50");
+    EXPECT_EQ(table[17].wave, L"wavesFlown: 0");
+    EXPECT_EQ(table[17].game, L"7");
+    EXPECT_EQ(table[18].wave, L"satelliteShotsFired: 0");
+}
+
+TEST_F(ControllerFrameTest, ARunningStateWithoutAWaveIsLoggedNotFatal)
+{
+    enterState(GameControllerFace::STATE_WAVE_RUNNING);
+    ASSERT_EQ(gc().currentWave.target, nullptr);
+    frames(3);
+    EXPECT_TRUE(gc().bMissingWaveLogged);
+    EXPECT_EQ(gc().OvxBase::state, GameControllerFace::STATE_WAVE_RUNNING) << "it waits";
+}
