@@ -5,6 +5,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/OvxInput.h"
 #include "game/app/GameConfiguration.h"
 #include "game/app/ProfileData.h"
 #include "game/flow/GameBackdrop.h"
@@ -505,4 +506,101 @@ TEST_F(CampaignLockstepTest, PlanetZeroWithTestWavesAgreesOnEveryMachineEveryFra
     EXPECT_EQ(overlayKinds, (std::vector<int>{1, 2}));
     EXPECT_EQ(mostAtoms, 6u) << "three atoms for each player before the boss";
     EXPECT_EQ(gc().gameStats.wavesFlown, 10);
+}
+
+// --- The first chapter's hints ---
+
+namespace {
+
+std::wstring filled(std::wstring text, std::initializer_list<std::wstring> values)
+{
+    for (const std::wstring& v : values)
+        if (const size_t at = text.find(L"%s"); at != std::wstring::npos)
+            text.replace(at, 2, v);
+    return text;
+}
+
+struct CampaignHintTest : CampaignTest {
+    std::unique_ptr<OvxInput> input;
+    void SetUp() override
+    {
+        input = std::make_unique<OvxInput>(nullptr);
+        engine.pOvxInput = input.get();
+        CampaignTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CampaignTest::TearDown();
+        engine.pOvxInput = nullptr;
+        input.reset();
+    }
+    std::wstring text(int id) { return language->getString(id); }
+    std::wstring key(int action) { return input->getControlName(config.keys[GameConfiguration::keySlot(action, 0)]); }
+};
+
+} // namespace
+
+TEST_F(CampaignHintTest, TheBriefingAndTitleNameThisMachinesControls)
+{
+    struct Case {
+        const char* what;
+        int state;
+        int gameType;
+        int inputMode;
+        bool bHelp;
+        std::wstring want;
+    };
+    config.firingMode = 2;
+    const std::pair<int, const wchar_t*> bindings[] = {
+        {GameConfiguration::keySlot(GameConfiguration::KEY_UP, 0), L"Up"},
+        {GameConfiguration::keySlot(GameConfiguration::KEY_DOWN, 0), L"Down"},
+        {GameConfiguration::keySlot(GameConfiguration::KEY_LEFT, 0), L"Left"},
+        {GameConfiguration::keySlot(GameConfiguration::KEY_RIGHT, 0), L"Right"},
+        {GameConfiguration::keySlot(GameConfiguration::KEY_FIRE, 0), L"Space"},
+        {GameConfiguration::KEY_CHAT, L"T"},
+    };
+    int code = 100;
+    for (const auto& [slot, name] : bindings) {
+        config.keys[slot] = ++code;
+        input->controlNames.set(code, name);
+    }
+    config.mouseButtons[GameConfiguration::MOUSE_FIRE] = 1;
+    const Case cases[] = {
+        {"keyboard: fly around", 3, 0, OvxInput::INPUT_MOUSE, true,
+         filled(text(1599), {key(GameConfiguration::KEY_UP), key(GameConfiguration::KEY_DOWN),
+                             key(GameConfiguration::KEY_LEFT), key(GameConfiguration::KEY_RIGHT)})},
+        {"touch: the firing method", 3, 0, OvxInput::INPUT_TOUCH, true, text(1691 + 2)},
+        {"help off", 3, 0, OvxInput::INPUT_MOUSE, false, L""},
+        {"a network game: the chat key", 3, 2, OvxInput::INPUT_MOUSE, false,
+         filled(text(1598), {input->getControlName(config.keys[GameConfiguration::KEY_CHAT])})},
+        {"the title: open fire", 4, 0, OvxInput::INPUT_MOUSE, true,
+         filled(text(1600), {text(549 + config.mouseButtons[GameConfiguration::MOUSE_FIRE]),
+                             key(GameConfiguration::KEY_FIRE)})},
+    };
+    // The chapter's own countdown already asks for state 3: step aside.
+    onServer([&] { gc().setState(19, 0.0); });
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (NetRole* role : pair)
+            role->gameType = c.gameType;
+        input->inputMode = c.inputMode;
+        config.bInGameHelp = c.bHelp;
+        onServer([&] {
+            gc().setMessage(9, 0, 1.0f, L"");
+            gc().setState(c.state, 0.0);
+        });
+        frame();
+        for (NetRole* role : pair)
+            EXPECT_EQ(controllerOf(*role).getHud()->lineTexts[3], c.want);
+        onServer([&] { gc().setState(19, 0.0); }); // out of the way of the next case
+        frame();
+    }
+    size_t at = 0;
+    for (const wchar_t* name : {L"Up", L"Down", L"Left", L"Right"}) {
+        const size_t next = cases[0].want.find(name, at);
+        EXPECT_NE(next, std::wstring::npos) << "player one's keys in this order";
+        at = next;
+    }
+    EXPECT_NE(cases[4].want.find(L"Space"), std::wstring::npos);
 }
