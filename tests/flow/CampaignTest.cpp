@@ -486,6 +486,9 @@ struct CampaignLockstepTest : CampaignTest {
 
 TEST_F(CampaignLockstepTest, PlanetZeroWithTestWavesAgreesOnEveryMachineEveryFrame)
 {
+    // About 80 seconds of play: at 30 frames a second, which the game runs
+    // at as well, to keep the suite quick.
+    testFrameStep = 1.0 / 30.0;
     CampaignWave::runSeconds = 0.3;
     std::vector<int> overlayKinds;
     size_t mostAtoms = 0;
