@@ -32,12 +32,12 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
 #include "game/flow/PlanetData.h"
+#include "game/flow/TextFill.h"
 #include "game/flow/Wave.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
@@ -60,21 +60,6 @@ constexpr float STAR_SPEED_HYPERSPACE = 3000.0f;
 constexpr float CHAPTER_RATE = 0.25f; // the zoom and turn take 4 seconds
 constexpr float WAVE_RATE = 1.0f / 3.0f;
 constexpr float MUSIC_FADE = 2.0f;
-
-// Replaces each "%s" in turn with the next value, which goes in as it
-// stands (a key's name is never a format).
-std::wstring fill(std::wstring text, std::initializer_list<std::wstring> values)
-{
-    size_t from = 0;
-    for (const std::wstring& v : values) {
-        const size_t at = text.find(L"%s", from);
-        if (at == std::wstring::npos)
-            break;
-        text.replace(at, 2, v);
-        from = at + v.size();
-    }
-    return text;
-}
 
 std::wstring withNumber(std::wstring text, int n)
 {
@@ -256,14 +241,14 @@ void GameController::local_onStateChange()
         if (planet == 0) {
             if (gameType == MyRootObject::GAME_NETWORK_SERVER || gameType == MyRootObject::GAME_NETWORK_CLIENT) {
                 const std::wstring key = config ? controlName(config->keys[GameConfiguration::KEY_CHAT]) : L"";
-                setMessage(9, 0, 4.0f, fill(languageText(TEXT_PRESS_TO_CHAT), {key}));
+                setMessage(9, 0, 4.0f, fillText(languageText(TEXT_PRESS_TO_CHAT), {key}));
             } else if (gameType == NetRole::GAME_LOCAL && (!config || config->bInGameHelp)) {
                 const int mode = input() ? input()->inputMode : 0;
                 if (mode == OvxInput::INPUT_TOUCH) {
                     showHint(TEXT_FIRING_METHOD0 + (config ? config->firingMode : 0), std::wstring(), 5.0f);
                 } else if (mode == OvxInput::INPUT_MOUSE && config) {
                     showHint(0,
-                             fill(languageText(TEXT_FLY_AROUND),
+                             fillText(languageText(TEXT_FLY_AROUND),
                                   {playerOneKey(*config, GameConfiguration::KEY_UP),
                                    playerOneKey(*config, GameConfiguration::KEY_DOWN),
                                    playerOneKey(*config, GameConfiguration::KEY_LEFT),
@@ -285,7 +270,7 @@ void GameController::local_onStateChange()
         if (planet == 0 && gameType == NetRole::GAME_LOCAL && config && config->bInGameHelp && !bResumedFromSave &&
             input() && input()->inputMode == OvxInput::INPUT_MOUSE)
             showHint(0,
-                     fill(languageText(TEXT_OPEN_FIRE),
+                     fillText(languageText(TEXT_OPEN_FIRE),
                           {mouseButtonName(config->mouseButtons[GameConfiguration::MOUSE_FIRE]),
                            playerOneKey(*config, GameConfiguration::KEY_FIRE)}),
                      3.0f);
