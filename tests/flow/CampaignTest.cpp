@@ -607,3 +607,23 @@ TEST_F(CampaignHintTest, TheBriefingAndTitleNameThisMachinesControls)
     }
     EXPECT_NE(cases[4].want.find(L"Space"), std::wstring::npos);
 }
+
+TEST_F(CampaignTest, AClientJoiningDuringABossWaveFollowsTheCampaignInLockstep)
+{
+    // Ships at the boss level take no atoms (the suite's atom is no real
+    // pick-up: a joiner's copy of it lands a little apart).
+    for (NetRole* role : pair)
+        soloPlayer(*role).getShip()->powerLevel = 3;
+    startAtWave(9);
+    // Join while the wave is made and started, before it is built.
+    join(second, 0x102, L"Bob");
+    GameController& copy = controllerOf(second);
+    EXPECT_EQ(copy.wave, 9);
+    ASSERT_NE(copy.currentWave.target, nullptr);
+    EXPECT_EQ(copy.currentWave.target->objectUID, gc().currentWave.target->objectUID);
+    EXPECT_TRUE(copy.bBossWave) << "the wave's boss flag";
+    const auto steps = runUntil(GameController::STATE_HYPERSPACE);
+    EXPECT_EQ(statesOf(steps), (std::vector<int>{6, 8, 10, 9, 11})) << "the boss wave here ends as it runs";
+    EXPECT_EQ(copy.OvxBase::state, GameController::STATE_HYPERSPACE);
+    EXPECT_EQ(copy.wave, 10);
+}
