@@ -6,8 +6,12 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/OvxInput.h"
+#include "engine/core/Global.h"
+#include "game/app/ContextManager.h"
 #include "game/app/GameConfiguration.h"
+#include "game/app/GlobalGame.h"
 #include "game/app/ProfileData.h"
+#include "game/app/ScreenFader.h"
 #include "game/flow/GameBackdrop.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameHud.h"
@@ -626,4 +630,42 @@ TEST_F(CampaignTest, AClientJoiningDuringABossWaveFollowsTheCampaignInLockstep)
     EXPECT_EQ(statesOf(steps), (std::vector<int>{6, 8, 10, 9, 11})) << "the boss wave here ends as it runs";
     EXPECT_EQ(copy.OvxBase::state, GameController::STATE_HYPERSPACE);
     EXPECT_EQ(copy.wave, 10);
+}
+
+// --- Fading to the next chapter and after the game over ---
+
+namespace {
+
+struct CampaignFadeTest : CampaignTest {
+    std::unique_ptr<GlobalGame> app;
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        app = std::make_unique<GlobalGame>();
+        global = app.get();
+        app->contextManager = new ContextManager();
+    }
+    void TearDown() override
+    {
+        global = nullptr;
+        app.reset();
+        CampaignTest::TearDown();
+    }
+    ScreenFader& fader() { return *app->contextManager->screenFader; }
+};
+
+} // namespace
+
+TEST_F(CampaignFadeTest, TheClientsFadeOutBeforeTheNextChapterAndAfterTheGameOver)
+{
+    for (int state : {GameController::STATE_NEXT_CHAPTER, GameController::STATE_GAME_OVER_FADE}) {
+        SCOPED_TRACE(state);
+        fader().target = 0.0f;
+        onServer([&] { gc().setState(state, 0.0); });
+        EXPECT_EQ(fader().target, 0.0f) << "the server fades nothing";
+        frame();
+        EXPECT_EQ(fader().target, 1.0f) << "the clients fade to black";
+        onServer([&] { gc().setState(19, 0.0); });
+        frame();
+    }
 }
