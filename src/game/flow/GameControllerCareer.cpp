@@ -213,8 +213,8 @@ bool GameController::writeSavedMission(int kind)
     if (!localServer())
         return false;
     consoleLine(L"GameController::local_onStateChange",
-              kind == SAVE_WAVE ? format(L"Saving progress: WAVE (%d)", wave)
-                                : format(L"Saving progress: PLANET (%d)", planet));
+                kind == SAVE_WAVE ? format(L"Saving progress: WAVE (%d)", wave)
+                                  : format(L"Saving progress: PLANET (%d)", planet));
     ProfileData* profile = GameSettings::profile ? GameSettings::profile() : nullptr;
     MyRootObject* root = gameRoot();
     PlayerInfo* player = root && root->countPlayers() == 1 ? root->findSoloPlayerInfo() : nullptr;

@@ -1,5 +1,6 @@
-// The server's part of the controller's frame: cheat keys, the warp and the
-// end of a game when every player is out of lives.
+// The server's part of the controller's frame (cheat keys, the warp, the end
+// of a wave and of a game), the debug zoom, and the controller's drawing with
+// its debug display.
 #include "engine/core/Logger.h"
 #include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
@@ -17,8 +18,8 @@
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/flow/GameController.h"
-#include "game/flow/GameSettings.h"
 #include "game/flow/GameHud.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
@@ -296,9 +297,8 @@ void GameController::renderDebugDisplay()
         return;
     if (camera)
         camera->render();
-    const GameStatistics planetRecord = planetStats;
     drawDebugText(DEBUG_COLUMN[0], DEBUG_TIMES_TOP, format(L"wave time: %.3lf", waveStats.waveTime));
-    drawDebugText(DEBUG_COLUMN[0], DEBUG_TIMES_TOP - DEBUG_LINE, format(L"planet time: %.3lf", planetRecord.time));
+    drawDebugText(DEBUG_COLUMN[0], DEBUG_TIMES_TOP - DEBUG_LINE, format(L"planet time: %.3lf", planetStats.time));
     drawDebugText(DEBUG_COLUMN[0], DEBUG_TIMES_TOP - 2.0f * DEBUG_LINE, format(L"game time: %.3lf", gameStats.time));
     float y = DEBUG_ROWS_TOP;
     for (const DebugRow& row : debugStatisticsRows()) {
