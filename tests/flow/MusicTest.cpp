@@ -5,6 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/SoundStream.h"
@@ -69,6 +70,7 @@ struct MusicTest : GameSessionFixture {
     }
     void TearDown() override
     {
+        engine.pResourceManager = nullptr;
         GameSessionFixture::TearDown();
         GameOptions::configuration = savedOptions;
         GameController::musicStreamOf = savedStreams;
@@ -84,6 +86,21 @@ struct MusicTest : GameSessionFixture {
     OvxAudio& audio() { return *engine.pOvxAudio; }
     platform::AudioMixer& mixer() { return audio().getMixer(); }
     SoundStream& stream(int music) { return *musicStreams[static_cast<size_t>(music)]; }
+    // Named streams the campaign plays, once the session stands (the game's
+    // other resources are not in this suite).
+    void addNamedStreams()
+    {
+        resources = std::make_unique<ResourceManager>();
+        for (const char* name : {"soundMinorWin", "soundGameOver"}) {
+            writeFileBytes(tmp.path() / (std::string(name) + ".ogg"),
+                           encodeOggVorbis(sineWave(3.0, 1, RATE, 660.0, 0.5), 1, RATE));
+            streams.push_back(std::make_unique<SoundStream>(0, utf8ToWide(name) + L".ogg"));
+            resources->addResource(streams.back().get(), utf8ToWide(name));
+        }
+        engine.pResourceManager = resources.get();
+    }
+    SoundStream& named(const wchar_t* name) { return *static_cast<SoundStream*>(resources->find(true, name)); }
+    std::unique_ptr<ResourceManager> resources;
     void pull(double seconds)
     {
         const auto count = static_cast<int>(std::lround(seconds * mixer().getOutputFrequency()));
@@ -163,4 +180,25 @@ TEST_F(MusicTest, ClosingTheStoryScenesFadesTheirMusicInOneSecond)
     EXPECT_TRUE(playing(stream(2)));
     pull(0.6);
     EXPECT_FALSE(playing(stream(2)));
+}
+
+TEST_F(MusicTest, ThePlanetsEndTheVictoryAndTheGameOverPlayTheirStreamsOnTheClients)
+{
+    addNamedStreams();
+    struct Case {
+        int state;
+        const wchar_t* stream;
+    };
+    for (const Case& c : {Case{GameController::STATE_PLANET_CLEARED, L"soundMinorWin"},
+                          Case{GameController::STATE_GAME_OVER, L"soundGameOver"},
+                          Case{GameController::STATE_CAMPAIGN_WON, L"soundMinorWin"}}) {
+        SCOPED_TRACE(c.state);
+        named(c.stream).stopChannel();
+        onServer([&] { controllerOf(server).setState(c.state, 0.0); });
+        EXPECT_FALSE(playing(named(c.stream))) << "the server is silent";
+        frame();
+        EXPECT_TRUE(playing(named(c.stream)));
+        onServer([&] { controllerOf(server).setState(19, 0.0); });
+        frame();
+    }
 }
