@@ -55,6 +55,8 @@ constexpr int TEXT_FLY_AROUND = 1599;      // up, down, left, right
 constexpr int TEXT_OPEN_FIRE = 1600;       // mouse button, fire key
 constexpr int TEXT_FIRING_METHOD0 = 1691;  // + the touch firing method
 
+// Star speeds in the backdrop's units; rates per second (a change takes
+// 1 / rate seconds); fades in seconds.
 constexpr float STAR_SPEED_BRIEFING = 25.0f;
 constexpr float STAR_SPEED_HYPERSPACE = 3000.0f;
 constexpr float CHAPTER_RATE = 0.25f; // the zoom and turn take 4 seconds
