@@ -48,7 +48,7 @@ struct PresentationTest : GameSessionFixture {
         describeObject = [](OvxBase& object, ObjectView& view) {
             describeGameObject(object, view);
             const uint32_t id = object.getClass()->id;
-            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject") || id == classIdOf(L"Dock"))
+            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject"))
                 view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
         };
         GameSessionFixture::SetUp();
