@@ -13,6 +13,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
 #include "game/app/GlobalFunctions.h"
@@ -31,7 +32,6 @@
 #include "game/player/WreckEffects.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
-#include "engine/core/ServerOnlyBlock.h"
 
 #include <algorithm>
 #include <cmath>

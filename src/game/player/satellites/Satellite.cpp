@@ -297,10 +297,10 @@ void Satellite::tick(double time, double dt)
     if (dock.target)
         rideDock(time, dt);
     else
-        floatOn(dt);
+        floatOn(time, dt);
 }
 
-void Satellite::floatOn(double dt)
+void Satellite::floatOn(double time, double dt)
 {
     if (!ovx || ovx->frameNumber != motionFrame) {
         position = position + velocity * static_cast<float>(dt);
@@ -336,7 +336,7 @@ void Satellite::floatOn(double dt)
                 glow->setScaleUniform(GLOW_SCALE);
             }
         if (glow)
-            glow->tick(0.0, dt);
+            glow->tick(time, dt);
     }
 }
 

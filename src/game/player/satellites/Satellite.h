@@ -86,6 +86,6 @@ public:
     std::unique_ptr<CoronaGlow> glow;
 
 private:
-    void floatOn(double dt);
+    void floatOn(double time, double dt);
     void rideDock(double time, double dt);
 };
