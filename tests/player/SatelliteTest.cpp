@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -163,14 +164,27 @@ TEST_F(SatelliteTest, TheNearestAcceptingMountWithin150IsTheTargetAndTheServerCa
         EXPECT_EQ(mountOn(server, p, 1)->highlight, c.highlight1);
         EXPECT_EQ(mountOn(server, p, 3)->highlight, c.highlight3);
         EXPECT_EQ(mountOn(server, p, 1)->bHidden, c.highlight1 == Dock::NORMAL);
+        if (c.highlight1 == Dock::TARGET) {
+            // The beacon frames: 1 for the target, 0 for the other candidates.
+            const Texture* beacon = mountOn(server, p, 1)->beaconSprite;
+            ASSERT_NE(beacon, nullptr);
+            EXPECT_EQ(mountOn(server, p, 1)->pSkin, beacon->skins[1]);
+            EXPECT_EQ(mountOn(server, p, 3)->pSkin, beacon->skins[0]);
+        }
         for (int m : {2, 4, 5, 6})
             EXPECT_EQ(mountOn(server, p, m)->highlight, Dock::NORMAL) << "locked or waiting";
         EXPECT_TRUE(s->isFloating());
         inNextFrame([&] { s->destroy(); });
     }
-    // Inside the 48-unit beacon: caught on the server, docked everywhere.
+    // Inside the 48-unit beacon: caught on the server, docked everywhere,
+    // with the satellite bonus shown to the player's own machine.
+    std::map<NetRole*, int> popups;
+    forEachRole([&](NetRole& r) { popups[&r] = rootOf(r).hud.popups.countChildren(); });
     Satellite* s = drop(3, mount1 + out * 10.0f);
     frame();
+    forEachRole([&](NetRole& r) {
+        EXPECT_EQ(rootOf(r).hud.popups.countChildren() - popups[&r], &r == &first ? 1 : 0);
+    });
     forEachRole([&](NetRole& r) {
         Satellite* m = on<Satellite>(r, s);
         ASSERT_NE(m, nullptr);
