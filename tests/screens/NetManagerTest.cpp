@@ -1,0 +1,277 @@
+// The net manager in the real application: a game on this machine from
+// "Next" to "Play!" and its endings, two players on one machine, the
+// local-network search and its fallback, the replay of a recording, the
+// reset, and the rule that keeps a game on this machine to this machine's
+// own client roles, over the emulated transport and over real sockets.
+#include "NetManagerFixture.h"
+
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/Product.h"
+#include "engine/net/NetRecorder.h"
+#include "engine/present/OvxAudio.h"
+#include "engine/present/SoundStream.h"
+#include "game/app/ProgressBar.h"
+#include "game/app/menu/MenuItemButton.h"
+#include "game/flow/MyRootObject.h"
+#include "game/screens/net/GameClient.h"
+#include "game/screens/net/GameServer.h"
+#include "game/screens/scores/ContextHallOfFame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = ContextNetManager::State;
+
+constexpr const wchar_t* WAITING = L"Waiting for our local client to connect...";
+
+struct NetManagerTest : NetManagerFixture {};
+
+TEST_F(NetManagerTest, ALocalGameWaitsWithTheBarThenPlaysWithoutMenuControls)
+{
+    ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+    EXPECT_EQ(m->state, State::WAITING_FOR_LOCAL) << "entered before the first frame";
+    EXPECT_EQ(app->netManager, m);
+    ASSERT_NE(m->server, nullptr);
+    ASSERT_NE(m->client, nullptr);
+    EXPECT_EQ(m->server->maxNodes, 1);
+    EXPECT_TRUE(m->server->connection->bEmulated);
+    EXPECT_EQ(m->client->serverAddress.port, m->server->connection->address.port)
+        << "the client asks exactly the port the server's socket got";
+    run(*app);
+    EXPECT_FALSE(m->progressBar->bHidden) << "the bar shows the wait";
+    ASSERT_TRUE(reaches(State::PLAYING, 250)) << "within the 5 s";
+    run(*app);
+    EXPECT_TRUE(m->progressBar->bHidden);
+    const auto shown = shownLog();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], WAITING);
+    EXPECT_EQ(shown.back(), L"Play!");
+    EXPECT_TRUE(m->isClientShown()) << "the client's copy of the game is drawn";
+    for (int i = 0; i < 10; ++i)
+        run(*app);
+    auto* copy = dynamic_cast<MyRootObject*>(m->client->root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getController(), nullptr);
+    EXPECT_EQ(copy->countPlayers(), 1);
+    EXPECT_EQ(m->client->objectMap.size(), m->server->objectMap.size());
+    EXPECT_EQ(m->bShowPointer, 0);
+    EXPECT_FALSE(m->bKeyboardNavigation);
+    EXPECT_EQ(m->underlay, nullptr);
+
+    // While the client is connected no button is polled.
+    m->cancelItem->bClicked = true;
+    run(*app);
+    EXPECT_TRUE(m->cancelItem->bClicked);
+    EXPECT_EQ(m->bFinished, 0);
+    m->cancelItem->bClicked = false;
+}
+
+// The endings of a game on this machine: what the net manager logs and what
+// the player sees afterwards.
+TEST_F(NetManagerTest, EndingsReturnToTheMenuAndOnlyAGameOverShowsTheHallOfFame)
+{
+    struct Case {
+        int quitReason;
+        const wchar_t* quitText;
+        bool bHallOfFame;
+    } cases[] = {
+        {NetRole::QUIT_GAMEOVER, L"Game over.", true},
+        {NetRole::QUIT_USERQUIT, L"User requested exit.", false},
+        {NetRole::QUIT_DISCONNECTED, L"Disconnected from server.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quitText);
+        ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+        ASSERT_TRUE(reaches(State::PLAYING, 250));
+        ASSERT_NE(app->netManager, nullptr);
+        const int savesBefore = countLogged(L"Global::saveUserData(): Saving.");
+        m->client->quitReason = c.quitReason;
+        run(*app);
+        EXPECT_EQ(m->state, State::STOPPED);
+        EXPECT_EQ(m->server, nullptr) << "stopped means reset";
+        EXPECT_EQ(m->client, nullptr);
+        const auto shown = shownLog();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[shown.size() - 2], c.quitText);
+        EXPECT_EQ(shown.back(), L"Stop.");
+        if (c.bHallOfFame) {
+            run(*app);
+            ASSERT_NE(topAs<ContextHallOfFame>(), nullptr);
+            EXPECT_NE(app->netManager, nullptr) << "closed, waiting under the Hall of Fame";
+            clickAt(-305, -200); // OK
+        }
+        run(*app);
+        run(*app);
+        EXPECT_EQ(top(), menu);
+        EXPECT_EQ(app->netManager, nullptr) << "the stack deleted it";
+        EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), savesBefore + 1) << "the menu saved once";
+        SoundStream* music = audio->getMusic();
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(resources->getName(music), L"musicMenu");
+    }
+}
+
+TEST_F(NetManagerTest, TwoPlayersOnOneMachineJoinOneServerAndOnlyTheSecondIsMarked)
+{
+    ContextNetManager* m = push(ContextNetManager::GAME_TWO_PLAYERS);
+    ASSERT_NE(m->secondClient, nullptr);
+    EXPECT_EQ(m->server->maxNodes, 2);
+    EXPECT_FALSE(m->client->bSecondPlayer);
+    EXPECT_TRUE(m->secondClient->bSecondPlayer);
+    ASSERT_TRUE(reaches(State::PLAYING, 250));
+    ASSERT_TRUE(runUntil([&] { return m->server->countNodes() == 2; }, 100));
+    EXPECT_EQ(m->secondClient->countNodes(), 1);
+}
+
+// A game on this machine admits only its own client roles; a network game
+// admits anyone. Over the emulated queue and over real 127.0.0.1 sockets.
+TEST_F(NetManagerTest, AStrangerIsRefusedByALocalGameWhileItsOwnClientsJoin)
+{
+    struct Case {
+        int gametype;
+        bool bEmulated;
+    } cases[] = {
+        {ContextNetManager::GAME_LOCAL, true},
+        {ContextNetManager::GAME_LOCAL, false},
+        {ContextNetManager::GAME_TWO_PLAYERS, true},
+        {ContextNetManager::GAME_TWO_PLAYERS, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.gametype << (c.bEmulated ? " emulated" : " sockets"));
+        network->bEmulateLocalhost = c.bEmulated;
+        ContextNetManager* m = push(c.gametype);
+        ASSERT_EQ(m->server->connection->bEmulated, c.bEmulated);
+        ASSERT_TRUE(m->server->connection->isOpen());
+        auto intruder = stranger(m->server->connection->address.port);
+        for (int i = 0; i < 100 && m->state != State::PLAYING; ++i) {
+            intruder->tick(0, 0);
+            run(*app);
+        }
+        ASSERT_EQ(m->state, State::PLAYING) << "the own clients joined";
+        for (int i = 0; i < 60; ++i) { // more than one request a second
+            intruder->tick(0, 0);
+            run(*app);
+        }
+        EXPECT_EQ(intruder->countNodes(), 0);
+        EXPECT_EQ(m->server->countNodes(), c.gametype == ContextNetManager::GAME_LOCAL ? 1 : 2);
+        EXPECT_GE(m->server->refusedRequests, 1);
+        EXPECT_TRUE(logged(L"refused: this game is played on this machine only."));
+        intruder.reset();
+        m->client->quitReason = NetRole::QUIT_USERQUIT;
+        run(*app);
+        run(*app);
+        ASSERT_EQ(top(), menu);
+    }
+}
+
+// Local network with nobody answering: after 5 s this machine hosts on the
+// game's port, waits with "Try again" and then admits a player from another
+// endpoint, whose arrival brings its own client in.
+TEST_F(NetManagerTest, ALocalNetworkSearchWithoutAnswerHostsAndAdmitsAnotherEndpoint)
+{
+    ContextNetManager::lanSearchAddress = NetAddress(NetAddress::LOCALHOST, 9); // nothing is broadcast
+    ContextNetManager* m = push(ContextNetManager::GAME_LAN);
+    EXPECT_EQ(m->state, State::WAITING_FOR_LOCAL);
+    ASSERT_NE(m->client, nullptr);
+    EXPECT_EQ(m->client->serverAddress, ContextNetManager::lanSearchAddress);
+    EXPECT_EQ(m->server, nullptr);
+    ASSERT_TRUE(reaches(State::WAITING_FOR_REMOTE, 300)) << "5 s of 20 ms frames";
+    EXPECT_GE(m->timeInState, 0.0);
+    EXPECT_TRUE(m->bHost);
+    EXPECT_EQ(m->client, nullptr) << "the searching client is gone";
+    ASSERT_NE(m->server, nullptr);
+    EXPECT_EQ(m->server->connection->address.port, ContextNetManager::LAN_PORT);
+    EXPECT_FALSE(m->tryAgainItem->bHidden);
+    EXPECT_FALSE(m->tryAgainItem->bDisabled);
+    const auto shown = shownLog();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], L"No replies. Creating server...");
+    EXPECT_EQ(shown.back(), L"Waiting for remote client...");
+
+    auto remote = stranger(ContextNetManager::LAN_PORT, 0);
+    ASSERT_TRUE(runUntil([&] {
+        remote->tick(0, 0);
+        return m->state == State::PLAYING;
+    }, 200));
+    EXPECT_EQ(remote->countNodes(), 1);
+    EXPECT_EQ(m->server->countNodes(), 2) << "the remote player and our own client";
+    remote.reset();
+    m->client->quitReason = NetRole::QUIT_USERQUIT;
+    run(*app);
+    EXPECT_EQ(m->state, State::STOPPED);
+    EXPECT_EQ(m->bFinished, 0) << "a network game stays with Try again";
+    clickAt(-305, -200); // Cancel
+    run(*app);
+    EXPECT_EQ(top(), menu);
+}
+
+TEST_F(NetManagerTest, ARecordingPlaysToItsEndAndTryAgainAndCancelWork)
+{
+    {
+        ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+        ASSERT_TRUE(m->client->startRecording(getNetRecordingPath()));
+        ASSERT_TRUE(reaches(State::PLAYING, 250));
+        for (int i = 0; i < 20; ++i)
+            run(*app);
+        m->client->quitReason = NetRole::QUIT_USERQUIT;
+        run(*app);
+        run(*app);
+        ASSERT_EQ(top(), menu);
+    }
+    ContextNetManager* m = push(ContextNetManager::GAME_REPLAY);
+    EXPECT_EQ(m->state, State::PLAYING);
+    ASSERT_NE(m->client, nullptr);
+    EXPECT_EQ(m->server, nullptr);
+    EXPECT_TRUE(m->isClientShown());
+    ASSERT_TRUE(reaches(State::STOPPED, 600)) << "the recording ends";
+    EXPECT_EQ(shownLog().back(), L"Stop.");
+    EXPECT_EQ(m->bFinished, 0);
+    EXPECT_FALSE(m->tryAgainItem->bHidden);
+    clickAt(0, -200); // Try again
+    EXPECT_EQ(m->state, State::PLAYING);
+    ASSERT_TRUE(reaches(State::STOPPED, 600));
+    clickAt(-305, -200); // Cancel
+    run(*app);
+    EXPECT_EQ(top(), menu);
+    EXPECT_EQ(app->netManager, nullptr);
+}
+
+TEST_F(NetManagerTest, EveryResetLeavesNothingAndDrawsTheRequestIdFromTwoSteps)
+{
+    for (int gametype : {ContextNetManager::GAME_LOCAL, ContextNetManager::GAME_TWO_PLAYERS,
+                         ContextNetManager::GAME_LAN, ContextNetManager::GAME_REPLAY}) {
+        SCOPED_TRACE(gametype);
+        ContextNetManager* m = push(gametype);
+        run(*app);
+        privateRandomSeed = 0x12345678u;
+        m->reset();
+        const uint32_t first = 0x12345678u * 214013u + 2531011u;
+        const uint32_t second = first * 214013u + 2531011u;
+        EXPECT_EQ(m->requestId, (second & 0xFFFF0000u) | (first >> 16));
+        EXPECT_EQ(m->server, nullptr);
+        EXPECT_EQ(m->client, nullptr);
+        EXPECT_EQ(m->secondClient, nullptr);
+        EXPECT_EQ(m->connection, nullptr);
+        EXPECT_EQ(m->worldMap, nullptr);
+        EXPECT_FALSE(m->bHost);
+        m->bFinished = 1;
+        run(*app);
+        run(*app);
+        ASSERT_EQ(top(), menu);
+    }
+}
+
+TEST_F(NetManagerTest, AnInternetGameIsNotBuiltAndStopsInState8)
+{
+    ContextNetManager* m = push(ContextNetManager::GAME_INTERNET);
+    EXPECT_EQ(m->state, State::STOPPED);
+    EXPECT_EQ(m->connection, nullptr);
+    EXPECT_TRUE(logged(L"Internet games are not available in this build."));
+    EXPECT_EQ(m->bFinished, 0);
+    clickAt(-305, -200);
+    run(*app);
+    EXPECT_EQ(top(), menu);
+}
+
+} // namespace
