@@ -66,6 +66,22 @@ std::wstring ContextHallOfFame::scoreText(const HIGHSCOREENTRY& row)
     return formatNumberGrouped(row.score);
 }
 
+float ContextHallOfFame::columnX(int column)
+{
+    const float x = column == 0 ? NAME_X : column == 1 ? LEVEL_X : SCORE_X;
+    return x * readingSign;
+}
+
+int ContextHallOfFame::columnFlags(int column)
+{
+    return column == 0 ? alignStart | FontQuad::FLAG_SYSTEM_FONT : FontQuad::FLAG_RIGHT;
+}
+
+uint32_t ContextHallOfFame::rowColour(int row) const
+{
+    return row == app.highlightedHighScore ? highlightColour : WHITE;
+}
+
 void ContextHallOfFame::tickContents(double time_, double dt_)
 {
     ContextMenu::tickContents(time_, dt_);
@@ -80,13 +96,12 @@ void ContextHallOfFame::renderContents()
     FontQuad* font = findFont(L"fontMedium");
     if (!font)
         return;
-    const float d = readingSign;
     for (int i = 0; i < GameConfiguration::NUMHIGHSCORES; ++i) {
         const HIGHSCOREENTRY& row = app.config.highScores[i];
         const float y = FIRST_ROW_Y - ROW_STEP * static_cast<float>(i);
-        const uint32_t c = i == app.highlightedHighScore ? highlightColour : WHITE;
-        font->drawTextAt(NAME_X * d, y, 0.0f, c, alignStart | FontQuad::FLAG_SYSTEM_FONT, nameText(row));
-        font->drawTextAt(LEVEL_X * d, y, 0.0f, c, FontQuad::FLAG_RIGHT, levelText(row));
-        font->drawTextAt(SCORE_X * d, y, 0.0f, c, FontQuad::FLAG_RIGHT, scoreText(row));
+        const uint32_t c = rowColour(i);
+        const std::wstring texts[3] = {nameText(row), levelText(row), scoreText(row)};
+        for (int column = 0; column < 3; ++column)
+            font->drawTextAt(columnX(column), y, 0.0f, c, columnFlags(column), texts[column]);
     }
 }

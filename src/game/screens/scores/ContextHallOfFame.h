@@ -38,6 +38,14 @@ public:
     static std::wstring levelText(const HIGHSCOREENTRY& row);
     static std::wstring scoreText(const HIGHSCOREENTRY& row);
 
+    // Where a column (0 name, 1 level, 2 score) stands and how it is
+    // aligned in the current reading direction; names go through the
+    // system font, so that any character a player typed shows.
+    static float columnX(int column);
+    static int columnFlags(int column);
+    // The highlight for the application's highlighted row, else white.
+    uint32_t rowColour(int row) const;
+
     uint32_t highlightColour = 0xFFFFFFFF;
     MenuItemButton* moreOptionsButton = nullptr; // items
     MenuItemBack* okItem = nullptr;
