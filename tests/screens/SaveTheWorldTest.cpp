@@ -14,6 +14,7 @@
 #include "game/screens/career/ContextCareerMedals.h"
 #include "game/screens/career/ContextCareerStatistics.h"
 #include "game/screens/career/ContextCareerUnlockables.h"
+#include "game/screens/help/ContextHelp.h"
 #include "game/screens/net/GameClient.h"
 #include "game/screens/play/ContextSaveTheWorld.h"
 #include "game/screens/scores/ContextHallOfFame.h"
@@ -170,8 +171,15 @@ TEST_F(SaveTheWorldTest, BackLeavesTheProfileUnchangedAndTheCareerButtonsOpenThe
     EXPECT_EQ(manager(), nullptr);
 }
 
-TEST_F(SaveTheWorldTest, TheMenuOpensTheHallOfFameAndItsMoreOptions)
+TEST_F(SaveTheWorldTest, TheMenuOpensTheHallOfFameAndItsMoreOptionsAndHelpThroughOptions)
 {
+    clickAt(0, -150); // Options...
+    clickAt(0, -100); // Help
+    EXPECT_NE(topAs<ContextHelp>(), nullptr);
+    clickAt(-305, -200);
+    clickAt(-305, -200);
+    ASSERT_EQ(top(), menu);
+
     clickAt(0, -100);
     auto* hall = topAs<ContextHallOfFame>();
     ASSERT_NE(hall, nullptr);

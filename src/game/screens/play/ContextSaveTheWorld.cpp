@@ -89,6 +89,7 @@ ContextSaveTheWorld::ContextSaveTheWorld(GlobalGame& app_) : app(app_)
         auto* item = new MenuItemChoice(Vector3(x0 + 80.0f, y0 - 150.0f - 40.0f * static_cast<float>(k), 0.0f),
                                         languageText(ENUMDIFFICULTY0 + k), languageText(DIFFICULTY0HINT + k),
                                         &profile.difficulty, k);
+        item->baseScale = DIFFICULTY_SCALE;
         item->setScaleUniform(DIFFICULTY_SCALE);
         addItem(item);
         *difficulties[k] = item;
