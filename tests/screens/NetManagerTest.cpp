@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using State = ContextNetManager::State;
@@ -27,8 +29,20 @@ constexpr const wchar_t* WAITING = L"Waiting for our local client to connect..."
 
 struct NetManagerTest : NetManagerFixture {};
 
+// Stores an endpoint's address as the configured master server.
+void setMasterServer(GameConfiguration& config, const NetAddress& a)
+{
+    const uint8_t stored[8] = {2, 0, static_cast<uint8_t>(a.port >> 8), static_cast<uint8_t>(a.port),
+                               static_cast<uint8_t>(a.ip >> 24), static_cast<uint8_t>(a.ip >> 16),
+                               static_cast<uint8_t>(a.ip >> 8), static_cast<uint8_t>(a.ip)};
+    std::memcpy(config.masterServer, stored, sizeof stored);
+}
+
 TEST_F(NetManagerTest, ALocalGameWaitsWithTheBarThenPlaysWithoutMenuControls)
 {
+    NetConnection master(NetAddress(NetAddress::LOCALHOST, 0));
+    setMasterServer(app->config, master.address);
+    ASSERT_EQ(ContextNetManager::masterServerAddress(app->config), master.address);
     ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
     EXPECT_EQ(m->state, State::WAITING_FOR_LOCAL) << "entered before the first frame";
     EXPECT_EQ(app->netManager, m);
@@ -65,6 +79,26 @@ TEST_F(NetManagerTest, ALocalGameWaitsWithTheBarThenPlaysWithoutMenuControls)
     EXPECT_TRUE(m->cancelItem->bClicked);
     EXPECT_EQ(m->bFinished, 0);
     m->cancelItem->bClicked = false;
+    m->client->quitReason = NetRole::QUIT_USERQUIT;
+    run(*app);
+    run(*app);
+    EXPECT_EQ(top(), menu);
+    EXPECT_EQ(master.receive(), nullptr) << "nothing went to the master server";
+}
+
+// Refusals reach the role's own log (the client's) and the net manager's.
+TEST_F(NetManagerTest, RefusalsAreReportedIntoTheNetManagersLog)
+{
+    ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+    m->client->onRefused(L"Server is full.");
+    m->server->onRefused(L"Incompatible game.");
+    const auto shown = shownLog();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], L"CLIENT failure: Server is full.");
+    EXPECT_EQ(shown.back(), L"SERVER failure: Incompatible game.");
+    ASSERT_FALSE(m->client->clientLog->lines.empty());
+    EXPECT_EQ(m->client->clientLog->lines.back(), L"Server is full.");
+    EXPECT_TRUE(m->client->clientLog->bHidden);
 }
 
 // The endings of a game on this machine: what the net manager logs and what
@@ -189,6 +223,18 @@ TEST_F(NetManagerTest, ALocalNetworkSearchWithoutAnswerHostsAndAdmitsAnotherEndp
     EXPECT_EQ(shown[shown.size() - 2], L"No replies. Creating server...");
     EXPECT_EQ(shown.back(), L"Waiting for remote client...");
 
+    // Datagrams from the master server's address never reach the engine's
+    // protocol: a join request from there goes nowhere.
+    auto posing = stranger(ContextNetManager::LAN_PORT, 0);
+    setMasterServer(app->config, NetAddress(NetAddress::LOCALHOST, posing->connection->address.port));
+    for (int i = 0; i < 80; ++i) {
+        posing->tick(0, 0);
+        run(*app);
+    }
+    EXPECT_EQ(posing->countNodes(), 0);
+    EXPECT_EQ(m->state, State::WAITING_FOR_REMOTE);
+    posing.reset();
+
     auto remote = stranger(ContextNetManager::LAN_PORT, 0);
     ASSERT_TRUE(runUntil([&] {
         remote->tick(0, 0);
@@ -224,8 +270,14 @@ TEST_F(NetManagerTest, ARecordingPlaysToItsEndAndTryAgainAndCancelWork)
     ASSERT_NE(m->client, nullptr);
     EXPECT_EQ(m->server, nullptr);
     EXPECT_TRUE(m->isClientShown());
+    run(*app);
+    EXPECT_EQ(m->bShowPointer, 0);
     ASSERT_TRUE(reaches(State::STOPPED, 600)) << "the recording ends";
     EXPECT_EQ(shownLog().back(), L"Stop.");
+    run(*app);
+    EXPECT_EQ(m->bShowPointer, 1) << "leaving state 7 gives the pointer back";
+    EXPECT_TRUE(m->bKeyboardNavigation);
+    EXPECT_EQ(m->underlay, app->menuBackground);
     EXPECT_EQ(m->bFinished, 0);
     EXPECT_FALSE(m->tryAgainItem->bHidden);
     clickAt(0, -200); // Try again
