@@ -116,8 +116,11 @@ TEST_F(NetManagerTest, EndingsReturnToTheMenuAndOnlyAGameOverShowsTheHallOfFame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quitText);
+        app->highlightedHighScore = 4;
         ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+        EXPECT_EQ(app->highlightedHighScore, -1) << "a new game has no row yet";
         ASSERT_TRUE(reaches(State::PLAYING, 250));
+        app->highlightedHighScore = 2; // the row the finished game entered
         ASSERT_NE(app->netManager, nullptr);
         const int savesBefore = countLogged(L"Global::saveUserData(): Saving.");
         m->client->quitReason = c.quitReason;
@@ -132,6 +135,8 @@ TEST_F(NetManagerTest, EndingsReturnToTheMenuAndOnlyAGameOverShowsTheHallOfFame)
         if (c.bHallOfFame) {
             run(*app);
             ASSERT_NE(topAs<ContextHallOfFame>(), nullptr);
+            EXPECT_NE(topAs<ContextHallOfFame>()->rowColour(2), 0xFFFFFFFFu) << "the new row is highlighted";
+            EXPECT_EQ(topAs<ContextHallOfFame>()->rowColour(1), 0xFFFFFFFFu);
             EXPECT_NE(app->netManager, nullptr) << "closed, waiting under the Hall of Fame";
             clickAt(-305, -200); // OK
         }

@@ -91,7 +91,6 @@ public:
     void createLocalClient();
     // State 6 ran out in a local-network game that found no host.
     void localNetworkFallback();
-    void onInGameMasterServerPacket(Packet& packet);
 
     // A line of the screen's log.
     void log(const std::wstring& line);
