@@ -161,6 +161,17 @@ TEST_F(NetManagerTest, TwoPlayersOnOneMachineJoinOneServerAndOnlyTheSecondIsMark
     ASSERT_TRUE(reaches(State::PLAYING, 250));
     ASSERT_TRUE(runUntil([&] { return m->server->countNodes() == 2; }, 100));
     EXPECT_EQ(m->secondClient->countNodes(), 1);
+    for (int i = 0; i < 5; ++i)
+        run(*app);
+    // Each client's system lines reach its own log, once.
+    auto joined = [](GameClient& c) {
+        int n = 0;
+        for (const std::wstring& line : c.clientLog->lines)
+            n += line.find(L"joined") != std::wstring::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(joined(*m->client), 2);
+    EXPECT_EQ(joined(*m->secondClient), 1) << "it was there for the second join only";
 }
 
 // A game on this machine admits only its own client roles; a network game

@@ -27,8 +27,8 @@ double netTickFor(int gametype)
     return gametype == 0 || gametype == 1 ? 0.001 : 0.05;
 }
 
-// The client whose log takes the game's system lines: the last made that is
-// not a second local player.
+// The client that installed the game's hook for system lines; each line
+// goes to the log of the client role running it.
 GameClient* messageClient = nullptr;
 
 } // namespace
@@ -51,11 +51,15 @@ GameClient::GameClient(int gametype, const std::wstring& product, double version
     clientLog->position = Vector3(bRightToLeft ? -halfW : halfW, -halfH, 0.0f);
     clientLog->textFlags = bRightToLeft ? ALIGN_LEFT_RAISED : ALIGN_RIGHT_RAISED;
     messageLayer->addChild(clientLog);
-    messageClient = this;
-    MyRootObject::messageViewer = [](const std::wstring& text) {
-        if (messageClient && !messageClient->bSecondPlayer)
-            messageClient->clientLog->addMessage(text);
-    };
+    if (!messageClient) {
+        messageClient = this;
+        MyRootObject::messageViewer = [](const std::wstring& text) {
+            if (auto* running = dynamic_cast<GameClient*>(NetRole::getCurrent()))
+                running->clientLog->addMessage(text);
+            else if (messageClient)
+                messageClient->clientLog->addMessage(text);
+        };
+    }
 }
 
 GameClient::~GameClient()
