@@ -43,6 +43,7 @@ struct NetManagerFixture : AppStartFixture {
         engine.pOvxNetwork = nullptr;
         network.reset();
         ContextNetManager::lanSearchAddress = NetAddress(0xFFFFFFFFu, ContextNetManager::LAN_PORT);
+        ContextNetManager::lanServerPort = ContextNetManager::LAN_PORT;
         AppStartFixture::TearDown();
     }
 
@@ -83,6 +84,13 @@ struct NetManagerFixture : AppStartFixture {
             if (l.find(line) != std::wstring::npos)
                 return true;
         return false;
+    }
+    // A UDP port no socket of this machine holds right now (the system's
+    // choice for a socket that closes again).
+    static uint16_t freePort()
+    {
+        NetConnection probe(NetAddress(0, 0));
+        return probe.address.port;
     }
     // A stranger on its own endpoint (emulated while the service emulates
     // 127.0.0.1) asking to join the server at that port for some frames.

@@ -62,8 +62,9 @@ TEST_F(NetManagerTest, ALocalGameWaitsWithTheBarThenPlaysWithoutMenuControls)
     EXPECT_EQ(shown[shown.size() - 2], WAITING);
     EXPECT_EQ(shown.back(), L"Play!");
     EXPECT_TRUE(m->isClientShown()) << "the client's copy of the game is drawn";
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 150; ++i) // 3 s of play from the menu
         run(*app);
+    ASSERT_EQ(m->state, State::PLAYING);
     auto* copy = dynamic_cast<MyRootObject*>(m->client->root);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->getController(), nullptr);
@@ -217,10 +218,15 @@ TEST_F(NetManagerTest, AStrangerIsRefusedByALocalGameWhileItsOwnClientsJoin)
 
 // Local network with nobody answering: after 5 s this machine hosts on the
 // game's port, waits with "Try again" and then admits a player from another
-// endpoint, whose arrival brings its own client in.
+// endpoint, whose arrival brings its own client in. The test serves on a
+// free port, so that runs side by side never meet on the game's port.
 TEST_F(NetManagerTest, ALocalNetworkSearchWithoutAnswerHostsAndAdmitsAnotherEndpoint)
 {
+    EXPECT_EQ(ContextNetManager::lanServerPort, 23016);
+    EXPECT_EQ(ContextNetManager::lanSearchAddress, NetAddress(0xFFFFFFFFu, 23016));
     ContextNetManager::lanSearchAddress = NetAddress(NetAddress::LOCALHOST, 9); // nothing is broadcast
+    const uint16_t port = freePort();
+    ContextNetManager::lanServerPort = port;
     ContextNetManager* m = push(ContextNetManager::GAME_LAN);
     EXPECT_EQ(m->state, State::WAITING_FOR_LOCAL);
     ASSERT_NE(m->client, nullptr);
@@ -231,7 +237,7 @@ TEST_F(NetManagerTest, ALocalNetworkSearchWithoutAnswerHostsAndAdmitsAnotherEndp
     EXPECT_TRUE(m->bHost);
     EXPECT_EQ(m->client, nullptr) << "the searching client is gone";
     ASSERT_NE(m->server, nullptr);
-    EXPECT_EQ(m->server->connection->address.port, ContextNetManager::LAN_PORT);
+    EXPECT_EQ(m->server->connection->address.port, port);
     EXPECT_FALSE(m->tryAgainItem->bHidden);
     EXPECT_FALSE(m->tryAgainItem->bDisabled);
     const auto shown = shownLog();
@@ -241,7 +247,7 @@ TEST_F(NetManagerTest, ALocalNetworkSearchWithoutAnswerHostsAndAdmitsAnotherEndp
 
     // Datagrams from the master server's address never reach the engine's
     // protocol: a join request from there goes nowhere.
-    auto posing = stranger(ContextNetManager::LAN_PORT, 0);
+    auto posing = stranger(port, 0);
     setMasterServer(app->config, NetAddress(NetAddress::LOCALHOST, posing->connection->address.port));
     for (int i = 0; i < 80; ++i) {
         posing->tick(0, 0);
@@ -251,7 +257,7 @@ TEST_F(NetManagerTest, ALocalNetworkSearchWithoutAnswerHostsAndAdmitsAnotherEndp
     EXPECT_EQ(m->state, State::WAITING_FOR_REMOTE);
     posing.reset();
 
-    auto remote = stranger(ContextNetManager::LAN_PORT, 0);
+    auto remote = stranger(port, 0);
     ASSERT_TRUE(runUntil([&] {
         remote->tick(0, 0);
         return m->state == State::PLAYING;

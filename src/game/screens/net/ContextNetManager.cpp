@@ -43,6 +43,7 @@ void showButton(MenuItemButton* item, bool bShown)
 } // namespace
 
 NetAddress ContextNetManager::lanSearchAddress{0xFFFFFFFFu, LAN_PORT};
+uint16_t ContextNetManager::lanServerPort = LAN_PORT;
 
 ContextNetManager::ContextNetManager(GlobalGame& app_, int gametype_, bool bFriendsGame_, bool bDoNotMatch_)
     : gametype(gametype_), bFriendsGame(bFriendsGame_), bDoNotMatch(bDoNotMatch_), app(app_)

@@ -98,8 +98,10 @@ public:
     bool isClientShown() const;
 
     // Where the local-network search goes (the broadcast address on the
-    // game's port); tests aim it at a loopback address.
+    // game's port) and the port this machine then serves on; tests aim the
+    // search at a loopback address and serve on a free port.
     static NetAddress lanSearchAddress;
+    static uint16_t lanServerPort;
 
     MessageViewer* messageViewer = nullptr; // children
     uint32_t requestId = 0;

@@ -150,7 +150,7 @@ void ContextNetManager::localNetworkFallback()
     bHost = true;
     server = new GameServer(gametype, LAN_MAX_PLAYERS, PRODUCT, productVersion(), playerName());
     delete connection;
-    connection = openConnection(NetAddress(0, LAN_PORT));
+    connection = openConnection(NetAddress(0, lanServerPort));
     server->connection = connection;
     server->bOwnsConnection = false;
     server->start();
