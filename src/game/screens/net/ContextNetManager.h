@@ -94,7 +94,8 @@ public:
 
     // A line of the screen's log.
     void log(const std::wstring& line);
-    // The roles of this game, for the pointer test: a client that draws.
+    // The game's view replaces the menu: a client that replays or is
+    // connected, while the screen is not closing.
     bool isClientShown() const;
 
     // Where the local-network search goes (the broadcast address on the
