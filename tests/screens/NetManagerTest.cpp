@@ -102,6 +102,61 @@ TEST_F(NetManagerTest, RefusalsAreReportedIntoTheNetManagersLog)
     EXPECT_TRUE(m->client->clientLog->bHidden);
 }
 
+// F2 hides the client's view and F3 adds the server's own world, only with
+// the debug keys on. Measured in draw calls of one frame against the frame
+// before with no key held.
+int heldKey = 0;
+bool keyHeld(int code, bool bPrevious)
+{
+    return !bPrevious && code == heldKey;
+}
+
+TEST_F(NetManagerTest, DebugViewsNeedTheDebugKeys)
+{
+    ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+    ASSERT_TRUE(reaches(State::PLAYING, 250));
+    for (int i = 0; i < 20; ++i)
+        run(*app);
+    NetRole::controlHeld = &keyHeld;
+    enum Effect { SAME, FEWER, MORE };
+    struct Case {
+        bool bDebugKeys;
+        int key;
+        Effect effect;
+    } cases[] = {
+        {false, 60, SAME}, {false, 61, SAME}, {true, 60, FEWER}, {true, 61, MORE}, {true, 0, SAME},
+    };
+    auto drawsOfOneFrame = [&] {
+        device.calls.clear();
+        run(*app);
+        return static_cast<double>(device.callsOf(Call::DRAW).size());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bDebugKeys << " " << c.key);
+        app->config.bDebugKeys = c.bDebugKeys;
+        heldKey = 0;
+        const double before = drawsOfOneFrame();
+        ASSERT_GT(before, 0.0);
+        heldKey = c.key;
+        const double with = drawsOfOneFrame();
+        switch (c.effect) {
+        case SAME:
+            EXPECT_NEAR(with, before, before * 0.1);
+            break;
+        case FEWER:
+            EXPECT_LT(with, before * 0.5);
+            break;
+        case MORE:
+            EXPECT_GT(with, before * 1.2);
+            break;
+        }
+    }
+    heldKey = 0;
+    NetRole::controlHeld = nullptr;
+    app->config.bDebugKeys = false;
+    ASSERT_EQ(m->state, State::PLAYING);
+}
+
 // The endings of a game on this machine: what the net manager logs and what
 // the player sees afterwards.
 TEST_F(NetManagerTest, EndingsReturnToTheMenuAndOnlyAGameOverShowsTheHallOfFame)
