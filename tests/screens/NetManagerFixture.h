@@ -56,13 +56,13 @@ struct NetManagerFixture : AppStartFixture {
         app->contextManager->pushContext(m);
         return m;
     }
-    // Frames until `done` or the limit; true when done.
-    bool runUntil(const std::function<bool()>& done, int limit = 500)
+    // Frames of `seconds` until `done` or the limit; true when done.
+    bool runUntil(const std::function<bool()>& done, int limit = 500, double seconds = 0.02)
     {
         for (int i = 0; i < limit; ++i) {
             if (done())
                 return true;
-            run(*app);
+            run(*app, seconds);
         }
         return done();
     }

@@ -12,7 +12,10 @@
 #include "engine/present/SoundStream.h"
 #include "game/app/ProgressBar.h"
 #include "game/app/menu/MenuItemButton.h"
+#include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
+#include "game/flow/Wave.h"
+#include "game/player/PlayerInfo.h"
 #include "game/screens/net/GameClient.h"
 #include "game/screens/net/GameServer.h"
 #include "game/screens/scores/ContextHallOfFame.h"
@@ -20,6 +23,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+// Wave 0 as this suite knows it: an empty field that never finishes, so a
+// game started from the menu runs until its players are out.
+class MenuSuiteWave : public Wave {
+    OVX_DECLARE_CLASS();
+
+public:
+    bool isFinished() override { return false; }
+    void local_createWave() override {}
+};
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(MenuSuiteWave, Wave, 0x475f212fu) // wave 0's id
 
 namespace {
 
@@ -204,6 +218,56 @@ TEST_F(NetManagerTest, EndingsReturnToTheMenuAndOnlyAGameOverShowsTheHallOfFame)
         SoundStream* music = audio->getMusic();
         ASSERT_NE(music, nullptr);
         EXPECT_EQ(resources->getName(music), L"musicMenu");
+    }
+}
+
+// The whole way of a lost game: the campaign runs out of players, finishes
+// the game (its score enters the table) and quits with "Game over."; the
+// Hall of Fame shows the new row highlighted, then "OK" leads to the menu.
+TEST_F(NetManagerTest, ALostGameEndsAtTheHallOfFameWithItsRowHighlighted)
+{
+    struct Case {
+        int points;
+        int row; // the highlighted row, -1 when the score did not enter
+    } cases[] = {{150000, 0}, {0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        app->config.resetHighScores();
+        ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+        ASSERT_TRUE(reaches(State::PLAYING, 250));
+        auto* served = dynamic_cast<MyRootObject*>(m->server->root);
+        ASSERT_NE(served, nullptr);
+        ASSERT_TRUE(runUntil([&] {
+            if (!m->server)
+                return true;
+            GameController* gc = served->getController();
+            return gc && gc->OvxBase::state == GameControllerFace::STATE_WAVE_RUNNING;
+        }, 600, 0.1)) << "the campaign reaches its first wave";
+        ASSERT_NE(m->server, nullptr) << testing::PrintToString(shownLog());
+        {
+            NetRole::Scope scope(m->server);
+            for (BasicLink* l = served->getPlayerInfoList()->firstChild; l; l = l->next)
+                if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(l))) {
+                    if (c.points > 0)
+                        player->addPoints(c.points);
+                    player->bOutOfLives = true;
+                }
+        }
+        ASSERT_TRUE(runUntil([&] { return topAs<ContextHallOfFame>() != nullptr; }, 400, 0.1)) << "game over";
+        EXPECT_TRUE(logged(L"> Game over."));
+        EXPECT_EQ(app->highlightedHighScore, c.row);
+        run(*app);
+        auto* hall = topAs<ContextHallOfFame>();
+        ASSERT_NE(hall, nullptr);
+        for (int i = 0; i < GameConfiguration::NUMHIGHSCORES; ++i)
+            EXPECT_EQ(hall->rowColour(i) == 0xFFFFFFFFu, i != c.row) << i;
+        if (c.row >= 0) {
+            EXPECT_EQ(ContextHallOfFame::nameText(app->config.highScores[c.row]), L"Tester");
+        }
+        clickAt(-305, -200);
+        run(*app);
+        ASSERT_EQ(top(), menu);
+        EXPECT_EQ(app->netManager, nullptr);
     }
 }
 
