@@ -149,16 +149,16 @@ void EnemiesWorld::SetUp()
     describeObject = &describeEnemiesObject;
     GameSessionFixture::SetUp();
     join(first, 0x101, L"Ann");
-    join(second, 0x102, L"Bob");
-    // Both ships warp in and lose their ring.
-    for (int i = 0; i < 600; ++i) {
-        PlayerObject* a = ship(server, 0);
-        PlayerObject* b = ship(server, 1);
-        if (a && b && a->state == PlayerObject::ALIVE && b->state == PlayerObject::ALIVE && !a->isInvulnerable() &&
-            !b->isInvulnerable())
-            break;
+    if (!bSecondJoinsLater)
+        join(second, 0x102, L"Bob");
+    waitForShips();
+}
+
+void EnemiesWorld::waitForShips()
+{
+    auto ready = [](PlayerObject* s) { return !s || (s->state == PlayerObject::ALIVE && !s->isInvulnerable()); };
+    for (int i = 0; i < 600 && !(ready(ship(server, 0)) && ready(ship(server, 1))); ++i)
         frame();
-    }
 }
 
 void EnemiesWorld::TearDown()

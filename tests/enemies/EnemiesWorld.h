@@ -28,8 +28,14 @@ struct EnemiesWorld : GameSessionFixture {
     NetRole* roles[3] = {&server, &first, &second};
     NetRole* clients[2] = {&first, &second};
 
+    // The second client joins in the test instead (a copy made from the
+    // replicated state).
+    bool bSecondJoinsLater = false;
+
     void SetUp() override;
     void TearDown() override;
+    // Frames until every ship has warped in and lost its ring.
+    void waitForShips();
 
     // Runs `script` on every machine with its own controller, inside one
     // remote call the server sends (the way a wave script runs), then one

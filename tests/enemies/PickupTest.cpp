@@ -490,3 +490,33 @@ TEST_F(CollectingTest, AReservedAtomPassesOtherPlayersAndCountsNowhere)
         EXPECT_EQ(controllerOf(*r).waveStats.powerupsCollected, 0);
     }
 }
+
+TEST_F(PickupTest, TheControllersTopUpAndCheatKeyMakeRealPickups)
+{
+    everywhere([](GameController& gc) {
+        gc.local_setWave(30); // planet 3: two atoms for a ship at power 0
+        gc.topUpPowerups();
+    });
+    for (NetRole* r : roles) {
+        const std::vector<CollectiblePowerup*> atoms = inLayer<CollectiblePowerup>(*r, GameControllerFace::LAYER_WORLD);
+        ASSERT_EQ(atoms.size(), 4u);
+        int forFirst = 0;
+        for (CollectiblePowerup* a : atoms) {
+            ASSERT_NE(a->getReservedPlayer(), nullptr);
+            forFirst += a->getReservedPlayer() == player(*r, 0) ? 1 : 0;
+            // From 50 above the top, sinking since this frame.
+            const float top = controllerOf(*r).getPlayfieldBounds().top + 50.0f;
+            EXPECT_LT(a->position.y, top);
+            EXPECT_GT(a->position.y, top - 100.0f / 60.0f);
+        }
+        EXPECT_EQ(forFirst, 2);
+        EXPECT_EQ(controllerOf(*r).waveStats.powerupsSpawned, 0) << "reserved atoms count nowhere";
+    }
+    serverCode([](GameController& gc) { gc.spawnCheatPickup(PickupClasses::GIFT, 100.0f, 4); });
+    for (NetRole* r : roles) {
+        const std::vector<CollectibleGift*> gifts = inLayer<CollectibleGift>(*r, GameControllerFace::LAYER_WORLD);
+        ASSERT_EQ(gifts.size(), 1u);
+        EXPECT_EQ(gifts[0]->type, 4);
+        EXPECT_EQ(gifts[0]->color, 0xffccffffu);
+    }
+}
