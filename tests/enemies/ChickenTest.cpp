@@ -458,3 +458,56 @@ TEST_F(ChickenTest, AClientDropsATableIndexOutOfRangeWithoutAFatalReport)
     feedCall(second, L"ChickenSetSkinCall", chicken->objectUID, {2, 0}, {});
     EXPECT_EQ(second.link->state, PipeLink::DROPPED);
 }
+
+TEST_F(ChickenTest, DropChancesGrowWithTheCampaignsProgress)
+{
+    struct Case {
+        int wave;
+        float atom;
+        float gift;
+    };
+    for (const Case& c : {Case{0, 1.0f / 45.0f, 1.0f / 50.0f}, Case{119, 1.0f / 30.0f, 1.0f / 30.0f}}) {
+        SCOPED_TRACE(c.wave);
+        setWaveEverywhere(c.wave);
+        Chicken* chicken = placeOnServer<Chicken>(0.0f, 500.0f);
+        for (NetRole* r : roles) {
+            Chicken* e = on<Chicken>(*r, chicken);
+            EXPECT_FLOAT_EQ(e->dropChance[0], c.atom);
+            EXPECT_FLOAT_EQ(e->dropChance[1], c.gift);
+            EXPECT_FLOAT_EQ(e->dropChance[2], 1.0f / 70.0f);
+            EXPECT_FLOAT_EQ(e->dropChance[15], 0.05f);
+            EXPECT_FLOAT_EQ(e->dropChance[16], 0.8f);
+        }
+        onServer([&] { chicken->bDead = true; });
+        frame();
+    }
+}
+
+TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
+{
+    Chicken* chicken = placeOnServer<Chicken>(0.0f, 500.0f);
+    frames(2);
+    const int id = chicken->objectUID;
+    for (NetRole* r : roles)
+        EXPECT_NEAR(on<Chicken>(*r, chicken)->rotation.z, 0.0f, 1e-3f) << "rotation mode 5: a quarter turn back";
+    for (bool bFatal : {false, true}) {
+        SCOPED_TRACE(bFatal);
+        // A shot's hit runs on every machine.
+        everywhere([&](GameController&) {
+            auto* e = dynamic_cast<Chicken*>(THEROLE->lookupObject(id));
+            e->takeDamage(ship(*THEROLE, 0), bFatal ? 1000 : 10, 0, e->position - Vector3(10, 0, 0), nullptr);
+        });
+        for (NetRole* r : roles) {
+            auto* e = dynamic_cast<Chicken*>(r->lookupObject(id));
+            if (!e || e->bDead)
+                continue; // the fatal hit's chicken is gone
+            EXPECT_NEAR(e->flinch.from.x, 8.0f, 1e-3f) << "pushed 8 units away from the hit";
+            EXPECT_NEAR(e->flinch.from.y, 0.0f, 1e-3f);
+            EXPECT_GT(e->flinch.value.x, 0.0f);
+        }
+        frames(30);
+        if (auto* e = dynamic_cast<Chicken*>(first.lookupObject(id))) {
+            EXPECT_NEAR(e->flinch.value.x, 0.0f, 1e-3f) << "eased back";
+        }
+    }
+}
