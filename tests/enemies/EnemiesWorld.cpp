@@ -39,6 +39,8 @@ constexpr SheetSpec SHEETS[] = {
     {L"egg", 4, 26},          {L"eggBreak", 6, 32},      {L"chickenFace", 225, 48}, {L"chickenWings", 4, 72},
     {L"chickenBodyStripes", 48, 48}, {L"chickenBodyLeotard", 48, 48}, {L"chickenBodyMetal", 48, 48},
     {L"smoke", 16, 64},       {L"feather", 8, 24},       {L"bulletBolt4", 4, 20},  {L"debugGroup", 1, 64},
+    {L"chick", 4, 36},        {L"bulletDroppings", 4, 16}, {L"bomb", 1, 48},      {L"featherLarge", 1, 184},
+    {L"ringC", 1, 128},       {L"glint", 1, 32},         {L"flareBig", 1, 128},    {L"flareSmall", 3, 32},
     // What the game around them looks up.
     {L"starfield", 1, 64},    {L"starfieldRed", 1, 64},  {L"starfieldGreen", 1, 64}, {L"starfieldCyan", 1, 64},
     {L"starfieldHyperspace", 1, 64}, {L"hud", 4, 64},
@@ -113,22 +115,6 @@ void describeEnemiesObject(OvxBase& object, ObjectView& view)
 
 } // namespace
 
-template <class Kind>
-Kind* placeEnemy(GameController& gc, float x, float y)
-{
-    NetRole* role = THEROLE;
-    auto* enemy = new Kind;
-    role->registerObject(enemy, 0);
-    enemy->init();
-    enemy->getMoverController()->placeAt(x, y, 0.0f, 1.5707964f, nullptr);
-    enemy->netPostReplicateAll();
-    enemy->netPostSpawnAll();
-    gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(enemy);
-    return enemy;
-}
-template Chicken* placeEnemy<Chicken>(GameController&, float, float);
-template ChickenShooter* placeEnemy<ChickenShooter>(GameController&, float, float);
-template MinionChickenShooter* placeEnemy<MinionChickenShooter>(GameController&, float, float);
 
 void EnemiesWorld::SetUp()
 {

@@ -10,6 +10,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/Texture.h"
 #include "game/flow/GameController.h"
+#include "game/objects/MoverController.h"
 #include "support/GameSession.h"
 
 #include <functional>
@@ -73,4 +74,15 @@ struct EnemiesWorld : GameSessionFixture {
 // registered, initialised, put on its point (z 0, angle pi/2), linked into
 // the play layer.
 template <class Kind>
-Kind* placeEnemy(GameController& gc, float x, float y);
+Kind* placeEnemy(GameController& gc, float x, float y)
+{
+    NetRole* role = THEROLE;
+    auto* enemy = new Kind;
+    role->registerObject(enemy, 0);
+    enemy->init();
+    enemy->getMoverController()->placeAt(x, y, 0.0f, 1.5707964f, nullptr);
+    enemy->netPostReplicateAll();
+    enemy->netPostSpawnAll();
+    gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(enemy);
+    return enemy;
+}

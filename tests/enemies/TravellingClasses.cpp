@@ -9,15 +9,18 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"TestChickenWave", L"TestRoot",
     L"_00013333", // Egg
+    L"_002617a0", // Bomb
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
     L"_02613118", // OverlayStack
     L"_0347b3a1", // BulletBossInvaderChunk
     L"_046c6690", // IonBlaster
     L"_04ad0335", // NeutronGun
+    L"_04f73d02", // Chick
     L"_051ea89e", // Enemy
     L"_0702f9cb", // CollectibleKey
     L"_097f367f", // MoverRandomBezier
+    L"_0e5957eb", // Shockwave
     L"_12bf7080", // PauseOverlay
     L"_14d17f9f", // PlayfieldContext
     L"_16924bf2", // BulletBolt1LargeMagenta
@@ -27,6 +30,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_17c765e1", // WarpInRing
     L"_1e47c99d", // MoverAttack
     L"_1fba92f5", // Chicken
+    L"_1fbff3ac", // MinionChick
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_250bec48", // BulletBolt4Red
     L"_38972a33", // BulletNeutron
@@ -108,5 +112,6 @@ const std::vector<std::wstring> travellingClasses{
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
+    L"_ff2250ff", // Feather
     L"_ff6c9f1e", // GameController
 };

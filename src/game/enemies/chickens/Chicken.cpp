@@ -254,17 +254,9 @@ void Chicken::tick(double time, double dt)
         wings.update();
     }
     flinch.tick(time, dt);
-    bInOwnTick = true;
-    ownTickTime = time;
-    ownTickDt = dt;
+    ownTick.enter(time, dt);
     Enemy::tick(time, dt);
-    bInOwnTick = false;
-}
-
-void Chicken::catchUp(OvxBase& shot)
-{
-    if (bInOwnTick && pickups::onServer() && !shot.bDead)
-        shot.tick(ownTickTime, ownTickDt);
+    ownTick.leave();
 }
 
 void Chicken::glance(double time)
@@ -359,7 +351,7 @@ void Chicken::local_attack(const Vector3& at, int)
     egg->netPostSpawnAll();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         layer->netAddChild(egg);
-        catchUp(*egg);
+        ownTick.catchUp(*egg);
     } else {
         egg->destroy();
     }

@@ -10,6 +10,7 @@
 // numbers; gaze, face and wings are each client's own show.
 #include "engine/present/InterpolatedVector.h"
 #include "engine/present/Renderable.h"
+#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/SplitSpawnEntry.h"
 
@@ -91,15 +92,8 @@ public:
     int32_t wingFrame = 0;
 
 protected:
-    // A shot this chicken's own tick makes on the server joins a layer that
-    // has had its turn in this frame, while a client makes it (from the
-    // call) before its layers' turns: the server gives the shot the turn it
-    // missed, so that both copies fly alike.
-    void catchUp(OvxBase& shot);
+    OwnTickShots ownTick;
 
 private:
-    bool bInOwnTick = false;
-    double ownTickTime = 0.0;
-    double ownTickDt = 0.0;
     void glance(double time);
 };
