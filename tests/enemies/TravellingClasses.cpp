@@ -84,6 +84,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_9edbca5f", // BulletGatling1
     L"_9edbca60", // BulletGatling2
     L"_a0bbd901", // MyRootObject
+    L"_a27118cc", // Bubble
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_b1b0670f", // BulletBolt2HugeRed
@@ -91,6 +92,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_b9fadbf8", // BulletLaunchChicken
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
+    L"_c194d034", // FoodBubble
     L"_c52aa418", // EnemyGroupKillLimit
     L"_c634e482", // Collectible
     L"_c64b4735", // BulletBolt1Cyan
