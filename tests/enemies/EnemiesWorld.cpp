@@ -40,7 +40,8 @@ constexpr SheetSpec SHEETS[] = {
     {L"chickenBodyStripes", 48, 48}, {L"chickenBodyLeotard", 48, 48}, {L"chickenBodyMetal", 48, 48},
     {L"smoke", 16, 64},       {L"feather", 8, 24},       {L"bulletBolt4", 4, 20},  {L"debugGroup", 1, 64},
     {L"chick", 4, 36},        {L"bulletDroppings", 4, 16}, {L"bomb", 1, 48},      {L"featherLarge", 1, 184},
-    {L"bubble", 1, 64},       {L"ringC", 1, 128},       {L"glint", 1, 32},         {L"flareBig", 1, 128},    {L"flareSmall", 3, 32},
+    {L"bubble", 1, 64},       {L"ringC", 1, 128},        {L"barrier", 18, 80},     {L"barrierApplecore", 3, 80},
+    {L"sparkB", 3, 32},       {L"explosion", 16, 128},       {L"glint", 1, 32},         {L"flareBig", 1, 128},    {L"flareSmall", 3, 32},
     // What the game around them looks up.
     {L"starfield", 1, 64},    {L"starfieldRed", 1, 64},  {L"starfieldGreen", 1, 64}, {L"starfieldCyan", 1, 64},
     {L"starfieldHyperspace", 1, 64}, {L"hud", 4, 64},

@@ -45,6 +45,8 @@ struct EnemiesWorld : GameSessionFixture {
     // Server code (outside any call), then one frame.
     void serverCode(const std::function<void(GameController&)>& code);
 
+    // A sheet the fixture registered.
+    Texture* sheetNamed(const wchar_t* name) { return dynamic_cast<Texture*>(resources.find(false, name)); }
     PlayerInfo* player(NetRole& role, int index);
     PlayerObject* ship(NetRole& role, int index);
     // The server's ship of player `index` to (x, y); frames until it stands.

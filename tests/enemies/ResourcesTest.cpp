@@ -34,7 +34,10 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
         {"atom", 1},          {"key", 1},            {"circleBlur", 2},    {"godcorona2", 1},
         {"egg", 4},           {"eggBreak", 1},       {"chickenFace", 225}, {"chickenWings", 1},
         {"chickenBodyStripes", 1}, {"chickenBodyLeotard", 1}, {"chickenBodyMetal", 1}, {"smoke", 1},
-        {"feather", 1},       {"bulletBolt4", 1},
+        {"feather", 1},       {"bulletBolt4", 1},        {"chick", 1},         {"bulletDroppings", 1},
+        {"bomb", 1},          {"featherLarge", 1},       {"ringC", 1},         {"glint", 1},
+        {"flareBig", 1},      {"flareSmall", 1},         {"bubble", 1},        {"barrier", 18},
+        {"barrierApplecore", 3}, {"sparkB", 2},          {"explosion", 1},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.name);
@@ -48,6 +51,8 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
     EXPECT_EQ(manifest().find("chickenFace")->getInt("frames", 1), 225);
     EXPECT_EQ(manifest().find("food")->getInt("frames", 1), 10);
     EXPECT_EQ(manifest().find("egg")->getInt("frames", 1), 4);
+    EXPECT_EQ(manifest().find("barrier")->getInt("frames", 1), 18);
+    EXPECT_EQ(manifest().find("barrierApplecore")->getInt("frames", 1), 3);
 }
 
 TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
@@ -61,7 +66,10 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         {"powerupWeaponSound", "sound"}, {"keyCollect", "sound"}, {"eggBreakSound", "sound"},
         {"eggDrop", "sound"},        {"zap3", "sound"},          {"eatSmalls", "group"},
         {"eatLarges", "group"},      {"chickenPlucks", "group"}, {"ricochets", "group"},
-        {"chickenDies", "group"},
+        {"chickenDies", "group"},    {"chickDies", "group"},     {"droppingsSound", "sound"},
+        {"explosionMissile", "sound"}, {"featherImpact", "sound"}, {"bubbleGlop", "sound"},
+        {"bubblePop", "sound"},      {"impactIrons", "group"},   {"explosionMedium", "sound"},
+        {"vanish", "sound"},         {"zap4", "sound"},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);

@@ -7,7 +7,7 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"TestChickenWave", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"TestBarrierWave", L"TestChickenWave", L"TestRoot",
     L"_00013333", // Egg
     L"_002617a0", // Bomb
     L"_00316133", // Wave
@@ -33,6 +33,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_1fbff3ac", // MinionChick
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_250bec48", // BulletBolt4Red
+    L"_26003898", // Barrier1
+    L"_26003899", // Barrier2
+    L"_2600389a", // Barrier3
+    L"_2600389b", // Barrier4
+    L"_2600389c", // Barrier5
+    L"_2600389d", // Barrier6
     L"_38972a33", // BulletNeutron
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
@@ -93,6 +99,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c194d034", // FoodBubble
+    L"_c3174787", // Barrier
     L"_c52aa418", // EnemyGroupKillLimit
     L"_c634e482", // Collectible
     L"_c64b4735", // BulletBolt1Cyan
@@ -103,6 +110,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d70cd9fd", // ShipAttachment
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
+    L"_dde18b02", // BarrierAppleCore
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
     L"_e1009a01", // BulletFluGlop
