@@ -9,6 +9,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/hazards/Bomb.h"
 #include "game/enemies/pickups/CollectibleCoin.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
@@ -138,5 +139,82 @@ void BM_ChickenWaveFrame(benchmark::State& state)
     state.counters["roles"] = 1 + NUM_CLIENTS;
 }
 BENCHMARK(BM_ChickenWaveFrame)->Args({0, 0})->Args({80, 60})->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Every machine places a row of bombs and a field of chickens.
+class BenchPlaceBombsCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    BenchPlaceBombsCall() : RPC(true, true, false) {}
+    const RuntimeClass* getTargetClass() const override { return &GameController::classRecord; }
+    void execute() override
+    {
+        auto* gc = static_cast<GameController*>(target);
+        OvxBase* play = gc->getLayer(GameControllerFace::LAYER_PLAY);
+        for (int i = 0; i < 20; ++i) {
+            auto* bomb = new Bomb;
+            THEROLE->registerObject(bomb, 0);
+            bomb->construct(150.0f);
+            bomb->getMoverController()->placeAt(-1000.0f + 100.0f * static_cast<float>(i), 0.0f, 0.0f, 1.5707964f,
+                                                nullptr);
+            bomb->netPostReplicateAll();
+            bomb->netPostSpawnAll();
+            play->netAddChild(bomb);
+        }
+        for (int i = 0; i < 400; ++i) {
+            auto* c = new Chicken;
+            THEROLE->registerObject(c, 0);
+            c->init();
+            c->getMoverController()->placeAt(-1000.0f + 5.0f * static_cast<float>(i), 60.0f * static_cast<float>(i % 5 - 2),
+                                             0.0f, 1.5707964f, nullptr);
+            c->netPostReplicateAll();
+            c->netPostSpawnAll();
+            play->netAddChild(c);
+        }
+    }
+};
+OVX_DEFINE_CLASS(BenchPlaceBombsCall, RPC)
+
+// The first bomb of a row of 20 among 400 chickens is shot: each wave lists
+// the holders of every shape on screen and bursts the next bomb. Reports
+// the frames until the chain is over, every role ticked.
+void BM_BombChain(benchmark::State& state)
+{
+    Session s;
+    {
+        NetRole::Scope scope(&s.server);
+        BenchPlaceBombsCall m;
+        m.call(&s.controller());
+    }
+    s.frame();
+    auto countBombs = [&] {
+        int n = 0;
+        for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_PLAY)->firstChild; c; c = c->next)
+            n += dynamic_cast<Bomb*>(static_cast<OvxBase*>(c)) ? 1 : 0;
+        return n;
+    };
+    Bomb* first = nullptr;
+    for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_PLAY)->firstChild; c && !first; c = c->next)
+        first = dynamic_cast<Bomb*>(static_cast<OvxBase*>(c));
+    PlayerObject* ship = nullptr;
+    for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_SHIP)->firstChild; c && !ship; c = c->next)
+        ship = dynamic_cast<PlayerObject*>(static_cast<OvxBase*>(c));
+    {
+        NetRole::Scope scope(&s.server);
+        first->kill(ship);
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        for (; frames < 20 * 60 && countBombs() > 0; ++frames)
+            s.frame();
+    }
+    state.counters["frames"] = frames;
+    state.counters["bombsLeft"] = countBombs();
+}
+BENCHMARK(BM_BombChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
