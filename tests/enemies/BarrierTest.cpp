@@ -6,6 +6,10 @@
 
 #include "engine/present/ArcQuad.h"
 #include "game/enemies/barriers/Barrier1.h"
+#include "game/enemies/barriers/Barrier2.h"
+#include "game/enemies/barriers/Barrier3.h"
+#include "game/enemies/barriers/Barrier4.h"
+#include "game/enemies/barriers/Barrier5.h"
 #include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/barriers/BarrierAppleCore.h"
 #include "game/enemies/chickens/Chicken.h"
@@ -191,4 +195,36 @@ TEST_F(BarrierTest, TheAppleCoreBarrierFiresRedBoltsAlongMinusXAlike)
         bolts = std::max(bolts, static_cast<int>(inLayer<BulletBolt4Red>(first, GameControllerFace::LAYER_BULLET).size()));
     }
     EXPECT_GE(bolts, 1);
+}
+
+TEST_F(BarrierTest, EveryKindStandsWithItsHealthCirclesPointsAndFrame)
+{
+    struct Case {
+        int id;
+        int health;
+        int circles;
+        int points;
+        int frame;
+        const wchar_t* sheet;
+    };
+    const Case cases[] = {
+        {place<Barrier1>(-1000.0f, 300.0f), 500, 3, 10000, 0, L"barrier"},
+        {place<Barrier2>(-700.0f, 300.0f), 1000, 3, 12000, 3, L"barrier"},
+        {place<Barrier3>(-400.0f, 300.0f), 2000, 3, 15000, 6, L"barrier"},
+        {place<Barrier4>(-100.0f, 300.0f), 1000, 3, 10000, 9, L"barrier"},
+        {place<Barrier5>(200.0f, 300.0f), 2000, 3, 12000, 12, L"barrier"},
+        {place<Barrier6>(500.0f, 300.0f), 4000, 1, 100000, 15, L"barrier"},
+        {place<BarrierAppleCore>(800.0f, 300.0f), 3000, 3, 25000, 0, L"barrierApplecore"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (NetRole* r : roles) {
+            Barrier* b = at(*r, c.id);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->health, c.health);
+            EXPECT_EQ(b->shapes.countChildren(), c.circles);
+            EXPECT_EQ(b->basePoints, c.points);
+            EXPECT_EQ(b->pSkin, sheetNamed(c.sheet)->skins[static_cast<size_t>(c.frame)]);
+        }
+    }
 }

@@ -65,6 +65,8 @@ TEST_F(FeatherTest, ShotsPushItAndTheFirstShakesTheCoinLoose)
             EXPECT_EQ(f->health, 10) << "an ordinary shot never hurts it";
             EXPECT_GE(speedOf(*f), 75.0f - 0.1f);
             EXPECT_GT(f->velocity.y, 100.0f) << "pushed up, away from the shot";
+            EXPECT_EQ(f->rotation.z, at(server, id)->rotation.z) << "the motion call carries the turn";
+            EXPECT_EQ(f->spin, at(server, id)->spin);
             const auto coins = inLayer<CollectibleFloatingCoin>(*r, GameControllerFace::LAYER_WORLD);
             ASSERT_EQ(coins.size(), 1u) << "one coin, at the first hit only";
             EXPECT_EQ(coins[0]->type, 2);
