@@ -10,6 +10,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/effects/ExpandingRing.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -124,6 +125,9 @@ TEST_F(BlastTest, ABombKilledWithoutAPlayerMakesNoShockwave)
     });
     frame();
     EXPECT_TRUE(inLayer<Shockwave>(server, GameControllerFace::LAYER_BACK).empty());
+    for (NetRole* r : roles)
+        EXPECT_EQ(inLayer<ExpandingRing>(*r, GameControllerFace::LAYER_EFFECT).size(), r == &server ? 0u : 1u)
+            << "the ring shows on the clients all the same";
     frames(60);
     EXPECT_EQ(healthOf(server, near), 100);
 }
