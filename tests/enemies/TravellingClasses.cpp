@@ -64,6 +64,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6d7b6945", // BulletLaunchChick
+    L"_6de4bdbc", // CampaignChickenWave (under WaveBossSuperchickA's id)
     L"_6e8c776e", // FryingPan
     L"_6eae9023", // MinionChickenShooter
     L"_6f7d6266", // MoverBezierWobble
