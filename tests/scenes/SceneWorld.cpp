@@ -6,6 +6,7 @@
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/present/FontQuad.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/Sound.h"
@@ -76,6 +77,12 @@ void SceneWorld::SetUp()
     world = this;
     config = std::make_unique<MemoryIniFile>(MemoryBlock());
     engine.pConfiguration = config.get();
+    TimeKeeper::Clocks clocks;
+    clocks.counter = [this] { return static_cast<int64_t>(clock.now * 1e9); };
+    clocks.frequency = 1000000000;
+    clocks.milliseconds = [this] { return static_cast<uint32_t>(clock.now * 1e3); };
+    timeKeeper = std::make_unique<TimeKeeper>(clocks);
+    engine.pTimeKeeper = timeKeeper.get();
     // Textures and sounds are only checked now and read when first used.
     engine.bDeferredLoading = true;
     setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
@@ -159,6 +166,8 @@ void SceneWorld::TearDown()
     files.reset();
     platform::installSystemFonts(nullptr);
     setDataFolderOverride(L"");
+    engine.pTimeKeeper = nullptr;
+    timeKeeper.reset();
     engine.pConfiguration = nullptr;
     config.reset();
     world = nullptr;
@@ -200,6 +209,16 @@ int SceneWorld::startedChannels(const std::wstring& name)
     if (!s || s->getSample() == 0)
         return 0;
     return audio->getMixer().getSampleChannels(s->getSample());
+}
+
+void SceneWorld::silence(const std::wstring& name)
+{
+    Sound* s = sound(name);
+    std::vector<platform::AudioHandle> channels;
+    if (s && s->getSample() != 0)
+        audio->getMixer().getSampleChannels(s->getSample(), &channels);
+    for (platform::AudioHandle c : channels)
+        audio->getMixer().stop(c);
 }
 
 SoundStream* SceneWorld::currentMusic()

@@ -25,6 +25,7 @@ class ScreenFader;
 class Sound;
 class SoundStream;
 class Texture;
+class TimeKeeper;
 namespace platform {
 class AudioMixer;
 class ScriptedAudioOutput;
@@ -79,8 +80,11 @@ struct SceneWorld : GameSessionFixture {
         fn();
     }
 
-    // Sounds started since `mark` (by name), and the current music's name.
+    // The channels of a sound that exist (started and not played out: the
+    // mixer is pulled only by tests that say so).
     int startedChannels(const std::wstring& sound);
+    // Stops every channel of the sound.
+    void silence(const std::wstring& sound);
     SoundStream* stream(const std::wstring& name);
     Sound* sound(const std::wstring& name);
     SoundStream* currentMusic();
@@ -90,6 +94,7 @@ struct SceneWorld : GameSessionFixture {
     void setLanguage(int language);
 
     std::unique_ptr<MemoryIniFile> config;
+    std::unique_ptr<TimeKeeper> timeKeeper; // on the fake clock: sounds keep their intervals
     std::unique_ptr<FileManager> files;
     std::unique_ptr<ResourceManager> resources;
     std::unique_ptr<OvxAudio> audio;
