@@ -3,8 +3,10 @@
 // draws before its own two and followed by the schedule's.
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/present/Renderable.h"
 #include "engine/present/Skin.h"
+#include "engine/present/Texture.h"
 #include "game/objects/effects/Glint.h"
 #include "game/scenes/GalaxyBackdrop.h"
 #include "game/scenes/GalaxyScene.h"
@@ -95,4 +97,20 @@ TEST_F(GalaxyBackdropTest, GlintsStayAroundThePictureAndDoNotPileUp)
     }
     EXPECT_GT(seen, 30 / 0.5);
     EXPECT_LE(most, 2.0 / 0.1 + 1) << "each lives at most two seconds";
+}
+
+TEST_F(GalaxyBackdropTest, TheDataSetHasWhatTheScenesAskFor)
+{
+    // The picture reaches as far as glints go and covers every view of the
+    // map at the default depth.
+    const Skin* galaxy = s->backdrop->galaxy->pSkin;
+    EXPECT_GE(galaxy->skinWidth, 2400.0f);
+    EXPECT_GE(galaxy->skinHeight, 1440.0f);
+    auto* bubbles = dynamic_cast<Texture*>(resources->find(true, L"gui-game-speechBubble"));
+    ASSERT_NE(bubbles, nullptr);
+    EXPECT_GE(bubbles->skins.size(), 4u) << "both speakers' frames and the label's";
+    EXPECT_NE(resources->find(false, L"glint:0"), nullptr);
+    for (const wchar_t* name : {L"speechBeep", L"speechBeep2", L"pop"})
+        EXPECT_NE(sound(name), nullptr) << wideToUtf8(name);
+    EXPECT_NE(stream(L"musicTheme"), nullptr);
 }
