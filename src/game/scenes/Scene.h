@@ -27,8 +27,6 @@ class Scene : public ContextBlender, public StorySceneEntry {
     OVX_DECLARE_CLASS();
 
 public:
-    // Camera depth of every scene: one world unit is one logical pixel.
-    static constexpr float DEFAULT_DEPTH = -400.0f;
     static constexpr float CAPTION_WRAP_FRACTION = 0.9f; // of the screen width
 
     Scene();
