@@ -83,6 +83,7 @@ void SceneWorld::SetUp()
     clocks.milliseconds = [this] { return static_cast<uint32_t>(clock.now * 1e3); };
     timeKeeper = std::make_unique<TimeKeeper>(clocks);
     engine.pTimeKeeper = timeKeeper.get();
+    beforeResources();
     // Textures and sounds are only checked now and read when first used.
     engine.bDeferredLoading = true;
     setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));

@@ -55,6 +55,9 @@ struct SceneWorld : GameSessionFixture {
 
     void SetUp() override;
     void TearDown() override;
+    // Runs once the configuration exists and before any resource is made
+    // (a graphics service must come first: textures size themselves by it).
+    virtual void beforeResources() {}
 
     // Makes `scene` the first client's, as the overlay stack would: built,
     // then activated. Owned by the world until the test ends.
