@@ -390,7 +390,19 @@ TEST_F(SceneBaseTest, EndingTheMusicForgetsItWhileItFadesForASecond)
     EXPECT_LE(target, 0.0f);
     EXPECT_EQ(msLeft, 1000);
     EXPECT_EQ(audio->getMixer().isActive(theme->getStream()), platform::AUDIO_PLAYING);
-    // The next scene with the theme starts it again from its beginning.
+    // The next scene with the theme starts it again from its beginning, at
+    // full volume, though it was still fading.
+    platform::AudioMixer& mixer = audio->getMixer();
+    std::vector<float> buffer(2 * 4096);
+    mixer.mix(buffer.data(), 4096);
+    ASSERT_GT(mixer.getPosition(theme->getStream()), 0);
     onClient([&] { s->onActivate(true); });
     EXPECT_EQ(currentMusic(), theme);
+    EXPECT_EQ(mixer.getPosition(theme->getStream()), 0);
+    EXPECT_FALSE(volumeSlide(theme, target, msLeft)) << "the fade is over";
+    float volume = 0.0f;
+    ASSERT_TRUE(mixer.getAttribute(theme->getStream(), platform::AudioAttribute::VOLUME, volume));
+    EXPECT_EQ(volume, 1.0f);
+    mixer.mix(buffer.data(), 4096);
+    EXPECT_EQ(mixer.isActive(theme->getStream()), platform::AUDIO_PLAYING);
 }

@@ -71,6 +71,9 @@ void Scene::onActivate(bool bFirst)
     OvxAudio* a = audio();
     if (!musicStream || !a || a->getMusic() == musicStream)
         return;
+    // A stream an earlier scene let go of may still be fading out; left
+    // playing, the switch would not restart it and the fade would end it.
+    musicStream->stopChannel();
     a->setMusic(musicStream);
 }
 
