@@ -50,11 +50,12 @@ TEST_F(GalaxyBackdropTest, ThePictureComesFirstUnderEverything)
 
 TEST_F(GalaxyBackdropTest, TheFirstTickOnlySchedulesAndTheSecondScheduleMakesAGlint)
 {
-    PrivateDraws d{privateRandomSeed};
+    const uint32_t seed = privateRandomSeed;
+    PrivateDraws d{seed};
     step(0.05);
     EXPECT_TRUE(glints().empty());
+    EXPECT_EQ(drawsBetween(seed, privateRandomSeed), 1) << "the schedule only";
     const double u0 = d.fraction();
-    EXPECT_EQ(privateRandomSeed, d.seed) << "one draw: the schedule";
     EXPECT_EQ(s->backdrop->nextGlintTime, s->time + 0.1 + 0.4 * u0);
 
     // Not due yet: nothing drawn.
@@ -68,6 +69,7 @@ TEST_F(GalaxyBackdropTest, TheFirstTickOnlySchedulesAndTheSecondScheduleMakesAGl
     const double rate = d.fraction();
     d.next(); // the glint's alpha
     const double u3 = d.fraction();
+    EXPECT_EQ(drawsBetween(seed, privateRandomSeed), 6);
     EXPECT_EQ(privateRandomSeed, d.seed) << "u1, u2, the glint's two, u3";
     EXPECT_EQ(made[0]->position.x, static_cast<float>((6.0 * u2 - 3.0) * 400));
     EXPECT_EQ(made[0]->position.y, static_cast<float>((6.0 * u1 - 3.0) * 240));
