@@ -149,17 +149,20 @@ TEST_F(CutsceneIntro1Test, TextsAreTakenInTheLanguageCurrentWhenTheirEventFires)
     runUntil(4.0, 0.5);
     setLanguage(6); // Hebrew: whole lines, so the texts can be read back
     step(0.5);
+    // The lines read back whole; breaks and the spaces they take aside.
+    auto letters = [](const std::wstring& t) {
+        std::wstring out;
+        for (wchar_t ch : t)
+            if (ch != L'|' && ch != L' ')
+                out += ch;
+        return out;
+    };
     std::wstring shown;
     for (BasicLink* c = s->caption->firstChild; c; c = c->next)
         shown += static_cast<FadingText*>(static_cast<OvxBase*>(c))->text;
-    std::wstring expected;
-    for (wchar_t ch : std::wstring(ovx->pLanguage->getString(6, scenetext::CUTSCENEINTRO1X1)))
-        if (ch != L'|')
-            expected += ch;
     EXPECT_FALSE(shown.empty());
-    EXPECT_EQ(shown.size() <= expected.size(), true);
-    for (wchar_t ch : shown)
-        EXPECT_NE(expected.find(ch), std::wstring::npos);
+    EXPECT_EQ(letters(shown), letters(ovx->pLanguage->getString(6, scenetext::CUTSCENEINTRO1X1)));
+    EXPECT_NE(letters(shown), letters(english(scenetext::CUTSCENEINTRO1X1)));
 }
 
 TEST_F(CutsceneIntro1Test, ItHasNoSpeakers)
