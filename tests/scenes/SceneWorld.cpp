@@ -2,6 +2,7 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/ResourceManager.h"
@@ -75,6 +76,8 @@ const std::vector<std::wstring>& SceneWorld::musicNames()
 void SceneWorld::SetUp()
 {
     world = this;
+    logger = std::make_unique<Logger>();
+    engine.pLogger = logger.get();
     config = std::make_unique<MemoryIniFile>(MemoryBlock());
     engine.pConfiguration = config.get();
     TimeKeeper::Clocks clocks;
@@ -171,6 +174,8 @@ void SceneWorld::TearDown()
     timeKeeper.reset();
     engine.pConfiguration = nullptr;
     config.reset();
+    engine.pLogger = nullptr;
+    logger.reset();
     world = nullptr;
 }
 
@@ -236,6 +241,15 @@ bool SceneWorld::volumeSlide(SoundStream* s, float& target, int& msLeft)
 FontQuad* SceneWorld::font(const wchar_t* name)
 {
     return dynamic_cast<FontQuad*>(resources->find(true, name));
+}
+
+bool SceneWorld::logged(const std::wstring& part) const
+{
+    const std::string bytes = readFileBytes(wideToUtf8(logger->getLogPath()));
+    for (const std::wstring& line : splitLines(utf8ToWide(bytes)))
+        if (line.find(part) != std::wstring::npos)
+            return true;
+    return false;
 }
 
 void SceneWorld::setLanguage(int language)

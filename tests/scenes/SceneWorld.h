@@ -17,6 +17,7 @@
 
 class FileManager;
 class FontQuad;
+class Logger;
 class MemoryIniFile;
 class OvxAudio;
 class ResourceManager;
@@ -94,8 +95,12 @@ struct SceneWorld : GameSessionFixture {
     // The running volume slide of a stream: its target and milliseconds left.
     bool volumeSlide(SoundStream* stream, float& target, int& msLeft);
     FontQuad* font(const wchar_t* name);
+    // Whether a line of the log so far holds `part`.
+    bool logged(const std::wstring& part) const;
     void setLanguage(int language);
 
+    TempFolder userFolder; // the user data folder, where the log goes
+    std::unique_ptr<Logger> logger;
     std::unique_ptr<MemoryIniFile> config;
     std::unique_ptr<TimeKeeper> timeKeeper; // on the fake clock: sounds keep their intervals
     std::unique_ptr<FileManager> files;

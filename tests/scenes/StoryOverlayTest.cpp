@@ -97,6 +97,9 @@ TEST_F(StoryOverlayTest, ClientsPlayTheTitleSceneOfKindOneAndTheServerBuildsNone
         EXPECT_NE(dynamic_cast<CutsceneIntro1*>(s->getCurrentScene()), nullptr);
     }
     EXPECT_EQ(stackOn(server)->countScenes(), 0);
+    for (const wchar_t* name : {L"CutsceneIntro2", L"CutsceneIntro6"})
+        EXPECT_TRUE(logged(L"No scene '" + std::wstring(name) + L"' (overlay stack 1): left out."));
+    EXPECT_FALSE(logged(L"No scene 'CutsceneIntro1'"));
     const auto random = viewOf(first).random;
     // Plays to its close at 16.5 s, then the overlay goes everywhere; every
     // frame compared between the machines.
