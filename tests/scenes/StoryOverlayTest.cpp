@@ -1,7 +1,8 @@
 // The story scenes in the overlay stack on a server and two clients: the
 // stack makes them by class name on the clients only, plays them through and
-// closes everywhere; the replicated generator never moves for them; a pointer
-// pressed during a scene skips it, one held from before does not.
+// closes everywhere, letting the scenes' music fade; the replicated generator
+// never moves for them; a pointer pressed during a scene skips it, one held
+// from before does not.
 #include "engine/core/Ovx.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/SoundStream.h"
@@ -69,6 +70,15 @@ struct StoryOverlayTest : SceneWorld {
                 return false;
         return true;
     }
+    // The closed overlay let go of the scene's theme, which fades out.
+    void expectThemeFadingOut()
+    {
+        EXPECT_EQ(currentMusic(), nullptr);
+        float target = 1.0f;
+        int msLeft = 0;
+        EXPECT_TRUE(volumeSlide(stream(L"musicTheme"), target, msLeft));
+        EXPECT_LE(target, 0.0f);
+    }
     // Frames until the overlay has gone everywhere; the frames it took, or
     // -1 past `limit` seconds.
     int playToTheEnd(double limit)
@@ -101,14 +111,16 @@ TEST_F(StoryOverlayTest, ClientsPlayTheTitleSceneOfKindOneAndTheServerBuildsNone
         EXPECT_TRUE(logged(L"No scene '" + std::wstring(name) + L"' (overlay stack 1): left out."));
     EXPECT_FALSE(logged(L"No scene 'CutsceneIntro1'"));
     const auto random = viewOf(first).random;
+    playFrame();
+    EXPECT_EQ(currentMusic(), stream(L"musicTheme")) << "switched to when the scene became current";
     // Plays to its close at 16.5 s, then the overlay goes everywhere; every
     // frame compared between the machines.
     const int n = playToTheEnd(30.0);
     EXPECT_GT(n * testFrameStep, 16.5 - 0.5);
     EXPECT_LT(n * testFrameStep, 16.5 + 1.0);
     EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
-    EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
     EXPECT_EQ(fader->target, 1.0f) << "the scene ended on black";
+    expectThemeFadingOut();
 }
 
 TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
@@ -129,12 +141,14 @@ TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
         playFrame();
     EXPECT_EQ(stackOn(first)->countScenes(), 1) << "letting go does not skip";
 
+    EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
+
     input->pressPointer(400, 240, -1);
     for (int i = 0; i < 3 && stackOn(first)->countScenes() > 0; ++i)
         playFrame();
     EXPECT_EQ(stackOn(first)->countScenes(), 0);
     EXPECT_GE(playToTheEnd(1.0), 0);
-    EXPECT_EQ(currentMusic(), stream(L"musicTheme")) << "the theme plays on after a skip";
+    expectThemeFadingOut();
 }
 
 TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
