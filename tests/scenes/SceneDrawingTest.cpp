@@ -1,5 +1,7 @@
-// The title scene drawn on the recording device: the galaxy first under the
-// moved camera, the caption last under the foreground's fixed camera.
+// The title scene drawn on the recording device with the textures the program
+// starts with (256 x 256 pixels at most): the galaxy first under the moved
+// camera, the label bubble whole, the caption last under the foreground's
+// fixed camera.
 #include "engine/core/MemoryIniFile.h"
 #include "engine/present/OvxGraphics.h"
 #include "game/objects/effects/TypewriterText.h"
@@ -22,6 +24,8 @@ struct SceneDrawingTest : SceneWorld {
     platform::ScriptedWindow window;
     std::unique_ptr<OvxGraphics> graphics;
 
+    // The graphics service as the program starts it: textures of at most
+    // 256 x 256 pixels, larger images split into tiles.
     void beforeResources() override
     {
         window.bHasWorkArea = true;
@@ -29,7 +33,6 @@ struct SceneDrawingTest : SceneWorld {
         window.workBottom = 3000;
         config->setBool(L"OvxGraphics", L"bFullScreen", false);
         config->setInt(L"OvxGraphics", L"videoModeWidth", 800);
-        config->setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", false);
         graphics = std::make_unique<OvxGraphics>(device, &window);
         engine.pOvxGraphics = graphics.get();
     }
@@ -56,8 +59,8 @@ TEST_F(SceneDrawingTest, TheGalaxyDrawsFirstAndTheCaptionLastOverAFixedView)
     ASSERT_GT(drawn.size(), 3u);
     const Call& galaxy = *drawn.front();
     ASSERT_GE(galaxy.vertices.size(), 2u);
-    // The picture comes first, in tiles as wide as the device allows.
-    EXPECT_GT(galaxy.vertices[1].x - galaxy.vertices[0].x, 1000.0f);
+    // The picture comes first, in tiles of 256-pixel textures.
+    EXPECT_GE(galaxy.vertices[1].x - galaxy.vertices[0].x, 200.0f);
     // The view's translation is the negated eye: the scene camera stands at
     // x = -800, the caption's at the middle.
     EXPECT_NEAR(galaxy.state.view[12], 800.0f, 1.0f);

@@ -136,8 +136,9 @@ void SceneWorld::SetUp()
         resourceRoot->addChild(s);
         resources->addResource(s, name);
     }
-    // Fonts of fixed glyphs: large 16 x 20, small 8 x 10.
-    for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 20}, std::tuple{L"fontSmall", 8, 10}}) {
+    // Fonts of fixed glyphs, each on one page of at most 256 x 256 pixels:
+    // large 16 x 16, small 8 x 10.
+    for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 16}, std::tuple{L"fontSmall", 8, 10}}) {
         pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(256, {w, h})));
         fonts.push_back(std::make_unique<FontQuad>());
         fonts.back()->fontName = name;
