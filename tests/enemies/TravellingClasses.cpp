@@ -10,6 +10,7 @@ const std::vector<std::wstring> travellingClasses{
     L"Drone", L"ObjectHolder", L"TestBarrierWave", L"TestChickenWave", L"TestRoot",
     L"_00013333", // Egg
     L"_002617a0", // Bomb
+    L"_00272f21", // Dock
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
     L"_02613118", // OverlayStack
@@ -28,6 +29,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_16beec58", // BulletMachineGun1
     L"_16beec59", // BulletMachineGun2
     L"_17c765e1", // WarpInRing
+    L"_1e2638e7", // Satellite
     L"_1e47c99d", // MoverAttack
     L"_1fba92f5", // Chicken
     L"_1fbff3ac", // MinionChick
@@ -50,6 +52,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_4398517b", // GameHud
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
+    L"_49c615f0", // BulletRocket
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
     L"_50e6794b", // BulletLaunchFood
@@ -63,6 +66,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_6900bc8c", // BulletMicrogun
     L"_6d7b6945", // BulletLaunchChick
     L"_6de4bdbc", // CampaignChickenWave (under WaveBossSuperchickA's id)
     L"_6e8c776e", // FryingPan
@@ -77,6 +81,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_7d826f8b", // BulletFork1
     L"_7f0ebe8e", // BulletIon
     L"_80b4ba39", // ChickenShooter
+    L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
@@ -86,6 +91,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_9d14cbcf", // SatelliteRocket
     L"_9de66903", // EnemyGroupCappedRelease
     L"_9edbca5e", // BulletGatling0
     L"_9edbca5f", // BulletGatling1
@@ -94,6 +100,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a27118cc", // Bubble
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
+    L"_a8089fb1", // SatelliteWeapon
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
@@ -105,6 +112,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_c634e482", // Collectible
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge
+    L"_c8e3bb17", // SatelliteFlamethrower
+    L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
     L"_ccb9d891", // BulletInvader
     L"_d24b958a", // Weapon
