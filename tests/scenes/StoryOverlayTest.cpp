@@ -159,8 +159,9 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    const Case cases[] = {{1, 16.5}, {2, 0.0},  {3, 0.0},  {4, 0.0},  {5, 0.0},  {6, 0.0}, {7, 0.0},
-                          {8, 0.0},  {9, 0.0},  {10, 0.0}, {11, 0.0}, {12, 0.0}, {13, 0.0}};
+    // Kinds 2 to 12 hold their star map of 16 s.
+    const Case cases[] = {{1, 16.5},  {2, 16.0},  {3, 16.0},  {4, 16.0},  {5, 16.0},  {6, 16.0}, {7, 16.0},
+                          {8, 16.0},  {9, 16.0},  {10, 16.0}, {11, 16.0}, {12, 16.0}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
