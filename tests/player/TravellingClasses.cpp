@@ -34,6 +34,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_483a8b4d", // MoverPoint
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
+    L"_4cab0862", // BulletSwarm0
+    L"_4cab0863", // BulletSwarm1
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
@@ -55,6 +57,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_7d39f52c", // BulletBolt3
     L"_7d39f52d", // BulletBolt4
     L"_7d826f8b", // BulletFork1
+    L"_7e71c9f2", // BulletSwarm
     L"_7f0ebe8e", // BulletIon
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
@@ -78,6 +81,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge
     L"_ccb9d891", // BulletInvader
+    L"_d1d97a74", // PhotonSwarm
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter
