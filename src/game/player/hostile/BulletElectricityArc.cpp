@@ -1,0 +1,183 @@
+#include "game/player/hostile/BulletElectricityArc.h"
+
+#include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/core/Packet.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/present/Quad.h"
+#include "game/objects/CollisionShape.h"
+#include "game/objects/GameControllerFace.h"
+#include "game/objects/GameFaces.h"
+#include "game/objects/effects/EffectMath.h"
+#include "game/objects/effects/ElectricityArcSkin.h"
+#include "game/player/hostile/BeamEnvelope.h"
+#include "game/player/hostile/HostileShot.h"
+#include "game/player/weapons/BulletRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Never fired itself: a copy arrives without a sprite and stays inert.
+OVX_DEFINE_NETWORKED_CLASS_RAW_ID(BulletElectricityArc, DamageSource, classIdOf(L"BulletElectricityArc"))
+
+namespace {
+
+// Anchor, x, y, heading, rate, edge fraction.
+class BulletElectricityArcLaunchCall : public hostile::BeamLaunchCall<BulletElectricityArc, 3> {
+    OVX_DECLARE_CLASS();
+
+public:
+    void execute() override
+    {
+        beam()->local_launch(anchor, Vector3(x, y, 0.0f), values[0], values[1], values[2]);
+    }
+};
+OVX_DEFINE_CLASS_RAW_ID(BulletElectricityArcLaunchCall, RPC, classIdOf(L"BulletElectricityArcLaunchCall"))
+
+constexpr int KNOTS_HIGH = 16;
+constexpr int KNOTS_LOW = 8;
+constexpr float AMPLITUDE = 256.0f; // the skin's amplitude factor times the length
+
+} // namespace
+
+BulletElectricityArc::BulletElectricityArc()
+{
+    damageKind = 0;
+    damage = 1;
+    bCountsAsShot = true;
+    bDiesOnHit = false;
+}
+
+BulletElectricityArc::~BulletElectricityArc()
+{
+    // The skin is this arc's own; the node must not delete it again.
+    pSkin = nullptr;
+}
+
+void BulletElectricityArc::useKind(const wchar_t* soundKey, const wchar_t* quadKey)
+{
+    sound = hostile::soundOrNull(soundKey);
+    classprop_pRefQuad = hostile::quadOrNull(quadKey);
+}
+
+float BulletElectricityArc::fadeSeconds() const
+{
+    return hostile::fadeTime(rate, edgeFraction);
+}
+
+void BulletElectricityArc::launch(OvxBase* anchor_, const Vector3& at, float heading_, double rate_,
+                                  double edgeFraction_)
+{
+    BulletElectricityArcLaunchCall m;
+    m.fill(anchor_, at, {heading_, static_cast<float>(rate_), static_cast<float>(edgeFraction_)});
+    m.call(this);
+}
+
+void BulletElectricityArc::local_launch(OvxBase* anchor_, const Vector3& at, float heading_, double rate_,
+                                        double edgeFraction_)
+{
+    onLaunch(nullptr);
+    anchor.set(anchor_);
+    position = at;
+    update();
+    setHeading(heading_);
+    rotation.z = heading;
+    update();
+    setScaleUniform(arcScale);
+    rate = rate_;
+    edgeFraction = hostile::clampFraction(edgeFraction_, L"arc edge fraction");
+    hostile::playBeamSound(soundEmitter, sound, position, 1.0f, fadeSeconds());
+}
+
+void BulletElectricityArc::netPostReplicate()
+{
+    DamageSource::netPostReplicate();
+    if (!classprop_pRefQuad) {
+        // The game's own code never fires a kind without a sprite; a copy of
+        // one from the network stays inert.
+        OVX_ASSERT_TEXT(!hostile::onServer(), L"classprop_pRefQuad!=NULL");
+        OVX_LOG(L"An electricity arc without a picture arrived; it stays inert.");
+        return;
+    }
+    arcSkin = std::make_unique<ElectricityArcSkin>(ElectricityArcSkin::JITTER_REGULAR,
+                                                   effectHighDetail() ? KNOTS_HIGH : KNOTS_LOW);
+    arcSkin->setSource(classprop_pRefQuad);
+    arcSkin->setShape(length / arcScale, length != 0.0f ? AMPLITUDE / length : 0.0f, 0.0f);
+    arcSkin->taper = taper;
+    arcSkin->widthScale = width;
+    arcSkin->setOrigin(4);
+    pSkin = nullptr;
+    setQuad(arcSkin.get());
+    update();
+}
+
+bool BulletElectricityArc::envelope(float t, float& intensity) const
+{
+    const float p = static_cast<float>(edgeFraction);
+    const float q = 1.0f - p;
+    if (p > t) {
+        intensity = std::clamp(t / p, 0.0f, 1.0f);
+        return false;
+    }
+    if (t > q) {
+        intensity = std::clamp((t - 1.0f) / (q - 1.0f), 0.0f, 1.0f);
+        return false;
+    }
+    intensity = 1.0f;
+    return true;
+}
+
+void BulletElectricityArc::tick(double time, double dt)
+{
+    tickArc(time, dt);
+}
+
+void BulletElectricityArc::tickArc(double time, double dt)
+{
+    const float before = progress;
+    progress = static_cast<float>(before + rate * dt);
+    float intensity = 0.0f;
+    const bool bHarmful = envelope(progress, intensity);
+    if (hostile::onServer()) {
+        GameControllerFace* gc = currentGameController();
+        if (bHarmful && gc && classprop_pRefQuad)
+            for (BasicLink* link = gc->playerShapes.firstChild; link; link = link->next) {
+                CollisionShape* shape = bullets::candidateShape(link);
+                if (shape && shape->intersectsBeam(position, heading, length, 0.0f, true, nullptr, nullptr)) {
+                    hit(shape);
+                    break;
+                }
+            }
+        if (progress >= 1.0f || !anchor.target) {
+            bDead = true;
+            DamageSource::tick(time, dt);
+            return;
+        }
+    }
+    if (ClientOnlyBlock block; !block.bSkip) {
+        const float q = static_cast<float>(1.0 - edgeFraction);
+        if (q > before && progress >= q && soundEmitter.channel)
+            hostile::endBeamSound(soundEmitter, fadeSeconds());
+        if (arcSkin) {
+            arcSkin->offsetU = -static_cast<float>(std::fmod(scrollRate * time, 1.0));
+            arcSkin->widthScale = width * intensity;
+            arcSkin->tick(time, dt);
+        }
+    }
+    DamageSource::tick(time, dt);
+}
+
+void BulletElectricityArc::netReplicate(Packet& packet)
+{
+    DamageSource::netReplicate(packet);
+    float values[3] = {progress, static_cast<float>(rate), static_cast<float>(edgeFraction)};
+    for (float& v : values)
+        packet.doFloat(v);
+    if (packet.bWriting || packet.bError)
+        return;
+    progress = values[0];
+    rate = values[1];
+    edgeFraction = hostile::clampFraction(values[2], L"arc edge fraction");
+}
