@@ -9,6 +9,8 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Texture.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "game/objects/effects/ElectricityArcSkin.h"
 #include "game/objects/effects/TaperGridSkin.h"
 #include "game/player/hostile/BeamEnvelope.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -387,4 +390,35 @@ TEST_F(BeamFixture, BareBaseClassesFromTheNetworkStayInertAndTheClientRuns)
     EXPECT_EQ(lost(ship), 0);
     EXPECT_EQ(first.link->state, PipeLink::CONNECTED);
     EXPECT_EQ(second.link->state, PipeLink::CONNECTED);
+}
+
+TEST_F(BeamFixture, TheEnemiesShotsDestroyARealShipOnEveryMachine)
+{
+    // (No effects layer: the wreck shows only the shake.)
+    forEachRole([&](NetRole& r) { controllerOf(r).effectsLayer = nullptr; });
+    PlayerInfo* p = join();
+    untilFree(p);
+    struct Case {
+        const char* what;
+        std::function<void(BeamFixture&, const Vector3&)> fireAt;
+    };
+    const Case cases[] = {
+        {"arc", [](BeamFixture& f, const Vector3& at) {
+             f.arc<BulletElectricityArcA>({X, at.y, 0.0f}, 0.0f, 1.0, 0.0);
+         }},
+        {"taper", [](BeamFixture& f, const Vector3& at) {
+             f.taper<BulletTaperBlue>({X, at.y, 0.0f}, 0.0f, 0.5f, 1.0, 0.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerObject* ship = p->getShip();
+        ASSERT_EQ(ship->state, PlayerObject::ALIVE);
+        c.fireAt(*this, ship->position);
+        frames(0.1);
+        forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->state, PlayerObject::KILLED); });
+        frames(1.0);
+        forEachRole([&](NetRole& r) { EXPECT_TRUE(shotsOn(r).empty()); });
+        untilFree(p);
+    }
 }

@@ -50,6 +50,7 @@ public:
     void stopAt(float distance);
     void local_stopAt(float distance);
 
+    RibbonSkin* getRibbon() const { return ribbon.get(); }
     // The trail's length: the ribbon picture's width (0 without one).
     float getTrailLength() const;
     // Server: of the candidate shapes of `targets`, the one whose contact on

@@ -1,0 +1,136 @@
+// The detail setting on a graphics service: at Low the swarm's streak has 4
+// segments and a square tail and draws no flare, the arc 8 knots, the
+// tapering beam 8 by 2 cells and the boss chunk no trail; hits and damage are
+// the same at either setting.
+#include "HostileWorld.h"
+
+#include "engine/core/Logger.h"
+#include "engine/core/MemoryBlock.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/present/OvxGraphics.h"
+#include "engine/present/Texture.h"
+#include "game/objects/effects/ElectricityArcSkin.h"
+#include "game/objects/effects/RibbonSkin.h"
+#include "game/objects/effects/TaperGridSkin.h"
+#include "game/player/hostile/BulletBossInvaderChunk.h"
+#include "game/player/hostile/BulletElectricityArcA.h"
+#include "game/player/hostile/BulletTaperBlue.h"
+#include "game/player/weapons/BulletSwarm0.h"
+#include "platform/null/RecordingDevice.h"
+#include "platform/null/ScriptedWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr float X = -300.0f;
+constexpr int FULL = 100000;
+
+struct DetailFixture : HostileFixture {
+    MemoryIniFile config{MemoryBlock()};
+    platform::RecordingDevice device;
+    platform::ScriptedWindow window;
+    std::unique_ptr<OvxGraphics> graphics;
+    std::vector<std::unique_ptr<Texture>> more;
+
+    void SetUp() override
+    {
+        HostileFixture::SetUp();
+        engine.pLogger = new Logger();
+        engine.pConfiguration = &config;
+        window.bHasWorkArea = true;
+        window.workRight = 4000;
+        window.workBottom = 3000;
+        config.setBool(L"OvxGraphics", L"bFullScreen", false);
+        config.setInt(L"OvxGraphics", L"videoModeWidth", 800);
+        config.setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", false);
+        graphics = std::make_unique<OvxGraphics>(device, &window);
+        engine.pOvxGraphics = graphics.get();
+        struct Sheet {
+            const wchar_t* name;
+            int frames, w, h;
+        };
+        for (const Sheet& s : {Sheet{L"electroBeam1", 3, 256, 32}, Sheet{L"taperBeamBlue", 1, 256, 32},
+                               Sheet{L"bulletSwarm", 2, 32, 12}}) {
+            auto t = std::make_unique<Texture>(s.w, s.h, 0);
+            for (int i = 1; i < s.frames; ++i) {
+                auto* frame = new Quad();
+                frame->texture = t.get();
+                frame->setSize(static_cast<float>(s.w), static_cast<float>(s.h));
+                t->skins.push_back(frame);
+            }
+            t->registerSprites(resources, s.name);
+            more.push_back(std::move(t));
+        }
+    }
+    void TearDown() override
+    {
+        HostileFixture::TearDown();
+        engine.pOvxGraphics = nullptr;
+        graphics.reset();
+        engine.pConfiguration = nullptr;
+        delete engine.pLogger;
+        engine.pLogger = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(DetailFixture, LowDetailThinsTheBeamsAndStreaksAndDropsTheChunkTrail)
+{
+    struct Case {
+        bool bHigh;
+        int knots, columns, rows, segments;
+        float tailTaper;
+        bool bTrail;
+    };
+    std::vector<int> lost;
+    for (const Case& c : {Case{true, 16, 32, 4, 8, 1.0f, true}, Case{false, 8, 8, 2, 4, 0.0f, false}}) {
+        SCOPED_TRACE(c.bHigh);
+        graphics->bHighDetail = c.bHigh;
+        TargetEnemy* lineShip = makeShip({0.0f, 0.0f, 0.0f}, 10.0f, FULL);
+        TargetEnemy* firer = makeEnemy({X, -200.0f, 0.0f}, 10.0f, 100);
+        auto* arc = fire<BulletElectricityArcA>(
+            [firer](BulletElectricityArcA& a) { a.launch(firer, {X, 0.0f, 0.0f}, 0.0f, 1.0, 0.0); });
+        auto* beam = fire<BulletTaperBlue>(
+            [firer](BulletTaperBlue& b) { b.launch(firer, {X, 0.0f, 0.0f}, 0.0f, 0.5f, 1.0, 0.0); });
+        auto* chunk = fire<BulletBossInvaderChunk>(
+            [](BulletBossInvaderChunk& s) { s.launch(3, {X, 150.0f, 0.0f}, 0.0f, 0.0f); });
+        BulletSwarm0 streak;
+        EXPECT_EQ(streak.getRibbon()->numSegments, c.segments);
+        EXPECT_EQ(streak.getRibbon()->taper, c.tailTaper);
+        forEachRole([&](NetRole& r) {
+            if (&r == &server)
+                return;
+            auto* a = on<BulletElectricityArcA>(r, arc);
+            auto* b = on<BulletTaperBlue>(r, beam);
+            ASSERT_TRUE(a && a->getArcSkin() && b && b->getGrid());
+            EXPECT_EQ(a->getArcSkin()->numKnots, c.knots);
+            EXPECT_EQ(b->getGrid()->numColumns, c.columns);
+            EXPECT_EQ(b->getGrid()->numRows, c.rows);
+        });
+        frames(0.3);
+        forEachRole([&](NetRole& r) {
+            if (&r != &server) {
+                EXPECT_EQ(backLayers[&r]->firstChild != nullptr, c.bTrail) << "the chunk's trail";
+            }
+            backLayers[&r]->deleteChildren();
+        });
+        // The arc and the wedge both hit the ship on the line every frame
+        // (one hit each) at either setting.
+        lost.push_back(FULL - lineShip->health);
+        onServer([&] {
+            arc->bDead = true;
+            beam->bDead = true;
+            chunk->bDead = true;
+            lineShip->bDead = true;
+            firer->bDead = true;
+        });
+        frame();
+    }
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_GT(lost[0], 30);
+    EXPECT_EQ(lost[1], lost[0]) << "the same hits at either setting";
+}
