@@ -103,19 +103,32 @@ void StraightShot::netPostReplicate()
 
 void StraightShot::tick(double time, double dt)
 {
+    // Made inside a server frame after its layer was walked, and on a client
+    // at the start of its frame: flown from the next frame on everywhere.
     if (ovx && ovx->frameNumber == launchFrame) {
         DamageSource::tick(time, dt);
         return;
     }
+    speed = static_cast<float>(speed + acceleration * dt);
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
     if (onServer()) {
-        // The hit test comes first, then the off-screen removal.
-        if (GameControllerFace* gc = currentGameController())
-            if (CollisionShape* shape = bullets::touchingShape(gc->crashTargets, position, hitRadius))
+        if (bOffScreenFirst) {
+            if (!(!bHidden && bullets::removeOffScreen(*this)))
+                if (CollisionShape* shape = touchedShape())
+                    hit(shape);
+        } else {
+            if (CollisionShape* shape = touchedShape())
                 hit(shape);
-        if (!bHidden)
-            bullets::removeOffScreen(*this);
+            if (!bHidden)
+                bullets::removeOffScreen(*this);
+        }
     }
     DamageSource::tick(time, dt);
+}
+
+CollisionShape* StraightShot::touchedShape()
+{
+    GameControllerFace* gc = currentGameController();
+    return gc ? bullets::touchingShape(gc->crashTargets, position, hitRadius) : nullptr;
 }
