@@ -2,9 +2,9 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Logger.h"
-#include "engine/core/SystemUtils.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Sound.h"
 #include "game/objects/SoundEmitter.h"

@@ -1,20 +1,13 @@
 #include "game/player/hostile/BulletElectricityArc.h"
 
 #include "engine/core/ClientOnlyBlock.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/SystemUtils.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
-#include "engine/present/Quad.h"
 #include "game/objects/CollisionShape.h"
-#include "game/objects/GameControllerFace.h"
-#include "game/objects/GameFaces.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ElectricityArcSkin.h"
 #include "game/player/hostile/BeamEnvelope.h"
 #include "game/player/hostile/HostileShot.h"
-#include "game/player/weapons/BulletRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,24 +35,11 @@ constexpr float AMPLITUDE = 256.0f; // the skin's amplitude factor times the len
 
 } // namespace
 
-BulletElectricityArc::BulletElectricityArc()
-{
-    damageKind = 0;
-    damage = 1;
-    bCountsAsShot = true;
-    bDiesOnHit = false;
-}
+BulletElectricityArc::BulletElectricityArc() = default;
 
-BulletElectricityArc::~BulletElectricityArc()
+ElectricityArcSkin* BulletElectricityArc::getArcSkin() const
 {
-    // The skin is this arc's own; the node must not delete it again.
-    pSkin = nullptr;
-}
-
-void BulletElectricityArc::useKind(const wchar_t* soundKey, const wchar_t* quadKey)
-{
-    sound = hostile::soundOrNull(soundKey);
-    classprop_pRefQuad = hostile::quadOrNull(quadKey);
+    return static_cast<ElectricityArcSkin*>(getSkin());
 }
 
 float BulletElectricityArc::fadeSeconds() const
@@ -78,14 +58,7 @@ void BulletElectricityArc::launch(OvxBase* anchor_, const Vector3& at, float hea
 void BulletElectricityArc::local_launch(OvxBase* anchor_, const Vector3& at, float heading_, double rate_,
                                         double edgeFraction_)
 {
-    onLaunch(nullptr);
-    anchor.set(anchor_);
-    position = at;
-    update();
-    setHeading(heading_);
-    rotation.z = heading;
-    update();
-    setScaleUniform(arcScale);
+    startBeam(anchor_, at, heading_, arcScale);
     rate = rate_;
     edgeFraction = hostile::clampFraction(edgeFraction_, L"arc edge fraction");
     hostile::playBeamSound(soundEmitter, sound, position, 1.0f, fadeSeconds());
@@ -94,23 +67,16 @@ void BulletElectricityArc::local_launch(OvxBase* anchor_, const Vector3& at, flo
 void BulletElectricityArc::netPostReplicate()
 {
     DamageSource::netPostReplicate();
-    if (!classprop_pRefQuad) {
-        // The game's own code never fires a kind without a sprite; a copy of
-        // one from the network stays inert.
-        OVX_ASSERT_TEXT(!hostile::onServer(), L"classprop_pRefQuad!=NULL");
-        OVX_LOG(L"An electricity arc without a picture arrived; it stays inert.");
+    if (!hasPicture(L"An electricity arc"))
         return;
-    }
-    arcSkin = std::make_unique<ElectricityArcSkin>(ElectricityArcSkin::JITTER_REGULAR,
-                                                   effectHighDetail() ? KNOTS_HIGH : KNOTS_LOW);
-    arcSkin->setSource(classprop_pRefQuad);
-    arcSkin->setShape(length / arcScale, length != 0.0f ? AMPLITUDE / length : 0.0f, 0.0f);
-    arcSkin->taper = taper;
-    arcSkin->widthScale = width;
-    arcSkin->setOrigin(4);
-    pSkin = nullptr;
-    setQuad(arcSkin.get());
-    update();
+    auto skin = std::make_unique<ElectricityArcSkin>(ElectricityArcSkin::JITTER_REGULAR,
+                                                     effectHighDetail() ? KNOTS_HIGH : KNOTS_LOW);
+    skin->setSource(classprop_pRefQuad);
+    skin->setShape(length / arcScale, length != 0.0f ? AMPLITUDE / length : 0.0f, 0.0f);
+    skin->taper = taper;
+    skin->widthScale = width;
+    skin->setOrigin(4);
+    adoptSkin(std::move(skin));
 }
 
 bool BulletElectricityArc::envelope(float t, float& intensity) const
@@ -141,26 +107,18 @@ void BulletElectricityArc::tickArc(double time, double dt)
     float intensity = 0.0f;
     const bool bHarmful = envelope(progress, intensity);
     if (hostile::onServer()) {
-        GameControllerFace* gc = currentGameController();
-        if (bHarmful && gc && classprop_pRefQuad)
-            for (BasicLink* link = gc->playerShapes.firstChild; link; link = link->next) {
-                CollisionShape* shape = bullets::candidateShape(link);
-                if (shape && shape->intersectsBeam(position, heading, length, 0.0f, true, nullptr, nullptr)) {
-                    hit(shape);
-                    break;
-                }
-            }
-        if (progress >= 1.0f || !anchor.target) {
-            bDead = true;
+        if (bHarmful)
+            hitFirstShip([this](CollisionShape& shape) {
+                return shape.intersectsBeam(position, heading, length, 0.0f, true, nullptr, nullptr);
+            });
+        if (endIfOver(progress)) {
             DamageSource::tick(time, dt);
             return;
         }
     }
     if (ClientOnlyBlock block; !block.bSkip) {
-        const float q = static_cast<float>(1.0 - edgeFraction);
-        if (q > before && progress >= q && soundEmitter.channel)
-            hostile::endBeamSound(soundEmitter, fadeSeconds());
-        if (arcSkin) {
+        endSoundAfterHold(before, progress, static_cast<float>(1.0 - edgeFraction), fadeSeconds());
+        if (ElectricityArcSkin* arcSkin = getArcSkin()) {
             arcSkin->offsetU = -static_cast<float>(std::fmod(scrollRate * time, 1.0));
             arcSkin->widthScale = width * intensity;
             arcSkin->tick(time, dt);

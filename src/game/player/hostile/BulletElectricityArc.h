@@ -4,21 +4,15 @@
 // sound fading in and out with it. It ends early when its anchor dies. The
 // kinds give the picture, the sound and the size; the base class has no
 // picture: a copy of it draws and hits nothing.
-#include "game/objects/SoundEmitter.h"
-#include "game/player/DamageSource.h"
-
-#include <memory>
+#include "game/player/hostile/HostileBeam.h"
 
 class ElectricityArcSkin;
-class Quad;
-class Sound;
 
-class BulletElectricityArc : public DamageSource {
+class BulletElectricityArc : public HostileBeam {
     OVX_DECLARE_CLASS();
 
 public:
     BulletElectricityArc();
-    ~BulletElectricityArc() override;
 
     void tick(double time, double dt) override;
     // GameObject's part, then progress, rate and edge fraction as 16-bit
@@ -38,27 +32,18 @@ public:
     bool envelope(float t, float& intensity) const;
     // Seconds of the sound's fade in and out (0: none).
     float fadeSeconds() const;
-    ElectricityArcSkin* getArcSkin() const { return arcSkin.get(); }
+    ElectricityArcSkin* getArcSkin() const;
 
-    Sound* sound = nullptr;              // the kind's loop
-    Quad* classprop_pRefQuad = nullptr;  // the kind's sprite; none in the base
     float taper = 0.0f;
     float scrollRate = 0.0f; // texture cycles per second
     float length = 0.0f;     // world units
     float width = 1.0f;      // width scale at full strength
     float arcScale = 1.0f;   // the bullet's uniform scale
-    SoundEmitter soundEmitter;
-    ObjectRef anchor{this};
     float progress = 0.0f;   // 0 at launch, 1 at the end
-    double rate = 0.0;       // progress per second
     double edgeFraction = 0.0;
 
 protected:
-    void useKind(const wchar_t* soundKey, const wchar_t* quadKey);
     // The envelope and the server's and clients' steps after the heading is
     // set for this frame.
     void tickArc(double time, double dt);
-
-private:
-    std::unique_ptr<ElectricityArcSkin> arcSkin;
 };

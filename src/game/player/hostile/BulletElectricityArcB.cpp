@@ -1,8 +1,8 @@
 #include "game/player/hostile/BulletElectricityArcB.h"
 
 #include "engine/core/Logger.h"
-#include "engine/core/SystemUtils.h"
 #include "engine/core/Packet.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/player/hostile/BeamEnvelope.h"
 

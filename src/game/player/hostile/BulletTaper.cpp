@@ -1,12 +1,8 @@
 #include "game/player/hostile/BulletTaper.h"
 
 #include "engine/core/ClientOnlyBlock.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/SystemUtils.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
-#include "engine/present/Quad.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -14,7 +10,6 @@
 #include "game/objects/effects/TaperGridSkin.h"
 #include "game/player/hostile/BeamEnvelope.h"
 #include "game/player/hostile/HostileShot.h"
-#include "game/player/weapons/BulletRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,24 +36,11 @@ constexpr double TEXEL_WRAP = 256.0;    // texels
 
 } // namespace
 
-BulletTaper::BulletTaper()
-{
-    damage = 1;
-    damageKind = 0;
-    bDiesOnHit = false;
-    bCountsAsShot = true;
-}
+BulletTaper::BulletTaper() = default;
 
-BulletTaper::~BulletTaper()
+TaperGridSkin* BulletTaper::getGrid() const
 {
-    // The grid is this beam's own; the node must not delete it again.
-    pSkin = nullptr;
-}
-
-void BulletTaper::useKind(const wchar_t* soundKey, const wchar_t* quadKey)
-{
-    sound = hostile::soundOrNull(soundKey);
-    classprop_pRefQuad = hostile::quadOrNull(quadKey);
+    return static_cast<TaperGridSkin*>(getSkin());
 }
 
 float BulletTaper::fadeSeconds() const
@@ -77,14 +59,7 @@ void BulletTaper::launch(OvxBase* anchor_, const Vector3& at, float heading_, fl
 void BulletTaper::local_launch(OvxBase* anchor_, const Vector3& at, float heading_, float spread, double rate_,
                                double rampFraction_)
 {
-    onLaunch(nullptr);
-    anchor.set(anchor_);
-    position = at;
-    update();
-    setHeading(heading_);
-    rotation.z = heading;
-    update();
-    setScaleUniform(lengthScale);
+    startBeam(anchor_, at, heading_, lengthScale);
     maxSpread = spread;
     rate = rate_;
     rampFraction = hostile::clampFraction(rampFraction_, L"beam ramp fraction");
@@ -99,22 +74,15 @@ void BulletTaper::netPostReplicate()
         const PlayfieldRect r = gc->getPlayfieldBounds();
         beamLength = std::sqrt((r.right - r.left) * (r.right - r.left) + (r.top - r.bottom) * (r.top - r.bottom));
     }
-    if (!classprop_pRefQuad) {
-        // The game's own code never fires a kind without a sprite; a copy of
-        // one from the network stays inert.
-        OVX_ASSERT_TEXT(!hostile::onServer(), L"classprop_pRefQuad!=NULL");
-        OVX_LOG(L"A tapering beam without a picture arrived; it stays inert.");
+    if (!hasPicture(L"A tapering beam"))
         return;
-    }
     const bool bHigh = effectHighDetail();
-    grid = std::make_unique<TaperGridSkin>(bHigh ? 32 : 8, bHigh ? 4 : 2);
+    auto grid = std::make_unique<TaperGridSkin>(bHigh ? 32 : 8, bHigh ? 4 : 2);
     grid->setSource(classprop_pRefQuad);
     grid->bTexCoordsFromPosition = true;
     grid->setShape(beamLength / lengthScale, SKIN_WIDTH, SKIN_WIDTH);
     grid->setOrigin(4);
-    pSkin = nullptr;
-    setQuad(grid.get());
-    update();
+    adoptSkin(std::move(grid));
 }
 
 bool BulletTaper::opening(float now, float& spread) const
@@ -141,30 +109,20 @@ void BulletTaper::tick(double time, double dt)
     float spread = 0.0f;
     const bool bOpen = opening(t, spread);
     if (hostile::onServer()) {
-        GameControllerFace* gc = currentGameController();
-        if (bOpen && gc && classprop_pRefQuad)
-            for (BasicLink* link = gc->playerShapes.firstChild; link; link = link->next) {
-                CollisionShape* shape = bullets::candidateShape(link);
-                if (shape && shape->isInCone(position, heading, spread, true)) {
-                    hit(shape);
-                    break;
-                }
-            }
-        if (t >= 1.0f || !anchor.target) {
-            bDead = true;
+        if (bOpen)
+            hitFirstShip([&](CollisionShape& shape) { return shape.isInCone(position, heading, spread, true); });
+        if (endIfOver(t)) {
             DamageSource::tick(time, dt);
             return;
         }
     }
     if (ClientOnlyBlock block; !block.bSkip) {
-        if (grid) {
+        if (TaperGridSkin* grid = getGrid()) {
             grid->texCoordOffset.x = static_cast<float>(std::fmod(grid->texCoordOffset.x + scrollSpeed * dt, TEXEL_WRAP));
             grid->setShape(beamLength / lengthScale, startWidth / lengthScale,
                            (std::sin(spread) * beamLength + startWidth) / lengthScale);
         }
-        const float closing = static_cast<float>(1.0 - rampFraction);
-        if (before < closing && t >= closing && soundEmitter.channel)
-            hostile::endBeamSound(soundEmitter, fadeSeconds());
+        endSoundAfterHold(before, t, static_cast<float>(1.0 - rampFraction), fadeSeconds());
     }
     DamageSource::tick(time, dt);
 }

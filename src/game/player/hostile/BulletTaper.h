@@ -5,21 +5,15 @@
 // it. It ends at once when its firer dies. The kinds give the picture, the
 // sound and the size; the base class has no picture: a copy of it draws and
 // hits nothing.
-#include "game/objects/SoundEmitter.h"
-#include "game/player/DamageSource.h"
+#include "game/player/hostile/HostileBeam.h"
 
-#include <memory>
-
-class Quad;
-class Sound;
 class TaperGridSkin;
 
-class BulletTaper : public DamageSource {
+class BulletTaper : public HostileBeam {
     OVX_DECLARE_CLASS();
 
 public:
     BulletTaper();
-    ~BulletTaper() override;
 
     void tick(double time, double dt) override;
     // GameObject's part, then the spread, progress, rate and ramp fraction
@@ -39,26 +33,15 @@ public:
     bool opening(float t, float& spread) const;
     // Seconds of the sound's fade in and out (0: none).
     float fadeSeconds() const;
-    TaperGridSkin* getGrid() const { return grid.get(); }
+    TaperGridSkin* getGrid() const;
 
-    Sound* sound = nullptr;             // the kind's loop
-    Quad* classprop_pRefQuad = nullptr; // the kind's sprite; none in the base
     float startWidth = 0.0f;            // units at the source
     float scrollSpeed = 0.0f;           // texels per second
     bool bTaperGrid = true;
     float pitch = 1.0f;
     float lengthScale = 1.0f;
-    SoundEmitter soundEmitter;
     float beamLength = 0.0f; // world units, the play field's diagonal
-    ObjectRef anchor{this};
     float maxSpread = 0.0f;  // radians
     float t = 0.0f;          // 0 at launch, 1 at the end
-    double rate = 0.0;       // progress per second
     double rampFraction = 0.0;
-
-protected:
-    void useKind(const wchar_t* soundKey, const wchar_t* quadKey);
-
-private:
-    std::unique_ptr<TaperGridSkin> grid;
 };
