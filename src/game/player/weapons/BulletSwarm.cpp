@@ -5,8 +5,8 @@
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/FlashSprite.h"
@@ -18,6 +18,7 @@
 #include "game/objects/effects/RibbonSkin.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletRules.h"
+#include "game/player/weapons/OwnedLaunchCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,34 +41,9 @@ public:
     BulletSwarm* bullet() const { return static_cast<BulletSwarm*>(target); }
 };
 
-// Owner, x, y, heading, speed; z arrives as 0. The owner is a player or none.
-class BulletSwarmLaunchCall : public BulletSwarmCall {
+// Owner, x, y, heading, speed; z arrives as 0.
+class BulletSwarmLaunchCall : public OwnedLaunchCall<BulletSwarm, true> {
     OVX_DECLARE_CLASS();
-
-public:
-    void serialize(Packet& p) override
-    {
-        RPC::serialize(p);
-        p.doPointer2(owner);
-        p.doFloat(x);
-        p.doFloat(y);
-        p.doFloat(heading);
-        p.doFloat(speed);
-    }
-    void addPropertiesTo(PropertyContainer* container) override
-    {
-        container->addChild(new PropertyPointer(L"", 0, &owner, &PlayerInfo::classRecord));
-    }
-    bool isAcceptable() const override { return RPC::isAcceptable() && (!owner || dynamic_cast<PlayerInfo*>(owner)); }
-    void execute() override
-    {
-        bullet()->local_launch(dynamic_cast<PlayerInfo*>(owner), Vector3(x, y, 0.0f), heading, speed);
-    }
-    OvxBase* owner = nullptr;
-    float x = 0.0f;
-    float y = 0.0f;
-    float heading = 0.0f;
-    float speed = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(BulletSwarmLaunchCall, RPC, classIdOf(L"BulletSwarmLaunchCall"))
 
@@ -169,11 +145,7 @@ Vector3 BulletSwarm::pointAt(float d) const
 void BulletSwarm::launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
 {
     BulletSwarmLaunchCall m;
-    m.owner = owner;
-    m.x = Packet::quantizeFloat(at.x);
-    m.y = Packet::quantizeFloat(at.y);
-    m.heading = Packet::quantizeFloat(heading_);
-    m.speed = Packet::quantizeFloat(speed_);
+    m.fill(owner, at, heading_, speed_);
     m.call(this);
 }
 
