@@ -78,20 +78,15 @@ void PhotonSwarm::local_fire(const Vector3& position, float heading_)
         for (float& bend : bends)
             bend = role->netRandom.getF(2.0f * BEND) - BEND;
     PlayerInfo* owner = getPlayer();
-    if (OvxBase* layer = volley::playerShotLayer()) {
-        size_t next = 0;
-        for (const volley::Shot& shot : pattern(level)) {
-            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
-            BulletSwarm* bullet = shot.kind == LARGE ? static_cast<BulletSwarm*>(new BulletSwarm1) : new BulletSwarm0;
-            bullets::fire(bullet, layer, [&](BulletSwarm& b) {
-                b.launch(owner, at, heading_ + shot.angle, BULLET_SPEED);
-                const Vector3 tangent(KNOT_TANGENT, 0.0f, 0.0f);
-                b.addKnot(Vector3(0.0f, 0.0f, 0.0f), tangent);
-                for (int k = 1; k <= 3; ++k)
-                    b.addKnot(Vector3(KNOT_STEP * static_cast<float>(k), bends[next++], 0.0f), tangent);
-            });
-        }
-    }
+    size_t next = 0;
+    volley::fireShots(pattern(level), position, heading_, volley::makeKind<BulletSwarm, BulletSwarm0, BulletSwarm1>,
+                      [&](BulletSwarm& b, const Vector3& at, float angle) {
+                          b.launch(owner, at, angle, BULLET_SPEED);
+                          const Vector3 tangent(KNOT_TANGENT, 0.0f, 0.0f);
+                          b.addKnot(Vector3(0.0f, 0.0f, 0.0f), tangent);
+                          for (int k = 1; k <= 3; ++k)
+                              b.addKnot(Vector3(KNOT_STEP * static_cast<float>(k), bends[next++], 0.0f), tangent);
+                      });
     volley::recoilShip(*this, -16.0f, 4.0f);
     const double c = 0.5 * static_cast<double>(volley::levelRamp(level, 10.0f)) - 0.25;
     volley::playWeaponSound(L"swarmWeaponSound", position, static_cast<float>(c - 0.05),
