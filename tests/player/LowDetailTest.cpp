@@ -1,13 +1,12 @@
 // The detail setting on a graphics service: at Low the swarm's streak has 4
-// segments and a square tail and draws no flare, the arc 8 knots, the
-// tapering beam 8 by 2 cells and the boss chunk no trail; hits and damage are
-// the same at either setting.
+// segments and a square tail, the arc 8 knots, the tapering beam 8 by 2
+// cells, the boss chunk no trail and the ion ball's and neutron bolt's hits
+// no sparks; hits and damage are the same at either setting.
 #include "HostileWorld.h"
 
+#include "GraphicsRig.h"
+
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryBlock.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/present/OvxGraphics.h"
 #include "engine/present/Texture.h"
 #include "game/objects/effects/ElectricityArcSkin.h"
 #include "game/objects/effects/RibbonSkin.h"
@@ -15,9 +14,10 @@
 #include "game/player/hostile/BulletBossInvaderChunk.h"
 #include "game/player/hostile/BulletElectricityArcA.h"
 #include "game/player/hostile/BulletTaperBlue.h"
+#include "game/player/weapons/BulletIon.h"
+#include "game/player/weapons/BulletNeutron.h"
+#include "game/player/weapons/BulletRules.h"
 #include "game/player/weapons/BulletSwarm0.h"
-#include "platform/null/RecordingDevice.h"
-#include "platform/null/ScriptedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -29,31 +29,21 @@ constexpr float X = -300.0f;
 constexpr int FULL = 100000;
 
 struct DetailFixture : HostileFixture {
-    MemoryIniFile config{MemoryBlock()};
-    platform::RecordingDevice device;
-    platform::ScriptedWindow window;
-    std::unique_ptr<OvxGraphics> graphics;
+    GraphicsRig rig;
     std::vector<std::unique_ptr<Texture>> more;
 
     void SetUp() override
     {
         HostileFixture::SetUp();
         engine.pLogger = new Logger();
-        engine.pConfiguration = &config;
-        window.bHasWorkArea = true;
-        window.workRight = 4000;
-        window.workBottom = 3000;
-        config.setBool(L"OvxGraphics", L"bFullScreen", false);
-        config.setInt(L"OvxGraphics", L"videoModeWidth", 800);
-        config.setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", false);
-        graphics = std::make_unique<OvxGraphics>(device, &window);
-        engine.pOvxGraphics = graphics.get();
+        rig.install(engine);
         struct Sheet {
             const wchar_t* name;
             int frames, w, h;
         };
         for (const Sheet& s : {Sheet{L"electroBeam1", 3, 256, 32}, Sheet{L"taperBeamBlue", 1, 256, 32},
-                               Sheet{L"bulletSwarm", 2, 32, 12}}) {
+                               Sheet{L"bulletSwarm", 2, 32, 12}, Sheet{L"spark", 2, 8, 2},
+                               Sheet{L"flareBig", 1, 16, 16}, Sheet{L"particleVent", 1, 8, 8}}) {
             auto t = std::make_unique<Texture>(s.w, s.h, 0);
             for (int i = 1; i < s.frames; ++i) {
                 auto* frame = new Quad();
@@ -68,9 +58,7 @@ struct DetailFixture : HostileFixture {
     void TearDown() override
     {
         HostileFixture::TearDown();
-        engine.pOvxGraphics = nullptr;
-        graphics.reset();
-        engine.pConfiguration = nullptr;
+        rig.remove(engine);
         delete engine.pLogger;
         engine.pLogger = nullptr;
     }
@@ -89,7 +77,7 @@ TEST_F(DetailFixture, LowDetailThinsTheBeamsAndStreaksAndDropsTheChunkTrail)
     std::vector<int> lost;
     for (const Case& c : {Case{true, 16, 32, 4, 8, 1.0f, true}, Case{false, 8, 8, 2, 4, 0.0f, false}}) {
         SCOPED_TRACE(c.bHigh);
-        graphics->bHighDetail = c.bHigh;
+        rig.graphics->bHighDetail = c.bHigh;
         TargetEnemy* lineShip = makeShip({0.0f, 0.0f, 0.0f}, 10.0f, FULL);
         TargetEnemy* firer = makeEnemy({X, -200.0f, 0.0f}, 10.0f, 100);
         auto* arc = fire<BulletElectricityArcA>(
@@ -133,4 +121,29 @@ TEST_F(DetailFixture, LowDetailThinsTheBeamsAndStreaksAndDropsTheChunkTrail)
     ASSERT_EQ(lost.size(), 2u);
     EXPECT_GT(lost[0], 30);
     EXPECT_EQ(lost[1], lost[0]) << "the same hits at either setting";
+}
+
+TEST_F(DetailFixture, BallsAndBoltsBurstIntoSparksAtHighDetailOnly)
+{
+    constexpr float UP = 1.5707964f;
+    for (bool bHigh : {true, false}) {
+        rig.graphics->bHighDetail = bHigh;
+        for (bool bIon : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (bHigh ? "High " : "Low ") << (bIon ? "ion" : "neutron"));
+            TargetEnemy* e = makeEnemy({X, 40.0f, 0.0f}, 12.0f, 1000);
+            pending = [&] {
+                NetRole::Scope scope(&server);
+                StraightShot* b = bIon ? static_cast<StraightShot*>(new BulletIon) : new BulletNeutron;
+                bullets::fire(b, shotLayer, [](StraightShot& s) { s.launch(nullptr, {X, 0.0f, 0.0f}, UP); });
+            };
+            frames(0.5);
+            EXPECT_LT(e->health, 1000) << "hit at either setting";
+            forEachRole([&](NetRole& r) {
+                EXPECT_EQ(effects[&r]->firstChild != nullptr, bHigh && !r.isServer);
+                effects[&r]->deleteChildren();
+            });
+            onServer([&] { e->bDead = true; });
+            frame();
+        }
+    }
 }
