@@ -4,6 +4,7 @@
 // tail on its path and searches its front segment against every shape (none
 // is hit, so every pair is tested). Reported per frame and per
 // streak-shape test.
+#include "TargetShapes.h"
 #include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
 #include "engine/net/NetRole.h"
@@ -30,20 +31,11 @@ void BM_SwarmServerFrame(benchmark::State& state)
     {
         NetRole role(NetRole::GAME_LOCAL, true, L"PV7Emberfeast", 4.17, L"bench", 0.001);
         NetRole::Scope scope(&role);
-        std::vector<std::unique_ptr<GameObject>> bodies;
-        OvxBase list;
-        for (int i = 0; i < shapeCount; ++i) {
-            auto body = std::make_unique<GameObject>();
-            auto* s = new CollisionShape;
-            body->shapes.addChild(s);
-            s->local_setup(body.get(), {0.0f, 0.0f, 0.0f}, 10.0f);
-            // Rows across the upper field, clear of every path.
-            body->setPosition(-390.0f + static_cast<float>(i % 25) * 32.0f, 100.0f + static_cast<float>(i / 25) * 30.0f,
-                              0.0f);
-            s->bOnScreen = true;
-            body->registerShapes(list);
-            bodies.push_back(std::move(body));
-        }
+        // Rows across the upper field, clear of every path.
+        TargetShapes shapes(shapeCount, 10.0f, [](int i) {
+            return Vector3(-390.0f + static_cast<float>(i % 25) * 32.0f, 100.0f + static_cast<float>(i / 25) * 30.0f, 0.0f);
+        });
+        OvxBase& list = shapes.list;
         std::vector<std::unique_ptr<BulletSwarm1>> streaks;
         for (int i = 0; i < streakCount; ++i) {
             auto b = std::make_unique<BulletSwarm1>();
@@ -71,7 +63,6 @@ void BM_SwarmServerFrame(benchmark::State& state)
             }
         state.counters["tests"] = benchmark::Counter(static_cast<double>(streakCount) * shapeCount,
                                                      benchmark::Counter::kIsIterationInvariantRate);
-        list.deleteChildren();
     }
     ovx = nullptr;
 }
