@@ -34,7 +34,8 @@ void BM_CrashTest(benchmark::State& state)
         }
         // Beside the ship's way: every target is tested, none is hit.
         TargetShapes shapes(targets, 10.0f, [](int i) {
-            return Vector3(-350.0f + static_cast<float>(i % 64) * 11.0f, 40.0f + static_cast<float>(i / 64) * 25.0f, 0.0f);
+            return Vector3(-350.0f + static_cast<float>(i % 64) * 11.0f, 40.0f + static_cast<float>(i / 64) * 25.0f,
+                           0.0f);
         });
         OvxBase& list = shapes.list;
         ++engine.frameNumber;

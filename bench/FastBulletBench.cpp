@@ -29,7 +29,8 @@ void BM_FastBulletFrame(benchmark::State& state)
         NetRole::Scope scope(&role);
         // Across the field, beside every bullet's way.
         TargetShapes shapes(shapeCount, 10.0f, [](int i) {
-            return Vector3(-390.0f + static_cast<float>(i % 40) * 20.0f + 9.0f, -200.0f + static_cast<float>(i / 40) * 30.0f, 0.0f);
+            return Vector3(-390.0f + static_cast<float>(i % 40) * 20.0f + 9.0f,
+                           -200.0f + static_cast<float>(i / 40) * 30.0f, 0.0f);
         });
         OvxBase& list = shapes.list;
         std::vector<std::unique_ptr<BulletMachineGun0>> shots;

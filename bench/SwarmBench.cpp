@@ -33,7 +33,8 @@ void BM_SwarmServerFrame(benchmark::State& state)
         NetRole::Scope scope(&role);
         // Rows across the upper field, clear of every path.
         TargetShapes shapes(shapeCount, 10.0f, [](int i) {
-            return Vector3(-390.0f + static_cast<float>(i % 25) * 32.0f, 100.0f + static_cast<float>(i / 25) * 30.0f, 0.0f);
+            return Vector3(-390.0f + static_cast<float>(i % 25) * 32.0f, 100.0f + static_cast<float>(i / 25) * 30.0f,
+                           0.0f);
         });
         OvxBase& list = shapes.list;
         std::vector<std::unique_ptr<BulletSwarm1>> streaks;

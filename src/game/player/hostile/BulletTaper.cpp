@@ -118,7 +118,8 @@ void BulletTaper::tick(double time, double dt)
     }
     if (ClientOnlyBlock block; !block.bSkip) {
         if (TaperGridSkin* grid = getGrid()) {
-            grid->texCoordOffset.x = static_cast<float>(std::fmod(grid->texCoordOffset.x + scrollSpeed * dt, TEXEL_WRAP));
+            const double offset = grid->texCoordOffset.x + scrollSpeed * dt;
+            grid->texCoordOffset.x = static_cast<float>(std::fmod(offset, TEXEL_WRAP));
             grid->setShape(beamLength / lengthScale, startWidth / lengthScale,
                            (std::sin(spread) * beamLength + startWidth) / lengthScale);
         }

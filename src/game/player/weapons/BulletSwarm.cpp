@@ -178,7 +178,9 @@ void BulletSwarm::local_addKnot(const Vector3& offset, const Vector3& tangent)
 {
     // Knots as a copy of the path carries them (16-bit floats): a copy made
     // from them is the same path to the last bit.
-    auto carried = [](const Vector3& v) { return Vector3(Packet::quantizeFloat(v.x), Packet::quantizeFloat(v.y), 0.0f); };
+    auto carried = [](const Vector3& v) {
+        return Vector3(Packet::quantizeFloat(v.x), Packet::quantizeFloat(v.y), 0.0f);
+    };
     path.addKnot(carried(origin + rotated(offset, heading)), carried(rotated(tangent, heading)));
 }
 
@@ -234,7 +236,8 @@ void BulletSwarm::tick(double time, double dt)
         GameControllerFace* gc = currentGameController();
         // Past the end of the path: out of the field, or with the whole
         // trail run into the path's end (a path that ends inside the field).
-        if (distance > path.length && (distance > path.length + length || (gc && !insideField(position, gc->playfield))))
+        const bool bOutside = gc && !insideField(position, gc->playfield);
+        if (distance > path.length && (distance > path.length + length || bOutside))
             bDead = true;
         if (bStopped && distance > stopDistance + length)
             bDead = true;
