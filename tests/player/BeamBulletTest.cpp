@@ -229,10 +229,10 @@ TEST_F(BeamFixture, AnArcEndsTheFrameAfterItsAnchorDies)
     BulletElectricityArcA* a = arc<BulletElectricityArcA>({X, 0.0f, 0.0f}, 0.0f, 0.1, 0.25);
     frames(0.5);
     forEachRole([&](NetRole& r) { EXPECT_EQ(shotsOn(r).size(), 1u); });
+    EXPECT_LT(a->progress, 0.1f) << "long before its end";
     onServer([&] { firer->bDead = true; });
     frames(0.1);
     forEachRole([&](NetRole& r) { EXPECT_TRUE(shotsOn(r).empty()); });
-    EXPECT_LT(a->progress, 1.0f) << "long before its end";
 }
 
 TEST_F(BeamFixture, ASweepFromThreeFiftyToTenDegreesTurnsTwentyThroughZero)

@@ -309,9 +309,13 @@ TEST_F(SwarmFixture, AtTwentyFiveFramesASecondASmallShapeBetweenTwoFrontSegments
     // 64..80 and never the shape at 50.
     TargetEnemy* small = makeEnemy({X, 50.0f, 0.0f}, 2.0f, 1000);
     BulletSwarm* s = streak(owner, {X, 0.0f, 0.0f}, UP);
-    frames(0.2);
+    frame();
+    frame();
     EXPECT_LT(small->health, 1000);
+    ASSERT_TRUE(s->bStopped);
     EXPECT_NEAR(s->stopDistance, 48.0f, 3.0f);
+    frames(0.2);
+    forEachRole([&](NetRole& r) { EXPECT_TRUE(streaksOn(r).empty()); });
 }
 
 TEST_F(SwarmFixture, AStreakWhosePathEndsInsideAWideFieldLeavesNothingBehind)
