@@ -323,10 +323,17 @@ TEST_F(SwarmFixture, AStreakWhosePathEndsInsideAWideFieldLeavesNothingBehind)
     // View scale 3: the field reaches 1200 either side; a volley at heading 0
     // from the left half ends its paths well inside.
     forEachRole([&](NetRole& r) { controllerOf(r).playfield = {-1200.0f, 720.0f, 1200.0f, -720.0f}; });
-    PlayerInfo* owner = join();
-    for (float side : {-20.0f, -6.67f, 6.67f, 20.0f})
-        streak<BulletSwarm1>(owner, {-1000.0f, side, 0.0f}, 0.0f, 1000.0f, {40.0f, -90.0f, 70.0f});
-    forEachRole([&](NetRole& r) { EXPECT_EQ(streaksOn(r).size(), 4u); });
+    PlayerInfo* p = armed(PhotonSwarm::TYPE, 20);
+    pending = [&] {
+        NetRole::Scope scope(&server);
+        dynamic_cast<Weapon*>(p->getShip()->weapon)->fire({-1000.0f, 0.0f, 0.0f}, 0.0f);
+    };
+    frame();
+    forEachRole([&](NetRole& r) {
+        ASSERT_EQ(streaksOn(r).size(), 4u);
+        for (BulletSwarm* s : streaksOn(r))
+            EXPECT_LT(s->pointAt(s->path.length).x, 0.0f) << "the path ends inside the field";
+    });
     frames(1.0);
     forEachRole([&](NetRole& r) { EXPECT_EQ(streaksOn(r).size(), 0u) << "gone once the trail reached the end"; });
 }
@@ -416,4 +423,30 @@ TEST_F(SwarmFixture, TwoPlayersFiringOverSeveralLevelsStayInLockstep)
         });
     }
     EXPECT_LT(e->health, 10000000);
+}
+
+TEST_F(SwarmFixture, AClientJoiningMidFlightTakesThePathAndFliesOn)
+{
+    PlayerInfo* owner = join();
+    TargetEnemy* far = makeEnemy({X, 200.0f, 0.0f}, 10.0f, 1000);
+    BulletSwarm* s = streak(owner, {X, 0.0f, 0.0f}, UP, 200.0f, {0.0f, 30.0f, -30.0f});
+    frames(0.1);
+    PipeClient late;
+    server.connect(late);
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        late.tick(0, 0);
+    }
+    auto* copy = dynamic_cast<BulletSwarm*>(late.lookupObject(s->objectUID));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->path.countSegments(), 3);
+    EXPECT_EQ(copy->path.length, s->path.length) << "rebuilt from the same knots";
+    EXPECT_NEAR(copy->distance, s->distance, 4.0f) << "within a frame of the server's";
+    EXPECT_EQ(copy->speed, 200.0f);
+    EXPECT_NE(copy->pSkin, nullptr);
+    const float before = copy->distance;
+    late.tick(0.0, 0.1);
+    EXPECT_GT(copy->distance, before) << "the copy flies on";
+    frames(1.5);
+    EXPECT_LT(far->health, 1000) << "and the server's hits it";
 }
