@@ -1,5 +1,5 @@
 // The detail setting on a graphics service: at Low the swarm's streak has 4
-// segments and a square tail, the arc 8 knots, the tapering beam 8 by 2
+// segments, a square tail and no flare, the arc 8 knots, the tapering beam 8 by 2
 // cells, the boss chunk no trail and the ion ball's and neutron bolt's hits
 // no sparks; hits and damage are the same at either setting.
 #include "HostileWorld.h"
@@ -43,7 +43,8 @@ struct DetailFixture : HostileFixture {
         };
         for (const Sheet& s : {Sheet{L"electroBeam1", 3, 256, 32}, Sheet{L"taperBeamBlue", 1, 256, 32},
                                Sheet{L"bulletSwarm", 2, 32, 12}, Sheet{L"spark", 2, 8, 2},
-                               Sheet{L"flareBig", 1, 16, 16}, Sheet{L"particleVent", 1, 8, 8}}) {
+                               Sheet{L"flareBig", 1, 16, 16}, Sheet{L"particleVent", 1, 8, 8},
+                               Sheet{L"flareMyFrames", 3, 64, 64}}) {
             auto t = std::make_unique<Texture>(s.w, s.h, 0);
             for (int i = 1; i < s.frames; ++i) {
                 auto* frame = new Quad();
@@ -54,6 +55,9 @@ struct DetailFixture : HostileFixture {
             t->registerSprites(resources, s.name);
             more.push_back(std::move(t));
         }
+        // The streaks' flares (the shot world holds "flareMy:0" already).
+        resources.addResource(more.back()->skins[1], L"flareMy:1");
+        resources.addResource(more.back()->skins[2], L"flareMy:2");
     }
     void TearDown() override
     {
@@ -145,5 +149,30 @@ TEST_F(DetailFixture, BallsAndBoltsBurstIntoSparksAtHighDetailOnly)
             onServer([&] { e->bDead = true; });
             frame();
         }
+    }
+}
+
+TEST_F(DetailFixture, AStreakDrawsItsFlareAtHighDetailOnly)
+{
+    constexpr float UP = 1.5707964f;
+    for (bool bHigh : {true, false}) {
+        SCOPED_TRACE(bHigh ? "High" : "Low");
+        rig.graphics->bHighDetail = bHigh;
+        auto* s = fire<BulletSwarm0>([](BulletSwarm0& b) {
+            b.launch(nullptr, {X, -100.0f, 0.0f}, UP, 100.0f);
+            b.addKnot({0, 0, 0}, {75, 0, 0});
+            for (int k = 1; k <= 3; ++k)
+                b.addKnot({200.0f * static_cast<float>(k), 0, 0}, {75, 0, 0});
+        }, shotLayer);
+        frames(0.2);
+        auto* copy = on<BulletSwarm0>(first, s);
+        ASSERT_NE(copy, nullptr);
+        NetRole::Scope scope(&first);
+        rig.device.calls.clear();
+        copy->render();
+        EXPECT_EQ(rig.device.callsOf(platform::RecordingDevice::Call::DRAW).size(), bHigh ? 2u : 1u)
+            << "the ribbon, and the flare at High detail";
+        onServer([&] { s->bDead = true; });
+        frame();
     }
 }
