@@ -59,6 +59,17 @@ struct BeamFixture : HostileFixture {
         }
         // The firer stands off to the side, clear of every beam.
         firer = makeEnemy({X, -200.0f, 0.0f}, 10.0f, 100);
+        // Every machine runs the beams' lives frame for frame.
+        auto previous = describeObject;
+        describeObject = [previous](OvxBase& object, ObjectView& view) {
+            if (previous)
+                previous(object, view);
+            if (auto* a = dynamic_cast<BulletElectricityArc*>(&object))
+                view.value = view.value * 7 + static_cast<int>(a->progress * 4096.0f) +
+                             static_cast<int>(a->heading * 4096.0f);
+            if (auto* b = dynamic_cast<BulletTaper*>(&object))
+                view.value = view.value * 7 + static_cast<int>(b->t * 4096.0f);
+        };
     }
     int healthOn(NetRole& r, TargetEnemy* e) { return on<TargetEnemy>(r, e)->health; }
     template <class Arc>
@@ -181,7 +192,9 @@ TEST_F(BeamFixture, EdgeZeroHarmsAtOnceAndAnEdgeAboveHalfNever)
 {
     TargetEnemy* ship = makeShip({0.0f, 0.0f, 0.0f}, 10.0f, FULL);
     arc<BulletElectricityArcA>({X, 0.0f, 0.0f}, 0.0f, 1.0, 0.0);
-    EXPECT_EQ(lost(ship), 1) << "from the first frame";
+    EXPECT_EQ(lost(ship), 0) << "not in the frame of its launch";
+    frame();
+    EXPECT_EQ(lost(ship), 1) << "from its first frame";
     frames(1.1);
     const int whole = lost(ship);
     EXPECT_GE(whole, 59);

@@ -89,10 +89,15 @@ TEST_F(BeamSoundFixture, TheLoopFadesWithTheBeamAndNeverPlaysOnAfterIt)
             }
             double t = 0.0;
             const double dt = 1.0 / 64.0;
-            for (; t < c.holdEnds - 1e-9; t += dt)
+            // (A beam's life runs from the frame after its launch.)
+            auto step = [&] {
+                ++engine.frameNumber;
                 beam->tick(t, dt);
+            };
+            for (; t < c.holdEnds - 1e-9; t += dt)
+                step();
             if (c.holdEnds >= 0.0) {
-                beam->tick(t, dt); // the frame the hold ends
+                step(); // the frame the hold ends
                 if (c.fadeMs > 0) {
                     ASSERT_EQ(beam->soundEmitter.channel, nullptr) << "let go";
                     EXPECT_EQ(mixer().countPlaying(), 1) << "sliding out";

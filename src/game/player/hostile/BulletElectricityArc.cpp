@@ -67,6 +67,7 @@ void BulletElectricityArc::local_launch(OvxBase* anchor_, const Vector3& at, flo
 void BulletElectricityArc::netPostReplicate()
 {
     DamageSource::netPostReplicate();
+    notePosted();
     if (!hasPicture(L"An electricity arc"))
         return;
     auto skin = std::make_unique<ElectricityArcSkin>(ElectricityArcSkin::JITTER_REGULAR,
@@ -102,6 +103,10 @@ void BulletElectricityArc::tick(double time, double dt)
 
 void BulletElectricityArc::tickArc(double time, double dt)
 {
+    if (inLaunchFrame()) {
+        DamageSource::tick(time, dt);
+        return;
+    }
     const float before = progress;
     progress = static_cast<float>(before + rate * dt);
     float intensity = 0.0f;

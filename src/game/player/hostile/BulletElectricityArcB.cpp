@@ -52,6 +52,10 @@ void BulletElectricityArcB::local_launchSweep(OvxBase* anchor_, const Vector3& a
 
 void BulletElectricityArcB::tick(double time, double dt)
 {
+    if (inLaunchFrame()) {
+        tickArc(time, dt);
+        return;
+    }
     sweep.tick(time, dt);
     setHeading(sweep.value);
     rotation.z = heading;

@@ -69,6 +69,7 @@ void BulletTaper::local_launch(OvxBase* anchor_, const Vector3& at, float headin
 void BulletTaper::netPostReplicate()
 {
     DamageSource::netPostReplicate();
+    notePosted();
     const GameControllerFace* gc = currentGameController();
     if (gc) {
         const PlayfieldRect r = gc->getPlayfieldBounds();
@@ -104,6 +105,10 @@ bool BulletTaper::opening(float now, float& spread) const
 
 void BulletTaper::tick(double time, double dt)
 {
+    if (inLaunchFrame()) {
+        DamageSource::tick(time, dt);
+        return;
+    }
     const float before = t;
     t = static_cast<float>(t + rate * dt);
     float spread = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/Quad.h"
 #include "game/objects/CollisionShape.h"
@@ -32,9 +33,20 @@ void HostileBeam::useKind(const wchar_t* soundKey, const wchar_t* quadKey)
     classprop_pRefQuad = hostile::quadOrNull(quadKey);
 }
 
+bool HostileBeam::inLaunchFrame() const
+{
+    return ovx && ovx->frameNumber == launchFrame;
+}
+
+void HostileBeam::notePosted()
+{
+    launchFrame = ovx ? ovx->frameNumber : -1;
+}
+
 void HostileBeam::startBeam(OvxBase* anchor_, const Vector3& at, float heading_, float uniformScale)
 {
     onLaunch(nullptr);
+    launchFrame = ovx ? ovx->frameNumber : -1;
     anchor.set(anchor_);
     position = at;
     update();

@@ -22,13 +22,20 @@ public:
     Quad* classprop_pRefQuad = nullptr; // the kind's sprite; none in the bases
     SoundEmitter soundEmitter;
     ObjectRef anchor{this};
-    double rate = 0.0; // progress per second
+    double rate = 0.0;    // progress per second
+    int launchFrame = -1; // the engine frame of the launch or copy (not ticked then)
 
 protected:
     void useKind(const wchar_t* soundKey, const wchar_t* quadKey);
     // The launch body's common steps on every machine: no owner, the
     // anchor, the position, heading and z rotation, the uniform scale.
     void startBeam(OvxBase* anchor, const Vector3& at, float heading, float uniformScale);
+    // A beam made inside a server frame after its layer was walked, and a
+    // copy at the start of a client's frame, runs its life from the next
+    // frame on, on every machine alike. True in that first frame.
+    bool inLaunchFrame() const;
+    // After a copy arrives (or the firer posts the beam).
+    void notePosted();
     // Whether the kind has its sprite. The game's own code never fires one
     // without (fatal on the server); a copy of one from the network stays
     // inert, with a log line naming `what`.
