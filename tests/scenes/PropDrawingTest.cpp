@@ -1,10 +1,10 @@
 // The props drawn on the recording device with the textures the program
 // starts with: what comes under what, and the planet's wobbling grid.
 #include "engine/core/MemoryIniFile.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/present/GridSkin.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/Texture.h"
-#include "engine/core/ResourceManager.h"
 #include "game/scenes/props/DroidEngineProp.h"
 #include "game/scenes/props/EggCannonProp.h"
 #include "game/scenes/props/PortalProp.h"

@@ -3,10 +3,10 @@
 // in the build folder (props-picture.png, beside the contact sheet) for
 // review. Skipped where no OpenGL context can be made.
 #include "engine/core/MemoryIniFile.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/present/Context.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/Texture.h"
-#include "engine/core/ResourceManager.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/DroidEngineProp.h"
 #include "game/scenes/props/EggCannonProp.h"
