@@ -56,10 +56,14 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
     // The scenes', then the play field's (the game controller's backdrop on
     // the clients).
     static const std::vector<std::wstring> names = {
-        L"galaxy",          L"glint",           L"gui-game-speechBubble", L"spaceship360",
-        L"spaceshipHensolo360", L"exhaustSpaceship", L"particleExhaust",    L"ladder",
-        L"mapMarker",       L"starfield",       L"starfieldRed",          L"starfieldGreen",
-        L"starfieldCyan",   L"starfieldHyperspace"};
+        L"galaxy", L"glint", L"gui-game-speechBubble", L"starfield", L"starfieldRed", L"starfieldGreen",
+        L"starfieldCyan", L"starfieldHyperspace",
+        // the ships' and the star map's
+        L"spaceship360", L"spaceshipHensolo360", L"exhaustSpaceship", L"particleExhaust", L"ladder", L"mapMarker",
+        // the props'
+        L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene", L"droidEngine", L"eggCannonCutscene",
+        L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
+        L"spaceBurger", L"sun", L"supernovaPlanet"};
     return names;
 }
 
