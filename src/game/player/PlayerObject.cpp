@@ -29,6 +29,7 @@
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
 #include "game/player/WreckEffects.h"
+#include "game/player/supers/PlayerMissileLauncher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,6 +195,10 @@ PlayerObject::PlayerObject() = default;
 PlayerObject::~PlayerObject()
 {
     destroyWeapon();
+    if (MissileLauncher* launcher = missileLauncher) {
+        missileLauncher = nullptr;
+        launcher->destroy();
+    }
     for (OvxBase** held : {&items, &docks})
         if (OvxBase* h = *held) {
             *held = nullptr;
@@ -241,8 +246,13 @@ void PlayerObject::equip(PlayerInfo* player)
 void PlayerObject::local_equip(PlayerInfo* player)
 {
     local_setPlayerOwner(player);
-    // The missile launcher and the six docks come with their own libraries;
-    // until then the dock container stays empty.
+    missileLauncher = new PlayerMissileLauncher;
+    registerHere(missileLauncher);
+    missileLauncher->setPlayerOwner(player);
+    missileLauncher->netPostReplicateAll();
+    missileLauncher->netPostSpawnAll();
+    // The six docks come with their own library; until then the dock
+    // container stays empty.
     items = new ObjectHolder;
     registerHere(items);
     docks = new ObjectHolder;
@@ -513,6 +523,8 @@ void PlayerObject::tick(double time, double dt)
         docks->tick(time, dt);
     if (weapon)
         weapon->asGameObject()->tick(time, dt);
+    if (missileLauncher)
+        missileLauncher->tick(time, dt);
     // The weapon's charge and the overheat change reach the clients at the
     // start of their frame: the server decides on them before the gauge
     // refills, so that every machine then refills alike.
@@ -616,7 +628,7 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(s);
     float left = static_cast<float>(timeInState);
     packet.doFloat(left);
-    OvxBase* refs[3] = {items, docks, weapon ? weapon->asGameObject() : nullptr};
+    OvxBase* refs[4] = {items, docks, weapon ? weapon->asGameObject() : nullptr, missileLauncher};
     for (OvxBase*& r : refs)
         packet.doPointer2(r);
     packet.doFloat(target[0]);
@@ -631,7 +643,7 @@ void PlayerObject::netReplicate(Packet& packet)
     if (!packet.bWriting) {
         auto* armed = dynamic_cast<ShipWeapon*>(refs[2]);
         if (s < START || s > OUT_OF_LIVES || !ShipWeapon::isType(type) || power < 0 || !std::isfinite(target[0]) ||
-            !std::isfinite(target[1]) || (refs[2] && !armed)) {
+            !std::isfinite(target[1]) || (refs[2] && !armed) || (refs[3] && !dynamic_cast<MissileLauncher*>(refs[3]))) {
             packet.fail();
             return;
         }
@@ -639,6 +651,7 @@ void PlayerObject::netReplicate(Packet& packet)
         items = dynamic_cast<ObjectHolder*>(refs[0]);
         docks = dynamic_cast<ObjectHolder*>(refs[1]);
         weapon = armed;
+        missileLauncher = dynamic_cast<MissileLauncher*>(refs[3]);
         weaponType = type;
         powerLevel = power;
         target[2] = 0.0f;
