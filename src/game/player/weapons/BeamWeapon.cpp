@@ -60,6 +60,9 @@ void BeamWeapon::beginFire()
 
 void BeamWeapon::endFire()
 {
+    // A weapon that goes with its role (the game's end) has no one to tell.
+    if (!NetRole::getCurrent())
+        return;
     BeamEndFireCall m;
     m.call(this);
 }
