@@ -12,10 +12,30 @@
 #include "game/player/weapons/OutletLaser.h"
 #include "game/player/weapons/Volley.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 struct BeamFixture : ShotFixture {
     PlayerInfo* p = nullptr;
+    std::vector<std::unique_ptr<Texture>> sheets;
+
+    // A sheet of `frames` pictures w x h in one row, registered as `name`
+    // and "name:i".
+    Texture* addSheet(const std::wstring& name, int frames, int w, int h)
+    {
+        auto t = std::make_unique<Texture>(w * frames, h, 0);
+        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
+        for (int i = 1; i < frames; ++i) {
+            auto* q = new Quad();
+            q->texture = t.get();
+            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
+            t->skins.push_back(q);
+        }
+        t->registerSprites(resources, name);
+        sheets.push_back(std::move(t));
+        return sheets.back().get();
+    }
 
     // Joins the player and arms its ship once; later calls change the gun.
     void arm(int type, int level)

@@ -214,7 +214,8 @@ void OutletLaser::local_showBeam(bool, float length, float)
         return;
     // A data set without the level's frame draws no beam.
     auto* sheet = dynamic_cast<Texture*>(ovx->pResourceManager->find(false, L"laser"));
-    if (!sheet || level < 0 || static_cast<size_t>(level) >= sheet->skins.size())
+    if (!sheet || level < 0 || static_cast<size_t>(level) >= sheet->skins.size() ||
+        !ovx->pResourceManager->find(false, L"flareSmall:2"))
         return;
     layer->addChild(new LaserBeam(worldOrigin(), level, length, heading));
 }
