@@ -36,14 +36,21 @@ bool onServer()
 
 Missile::Missile()
 {
-    exhaust.width = 16.0f;
-    exhaust.colour = 0xFFFFFFFFu;
-    exhaust.speed = speed;
+    NetRole* role = NetRole::getCurrent();
+    if (role && !role->isServer && ovx && ovx->pResourceManager &&
+        ovx->pResourceManager->find(false, L"particleExhaust:0")) {
+        exhaust = std::make_unique<ExhaustEmitter>();
+        exhaust->width = 16.0f;
+        exhaust->colour = 0xFFFFFFFFu;
+        exhaust->speed = speed;
+    }
     if (ovx && ovx->pResourceManager)
         animation = dynamic_cast<Texture*>(ovx->pResourceManager->find(false, L"superMissile"));
     if (animation && !animation->skins.empty())
         pSkin = animation->skins[0];
 }
+
+Missile::~Missile() = default;
 
 void Missile::launch(PlayerInfo* owner, const Vector3& at)
 {
@@ -63,7 +70,8 @@ void Missile::local_launch(PlayerInfo* owner, const Vector3& at)
     setHeading(std::atan2(0.0f - at.y, 0.0f - at.x));
     rotation.z = heading;
     update();
-    exhaust.position = at;
+    if (exhaust)
+        exhaust->position = at;
     superblast::countUse();
     launchFrame = ovx ? ovx->frameNumber : -1;
 }
@@ -97,17 +105,20 @@ void Missile::tick(double time, double dt)
             if (animation->skins[frame] != pSkin)
                 setQuad(animation->skins[frame]);
         }
-        exhaust.position = volley::muzzlePoint(position, heading, -13.0f, 0.0f);
-        exhaust.heading = heading + 3.14159265f;
-        exhaust.speed = speed;
-        exhaust.tick(time, dt);
+        if (exhaust) {
+            exhaust->position = volley::muzzlePoint(position, heading, -13.0f, 0.0f);
+            exhaust->heading = heading + 3.14159265f;
+            exhaust->speed = speed;
+            exhaust->tick(time, dt);
+        }
     }
     GameObject::tick(time, dt);
 }
 
 void Missile::render()
 {
-    exhaust.render();
+    if (exhaust)
+        exhaust->render();
     GameObject::render();
 }
 

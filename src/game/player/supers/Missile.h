@@ -5,6 +5,8 @@
 #include "game/objects/GameObject.h"
 #include "game/objects/effects/ExhaustEmitter.h"
 
+#include <memory>
+
 class PlayerInfo;
 class Texture;
 
@@ -15,6 +17,7 @@ public:
     static constexpr float BLAST_RADIUS = 64.0f; // units from the centre
 
     Missile();
+    ~Missile() override;
 
     // Every machine flies it (not in the frame it was launched); the server
     // blasts it near the centre; clients animate it and its exhaust.
@@ -35,7 +38,9 @@ public:
     void detonate();
 
     float acceleration = 150.0f; // units per second squared
-    ExhaustEmitter exhaust;
+    // Clients only (the server shows nothing), where the data set has its
+    // puff picture.
+    std::unique_ptr<ExhaustEmitter> exhaust;
     Texture* animation = nullptr; // "superMissile"; null without the data set
     float animationPhase = 0.0f;  // [0, 1)
     float speed = 25.0f;          // units per second
