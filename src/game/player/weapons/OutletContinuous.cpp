@@ -239,18 +239,11 @@ void OutletContinuous::local_launch(PlayerInfo* owner, const Vector3& offset, fl
     intensity = intensity_;
 }
 
-void OutletContinuous::server_onFire(bool bDamage)
+CollisionShape* OutletContinuous::nearestInWedge(OvxBase& targets, const Vector3& origin, float aim, float spread)
 {
-    OVX_ASSERT_TEXT(serverRole(), L"THEROLE->isServer()");
-    GameControllerFace* gc = currentGameController();
-    PlayerObject* ship = getShip();
-    if (!gc || !ship)
-        return;
-    const Vector3 origin = worldOrigin();
-    const float aim = angleOffset + ship->heading;
     CollisionShape* best = nullptr;
     float bestDistance = 99999.0f;
-    for (BasicLink* e = gc->crashTargets.firstChild; e; e = e->next) {
+    for (BasicLink* e = targets.firstChild; e; e = e->next) {
         CollisionShape* shape = bullets::candidateShape(e);
         if (!shape || !shape->isInCone(origin, aim, spread, false))
             continue;
@@ -262,6 +255,19 @@ void OutletContinuous::server_onFire(bool bDamage)
             bestDistance = distance;
         }
     }
+    return best;
+}
+
+void OutletContinuous::server_onFire(bool bDamage)
+{
+    OVX_ASSERT_TEXT(serverRole(), L"THEROLE->isServer()");
+    GameControllerFace* gc = currentGameController();
+    PlayerObject* ship = getShip();
+    if (!gc || !ship)
+        return;
+    const Vector3 origin = worldOrigin();
+    const float aim = angleOffset + ship->heading;
+    CollisionShape* best = nearestInWedge(gc->crashTargets, origin, aim, spread);
     if (best) {
         const float angle = std::atan2(best->centre.y - origin.y, best->centre.x - origin.x);
         const float length = surfaceDistance(*best, origin);

@@ -55,6 +55,10 @@ public:
     // the outlet's own offset without a ship.
     Vector3 worldOrigin() const;
     CollisionShape* getTarget() const;
+    // The candidate of `targets` inside the wedge (apex `origin`, direction
+    // `aim`, full opening `spread`, radians) whose circle edge is nearest the
+    // origin; the first of equals. Null for none.
+    static CollisionShape* nearestInWedge(OvxBase& targets, const Vector3& origin, float aim, float spread);
     // |centre - origin| - radius, never below 0: a shape over the origin is
     // met at the origin.
     static float surfaceDistance(const CollisionShape& shape, const Vector3& origin);
