@@ -283,3 +283,44 @@ TEST_F(BeamFixture, ALateJoinerCopiesTheOutlets)
     holdKey(GameConfiguration::KEY_FIRE, false);
     frames(0.1);
 }
+
+TEST_F(BeamFixture, AFightWithEachWeaponStaysInLockstep)
+{
+    struct Case {
+        int type, level;
+    };
+    const Case cases[] = {{PositronStream::TYPE, 0},  {PositronStream::TYPE, 20}, {LightningFryer::TYPE, 5},
+                          {LightningFryer::TYPE, 10}, {LightningFryer::TYPE, 20}, {PlasmaRifle::TYPE, 20},
+                          {LaserCannon::TYPE, 3},     {LaserCannon::TYPE, 20}};
+    std::vector<TargetEnemy*> enemies;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        arm(c.type, c.level);
+        frames(2.0); // cool
+        onServer([&] { p->getShip()->getHitShape()->setActive(false); });
+        const Vector3 at = p->getShip()->position;
+        enemies.push_back(enemyAt({at.x - 15, at.y + 120, 0}, 15, 400));
+        enemies.push_back(enemyAt({at.x + 20, at.y + 170, 0}, 20));
+        const WaveStatistics before = controllerOf(server).waveStats;
+        holdKey(GameConfiguration::KEY_FIRE, true);
+        frames(1.5);
+        holdKey(GameConfiguration::KEY_FIRE, false);
+        frames(0.2);
+        const WaveStatistics& after = controllerOf(server).waveStats;
+        EXPECT_GT(after.shotsFired, before.shotsFired);
+        EXPECT_GT(after.shotsImpacted, before.shotsImpacted);
+        EXPECT_EQ(server.lookupObject(enemies[0]->objectUID), nullptr) << "the weak one was killed";
+        forEachRole([&](NetRole& r) {
+            SCOPED_TRACE(r.isServer ? "server" : "client");
+            const WaveStatistics& s = controllerOf(r).waveStats;
+            EXPECT_EQ(s.shotsFired, after.shotsFired);
+            EXPECT_EQ(s.shotsImpacted, after.shotsImpacted);
+            EXPECT_EQ(s.enemiesKilled, after.enemiesKilled);
+            EXPECT_EQ(on(r, p)->damageDealt, p->damageDealt);
+            EXPECT_EQ(r.lookupObject(enemies[0]->objectUID), nullptr);
+            EXPECT_EQ(on<TargetEnemy>(r, enemies[1])->health, enemies[1]->health);
+        });
+        enemies.erase(enemies.begin());
+        clearEnemies(enemies);
+    }
+}
