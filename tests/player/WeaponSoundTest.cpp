@@ -1,7 +1,9 @@
-// The beam outlets' loop sound on a client, heard through the audio service
-// on a scripted output: the miss loop when fire starts, the hit loop while a
-// target is held and the miss loop again when it dies, the pan following
-// the target, and the fade of 0.25 s when fire ends or the outlet goes.
+// The beam weapons', the Laser Cannon's and the launcher's sounds on a
+// client, heard through the audio service on a scripted output: the miss loop
+// when fire starts, the hit loop while a target is held and the miss loop
+// again when it dies, the pan following the target, the fade of 0.25 s when
+// fire ends or the outlet goes; the cannon's pitch by level; the missile's
+// launch sound and the mine's silence.
 #include "BeamWorld.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/SystemUtils.h"
@@ -21,10 +23,10 @@
 
 namespace {
 
-struct BeamSoundFixture : BeamFixture {
+struct WeaponSoundFixture : BeamFixture {
     TempFolder tmp;
     std::unique_ptr<FileManager> files;
-    std::unique_ptr<Sound> miss, hit;
+    std::unique_ptr<Sound> miss, hit, laser, launch;
 
     void SetUp() override
     {
@@ -37,7 +39,7 @@ struct BeamSoundFixture : BeamFixture {
         auto out = std::make_unique<platform::ScriptedAudioOutput>();
         out->devices.push_back({"Test output", "scripted", 0});
         engine.pOvxAudio = new OvxAudio(std::move(out));
-        for (const char* name : {"miss.ogg", "hit.ogg"}) {
+        for (const char* name : {"miss.ogg", "hit.ogg", "laser.ogg", "launch.ogg"}) {
             std::ofstream f(tmp.path() / name, std::ios::binary);
             const std::string bytes = encodeOggVorbis(sineWave(0.5, 1, 22050, 440.0, 0.5), 1, 22050);
             f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -46,6 +48,10 @@ struct BeamSoundFixture : BeamFixture {
         hit = std::make_unique<Sound>(Sound::FLAG_LOOP, 4, L"hit.ogg");
         resources.addResource(miss.get(), L"lightningMiss");
         resources.addResource(hit.get(), L"lightningHit");
+        laser = std::make_unique<Sound>(0, 8, L"laser.ogg");
+        launch = std::make_unique<Sound>(0, 8, L"launch.ogg");
+        resources.addResource(laser.get(), L"laserWeaponSound");
+        resources.addResource(launch.get(), L"missileLaunch");
     }
     void TearDown() override
     {
@@ -57,8 +63,8 @@ struct BeamSoundFixture : BeamFixture {
                     for (OutletContinuous* o : w->outlets())
                         o->loopSound.stop(0.0);
         });
-        miss.reset();
-        hit.reset();
+        for (auto* s : {&miss, &hit, &laser, &launch})
+            s->reset();
         delete engine.pOvxAudio;
         engine.pOvxAudio = nullptr;
         engine.pFileManager = nullptr;
@@ -80,6 +86,25 @@ struct BeamSoundFixture : BeamFixture {
         std::vector<float> out(2 * static_cast<size_t>(frames));
         mixer().mix(out.data(), frames);
     }
+    std::vector<float> frequencies(Sound& s)
+    {
+        std::vector<platform::AudioHandle> channels;
+        mixer().getSampleChannels(s.getSample(), &channels);
+        std::vector<float> out;
+        for (platform::AudioHandle h : channels) {
+            float v = 0.0f;
+            mixer().getAttribute(h, platform::AudioAttribute::FREQUENCY, v);
+            out.push_back(v / static_cast<float>(s.getSampleInfo().frequency));
+        }
+        return out;
+    }
+    void stopAll(Sound& s)
+    {
+        std::vector<platform::AudioHandle> channels;
+        mixer().getSampleChannels(s.getSample(), &channels);
+        for (platform::AudioHandle h : channels)
+            mixer().stop(h);
+    }
     float pan(OutletContinuous* o)
     {
         float v = -99.0f;
@@ -90,7 +115,7 @@ struct BeamSoundFixture : BeamFixture {
 
 } // namespace
 
-TEST_F(BeamSoundFixture, TheLoopFollowsTheTargetAndFadesWhenFireEnds)
+TEST_F(WeaponSoundFixture, TheLoopFollowsTheTargetAndFadesWhenFireEnds)
 {
     arm(LightningFryer::TYPE, 0);
     ASSERT_TRUE(miss->isLoaded());
@@ -125,7 +150,7 @@ TEST_F(BeamSoundFixture, TheLoopFollowsTheTargetAndFadesWhenFireEnds)
     EXPECT_EQ(playing(*miss) + playing(*hit), 0) << "nothing left playing";
 }
 
-TEST_F(BeamSoundFixture, AnOutletThatGoesFadesItsLoop)
+TEST_F(WeaponSoundFixture, AnOutletThatGoesFadesItsLoop)
 {
     arm(LightningFryer::TYPE, 0);
     holdKey(GameConfiguration::KEY_FIRE, true);
@@ -140,4 +165,47 @@ TEST_F(BeamSoundFixture, AnOutletThatGoesFadesItsLoop)
     EXPECT_EQ(playing(*miss), 0);
     holdKey(GameConfiguration::KEY_FIRE, false);
     frames(0.1);
+}
+
+TEST_F(WeaponSoundFixture, TheCannonsSoundRisesWithTheLevel)
+{
+    struct Case {
+        int level;
+        float ratio;
+    };
+    for (const Case& c : {Case{0, 0.75f}, Case{5, 1.0f}, Case{10, 1.25f}, Case{20, 1.25f}}) {
+        SCOPED_TRACE(c.level);
+        arm(LaserCannon::TYPE, c.level);
+        frames(2.0);
+        stopAll(*laser);
+        holdKey(GameConfiguration::KEY_FIRE, true);
+        frame();
+        frame();
+        holdKey(GameConfiguration::KEY_FIRE, false);
+        const std::vector<float> heard = frequencies(*laser);
+        ASSERT_EQ(heard.size(), 2u) << "one shot heard on each client";
+        for (float f : heard)
+            EXPECT_NEAR(f, c.ratio, 1e-4f);
+    }
+}
+
+TEST_F(WeaponSoundFixture, OnlyTheMissileIsHeardLeaving)
+{
+    arm(LaserCannon::TYPE, 0);
+    for (bool bMine : {true, false}) {
+        SCOPED_TRACE(bMine ? "mine" : "missile");
+        stopAll(*launch);
+        forEachRole([&](NetRole& r) {
+            controllerOf(r).unlockables[GameControllerFace::UNLOCKABLE_ALTERNATIVE_SUPER] = bMine;
+        });
+        onServer([&] { p->setMissiles(1); });
+        frame();
+        holdKey(GameConfiguration::KEY_MISSILE, true);
+        frame();
+        frame();
+        holdKey(GameConfiguration::KEY_MISSILE, false);
+        frames(1.5);
+        ASSERT_EQ(controllerOf(server).waveStats.missilesUsed, bMine ? 1 : 2);
+        EXPECT_EQ(frequencies(*launch).size(), bMine ? 0u : 2u);
+    }
 }
