@@ -2,6 +2,7 @@
 // target, the outlets each level builds, fire switching every outlet, the
 // target agreeing everywhere and the loop sounds on a client.
 #include "BeamWorld.h"
+#include "game/objects/effects/BeamVisual.h"
 #include "support/TestSupport.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/LightningFryer.h"
@@ -323,4 +324,37 @@ TEST_F(BeamFixture, AFightWithEachWeaponStaysInLockstep)
         enemies.erase(enemies.begin());
         clearEnemies(enemies);
     }
+}
+
+TEST_F(BeamFixture, TheClientsDrawTheBeamToItsTargetOrTheFieldsEdge)
+{
+    addSheet(L"lightning", 1, 64, 16);
+    Quad flare;
+    resources.addResource(&flare, L"flareSmall:1");
+    arm(LightningFryer::TYPE, 0);
+    onServer([&] { p->getShip()->getHitShape()->setActive(false); });
+    forEachRole([&](NetRole& r) {
+        OutletContinuous* o = beamsOn(r)[0];
+        EXPECT_EQ(o->beamVisual != nullptr, !r.isServer) << "visuals on clients only";
+        EXPECT_EQ(o->muzzleFlare != nullptr, !r.isServer);
+    });
+    holdKey(GameConfiguration::KEY_FIRE, true);
+    frames(0.2);
+    OutletContinuous* o = beamsOn(first)[0];
+    const Vector3 origin = o->worldOrigin();
+    EXPECT_FALSE(o->beamVisual->bHidden);
+    EXPECT_FALSE(o->muzzleFlare->bHidden);
+    EXPECT_TRUE(o->endFlare->bHidden) << "no target, no end flare";
+    EXPECT_EQ(o->beamVisual->rotation.z, o->heading) << "along the heading to the edge";
+    // A circle hugging the nose: the beam ends at the origin, not behind it.
+    TargetEnemy* e = enemyAt(ahead(origin, 25, 0), 30);
+    frames(0.3);
+    ASSERT_EQ(o->getTarget(), shapeOf(on<TargetEnemy>(first, e)));
+    EXPECT_FALSE(o->endFlare->bHidden);
+    EXPECT_EQ(o->endFlare->position.x, o->worldOrigin().x);
+    EXPECT_EQ(o->endFlare->position.y, o->worldOrigin().y);
+    holdKey(GameConfiguration::KEY_FIRE, false);
+    frames(0.1);
+    EXPECT_TRUE(o->beamVisual->bHidden);
+    EXPECT_TRUE(o->muzzleFlare->bHidden);
 }
