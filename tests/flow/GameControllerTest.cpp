@@ -450,8 +450,9 @@ TEST_F(GameControllerTest, ASuperMissilesBlastClearsTheEnemyShotsAndHitsEachTarg
         controllerOf(server).layers[GameControllerFace::LAYER_BULLET]->netAddChild(shot);
     });
     frame();
+    const int shotId = shot->objectUID;
     for (NetRole* role : roles)
-        ASSERT_NE(role->lookupObject(shot->objectUID), nullptr);
+        ASSERT_NE(role->lookupObject(shotId), nullptr);
     const int used = controllerOf(server).waveStats.missilesUsed;
     // Launched 30 units below the centre: it blasts on its first server tick.
     onServer([&] {
@@ -469,7 +470,7 @@ TEST_F(GameControllerTest, ASuperMissilesBlastClearsTheEnemyShotsAndHitsEachTarg
     }
     for (NetRole* role : roles) {
         SCOPED_TRACE(role == &server ? "server" : "client");
-        EXPECT_EQ(role->lookupObject(shot->objectUID), nullptr) << "the enemy shot vanished";
+        EXPECT_EQ(role->lookupObject(shotId), nullptr) << "the enemy shot vanished";
         EXPECT_EQ(controllerOf(*role).waveStats.missilesUsed, used + 1);
         EXPECT_EQ(copyOf<TestTarget>(*role, two)->hits, 1) << "two shapes, one owner, one hit";
         EXPECT_EQ(copyOf<TestTarget>(*role, ghost)->hits, 0) << "intangible";

@@ -178,7 +178,9 @@ TEST_F(BeamFixture, EachLevelBuildsItsOutletsAlikeOnEveryMachine)
     const Kind kinds[] = {{PositronStream::TYPE, &OutletCrazyBeam::classRecord, PI / 8, DamageSource::KIND_CRAZY},
                           {LightningFryer::TYPE, &OutletLightning::classRecord, PI / 16, DamageSource::KIND_LIGHTNING},
                           {PlasmaRifle::TYPE, &OutletPlasma::classRecord, PI / 8, DamageSource::KIND_PLASMA}};
-    const int levels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 19, 20, 25, INT_MAX};
+    // (The suite's describer multiplies the level: the far end is 1000000 here and
+    // INT_MAX in the rows below.)
+    const int levels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 19, 20, 25, 1000000};
     for (const Kind& k : kinds)
         for (int level : levels) {
             SCOPED_TRACE(testing::Message() << "type " << k.type << " level " << level);
@@ -206,6 +208,7 @@ TEST_F(BeamFixture, EachLevelBuildsItsOutletsAlikeOnEveryMachine)
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->row(-1).empty()) << "a negative level builds none";
         EXPECT_TRUE(w->row(INT_MIN).empty());
+        EXPECT_EQ(w->row(INT_MAX), w->row(20));
         delete w;
     }
 }
@@ -302,6 +305,7 @@ TEST_F(BeamFixture, AFightWithEachWeaponStaysInLockstep)
         const Vector3 at = p->getShip()->position;
         enemies.push_back(enemyAt({at.x - 15, at.y + 120, 0}, 15, 400));
         enemies.push_back(enemyAt({at.x + 20, at.y + 170, 0}, 20));
+        const int weakId = enemies[0]->objectUID; // the weak one goes
         const WaveStatistics before = controllerOf(server).waveStats;
         holdKey(GameConfiguration::KEY_FIRE, true);
         frames(1.5);
@@ -310,7 +314,7 @@ TEST_F(BeamFixture, AFightWithEachWeaponStaysInLockstep)
         const WaveStatistics& after = controllerOf(server).waveStats;
         EXPECT_GT(after.shotsFired, before.shotsFired);
         EXPECT_GT(after.shotsImpacted, before.shotsImpacted);
-        EXPECT_EQ(server.lookupObject(enemies[0]->objectUID), nullptr) << "the weak one was killed";
+        EXPECT_EQ(server.lookupObject(weakId), nullptr) << "the weak one was killed";
         forEachRole([&](NetRole& r) {
             SCOPED_TRACE(r.isServer ? "server" : "client");
             const WaveStatistics& s = controllerOf(r).waveStats;
@@ -318,7 +322,7 @@ TEST_F(BeamFixture, AFightWithEachWeaponStaysInLockstep)
             EXPECT_EQ(s.shotsImpacted, after.shotsImpacted);
             EXPECT_EQ(s.enemiesKilled, after.enemiesKilled);
             EXPECT_EQ(on(r, p)->damageDealt, p->damageDealt);
-            EXPECT_EQ(r.lookupObject(enemies[0]->objectUID), nullptr);
+            EXPECT_EQ(r.lookupObject(weakId), nullptr);
             EXPECT_EQ(on<TargetEnemy>(r, enemies[1])->health, enemies[1]->health);
         });
         enemies.erase(enemies.begin());

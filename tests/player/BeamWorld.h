@@ -64,21 +64,25 @@ struct BeamFixture : ShotFixture {
     }
     TargetEnemy* enemyAt(const Vector3& at, float radius, int health = 1000000)
     {
-        return makeEnemy(at, radius, health);
+        TargetEnemy* e = makeEnemy(at, radius, health);
+        enemyIds.push_back(e->objectUID);
+        return e;
     }
-    // Marks the enemies dead on the server and lets the removal reach every
-    // machine.
+    // Marks the enemies made so far dead on the server (those still there)
+    // and lets the removal reach every machine.
     void clearEnemies(std::vector<TargetEnemy*>& enemies)
     {
         onServer([&] {
-            for (TargetEnemy* e : enemies)
-                if (server.lookupObject(e->objectUID))
+            for (int id : enemyIds)
+                if (OvxBase* e = server.lookupObject(id))
                     e->bDead = true;
         });
         frame();
         frame();
         enemies.clear();
+        enemyIds.clear();
     }
+    std::vector<int> enemyIds;
     // The shape a machine's outlet holds, as the server's id (0 for none).
     static int targetId(OutletContinuous* o)
     {

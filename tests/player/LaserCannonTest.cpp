@@ -83,7 +83,7 @@ TEST_F(LaserFixture, EachLevelBuildsItsOutletsAlikeOnEveryMachine)
                                    {&OutletLaser1::classRecord, 200, 1, 6.0f},
                                    {&OutletLaser2::classRecord, 300, 2, 8.0f},
                                    {&OutletLaser3::classRecord, 400, 3, 10.0f}};
-    for (int level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 19, 20, 25, INT_MAX}) {
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 19, 20, 25, 1000000}) {
         SCOPED_TRACE(level);
         arm(LaserCannon::TYPE, level);
         const std::vector<Want> want = wantedLasers(level);
@@ -105,6 +105,7 @@ TEST_F(LaserFixture, EachLevelBuildsItsOutletsAlikeOnEveryMachine)
     }
     EXPECT_TRUE(LaserCannon::row(-1).empty());
     EXPECT_TRUE(LaserCannon::row(INT_MIN).empty());
+    EXPECT_EQ(LaserCannon::row(INT_MAX), LaserCannon::row(20));
     auto* cannon = dynamic_cast<LaserCannon*>(Weapon::createByType(LaserCannon::TYPE));
     ASSERT_NE(cannon, nullptr);
     EXPECT_DOUBLE_EQ(cannon->fireInterval, 0.35);
@@ -211,7 +212,7 @@ TEST_F(LaserFixture, AFightStaysInLockstep)
     arm(LaserCannon::TYPE, 20);
     const Vector3 origin = centre()->worldOrigin();
     TargetEnemy* tough = enemyAt(ahead(origin, 150, 0), 20);
-    TargetEnemy* weak = enemyAt(ahead(origin, 150, 30), 20, 500);
+    const int weakId = enemyAt(ahead(origin, 150, 30), 20, 500)->objectUID;
     holdKey(GameConfiguration::KEY_FIRE, true);
     frames(1.0);
     holdKey(GameConfiguration::KEY_FIRE, false);
@@ -220,7 +221,7 @@ TEST_F(LaserFixture, AFightStaysInLockstep)
     EXPECT_GT(controllerOf(server).waveStats.shotsFired, 5);
     forEachRole([&](NetRole& r) {
         EXPECT_EQ(on<TargetEnemy>(r, tough)->health, tough->health);
-        EXPECT_EQ(r.lookupObject(weak->objectUID), nullptr) << "killed everywhere";
+        EXPECT_EQ(r.lookupObject(weakId), nullptr) << "killed everywhere";
         EXPECT_EQ(controllerOf(r).waveStats.shotsFired % 5, 0) << "five beams a shot";
         EXPECT_EQ(controllerOf(r).waveStats.shotsImpacted, controllerOf(server).waveStats.shotsImpacted);
         EXPECT_EQ(controllerOf(r).waveStats.enemiesKilled, controllerOf(server).waveStats.enemiesKilled);
