@@ -11,6 +11,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/EffectSupport.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
@@ -23,9 +24,6 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/weapons/BulletRules.h"
-#include "game/player/weapons/Volley.h"
-
-#include "engine/present/EffectSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,20 +183,6 @@ void OutletContinuous::setLook(const wchar_t* missKey, const wchar_t* hitKey, Be
     addChild(muzzleFlare);
     endFlare = makeFlare(flare);
     addChild(endFlare);
-}
-
-PlayerObject* OutletContinuous::getShip() const
-{
-    auto* player = dynamic_cast<PlayerInfo*>(getPlayerOwnerObject());
-    return player ? player->getShip() : nullptr;
-}
-
-Vector3 OutletContinuous::worldOrigin() const
-{
-    PlayerObject* ship = getShip();
-    if (!ship)
-        return position;
-    return volley::muzzlePoint(ship->position, ship->heading, position.x, position.y);
 }
 
 CollisionShape* OutletContinuous::getTarget() const

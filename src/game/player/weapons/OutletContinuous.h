@@ -13,7 +13,6 @@
 #include "game/player/Outlet.h"
 
 class BeamVisual;
-class PlayerObject;
 class Renderable;
 class Sound;
 
@@ -50,10 +49,6 @@ public:
     void setTarget(CollisionShape* shape);
     void setActive(bool active);
 
-    PlayerObject* getShip() const;
-    // The offset mapped into the world by the ship's position and heading;
-    // the outlet's own offset without a ship.
-    Vector3 worldOrigin() const;
     CollisionShape* getTarget() const;
     // The candidate of `targets` inside the wedge (apex `origin`, direction
     // `aim`, full opening `spread`, radians) whose circle edge is nearest the

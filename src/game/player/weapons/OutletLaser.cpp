@@ -20,7 +20,6 @@
 #include "game/objects/effects/LaserBeam.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "game/player/weapons/Volley.h"
 
 #include <cmath>
 
@@ -103,20 +102,6 @@ OutletLaser::OutletLaser()
 {
     damageKind = KIND_LASER;
     damage = 100;
-}
-
-PlayerObject* OutletLaser::getShip() const
-{
-    auto* player = dynamic_cast<PlayerInfo*>(getPlayerOwnerObject());
-    return player ? player->getShip() : nullptr;
-}
-
-Vector3 OutletLaser::worldOrigin() const
-{
-    PlayerObject* ship = getShip();
-    if (!ship)
-        return position;
-    return volley::muzzlePoint(ship->position, ship->heading, position.x, position.y);
 }
 
 float OutletLaser::reach()

@@ -8,8 +8,6 @@
 // and drawing level.
 #include "game/player/Outlet.h"
 
-class PlayerObject;
-
 class OutletLaser : public Outlet {
     OVX_DECLARE_CLASS();
 
@@ -34,9 +32,6 @@ public:
     void launch(PlayerInfo* owner, const Vector3& position, float angleOffset);
     void showBeam(bool bHit, float length, float angle);
 
-    PlayerObject* getShip() const;
-    // The offset mapped into the world by the ship's position and heading.
-    Vector3 worldOrigin() const;
     // The beam's reach: the logical screen's height times the scroll speed.
     static float reach();
 
