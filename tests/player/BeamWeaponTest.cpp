@@ -2,6 +2,11 @@
 // target, the outlets each level builds, fire switching every outlet, the
 // target agreeing everywhere and the loop sounds on a client.
 #include "BeamWorld.h"
+#include "engine/core/MemoryBlock.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/present/OvxGraphics.h"
+#include "platform/null/RecordingDevice.h"
+#include "platform/null/ScriptedWindow.h"
 #include "game/objects/effects/BeamVisual.h"
 #include "support/TestSupport.h"
 #include "game/player/PlayerInfo.h"
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <numbers>
 
@@ -361,4 +367,44 @@ TEST_F(BeamFixture, TheClientsDrawTheBeamToItsTargetOrTheFieldsEdge)
     frames(0.1);
     EXPECT_TRUE(o->beamVisual->bHidden);
     EXPECT_TRUE(o->muzzleFlare->bHidden);
+}
+
+TEST_F(BeamFixture, TheDebugViewDrawsTheWedgeOnClients)
+{
+    MemoryIniFile config{MemoryBlock()};
+    platform::RecordingDevice device;
+    platform::ScriptedWindow window;
+    engine.pConfiguration = &config;
+    auto graphics = std::make_unique<OvxGraphics>(device, &window);
+    engine.pOvxGraphics = graphics.get();
+    arm(PlasmaRifle::TYPE, 0);
+    for (int debug : {0, OutletContinuous::DEBUG_WEDGE}) {
+        SCOPED_TRACE(debug);
+        engine.debugLevel = debug;
+        forEachRole([&](NetRole& r) {
+            NetRole::Scope scope(&r);
+            device.calls.clear();
+            beamsOn(r)[0]->render();
+            std::vector<const platform::RecordingDevice::Call*> draws =
+                device.callsOf(platform::RecordingDevice::Call::DRAW);
+            const bool bWedge = debug && !r.isServer;
+            ASSERT_EQ(draws.size(), bWedge ? 1u : 0u);
+            if (!bWedge)
+                return;
+            const std::vector<platform::Vertex>& v = draws[0]->vertices;
+            ASSERT_EQ(v.size(), 3u);
+            const Vector3 o = beamsOn(r)[0]->worldOrigin();
+            EXPECT_EQ(v[0].x, o.x);
+            EXPECT_EQ(v[0].colour, 0x2000FFFFu);
+            EXPECT_EQ(v[1].colour, 0x40FFFFFFu);
+            const float half = beamsOn(r)[0]->spread * 0.5f;
+            EXPECT_NEAR(std::atan2(v[1].y - o.y, v[1].x - o.x), PI / 2 - half, 1e-4f);
+            EXPECT_NEAR(std::atan2(v[2].y - o.y, v[2].x - o.x), PI / 2 + half, 1e-4f);
+            EXPECT_NEAR(std::hypot(v[2].x - o.x, v[2].y - o.y), 400.0f, 1e-2f);
+        });
+    }
+    engine.debugLevel = 0;
+    engine.pOvxGraphics = nullptr;
+    graphics.reset();
+    engine.pConfiguration = nullptr;
 }

@@ -16,7 +16,9 @@
 #include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
 #include "game/app/GlobalFunctions.h"
+#include "engine/present/VertexBuffer.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/DebugLines.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/effects/BeamVisual.h"
@@ -400,6 +402,21 @@ void OutletContinuous::tick(double time, double dt)
         }
     }
     GameObject::tick(time, dt);
+}
+
+void OutletContinuous::render()
+{
+    GameObject::render();
+    if (!ovx || !(ovx->debugLevel & DEBUG_WEDGE) || !onClient())
+        return;
+    const Vector3 o = worldOrigin();
+    constexpr float REACH = 400.0f;
+    const float a = heading - spread * 0.5f;
+    const float b = heading + spread * 0.5f;
+    drawDebugLines({{o.x, o.y, 0.0f, 0x2000FFFFu, 0, 0},
+                    {o.x + REACH * std::cos(a), o.y + REACH * std::sin(a), 0.0f, 0x40FFFFFFu, 0, 0},
+                    {o.x + REACH * std::cos(b), o.y + REACH * std::sin(b), 0.0f, 0x40FFFFFFu, 0, 0}},
+                   VertexBuffer::TRIANGLELIST);
 }
 
 void OutletContinuous::hitWithGlints(CollisionShape* shape, const Vector3& point, uint32_t colour)

@@ -27,6 +27,10 @@ public:
     // Every machine: the heading follows the ship; clients then place the
     // beam, the flares and the sound.
     void tick(double time, double dt) override;
+    // The ordinary drawing; with the engine's debug bit 0x100 a client also
+    // draws the targeting wedge, 400 units long.
+    void render() override;
+    static constexpr int DEBUG_WEDGE = 0x100;
     // GameObject's part, angleOffset, spread (16-bit floats), bActive (one
     // bit), damage (signed varint), intensity (16-bit float).
     void netReplicate(Packet& packet) override;
