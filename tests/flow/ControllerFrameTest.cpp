@@ -90,14 +90,15 @@ TEST_F(ControllerFrameTest, CheatKeysWhereAllowedEachCounted)
         int wantLives, wantMissiles, wantState, wantCheats;
     };
     const int lives = PlayerInfo::START_LIVES;
+    constexpr int IDLE = 19; // a state without an entry action
     const Case cases[] = {
-        {"F5 a life each", GameController::KEY_F5, 0, true, 1, lives + 1, 0, 1, 1},
-        {"F6 a missile each", GameController::KEY_F6, 2, true, 1, lives, 1, 1, 1},
+        {"F5 a life each", GameController::KEY_F5, 0, true, IDLE, lives + 1, 0, IDLE, 1},
+        {"F6 a missile each", GameController::KEY_F6, 2, true, IDLE, lives, 1, IDLE, 1},
         {"F8 ends the running wave", GameController::KEY_F8, 0, true, 7, lives, 0, 8, 1},
         {"F8 outside a wave still counts", GameController::KEY_F8, 0, true, 5, lives, 0, 5, 1},
-        {"F7 an atom (the suite's test atom)", GameController::KEY_F7, 1, true, 1, lives, 0, 1, 1},
-        {"cheats off", GameController::KEY_F5, 0, false, 1, lives, 0, 1, 0},
-        {"a client's game type", GameController::KEY_F5, 3, true, 1, lives, 0, 1, 0},
+        {"F7 an atom (the suite's test atom)", GameController::KEY_F7, 1, true, IDLE, lives, 0, IDLE, 1},
+        {"cheats off", GameController::KEY_F5, 0, false, IDLE, lives, 0, IDLE, 0},
+        {"a client's game type", GameController::KEY_F5, 3, true, IDLE, lives, 0, IDLE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +132,9 @@ TEST_F(ControllerFrameTest, TheWarpNeedsTheDebugLockAndADigit)
         bool bUnlocked;
         int wantWave;
     };
-    for (const Case& c : {Case{'9', true, 89}, Case{'3', true, 29}, Case{'0', true, 0}, Case{'a', true, 0},
+    // The warp goes to the wave before the tenth, whose end (state 8) moves
+    // on to the first wave of that planet.
+    for (const Case& c : {Case{'9', true, 90}, Case{'3', true, 30}, Case{'0', true, 0}, Case{'a', true, 0},
                           Case{'9', false, 0}}) {
         SCOPED_TRACE(c.character);
         onServer([&] { gc().setWave(0); });
@@ -230,4 +233,76 @@ TEST_F(ControllerFrameTest, F1ShowsTwiceThePlayFieldOnlyWithTheDebugLock)
         frame();
         EXPECT_FLOAT_EQ(controllerOf(first).viewZoom, 1.0f);
     }
+}
+
+namespace {
+
+struct DebugText {
+    float x, y;
+    std::wstring text;
+};
+std::vector<DebugText> debugTexts;
+
+} // namespace
+
+TEST_F(ControllerFrameTest, DebugStatisticsOnlyWithTheFlagAndOnTheServer)
+{
+    auto* savedDraw = GameController::drawDebugText;
+    GameController::drawDebugText = [](float x, float y, const std::wstring& text) {
+        debugTexts.push_back({x, y, text});
+    };
+    onServer([&] {
+        gc().waveStats.score = 1234;
+        gc().waveStats.waveTime = 2.5;
+        gc().planetStats.score = 50;
+        gc().gameStats.wavesFlown = 7;
+    });
+    struct Case {
+        const char* what;
+        int flags;
+        bool bServer;
+        size_t wantTexts;
+    };
+    const size_t rows = gc().debugStatisticsRows().size();
+    const Case cases[] = {
+        {"no flag", 0x80, true, 0},
+        {"the flag on the server", 0x100 | 0x80, true, 3 + 3 * rows},
+        {"the flag on a client", 0x100, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        debugTexts.clear();
+        engine.debugLevel = c.flags;
+        NetRole& role = c.bServer ? static_cast<NetRole&>(server) : static_cast<NetRole&>(first);
+        NetRole::Scope scope(&role);
+        controllerOf(role).render();
+        EXPECT_EQ(debugTexts.size(), c.wantTexts);
+        if (c.wantTexts == 0)
+            continue;
+        EXPECT_EQ(debugTexts[0].text, L"wave time: 2.500");
+        EXPECT_EQ(debugTexts[0].y, 0.0f);
+        EXPECT_EQ(debugTexts[2].y, -40.0f);
+        EXPECT_EQ(debugTexts[3].text, L"score: 1234") << "the rows below, three columns each";
+        EXPECT_EQ(debugTexts[3].y, -100.0f);
+        EXPECT_EQ(debugTexts[4].text, L"50");
+        EXPECT_EQ(debugTexts[6].y, -110.0f);
+    }
+    engine.debugLevel = 0;
+    GameController::drawDebugText = savedDraw;
+    ASSERT_EQ(rows, 19u);
+    const auto table = gc().debugStatisticsRows();
+    EXPECT_EQ(table[0].wave, L"score: 1234");
+    EXPECT_EQ(table[0].planet, L"50");
+    EXPECT_EQ(table[17].wave, L"wavesFlown: 0");
+    EXPECT_EQ(table[17].game, L"7");
+    EXPECT_EQ(table[18].wave, L"satelliteShotsFired: 0");
+}
+
+TEST_F(ControllerFrameTest, ARunningStateWithoutAWaveIsLoggedNotFatal)
+{
+    enterState(GameControllerFace::STATE_WAVE_RUNNING);
+    ASSERT_EQ(gc().currentWave.target, nullptr);
+    frames(3);
+    EXPECT_TRUE(gc().bMissingWaveLogged);
+    EXPECT_EQ(gc().OvxBase::state, GameControllerFace::STATE_WAVE_RUNNING) << "it waits";
 }

@@ -7,7 +7,7 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
+    L"CampaignEnemy", L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
     L"_002c0669", // Mine
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
@@ -33,6 +33,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_322028f5", // PlayerMissileLauncher
     L"_38972a33", // BulletNeutron
     L"_38dfc6c1", // BeamWeapon
+    L"_3e909cfd", // CampaignWave8 (under WaveSafeboxTargetPractice's id)
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
@@ -57,15 +58,18 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e4b0b6", // BulletFast
     L"_60e4ec1a", // BulletFork
     L"_60e6907f", // BulletIon1
+    L"_6245c760", // CampaignWave3 (under WaveEggShellIntroduction's id)
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6aa02e74", // OutletContinuous
+    L"_6bc6225c", // CampaignWave1 (under WaveCircus's id)
     L"_6d7b6945", // BulletLaunchChick
     L"_6de4bdbc", // TestBossWave (under WaveBossSuperchickA's id)
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_7ae6c88b", // CampaignWave7 (under WaveChickenRings's id)
     L"_7d39f52a", // BulletBolt1
     L"_7d39f52b", // BulletBolt2
     L"_7d39f52c", // BulletBolt3
@@ -75,6 +79,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
+    L"_90c85843", // CampaignWave2 (under WaveSector's id)
+    L"_9192a5be", // CampaignWave6 (under WaveSpiral's id)
     L"_91f7945c", // UtensilPoker
     L"_924df21c", // BulletBolt2Green
     L"_960e0415", // TimedOverlay
@@ -87,12 +93,16 @@ const std::vector<std::wstring> travellingClasses{
     L"_9edbca60", // BulletGatling2
     L"_a0bbd901", // MyRootObject
     L"_a276be48", // DamageSource
+    L"_a4f5b73a", // CampaignWave119 (under WaveBossEggCannon's id)
     L"_a78b27bc", // EnemyGroupTimedRelease
+    L"_ad958d81", // CampaignWave4 (under WaveOnslaught360's id)
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
+    L"_b8f6865e", // CampaignWave5 (under WaveChickensNChicks's id)
     L"_b9fadbf8", // BulletLaunchChicken
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
+    L"_c38aaa90", // CampaignWave10 (under WaveClassicWobble's id)
     L"_c52aa418", // EnemyGroupKillLimit
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge

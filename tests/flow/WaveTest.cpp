@@ -57,11 +57,11 @@ public:
 };
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(TestBossWave, Wave, 0x6de4bdbcu)
 
-// Wave 1's id (WaveCircus) taken by a class that is no wave.
+// Wave 117's id (WaveThreeRingCircus) taken by a class that is no wave.
 class TestNotAWave : public OvxBase {
     OVX_DECLARE_CLASS();
 };
-OVX_DEFINE_CLASS_RAW_ID(TestNotAWave, OvxBase, 0x6bc6225cu)
+OVX_DEFINE_CLASS_RAW_ID(TestNotAWave, OvxBase, classIdOf(L"WaveThreeRingCircus"))
 
 namespace {
 
@@ -307,7 +307,7 @@ TEST_F(WaveTest, AWaveIsMadeOnEveryMachineWithTheSameIdItsVariantAndNoLayer)
 
 TEST_F(WaveTest, AnUnregisteredClassOrOneThatIsNoWaveMakesNothing)
 {
-    for (int wave : {1, 2}) { // WaveCircus's id is no wave; WaveSector's is unregistered
+    for (int wave : {117, 116}) { // WaveThreeRingCircus's id is no wave; WaveSweep2's is unregistered
         SCOPED_TRACE(wave);
         makeWave(wave);
         EXPECT_EQ(waveOn(server), nullptr);

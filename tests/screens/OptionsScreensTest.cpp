@@ -44,7 +44,7 @@ TEST_F(OptionsScreensTest, TheHubOffersLanguageOnlyWhenTheLanguageIsNotFixedAndB
         int singleLanguage;
         size_t items;
         bool bLanguage;
-    } cases[] = {{-1, 6, true}, {0, 5, false}, {3, 5, false}};
+    } cases[] = {{-1, 7, true}, {0, 6, false}, {3, 6, false}};
     for (const Case& c : cases) {
         engine.singleLanguage = c.singleLanguage;
         auto* hub = open<ContextOptions>();
@@ -57,6 +57,9 @@ TEST_F(OptionsScreensTest, TheHubOffersLanguageOnlyWhenTheLanguageIsNotFixedAndB
             EXPECT_EQ(hub->languageItem->position.y, -150.0f);
             EXPECT_EQ(hub->languageItem->caption, L"Language");
         }
+        ASSERT_NE(hub->helpItem, nullptr) << "the help entry under Sound";
+        EXPECT_EQ(hub->helpItem->position.y, -100.0f);
+        EXPECT_EQ(hub->helpItem->caption, L"\r  Help");
         EXPECT_EQ(hub->backItem->position, Vector3(-305, -200, 0)) << c.singleLanguage;
         EXPECT_EQ(hub->backItem->frameWidth(), 160.0f);
         EXPECT_EQ(static_cast<OvxBase*>(hub->firstChild), hub->title);

@@ -22,6 +22,8 @@
 #include "engine/present/BlenderCamera.h"
 #include "game/screens/MenuBackground.h"
 
+#include <memory>
+
 namespace {
 
 using namespace startup;
@@ -270,7 +272,7 @@ TEST_F(StartPathTest, EachReturnToTheMenuSavesOnceAndOpeningAScreenDoesNot)
     EXPECT_EQ(countLogged(L"Global::saveUserData(): Saving."), 2);
 }
 
-TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
+TEST_F(StartPathTest, TheMenuHoldsItsEntriesAllEnabled)
 {
     load();
     auto* menu = dynamic_cast<ContextMainMenu*>(stack()[1]);
@@ -286,7 +288,7 @@ TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
         EXPECT_EQ(r.item->position.x, 0.0f);
         EXPECT_EQ(r.item->position.y, r.y);
         EXPECT_EQ(r.item->caption, r.caption);
-        EXPECT_EQ(r.item->bDisabled, r.item != menu->optionsItem) << "only entries with screens are enabled";
+        EXPECT_FALSE(r.item->bDisabled);
     }
     EXPECT_EQ(menu->creditsItem->position.y, -200.0f);
     EXPECT_EQ(menu->creditsItem->caption, L"Credits");
@@ -297,12 +299,12 @@ TEST_F(StartPathTest, TheMenuHoldsItsEntriesAndThoseWithoutScreensAreDisabled)
     EXPECT_EQ(menu->titleLogo->position.y, 130.0f);
     EXPECT_EQ(menu->titleLogo->scale.x, 0.75f);
 
-    // Save the World in the plain menu does nothing.
+    // Save the World in the plain menu (not the game's) does nothing.
     const size_t before = stack().size();
-    menu->saveTheWorldItem->bDisabled = false;
-    menu->saveTheWorldItem->bClicked = true;
-    menu->tickContents(0.0, 0.0);
-    EXPECT_FALSE(menu->saveTheWorldItem->bClicked);
+    auto plain = std::make_unique<ContextMainMenu>(*app);
+    plain->saveTheWorldItem->bClicked = true;
+    plain->tickContents(0.0, 0.0);
+    EXPECT_FALSE(plain->saveTheWorldItem->bClicked);
     EXPECT_EQ(stack().size(), before);
 }
 

@@ -60,6 +60,12 @@ void GameSessionFixture::SetUp()
         bOwnDescriber = true;
     }
     LockstepFixture::SetUp();
+    if (bCampaignHeld) {
+        // Clients never count down: the server's is the one to stop.
+        GameController& gc = controllerOf(server);
+        gc.stateLeft = 0.0;
+        gc.stateGoto = gc.OvxBase::state;
+    }
 }
 
 RootObject* GameSessionFixture::makeRoot()

@@ -6,7 +6,8 @@
 // the English texts, and the profile and options the game reads. frame()
 // advances the clock by one step, runs the server's turn and each client's,
 // and compares every joined client with the server: ids, classes, parents,
-// states, positions, the replicated generator and the next id.
+// states, positions, the replicated generator and the next id. The campaign
+// is held in its first state unless a suite lets it run (bCampaignHeld).
 #include "engine/core/Ovx.h"
 #include "game/app/ProfileData.h"
 #include "support/Lockstep.h"
@@ -58,5 +59,9 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
 
     MyRootObject& rootOf(NetRole& role);
     bool bOwnDescriber = false;
+    // The campaign stays in its first state (its countdown to the story
+    // scenes stopped) unless a suite clears this before SetUp: most suites
+    // test the game without its chapters, scenes and waves coming by.
+    bool bCampaignHeld = true;
     GameController& controllerOf(NetRole& role);
 };

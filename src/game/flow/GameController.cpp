@@ -285,16 +285,6 @@ void GameController::placeCameras()
     }
 }
 
-void GameController::onStateChange()
-{
-    GameControllerFace::state = OvxBase::state;
-    // The server's countdown ran out (or the server set the state alone):
-    // every machine takes the value; clients wait for it meanwhile.
-    if (ServerOnlyBlock block; !block.bSkip)
-        netSetStateValue(OvxBase::state);
-    Context::onStateChange();
-}
-
 void GameController::construct()
 {
     ConstructCall m;
@@ -388,6 +378,9 @@ void GameController::tickContents(double time_, double dt_)
     timeWithoutEssential = numEssential != 0 ? 0.0 : timeWithoutEssential + dt_;
     numEssential = 0;
     numNonEssential = 0;
+    // The wave is no child of the controller: it ticks here, while it runs.
+    if (auto* running = currentWave.target; running && OvxBase::state == STATE_WAVE_RUNNING)
+        running->tick(time_, dt_);
     tickDebugZoom();
     OvxBase* waiting = pending.target;
     if (ServerOnlyBlock block; !block.bSkip && waiting && layers[LAYER_PLAY]) {
@@ -408,6 +401,8 @@ void GameController::tickContents(double time_, double dt_)
     scrollDirection = scrollAngle.value;
     Context::tickContents(time_, dt_);
     markLostHolders();
+    if (ServerOnlyBlock block; !block.bSkip && OvxBase::state == STATE_WAVE_RUNNING)
+        endWaveWhenFinished();
 }
 
 void GameController::createWingman()

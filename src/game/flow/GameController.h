@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ContextBlender;
 class GameBackdrop;
@@ -48,10 +49,18 @@ public:
     void netReplicate(Packet& packet) override;
     // Places both cameras for the play-field scale.
     void netPostReplicate() override;
+    // Every machine takes the new state, then runs local_onStateChange:
+    // the server sends both when its countdown runs out; a change made at
+    // once runs here on each machine that makes it.
     void onStateChange() override;
-    // The play-field rectangles and enemy counters, then (server) the
-    // pending objects, then the timed state and the children.
+    // The play-field rectangles and enemy counters, the running wave, then
+    // (server) the pending objects, the cheat keys and the end of the game,
+    // then the timed state and the children, and (server) the end of the
+    // wave.
     void tickContents(double time, double dt) override;
+    // The children; with debug flag 0x100 also the collision shapes and (on
+    // the server) the statistics. A second view draws only the display.
+    void renderContents() override;
 
     // Remote senders (every machine runs the body).
     void construct();
@@ -219,6 +228,53 @@ public:
     // Entries of the crash-target and player-shape lists whose object is
     // gone are marked dead (their owners remove them).
     void markLostHolders();
+    // Server, while a wave runs: it ends when it is finished and nothing is
+    // pending. A running state without a wave is a fault of this program,
+    // logged once; the state then waits.
+    void endWaveWhenFinished();
+
+    // --- Campaign state machine (every machine, in the same order) ---
+    static constexpr int STATE_CHAPTER_START = 2;
+    static constexpr int STATE_BRIEFING = 3;
+    static constexpr int STATE_CHAPTER_TITLE = 4;
+    static constexpr int STATE_WAVE_CREATION = 5;
+    static constexpr int STATE_WAVE_BUILDING = 6;
+    static constexpr int STATE_RESULTS = 9;
+    static constexpr int STATE_HYPERSPACE = 11;
+    static constexpr int STATE_NEXT_CHAPTER = 12;
+    static constexpr int STATE_GAME_OVER = 14;
+    static constexpr int STATE_CAMPAIGN_WON = 15;
+    static constexpr int STATE_ENDING = 16;
+    static constexpr int STATE_GAME_OVER_FADE = 17;
+    static constexpr int STATE_END = 18;
+    static constexpr int BONUS_CLEAN_SWEEP = 9;
+    static constexpr int POINTS_PER_LIFE_LEFT = 25000;
+    static constexpr int POINTS_PER_MISSILE_LEFT = 10000;
+    // The entry action of the state just entered; see
+    // GameControllerCampaign.cpp for each state.
+    void local_onStateChange();
+    // Every machine, state 5: the wave of the current number made, started
+    // and set up; a number without a wave class ends the mission (quit
+    // reason 1, nothing booked). False when the mission ends.
+    bool makeCurrentWave();
+    // An overlay stack of the kind shown as the root's overlay.
+    void showStoryScenes(int kind);
+    // "%s %s |   %s" with the role tag, the function and the message.
+    static void consoleLine(const wchar_t* function, const std::wstring& message);
+    bool bMissingWaveLogged = false;
+
+    // --- Debug display (flag 0x100) ---
+    static constexpr int DEBUG_SHAPES_AND_STATISTICS = 0x100;
+    // The statistics rows: a label with the wave's value, then the planet's
+    // and the game's values, top to bottom.
+    struct DebugRow {
+        std::wstring wave, planet, game;
+    };
+    std::vector<DebugRow> debugStatisticsRows() const;
+    // Draws one debug text in white at (x, y) of the logical screen; by
+    // default with the application's small font.
+    static void (*drawDebugText)(float x, float y, const std::wstring& text);
+    void renderDebugDisplay();
 
     // --- Power-up top-up (every machine, when a wave is made) ---
     static constexpr int BONUS_CHARITY = 7;

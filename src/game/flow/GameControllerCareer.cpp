@@ -20,17 +20,6 @@ namespace {
 
 constexpr int BONUS_MEDALS = 11; // "Career medals awarded"
 
-void careerLog(const wchar_t* function, const std::wstring& message)
-{
-    NetRole* role = THEROLE;
-    const std::wstring line =
-        format(L"%s %s |   %s", role && role->isServer ? L"S      " : L"     C ", function, message.c_str());
-    if (NetHost::consoleLine)
-        NetHost::consoleLine(line);
-    else
-        OVX_LOG(L"%s", line.c_str());
-}
-
 bool localServer()
 {
     NetRole* role = THEROLE;
@@ -68,6 +57,17 @@ bool statsSound(GameStatistics stats)
 }
 
 } // namespace
+
+void GameController::consoleLine(const wchar_t* function, const std::wstring& message)
+{
+    NetRole* role = THEROLE;
+    const std::wstring line =
+        format(L"%s %s |   %s", role && role->isServer ? L"S      " : L"     C ", function, message.c_str());
+    if (NetHost::consoleLine)
+        NetHost::consoleLine(line);
+    else
+        OVX_LOG(L"%s", line.c_str());
+}
 
 GameStatistics GameController::currentWaveRecord() const
 {
@@ -117,7 +117,7 @@ void GameController::giveAwards(bool bPlanetDone, bool bGameWon)
 
 void GameController::finalizeGame(bool bWon)
 {
-    careerLog(L"GameController::finalizeGame", L"Finalizing game.");
+    consoleLine(L"GameController::finalizeGame", L"Finalizing game.");
     if (!localServer())
         return;
     waveTally.missionsFlown += 1;
@@ -212,21 +212,21 @@ bool GameController::writeSavedMission(int kind)
 {
     if (!localServer())
         return false;
-    careerLog(L"GameController::local_onStateChange",
-              kind == SAVE_WAVE ? format(L"Saving progress: WAVE (%d)", wave)
-                                : format(L"Saving progress: PLANET (%d)", planet));
+    consoleLine(L"GameController::local_onStateChange",
+                kind == SAVE_WAVE ? format(L"Saving progress: WAVE (%d)", wave)
+                                  : format(L"Saving progress: PLANET (%d)", planet));
     ProfileData* profile = GameSettings::profile ? GameSettings::profile() : nullptr;
     MyRootObject* root = gameRoot();
     PlayerInfo* player = root && root->countPlayers() == 1 ? root->findSoloPlayerInfo() : nullptr;
     if (!profile || !player) {
-        careerLog(L"GameController::local_onStateChange", L"No profile or no single player: nothing saved.");
+        consoleLine(L"GameController::local_onStateChange", L"No profile or no single player: nothing saved.");
         return false;
     }
     SavePacket packet;
     saveGameBlock(kind, packet);
     player->serializeSave(packet, kind == SAVE_PLANET, profile);
     if (packet.bError || !profile->saveSavegamePacket(kind, packet.data(), static_cast<size_t>(packet.contentLength()))) {
-        careerLog(L"GameController::local_onStateChange", L"The saved mission was not written.");
+        consoleLine(L"GameController::local_onStateChange", L"The saved mission was not written.");
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
-// The server's part of the controller's frame: cheat keys, the warp and the
-// end of a game when every player is out of lives.
+// The server's part of the controller's frame (cheat keys, the warp, the end
+// of a wave and of a game), the debug zoom, and the controller's drawing with
+// its debug display.
 #include "engine/core/Logger.h"
 #include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
@@ -8,13 +9,20 @@
 #include "engine/net/NetHost.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/BlenderCamera.h"
+#include "engine/present/Camera.h"
 #include "engine/present/ContextBlender.h"
+#include "engine/present/FontQuad.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/Sound.h"
 #include "game/app/GameConfiguration.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/GlobalGame.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameHud.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
+#include "game/flow/Wave.h"
+#include "game/objects/CollisionShape.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/HigherClass.h"
 #include "game/objects/LogicalScreen.h"
@@ -27,6 +35,9 @@
 namespace {
 
 constexpr int MAX_CHEAT_GAME_TYPE = 2;
+// Game type 1: two players on one machine, the second view a client role
+// of its own that draws only its display.
+constexpr int GAME_TWO_VIEWS = 1;
 
 bool configuredCheats()
 {
@@ -71,7 +82,32 @@ OvxBase* playerList()
     return root ? root->getPlayerInfoList() : nullptr;
 }
 
+constexpr uint32_t DEBUG_WHITE = 0xffffffffu;
+constexpr float DEBUG_TIMES_TOP = 0.0f;
+constexpr float DEBUG_LINE = 20.0f;
+constexpr float DEBUG_ROWS_TOP = -100.0f;
+constexpr float DEBUG_ROW = 10.0f;
+// Our own columns: the labelled wave values, then the planet's and game's.
+constexpr float DEBUG_COLUMN[3] = {-380.0f, -200.0f, -120.0f};
+
+void drawWithSmallFont(float x, float y, const std::wstring& text)
+{
+    GlobalGame* game = getGlobalGame();
+    if (FontQuad* font = game ? game->fontSmall : nullptr)
+        font->drawTextAt(x, y, 0.0f, DEBUG_WHITE, 0, text);
+}
+
+void debugDrawShapes(OvxBase& list)
+{
+    for (BasicLink* c = list.firstChild; c; c = c->next)
+        if (auto* holder = dynamic_cast<ObjectRefHolder*>(static_cast<OvxBase*>(c)))
+            if (auto* shape = dynamic_cast<CollisionShape*>(holder->ref.target))
+                shape->debugDraw();
+}
+
 } // namespace
+
+void (*GameController::drawDebugText)(float x, float y, const std::wstring& text) = &drawWithSmallFont;
 
 bool (*GameController::cheatsAllowed)() = &configuredCheats;
 bool (*GameController::debugUnlocked)() = &engineUnlocked;
@@ -219,4 +255,92 @@ void GameController::markLostHolders()
         for (BasicLink* c = list->firstChild; c; c = c->next)
             if (auto* holder = dynamic_cast<ObjectRefHolder*>(static_cast<OvxBase*>(c)); holder && !holder->ref.target)
                 holder->bDead = true;
+}
+
+void GameController::endWaveWhenFinished()
+{
+    auto* running = static_cast<Wave*>(currentWave.target);
+    if (!running) {
+        if (!bMissingWaveLogged)
+            consoleLine(L"GameController::tickContents", L"No current wave while a wave runs.");
+        bMissingWaveLogged = true;
+        return;
+    }
+    // An object queued during this frame's collisions (a shell's freed
+    // enemy) joins the play field next frame; the wave waits for it.
+    const OvxBase* waiting = pending.target;
+    if (running->isFinished() && !(waiting && waiting->firstChild))
+        setState(STATE_WAVE_OVER, 0.0);
+}
+
+void GameController::renderContents()
+{
+    NetRole* role = THEROLE;
+    if (role && !role->isServer && role->gameType == GAME_TWO_VIEWS && role->bSecondPlayer) {
+        if (hud)
+            hud->render();
+        return;
+    }
+    Context::renderContents();
+    if (ovx && (ovx->debugLevel & DEBUG_SHAPES_AND_STATISTICS))
+        renderDebugDisplay();
+}
+
+void GameController::renderDebugDisplay()
+{
+    if (Camera* cam = playfieldContext ? playfieldContext->camera : nullptr)
+        cam->render();
+    debugDrawShapes(crashTargets);
+    debugDrawShapes(playerShapes);
+    NetRole* role = THEROLE;
+    if (!role || !role->isServer || !drawDebugText)
+        return;
+    if (camera)
+        camera->render();
+    drawDebugText(DEBUG_COLUMN[0], DEBUG_TIMES_TOP, format(L"wave time: %.3lf", waveStats.waveTime));
+    drawDebugText(DEBUG_COLUMN[0], DEBUG_TIMES_TOP - DEBUG_LINE, format(L"planet time: %.3lf", planetStats.time));
+    drawDebugText(DEBUG_COLUMN[0], DEBUG_TIMES_TOP - 2.0f * DEBUG_LINE, format(L"game time: %.3lf", gameStats.time));
+    float y = DEBUG_ROWS_TOP;
+    for (const DebugRow& row : debugStatisticsRows()) {
+        drawDebugText(DEBUG_COLUMN[0], y, row.wave);
+        drawDebugText(DEBUG_COLUMN[1], y, row.planet);
+        drawDebugText(DEBUG_COLUMN[2], y, row.game);
+        y -= DEBUG_ROW;
+    }
+}
+
+std::vector<GameController::DebugRow> GameController::debugStatisticsRows() const
+{
+    const GameStatistics w = currentWaveRecord();
+    const GameStatistics* records[3] = {&w, &planetStats, &gameStats};
+    struct Field {
+        const wchar_t* label;
+        int32_t GameStatistics::*value;
+    };
+    static const Field FIELDS[] = {
+        {L"score: %d", &GameStatistics::score},
+        {L"shotsFired: %d", &GameStatistics::shotsFired},
+        {L"shotsImpacted: %d", &GameStatistics::shotsImpacted},
+        {L"missilesUsed: %d", &GameStatistics::missilesUsed},
+        {L"livesLost: %d", &GameStatistics::livesLost},
+        {L"powerupsSpawned: %d", &GameStatistics::powerupsSpawned},
+        {L"powerupsCollected: %d", &GameStatistics::powerupsCollected},
+        {L"foodSpawned: %d", &GameStatistics::foodSpawned},
+        {L"foodCollected: %d", &GameStatistics::foodCollected},
+        {L"coinsSpawned: %d", &GameStatistics::coinsSpawned},
+        {L"coinsCollected: %d", &GameStatistics::coinsCollected},
+        {L"keysAvailable: %d", &GameStatistics::keysAvailable},
+        {L"keysSpawned: %d", &GameStatistics::keysSpawned},
+        {L"keysCollected: %d", &GameStatistics::keysCollected},
+        {L"enemiesSpawned: %d", &GameStatistics::enemiesSpawned},
+        {L"enemiesKilled: %d", &GameStatistics::enemiesKilled},
+        {L"largestMultikill: %d", &GameStatistics::largestMultikill},
+        {L"wavesFlown: %d", &GameStatistics::wavesFlown},
+        {L"satelliteShotsFired: %d", &GameStatistics::satelliteShotsFired},
+    };
+    std::vector<DebugRow> rows;
+    for (const Field& f : FIELDS)
+        rows.push_back({format(f.label, records[0]->*f.value), format(L"%d", records[1]->*f.value),
+                        format(L"%d", records[2]->*f.value)});
+    return rows;
 }

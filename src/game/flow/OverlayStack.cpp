@@ -8,7 +8,9 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/OvxAudio.h"
 #include "engine/present/OvxInput.h"
+#include "engine/present/SoundStream.h"
 #include "game/app/ContextManager.h"
 #include "game/app/GameConfiguration.h"
 #include "game/app/GlobalGame.h"
@@ -227,6 +229,12 @@ void OverlayStack::onDeactivate(bool bClosing)
     TimedOverlay::onDeactivate(bClosing);
     if (Context* current = getCurrentScene())
         current->onDeactivate(true);
+    // A scene's music (the star map's theme) fades out under the game's.
+    OvxAudio* audio = ovx ? ovx->pOvxAudio : nullptr;
+    if (SoundStream* music = audio ? audio->getMusic() : nullptr) {
+        music->setVolume(0.0f, MUSIC_FADE_SECONDS);
+        audio->forgetMusic();
+    }
 }
 
 void OverlayStack::setKind(int newKind)

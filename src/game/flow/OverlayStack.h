@@ -24,6 +24,7 @@ public:
     static constexpr int MIN_KIND = 1;
     static constexpr int MAX_KIND = 13;
     static constexpr int KIND_ENDING = 13;
+    static constexpr float MUSIC_FADE_SECONDS = 1.0f; // the music when it closes
 
     OverlayStack();
     // The queued scenes go with the overlay.
@@ -33,6 +34,7 @@ public:
     void netReplicate(Packet& packet) override;
     // Clients: the queue of the kind, and the screen to full black.
     void netPostReplicate() override;
+    // The current scene's too; the music playing fades out and is let go.
     void onDeactivate(bool bClosing) override;
     void tickContents(double time, double dt) override;
     void renderContents() override;

@@ -7,6 +7,7 @@
 #include "engine/present/FontQuad.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/Skin.h"
+#include "game/app/ContextManager.h"
 #include "game/app/GameConfiguration.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
@@ -80,7 +81,13 @@ void PauseOverlay::renderContents()
     if (GameController* controller = root ? root->getController() : nullptr)
         controller->render();
     TimedOverlay::renderContents();
-    if (Context* layer = pointerLayer)
+    // The screen tree draws no pointer while the game screen hides it, so the
+    // menu draws the tree's own (ticked by the tree every frame).
+    Context* layer = pointerLayer;
+    if (!layer)
+        if (GlobalGame* game = getGlobalGame(); game && game->contextManager)
+            layer = game->contextManager->pointerLayer;
+    if (layer)
         layer->render();
     // Where the other players point (not in a local game or its split view).
     if (!root || !role || role->gameType <= GAME_SPLIT || !root->getPlayerInfoList() || !ovx ||

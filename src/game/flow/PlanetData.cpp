@@ -9,6 +9,7 @@
 #include "game/app/GameConfiguration.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
+#include "game/flow/TextFill.h"
 
 #include <cstdint>
 
@@ -59,20 +60,6 @@ constexpr int TIP_CRAB1 = 1619;
 constexpr int TIP_SUPERNOVA1 = 1615;
 constexpr int TIP_APPLECORE = 1623;
 constexpr int TIP_CHEF1 = 1621;
-
-// Replaces each "%s" in turn with the next value, which goes in as it stands.
-std::wstring fill(std::wstring text, std::initializer_list<std::wstring> values)
-{
-    size_t from = 0;
-    for (const std::wstring& v : values) {
-        const size_t at = text.find(L"%s", from);
-        if (at == std::wstring::npos)
-            break;
-        text.replace(at, 2, v);
-        from = at + v.size();
-    }
-    return text;
-}
 
 uint32_t privateDraw()
 {
@@ -151,10 +138,10 @@ std::wstring getPlanetTip(int i, const TipInputs& inputs)
         // A stored setting: a button outside the three names names none.
         const int button = inputs.missileMouseButton;
         const std::wstring buttonName = button >= 0 && button <= 2 ? languageText(TEXT_MOUSE_BUTTON0 + button) : L"";
-        return fill(languageText(id), {buttonName, inputs.missileKeyName});
+        return fillText(languageText(id), {buttonName, inputs.missileKeyName});
     }
     if (id == TIP_PAUSE)
-        return fill(languageText(id), {inputs.escapeKeyName});
+        return fillText(languageText(id), {inputs.escapeKeyName});
     return languageText(id);
 }
 

@@ -148,6 +148,14 @@ void Wave::netReplicate(Packet& packet)
     variant = v;
 }
 
+void Wave::netPostReplicate()
+{
+    OvxBase::netPostReplicate();
+    GameController* gc = controller();
+    if (gc && gc->currentWave.target == this)
+        gc->bBossWave = bBoss;
+}
+
 void Wave::onStateChange()
 {
     // Timed changes happen on the server; clients hear of them.

@@ -28,6 +28,9 @@ public:
     // play-field scale, scroll angle (raw floats), music, variant (ints).
     // Banner texts and the clean-sweep offer stay with the constructor.
     void netReplicate(Packet& packet) override;
+    // A joiner's copy of the running wave gives the controller its boss flag
+    // (the controller's copy came first).
+    void netPostReplicate() override;
     // Server: replicates the new state, then local_onStateChange everywhere.
     void onStateChange() override;
 

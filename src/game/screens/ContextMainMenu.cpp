@@ -10,6 +10,7 @@
 #include "game/objects/title/TitleLogo.h"
 #include "game/screens/help/ContextCredits.h"
 #include "game/screens/options/ContextOptions.h"
+#include "game/screens/scores/ContextHallOfFame.h"
 
 namespace {
 
@@ -47,9 +48,6 @@ ContextMainMenu::ContextMainMenu(GlobalGame& app_) : app(app_)
     hallOfFameItem = addButton(2, HIGHSCORES);
     optionsItem = addButton(3, OPTIONSDOTS);
     creditsItem = addButton(4, CREDITS);
-    // Their screens are not built yet.
-    for (MenuItemButton* item : {saveTheWorldItem, hallOfFameItem})
-        item->bDisabled = true;
 
     quitItem = new MenuItemBack(Vector3(80.0f - static_cast<float>(rightColumnX), -static_cast<float>(topRowY), 0.0f),
                                 languageText(QUIT), L"");
@@ -69,15 +67,16 @@ void ContextMainMenu::tickContents(double time_, double dt_)
         if (auto* stack = dynamic_cast<ContextManager*>(parent))
             stack->pushContext(new ContextOptions());
     }
+    if (hallOfFameItem->bClicked) {
+        hallOfFameItem->bClicked = false;
+        if (auto* stack = dynamic_cast<ContextManager*>(parent))
+            stack->pushContext(new ContextHallOfFame(app));
+    }
     if (creditsItem->bClicked) {
         creditsItem->bClicked = false;
         if (auto* stack = dynamic_cast<ContextManager*>(parent))
             stack->pushContext(new ContextCredits(app));
     }
-    // Hall of Fame opens nothing until its screen exists; its clicks are only
-    // cleared.
-    for (MenuItemButton* item : {hallOfFameItem})
-        item->bClicked = false;
 }
 
 void ContextMainMenu::onActivate(bool bFirst)

@@ -6,9 +6,9 @@
 // "Are you sure?"; Quit closes it without asking; closing it ends the
 // program.
 //
-// Options... opens the options and Credits the credits. Entries whose
-// screens are not built yet are shown disabled: Save the World and Hall of
-// Fame. Save the World runs startGame, which does nothing here.
+// Options... opens the options, Hall of Fame the high scores and Credits the
+// credits. Save the World runs startGame, which does nothing here; the
+// game's menu (ContextMainMenuGame) opens Save the World.
 #include "game/app/menu/ContextMenu.h"
 
 class GlobalGame;

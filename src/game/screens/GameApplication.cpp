@@ -3,7 +3,7 @@
 #include "game/app/ContextManager.h"
 #include "game/app/Loader.h"
 #include "game/app/menu/PlayerGreeting.h"
-#include "game/screens/ContextMainMenu.h"
+#include "game/screens/ContextMainMenuGame.h"
 #include "game/screens/ContextSplashLogo.h"
 #include "game/screens/ContextTitleSequence.h"
 #include "game/screens/MenuBackground.h"
@@ -38,7 +38,7 @@ void GameApplication::makeMenuChrome()
 
 void GameApplication::showMainMenu()
 {
-    contextManager->pushContext(new ContextMainMenu(*this));
+    contextManager->pushContext(new ContextMainMenuGame(*this));
 }
 
 void GameApplication::pushTitleScreens()

@@ -2,11 +2,13 @@
 
 #include "engine/core/Ovx.h"
 #include "engine/shell/WMhooks.h"
+#include "game/app/GlobalGame.h"
 #include "game/app/menu/MenuItemButton.h"
 #include "game/screens/options/ContextControls.h"
 #include "game/screens/options/ContextGameplayOptions.h"
 #include "game/screens/options/ContextGraphicsOptions.h"
 #include "game/screens/options/ContextSoundOptions.h"
+#include "game/screens/help/ContextHelp.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ constexpr int CONTROLS = 518;
 constexpr int GRAPHICS = 486;
 constexpr int SOUND = 506;
 constexpr int CHANGELANGUAGE = 557;
+constexpr int HELP = 455;
 
 } // namespace
 
@@ -25,6 +28,9 @@ ContextOptions::ContextOptions() : OptionsScreen(OPTIONS)
     controlsItem = addButton(0.0f, 50.0f, CONTROLS);
     graphicsItem = addButton(0.0f, 0.0f, GRAPHICS);
     soundItem = addButton(0.0f, -50.0f, SOUND);
+    // The menus' one way to the help screen, in the free row under Sound.
+    if (getGlobalGame())
+        helpItem = addButton(0.0f, -100.0f, HELP);
     // A fixed language leaves a gap; Back keeps its place.
     if (!ovx || ovx->singleLanguage < 0)
         languageItem = addButton(0.0f, -150.0f, CHANGELANGUAGE);
@@ -49,4 +55,7 @@ void ContextOptions::tickContents(double time_, double dt_)
             ovx->defaultLanguage = -1;
         bRestartRequested = true;
     }
+    if (helpItem && helpItem->takeClick())
+        if (GlobalGame* app = getGlobalGame())
+            push(new ContextHelp(*app));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The options hub, opened by the main menu: Gameplay, Controls, Graphics and
-// Sound open their screens over it; Language (offered only when the
+// Sound open their screens over it, Help the help screen; Language (offered only when the
 // installation does not fix the language) forgets the chosen language and
 // restarts the program, which then asks for one.
 #include "game/screens/options/OptionsScreen.h"
@@ -12,10 +12,11 @@ public:
     void tickContents(double time, double dt) override;
 
     // Items, polled in this order; languageItem is null when the language
-    // is fixed.
+    // is fixed, helpItem without the application.
     MenuItemButton* gameplayItem = nullptr;
     MenuItemButton* controlsItem = nullptr;
     MenuItemButton* graphicsItem = nullptr;
     MenuItemButton* soundItem = nullptr;
     MenuItemButton* languageItem = nullptr;
+    MenuItemButton* helpItem = nullptr;
 };

@@ -1,0 +1,318 @@
+#include "game/screens/net/ContextNetManager.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/Product.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/net/OvxNetwork.h"
+#include "engine/present/OvxAudio.h"
+#include "engine/present/SoundStream.h"
+#include "engine/present/Texture.h"
+#include "game/app/ContextManager.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/GlobalGame.h"
+#include "game/app/ProgressBar.h"
+#include "game/app/ScreenFader.h"
+#include "game/app/menu/MenuItemButton.h"
+#include "game/app/menu/MessageViewer.h"
+#include "game/screens/net/GameClient.h"
+#include "game/screens/net/GameServer.h"
+#include "game/screens/scores/ContextHallOfFame.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr int CANCEL = 453;
+constexpr int TRYAGAIN = 668;
+constexpr int STARTANYWAY = 669;
+constexpr int STOP = 462;
+constexpr int NETMANAGERWAITINGFORREMOTE = 677;
+constexpr int NETMANAGERWAITLOCALCONNECT = 679;
+constexpr int NETMANAGERPLAY = 680;
+constexpr float CANCEL_WIDTH = 160.0f;
+
+void showButton(MenuItemButton* item, bool bShown)
+{
+    item->bHidden = !bShown;
+    item->bDisabled = !bShown;
+}
+
+} // namespace
+
+NetAddress ContextNetManager::lanSearchAddress{0xFFFFFFFFu, LAN_PORT};
+uint16_t ContextNetManager::lanServerPort = LAN_PORT;
+
+ContextNetManager::ContextNetManager(GlobalGame& app_, int gametype_, bool bFriendsGame_, bool bDoNotMatch_)
+    : gametype(gametype_), bFriendsGame(bFriendsGame_), bDoNotMatch(bDoNotMatch_), app(app_)
+{
+    bDeleteOnClose = 1;
+    bEscapeCloses = 0;
+    underlay = app.menuBackground;
+    const float X = static_cast<float>(rightColumnX);
+    const float Y = static_cast<float>(topRowY);
+
+    messageViewer = new MessageViewer();
+    messageViewer->position = Vector3(0.0f, Y, 0.0f);
+    addChild(messageViewer);
+
+    cancelItem = new MenuItemButton(Vector3(80.0f - X, -Y, 0.0f), languageText(CANCEL), L"");
+    cancelItem->setWidth(CANCEL_WIDTH);
+    tryAgainItem = new MenuItemButton(Vector3(0.0f, -Y, 0.0f), languageText(TRYAGAIN), L"");
+    startAnywayItem = new MenuItemButton(Vector3(0.0f, -Y, 0.0f), languageText(STARTANYWAY), L"");
+    for (MenuItemButton* item : {cancelItem, tryAgainItem, startAnywayItem})
+        addItem(item);
+    showButton(tryAgainItem, false);
+    showButton(startAnywayItem, false);
+
+    auto* sheet = ovx && ovx->pResourceManager
+                      ? dynamic_cast<Texture*>(ovx->pResourceManager->find(false, L"percentageBar"))
+                      : nullptr;
+    progressBar = new ProgressBar(sheet, 0, 1);
+    progressBar->position = Vector3(0.0f, -Y, 0.0f);
+    progressBar->bHidden = true;
+    addChild(progressBar);
+
+    ovxLogFrom(L"ContextNetManager::ContextNetManager",
+               format(L"Starting net manager for gametype %d, bFriendsGame=%d, bDoNotMatch=%d", gametype,
+                      bFriendsGame ? 1 : 0, bDoNotMatch ? 1 : 0));
+    app.highlightedHighScore = -1;
+    app.netManager = this;
+    start();
+}
+
+ContextNetManager::~ContextNetManager()
+{
+    reset();
+    if (app.netManager == this)
+        app.netManager = nullptr;
+}
+
+ContextNetManager* ContextNetManager::current()
+{
+    GlobalGame* game = getGlobalGame();
+    return game ? dynamic_cast<ContextNetManager*>(game->netManager) : nullptr;
+}
+
+NetAddress ContextNetManager::masterServerAddress(const GameConfiguration& config)
+{
+    const uint8_t* b = config.masterServer;
+    if ((b[0] | (b[1] << 8)) != NetAddress::FAMILY_INET)
+        return NetAddress(0, 0);
+    const auto port = static_cast<uint16_t>((b[2] << 8) | b[3]);
+    const uint32_t ip = (uint32_t{b[4]} << 24) | (uint32_t{b[5]} << 16) | (uint32_t{b[6]} << 8) | b[7];
+    return NetAddress(ip, port);
+}
+
+bool ContextNetManager::routeMasterServerPacket(Packet& datagram)
+{
+    GlobalGame* game = getGlobalGame();
+    if (!game)
+        return false;
+    const NetAddress master = masterServerAddress(game->config);
+    if (master.ip == 0 || datagram.peerAddress != master)
+        return false;
+    // The master server's datagrams are read by the internet game, which
+    // is not built yet: until then they are dropped here.
+    return true;
+}
+
+double ContextNetManager::productVersion()
+{
+    return std::wcstod(GAME_VERSION, nullptr);
+}
+
+std::wstring ContextNetManager::playerName() const
+{
+    return app.profiles.getCurrentProfile().getName();
+}
+
+void ContextNetManager::log(const std::wstring& line)
+{
+    messageViewer->addMessage(line);
+}
+
+bool ContextNetManager::isClientShown() const
+{
+    return client && !bFinished && (gametype == GAME_REPLAY || client->countNodes() > 0);
+}
+
+void ContextNetManager::setTimer(double seconds)
+{
+    timerLeft = seconds;
+    timerDuration = seconds;
+}
+
+void ContextNetManager::setStateNow(int s)
+{
+    if (stateGoto == s)
+        return;
+    stateGoto = s;
+    state = s;
+    timeInState = 0.0;
+    stateLeft = 0.0;
+    onStateChange();
+}
+
+void ContextNetManager::tickContents(double time_, double dt_)
+{
+    if (server)
+        server->tick(time_, dt_);
+    const bool bPlaying = state == PLAYING;
+    bShowPointer = bPlaying ? 0 : 1;
+    bKeyboardNavigation = !bPlaying;
+    if (bPlaying) {
+        underlay = nullptr;
+    } else {
+        underlay = app.menuBackground;
+        ContextMenu::tickContents(time_, dt_);
+    }
+    if (client)
+        client->tick(time_, dt_);
+    if (secondClient)
+        secondClient->tick(time_, dt_);
+
+    progressBar->bHidden = !(timerLeft > 0.0);
+    if (timerLeft > 0.0) {
+        timerLeft -= dt_;
+        progressBar->setProgress(timerDuration > 0.0 ? static_cast<float>(timerLeft / timerDuration) : 0.0f);
+        if (timerLeft <= 0.0)
+            onTimerExpired();
+    }
+    tickState();
+    if (!client || (gametype != GAME_REPLAY && client->countNodes() == 0))
+        pollButtons();
+}
+
+void ContextNetManager::tickState()
+{
+    switch (state) {
+    case WAITING_FOR_REMOTE:
+        if (server && server->countNodes() > 0)
+            setStateNow(CREATING_LOCAL);
+        break;
+    case WAITING_FOR_LOCAL:
+        OVX_ASSERT_TEXT(client != nullptr, L"client!=NULL");
+        if (client->countNodes() > 0)
+            setStateNow(PLAYING);
+        break;
+    case PLAYING:
+        if (client && client->quitReason != NetRole::QUIT_NONE) {
+            log(client->getQuitReasonText());
+            setStateNow(STOPPED);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ContextNetManager::pollButtons()
+{
+    if (cancelItem->takeClick())
+        bFinished = 1;
+    if (tryAgainItem->takeClick())
+        start();
+    if (startAnywayItem->takeClick())
+        hostNow();
+}
+
+void ContextNetManager::onStateChange()
+{
+    ovxLogFrom(L"ContextNetManager::onStateChange", format(L"State=%d", state));
+    setTimer(0.0);
+    attempts = 0;
+    showButton(tryAgainItem, false);
+    showButton(startAnywayItem, false);
+    enterState(state);
+}
+
+void ContextNetManager::enterState(int s)
+{
+    switch (s) {
+    case WAITING_FOR_REMOTE:
+        if (gametype == GAME_LAN)
+            showButton(tryAgainItem, true);
+        else
+            setTimer(REMOTE_WAIT);
+        log(languageText(NETMANAGERWAITINGFORREMOTE));
+        break;
+    case HOSTED_ELSEWHERE:
+        setTimer(ELSEWHERE_WAIT);
+        break;
+    case CREATING_LOCAL:
+        createLocalClient();
+        break;
+    case WAITING_FOR_LOCAL:
+        log(languageText(NETMANAGERWAITLOCALCONNECT));
+        setTimer(LOCAL_WAIT);
+        break;
+    case PLAYING:
+        log(languageText(NETMANAGERPLAY));
+        break;
+    case STOPPED: {
+        log(languageText(STOP));
+        showButton(tryAgainItem, true);
+        if (app.contextManager && app.contextManager->screenFader)
+            app.contextManager->screenFader->target = 0.0f;
+        const bool bGameOver = client && client->quitReason == NetRole::QUIT_GAMEOVER;
+        if (gametype == GAME_LOCAL && bGameOver && app.contextManager)
+            app.contextManager->pushContext(new ContextHallOfFame(app));
+        if (gametype == GAME_LOCAL || gametype == GAME_TWO_PLAYERS)
+            bFinished = 1;
+        reset();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ContextNetManager::onTimerExpired()
+{
+    if (state == HOSTED_ELSEWHERE) {
+        setStateNow(CREATING_LOCAL);
+    } else if (state == WAITING_FOR_LOCAL && gametype == GAME_LAN && !bHost) {
+        localNetworkFallback();
+    } else {
+        setStateNow(STOPPED);
+    }
+}
+
+void ContextNetManager::renderContents()
+{
+    if (server)
+        server->render();
+    if (bFinished)
+        return;
+    if (isClientShown()) {
+        client->render();
+        if (secondClient)
+            secondClient->render();
+    } else {
+        ContextMenu::renderContents();
+    }
+}
+
+void ContextNetManager::onActivate(bool bFirst)
+{
+    ContextMenu::onActivate(bFirst);
+    OvxAudio* audio = ovx ? ovx->pOvxAudio : nullptr;
+    if (bFirst && audio) {
+        if (SoundStream* music = audio->getMusic())
+            music->setVolume(0.0f, 1.0f);
+        audio->forgetMusic();
+    }
+    if (ovx)
+        ovx->bTickWhilePaused = gametype == GAME_LAN || gametype == GAME_INTERNET;
+}
+
+void ContextNetManager::onDeactivate(bool bClosing)
+{
+    ContextMenu::onDeactivate(bClosing);
+    OvxAudio* audio = ovx ? ovx->pOvxAudio : nullptr;
+    if (bClosing && audio && ovx->pResourceManager)
+        audio->setMusic(dynamic_cast<SoundStream*>(ovx->pResourceManager->find(false, L"musicMenu")));
+}

@@ -1,0 +1,182 @@
+// The net manager's game set-up: the sockets and roles of each game type,
+// their reset, hosting, the local client of a network game and the
+// local-network fallback.
+#include "engine/core/Logger.h"
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/Product.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/net/NetConnection.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/GlobalGame.h"
+#include "game/app/menu/MessageViewer.h"
+#include "game/app/menu/WorldMap.h"
+#include "game/screens/net/ContextNetManager.h"
+#include "game/screens/net/GameClient.h"
+#include "game/screens/net/GameServer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int NETMANAGERCREATELOCAL = 678;
+constexpr int NETMANAGERCREATESERVER = 686;
+constexpr int LOCAL_PLAYERS = 1;
+constexpr int TWO_PLAYERS = 2;
+
+NetAddress localhost(uint16_t port)
+{
+    NetAddress a;
+    if (!a.setBoth(port, L"localhost"))
+        a = NetAddress(NetAddress::LOCALHOST, port);
+    return a;
+}
+
+// A new endpoint; a socket that could not be opened says why in the log.
+NetConnection* openConnection(const NetAddress& local)
+{
+    auto* c = new NetConnection(local);
+    if (!c->isOpen())
+        ovxLogFrom(L"ContextNetManager::openConnection",
+                   format(L"No socket on %s: %s", local.toString().c_str(), c->failure.c_str()));
+    return c;
+}
+
+void giveOwnConnection(NetHost& role, const NetAddress& local)
+{
+    role.connection = openConnection(local);
+    role.bOwnsConnection = true;
+}
+
+} // namespace
+
+void ContextNetManager::start()
+{
+    // Roles leave themselves current when made: the menus run with none.
+    NetRole::Scope scope(nullptr);
+    reset();
+    messageViewer->lines.clear();
+    switch (gametype) {
+    case GAME_LOCAL:
+        startLocalGame();
+        setStateNow(WAITING_FOR_LOCAL);
+        break;
+    case GAME_TWO_PLAYERS:
+        startTwoPlayerGame();
+        setStateNow(WAITING_FOR_LOCAL);
+        break;
+    case GAME_LAN:
+        connection = openConnection(NetAddress(0, 0));
+        peerAddress = lanSearchAddress;
+        setStateNow(CREATING_LOCAL);
+        break;
+    case GAME_INTERNET:
+        // Registration, matching and the heartbeats need the master
+        // server's datagrams, which this build does not speak yet.
+        ovxLogFrom(L"ContextNetManager::start", L"Internet games are not available in this build.");
+        setStateNow(STOPPED);
+        break;
+    case GAME_REPLAY:
+        client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
+        giveOwnConnection(*client, NetAddress(0, 0));
+        client->startPlayback(getNetRecordingPath());
+        setStateNow(PLAYING);
+        break;
+    default:
+        break;
+    }
+}
+
+void ContextNetManager::startLocalGame()
+{
+    const int maxPlayers = gametype == GAME_TWO_PLAYERS ? TWO_PLAYERS : LOCAL_PLAYERS;
+    server = new GameServer(gametype, maxPlayers, PRODUCT, productVersion(), playerName());
+    giveOwnConnection(*server, localhost(0));
+    server->start();
+    client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
+    giveOwnConnection(*client, localhost(0));
+    server->allowPeer(client->connection->address);
+    client->start(localhost(server->connection->address.port));
+}
+
+void ContextNetManager::startTwoPlayerGame()
+{
+    startLocalGame();
+    secondClient = new GameClient(gametype, PRODUCT, productVersion(), playerName());
+    secondClient->bSecondPlayer = true;
+    secondClient->bSilent = true;
+    giveOwnConnection(*secondClient, localhost(0));
+    server->allowPeer(secondClient->connection->address);
+    secondClient->start(localhost(server->connection->address.port));
+}
+
+void ContextNetManager::hostNow()
+{
+    if (!connection) {
+        ovxLogFrom(L"ContextNetManager::hostNow", L"No socket to host on.");
+        return;
+    }
+    NetRole::Scope scope(nullptr);
+    bHost = true;
+    const int maxPlayers = std::clamp(app.config.maxPlayers, 2, LAN_MAX_PLAYERS);
+    server = new GameServer(gametype, maxPlayers, PRODUCT, productVersion(), playerName());
+    server->connection = connection;
+    server->bOwnsConnection = false;
+    server->start();
+    setStateNow(CREATING_LOCAL);
+}
+
+void ContextNetManager::createLocalClient()
+{
+    NetRole::Scope scope(nullptr);
+    log(languageText(NETMANAGERCREATELOCAL));
+    client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
+    if (bHost && server) {
+        giveOwnConnection(*client, NetAddress(0, 0));
+        client->start(localhost(server->connection->address.port));
+    } else {
+        client->connection = connection;
+        client->bOwnsConnection = false;
+        client->start(peerAddress);
+    }
+    setStateNow(WAITING_FOR_LOCAL);
+}
+
+void ContextNetManager::localNetworkFallback()
+{
+    NetRole::Scope scope(nullptr);
+    log(languageText(NETMANAGERCREATESERVER));
+    delete client;
+    client = nullptr;
+    bHost = true;
+    server = new GameServer(gametype, LAN_MAX_PLAYERS, PRODUCT, productVersion(), playerName());
+    delete connection;
+    connection = openConnection(NetAddress(0, lanServerPort));
+    server->connection = connection;
+    server->bOwnsConnection = false;
+    server->start();
+    setStateNow(WAITING_FOR_REMOTE);
+}
+
+void ContextNetManager::reset()
+{
+    NetRole::Scope scope(nullptr);
+    ovxLogFrom(L"ContextNetManager::reset", L"Resetting...");
+    if (worldMap) {
+        removeChild(worldMap);
+        delete worldMap;
+        worldMap = nullptr;
+    }
+    delete client;
+    client = nullptr;
+    delete secondClient;
+    secondClient = nullptr;
+    delete server;
+    server = nullptr;
+    bHost = false;
+    delete connection;
+    connection = nullptr;
+    const uint32_t first = privateRandomStep();
+    const uint32_t second = privateRandomStep();
+    requestId = (second & 0xFFFF0000u) | (first >> 16);
+    ovxLogFrom(L"ContextNetManager::reset", L"Reset OK.");
+}
