@@ -453,8 +453,8 @@ void PlayerInfo::onEnemyKilled()
 {
     chainTime = lastTickTime;
     ++chainCount;
-    // Reached inside the kill, a call every machine runs: the server's own
-    // block sends the bonus on to the clients.
+    // The server's decision, sent from server-only code: a kill runs on
+    // every machine, and a call made there would stay on the server.
     if (ServerOnlyBlock block; !block.bSkip) {
         GameControllerFace* gc = currentGameController();
         if (gc && gc->waveStats.enemiesKilled == 0 && gc->waveStats.waveTime < 5.0)
