@@ -45,6 +45,8 @@ constexpr SheetSpec SHEETS[] = {
     // What the game around them looks up.
     {L"starfield", 1, 64},    {L"starfieldRed", 1, 64},  {L"starfieldGreen", 1, 64}, {L"starfieldCyan", 1, 64},
     {L"starfieldHyperspace", 1, 64}, {L"hud", 4, 64},
+    // A ship's wreck.
+    {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either
