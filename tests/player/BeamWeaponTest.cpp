@@ -36,7 +36,7 @@ struct Spot {
     float forward, side, radius;
 };
 
-TEST_F(BeamFixture, TheWedgePicksTheNearestCircleEdgeOnTheServer)
+TEST_F(BeamWeaponFixture, TheWedgePicksTheNearestCircleEdgeOnTheServer)
 {
     enum Tweak { NONE, INACTIVE, OFF_SCREEN, INTANGIBLE, DEAD };
     struct Case {
@@ -112,7 +112,7 @@ TEST_F(BeamFixture, TheWedgePicksTheNearestCircleEdgeOnTheServer)
     }
 }
 
-TEST_F(BeamFixture, AKillRetargetsInTheSameShotWithoutDamage)
+TEST_F(BeamWeaponFixture, AKillRetargetsInTheSameShotWithoutDamage)
 {
     arm(LightningFryer::TYPE, 0);
     const Vector3 origin = beamsOn(server)[0]->worldOrigin();
@@ -132,7 +132,7 @@ TEST_F(BeamFixture, AKillRetargetsInTheSameShotWithoutDamage)
     });
 }
 
-TEST_F(BeamFixture, ServerOnFireOutsideTheServerIsAnAssertion)
+TEST_F(BeamWeaponFixture, ServerOnFireOutsideTheServerIsAnAssertion)
 {
     arm(PositronStream::TYPE, 0);
     NetRole::Scope scope(&first);
@@ -173,7 +173,7 @@ std::vector<Expected> expectedBeams(int type, int level)
     return {{10, -10, -P32, damage[i], intensity[i]}, {10, 10, P32, damage[i], intensity[i]}};
 }
 
-TEST_F(BeamFixture, EachLevelBuildsItsOutletsAlikeOnEveryMachine)
+TEST_F(BeamWeaponFixture, EachLevelBuildsItsOutletsAlikeOnEveryMachine)
 {
     struct Kind {
         int type;
@@ -219,7 +219,7 @@ TEST_F(BeamFixture, EachLevelBuildsItsOutletsAlikeOnEveryMachine)
     }
 }
 
-TEST_F(BeamFixture, EachShotCountsOneShotPerOutlet)
+TEST_F(BeamWeaponFixture, EachShotCountsOneShotPerOutlet)
 {
     struct Case {
         int type, level, outlets;
@@ -239,7 +239,7 @@ TEST_F(BeamFixture, EachShotCountsOneShotPerOutlet)
     }
 }
 
-TEST_F(BeamFixture, FireSwitchesEveryOutletAndTheTargetsAgree)
+TEST_F(BeamWeaponFixture, FireSwitchesEveryOutletAndTheTargetsAgree)
 {
     arm(LightningFryer::TYPE, 20);
     const Vector3 origin = beamsOn(server)[0]->worldOrigin();
@@ -267,7 +267,7 @@ TEST_F(BeamFixture, FireSwitchesEveryOutletAndTheTargetsAgree)
     });
 }
 
-TEST_F(BeamFixture, ALateJoinerCopiesTheOutlets)
+TEST_F(BeamWeaponFixture, ALateJoinerCopiesTheOutlets)
 {
     arm(LightningFryer::TYPE, 20);
     holdKey(GameConfiguration::KEY_FIRE, true);
@@ -294,7 +294,7 @@ TEST_F(BeamFixture, ALateJoinerCopiesTheOutlets)
     frames(0.1);
 }
 
-TEST_F(BeamFixture, AFightWithEachWeaponStaysInLockstep)
+TEST_F(BeamWeaponFixture, AFightWithEachWeaponStaysInLockstep)
 {
     struct Case {
         int type, level;
@@ -336,7 +336,7 @@ TEST_F(BeamFixture, AFightWithEachWeaponStaysInLockstep)
     }
 }
 
-TEST_F(BeamFixture, TheClientsDrawTheBeamToItsTargetOrTheFieldsEdge)
+TEST_F(BeamWeaponFixture, TheClientsDrawTheBeamToItsTargetOrTheFieldsEdge)
 {
     addSheet(L"lightning", 1, 64, 16);
     Quad flare;
@@ -369,7 +369,7 @@ TEST_F(BeamFixture, TheClientsDrawTheBeamToItsTargetOrTheFieldsEdge)
     EXPECT_TRUE(o->muzzleFlare->bHidden);
 }
 
-TEST_F(BeamFixture, TheDebugViewDrawsTheWedgeOnClients)
+TEST_F(BeamWeaponFixture, TheDebugViewDrawsTheWedgeOnClients)
 {
     MemoryIniFile config{MemoryBlock()};
     platform::RecordingDevice device;

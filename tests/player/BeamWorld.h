@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-struct BeamFixture : ShotFixture {
+struct BeamWeaponFixture : ShotFixture {
     PlayerInfo* p = nullptr;
     std::vector<std::unique_ptr<Texture>> sheets;
 

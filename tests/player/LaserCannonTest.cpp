@@ -16,11 +16,11 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-struct LaserFixture : BeamFixture {
+struct LaserFixture : BeamWeaponFixture {
     Quad endFlare;
     void SetUp() override
     {
-        BeamFixture::SetUp();
+        BeamWeaponFixture::SetUp();
         addSheet(L"laser", 4, 64, 8);
         resources.addResource(&endFlare, L"flareSmall:2");
     }

@@ -23,12 +23,12 @@
 
 namespace {
 
-struct SuperFixture : BeamFixture {
+struct SuperFixture : BeamWeaponFixture {
     OvxBase* hostileLayer = nullptr; // the server's
 
     void SetUp() override
     {
-        BeamFixture::SetUp();
+        BeamWeaponFixture::SetUp();
         onServer([&] {
             hostileLayer = new ObjectHolder;
             server.registerObject(hostileLayer, 0);

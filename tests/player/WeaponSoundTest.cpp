@@ -23,14 +23,14 @@
 
 namespace {
 
-struct WeaponSoundFixture : BeamFixture {
+struct WeaponSoundFixture : BeamWeaponFixture {
     TempFolder tmp;
     std::unique_ptr<FileManager> files;
     std::unique_ptr<Sound> miss, hit, laser, launch;
 
     void SetUp() override
     {
-        BeamFixture::SetUp();
+        BeamWeaponFixture::SetUp();
         engine.bDeferredLoading = false;
         files = std::make_unique<FileManager>();
         files->bUseWad = false;
@@ -68,7 +68,7 @@ struct WeaponSoundFixture : BeamFixture {
         delete engine.pOvxAudio;
         engine.pOvxAudio = nullptr;
         engine.pFileManager = nullptr;
-        BeamFixture::TearDown();
+        BeamWeaponFixture::TearDown();
     }
     platform::AudioMixer& mixer() { return engine.pOvxAudio->getMixer(); }
     int playing(Sound& s)
