@@ -99,26 +99,14 @@ void FoodBubble::netReplicate(Packet& packet)
     Enemy::netReplicate(packet);
     int t = type;
     packet.doInt(t);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!isType(t)) {
-        packet.fail();
-        return;
-    }
-    type = t;
+    pickups::acceptType(packet, t, type, isType);
 }
 
 void FoodBubble::netPostReplicate()
 {
     Enemy::netPostReplicate();
-    if (!isType(type)) {
-        if (pickups::onClient()) {
-            OVX_LOG(L"A food bubble of type %d; shown empty.", type);
-            return;
-        }
-        OVX_FAIL(L"Unknown type.");
+    if (!pickups::knownType(type, isType, L"food bubble", L"empty"))
         return;
-    }
     dropChance[DROP_KINDS[type]] = 1.0f;
     dropCount[DROP_KINDS[type]] = 1;
     Skin* food = pickups::skinOrNull(format(L"food:%d", type).c_str());

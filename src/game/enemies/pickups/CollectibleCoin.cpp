@@ -66,26 +66,14 @@ void CollectibleCoin::netReplicate(Packet& packet)
     int t = type;
     packet.doInt(t);
     pickups::replicateXY(packet, velocity);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!isType(t)) {
-        packet.fail();
-        return;
-    }
-    type = t;
+    pickups::acceptType(packet, t, type, isType);
 }
 
 void CollectibleCoin::netPostReplicate()
 {
     Collectible::netPostReplicate();
-    if (!isType(type)) {
-        if (pickups::onClient()) {
-            OVX_LOG(L"A coin of type %d; shown bare.", type);
-            return;
-        }
-        OVX_FAIL(L"Unknown type.");
+    if (!pickups::knownType(type, isType, L"coin", L"bare"))
         return;
-    }
     applyValue(*this, type);
 }
 

@@ -78,26 +78,14 @@ void CollectibleFloatingCoin::netReplicate(Packet& packet)
     int t = type;
     packet.doInt(t);
     pickups::replicateXY(packet, velocity);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!isType(t)) {
-        packet.fail();
-        return;
-    }
-    type = t;
+    pickups::acceptType(packet, t, type, isType);
 }
 
 void CollectibleFloatingCoin::netPostReplicate()
 {
     Collectible::netPostReplicate();
-    if (!isType(type)) {
-        if (pickups::onClient()) {
-            OVX_LOG(L"A floating coin of type %d; shown bare.", type);
-            return;
-        }
-        OVX_FAIL(L"Unknown type.");
+    if (!pickups::knownType(type, isType, L"floating coin", L"bare"))
         return;
-    }
     CollectibleCoin::applyValue(*this, type - 1);
 }
 

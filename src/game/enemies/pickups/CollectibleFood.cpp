@@ -71,26 +71,14 @@ void CollectibleFood::netReplicate(Packet& packet)
     int t = type;
     packet.doInt(t);
     pickups::replicateXY(packet, velocity);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!isType(t)) {
-        packet.fail();
-        return;
-    }
-    type = t;
+    pickups::acceptType(packet, t, type, isType);
 }
 
 void CollectibleFood::netPostReplicate()
 {
     Collectible::netPostReplicate();
-    if (!isType(type)) {
-        if (pickups::onClient()) {
-            OVX_LOG(L"A dish of type %d; shown bare.", type);
-            return;
-        }
-        OVX_FAIL(L"Unknown type.");
+    if (!pickups::knownType(type, isType, L"dish", L"bare"))
         return;
-    }
     foodValue = DISHES[type].food;
     basePoints = DISHES[type].points;
     if (Skin* sprite = pickups::skinOrNull(format(L"food:%d", type).c_str()))

@@ -80,26 +80,14 @@ void CollectibleGift::netReplicate(Packet& packet)
     int t = type;
     packet.doInt(t);
     pickups::replicateXY(packet, velocity);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!isType(t)) {
-        packet.fail();
-        return;
-    }
-    type = t;
+    pickups::acceptType(packet, t, type, isType);
 }
 
 void CollectibleGift::netPostReplicate()
 {
     Collectible::netPostReplicate();
-    if (!isType(type)) {
-        if (pickups::onClient()) {
-            OVX_LOG(L"A gift of type %d; shown bare.", type);
-            return;
-        }
-        OVX_FAIL(L"Unknown type.");
+    if (!pickups::knownType(type, isType, L"gift", L"bare"))
         return;
-    }
     color = WRAPPINGS[type].box;
     bow.color = WRAPPINGS[type].bow;
 }

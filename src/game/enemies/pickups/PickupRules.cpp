@@ -1,5 +1,6 @@
 #include "game/enemies/pickups/PickupRules.h"
 
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/Ovx.h"
@@ -243,6 +244,28 @@ void replicateXY(Packet& packet, Vector3& v)
         return;
     }
     v = Vector3(x, y, 0.0f);
+}
+
+void acceptType(Packet& packet, int received, int& type, bool (*isType)(int))
+{
+    if (packet.bWriting || packet.bError)
+        return;
+    if (!isType(received)) {
+        packet.fail();
+        return;
+    }
+    type = received;
+}
+
+bool knownType(int type, bool (*isType)(int), const wchar_t* what, const wchar_t* shownAs)
+{
+    if (isType(type))
+        return true;
+    if (onClient())
+        OVX_LOG(L"A %s of type %d; shown %s.", what, type, shownAs);
+    else
+        OVX_FAIL(L"Unknown type.");
+    return false;
 }
 
 } // namespace pickups

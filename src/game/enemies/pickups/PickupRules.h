@@ -81,4 +81,12 @@ void playGroupAt(const wchar_t* group, const Vector3& at, float pitchLow, float 
 // fails the packet.
 void replicateXY(Packet& packet, Vector3& v);
 
+// After a copy's fields are read: a received type outside `isType` fails the
+// packet and the old type stays; a good one is taken. Nothing on writing.
+void acceptType(Packet& packet, int received, int& type, bool (*isType)(int));
+// Whether `type` is known. An unknown one arriving on a client is logged ("A
+// <what> of type N; shown <shownAs>.") and the copy stays as it is; on the
+// machine's own calls it is fatal.
+bool knownType(int type, bool (*isType)(int), const wchar_t* what, const wchar_t* shownAs);
+
 } // namespace pickups
