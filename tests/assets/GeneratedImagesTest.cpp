@@ -533,3 +533,36 @@ TEST_F(GeneratedImagesFixture, TheBallsBoltsAndForksOfTheForwardGunsArePresent)
         EXPECT_EQ(e->kind, "sound") << sound;
     }
 }
+
+TEST_F(GeneratedImagesFixture, TheSatellitesPicturesAndSoundsArePresent)
+{
+    struct Sprite {
+        const char* name;
+        size_t frames; // at least: the frames the satellites index
+    };
+    const Sprite sprites[] = {
+        {"dock", 2},                   {"satelliteMicrogun", 2},     {"satelliteMicrogunAmmo", 2},
+        {"satelliteMicrogunMuzzle", 1}, {"satelliteMicrogunBullet", 1}, {"satelliteFlamethrower", 2},
+        {"satelliteFlamethrowerAmmo", 2}, {"satelliteFlugun", 2},     {"satelliteFlugunAmmo", 2},
+        {"satelliteRocket", 1},        {"godcorona1", 1},            {"ringC", 1},
+        {"sparkB", 1},                 {"smoke", 1},                 {"flareSmall", 1},
+        {"particleExhaust", 1},
+    };
+    for (const Sprite& s : sprites) {
+        const assetgen::ManifestEntry* e = manifest().find(s.name);
+        ASSERT_NE(e, nullptr) << s.name;
+        EXPECT_EQ(e->kind, "texture") << s.name;
+        EXPECT_GE(recordOf(e->path).frames.size(), s.frames) << s.name;
+    }
+    // The beacon's frame is the catch area: 48 units across.
+    for (const SpriteSheetFrame& f : recordOf(manifest().find("dock")->path).frames)
+        EXPECT_EQ(f.width, 48);
+    for (const char* sound : {"satelliteInstall", "satelliteMicrogunSpinUp", "satelliteMicrogunSpinDown",
+                              "satelliteMicrogunFireLoop", "satelliteFlamethrowerFire", "satelliteFlamethrowerFireLoop",
+                              "satelliteFluGunFire", "satelliteFluGunFireLoop", "satelliteRocketFire", "negativeBeep",
+                              "explosionMissile"}) {
+        const assetgen::ManifestEntry* e = manifest().find(sound);
+        ASSERT_NE(e, nullptr) << sound;
+        EXPECT_EQ(e->kind, "sound") << sound;
+    }
+}

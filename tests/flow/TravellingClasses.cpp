@@ -8,6 +8,7 @@ extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"CampaignEnemy", L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
+    L"_00272f21", // Dock
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
     L"_02613118", // OverlayStack
@@ -23,6 +24,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_16beec58", // BulletMachineGun1
     L"_16beec59", // BulletMachineGun2
     L"_17c765e1", // WarpInRing
+    L"_1e2638e7", // Satellite
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_250bec48", // BulletBolt4Red
@@ -40,6 +42,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_459503f4", // MoverSpin
     L"_475f212f", // TestWave (under WaveClassicFlag's id)
     L"_483a8b4d", // MoverPoint
+    L"_49c615f0", // BulletRocket
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
     L"_50e6794b", // BulletLaunchFood
@@ -55,6 +58,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_6245c760", // CampaignWave3 (under WaveEggShellIntroduction's id)
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_6900bc8c", // BulletMicrogun
     L"_6bc6225c", // CampaignWave1 (under WaveCircus's id)
     L"_6d7b6945", // BulletLaunchChick
     L"_6de4bdbc", // TestBossWave (under WaveBossSuperchickA's id)
@@ -69,6 +73,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_7d39f52d", // BulletBolt4
     L"_7d826f8b", // BulletFork1
     L"_7f0ebe8e", // BulletIon
+    L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
@@ -80,6 +85,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_9d14cbcf", // SatelliteRocket
     L"_9de66903", // EnemyGroupCappedRelease
     L"_9edbca5e", // BulletGatling0
     L"_9edbca5f", // BulletGatling1
@@ -88,6 +94,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a276be48", // DamageSource
     L"_a4f5b73a", // CampaignWave119 (under WaveBossEggCannon's id)
     L"_a78b27bc", // EnemyGroupTimedRelease
+    L"_a8089fb1", // SatelliteWeapon
     L"_ad958d81", // CampaignWave4 (under WaveOnslaught360's id)
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
@@ -99,6 +106,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_c52aa418", // EnemyGroupKillLimit
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge
+    L"_c8e3bb17", // SatelliteFlamethrower
+    L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
     L"_ccb9d891", // BulletInvader
     L"_d24b958a", // Weapon

@@ -3,6 +3,7 @@
 // recording stand-in of the enemies library's class) and the ring every
 // burst shows.
 #include "HostileWorld.h"
+#include "RecordingShockwave.h"
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
@@ -14,32 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// Stands in for the enemies library's shockwave under its registered name:
-// records what each construct was given.
-class RecordingShockwave : public GameObject, public ShockwaveEntry {
-    OVX_DECLARE_CLASS();
-
-public:
-    struct Made {
-        OvxBase* owner;
-        Vector3 position;
-        float radius;
-        int32_t startDamage;
-        int32_t endDamage;
-        uint32_t kind;
-        float rate;
-    };
-    static std::vector<Made> made;
-    void construct(OvxBase* owner, const Vector3& at, float radius, int32_t startDamage, int32_t endDamage,
-                   uint32_t kind, float rate) override
-    {
-        // The server's record only: the real wave sends its own call.
-        made.push_back({owner, at, radius, startDamage, endDamage, kind, rate});
-    }
-};
-std::vector<RecordingShockwave::Made> RecordingShockwave::made;
-OVX_DEFINE_NETWORKED_CLASS_RAW_ID(RecordingShockwave, GameObject, classIdOf(L"Shockwave"))
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
+#include "game/player/satellites/Dock.h"
+#include "game/player/satellites/Satellite.h"
 
 #include <cmath>
 
@@ -22,8 +24,11 @@ void GameFixture::SetUp()
     describeObject = [](OvxBase& object, ObjectView& view) {
         if (auto* p = dynamic_cast<PlayerInfo*>(&object))
             view.value = p->score * 7 + p->lives * 3 + p->missiles + p->damageDealt * 13 + (p->bOutOfLives ? 1000 : 0);
-        // Clients draw a ship (and its ring) where the presentation puts it.
-        if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object)) {
+        // Clients draw a ship (and its ring, its mounts and what they hold)
+        // where the presentation puts it.
+        auto* satellite = dynamic_cast<Satellite*>(&object);
+        if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object) ||
+            dynamic_cast<Dock*>(&object) || (satellite && !satellite->isFloating())) {
             view.bHasPosition = false;
             view.x = view.y = view.z = 0.0f;
         }

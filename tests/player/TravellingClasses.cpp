@@ -7,7 +7,8 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot", L"TestSatellite",
+    L"_00272f21", // Dock
     L"_019b9540", // MoverOnPath
     L"_0347b3a1", // BulletBossInvaderChunk
     L"_046c6690", // IonBlaster
@@ -20,6 +21,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_16beec58", // BulletMachineGun1
     L"_16beec59", // BulletMachineGun2
     L"_17c765e1", // WarpInRing
+    L"_1e2638e7", // Satellite
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_250bec48", // BulletBolt4Red
@@ -32,6 +34,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_459503f4", // MoverSpin
     L"_483a8b4d", // MoverPoint
+    L"_49c615f0", // BulletRocket
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
     L"_50e6794b", // BulletLaunchFood
@@ -45,6 +48,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_6900bc8c", // BulletMicrogun
     L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
@@ -56,6 +60,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_7d39f52d", // BulletBolt4
     L"_7d826f8b", // BulletFork1
     L"_7f0ebe8e", // BulletIon
+    L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
@@ -63,12 +68,14 @@ const std::vector<std::wstring> travellingClasses{
     L"_924df21c", // BulletBolt2Green
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_9d14cbcf", // SatelliteRocket
     L"_9de66903", // EnemyGroupCappedRelease
     L"_9edbca5e", // BulletGatling0
     L"_9edbca5f", // BulletGatling1
     L"_9edbca60", // BulletGatling2
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
+    L"_a8089fb1", // SatelliteWeapon
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
@@ -77,6 +84,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_c52aa418", // EnemyGroupKillLimit
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge
+    L"_c8e3bb17", // SatelliteFlamethrower
+    L"_cad4662b", // SatelliteMicrogun
     L"_ccb9d891", // BulletInvader
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment

@@ -5,6 +5,8 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/satellites/Dock.h"
+#include "game/player/satellites/Satellite.h"
 #include "lang/Language.h"
 
 namespace {
@@ -51,6 +53,11 @@ void describeGameObject(OvxBase& object, ObjectView& view)
         view.value = player->playerID;
     else if (auto* root = dynamic_cast<MyRootObject*>(&object))
         view.value = root->countPlayers();
+    // A client places a ship's mounts, and what they hold, at the ship it
+    // draws, not at the server's.
+    auto* satellite = dynamic_cast<Satellite*>(&object);
+    if (dynamic_cast<Dock*>(&object) || (satellite && !satellite->isFloating()))
+        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
 }
 
 void GameSessionFixture::SetUp()

@@ -94,6 +94,7 @@ public:
     OvxBase* getPickupLayer() override { return getLayer(LAYER_WORLD); }
     OvxBase* getGlowLayer() override { return getLayer(LAYER_WAVE); }
     OvxBase* getPopupLayer() override { return getLayer(LAYER_EFFECT); }
+    OvxBase* getEffectsLayer() override { return getLayer(LAYER_EFFECT); }
     OvxBase* getShipLayer() override { return getLayer(LAYER_SHIP); }
     Camera* getBlendingCamera() override;
     Camera* getBackgroundCamera() override;

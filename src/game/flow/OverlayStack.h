@@ -11,8 +11,8 @@
 // Scenes come through one seam (makeScene): a table entry gives a scene or
 // none; none is left out with a log line, so a queue without scenes closes
 // the overlay after its first tenth of a second.
-#include "game/flow/StoryScene.h"
 #include "game/flow/TimedOverlay.h"
+#include "game/objects/StoryScene.h"
 
 #include <cstdint>
 #include <vector>

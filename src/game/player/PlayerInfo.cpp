@@ -9,6 +9,7 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "game/app/GlobalFunctions.h"
@@ -184,11 +185,6 @@ void sendInts(PlayerInfo* player, std::initializer_list<int> values)
     for (int v : values)
         m.values[i++] = v;
     m.call(player);
-}
-
-bool onServerRole()
-{
-    return NetRole::getCurrent() && NetRole::getCurrent()->isServer;
 }
 
 } // namespace
@@ -457,7 +453,9 @@ void PlayerInfo::onEnemyKilled()
 {
     chainTime = lastTickTime;
     ++chainCount;
-    if (onServerRole()) {
+    // The server's decision, sent from server-only code: a kill runs on
+    // every machine, and a call made there would stay on the server.
+    if (ServerOnlyBlock block; !block.bSkip) {
         GameControllerFace* gc = currentGameController();
         if (gc && gc->waveStats.enemiesKilled == 0 && gc->waveStats.waveTime < 5.0)
             giveBonus(BonusTable::EARLY_BIRD, 0);

@@ -13,6 +13,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
 #include "game/app/GlobalFunctions.h"
@@ -29,6 +30,8 @@
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
 #include "game/player/WreckEffects.h"
+#include "game/player/satellites/Dock.h"
+#include "game/player/satellites/Satellite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +192,11 @@ void registerHere(OvxBase* object)
 
 } // namespace
 
+const PlayerObject::DockPlace PlayerObject::DOCK_PLACES[6] = {
+    {-20.0f, 50.0f, 0, -1}, {-40.0f, 90.0f, 1, 8}, {-20.0f, -50.0f, 0, -1},
+    {-40.0f, -90.0f, 3, 9}, {-70.0f, 25.0f, 0, 10}, {-70.0f, -25.0f, 0, 11},
+};
+
 PlayerObject::PlayerObject() = default;
 
 PlayerObject::~PlayerObject()
@@ -241,8 +249,7 @@ void PlayerObject::equip(PlayerInfo* player)
 void PlayerObject::local_equip(PlayerInfo* player)
 {
     local_setPlayerOwner(player);
-    // The missile launcher and the six docks come with their own libraries;
-    // until then the dock container stays empty.
+    // The missile launcher comes with its own library.
     items = new ObjectHolder;
     registerHere(items);
     docks = new ObjectHolder;
@@ -250,7 +257,96 @@ void PlayerObject::local_equip(PlayerInfo* player)
     // The ship's one shape is its primary: pick-ups look for it, bosses aim
     // at it.
     addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS)->setCollector(true);
+    makeDocks(player);
     setState(START, 0.0);
+}
+
+void PlayerObject::makeDocks(PlayerInfo* player)
+{
+    GameControllerFace* gc = currentGameController();
+    std::vector<Dock*> made;
+    for (const DockPlace& place : DOCK_PLACES) {
+        auto* dock = new Dock;
+        registerHere(dock);
+        Dock* before = place.prerequisite > 0 ? made[static_cast<size_t>(place.prerequisite - 1)] : nullptr;
+        dock->setup(1, player, before, Vector3(place.x, place.y, 0.0f));
+        dock->netPostReplicateAll();
+        dock->netPostSpawnAll();
+        docks->netAddChild(dock);
+        made.push_back(dock);
+        // The server's copy of the profile's unlockables decides, and tells
+        // the clients.
+        if (ServerOnlyBlock block; !block.bSkip && place.unlockable >= 0 &&
+                                   !(gc && gc->unlockables[place.unlockable]))
+            dock->setFlag(true);
+    }
+}
+
+std::vector<Dock*> PlayerObject::getDocks() const
+{
+    std::vector<Dock*> out;
+    for (BasicLink* c = docks ? docks->firstChild : nullptr; c; c = c->next)
+        if (auto* d = dynamic_cast<Dock*>(static_cast<OvxBase*>(c)); d && !d->bDead)
+            out.push_back(d);
+    return out;
+}
+
+bool PlayerObject::hasSatellite() const
+{
+    for (Dock* d : getDocks())
+        if (d->getSatellite())
+            return true;
+    return false;
+}
+
+Dock* PlayerObject::findDockFor(Satellite& satellite, float& distanceSquared)
+{
+    Dock* best = nullptr;
+    for (Dock* d : getDocks()) {
+        if (!d->accepts(satellite))
+            continue;
+        const Vector3 v = d->position - satellite.position;
+        const float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
+        if (!best || d2 < distanceSquared) {
+            best = d;
+            distanceSquared = d2;
+        }
+    }
+    return best;
+}
+
+void PlayerObject::checkSatellitePickup()
+{
+    const std::vector<Dock*> mounts = getDocks();
+    for (Dock* d : mounts)
+        d->setHighlight(Dock::NORMAL);
+    GameControllerFace* gc = currentGameController();
+    OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_SATELLITE) : nullptr;
+    if (state != ALIVE || !layer)
+        return;
+    Satellite* chosen = nullptr;
+    Dock* target = nullptr;
+    float nearest = CATCH_DISTANCE * CATCH_DISTANCE;
+    for (BasicLink* c = layer->firstChild; c; c = c->next) {
+        auto* s = dynamic_cast<Satellite*>(static_cast<OvxBase*>(c));
+        if (!s || s->bDead || !s->isFloating())
+            continue;
+        float d2 = 0.0f;
+        Dock* d = findDockFor(*s, d2);
+        if (d && d2 < nearest) {
+            nearest = d2;
+            chosen = s;
+            target = d;
+        }
+    }
+    if (!chosen)
+        return;
+    for (Dock* d : mounts)
+        if (d != target && d->accepts(*chosen))
+            d->setHighlight(Dock::AVAILABLE);
+    target->setHighlight(Dock::TARGET);
+    if (onServer() && target->catches(chosen->position))
+        target->setSatellite(chosen);
 }
 
 int PlayerObject::getWeaponType() const
@@ -420,6 +516,8 @@ void PlayerObject::render()
     if (presentation)
         presentation->renderSkin();
     renderItems(false);
+    if (docks)
+        docks->render();
     renderSpeech();
 }
 
@@ -509,6 +607,7 @@ void PlayerObject::tick(double time, double dt)
         presentation->tickSkin(time, dt);
     if (items)
         items->tick(time, dt);
+    checkSatellitePickup();
     if (docks)
         docks->tick(time, dt);
     if (weapon)
@@ -567,6 +666,9 @@ void PlayerObject::local_onStateChange()
             WreckEffects::show(*gc, position);
         if (items)
             items->netDeleteChildren();
+        // Every satellite comes loose and drifts away.
+        for (Dock* d : getDocks())
+            d->setSatellite(nullptr);
         forEachShape(*this, [](CollisionShape& s) { s.bActive = false; });
         const int p = getPowerLevel();
         setWeapon(getWeaponType(), std::max(p - 5, p / 2));
@@ -669,7 +771,12 @@ void PlayerObject::serializeSave(Packet& packet, bool bShort, ProfileData* profi
         profile->carriedPowerLevel = power;
     packet.doInt(type);
     packet.doInt(power);
+    for (Dock* d : getDocks())
+        if (!packet.bError)
+            d->serializeSave(packet);
     if (packet.bWriting)
+        return;
+    if (packet.bError)
         return;
     if (!ShipWeapon::isType(type) || power < 0) {
         OVX_LOG(L"a weapon type %d at power %d in the saved mission", type, power);

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class Dock;
 class GameControllerFace;
 class PlayerInfo;
+class Satellite;
 class ProfileData;
 class ShipPresentation;
 class ShipWeapon;
@@ -53,8 +56,9 @@ public:
 
     // The ship's save block after its player's: index, weapon type and power
     // (capped by the profile's carried power when reading the full form;
-    // recorded there when writing it). A type outside 0 to 9 or a negative
-    // power fails the packet.
+    // recorded there when writing it), then each dock's block in order. A
+    // type outside 0 to 9, a negative power or a refused dock block fails the
+    // packet.
     void serializeSave(Packet& packet, bool bShort, ProfileData* profile);
 
     // Remote senders, every machine.
@@ -107,6 +111,26 @@ public:
     int getWeaponType() const;
     int getPowerLevel() const;
 
+    // The six mounts: offset (x forward, y to port), prerequisite mount
+    // (1-based, 0 none) and the unlockable that opens it (-1 always open).
+    struct DockPlace {
+        float x, y;
+        int prerequisite;
+        int unlockable;
+    };
+    static const DockPlace DOCK_PLACES[6];
+    static constexpr float CATCH_DISTANCE = 150.0f; // units from the nearest accepting mount
+    // Every machine, every frame: the beacons of the mounts for the nearest
+    // floating satellite; the server docks it once it lies inside the
+    // target mount's beacon. One satellite a frame at most.
+    void checkSatellitePickup();
+    // The nearest mount that accepts the satellite (the first on a tie) and
+    // its squared distance; null when none accepts it.
+    Dock* findDockFor(Satellite& satellite, float& distanceSquared);
+    // The mounts in order (empty before equipping).
+    std::vector<Dock*> getDocks() const;
+    bool hasSatellite() const;
+
     ShipWeapon* weapon = nullptr; // owned
     // Without a weapon maker the slot keeps only these.
     int32_t weaponType = START_WEAPON;
@@ -126,4 +150,5 @@ public:
 private:
     void destroyWeapon();
     void placeFromTarget();
+    void makeDocks(PlayerInfo* player);
 };

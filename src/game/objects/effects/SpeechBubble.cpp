@@ -30,7 +30,7 @@ SpeechBubble::SpeechBubble(int mirror_, bool bSecondSpeaker) : mirror(mirror_)
     font = findEffectFont(L"fontSmall");
     if (bSecondSpeaker)
         textColour = 0xFFFF8000;
-    const int frame = (mirror != 0 ? 1 : 0) + (bSecondSpeaker ? 2 : 0);
+    frame = (mirror != 0 ? 1 : 0) + (bSecondSpeaker ? 2 : 0);
     Texture* sheet = findEffectSpriteSheet(L"gui-game-speechBubble");
     Quad* source = static_cast<size_t>(frame) < sheet->skins.size()
                        ? dynamic_cast<Quad*>(sheet->skins[static_cast<size_t>(frame)])
@@ -45,14 +45,15 @@ SpeechBubble::SpeechBubble(int mirror_, bool bSecondSpeaker) : mirror(mirror_)
 
 SpeechBubble::~SpeechBubble() = default;
 
-void SpeechBubble::setText(const std::wstring& text, float wrapWidth, double duration)
+void SpeechBubble::setText(const std::wstring& text, float wrapWidth_, double duration)
 {
     if (text.empty()) {
         timeLeft = 0.0;
         return;
     }
     timeLeft = duration > 0.0 ? duration : std::max(2.5, 0.1 * static_cast<double>(text.size()));
-    const float w = wrapWidth > 0.0f ? wrapWidth : static_cast<float>(LOGICAL_WIDTH / 3);
+    const float w = wrapWidth_ > 0.0f ? wrapWidth_ : static_cast<float>(LOGICAL_WIDTH / 3);
+    wrapWidth = w;
     layout.reset();
     if (font)
         layout = std::make_unique<TextLine>(*font, text, w - PADDING, -1.0f);

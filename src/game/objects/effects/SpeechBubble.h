@@ -28,6 +28,8 @@ public:
 
     bool bDeleteWhenDone = true;
     int mirror = 0;
+    int frame = 0;          // of "gui-game-speechBubble": the tail's side, + 2 for the second speaker
+    float wrapWidth = 0.0f; // the width the last text was laid out in
     FontQuad* font = nullptr; // "fontSmall", not owned
     std::unique_ptr<TextLine> layout;
     uint32_t textColour = 0xFFFFBC00;

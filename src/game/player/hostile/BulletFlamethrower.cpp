@@ -1,5 +1,6 @@
 #include "game/player/hostile/BulletFlamethrower.h"
 
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
@@ -138,6 +139,10 @@ void BulletFlamethrower::local_setDamage(int32_t value)
 
 void BulletFlamethrower::tick(double time, double dt)
 {
+    if (ovx && ovx->frameNumber == holdFrame) {
+        DamageSource::tick(time, dt);
+        return;
+    }
     motion->tick(time, dt);
     motion->t = std::min(motion->t, 1.0f);
     position = motion->value;

@@ -43,6 +43,11 @@ public:
     std::unique_ptr<InterpolatedVector> motion;
     double burnTimer = 0.0;
     double burnInterval = 0.045; // seconds
+    // An engine frame in which the shot does not move (-1: none). A firer
+    // that ticks after the shots' layer on the server sets it to the launch
+    // frame on every machine, so the clients, which make the shot at the
+    // start of that frame, do not fly it a frame ahead.
+    int32_t holdFrame = -1;
 
 private:
     void burn();

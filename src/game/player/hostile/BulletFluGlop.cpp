@@ -1,6 +1,7 @@
 #include "game/player/hostile/BulletFluGlop.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
@@ -104,6 +105,10 @@ void BulletFluGlop::local_launch(PlayerInfo* owner, const Vector3& at, float hea
 
 void BulletFluGlop::tick(double time, double dt)
 {
+    if (ovx && ovx->frameNumber == holdFrame) {
+        DamageSource::tick(time, dt);
+        return;
+    }
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
     if (hostile::onServer()) {

@@ -1,0 +1,40 @@
+#include "game/enemies/barriers/BarrierAppleCore.h"
+
+#include "engine/core/RuntimeClass.h"
+#include "engine/net/NetRole.h"
+#include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/GameControllerFace.h"
+#include "game/objects/GameFaces.h"
+#include "game/player/hostile/BulletBolt4Red.h"
+
+OVX_DEFINE_NETWORKED_CLASS_ID(BarrierAppleCore, Barrier, classIdOf(L"BarrierAppleCore"))
+
+namespace {
+constexpr float PI = 3.1415927f;
+} // namespace
+
+BarrierAppleCore::BarrierAppleCore() : Barrier(KIND_APPLE_CORE) {}
+
+void BarrierAppleCore::tick(double time, double dt)
+{
+    ownTick.enter(time, dt);
+    Barrier::tick(time, dt);
+    ownTick.leave();
+}
+
+void BarrierAppleCore::local_attack(const Vector3& at, int)
+{
+    GameControllerFace* gc = currentGameController();
+    auto* bolt = new BulletBolt4Red;
+    THEROLE->registerObject(bolt, 0);
+    bolt->launch(at, PI, BOLT_SPEED);
+    bolt->netPostReplicateAll();
+    bolt->netPostSpawnAll();
+    if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
+        layer->netAddChild(bolt);
+        ownTick.catchUp(*bolt);
+    } else {
+        bolt->destroy();
+    }
+    pickups::playAt(L"zap4", at, 0.0f, 0.0f);
+}

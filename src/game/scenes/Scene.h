@@ -1,0 +1,81 @@
+#pragma once
+// The base of every story scene: a full-screen context with a blending camera
+// over a background layer (props, effects, speech bubbles), a foreground
+// context with its own fixed camera holding the caption, slots for the two
+// speaking ships and the scene's music.
+//
+// A concrete scene builds its props into backgroundLayer in its constructor
+// and overrides tickContents as its timeline: events tested with firesAt in
+// increasing time, then Scene::tickContents (the children). The context tick
+// runs the camera's queued moves and shake after the timeline, so a move
+// queued by an event advances in the same tick.
+//
+// Scenes exist on clients only, are never registered with a role and never
+// draw the replicated generator; their effects use the private one.
+#include "engine/present/ContextBlender.h"
+#include "game/objects/StoryScene.h"
+
+#include <string>
+
+class BlenderCamera;
+class CutsceneShip;
+class ScreenFader;
+class SoundStream;
+class TypewriterText;
+
+class Scene : public ContextBlender, public StorySceneEntry {
+    OVX_DECLARE_CLASS();
+
+public:
+    static constexpr float CAPTION_WRAP_FRACTION = 0.9f; // of the screen width
+
+    Scene();
+    ~Scene() override;
+
+    // Nothing by default; the star map takes its leg, spin and music.
+    void setupScene(const StoryScene& scene) override;
+    // Switches to the scene's music unless it is already the current music;
+    // without music of its own the scene keeps what plays.
+    void onActivate(bool bFirst) override;
+
+    // Whether an event at `at` seconds fires in the tick that brought the
+    // clock to `time` with step `dt`: at <= time and time - dt < at. An event
+    // at 0 never fires.
+    static bool firesAt(double at, double time, double dt);
+
+    // The language text of `id` in the language current now.
+    static std::wstring text(int id);
+
+    void showCaption(const std::wstring& text, double duration);
+    // The first (second) speaker says the text in a bubble, with a beep;
+    // nothing at all without that speaker.
+    void sayFirst(bool bubbleLeft, const std::wstring& text, double duration);
+    void saySecond(bool bubbleLeft, const std::wstring& text, double duration);
+    void showSpeechBubble(CutsceneShip* speaker, bool bubbleLeft, const std::wstring& text, double duration);
+
+    // Queues a move to (x, y) at the camera's present depth.
+    void moveCamera(float x, float y, int easing, double duration);
+    // Stands the camera over (x, y) at `depth` at once, dropping every
+    // queued move.
+    void jumpCamera(float x, float y, float depth);
+    // The roll swings with amplitude x (duration - elapsed) and dies at the end.
+    void shakeCamera(double amplitude, double duration);
+    // The screen fader heads for black (1) or clear (0).
+    static void fadeScreen(float target);
+    // The current music slides to silence over 1 s and stops being the
+    // current music, so the next stream asked for starts from its beginning.
+    static void endMusic();
+
+    BlenderCamera* sceneCamera() const;
+
+    // The application's screen fader, or null. By default the one of the
+    // application's screen tree.
+    static ScreenFader* (*screenFader)();
+
+    SoundStream* musicStream = nullptr;   // not owned; null keeps the playing music
+    OvxBase* backgroundLayer = nullptr;   // child of the scene
+    Context* foregroundContext = nullptr; // child of the scene, after backgroundLayer
+    CutsceneShip* firstSpeaker = nullptr;  // a prop of backgroundLayer, or null
+    CutsceneShip* secondSpeaker = nullptr; // a prop of backgroundLayer, or null
+    TypewriterText* caption = nullptr;     // the only child of foregroundContext
+};

@@ -1,0 +1,157 @@
+// Food bubbles and shield bubbles on a server and two clients: the dish
+// draw, shots that only wobble, the carried dish, the pop rhythm and the
+// anchors.
+#include "EnemiesWorld.h"
+
+#include "game/enemies/bubbles/Bubble.h"
+#include "game/enemies/bubbles/FoodBubble.h"
+#include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/pickups/CollectibleFood.h"
+#include "game/flow/MyRootObject.h"
+#include "game/objects/CollisionShape.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+struct BubbleTest : EnemiesWorld {
+    int makeFoodBubble(float x, float y, int type)
+    {
+        int id = 0;
+        everywhere([&](GameController& gc) {
+            auto* b = new FoodBubble;
+            THEROLE->registerObject(b, 0);
+            b->construct(type);
+            b->getMoverController()->placeAt(x, y, 0.0f, 1.5707964f, nullptr);
+            b->netPostReplicateAll();
+            b->netPostSpawnAll();
+            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
+            id = b->objectUID;
+        });
+        return id;
+    }
+    // A shield round a new chicken (and, with `bSecond`, a second chicken
+    // as the second anchor). The ids of bubble, anchor and second anchor.
+    std::array<int, 3> makeShield(float x, bool bSecond, float firstShown, float shown, float popped)
+    {
+        std::array<int, 3> ids{};
+        everywhere([&](GameController& gc) {
+            Chicken* a = placeEnemy<Chicken>(gc, x, 400.0f);
+            Chicken* s = bSecond ? placeEnemy<Chicken>(gc, x + 100.0f, 400.0f) : nullptr;
+            auto* b = new Bubble;
+            THEROLE->registerObject(b, 0);
+            b->construct(a, s, 40.0f, firstShown, shown, popped);
+            b->getMoverController()->placeAt(x, 400.0f, 0.0f, 1.5707964f, nullptr);
+            b->netPostReplicateAll();
+            b->netPostSpawnAll();
+            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
+            ids = {b->objectUID, a->objectUID, s ? s->objectUID : 0};
+        });
+        return ids;
+    }
+    void shoot(int id, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            everywhere([&](GameController&) {
+                auto* e = dynamic_cast<Enemy*>(THEROLE->lookupObject(id));
+                auto* shape = static_cast<CollisionShape*>(static_cast<OvxBase*>(e->shapes.firstChild));
+                e->takeDamage(ship(*THEROLE, 0), 500, 2, e->position, shape);
+            });
+    }
+    template <class Kind>
+    Kind* at(NetRole& role, int id)
+    {
+        return dynamic_cast<Kind*>(role.lookupObject(id));
+    }
+};
+
+} // namespace
+
+TEST(FoodBubbleDrawTest, TheDishTypesComeOutWithTheirUnevenEdges)
+{
+    std::array<int, FoodBubble::NUM_TYPES> counts{};
+    for (int r = 0; r < 710; ++r)
+        ++counts[static_cast<size_t>(FoodBubble::foodTypeFor(r))];
+    EXPECT_EQ(counts, (std::array<int, FoodBubble::NUM_TYPES>{101, 10, 50, 100, 100, 100, 100, 75, 50, 24}));
+    EXPECT_EQ(FoodBubble::foodTypeFor(100), 0);
+    EXPECT_EQ(FoodBubble::foodTypeFor(101), 1);
+    EXPECT_EQ(FoodBubble::foodTypeFor(686), 9);
+}
+
+TEST_F(BubbleTest, ShotsOnlyWobbleAFoodBubbleAndItsDeathDropsItsDish)
+{
+    const int id = makeFoodBubble(300.0f, 300.0f, 9);
+    shoot(id, 6);
+    for (NetRole* r : roles) {
+        EXPECT_EQ(at<FoodBubble>(*r, id)->health, 1);
+        EXPECT_GT(at<FoodBubble>(*r, id)->wobble.value, 0.9f);
+        EXPECT_EQ(at<FoodBubble>(*r, id)->dropChance[8], 1.0f);
+    }
+    onServer([&] { at<FoodBubble>(server, id)->kill(ship(server, 0)); });
+    frame();
+    for (NetRole* r : roles) {
+        const auto dishes = inLayer<CollectibleFood>(*r, GameControllerFace::LAYER_WORLD);
+        ASSERT_EQ(dishes.size(), 1u);
+        EXPECT_EQ(dishes[0]->type, 9);
+        EXPECT_EQ(dishes[0]->basePoints, 12800);
+    }
+    frames(20);
+}
+
+TEST_F(BubbleTest, AShieldShowsAndPopsOnItsRhythmOnEveryMachine)
+{
+    const std::array<int, 3> ids = makeShield(-300.0f, false, 2.0f, 3.0f, 1.0f);
+    struct Check {
+        double at; // seconds since construction
+        bool bHidden;
+    };
+    const Check checks[] = {{1.9, false}, {2.1, true}, {2.9, true}, {3.1, false}, {5.9, false}, {6.2, true},
+                            {7.3, false}};
+    double now = 1.0 / 60.0;
+    for (const Check& c : checks) {
+        SCOPED_TRACE(c.at);
+        while (now < c.at) {
+            frame();
+            now += 1.0 / 60.0;
+        }
+        for (NetRole* r : roles) {
+            Bubble* b = at<Bubble>(*r, ids[0]);
+            EXPECT_EQ(b->bHidden, c.bHidden);
+            EXPECT_EQ(static_cast<CollisionShape*>(static_cast<OvxBase*>(b->shapes.firstChild))->bActive, !c.bHidden);
+            EXPECT_EQ(b->health, 1);
+        }
+    }
+}
+
+TEST_F(BubbleTest, AShieldBurstsWhenAnAnchorGoesAndFollowsItsIntangibility)
+{
+    for (bool bSecond : {false, true}) {
+        SCOPED_TRACE(bSecond);
+        const std::array<int, 3> ids = makeShield(300.0f, bSecond, 2.0f, 3.0f, 1.0f);
+        onServer([&] { at<Chicken>(server, ids[1])->setIntangible(true); });
+        frames(2);
+        for (NetRole* r : roles)
+            EXPECT_TRUE(at<Bubble>(*r, ids[0])->bIntangible);
+        onServer([&] { at<Chicken>(server, ids[1])->setIntangible(false); });
+        frames(2);
+        for (NetRole* r : roles)
+            EXPECT_FALSE(at<Bubble>(*r, ids[0])->bIntangible);
+        // The anchor that goes: the second one when there is one.
+        const int gone = bSecond ? ids[2] : ids[1];
+        onServer([&] { server.lookupObject(gone)->bDead = true; });
+        frame(); // the anchor is removed
+        frame(); // the bubble bursts
+        frame();
+        for (NetRole* r : roles)
+            EXPECT_EQ(r->lookupObject(ids[0]), nullptr);
+        onServer([&] {
+            if (OvxBase* a = server.lookupObject(ids[1]))
+                a->bDead = true;
+        });
+        frame();
+    }
+}

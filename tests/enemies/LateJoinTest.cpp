@@ -1,0 +1,100 @@
+// A client that joins while chickens fly, eggs fall and pick-ups bounce
+// builds its copies from the replicated state and then keeps in step.
+#include "EnemiesWorld.h"
+
+#include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/chickens/ChickenShooter.h"
+#include "game/enemies/pickups/CollectibleCoin.h"
+#include "game/enemies/pickups/CollectibleFloatingCoin.h"
+#include "game/enemies/pickups/CollectibleFood.h"
+#include "game/enemies/pickups/CollectibleGift.h"
+#include "game/enemies/pickups/CollectiblePowerup.h"
+#include "game/enemies/projectiles/Egg.h"
+#include "game/flow/MyRootObject.h"
+#include "game/objects/MoverController.h"
+#include "game/objects/PickupClasses.h"
+#include "game/player/PlayerInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LateJoinTest : EnemiesWorld {
+    void SetUp() override
+    {
+        bSecondJoinsLater = true;
+        EnemiesWorld::SetUp();
+        // The wave's counters count what a machine saw happen: a late
+        // joiner starts its own.
+        auto previous = describeObject;
+        describeObject = [previous](OvxBase& object, ObjectView& view) {
+            previous(object, view);
+            if (auto* gc = dynamic_cast<GameController*>(&object))
+                view.value = gc->wave;
+            // A copy starts from positions and speeds as 16-bit floats, and
+            // a chicken's flap phase (drawn at init) is its own: a late
+            // joiner's objects fly close to the server's, not bit for bit.
+            if (dynamic_cast<GameObject*>(&object)) {
+                view.bHasPosition = false;
+                view.x = view.y = view.z = 0.0f;
+            }
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(LateJoinTest, AJoiningClientCopiesEveryKindAndKeepsInStep)
+{
+    int chickenId = 0;
+    everywhere([&](GameController& gc) {
+        Chicken* c = placeEnemy<Chicken>(gc, -500.0f, 500.0f);
+        c->setSkin(Chicken::SKIN_METAL, 7);
+        c->setLookMode(Chicken::LOOK_GLANCING);
+        chickenId = c->objectUID;
+        placeEnemy<ChickenShooter>(gc, 500.0f, 500.0f);
+    });
+    drop(PickupClasses::COIN, Vector3(-600, 300, 0), 2);
+    drop(PickupClasses::FOOD, Vector3(-300, 300, 0), 7);
+    drop(PickupClasses::GIFT, Vector3(300, 300, 0), 5);
+    drop(PickupClasses::KEY, Vector3(600, 300, 0), 0);
+    drop(PickupClasses::POWERUP, Vector3(900, 300, 0), 0, player(server, 0));
+    onServer([&] {
+        auto* coin = new CollectibleFloatingCoin;
+        server.registerObject(coin, 0);
+        coin->spawn(3, Vector3(0, 200, 0), Vector3(20, -10, 0));
+        coin->netPostReplicateAll();
+        coin->netPostSpawnAll();
+        controllerOf(server).getLayer(GameControllerFace::LAYER_WORLD)->netAddChild(coin);
+        auto* c = dynamic_cast<Chicken*>(server.lookupObject(chickenId));
+        c->attack(c->position, 0);
+    });
+    frames(5);
+    join(second, 0x102, L"Bob"); // from here on the comparer holds it too
+    auto* copy = dynamic_cast<Chicken*>(second.lookupObject(chickenId));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->bodySkin, Chicken::SKIN_METAL);
+    EXPECT_EQ(copy->skinFrame, 7);
+    EXPECT_EQ(copy->lookMode, Chicken::LOOK_GLANCING);
+    EXPECT_EQ(copy->health, 100);
+    EXPECT_EQ(inLayer<Egg>(second, GameControllerFace::LAYER_BULLET).size(),
+              inLayer<Egg>(server, GameControllerFace::LAYER_BULLET).size());
+    auto atoms = inLayer<CollectiblePowerup>(second, GameControllerFace::LAYER_WORLD);
+    ASSERT_EQ(atoms.size(), 1u);
+    EXPECT_EQ(atoms[0]->reservedPlayer.target, player(second, 0));
+    for (Collectible* item : inLayer<Collectible>(server, GameControllerFace::LAYER_WORLD))
+        EXPECT_EQ(on<Collectible>(second, item)->basePoints, item->basePoints);
+    frames(60);
+    for (Chicken* c : inLayer<Chicken>(server, GameControllerFace::LAYER_PLAY)) {
+        const Vector3 path = c->getMoverController()->position;
+        const Vector3 copied = on<Chicken>(second, c)->getMoverController()->position;
+        EXPECT_EQ(copied.x, path.x);
+        EXPECT_EQ(copied.y, path.y);
+    }
+    for (Collectible* item : inLayer<Collectible>(server, GameControllerFace::LAYER_WORLD)) {
+        const Collectible* copied = on<Collectible>(second, item);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NEAR(copied->position.x, item->position.x, 2.0f);
+        EXPECT_NEAR(copied->position.y, item->position.y, 2.0f);
+    }
+}

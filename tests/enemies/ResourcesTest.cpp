@@ -1,0 +1,80 @@
+// Every sprite sheet, sound and sound group the pick-ups, the chickens and
+// the egg look up is in the generated data set, with the frames they index.
+#include "assetgen/Manifest.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const assetgen::Manifest& manifest()
+{
+    static const assetgen::Manifest m = [] {
+        assetgen::Manifest parsed;
+        std::string error;
+        if (!assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), parsed, error))
+            ADD_FAILURE() << error;
+        return parsed;
+    }();
+    return m;
+}
+
+} // namespace
+
+TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
+{
+    struct Sheet {
+        const char* name;
+        int minFrames; // the highest frame looked up, plus one
+    };
+    const Sheet sheets[] = {
+        {"coin", 1},          {"food", 10},          {"giftbox", 1},       {"giftbow", 1},
+        {"atom", 1},          {"key", 1},            {"circleBlur", 2},    {"godcorona2", 1},
+        {"egg", 4},           {"eggBreak", 1},       {"chickenFace", 225}, {"chickenWings", 1},
+        {"chickenBodyStripes", 1}, {"chickenBodyLeotard", 1}, {"chickenBodyMetal", 1}, {"smoke", 1},
+        {"feather", 1},       {"bulletBolt4", 1},        {"chick", 1},         {"bulletDroppings", 1},
+        {"bomb", 1},          {"featherLarge", 1},       {"ringC", 1},         {"glint", 1},
+        {"flareBig", 1},      {"flareSmall", 1},         {"bubble", 1},        {"barrier", 18},
+        {"barrierApplecore", 3}, {"sparkB", 2},          {"explosion", 1},
+    };
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.name);
+        const assetgen::ManifestEntry* e = manifest().find(s.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, "texture");
+        EXPECT_GE(e->getInt("frames", 1), s.minFrames);
+    }
+    // The bow shows the box's frame.
+    EXPECT_EQ(manifest().find("giftbox")->getInt("frames", 1), manifest().find("giftbow")->getInt("frames", 1));
+    EXPECT_EQ(manifest().find("chickenFace")->getInt("frames", 1), 225);
+    EXPECT_EQ(manifest().find("food")->getInt("frames", 1), 10);
+    EXPECT_EQ(manifest().find("egg")->getInt("frames", 1), 4);
+    EXPECT_EQ(manifest().find("barrier")->getInt("frames", 1), 18);
+    EXPECT_EQ(manifest().find("barrierApplecore")->getInt("frames", 1), 3);
+}
+
+TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
+{
+    struct Named {
+        const char* name;
+        const char* kind;
+    };
+    const Named names[] = {
+        {"coinSound", "sound"},      {"eatHuge", "sound"},       {"switchWeaponSound", "sound"},
+        {"powerupWeaponSound", "sound"}, {"keyCollect", "sound"}, {"eggBreakSound", "sound"},
+        {"eggDrop", "sound"},        {"zap3", "sound"},          {"eatSmalls", "group"},
+        {"eatLarges", "group"},      {"chickenPlucks", "group"}, {"ricochets", "group"},
+        {"chickenDies", "group"},    {"chickDies", "group"},     {"droppingsSound", "sound"},
+        {"explosionMissile", "sound"}, {"featherImpact", "sound"}, {"bubbleGlop", "sound"},
+        {"bubblePop", "sound"},      {"impactIrons", "group"},   {"explosionMedium", "sound"},
+        {"vanish", "sound"},         {"zap4", "sound"},
+    };
+    for (const Named& n : names) {
+        SCOPED_TRACE(n.name);
+        const assetgen::ManifestEntry* e = manifest().find(n.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, n.kind);
+    }
+}

@@ -1,0 +1,79 @@
+// A fresh mission on a server and a client with the story scenes linked: the
+// chapter start shows the opening's title scene on the client, the chapter
+// waits under it, and goes on to the briefing once the scene has closed.
+#include "engine/core/RuntimeClass.h"
+#include "game/app/GameConfiguration.h"
+#include "game/flow/GameController.h"
+#include "game/flow/GameOptions.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/MyRootObject.h"
+#include "game/flow/OverlayStack.h"
+#include "game/scenes/CutsceneIntro1.h"
+#include "scenes/SceneWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GameConfiguration* missionConfig = nullptr;
+
+struct MissionStartTest : SceneWorld {
+    GameConfiguration config{GameConfiguration::DETACHED};
+    GameConfiguration* (*savedOptions)() = nullptr;
+    GameConfiguration* (*savedSettings)() = nullptr;
+
+    MissionStartTest() { bCampaignHeld = false; }
+    void SetUp() override
+    {
+        // While the camera zooms, a ship warping in lands a little apart on
+        // the clients (the player library's, known); everything else is
+        // compared.
+        describeObject = [](OvxBase& object, ObjectView& view) {
+            describeGameObject(object, view);
+            const uint32_t id = object.getClass()->id;
+            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject"))
+                view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+        };
+        profile.reset();
+        profile.setName(L"Ada");
+        missionConfig = &config;
+        savedOptions = GameOptions::configuration;
+        savedSettings = GameSettings::configuration;
+        GameOptions::configuration = [] { return missionConfig; };
+        GameSettings::configuration = [] { return missionConfig; };
+        SceneWorld::SetUp();
+        join(first, 0x101, L"Ann");
+    }
+    void TearDown() override
+    {
+        SceneWorld::TearDown();
+        describeObject = nullptr;
+        GameOptions::configuration = savedOptions;
+        GameSettings::configuration = savedSettings;
+        missionConfig = nullptr;
+    }
+    int serverState() { return controllerOf(server).OvxBase::state; }
+};
+
+} // namespace
+
+TEST_F(MissionStartTest, TheTitleSceneOpensTheMissionAndTheChapterGoesOnAfterIt)
+{
+    ASSERT_EQ(serverState(), GameController::STATE_CHAPTER_START);
+    auto* stack = dynamic_cast<OverlayStack*>(rootOf(first).getContextOverlay());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->kind, 1);
+    EXPECT_NE(dynamic_cast<CutsceneIntro1*>(stack->getCurrentScene()), nullptr);
+
+    double shown = 0.0;
+    while (rootOf(server).getContextOverlay() && shown < 30.0) {
+        frame();
+        shown += testFrameStep;
+        ASSERT_EQ(serverState(), GameController::STATE_CHAPTER_START) << "the chapter waits under the scenes";
+    }
+    EXPECT_GE(shown, 16.5);
+    EXPECT_LT(shown, 17.5);
+    for (int i = 0; i < 600 && serverState() == GameController::STATE_CHAPTER_START; ++i)
+        frame();
+    EXPECT_EQ(serverState(), GameController::STATE_BRIEFING);
+}

@@ -1,0 +1,259 @@
+#include "scenes/SceneWorld.h"
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/MemoryBlock.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/present/FontQuad.h"
+#include "engine/present/OvxAudio.h"
+#include "engine/present/Sound.h"
+#include "engine/present/SoundStream.h"
+#include "engine/present/Texture.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/ResourceCatalogue.h"
+#include "game/app/ScreenFader.h"
+#include "game/scenes/Scene.h"
+#include "lang/Language.h"
+#include "platform/AudioMixer.h"
+#include "platform/SystemFonts.h"
+#include "platform/null/FixedMetricFonts.h"
+#include "platform/null/ScriptedAudioOutput.h"
+#include "present/GlyphPage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SceneWorld* world = nullptr;
+
+ScreenFader* worldFader()
+{
+    return world ? world->fader.get() : nullptr;
+}
+
+} // namespace
+
+int drawsBetween(uint32_t from, uint32_t to, int limit)
+{
+    PrivateDraws d{from};
+    for (int n = 0; n <= limit; ++n) {
+        if (d.seed == to)
+            return n;
+        d.next();
+    }
+    return -1;
+}
+
+SceneWorld::SceneWorld() = default;
+SceneWorld::~SceneWorld() = default;
+
+const std::vector<std::wstring>& SceneWorld::textureNames()
+{
+    // The scenes', then the play field's (the game controller's backdrop on
+    // the clients).
+    static const std::vector<std::wstring> names = {L"galaxy",         L"glint",         L"gui-game-speechBubble",
+                                                    L"starfield",      L"starfieldRed",  L"starfieldGreen",
+                                                    L"starfieldCyan",  L"starfieldHyperspace"};
+    return names;
+}
+
+const std::vector<std::wstring>& SceneWorld::soundNames()
+{
+    static const std::vector<std::wstring> names = {L"speechBeep", L"speechBeep2", L"pop"};
+    return names;
+}
+
+const std::vector<std::wstring>& SceneWorld::musicNames()
+{
+    static const std::vector<std::wstring> names = {L"musicTheme"};
+    return names;
+}
+
+void SceneWorld::SetUp()
+{
+    world = this;
+    logger = std::make_unique<Logger>();
+    engine.pLogger = logger.get();
+    config = std::make_unique<MemoryIniFile>(MemoryBlock());
+    engine.pConfiguration = config.get();
+    TimeKeeper::Clocks clocks;
+    clocks.counter = [this] { return static_cast<int64_t>(clock.now * 1e9); };
+    clocks.frequency = 1000000000;
+    clocks.milliseconds = [this] { return static_cast<uint32_t>(clock.now * 1e3); };
+    timeKeeper = std::make_unique<TimeKeeper>(clocks);
+    engine.pTimeKeeper = timeKeeper.get();
+    beforeResources();
+    // Textures and sounds are only checked now and read when first used.
+    engine.bDeferredLoading = true;
+    setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
+    files = std::make_unique<FileManager>();
+    engine.pFileManager = files.get();
+    files->useWad(getWadPath());
+    resources = std::make_unique<ResourceManager>();
+    engine.pResourceManager = resources.get();
+    auto out = std::make_unique<platform::ScriptedAudioOutput>();
+    out->devices.push_back({"Test output", "scripted", 0});
+    output = out.get();
+    audio = std::make_unique<OvxAudio>(std::move(out));
+    engine.pOvxAudio = audio.get();
+    platform::installSystemFonts(std::make_unique<platform::FixedMetricFonts>());
+
+    // The data set's resources by the catalogue's names and paths.
+    resourceRoot = std::make_unique<OvxBase>();
+    for (const std::wstring& name : textureNames()) {
+        const catalogue::TextureEntry* entry = nullptr;
+        for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i)
+            if (name == catalogue::TEXTURES[i].name)
+                entry = &catalogue::TEXTURES[i];
+        ASSERT_NE(entry, nullptr) << wideToUtf8(name) << " is not in the catalogue";
+        auto* texture = new Texture(entry->flags, entry->path);
+        resourceRoot->addChild(texture);
+        texture->registerSprites(*resources, name);
+        catalogue::setAnchors(*texture, entry->anchors);
+    }
+    for (const std::wstring& name : soundNames()) {
+        const catalogue::SoundStep* entry = nullptr;
+        for (size_t i = 0; i < catalogue::NUM_SOUND_STEPS; ++i)
+            if (name == catalogue::SOUNDS[i].name && catalogue::SOUNDS[i].kind == catalogue::SoundStep::SOUND)
+                entry = &catalogue::SOUNDS[i];
+        ASSERT_NE(entry, nullptr) << wideToUtf8(name) << " is not in the catalogue";
+        auto* s = new Sound(entry->bLoop ? Sound::FLAG_LOOP : 0, entry->count, entry->path);
+        s->minInterval = entry->minInterval;
+        resourceRoot->addChild(s);
+        resources->addResource(s, name);
+    }
+    for (const std::wstring& name : musicNames()) {
+        const catalogue::StreamEntry* entry = nullptr;
+        for (size_t i = 0; i < catalogue::NUM_STREAMS; ++i)
+            if (name == catalogue::STREAMS[i].name)
+                entry = &catalogue::STREAMS[i];
+        ASSERT_NE(entry, nullptr) << wideToUtf8(name) << " is not in the catalogue";
+        auto* s = new SoundStream(entry->bLoop ? SoundStream::FLAG_LOOP : 0, entry->path);
+        resourceRoot->addChild(s);
+        resources->addResource(s, name);
+    }
+    // Fonts of fixed glyphs, each on one page of at most 256 x 256 pixels:
+    // large 16 x 16, small 8 x 10.
+    for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 16}, std::tuple{L"fontSmall", 8, 10}}) {
+        pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(256, {w, h})));
+        fonts.push_back(std::make_unique<FontQuad>());
+        fonts.back()->fontName = name;
+        fonts.back()->addSourceTexture(pages.back().get(), 0);
+        fonts.back()->fontHeightRaw = h;
+        resources->addResource(fonts.back().get(), name);
+    }
+
+    fader = std::make_unique<ScreenFader>();
+    Scene::screenFader = &worldFader;
+    savedMaxFrame = engine.maxFrameDuration;
+    GameSessionFixture::SetUp();
+}
+
+void SceneWorld::TearDown()
+{
+    current.reset();
+    GameSessionFixture::TearDown();
+    engine.maxFrameDuration = savedMaxFrame;
+    Scene::screenFader = nullptr;
+    fader.reset();
+    engine.pOvxAudio = nullptr;
+    audio.reset();
+    resourceRoot.reset();
+    fonts.clear();
+    pages.clear();
+    engine.pResourceManager = nullptr;
+    resources.reset();
+    engine.pFileManager = nullptr;
+    files.reset();
+    platform::installSystemFonts(nullptr);
+    setDataFolderOverride(L"");
+    engine.pTimeKeeper = nullptr;
+    timeKeeper.reset();
+    engine.pConfiguration = nullptr;
+    config.reset();
+    engine.pLogger = nullptr;
+    logger.reset();
+    world = nullptr;
+}
+
+void SceneWorld::adopt(Scene* scene)
+{
+    current.reset(scene);
+    onClient([&] { scene->onActivate(true); });
+}
+
+void SceneWorld::step(double dt)
+{
+    engine.timer.previousTick = engine.timer.lastTick;
+    engine.timer.lastTick += dt;
+    clock.advance(dt);
+    onClient([&] { current->tick(0.0, 0.0); });
+}
+
+void SceneWorld::runUntil(double seconds, double dt)
+{
+    for (int guard = 0; current->time < seconds && guard < 1000000; ++guard)
+        step(dt);
+}
+
+Sound* SceneWorld::sound(const std::wstring& name)
+{
+    return dynamic_cast<Sound*>(resources->find(true, name));
+}
+
+SoundStream* SceneWorld::stream(const std::wstring& name)
+{
+    return dynamic_cast<SoundStream*>(resources->find(true, name));
+}
+
+int SceneWorld::startedChannels(const std::wstring& name)
+{
+    Sound* s = sound(name);
+    if (!s || s->getSample() == 0)
+        return 0;
+    return audio->getMixer().getSampleChannels(s->getSample());
+}
+
+void SceneWorld::silence(const std::wstring& name)
+{
+    Sound* s = sound(name);
+    std::vector<platform::AudioHandle> channels;
+    if (s && s->getSample() != 0)
+        audio->getMixer().getSampleChannels(s->getSample(), &channels);
+    for (platform::AudioHandle c : channels)
+        audio->getMixer().stop(c);
+}
+
+SoundStream* SceneWorld::currentMusic()
+{
+    return audio->getMusic();
+}
+
+bool SceneWorld::volumeSlide(SoundStream* s, float& target, int& msLeft)
+{
+    return s && s->getStream() != 0 &&
+           audio->getMixer().getSlide(s->getStream(), platform::AudioAttribute::VOLUME, target, msLeft);
+}
+
+FontQuad* SceneWorld::font(const wchar_t* name)
+{
+    return dynamic_cast<FontQuad*>(resources->find(true, name));
+}
+
+bool SceneWorld::logged(const std::wstring& part) const
+{
+    const std::string bytes = readFileBytes(wideToUtf8(logger->getLogPath()));
+    for (const std::wstring& line : splitLines(utf8ToWide(bytes)))
+        if (line.find(part) != std::wstring::npos)
+            return true;
+    return false;
+}
+
+void SceneWorld::setLanguage(int language)
+{
+    engine.pLanguage->setCurrentLanguage(language);
+}

@@ -1,0 +1,175 @@
+// The story scenes in the overlay stack on a server and two clients: the
+// stack makes them by class name on the clients only, plays them through and
+// closes everywhere, letting the scenes' music fade; the replicated generator
+// never moves for them; a pointer pressed during a scene skips it, one held
+// from before does not.
+#include "engine/core/Ovx.h"
+#include "engine/present/OvxInput.h"
+#include "engine/present/SoundStream.h"
+#include "game/app/ScreenFader.h"
+#include "game/flow/MyRootObject.h"
+#include "game/flow/OverlayStack.h"
+#include "game/scenes/CutsceneIntro1.h"
+#include "platform/null/ScriptedInput.h"
+#include "scenes/SceneWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StoryOverlayTest : SceneWorld {
+    NetRole* roles[3] = {&server, &first, &second};
+    std::unique_ptr<OvxInput> input;
+    double savedStep = 0.0;
+
+    void SetUp() override
+    {
+        SceneWorld::SetUp();
+        savedStep = testFrameStep;
+        input = std::make_unique<OvxInput>(std::make_unique<platform::ScriptedInput>());
+        engine.pOvxInput = input.get();
+        join(first, 0x101, L"Ann");
+        join(second, 0x102, L"Bob");
+    }
+    void TearDown() override
+    {
+        SceneWorld::TearDown();
+        engine.pOvxInput = nullptr;
+        input.reset();
+        testFrameStep = savedStep;
+    }
+    // One frame of the session with the input polled first, as the engine
+    // does.
+    void playFrame()
+    {
+        input->poll(testFrameStep);
+        frame();
+    }
+    OverlayStack* showStack(int kind)
+    {
+        onServer([&] {
+            auto* stack = new OverlayStack;
+            server.registerObject(stack, 0);
+            stack->setKind(kind);
+            stack->netPostReplicateAll();
+            stack->netPostSpawnAll();
+            rootOf(server).setContextOverlay(stack);
+        });
+        playFrame();
+        return stackOn(first);
+    }
+    OverlayStack* stackOn(NetRole& role) { return dynamic_cast<OverlayStack*>(rootOf(role).getContextOverlay()); }
+    bool shownNowhere()
+    {
+        for (NetRole* role : roles)
+            if (rootOf(*role).getContextOverlay())
+                return false;
+        return true;
+    }
+    // The closed overlay let go of the scene's theme, which fades out.
+    void expectThemeFadingOut()
+    {
+        EXPECT_EQ(currentMusic(), nullptr);
+        float target = 1.0f;
+        int msLeft = 0;
+        EXPECT_TRUE(volumeSlide(stream(L"musicTheme"), target, msLeft));
+        EXPECT_LE(target, 0.0f);
+    }
+    // Frames until the overlay has gone everywhere; the frames it took, or
+    // -1 past `limit` seconds.
+    int playToTheEnd(double limit)
+    {
+        int n = 0;
+        while (!shownNowhere()) {
+            if (n * testFrameStep > limit)
+                return -1;
+            playFrame();
+            ++n;
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(StoryOverlayTest, ClientsPlayTheTitleSceneOfKindOneAndTheServerBuildsNone)
+{
+    OverlayStack* stack = showStack(1);
+    ASSERT_NE(stack, nullptr);
+    for (PipeClient* client : {&first, &second}) {
+        OverlayStack* s = stackOn(*client);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->countScenes(), 1) << "the other scenes of the opening are not built yet";
+        EXPECT_NE(dynamic_cast<CutsceneIntro1*>(s->getCurrentScene()), nullptr);
+    }
+    EXPECT_EQ(stackOn(server)->countScenes(), 0);
+    for (const wchar_t* name : {L"CutsceneIntro2", L"CutsceneIntro6"})
+        EXPECT_TRUE(logged(L"No scene '" + std::wstring(name) + L"' (overlay stack 1): left out."));
+    EXPECT_FALSE(logged(L"No scene 'CutsceneIntro1'"));
+    const auto random = viewOf(first).random;
+    playFrame();
+    EXPECT_EQ(currentMusic(), stream(L"musicTheme")) << "switched to when the scene became current";
+    // Plays to its close at 16.5 s, then the overlay goes everywhere; every
+    // frame compared between the machines.
+    const int n = playToTheEnd(30.0);
+    EXPECT_GT(n * testFrameStep, 16.5 - 0.5);
+    EXPECT_LT(n * testFrameStep, 16.5 + 1.0);
+    EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
+    EXPECT_EQ(fader->target, 1.0f) << "the scene ended on black";
+    expectThemeFadingOut();
+}
+
+TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
+{
+    // A press reaches the game a frame or two after it is fed.
+    InputPointer* held = input->pressPointer(400, 240, -1);
+    for (int i = 0; i < 3; ++i)
+        playFrame();
+    ASSERT_TRUE(input->isPointerPressed(0));
+    ASSERT_FALSE(input->isPointerDown(0));
+    showStack(1);
+    for (int i = 0; i < 30; ++i)
+        playFrame();
+    ASSERT_NE(stackOn(first), nullptr);
+    EXPECT_EQ(stackOn(first)->countScenes(), 1) << "held from before: no skip";
+    input->releasePointer(held, 400, 240);
+    for (int i = 0; i < 3; ++i)
+        playFrame();
+    EXPECT_EQ(stackOn(first)->countScenes(), 1) << "letting go does not skip";
+
+    EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
+
+    input->pressPointer(400, 240, -1);
+    for (int i = 0; i < 3 && stackOn(first)->countScenes() > 0; ++i)
+        playFrame();
+    EXPECT_EQ(stackOn(first)->countScenes(), 0);
+    EXPECT_GE(playToTheEnd(1.0), 0);
+    expectThemeFadingOut();
+}
+
+TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
+{
+    // How long the scenes built so far play; a kind without any closes in
+    // the overlay's first tenth of a second.
+    struct Case {
+        int kind;
+        double seconds;
+    };
+    const Case cases[] = {{1, 16.5}, {2, 0.0},  {3, 0.0},  {4, 0.0},  {5, 0.0},  {6, 0.0}, {7, 0.0},
+                          {8, 0.0},  {9, 0.0},  {10, 0.0}, {11, 0.0}, {12, 0.0}, {13, 0.0}};
+    for (double dt : {1.0 / 60, 0.5}) {
+        testFrameStep = dt;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(dt);
+            showStack(c.kind);
+            const int n = playToTheEnd(c.seconds + 5.0);
+            ASSERT_GE(n, 0) << "still shown";
+            EXPECT_GE((n + 1) * dt, c.seconds);
+        }
+    }
+}
