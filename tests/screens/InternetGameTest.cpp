@@ -510,6 +510,27 @@ TEST_F(InternetGameTest, AMatchAsHostProbesPinsServesAndKeepsInvitingUntilFull)
     EXPECT_EQ(last.back().bytes, (Bytes{0xFB, 0xFC, 0xFD, 0xFE, 0x04}));
 }
 
+TEST_F(InternetGameTest, AFullServerSendsNoHeartbeats)
+{
+    app->config.maxPlayers = 2;
+    ContextNetManager* m = registered(1.0f);
+    send(*master, managerAddress(m), matchBytes(true, NetAddress::LOCALHOST, 9));
+    run(*app);
+    ASSERT_EQ(m->state, State::WAITING_FOR_REMOTE);
+    auto remote = stranger(m->connection->address.port);
+    ASSERT_TRUE(runUntil([&] {
+        remote->tick(0, 0);
+        return m->state == State::PLAYING;
+    }, 300));
+    ASSERT_TRUE(m->server->isFull()) << "the other player and our own client";
+    drain(*master);
+    for (int i = 0; i < 150; ++i) {
+        remote->tick(0, 0);
+        run(*app);
+    }
+    EXPECT_TRUE(heartbeats(drain(*master)).empty());
+}
+
 TEST_F(InternetGameTest, AHostWhoseRemoteNeverComesStopsAfter5Seconds)
 {
     ContextNetManager* m = registered();
