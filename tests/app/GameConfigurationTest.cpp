@@ -66,7 +66,7 @@ std::vector<FieldCase> fieldCases()
          [](Config& c) { std::memcpy(c.masterServer, "\x02\x00\x1F\x90\x0A\x00\x00\x01", 8); }},
         {"connectionType", 3152, bytesOf({0, 0, 0, 0}), [](Config& c) { c.connectionType = 0; }},
         {"maxPlayers", 3156, bytesOf({3, 0, 0, 0}), [](Config& c) { c.maxPlayers = 3; }},
-        {"reserved3160", 3160, bytesOf({7, 0, 0, 0}), [](Config& c) { c.reserved3160 = 7; }},
+        {"searchRange", 3160, bytesOf({7, 0, 0, 0}), [](Config& c) { c.searchRange = 7; }},
         {"serverPort", 3164, bytesOf({0x34, 0x12, 0, 0}), [](Config& c) { c.serverPort = 0x1234; }},
         {"countryIndex", 3168, bytesOf({42, 0, 0, 0}), [](Config& c) { c.countryIndex = 42; }},
         {"locationDirection", 3172, bytesOf({0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0}),

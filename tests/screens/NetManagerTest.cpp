@@ -455,16 +455,4 @@ TEST_F(NetManagerTest, EveryResetLeavesNothingAndDrawsTheRequestIdFromTwoSteps)
     }
 }
 
-TEST_F(NetManagerTest, AnInternetGameIsNotBuiltAndStopsInState8)
-{
-    ContextNetManager* m = push(ContextNetManager::GAME_INTERNET);
-    EXPECT_EQ(m->state, State::STOPPED);
-    EXPECT_EQ(m->connection, nullptr);
-    EXPECT_TRUE(logged(L"Internet games are not available in this build."));
-    EXPECT_EQ(m->bFinished, 0);
-    clickAt(-305, -200);
-    run(*app);
-    EXPECT_EQ(top(), menu);
-}
-
 } // namespace

@@ -46,7 +46,7 @@ constexpr size_t OFF_LOCATION_SET = 3132;
 constexpr size_t OFF_MASTER_SERVER = 3136;
 constexpr size_t OFF_CONNECTION_TYPE = 3152;
 constexpr size_t OFF_MAX_PLAYERS = 3156;
-constexpr size_t OFF_RESERVED3160 = 3160;
+constexpr size_t OFF_SEARCH_RANGE = 3160;
 constexpr size_t OFF_SERVER_PORT = 3164;
 constexpr size_t OFF_COUNTRY_INDEX = 3168;
 constexpr size_t OFF_LOCATION_DIRECTION = 3172;
@@ -153,7 +153,7 @@ void GameConfiguration::setDefaults()
     defaultMasterServer(masterServer);
     connectionType = 2;
     maxPlayers = 4;
-    reserved3160 = 2;
+    searchRange = 2;
     serverPort = 0;
     countryIndex = 0;
     locationDirection[0] = 0.0f;
@@ -292,7 +292,7 @@ std::vector<uint8_t> GameConfiguration::toBytes() const
     std::memcpy(b + OFF_MASTER_SERVER, masterServer, sizeof masterServer);
     stored::putI32(b, OFF_CONNECTION_TYPE, connectionType);
     stored::putI32(b, OFF_MAX_PLAYERS, maxPlayers);
-    stored::putI32(b, OFF_RESERVED3160, reserved3160);
+    stored::putI32(b, OFF_SEARCH_RANGE, searchRange);
     stored::putI32(b, OFF_SERVER_PORT, serverPort);
     stored::putI32(b, OFF_COUNTRY_INDEX, countryIndex);
     for (int i = 0; i < 3; ++i)
@@ -341,7 +341,7 @@ void GameConfiguration::fromBytes(const uint8_t* b)
     std::memcpy(masterServer, b + OFF_MASTER_SERVER, sizeof masterServer);
     connectionType = stored::getI32(b, OFF_CONNECTION_TYPE);
     maxPlayers = stored::getI32(b, OFF_MAX_PLAYERS);
-    reserved3160 = stored::getI32(b, OFF_RESERVED3160);
+    searchRange = stored::getI32(b, OFF_SEARCH_RANGE);
     serverPort = stored::getI32(b, OFF_SERVER_PORT);
     countryIndex = stored::getI32(b, OFF_COUNTRY_INDEX);
     for (int i = 0; i < 3; ++i)

@@ -123,7 +123,7 @@ public:
     uint8_t masterServer[16] = {};
     int32_t connectionType = 2; // 0 Dial-up, 1 ISDN, 2 Cable/ADSL, 3 T1/LAN
     int32_t maxPlayers = 4;     // 2 to 4
-    int32_t reserved3160 = 2;
+    int32_t searchRange = 2;
     int32_t serverPort = 0; // low 16 bits
     int32_t countryIndex = 0;
     float locationDirection[3] = {0.0f, 0.0f, -1.0f}; // unit vector on the globe

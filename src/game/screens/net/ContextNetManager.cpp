@@ -6,6 +6,8 @@
 #include "engine/core/Product.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/core/Packet.h"
+#include "engine/net/NetConnection.h"
 #include "engine/net/OvxNetwork.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/SoundStream.h"
@@ -17,10 +19,13 @@
 #include "game/app/ScreenFader.h"
 #include "game/app/menu/MenuItemButton.h"
 #include "game/app/menu/MessageViewer.h"
+#include "game/app/menu/WorldMap.h"
+#include "game/screens/net/MasterServerProtocol.h"
 #include "game/screens/net/GameClient.h"
 #include "game/screens/net/GameServer.h"
 #include "game/screens/scores/ContextHallOfFame.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -29,10 +34,26 @@ constexpr int CANCEL = 453;
 constexpr int TRYAGAIN = 668;
 constexpr int STARTANYWAY = 669;
 constexpr int STOP = 462;
+constexpr int NETMANAGERRECEIVEDERROR = 670;
+constexpr int NETMANAGERMATCHEDWITH = 671;
+constexpr int NETMANAGERREGISTERING = 672;
+constexpr int NETMANAGERREGISTRATIONOK = 673;
+constexpr int NETMANAGERLOCALHOST = 674;
+constexpr int NETMANAGERREMOTEHOST = 675;
+constexpr int NETMANAGERWAITINGFORMATCH = 676;
+constexpr int NETMANAGERATTEMPTNORESPONSE = 681;
+constexpr int NETMANAGERRUNWIZARD = 682;
+constexpr int NETMANAGERNOGAMES1 = 683;
+constexpr int NETMANAGERNOGAMES2 = 684;
+constexpr int NETMANAGERNOGAMES3 = 685;
 constexpr int NETMANAGERWAITINGFORREMOTE = 677;
 constexpr int NETMANAGERWAITLOCALCONNECT = 679;
 constexpr int NETMANAGERPLAY = 680;
 constexpr float CANCEL_WIDTH = 160.0f;
+constexpr float MAP_Y = -140.0f;
+constexpr float MAP_SCALE = 0.25f;
+constexpr int MAP_PIN = 1;
+constexpr double TIMER_TOLERANCE = 1e-9; // seconds
 
 void showButton(MenuItemButton* item, bool bShown)
 {
@@ -114,9 +135,167 @@ bool ContextNetManager::routeMasterServerPacket(Packet& datagram)
     const NetAddress master = masterServerAddress(game->config);
     if (master.ip == 0 || datagram.peerAddress != master)
         return false;
-    // The master server's datagrams are read by the internet game, which
-    // is not built yet: until then they are dropped here.
+    if (ContextNetManager* manager = current())
+        manager->onInGameMasterServerPacket(datagram);
     return true;
+}
+
+void ContextNetManager::sendToMasterServer(Packet& datagram)
+{
+    const NetAddress master = masterServerAddress(app.config);
+    // 0.0.0.0 would reach this machine on Linux: no master server is set.
+    if (!connection || master.ip == 0 || master.port == 0)
+        return;
+    connection->sendRaw(datagram, master);
+}
+
+void ContextNetManager::sendHeartbeat(bool bReplyRequested, bool bHosting)
+{
+    OVX_ASSERT_TEXT(!bHosting || server != nullptr, L"server!=NULL");
+    OVX_ASSERT_TEXT(!bHosting || !bReplyRequested, L"!bReplyRequested");
+    const GameConfiguration& config = app.config;
+    MasterServerProtocol::Heartbeat h;
+    h.requestId = requestId;
+    h.bHosting = bHosting;
+    h.bReplyRequested = bReplyRequested;
+    h.bDoNotMatch = bDoNotMatch;
+    h.bFriendsGame = bFriendsGame;
+    h.language = ovx ? ovx->defaultLanguage : 0;
+    h.product = PRODUCT;
+    h.version = productVersion();
+    std::copy(std::begin(config.locationDirection), std::end(config.locationDirection), h.location);
+    h.searchRange = config.searchRange;
+    h.playerCount = bHosting && server ? server->countNodes() : 0;
+    h.maxPlayers = config.maxPlayers;
+    h.keyword = config.serverText.toWide();
+    Packet datagram(Packet::NETWORK);
+    MasterServerProtocol::writeHeartbeat(datagram, h);
+    sendToMasterServer(datagram);
+    nextHeartbeatTime = OvxNetwork::now() + heartbeatInterval;
+    if (bReplyRequested)
+        setTimer(REPLY_WAIT);
+}
+
+void ContextNetManager::sendLeave()
+{
+    Packet datagram(Packet::NETWORK);
+    MasterServerProtocol::writeLeave(datagram);
+    sendToMasterServer(datagram);
+}
+
+void ContextNetManager::sendProbe(const NetAddress& peer)
+{
+    if (!connection)
+        return;
+    Packet datagram(Packet::NETWORK);
+    MasterServerProtocol::writeProbe(datagram);
+    connection->sendRaw(datagram, peer);
+    ovxLogFrom(L"ContextNetManager::sendProbe", format(L"Sent probe to %s.", peer.toString().c_str()));
+}
+
+void ContextNetManager::ignoredReply(const std::wstring& why)
+{
+    int held = 0;
+    if (!ignoredLines.allow(OvxNetwork::now(), held))
+        return;
+    if (held > 0)
+        ovxLogFrom(L"ContextNetManager::ignoredReply",
+                   format(L"%d more master-server datagrams were ignored.", held));
+    ovxLogFrom(L"ContextNetManager::ignoredReply",
+               format(L"Master-server datagram ignored: %s.", why.c_str()));
+}
+
+void ContextNetManager::onInGameMasterServerPacket(Packet& datagram)
+{
+    ovxLogFrom(L"ContextNetManager::onInGameMasterServerPacket",
+               format(L"Got in-game packet (t=%.3lf).", OvxNetwork::now()));
+    const MasterServerProtocol::Reply reply = MasterServerProtocol::readReply(datagram, false);
+    if (reply.type != MasterServerProtocol::MATCH)
+        return;
+    if (!reply.bValid) {
+        ignoredReply(reply.problem);
+        return;
+    }
+    if (!reply.bHost) {
+        ovxLogFrom(L"ContextNetManager::onInGameMasterServerPacket", L"Duplicate packet?");
+        return;
+    }
+    sendProbe(reply.peer);
+    nextHeartbeatTime = OvxNetwork::now() + PROBED_HOST_DELAY;
+}
+
+void ContextNetManager::readMasterServerReply()
+{
+    if (!connection)
+        return;
+    Packet* datagram = connection->receive();
+    if (!datagram)
+        return;
+    const NetAddress master = masterServerAddress(app.config);
+    const bool bFromMaster = master.ip != 0 && datagram->peerAddress == master;
+    MasterServerProtocol::Reply reply;
+    if (bFromMaster)
+        reply = MasterServerProtocol::readReply(*datagram, true);
+    if (!connection->isReceiveBuffer(datagram))
+        delete datagram;
+    if (!bFromMaster)
+        return;
+    if (!reply.bValid) {
+        ignoredReply(reply.problem);
+        return;
+    }
+    if (state == REGISTERING) {
+        if (reply.type == MasterServerProtocol::ERROR_REPLY) {
+            log(format(languageText(NETMANAGERRECEIVEDERROR).c_str(), reply.errorText.c_str()));
+            setStateNow(STOPPED);
+        } else if (reply.type == MasterServerProtocol::REGISTERED) {
+            log(languageText(NETMANAGERREGISTRATIONOK));
+            heartbeatInterval = reply.interval;
+            nextHeartbeatTime = OvxNetwork::now() + heartbeatInterval;
+            if (bDoNotMatch)
+                hostNow();
+            else
+                setStateNow(WAITING_FOR_MATCH);
+        }
+    } else if (state == WAITING_FOR_MATCH && reply.type == MasterServerProtocol::MATCH) {
+        onMatch(reply.peer, reply.bHost, reply.location);
+    }
+}
+
+void ContextNetManager::onMatch(const NetAddress& peer, bool bHostHere, const float location[3])
+{
+    bHost = bHostHere;
+    peerAddress = peer;
+    log(format(languageText(NETMANAGERMATCHEDWITH).c_str(), peer.toString().c_str()));
+    if (!worldMap) {
+        worldMap = new WorldMap(0.0f, MAP_Y, 0.0f, MAP_PIN, MAP_SCALE);
+        addChild(worldMap);
+    }
+    worldMap->setPinDirection(Vector3(location[0], location[1], location[2]));
+    sendProbe(peerAddress);
+    if (bHost) {
+        log(languageText(NETMANAGERLOCALHOST));
+        OVX_ASSERT_TEXT(server == nullptr, L"server==NULL");
+        if (createHostServer())
+            setStateNow(WAITING_FOR_REMOTE);
+        else
+            setStateNow(STOPPED);
+    } else {
+        log(languageText(NETMANAGERREMOTEHOST));
+        setStateNow(HOSTED_ELSEWHERE);
+    }
+}
+
+void ContextNetManager::onRegistrationTimeout()
+{
+    log(format(languageText(NETMANAGERATTEMPTNORESPONSE).c_str(), attempts + 1));
+    ++attempts;
+    if (attempts >= REGISTER_ATTEMPTS) {
+        log(languageText(NETMANAGERRUNWIZARD));
+        setStateNow(STOPPED);
+    } else {
+        sendHeartbeat(true, false);
+    }
 }
 
 double ContextNetManager::productVersion()
@@ -178,7 +357,8 @@ void ContextNetManager::tickContents(double time_, double dt_)
     if (timerLeft > 0.0) {
         timerLeft -= dt_;
         progressBar->setProgress(timerDuration > 0.0 ? static_cast<float>(timerLeft / timerDuration) : 0.0f);
-        if (timerLeft <= 0.0)
+        // Frames of 20 ms add up to 3.0 s only within rounding.
+        if (timerLeft <= TIMER_TOLERANCE)
             onTimerExpired();
     }
     tickState();
@@ -189,6 +369,14 @@ void ContextNetManager::tickContents(double time_, double dt_)
 void ContextNetManager::tickState()
 {
     switch (state) {
+    case REGISTERING:
+        readMasterServerReply();
+        break;
+    case WAITING_FOR_MATCH:
+        readMasterServerReply();
+        if (state == WAITING_FOR_MATCH && OvxNetwork::now() > nextHeartbeatTime)
+            sendHeartbeat(false, false);
+        break;
     case WAITING_FOR_REMOTE:
         if (server && server->countNodes() > 0)
             setStateNow(CREATING_LOCAL);
@@ -199,6 +387,8 @@ void ContextNetManager::tickState()
             setStateNow(PLAYING);
         break;
     case PLAYING:
+        if (server && gametype == GAME_INTERNET && OvxNetwork::now() > nextHeartbeatTime && !server->isFull())
+            sendHeartbeat(false, true);
         if (client && client->quitReason != NetRole::QUIT_NONE) {
             log(client->getQuitReasonText());
             setStateNow(STOPPED);
@@ -232,6 +422,14 @@ void ContextNetManager::onStateChange()
 void ContextNetManager::enterState(int s)
 {
     switch (s) {
+    case REGISTERING:
+        log(languageText(NETMANAGERREGISTERING));
+        sendHeartbeat(true, false);
+        break;
+    case WAITING_FOR_MATCH:
+        log(languageText(NETMANAGERWAITINGFORMATCH));
+        setTimer(MATCH_WAIT);
+        break;
     case WAITING_FOR_REMOTE:
         if (gametype == GAME_LAN)
             showButton(tryAgainItem, true);
@@ -272,7 +470,13 @@ void ContextNetManager::enterState(int s)
 
 void ContextNetManager::onTimerExpired()
 {
-    if (state == HOSTED_ELSEWHERE) {
+    if (state == REGISTERING) {
+        onRegistrationTimeout();
+    } else if (state == WAITING_FOR_MATCH) {
+        for (int id : {NETMANAGERNOGAMES1, NETMANAGERNOGAMES2, NETMANAGERNOGAMES3})
+            log(languageText(id));
+        showButton(startAnywayItem, true);
+    } else if (state == HOSTED_ELSEWHERE) {
         setStateNow(CREATING_LOCAL);
     } else if (state == WAITING_FOR_LOCAL && gametype == GAME_LAN && !bHost) {
         localNetworkFallback();

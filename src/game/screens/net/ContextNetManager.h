@@ -7,16 +7,18 @@
 // (after a game over with the Hall of Fame pushed above it).
 //
 // States (the timed state, changed only here and at once by setStateNow):
-//   1 registering, 2 waiting for a match (internet games: not built yet),
+//   1 registering, 2 waiting for a match (internet games only),
 //   3 waiting for the remote client, 4 game hosted elsewhere, 5 creating
 //   the local client, 6 waiting for it, 7 playing, 8 stopped.
 // Game types: 0 one player on this machine, 1 two players on this machine,
 // 2 local network (a search by broadcast, hosting when nobody answers),
-// 3 internet (needs the master-server protocol: logged and stopped), 4 the
+// 3 internet (registration and matching through the master server, see
+// MasterServerProtocol; then hosting or joining the matched player), 4 the
 // replay of the network recording.
 //
 // The application's `netManager` points here while the screen exists.
 #include "engine/core/NetAddress.h"
+#include "engine/net/LineRateLimit.h"
 #include "game/app/menu/ContextMenu.h"
 
 #include <cstdint>
@@ -52,6 +54,10 @@ public:
     static constexpr double LOCAL_WAIT = 5.0;  // seconds for a client to connect
     static constexpr double REMOTE_WAIT = 5.0; // seconds for a remote client
     static constexpr double ELSEWHERE_WAIT = 3.0;
+    static constexpr double REPLY_WAIT = 3.0;     // seconds for a registration reply
+    static constexpr int REGISTER_ATTEMPTS = 3;
+    static constexpr double MATCH_WAIT = 10.0;    // seconds before "Start anyway"
+    static constexpr double PROBED_HOST_DELAY = 5.0; // next heartbeat after an in-game match
 
     // Logs the request, clears the highlighted high-score row and runs start,
     // so the first state is entered before the first frame.
@@ -71,6 +77,17 @@ public:
     // The version text of the product read as a number (4.17).
     static double productVersion();
 
+    // Master-server datagrams (the bytes: MasterServerProtocol). Without a
+    // socket or a configured master server they are built and dropped.
+    // sendHeartbeat moves the next heartbeat an interval on and, asking for a
+    // reply, sets the timer to REPLY_WAIT.
+    void sendHeartbeat(bool bReplyRequested, bool bHosting);
+    void sendLeave();
+    void sendProbe(const NetAddress& peer);
+    // A master-server datagram that arrived on a game role's socket: a match
+    // naming this machine as host probes the other player.
+    void onInGameMasterServerPacket(Packet& datagram);
+
     void tickContents(double time, double dt) override;
     void renderContents() override;
     void onActivate(bool bFirst) override;
@@ -85,6 +102,10 @@ public:
     void start();
     void reset();
     void hostNow();
+    // hostNow without the state change: a server on the lent socket with the
+    // configured maximum of players. False (logged) without a socket or with
+    // a server already there.
+    bool createHostServer();
     void startLocalGame();
     void startTwoPlayerGame();
     // Entering state 5: the client of a network game.
@@ -130,8 +151,17 @@ private:
     void enterState(int s);
     void tickState();
     void pollButtons();
+    // States 1 and 2: one datagram from the socket, when it is a reply.
+    void readMasterServerReply();
+    void onRegistrationTimeout();
+    void onMatch(const NetAddress& peer, bool bHostHere, const float location[3]);
+    // Sends the packet to the configured master server when there is one.
+    void sendToMasterServer(Packet& datagram);
+    // A rate-limited line about a master-server datagram that was ignored.
+    void ignoredReply(const std::wstring& why);
     // A role's arguments.
     std::wstring playerName() const;
 
     GlobalGame& app;
+    LineRateLimit ignoredLines;
 };

@@ -70,10 +70,8 @@ void ContextNetManager::start()
         setStateNow(CREATING_LOCAL);
         break;
     case GAME_INTERNET:
-        // Registration, matching and the heartbeats need the master
-        // server's datagrams, which this build does not speak yet.
-        ovxLogFrom(L"ContextNetManager::start", L"Internet games are not available in this build.");
-        setStateNow(STOPPED);
+        connection = openConnection(NetAddress(0, static_cast<uint16_t>(app.config.serverPort)));
+        setStateNow(REGISTERING);
         break;
     case GAME_REPLAY:
         client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
@@ -111,9 +109,15 @@ void ContextNetManager::startTwoPlayerGame()
 
 void ContextNetManager::hostNow()
 {
-    if (!connection) {
-        ovxLogFrom(L"ContextNetManager::hostNow", L"No socket to host on.");
-        return;
+    if (createHostServer())
+        setStateNow(CREATING_LOCAL);
+}
+
+bool ContextNetManager::createHostServer()
+{
+    if (!connection || server) {
+        ovxLogFrom(L"ContextNetManager::hostNow", connection ? L"A server exists already." : L"No socket to host on.");
+        return false;
     }
     NetRole::Scope scope(nullptr);
     bHost = true;
@@ -122,7 +126,7 @@ void ContextNetManager::hostNow()
     server->connection = connection;
     server->bOwnsConnection = false;
     server->start();
-    setStateNow(CREATING_LOCAL);
+    return true;
 }
 
 void ContextNetManager::createLocalClient()
@@ -173,6 +177,8 @@ void ContextNetManager::reset()
     delete server;
     server = nullptr;
     bHost = false;
+    if (gametype == GAME_INTERNET && connection)
+        sendLeave();
     delete connection;
     connection = nullptr;
     const uint32_t first = privateRandomStep();
