@@ -46,7 +46,8 @@ constexpr SheetSpec SHEETS[] = {
     {L"starfield", 1, 64},    {L"starfieldRed", 1, 64},  {L"starfieldGreen", 1, 64}, {L"starfieldCyan", 1, 64},
     {L"starfieldHyperspace", 1, 64}, {L"hud", 4, 64},
     // A ship's wreck.
-    {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},
+    {L"eggShell", 4, 80},     {L"fenceEndpoint", 1, 24}, {L"warningBeam", 2, 32},   {L"electroBeam1", 3, 32},
+    {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},   {L"debrisEggshell", 1, 20},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either

@@ -38,6 +38,7 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
         {"bomb", 1},          {"featherLarge", 1},       {"ringC", 1},         {"glint", 1},
         {"flareBig", 1},      {"flareSmall", 1},         {"bubble", 1},        {"barrier", 18},
         {"barrierApplecore", 3}, {"sparkB", 2},          {"explosion", 1},
+        {"eggShell", 3},      {"debrisEggshell", 1},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.name);
@@ -53,6 +54,8 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
     EXPECT_EQ(manifest().find("egg")->getInt("frames", 1), 4);
     EXPECT_EQ(manifest().find("barrier")->getInt("frames", 1), 18);
     EXPECT_EQ(manifest().find("barrierApplecore")->getInt("frames", 1), 3);
+    // One egg-shell stage per frame; the crack pitch needs three.
+    EXPECT_EQ(manifest().find("eggShell")->getInt("frames", 1), 4);
 }
 
 TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
@@ -70,6 +73,7 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         {"explosionMissile", "sound"}, {"featherImpact", "sound"}, {"bubbleGlop", "sound"},
         {"bubblePop", "sound"},      {"impactIrons", "group"},   {"explosionMedium", "sound"},
         {"vanish", "sound"},         {"zap4", "sound"},
+        {"yolkCracks", "group"},     {"eggShellCrack", "sound"}, {"eggShellBreak", "sound"},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);

@@ -15,6 +15,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_019b9540", // MoverOnPath
     L"_02613118", // OverlayStack
     L"_0347b3a1", // BulletBossInvaderChunk
+    L"_03f53440", // EggShellVariant
     L"_046c6690", // IonBlaster
     L"_04ad0335", // NeutronGun
     L"_04f73d02", // Chick
@@ -91,6 +92,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_9cc8e04b", // EggShell
     L"_9d14cbcf", // SatelliteRocket
     L"_9de66903", // EnemyGroupCappedRelease
     L"_9edbca5e", // BulletGatling0
