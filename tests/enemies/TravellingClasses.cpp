@@ -7,7 +7,7 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"TestBarrierWave", L"TestChickenWave", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"TestBarrierWave", L"TestChickenWave", L"TestRoot", L"ZapTarget",
     L"_00013333", // Egg
     L"_002617a0", // Bomb
     L"_00272f21", // Dock
@@ -20,6 +20,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_04ad0335", // NeutronGun
     L"_04f73d02", // Chick
     L"_051ea89e", // Enemy
+    L"_052bf6a1", // Fence
     L"_0702f9cb", // CollectibleKey
     L"_097f367f", // MoverRandomBezier
     L"_0e5957eb", // Shockwave
