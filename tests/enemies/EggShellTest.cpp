@@ -237,3 +237,23 @@ TEST_F(EggShellTest, TheVariantAlwaysDropsACoin)
     }
     frames(5);
 }
+
+TEST_F(EggShellTest, AClientDropsAContentThatIsNoEnemyWithAFlightProgram)
+{
+    const int id = place(0.0f, 300.0f, 0);
+    frame();
+    FatalErrorHook hook; // a fatal report would throw
+    // The ship is no enemy.
+    const int shipId = static_cast<int>(ship(server, 0)->objectUID);
+    EXPECT_TRUE(feedCommand(first, L"EggShellContentCall", id, [&](Packet& p) {
+        int ref = shipId;
+        p.doUInt(ref);
+    }));
+    EXPECT_EQ(at(first, id)->content.target, nullptr);
+    EXPECT_TRUE(feedCommand(second, L"EggShellConstructCall", id, [](Packet& p) {
+        float scale = 1.0f;
+        int coin = 4;
+        p.doFloat(scale);
+        p.doInt(coin);
+    })) << "coin type 4";
+}

@@ -209,3 +209,28 @@ TEST_F(FenceTest, KillingAnEndpointKillsTheFenceAndLeavesTheOther)
     }
     frames(5);
 }
+
+TEST_F(FenceTest, AClientDropsAZapOfNoShapeAndAnEndpointOffThePlayField)
+{
+    placeEndpoints(-150.0f, 300.0f, 150.0f, 300.0f);
+    const int id = place(0.0);
+    frame();
+    FatalErrorHook hook; // a fatal report would throw
+    EXPECT_TRUE(feedCommand(first, L"FenceZapCall", id, [&](Packet& p) {
+        int ref = a; // a chicken, not a shape
+        float x = 0.0f, y = 0.0f;
+        p.doUInt(ref);
+        p.doFloat(x);
+        p.doFloat(y);
+    }));
+    const uint32_t controller = controllerOf(server).objectUID;
+    EXPECT_TRUE(feedCommand(second, L"FenceConstructCall", id, [&](Packet& p) {
+        int endA = a;
+        int endB = static_cast<int>(controller); // no play-field object
+        float v = 1.0f;
+        p.doUInt(endA);
+        p.doUInt(endB);
+        for (int i = 0; i < 5; ++i)
+            p.doFloat(v);
+    }));
+}

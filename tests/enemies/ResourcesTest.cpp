@@ -38,7 +38,8 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
         {"bomb", 1},          {"featherLarge", 1},       {"ringC", 1},         {"glint", 1},
         {"flareBig", 1},      {"flareSmall", 1},         {"bubble", 1},        {"barrier", 18},
         {"barrierApplecore", 3}, {"sparkB", 2},          {"explosion", 1},
-        {"eggShell", 3},      {"debrisEggshell", 1},
+        {"eggShell", 3},      {"debrisEggshell", 1},     {"fenceEndpoint", 1}, {"warningBeam", 1},
+        {"electroBeam1", 1},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.name);
@@ -74,6 +75,7 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         {"bubblePop", "sound"},      {"impactIrons", "group"},   {"explosionMedium", "sound"},
         {"vanish", "sound"},         {"zap4", "sound"},
         {"yolkCracks", "group"},     {"eggShellCrack", "sound"}, {"eggShellBreak", "sound"},
+        {"plasmaMiss", "sound"},     {"electricSpark1", "sound"},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);
@@ -81,4 +83,6 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->kind, n.kind);
     }
+    // The fence's hum plays as long as the beam is on.
+    EXPECT_TRUE(manifest().find("plasmaMiss")->has("loop"));
 }
