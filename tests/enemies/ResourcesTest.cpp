@@ -39,7 +39,8 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
         {"flareBig", 1},      {"flareSmall", 1},         {"bubble", 1},        {"barrier", 18},
         {"barrierApplecore", 3}, {"sparkB", 2},          {"explosion", 1},
         {"eggShell", 3},      {"debrisEggshell", 1},     {"fenceEndpoint", 1}, {"warningBeam", 1},
-        {"electroBeam1", 1},
+        {"electroBeam1", 1},  {"astronaut", 10},         {"debrisGlass", 1},   {"debrisGlass2", 1},
+        {"debrisPanel", 1},   {"bulletBolt3", 1},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.name);
@@ -76,6 +77,7 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         {"vanish", "sound"},         {"zap4", "sound"},
         {"yolkCracks", "group"},     {"eggShellCrack", "sound"}, {"eggShellBreak", "sound"},
         {"plasmaMiss", "sound"},     {"electricSpark1", "sound"},
+        {"glassShatterLight", "sound"}, {"explosionMetals", "group"}, {"zap8", "sound"},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);

@@ -104,6 +104,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a276be48", // DamageSource
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_a8089fb1", // SatelliteWeapon
+    L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
