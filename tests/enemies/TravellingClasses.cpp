@@ -19,11 +19,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_046c6690", // IonBlaster
     L"_04ad0335", // NeutronGun
     L"_04f73d02", // Chick
+    L"_050eeb92", // Droid
     L"_051ea89e", // Enemy
     L"_052bf6a1", // Fence
     L"_0702f9cb", // CollectibleKey
     L"_097f367f", // MoverRandomBezier
     L"_0e5957eb", // Shockwave
+    L"_0f7da879", // AnchorEnemy
     L"_12bf7080", // PauseOverlay
     L"_14d17f9f", // PlayfieldContext
     L"_16924bf2", // BulletBolt1LargeMagenta
@@ -93,6 +95,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_9ac61769", // DroidC
     L"_9cc8e04b", // EggShell
     L"_9d14cbcf", // SatelliteRocket
     L"_9de66903", // EnemyGroupCappedRelease
@@ -102,6 +105,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_a0bbd901", // MyRootObject
     L"_a27118cc", // Bubble
     L"_a276be48", // DamageSource
+    L"_a6ec5e13", // DroidA
+    L"_a6ec5e14", // DroidB
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_a8089fb1", // SatelliteWeapon
     L"_a8918f41", // Astronaut
