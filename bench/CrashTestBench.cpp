@@ -1,6 +1,7 @@
 // The server's crash test: a ship's shapes against many crash targets, still
 // and swept over a long move (samples along the frame's path). Compare the
 // two within one run; the absolute times mean little.
+#include "TargetShapes.h"
 #include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
 #include "engine/net/NetRole.h"
@@ -31,19 +32,12 @@ void BM_CrashTest(benchmark::State& state)
             ship.shapes.addChild(s);
             s->local_setup(&ship, {static_cast<float>(i) * 4.0f, 0.0f, 0.0f}, 6.0f);
         }
-        std::vector<std::unique_ptr<GameObject>> bodies;
-        OvxBase list;
-        for (int i = 0; i < targets; ++i) {
-            auto body = std::make_unique<GameObject>();
-            auto* s = new CollisionShape;
-            body->shapes.addChild(s);
-            s->local_setup(body.get(), {0.0f, 0.0f, 0.0f}, 10.0f);
-            // Beside the ship's way: every target is tested, none is hit.
-            body->setPosition(-350.0f + static_cast<float>(i % 64) * 11.0f, 40.0f + static_cast<float>(i / 64) * 25.0f, 0.0f);
-            s->bOnScreen = true;
-            body->registerShapes(list);
-            bodies.push_back(std::move(body));
-        }
+        // Beside the ship's way: every target is tested, none is hit.
+        TargetShapes shapes(targets, 10.0f, [](int i) {
+            return Vector3(-350.0f + static_cast<float>(i % 64) * 11.0f, 40.0f + static_cast<float>(i / 64) * 25.0f,
+                           0.0f);
+        });
+        OvxBase& list = shapes.list;
         ++engine.frameNumber;
         ship.setPosition(-300.0f, 0.0f, 0.0f);
         ++engine.frameNumber;
@@ -51,7 +45,6 @@ void BM_CrashTest(benchmark::State& state)
         for (auto _ : state)
             ship.checkCrashCollisions(list);
         state.SetItemsProcessed(state.iterations() * ownShapes * targets);
-        list.deleteChildren();
     }
     ovx = nullptr;
 }

@@ -1,6 +1,7 @@
 // One server frame of fast bullets against many shapes: every bullet tests
 // the segment it swept against every candidate shape (none is hit, so every
 // pair is tested). Reported per bullet-shape test.
+#include "TargetShapes.h"
 #include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
 #include "engine/net/NetRole.h"
@@ -26,20 +27,12 @@ void BM_FastBulletFrame(benchmark::State& state)
     {
         NetRole role(NetRole::GAME_LOCAL, true, L"PV7Emberfeast", 4.17, L"bench", 0.001);
         NetRole::Scope scope(&role);
-        std::vector<std::unique_ptr<GameObject>> bodies;
-        OvxBase list;
-        for (int i = 0; i < shapeCount; ++i) {
-            auto body = std::make_unique<GameObject>();
-            auto* s = new CollisionShape;
-            body->shapes.addChild(s);
-            s->local_setup(body.get(), {0.0f, 0.0f, 0.0f}, 10.0f);
-            // Across the field, beside every bullet's way.
-            body->setPosition(-390.0f + static_cast<float>(i % 40) * 20.0f + 9.0f,
-                              -200.0f + static_cast<float>(i / 40) * 30.0f, 0.0f);
-            s->bOnScreen = true;
-            body->registerShapes(list);
-            bodies.push_back(std::move(body));
-        }
+        // Across the field, beside every bullet's way.
+        TargetShapes shapes(shapeCount, 10.0f, [](int i) {
+            return Vector3(-390.0f + static_cast<float>(i % 40) * 20.0f + 9.0f,
+                           -200.0f + static_cast<float>(i / 40) * 30.0f, 0.0f);
+        });
+        OvxBase& list = shapes.list;
         std::vector<std::unique_ptr<BulletMachineGun0>> shots;
         for (int i = 0; i < bulletCount; ++i) {
             auto b = std::make_unique<BulletMachineGun0>();
@@ -56,7 +49,6 @@ void BM_FastBulletFrame(benchmark::State& state)
                 benchmark::DoNotOptimize(b->nearestTarget(list, 50.0f, d));
             }
         state.SetItemsProcessed(state.iterations() * bulletCount * shapeCount);
-        list.deleteChildren();
     }
     ovx = nullptr;
 }

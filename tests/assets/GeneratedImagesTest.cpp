@@ -534,6 +534,30 @@ TEST_F(GeneratedImagesFixture, TheBallsBoltsAndForksOfTheForwardGunsArePresent)
     }
 }
 
+TEST_F(GeneratedImagesFixture, TheSwarmStreaksArcsAndTaperingBeamsArePresent)
+{
+    struct Sprite {
+        const char* name;
+        size_t frames; // the highest frame named, plus one
+        int width;     // at least: the swarm's trail length is its picture's width
+    };
+    for (const Sprite& s : {Sprite{"bulletSwarm", 2, 32}, Sprite{"flareMy", 3, 1}, Sprite{"electroBeam1", 3, 1},
+                            Sprite{"taperBeamBlue", 1, 1}, Sprite{"taperBeamGold", 1, 1},
+                            Sprite{"taperBeamRings", 1, 1}}) {
+        const assetgen::ManifestEntry* e = manifest().find(s.name);
+        ASSERT_NE(e, nullptr) << s.name;
+        EXPECT_EQ(e->kind, "texture") << s.name;
+        const SpriteSheetRecord r = recordOf(e->path);
+        ASSERT_GE(r.frames.size(), s.frames) << s.name;
+        EXPECT_GE(r.frames[0].width, s.width) << s.name;
+    }
+    for (const char* sound : {"swarmWeaponSound", "beam1", "beam2a", "beam2b", "beam3"}) {
+        const assetgen::ManifestEntry* e = manifest().find(sound);
+        ASSERT_NE(e, nullptr) << sound;
+        EXPECT_EQ(e->kind, "sound") << sound;
+    }
+}
+
 TEST_F(GeneratedImagesFixture, TheSatellitesPicturesAndSoundsArePresent)
 {
     struct Sprite {

@@ -13,6 +13,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_00272f21", // Dock
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
+    L"_01dd54e0", // BulletElectricityArcA
+    L"_01dd54e1", // BulletElectricityArcB
     L"_02613118", // OverlayStack
     L"_0347b3a1", // BulletBossInvaderChunk
     L"_03f53440", // EggShellVariant
@@ -38,6 +40,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_1fba92f5", // Chicken
     L"_1fbff3ac", // MinionChick
     L"_1fc03a7f", // MoverOnPathIndexed
+    L"_20f49e2c", // BulletTaperBlue
+    L"_20f767aa", // BulletTaperGold
     L"_250bec48", // BulletBolt4Red
     L"_26003898", // Barrier1
     L"_26003899", // Barrier2
@@ -45,10 +49,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_2600389b", // Barrier4
     L"_2600389c", // Barrier5
     L"_2600389d", // Barrier6
+    L"_28fe10b2", // BulletTaperElectro
     L"_38972a33", // BulletNeutron
+    L"_3d87f133", // BulletElectricityArcB2
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
+    L"_40a82987", // BulletTaperRings
     L"_427d8f3e", // MoverAlongPath
     L"_42d74159", // PlayerInfo
     L"_42d8d2e9", // PlayerList
@@ -59,10 +66,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_49c615f0", // BulletRocket
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
+    L"_4cab0862", // BulletSwarm0
+    L"_4cab0863", // BulletSwarm1
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
     L"_562c6bbe", // BulletDroppings
+    L"_5d25bcbf", // BulletElectricityArc
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
     L"_60e4b0b6", // BulletFast
@@ -83,6 +93,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_7d39f52c", // BulletBolt3
     L"_7d39f52d", // BulletBolt4
     L"_7d826f8b", // BulletFork1
+    L"_7e71c9f2", // BulletSwarm
+    L"_7e781044", // BulletTaper
     L"_7f0ebe8e", // BulletIon
     L"_80b4ba39", // ChickenShooter
     L"_80e9e278", // SatelliteFluGun
@@ -125,6 +137,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
     L"_ccb9d891", // BulletInvader
+    L"_d1d97a74", // PhotonSwarm
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_d8cecbdf", // CollectibleFloatingCoin

@@ -2,6 +2,7 @@
 // sprites in memory: the warp-in ring and its glow, the bent energy strip,
 // the wreck of a dying ship, the chat's speech bubble; and the echoes of the
 // owner's round trip.
+#include "GraphicsRig.h"
 #include "PlayerWorld.h"
 #include "engine/core/Logger.h"
 #include "engine/core/MemoryBlock.h"
@@ -41,10 +42,7 @@ constexpr int SLOT = 2;
 struct LooksFixture : LockstepFixture {
     TempFolder tmp;
     Ovx engine;
-    MemoryIniFile config{MemoryBlock()};
-    platform::RecordingDevice device;
-    platform::ScriptedWindow window;
-    std::unique_ptr<OvxGraphics> graphics;
+    GraphicsRig rig;
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> sheets;
     Renderable::SceneLinks savedSceneLinks;
@@ -57,16 +55,7 @@ struct LooksFixture : LockstepFixture {
         savedSceneLinks = Renderable::sceneLinks;
         Renderable::sceneLinks = {};
         engine.pLogger = new Logger();
-        engine.pConfiguration = &config;
-        window.bHasWorkArea = true;
-        window.workRight = 4000;
-        window.workBottom = 3000;
-        config.setBool(L"OvxGraphics", L"bFullScreen", false);
-        config.setInt(L"OvxGraphics", L"videoModeWidth", 800);
-        config.setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", false);
-        graphics = std::make_unique<OvxGraphics>(device, &window);
-        engine.pOvxGraphics = graphics.get();
-        graphics->bHighDetail = true;
+        rig.install(engine);
         engine.pResourceManager = &resources;
         sheetRows(L"ringA", 4, 64, 16);
         sheetRows(L"ringB", 1, 64, 16);
@@ -99,10 +88,8 @@ struct LooksFixture : LockstepFixture {
         for (OvxBase& e : effects)
             e.deleteChildren();
         engine.pResourceManager = nullptr;
-        engine.pOvxGraphics = nullptr;
-        graphics.reset();
+        rig.remove(engine);
         sheets.clear();
-        engine.pConfiguration = nullptr;
         delete engine.pLogger;
         engine.pLogger = nullptr;
         Renderable::sceneLinks = savedSceneLinks;
@@ -173,9 +160,9 @@ struct LooksFixture : LockstepFixture {
     }
     size_t drawsOf(Renderable& node)
     {
-        device.calls.clear();
+        rig.device.calls.clear();
         node.render();
-        return device.callsOf(platform::RecordingDevice::Call::DRAW).size();
+        return rig.device.callsOf(platform::RecordingDevice::Call::DRAW).size();
     }
 };
 
@@ -221,7 +208,7 @@ TEST_F(LooksFixture, TheRingTakesThePlayersFrameAndColourAndIsDrawnOnlyOnClients
 
 TEST_F(LooksFixture, AtLowDetailTheRingHasFewerSegmentsAndNoGlowIsDrawn)
 {
-    graphics->bHighDetail = false;
+    rig.graphics->bHighDetail = false;
     PlayerInfo* p = join();
     frames(1.05);
     WarpInRing* ring = ringOf(first, p);
@@ -270,7 +257,7 @@ TEST_F(LooksFixture, ADyingShipLeavesItsWreckOnClientsOnly)
     };
     PlayerInfo* p = join();
     for (const Case c : {Case{true, 4}, Case{false, 2}}) {
-        graphics->bHighDetail = c.bHigh;
+        rig.graphics->bHighDetail = c.bHigh;
         for (int i = 0; i < 3; ++i) {
             effects[i].deleteChildren();
             rootOf(*roles()[static_cast<size_t>(i)]).controller.effectsLayer = &effects[i];

@@ -57,7 +57,13 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
     // the clients).
     static const std::vector<std::wstring> names = {L"galaxy",         L"glint",         L"gui-game-speechBubble",
                                                     L"starfield",      L"starfieldRed",  L"starfieldGreen",
-                                                    L"starfieldCyan",  L"starfieldHyperspace"};
+                                                    L"starfieldCyan",  L"starfieldHyperspace",
+                                                    // the props'
+                                                    L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene",
+                                                    L"droidEngine", L"eggCannonCutscene", L"eggCityFrags",
+                                                    L"energyPull", L"food", L"godcorona1", L"godcorona2",
+                                                    L"lightshard", L"portal", L"spaceBurger", L"sun",
+                                                    L"supernovaPlanet"};
     return names;
 }
 

@@ -11,6 +11,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_00272f21", // Dock
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
+    L"_01dd54e0", // BulletElectricityArcA
+    L"_01dd54e1", // BulletElectricityArcB
     L"_02613118", // OverlayStack
     L"_0347b3a1", // BulletBossInvaderChunk
     L"_046c6690", // IonBlaster
@@ -27,11 +29,16 @@ const std::vector<std::wstring> travellingClasses{
     L"_1e2638e7", // Satellite
     L"_1e47c99d", // MoverAttack
     L"_1fc03a7f", // MoverOnPathIndexed
+    L"_20f49e2c", // BulletTaperBlue
+    L"_20f767aa", // BulletTaperGold
     L"_250bec48", // BulletBolt4Red
+    L"_28fe10b2", // BulletTaperElectro
     L"_38972a33", // BulletNeutron
+    L"_3d87f133", // BulletElectricityArcB2
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
+    L"_40a82987", // BulletTaperRings
     L"_427d8f3e", // MoverAlongPath
     L"_42d74159", // PlayerInfo
     L"_42d8d2e9", // PlayerList
@@ -42,10 +49,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_49c615f0", // BulletRocket
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
+    L"_4cab0862", // BulletSwarm0
+    L"_4cab0863", // BulletSwarm1
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
     L"_562c6bbe", // BulletDroppings
+    L"_5d25bcbf", // BulletElectricityArc
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
     L"_60e4b0b6", // BulletFast
@@ -64,6 +74,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_7d39f52c", // BulletBolt3
     L"_7d39f52d", // BulletBolt4
     L"_7d826f8b", // BulletFork1
+    L"_7e71c9f2", // BulletSwarm
+    L"_7e781044", // BulletTaper
     L"_7f0ebe8e", // BulletIon
     L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
@@ -96,6 +108,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
     L"_ccb9d891", // BulletInvader
+    L"_d1d97a74", // PhotonSwarm
     L"_d24b958a", // Weapon
     L"_d70cd9fd", // ShipAttachment
     L"_dbfc589e", // EnergyPullOrbiter

@@ -44,24 +44,13 @@ void BulletBolt::launch(const Vector3& at, float heading_, float speed_)
 
 void BulletBolt::local_launch(const Vector3& at, float heading_, float speed_)
 {
-    onLaunch(nullptr);
-    position = at;
-    update();
-    setHeading(heading_);
-    rotation.z = heading;
-    update();
+    hostile::launchStraight(*this, at, heading_, true);
     speed = speed_;
 }
 
 void BulletBolt::tick(double time, double dt)
 {
-    position = position + headingVector * static_cast<float>(speed * dt);
-    update();
-    if (hostile::onServer()) {
-        hostile::hitFirstShip(*this, position, hitRadius());
-        if (!bHidden)
-            bullets::removeOffScreen(*this);
-    }
+    hostile::flyStraight(*this, speed, hitRadius(), dt);
     if (ClientOnlyBlock block; !block.bSkip)
         hostile::animateSheet(*this, animation, animationPhase, animationRate, dt);
     DamageSource::tick(time, dt);

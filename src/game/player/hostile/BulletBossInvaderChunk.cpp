@@ -45,11 +45,8 @@ void BulletBossInvaderChunk::launch(int32_t frame_, const Vector3& at, float hea
 
 void BulletBossInvaderChunk::local_launch(int32_t frame_, const Vector3& at, float heading_, float speed_)
 {
-    onLaunch(nullptr);
     frame = hostile::clampIntoSheet(hostile::sheetNamed(SHEET), frame_, L"chunk picture");
-    position = at;
-    update();
-    setHeading(heading_);
+    hostile::launchStraight(*this, at, heading_, false);
     speed = speed_;
 }
 

@@ -35,24 +35,13 @@ void BulletDroppings::launch(const Vector3& at, float heading_, float speed_)
 
 void BulletDroppings::local_launch(const Vector3& at, float heading_, float speed_)
 {
-    onLaunch(nullptr);
-    position = at;
-    update();
-    setHeading(heading_);
-    rotation.z = heading;
-    update();
+    hostile::launchStraight(*this, at, heading_, true);
     speed = speed_;
 }
 
 void BulletDroppings::tick(double time, double dt)
 {
-    position = position + headingVector * static_cast<float>(speed * dt);
-    update();
-    if (hostile::onServer()) {
-        hostile::hitFirstShip(*this, position, RADIUS);
-        if (!bHidden)
-            bullets::removeOffScreen(*this);
-    }
+    hostile::flyStraight(*this, speed, RADIUS, dt);
     if (ClientOnlyBlock block; !block.bSkip)
         hostile::animateSheet(*this, animation, animationPhase, 1.0, dt);
     DamageSource::tick(time, dt);

@@ -13,6 +13,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/weapons/BulletRules.h"
+#include "game/player/weapons/OwnedLaunchCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,35 +30,8 @@ public:
 };
 
 // Owner, x, y, heading; z arrives as 0.
-class BulletFlamethrowerLaunchCall : public FlameCall {
+class BulletFlamethrowerLaunchCall : public OwnedLaunchCall<BulletFlamethrower, false> {
     OVX_DECLARE_CLASS();
-
-public:
-    void serialize(Packet& p) override
-    {
-        RPC::serialize(p);
-        p.doPointer2(owner);
-        p.doFloat(x);
-        p.doFloat(y);
-        p.doFloat(heading);
-    }
-    void addPropertiesTo(PropertyContainer* container) override
-    {
-        container->addChild(new PropertyPointer(L"", 0, &owner, &PlayerInfo::classRecord));
-    }
-    bool isAcceptable() const override
-    {
-        return RPC::isAcceptable() && (!owner || dynamic_cast<PlayerInfo*>(owner)) && std::isfinite(x) &&
-               std::isfinite(y) && std::isfinite(heading);
-    }
-    void execute() override
-    {
-        puff()->local_launch(dynamic_cast<PlayerInfo*>(owner), Vector3(x, y, 0.0f), heading);
-    }
-    OvxBase* owner = nullptr;
-    float x = 0.0f;
-    float y = 0.0f;
-    float heading = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(BulletFlamethrowerLaunchCall, RPC, classIdOf(L"BulletFlamethrowerLaunchCall"))
 
@@ -106,10 +80,7 @@ int32_t BulletFlamethrower::burnDamage() const
 void BulletFlamethrower::launch(PlayerInfo* owner, const Vector3& at, float heading_)
 {
     BulletFlamethrowerLaunchCall m;
-    m.owner = owner;
-    m.x = Packet::quantizeFloat(at.x);
-    m.y = Packet::quantizeFloat(at.y);
-    m.heading = Packet::quantizeFloat(heading_);
+    m.fill(owner, at, heading_);
     m.call(this);
 }
 

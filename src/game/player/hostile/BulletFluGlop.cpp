@@ -19,6 +19,7 @@
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/hostile/ShockwaveEntry.h"
 #include "game/player/weapons/BulletRules.h"
+#include "game/player/weapons/OwnedLaunchCall.h"
 #include "game/player/weapons/Volley.h"
 
 #include <cmath>
@@ -28,40 +29,8 @@ OVX_DEFINE_NETWORKED_CLASS_RAW_ID(BulletFluGlop, DamageSource, classIdOf(L"Bulle
 namespace {
 
 // Owner, x, y, heading, speed; z arrives as 0.
-class BulletFluGlopLaunchCall : public RPC {
+class BulletFluGlopLaunchCall : public OwnedLaunchCall<BulletFluGlop, true> {
     OVX_DECLARE_CLASS();
-
-public:
-    BulletFluGlopLaunchCall() : RPC(true, true, false) {}
-    const RuntimeClass* getTargetClass() const override { return &BulletFluGlop::classRecord; }
-    void serialize(Packet& p) override
-    {
-        RPC::serialize(p);
-        p.doPointer2(owner);
-        p.doFloat(x);
-        p.doFloat(y);
-        p.doFloat(heading);
-        p.doFloat(speed);
-    }
-    void addPropertiesTo(PropertyContainer* container) override
-    {
-        container->addChild(new PropertyPointer(L"", 0, &owner, &PlayerInfo::classRecord));
-    }
-    bool isAcceptable() const override
-    {
-        return RPC::isAcceptable() && (!owner || dynamic_cast<PlayerInfo*>(owner)) && std::isfinite(x) &&
-               std::isfinite(y) && std::isfinite(heading) && std::isfinite(speed);
-    }
-    void execute() override
-    {
-        static_cast<BulletFluGlop*>(target)->local_launch(dynamic_cast<PlayerInfo*>(owner), Vector3(x, y, 0.0f),
-                                                          heading, speed);
-    }
-    OvxBase* owner = nullptr;
-    float x = 0.0f;
-    float y = 0.0f;
-    float heading = 0.0f;
-    float speed = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(BulletFluGlopLaunchCall, RPC, classIdOf(L"BulletFluGlopLaunchCall"))
 
@@ -84,11 +53,7 @@ BulletFluGlop::BulletFluGlop()
 void BulletFluGlop::launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
 {
     BulletFluGlopLaunchCall m;
-    m.owner = owner;
-    m.x = Packet::quantizeFloat(at.x);
-    m.y = Packet::quantizeFloat(at.y);
-    m.heading = Packet::quantizeFloat(heading_);
-    m.speed = Packet::quantizeFloat(speed_);
+    m.fill(owner, at, heading_, speed_);
     m.call(this);
 }
 

@@ -35,10 +35,7 @@ void BulletLaunchChick::launch(const Vector3& at, float heading_, float speed_)
 
 void BulletLaunchChick::local_launch(const Vector3& at, float heading_, float speed_)
 {
-    onLaunch(nullptr);
-    position = at;
-    update();
-    setHeading(heading_);
+    hostile::launchStraight(*this, at, heading_, false);
     speed = speed_;
 }
 

@@ -35,10 +35,7 @@ void BulletLaunchChicken::launch(const Vector3& at, float heading_, float speed_
 
 void BulletLaunchChicken::local_launch(const Vector3& at, float heading_, float speed_)
 {
-    onLaunch(nullptr);
-    position = at;
-    update();
-    setHeading(heading_);
+    hostile::launchStraight(*this, at, heading_, false);
     speed = speed_;
 }
 

@@ -50,14 +50,9 @@ void BulletLaunchFood::launch(int32_t kind_, const Vector3& at, float heading_, 
 
 void BulletLaunchFood::local_launch(int32_t kind_, const Vector3& at, float heading_, float speed_)
 {
-    onLaunch(nullptr);
     kind = kind_;
     showKind();
-    position = at;
-    update();
-    setHeading(heading_);
-    rotation.z = heading;
-    update();
+    hostile::launchStraight(*this, at, heading_, true);
     speed = speed_;
 }
 

@@ -39,6 +39,29 @@ void replicateSpeed(Packet& packet, float& speed)
     speed = s;
 }
 
+void launchStraight(DamageSource& shot, const Vector3& at, float heading, bool bTurn)
+{
+    shot.onLaunch(nullptr);
+    shot.position = at;
+    shot.update();
+    shot.setHeading(heading);
+    if (bTurn) {
+        shot.rotation.z = shot.heading;
+        shot.update();
+    }
+}
+
+void flyStraight(DamageSource& shot, float speed, float radius, double dt)
+{
+    shot.position = shot.position + shot.headingVector * static_cast<float>(speed * dt);
+    shot.update();
+    if (onServer()) {
+        hitFirstShip(shot, shot.position, radius);
+        if (!shot.bHidden)
+            bullets::removeOffScreen(shot);
+    }
+}
+
 bool hitFirstShip(DamageSource& source, const Vector3& at, float radius)
 {
     GameControllerFace* gc = currentGameController();

@@ -18,6 +18,13 @@ bool onServer();
 // A speed as a 16-bit float; a copy with one that is not finite is refused.
 void replicateSpeed(Packet& packet, float& speed);
 
+// The launch body's common steps on every machine: no owner, the position,
+// the heading and, with `bTurn`, the z rotation along it.
+void launchStraight(DamageSource& shot, const Vector3& at, float heading, bool bTurn);
+// One tick's flight of a straight shot: along its heading at `speed`; on the
+// server the first ship within `radius` is hit, then the off-screen rule.
+void flyStraight(DamageSource& shot, float speed, float radius, double dt);
+
 // Server: walks the player-shape list and hits (DamageSource::hit) the first
 // candidate shape the sphere of `radius` at `at` meets; at most one per call.
 // True when one was hit.

@@ -24,16 +24,9 @@ class BoronRailgunPowerCall : public RPC {
 };
 OVX_DEFINE_CLASS_RAW_ID(BoronRailgunPowerCall, RPC, 0xdd9896bdu)
 
-BulletMachineGun* makeBullet(int kind)
+BulletFast* makeBullet(int kind)
 {
-    switch (kind) {
-    case BoronRailgun::M0:
-        return new BulletMachineGun0;
-    case BoronRailgun::M1:
-        return new BulletMachineGun1;
-    default:
-        return new BulletMachineGun2;
-    }
+    return volley::makeKind<BulletFast, BulletMachineGun0, BulletMachineGun1, BulletMachineGun2>(kind);
 }
 
 } // namespace
@@ -57,14 +50,11 @@ float BoronRailgun::heatCostAt(int level)
 
 volley::Pattern BoronRailgun::pattern(int level, int32_t counter)
 {
-    using volley::addPairPlusFirst;
-    const float side = static_cast<float>(volley::counterSide(counter));
-    const float front = 10.0f + 2.0f * side;
-    const float rear = 18.0f + 2.0f * side;
     volley::Pattern out;
+    const volley::BarrelPairs barrels{out, static_cast<float>(volley::counterSide(counter))};
     auto nose = [&](int kind) { out.push_back({kind, 15.0f, 0.0f, 0.0f}); };
-    auto frontPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, 10.0f, front); };
-    auto rearPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, -15.0f, rear); };
+    auto frontPair = [&](int plus, int minus) { barrels.front(plus, minus); };
+    auto rearPair = [&](int plus, int minus) { barrels.rear(plus, minus); };
     if (level < 0)
         return out;
     switch (level) {
@@ -100,13 +90,8 @@ void BoronRailgun::local_fire(const Vector3& position, float heading_)
 {
     const int level = powerLevel;
     PlayerInfo* owner = getPlayer();
-    if (OvxBase* layer = volley::playerShotLayer())
-        for (const volley::Shot& shot : pattern(level, shotCounter)) {
-            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
-            const float angle = heading_ + shot.angle;
-            bullets::fire(makeBullet(shot.kind), layer,
-                          [&](BulletFast& b) { b.launch(owner, at, angle, BULLET_SPEED); });
-        }
+    volley::fireShots(pattern(level, shotCounter), position, heading_, makeBullet,
+                      [&](BulletFast& b, const Vector3& at, float angle) { b.launch(owner, at, angle, BULLET_SPEED); });
     volley::recoilShip(*this, -8.0f, 4.0f);
     shotCounter = volley::nextCounter(shotCounter);
     const bool alt = volley::alternativeShipLook();

@@ -5,8 +5,8 @@
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "game/objects/CollisionShape.h"
@@ -14,6 +14,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletRules.h"
+#include "game/player/weapons/OwnedLaunchCall.h"
 #include "game/player/weapons/StreakSkin.h"
 
 #include <algorithm>
@@ -30,38 +31,9 @@ public:
     BulletFast* bullet() const { return static_cast<BulletFast*>(target); }
 };
 
-// Owner, x, y, heading, speed; z arrives as 0. The owner is a player or none.
-class BulletFastLaunchCall : public BulletFastCall {
+// Owner, x, y, heading, speed; z arrives as 0.
+class BulletFastLaunchCall : public OwnedLaunchCall<BulletFast, true> {
     OVX_DECLARE_CLASS();
-
-public:
-    void serialize(Packet& p) override
-    {
-        RPC::serialize(p);
-        p.doPointer2(owner);
-        p.doFloat(x);
-        p.doFloat(y);
-        p.doFloat(heading);
-        p.doFloat(speed);
-    }
-    void addPropertiesTo(PropertyContainer* container) override
-    {
-        container->addChild(new PropertyPointer(L"", 0, &owner, &PlayerInfo::classRecord));
-    }
-    bool isAcceptable() const override
-    {
-        return RPC::isAcceptable() && (!owner || dynamic_cast<PlayerInfo*>(owner)) && std::isfinite(x) &&
-               std::isfinite(y) && std::isfinite(heading) && std::isfinite(speed);
-    }
-    void execute() override
-    {
-        bullet()->local_launch(dynamic_cast<PlayerInfo*>(owner), Vector3(x, y, 0.0f), heading, speed);
-    }
-    OvxBase* owner = nullptr;
-    float x = 0.0f;
-    float y = 0.0f;
-    float heading = 0.0f;
-    float speed = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(BulletFastLaunchCall, RPC, classIdOf(L"BulletFastLaunchCall"))
 
@@ -125,11 +97,7 @@ void BulletFast::netPostReplicate()
 void BulletFast::launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)
 {
     BulletFastLaunchCall m;
-    m.owner = owner;
-    m.x = Packet::quantizeFloat(at.x);
-    m.y = Packet::quantizeFloat(at.y);
-    m.heading = Packet::quantizeFloat(heading_);
-    m.speed = Packet::quantizeFloat(speed_);
+    m.fill(owner, at, heading_, speed_);
     m.call(this);
 }
 

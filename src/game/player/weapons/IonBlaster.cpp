@@ -68,13 +68,8 @@ void IonBlaster::local_fire(const Vector3& position, float heading_)
 {
     const int level = powerLevel;
     PlayerInfo* owner = getPlayer();
-    if (OvxBase* layer = volley::playerShotLayer())
-        for (const volley::Shot& shot : pattern(level)) {
-            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
-            const float angle = heading_ + shot.angle;
-            BulletIon* bullet = shot.kind == LARGE ? new BulletIon1 : new BulletIon;
-            bullets::fire(bullet, layer, [&](BulletIon& b) { b.launch(owner, at, angle); });
-        }
+    volley::fireShots(pattern(level), position, heading_, volley::makeKind<StraightShot, BulletIon, BulletIon1>,
+                      [&](StraightShot& b, const Vector3& at, float angle) { b.launch(owner, at, angle); });
     volley::recoilShip(*this, -16.0f, 4.0f);
     const float pitch = 0.5f * volley::levelRamp(level, 10.0f) - 0.25f;
     volley::playWeaponSound(L"defaultWeaponSound", position, pitch, pitch);

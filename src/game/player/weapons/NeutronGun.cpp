@@ -17,18 +17,6 @@ class NeutronGunFireCall : public RPC {
 };
 OVX_DEFINE_CLASS_RAW_ID(NeutronGunFireCall, RPC, 0x996465feu)
 
-BulletNeutron* makeBullet(int kind)
-{
-    switch (kind) {
-    case NeutronGun::N0:
-        return new BulletNeutron;
-    case NeutronGun::N1:
-        return new BulletNeutron1;
-    default:
-        return new BulletNeutron2;
-    }
-}
-
 } // namespace
 
 NeutronGun::NeutronGun()
@@ -73,11 +61,10 @@ void NeutronGun::local_fire(const Vector3& position, float heading_)
 {
     const int level = powerLevel;
     PlayerInfo* owner = getPlayer();
-    if (OvxBase* layer = volley::playerShotLayer())
-        for (const volley::Shot& shot : pattern(level)) {
-            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
-            bullets::fire(makeBullet(shot.kind), layer, [&](BulletNeutron& b) { b.launch(owner, at, heading_); });
-        }
+    // (The bolts fly along the heading: the pattern has no angles.)
+    volley::fireShots(pattern(level), position, heading_,
+                      volley::makeKind<StraightShot, BulletNeutron, BulletNeutron1, BulletNeutron2>,
+                      [&](StraightShot& b, const Vector3& at, float angle) { b.launch(owner, at, angle); });
     volley::recoilShip(*this, -16.0f, 4.0f);
     const float pitch = 0.5f * volley::levelRamp(level, 10.0f) - 0.25f;
     volley::playWeaponSound(L"greenWeaponSound", position, pitch, pitch);

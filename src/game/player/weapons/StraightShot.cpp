@@ -4,8 +4,8 @@
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Skin.h"
@@ -13,6 +13,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletRules.h"
+#include "game/player/weapons/OwnedLaunchCall.h"
 
 #include <cmath>
 
@@ -21,40 +22,9 @@ OVX_DEFINE_CLASS_RAW_ID(StraightShot, DamageSource, classIdOf(L"StraightShot"))
 
 namespace {
 
-// Owner, x, y, heading; z arrives as 0. The owner is a player or none. One
-// message for every straight shot.
-class StraightShotLaunchCall : public RPC {
+// Owner, x, y, heading; z arrives as 0.
+class StraightShotLaunchCall : public OwnedLaunchCall<StraightShot, false> {
     OVX_DECLARE_CLASS();
-
-public:
-    StraightShotLaunchCall() : RPC(true, true, false) {}
-    const RuntimeClass* getTargetClass() const override { return &StraightShot::classRecord; }
-    void serialize(Packet& p) override
-    {
-        RPC::serialize(p);
-        p.doPointer2(owner);
-        p.doFloat(x);
-        p.doFloat(y);
-        p.doFloat(heading);
-    }
-    void addPropertiesTo(PropertyContainer* container) override
-    {
-        container->addChild(new PropertyPointer(L"", 0, &owner, &PlayerInfo::classRecord));
-    }
-    bool isAcceptable() const override
-    {
-        return RPC::isAcceptable() && (!owner || dynamic_cast<PlayerInfo*>(owner)) && std::isfinite(x) &&
-               std::isfinite(y) && std::isfinite(heading);
-    }
-    void execute() override
-    {
-        static_cast<StraightShot*>(target)->local_launch(dynamic_cast<PlayerInfo*>(owner), Vector3(x, y, 0.0f),
-                                                           heading);
-    }
-    OvxBase* owner = nullptr;
-    float x = 0.0f;
-    float y = 0.0f;
-    float heading = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(StraightShotLaunchCall, RPC, classIdOf(L"StraightShotLaunchCall"))
 
@@ -76,10 +46,7 @@ void StraightShot::useSkin(const wchar_t* key)
 void StraightShot::launch(PlayerInfo* owner, const Vector3& at, float heading_)
 {
     StraightShotLaunchCall m;
-    m.owner = owner;
-    m.x = Packet::quantizeFloat(at.x);
-    m.y = Packet::quantizeFloat(at.y);
-    m.heading = Packet::quantizeFloat(heading_);
+    m.fill(owner, at, heading_);
     m.call(this);
 }
 
@@ -103,19 +70,32 @@ void StraightShot::netPostReplicate()
 
 void StraightShot::tick(double time, double dt)
 {
+    // Made inside a server frame after its layer was walked, and on a client
+    // at the start of its frame: flown from the next frame on everywhere.
     if (ovx && ovx->frameNumber == launchFrame) {
         DamageSource::tick(time, dt);
         return;
     }
+    speed = static_cast<float>(speed + acceleration * dt);
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
     if (onServer()) {
-        // The hit test comes first, then the off-screen removal.
-        if (GameControllerFace* gc = currentGameController())
-            if (CollisionShape* shape = bullets::touchingShape(gc->crashTargets, position, hitRadius))
+        if (bOffScreenFirst) {
+            if (!(!bHidden && bullets::removeOffScreen(*this)))
+                if (CollisionShape* shape = touchedShape())
+                    hit(shape);
+        } else {
+            if (CollisionShape* shape = touchedShape())
                 hit(shape);
-        if (!bHidden)
-            bullets::removeOffScreen(*this);
+            if (!bHidden)
+                bullets::removeOffScreen(*this);
+        }
     }
     DamageSource::tick(time, dt);
+}
+
+CollisionShape* StraightShot::touchedShape()
+{
+    GameControllerFace* gc = currentGameController();
+    return gc ? bullets::touchingShape(gc->crashTargets, position, hitRadius) : nullptr;
 }

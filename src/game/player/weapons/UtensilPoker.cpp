@@ -76,13 +76,9 @@ void UtensilPoker::local_fire(const Vector3& position, float heading_)
 {
     const int level = powerLevel;
     PlayerInfo* owner = getPlayer();
-    if (OvxBase* layer = volley::playerShotLayer())
-        for (const volley::Shot& shot : pattern(level, shotCounter)) {
-            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
-            const float angle = heading_ + shot.angle;
-            BulletFork* bullet = shot.kind == LARGE ? new BulletFork1 : new BulletFork;
-            bullets::fire(bullet, layer, [&](BulletFork& b) { b.launch(owner, at, angle); });
-        }
+    volley::fireShots(pattern(level, shotCounter), position, heading_,
+                      volley::makeKind<StraightShot, BulletFork, BulletFork1>,
+                      [&](StraightShot& b, const Vector3& at, float angle) { b.launch(owner, at, angle); });
     volley::recoilShip(*this, -16.0f, 4.0f);
     shotCounter = volley::nextCounter(shotCounter);
     const float pitch = 0.5f * volley::levelRamp(level, 10.0f) - 0.25f;

@@ -18,6 +18,16 @@
 
 namespace volley {
 
+void BarrelPairs::front(int plusKind, int minusKind) const
+{
+    addPairPlusFirst(out, plusKind, minusKind, 10.0f, 10.0f + 2.0f * side);
+}
+
+void BarrelPairs::rear(int plusKind, int minusKind) const
+{
+    addPairPlusFirst(out, plusKind, minusKind, -15.0f, 18.0f + 2.0f * side);
+}
+
 Vector3 muzzlePoint(const Vector3& position, float heading, float forward, float side)
 {
     const float c = std::cos(heading), s = std::sin(heading);

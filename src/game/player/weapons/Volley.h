@@ -5,6 +5,7 @@
 // inside the fire message, so every machine makes the same bullets in the
 // same order and their network ids agree.
 #include "engine/present/Math3D.h"
+#include "game/player/weapons/BulletRules.h"
 
 #include <cstdint>
 #include <vector>
@@ -51,9 +52,47 @@ void addPairPlusFirst(Pattern& out, int plusKind, int minusKind, float forward, 
 // +angle: the - shot first.
 void addPairMinusFirst(Pattern& out, int kind, float forward, float side, float angle = 0.0f);
 
+// The machine guns' two barrel pairs, their sides moved out or in by the
+// counter's side s (+1 or -1): the front pair at (10, +-(10 + 2 s)), the rear
+// pair at (-15, +-(18 + 2 s)), each the + shot first.
+struct BarrelPairs {
+    Pattern& out;
+    float side;
+    void front(int plusKind, int minusKind) const;
+    void rear(int plusKind, int minusKind) const;
+};
+
 // The player-shot layer of the current controller (null: no bullets are made
 // on any machine, as no machine has the layer).
 OvxBase* playerShotLayer();
+
+// A new bullet of the `kind`-th of `Kinds` (the last for a kind past the
+// end), as its common base.
+template <class Base, class... Kinds>
+Base* makeKind(int kind)
+{
+    Base* (*const makers[])() = {[]() -> Base* { return new Kinds; }...};
+    constexpr int n = static_cast<int>(sizeof...(Kinds));
+    return makers[kind >= 0 && kind < n ? kind : n - 1]();
+}
+
+// Every machine alike, inside the fire message: for each shot of `pattern`
+// in order a bullet `make(kind)`, registered, launched by `launch(bullet,
+// muzzle point, heading + the shot's angle)`, posted and linked into the
+// player-shot layer. Nothing without the layer.
+template <class Bullet, class Launch>
+void fireShots(const Pattern& pattern, const Vector3& position, float heading, Bullet* (*make)(int kind),
+               Launch&& launch)
+{
+    OvxBase* layer = playerShotLayer();
+    if (!layer)
+        return;
+    for (const Shot& shot : pattern) {
+        const Vector3 at = muzzlePoint(position, heading, shot.forward, shot.side);
+        const float angle = heading + shot.angle;
+        bullets::fire(make(shot.kind), layer, [&](Bullet& b) { launch(b, at, angle); });
+    }
+}
 
 // The controller's alternative ship look (the unlocked hull): the machine-gun
 // bullets, the railgun's sound and flashes change with it.

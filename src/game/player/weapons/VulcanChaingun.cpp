@@ -18,16 +18,9 @@ class VulcanChaingunFireCall : public RPC {
 };
 OVX_DEFINE_CLASS_RAW_ID(VulcanChaingunFireCall, RPC, 0xd9bd1519u)
 
-BulletGatling0* makeBullet(int kind)
+BulletFast* makeBullet(int kind)
 {
-    switch (kind) {
-    case VulcanChaingun::G0:
-        return new BulletGatling0;
-    case VulcanChaingun::G1:
-        return new BulletGatling1;
-    default:
-        return new BulletGatling2;
-    }
+    return volley::makeKind<BulletFast, BulletGatling0, BulletGatling1, BulletGatling2>(kind);
 }
 
 } // namespace
@@ -41,16 +34,14 @@ VulcanChaingun::VulcanChaingun()
 
 volley::Pattern VulcanChaingun::pattern(int level, int32_t counter)
 {
-    using volley::addPairPlusFirst;
     const float side = static_cast<float>(volley::counterSide(counter));
     const float sweep = static_cast<float>(volley::counterSweep(counter));
-    const float front = 10.0f + 2.0f * side;
-    const float rear = 18.0f + 2.0f * side;
     volley::Pattern out;
+    const volley::BarrelPairs barrels{out, side};
     auto single = [&](int kind) { out.push_back({kind, 10.0f, -10.0f * side, 0.0f}); };
     auto centre = [&](int kind) { out.push_back({kind, 10.0f, -2.0f * sweep, 0.0f}); };
-    auto frontPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, 10.0f, front); };
-    auto rearPair = [&](int plus, int minus) { addPairPlusFirst(out, plus, minus, -15.0f, rear); };
+    auto frontPair = [&](int plus, int minus) { barrels.front(plus, minus); };
+    auto rearPair = [&](int plus, int minus) { barrels.rear(plus, minus); };
     if (level < 0)
         return out;
     switch (level) {
@@ -78,13 +69,8 @@ void VulcanChaingun::local_fire(const Vector3& position, float heading_)
 {
     const int level = powerLevel;
     PlayerInfo* owner = getPlayer();
-    if (OvxBase* layer = volley::playerShotLayer())
-        for (const volley::Shot& shot : pattern(level, shotCounter)) {
-            const Vector3 at = volley::muzzlePoint(position, heading_, shot.forward, shot.side);
-            const float angle = heading_ + shot.angle;
-            bullets::fire(makeBullet(shot.kind), layer,
-                          [&](BulletFast& b) { b.launch(owner, at, angle, BULLET_SPEED); });
-        }
+    volley::fireShots(pattern(level, shotCounter), position, heading_, makeBullet,
+                      [&](BulletFast& b, const Vector3& at, float angle) { b.launch(owner, at, angle, BULLET_SPEED); });
     volley::recoilShip(*this, -8.0f, 4.0f);
     shotCounter = volley::nextCounter(shotCounter);
     const float pitch = 0.5f * volley::levelRamp(level, 5.0f);

@@ -1,0 +1,211 @@
+// Every scene prop at a few moments of its life, drawn by the OpenGL device
+// under SDL's offscreen driver with the generated data set, into one picture
+// in the build folder (props-picture.png, beside the contact sheet) for
+// review. Skipped where no OpenGL context can be made.
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/present/Context.h"
+#include "engine/present/OvxGraphics.h"
+#include "engine/present/Texture.h"
+#include "game/scenes/props/ChickenPuppet.h"
+#include "game/scenes/props/DroidEngineProp.h"
+#include "game/scenes/props/EggCannonProp.h"
+#include "game/scenes/props/EggCityFragments.h"
+#include "game/scenes/props/FoodBubbleProp.h"
+#include "game/scenes/props/PortalProp.h"
+#include "game/scenes/props/SpaceBurgerProp.h"
+#include "game/scenes/props/Sun.h"
+#include "game/scenes/props/SupernovaPlanet.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/Window.h"
+#include "scenes/SceneWorld.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Opaque pixels as a PNG file (8-bit RGB, one zlib stream).
+std::string pngOf(const std::vector<uint32_t>& pixels, int width, int height)
+{
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int shift : {24, 16, 8, 0})
+            out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, static_cast<uint32_t>(
+                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < width; ++x)
+            for (int shift : {16, 8, 0})
+                raw += static_cast<char>((pixels[static_cast<size_t>(y * width + x)] >> shift) & 0xFF);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                 static_cast<uLong>(raw.size())) != Z_OK)
+        return {};
+    packed.resize(packedSize);
+    std::string header;
+    be32(header, static_cast<uint32_t>(width));
+    be32(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string out = "\x89PNG\r\n\x1a\n";
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", "");
+    return out;
+}
+
+struct PropPictureTest : SceneWorld {
+    std::unique_ptr<platform::Window> window;
+    platform::GraphicsDevice* gl = nullptr;
+    std::unique_ptr<OvxGraphics> graphics;
+    std::string failure;
+
+    void beforeResources() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window = platform::createSdlWindow("PropPictureTest", 0, 0, 800, 480);
+        if (!window) {
+            failure = "no offscreen window";
+            return;
+        }
+        std::unique_ptr<platform::GraphicsDevice> device = platform::createGlDevice(*window, &failure);
+        if (!device)
+            return;
+        config->setBool(L"OvxGraphics", L"bFullScreen", false);
+        config->setInt(L"OvxGraphics", L"videoModeWidth", 800);
+        gl = device.get();
+        graphics = std::make_unique<OvxGraphics>(std::move(device), window.get());
+        engine.pOvxGraphics = graphics.get();
+    }
+    void TearDown() override
+    {
+        SceneWorld::TearDown();
+        engine.pOvxGraphics = nullptr;
+        graphics.reset();
+        window.reset();
+    }
+};
+
+// Ticks `prop` `n` times at 1/60 s from scene time 0 and links it.
+template <class T>
+T* aged(Context& holder, T* prop, int n)
+{
+    holder.addChild(prop);
+    double t = 0.0;
+    for (int i = 0; i < n; ++i) {
+        t += 1.0 / 60;
+        prop->tick(t, 1.0 / 60);
+    }
+    return prop;
+}
+
+} // namespace
+
+TEST_F(PropPictureTest, EveryPropAtAFewMomentsInOnePicture)
+{
+    if (!gl)
+        GTEST_SKIP() << failure;
+    Context holder;
+    // Top row: a sun, the burger outlet's three frames, the egg cannon pair
+    // with a puppet between its layers.
+    auto* sun = new Sun(Vector3(-330, 170, 0), 0xffffffffu, L"godcorona1:0", 0.5f, 0xffffc040u, 0.3f);
+    aged(holder, sun, 30);
+    for (int i = 0; i < 3; ++i) {
+        auto* burger = new SpaceBurgerProp;
+        burger->position = Vector3(-220.0f + 70.0f * static_cast<float>(i), 180, 0);
+        burger->update();
+        holder.addChild(burger);
+        burger->tick(0.0625 * i, 0.0);
+    }
+    auto* frames = static_cast<Texture*>(resources->find(true, L"eggCannonCutscene"));
+    for (int layer = 0; layer < 2; ++layer) {
+        auto* cannon = new EggCannonProp;
+        cannon->frames = frames;
+        cannon->layer = layer;
+        cannon->position = Vector3(120, 150, 0);
+        cannon->setScaleUniform(0.5f);
+        aged(holder, cannon, 1);
+        if (layer == 0)
+            aged(holder, new ChickenPuppet(Vector3(120, 150, 0)), 20)->setScaleUniform(0.5f);
+    }
+    // Middle row: portals opening at 0.5 s, 1 s, open, and closing at 1 s.
+    const int ages[] = {30, 60, 120, 60};
+    for (int i = 0; i < 4; ++i) {
+        auto* portal = new PortalProp(Vector3(-300.0f + 150.0f * static_cast<float>(i), 20, 0), 0xff8000ffu,
+                                      i % 2 == 1, 0.6f);
+        if (i == 2)
+            portal->local_setState(PortalProp::OPEN, 0);
+        if (i == 3) {
+            portal->local_setState(PortalProp::OPEN, 0);
+            aged(holder, portal, 60);
+            portal->local_setState(PortalProp::CLOSING, 0);
+            for (int k = 0; k < ages[i]; ++k)
+                portal->tick(1.0 + k / 60.0, 1.0 / 60);
+            continue;
+        }
+        aged(holder, portal, ages[i]);
+    }
+    // Bottom row: puppets mid-hop, fragments, the planet throwing shards, the
+    // droid and a food bubble.
+    for (int i = 0; i < 3; ++i) {
+        auto* puppet = new ChickenPuppet(Vector3(-350.0f + 40.0f * static_cast<float>(i), -150, 0));
+        puppet->phase = 0.25f * static_cast<float>(i);
+        puppet->setScaleUniform(0.5f);
+        aged(holder, puppet, 1);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* f = new EggCityFragments;
+        f->position = Vector3(-200.0f + 40.0f * static_cast<float>(i), -150, 0);
+        f->velocity = Vector3(0, 10, 0);
+        aged(holder, f, 30);
+    }
+    auto* planet = new SupernovaPlanet(Vector3(80, -150, 0));
+    planet->setScaleUniform(0.4f);
+    holder.addChild(planet);
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 == 0)
+            planet->addLightShard(1.7f);
+        planet->tick(i / 60.0, 1.0 / 60);
+    }
+    auto* droid = new DroidEngineProp;
+    droid->home = Vector3(220, -140, 0);
+    droid->setScaleUniform(0.6f);
+    droid->flame.setScaleUniform(0.6f);
+    aged(holder, droid, 20);
+    auto* food = new FoodBubbleProp;
+    food->home = Vector3(330, -150, 0);
+    aged(holder, food, 20);
+
+    ASSERT_EQ(gl->beginScene(), platform::DEVICE_OK);
+    holder.render();
+    ASSERT_EQ(gl->endScene(), platform::DEVICE_OK);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(gl->readBackBuffer(pixels, w, h));
+    ASSERT_GT(w, 0);
+    int lit = 0;
+    for (uint32_t p : pixels)
+        if ((p & 0xffffffu) != 0)
+            ++lit;
+    EXPECT_GT(lit, w * h / 50) << "the props drew something";
+    const std::string png = pngOf(pixels, w, h);
+    ASSERT_FALSE(png.empty());
+    const std::string path = std::string(PV7_BUILD_DIR) + "/props-picture.png";
+    writeFileBytes(path, png);
+    EXPECT_EQ(readFileBytes(path).size(), png.size());
+}
