@@ -154,6 +154,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
+    L"_fc80fb49", // Invader
     L"_ff2250ff", // Feather
     L"_ff6c9f1e", // GameController
 };
