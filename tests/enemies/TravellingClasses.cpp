@@ -143,6 +143,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
     L"_dde18b02", // BarrierAppleCore
+    L"_ded4ece8", // Safebox
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
     L"_e1009a01", // BulletFluGlop
