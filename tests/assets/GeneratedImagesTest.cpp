@@ -590,3 +590,34 @@ TEST_F(GeneratedImagesFixture, TheSatellitesPicturesAndSoundsArePresent)
         EXPECT_EQ(e->kind, "sound") << sound;
     }
 }
+
+TEST_F(GeneratedImagesFixture, TheBeamsLasersAndSuperWeaponsFindTheirPicturesAndSounds)
+{
+    struct Sprite {
+        const char* name;
+        size_t frames; // the highest frame named, plus one
+    };
+    for (const Sprite& s : {Sprite{"laser", 4}, Sprite{"lightning", 1}, Sprite{"plasmaSmooth", 1},
+                            Sprite{"plasmaNoise", 1}, Sprite{"crazyBeam", 1}, Sprite{"flare4", 2},
+                            Sprite{"flareSmall", 3}, Sprite{"flareBig", 1}, Sprite{"glint", 1}, Sprite{"ringB", 1},
+                            Sprite{"explosion", 1}, Sprite{"superMissile", 1}, Sprite{"energyPull", 1},
+                            Sprite{"particleExhaust", 1}}) {
+        const assetgen::ManifestEntry* e = manifest().find(s.name);
+        ASSERT_NE(e, nullptr) << s.name;
+        EXPECT_EQ(e->kind, "texture") << s.name;
+        EXPECT_GE(recordOf(e->path).frames.size(), s.frames) << s.name;
+    }
+    struct Noise {
+        const char* name;
+        bool bLoops;
+    };
+    for (const Noise& n : {Noise{"crazyBeamMiss", true}, Noise{"crazyBeamHit", true}, Noise{"lightningMiss", true},
+                           Noise{"lightningHit", true}, Noise{"plasmaMiss", true}, Noise{"plasmaHit", true},
+                           Noise{"laserWeaponSound", false}, Noise{"missileLaunch", false}, Noise{"superMine", false},
+                           Noise{"explosionMissile", false}}) {
+        const assetgen::ManifestEntry* e = manifest().find(n.name);
+        ASSERT_NE(e, nullptr) << n.name;
+        EXPECT_EQ(e->kind, "sound") << n.name;
+        EXPECT_EQ(e->has("loop"), n.bLoops) << n.name;
+    }
+}

@@ -11,6 +11,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_00013333", // Egg
     L"_002617a0", // Bomb
     L"_00272f21", // Dock
+    L"_002c0669", // Mine
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
     L"_01dd54e0", // BulletElectricityArcA
@@ -24,6 +25,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_050eeb92", // Droid
     L"_051ea89e", // Enemy
     L"_052bf6a1", // Fence
+    L"_05424628", // PlasmaRifle
     L"_0702f9cb", // CollectibleKey
     L"_097f367f", // MoverRandomBezier
     L"_0e5957eb", // Shockwave
@@ -42,6 +44,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_20f49e2c", // BulletTaperBlue
     L"_20f767aa", // BulletTaperGold
+    L"_2493ce96", // Missile
     L"_250bec48", // BulletBolt4Red
     L"_26003898", // Barrier1
     L"_26003899", // Barrier2
@@ -50,7 +53,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_2600389c", // Barrier5
     L"_2600389d", // Barrier6
     L"_28fe10b2", // BulletTaperElectro
+    L"_322028f5", // PlayerMissileLauncher
     L"_38972a33", // BulletNeutron
+    L"_38dfc6c1", // BeamWeapon
     L"_3d87f133", // BulletElectricityArcB2
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
@@ -72,6 +77,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
     L"_562c6bbe", // BulletDroppings
+    L"_5a7f79ce", // LightningFryer
     L"_5d25bcbf", // BulletElectricityArc
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
@@ -81,6 +87,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6900bc8c", // BulletMicrogun
+    L"_6aa02e74", // OutletContinuous
     L"_6d7b6945", // BulletLaunchChick
     L"_6de4bdbc", // CampaignChickenWave (under WaveBossSuperchickA's id)
     L"_6e8c776e", // FryingPan
@@ -137,9 +144,15 @@ const std::vector<std::wstring> travellingClasses{
     L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
     L"_ccb9d891", // BulletInvader
+    L"_d0b53593", // PositronStream
+    L"_d14f0981", // LaserCannon
     L"_d1d97a74", // PhotonSwarm
     L"_d24b958a", // Weapon
+    L"_d2b266e8", // MissileLauncher
     L"_d70cd9fd", // ShipAttachment
+    L"_d782c006", // OutletLaser1
+    L"_d782c007", // OutletLaser2
+    L"_d782c008", // OutletLaser3
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
     L"_dde18b02", // BarrierAppleCore
@@ -147,10 +160,14 @@ const std::vector<std::wstring> travellingClasses{
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
     L"_e1009a01", // BulletFluGlop
+    L"_e194cc5b", // OutletPlasma
     L"_e47bb6ff", // MoverBezier
+    L"_e6e64166", // OutletCrazyBeam
     L"_e75df90b", // CollectibleCoin
     L"_e75f9eea", // CollectibleFood
     L"_e76010ac", // CollectibleGift
+    L"_e7801554", // OutletLaser
+    L"_f7283721", // OutletLightning
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun

@@ -17,7 +17,9 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/ObjectHolder.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/supers/Missile.h"
 #include "engine/present/OvxGraphics.h"
 #include "platform/null/RecordingDevice.h"
 #include "platform/null/ScriptedWindow.h"
@@ -434,4 +436,43 @@ TEST(RecordingPathTest, TheRecordingLiesDirectlyInTheDataFolder)
     EXPECT_EQ(getNetRecordingFileName(), L"crash.PV7Emberfeast.net");
     EXPECT_EQ(getNetRecordingPath(), getUserDataPath() + L"crash.PV7Emberfeast.net");
     EXPECT_EQ(getUserDataPath().back(), L'/');
+}
+
+TEST_F(GameControllerTest, ASuperMissilesBlastClearsTheEnemyShotsAndHitsEachTargetOnce)
+{
+    TestTarget* two = makeTarget(2);
+    TestTarget* ghost = makeTarget(1, true);
+    frame();
+    OvxBase* shot = nullptr;
+    onServer([&] {
+        shot = new ObjectHolder;
+        server.registerObject(shot, 0);
+        controllerOf(server).layers[GameControllerFace::LAYER_BULLET]->netAddChild(shot);
+    });
+    frame();
+    const int shotId = shot->objectUID;
+    for (NetRole* role : roles)
+        ASSERT_NE(role->lookupObject(shotId), nullptr);
+    const int used = controllerOf(server).waveStats.missilesUsed;
+    // Launched 30 units below the centre: it blasts on its first server tick.
+    onServer([&] {
+        auto* missile = new Missile;
+        server.registerObject(missile, 0);
+        missile->launch(nullptr, {0.0f, -30.0f, 0.0f});
+        missile->netPostReplicateAll();
+        missile->netPostSpawnAll();
+        controllerOf(server).layers[GameControllerFace::LAYER_PLAYER_SHOT]->netAddChild(missile);
+    });
+    for (int i = 0; i < 4; ++i) {
+        // The server's on-screen flags as its camera would leave them.
+        setOnScreen(*two, true);
+        frame();
+    }
+    for (NetRole* role : roles) {
+        SCOPED_TRACE(role == &server ? "server" : "client");
+        EXPECT_EQ(role->lookupObject(shotId), nullptr) << "the enemy shot vanished";
+        EXPECT_EQ(controllerOf(*role).waveStats.missilesUsed, used + 1);
+        EXPECT_EQ(copyOf<TestTarget>(*role, two)->hits, 1) << "two shapes, one owner, one hit";
+        EXPECT_EQ(copyOf<TestTarget>(*role, ghost)->hits, 0) << "intangible";
+    }
 }

@@ -54,6 +54,18 @@ public:
         messages.push_back({hostUID, kind, textId, duration});
     }
     void shakeBackground(float, float) override { ++shakes; }
+    // Recorded, not dealt: the blast's own rule is the flow suite's.
+    struct Blast {
+        int sourceId; // the source's network id (0 for none)
+        int amount;
+        int flags;
+        Vector3 at;
+    };
+    void damageAllEnemies(OvxBase* source, int amount, int flags, float x, float y, float z) override
+    {
+        blasts.push_back({source ? source->objectUID : 0, amount, flags, Vector3(x, y, z)});
+    }
+    std::vector<Blast> blasts;
     bool isNetworkGame() override { return bNetworkGame; }
     struct Message {
         uint32_t hostUID;

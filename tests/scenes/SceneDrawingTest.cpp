@@ -5,7 +5,11 @@
 #include "engine/core/MemoryIniFile.h"
 #include "engine/present/OvxGraphics.h"
 #include "game/objects/effects/TypewriterText.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/present/Texture.h"
 #include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneStarMap.h"
+#include "game/scenes/CutsceneShip.h"
 #include "platform/null/RecordingDevice.h"
 #include "platform/null/ScriptedWindow.h"
 #include "scenes/SceneWorld.h"
@@ -44,6 +48,20 @@ struct SceneDrawingTest : SceneWorld {
         graphics.reset();
     }
     std::vector<const Call*> draws() const { return device.callsOf(Call::DRAW); }
+    platform::TextureId textureOf(const wchar_t* name)
+    {
+        auto* t = dynamic_cast<Texture*>(resources->find(true, name));
+        return t ? t->dxTexture : 0;
+    }
+    // The index of the first draw with the texture, or -1.
+    int firstDrawWith(platform::TextureId id) const
+    {
+        const auto drawn = draws();
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i]->state.texture == id)
+                return static_cast<int>(i);
+        return -1;
+    }
 };
 
 } // namespace
@@ -68,4 +86,31 @@ TEST_F(SceneDrawingTest, TheGalaxyDrawsFirstAndTheCaptionLastOverAFixedView)
     const Call& caption = *drawn.back();
     EXPECT_NEAR(caption.state.view[12], 0.0f, 1.0f);
     EXPECT_NEAR(caption.state.view[14], 400.0f, 1.0f);
+}
+
+TEST_F(SceneDrawingTest, TheStarMapDrawsItsTrailThenTheFlameUnderTheHull)
+{
+    CutsceneStarMap* s = nullptr;
+    onClient([&] { s = new CutsceneStarMap(3, false, nullptr); });
+    adopt(s);
+    runUntil(9.0, 1.0 / 60);
+    device.calls.clear();
+    onClient([&] { s->render(); });
+    const int trail = firstDrawWith(textureOf(L"ladder"));
+    const int flame = firstDrawWith(textureOf(L"exhaustSpaceship"));
+    const int hull = firstDrawWith(textureOf(L"spaceship360"));
+    ASSERT_GE(trail, 0);
+    ASSERT_GE(flame, 0);
+    ASSERT_GE(hull, 0);
+    EXPECT_LT(trail, flame);
+    EXPECT_LT(flame, hull) << "the flame is under the hull";
+    const Call& strip = *draws()[static_cast<size_t>(trail)];
+    EXPECT_EQ(strip.primitive, platform::PrimitiveType::TRIANGLE_STRIP);
+    const int m = static_cast<int>(s->travel.value / 12 + 2);
+    EXPECT_EQ(strip.vertices.size(), static_cast<size_t>(2 * m));
+    // The last pair straddles the ship.
+    const auto& v = strip.vertices;
+    EXPECT_NEAR((v[v.size() - 2].x + v.back().x) / 2, s->firstSpeaker->position.x, 1e-3f);
+    EXPECT_NEAR((v[v.size() - 2].y + v.back().y) / 2, s->firstSpeaker->position.y, 1e-3f);
+    EXPECT_GT(v.back().u, 1.0f) << "past one texture width the ladder repeats";
 }

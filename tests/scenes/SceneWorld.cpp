@@ -55,15 +55,15 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
 {
     // The scenes', then the play field's (the game controller's backdrop on
     // the clients).
-    static const std::vector<std::wstring> names = {L"galaxy",         L"glint",         L"gui-game-speechBubble",
-                                                    L"starfield",      L"starfieldRed",  L"starfieldGreen",
-                                                    L"starfieldCyan",  L"starfieldHyperspace",
-                                                    // the props'
-                                                    L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene",
-                                                    L"droidEngine", L"eggCannonCutscene", L"eggCityFrags",
-                                                    L"energyPull", L"food", L"godcorona1", L"godcorona2",
-                                                    L"lightshard", L"portal", L"spaceBurger", L"sun",
-                                                    L"supernovaPlanet"};
+    static const std::vector<std::wstring> names = {
+        L"galaxy", L"glint", L"gui-game-speechBubble", L"starfield", L"starfieldRed", L"starfieldGreen",
+        L"starfieldCyan", L"starfieldHyperspace",
+        // the ships' and the star map's
+        L"spaceship360", L"spaceshipHensolo360", L"exhaustSpaceship", L"particleExhaust", L"ladder", L"mapMarker",
+        // the props'
+        L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene", L"droidEngine", L"eggCannonCutscene",
+        L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
+        L"spaceBurger", L"sun", L"supernovaPlanet"};
     return names;
 }
 
@@ -143,8 +143,9 @@ void SceneWorld::SetUp()
         resources->addResource(s, name);
     }
     // Fonts of fixed glyphs, each on one page of at most 256 x 256 pixels:
-    // large 16 x 16, small 8 x 10.
-    for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 16}, std::tuple{L"fontSmall", 8, 10}}) {
+    // large 16 x 16, small (and small outlined) 8 x 10.
+    for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 16}, std::tuple{L"fontSmall", 8, 10},
+                                     std::tuple{L"fontSmallOutline", 8, 10}}) {
         pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(256, {w, h})));
         fonts.push_back(std::make_unique<FontQuad>());
         fonts.back()->fontName = name;

@@ -4,12 +4,14 @@
 // never moves for them; a pointer pressed during a scene skips it, one held
 // from before does not.
 #include "engine/core/Ovx.h"
+#include "engine/present/OvxAudio.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/SoundStream.h"
 #include "game/app/ScreenFader.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
 #include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneStarMap.h"
 #include "platform/null/ScriptedInput.h"
 #include "scenes/SceneWorld.h"
 
@@ -159,11 +161,16 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    const Case cases[] = {{1, 16.5}, {2, 0.0},  {3, 0.0},  {4, 0.0},  {5, 0.0},  {6, 0.0}, {7, 0.0},
-                          {8, 0.0},  {9, 0.0},  {10, 0.0}, {11, 0.0}, {12, 0.0}, {13, 0.0}};
+    // Kinds 2 to 12 hold their star map of 16 s.
+    const Case cases[] = {{1, 16.5},  {2, 16.0},  {3, 16.0},  {4, 16.0},  {5, 16.0},  {6, 16.0}, {7, 16.0},
+                          {8, 16.0},  {9, 16.0},  {10, 16.0}, {11, 16.0}, {12, 16.0}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
+            // The maps all run alike: at small steps, one of each spin and
+            // music is enough (the suite runs under the sanitizers too).
+            if (dt < 0.1 && c.kind != 1 && c.kind != 2 && c.kind != 7 && c.kind != 13)
+                continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);
             showStack(c.kind);
@@ -171,5 +178,44 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
             ASSERT_GE(n, 0) << "still shown";
             EXPECT_GE((n + 1) * dt, c.seconds);
         }
+    }
+}
+
+TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
+{
+    struct Case {
+        int kind;
+        int leg;
+        bool bSpinning;
+        bool bTheme;
+    };
+    const Case cases[] = {{2, 0, false, true},  {3, 1, false, true}, {4, 2, false, false}, {5, 3, false, true},
+                          {6, 4, false, true},  {7, 5, true, false}, {8, 6, true, false},  {9, 7, true, true},
+                          {10, 8, true, false}, {11, 9, true, false}, {12, 10, false, true}};
+    testFrameStep = 0.5; // the phases at small steps are the star map test's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // A map with music of its own switches to it; one without keeps
+        // what the scene before it left playing.
+        if (c.bTheme)
+            audio->forgetMusic();
+        else
+            audio->setMusic(stream(L"musicTheme"));
+        const auto random = viewOf(first).random;
+        showStack(c.kind);
+        EXPECT_EQ(stackOn(server)->countScenes(), 0) << "the server builds none";
+        for (PipeClient* client : {&first, &second}) {
+            OverlayStack* stack = stackOn(*client);
+            ASSERT_NE(stack, nullptr);
+            auto* map = dynamic_cast<CutsceneStarMap*>(stack->getCurrentScene());
+            ASSERT_NE(map, nullptr);
+            EXPECT_EQ(map->leg, c.leg);
+            EXPECT_EQ(map->bSpinning, c.bSpinning);
+            EXPECT_EQ(map->musicStream, c.bTheme ? stream(L"musicTheme") : nullptr);
+        }
+        playFrame();
+        EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
+        ASSERT_GE(playToTheEnd(21.0), 0);
+        EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
     }
 }

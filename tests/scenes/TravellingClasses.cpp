@@ -9,6 +9,7 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support
     L"Drone", L"ObjectHolder", L"TestRoot",
     L"_00272f21", // Dock
+    L"_002c0669", // Mine
     L"_00316133", // Wave
     L"_019b9540", // MoverOnPath
     L"_01dd54e0", // BulletElectricityArcA
@@ -18,6 +19,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_046c6690", // IonBlaster
     L"_04ad0335", // NeutronGun
     L"_051ea89e", // Enemy
+    L"_05424628", // PlasmaRifle
     L"_097f367f", // MoverRandomBezier
     L"_12bf7080", // PauseOverlay
     L"_14d17f9f", // PlayfieldContext
@@ -31,9 +33,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_1fc03a7f", // MoverOnPathIndexed
     L"_20f49e2c", // BulletTaperBlue
     L"_20f767aa", // BulletTaperGold
+    L"_2493ce96", // Missile
     L"_250bec48", // BulletBolt4Red
     L"_28fe10b2", // BulletTaperElectro
+    L"_322028f5", // PlayerMissileLauncher
     L"_38972a33", // BulletNeutron
+    L"_38dfc6c1", // BeamWeapon
     L"_3d87f133", // BulletElectricityArcB2
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
@@ -55,6 +60,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
     L"_562c6bbe", // BulletDroppings
+    L"_5a7f79ce", // LightningFryer
     L"_5d25bcbf", // BulletElectricityArc
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
@@ -64,6 +70,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_6900bc8c", // BulletMicrogun
+    L"_6aa02e74", // OutletContinuous
     L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
     L"_6f7d6266", // MoverBezierWobble
@@ -108,14 +115,24 @@ const std::vector<std::wstring> travellingClasses{
     L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
     L"_ccb9d891", // BulletInvader
+    L"_d0b53593", // PositronStream
+    L"_d14f0981", // LaserCannon
     L"_d1d97a74", // PhotonSwarm
     L"_d24b958a", // Weapon
+    L"_d2b266e8", // MissileLauncher
     L"_d70cd9fd", // ShipAttachment
+    L"_d782c006", // OutletLaser1
+    L"_d782c007", // OutletLaser2
+    L"_d782c008", // OutletLaser3
     L"_dbfc589e", // EnergyPullOrbiter
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
     L"_e1009a01", // BulletFluGlop
+    L"_e194cc5b", // OutletPlasma
     L"_e47bb6ff", // MoverBezier
+    L"_e6e64166", // OutletCrazyBeam
+    L"_e7801554", // OutletLaser
+    L"_f7283721", // OutletLightning
     L"_f8477391", // GameObject
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint

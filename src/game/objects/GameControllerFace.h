@@ -19,6 +19,7 @@ public:
     static constexpr int UNLOCKABLE_DAMAGE_INDICATOR = 1;
     static constexpr int UNLOCKABLE_POINTS_INDICATOR = 2;
     static constexpr int UNLOCKABLE_FORK_WEAPON = 4;
+    static constexpr int UNLOCKABLE_ALTERNATIVE_SUPER = 5; // mines instead of missiles
     static constexpr int UNLOCKABLE_PLASMA_WEAPON = 6;
     static constexpr int UNLOCKABLE_GATLING_WEAPON = 7;
     static constexpr int UNLOCKABLE_HENSOLO_SPACESHIP = 12;

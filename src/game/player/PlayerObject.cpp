@@ -32,6 +32,7 @@
 #include "game/player/WreckEffects.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
+#include "game/player/supers/PlayerMissileLauncher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,10 @@ PlayerObject::PlayerObject() = default;
 PlayerObject::~PlayerObject()
 {
     destroyWeapon();
+    if (MissileLauncher* launcher = missileLauncher) {
+        missileLauncher = nullptr;
+        launcher->destroy();
+    }
     for (OvxBase** held : {&items, &docks})
         if (OvxBase* h = *held) {
             *held = nullptr;
@@ -249,7 +254,11 @@ void PlayerObject::equip(PlayerInfo* player)
 void PlayerObject::local_equip(PlayerInfo* player)
 {
     local_setPlayerOwner(player);
-    // The missile launcher comes with its own library.
+    missileLauncher = new PlayerMissileLauncher;
+    registerHere(missileLauncher);
+    missileLauncher->setPlayerOwner(player);
+    missileLauncher->netPostReplicateAll();
+    missileLauncher->netPostSpawnAll();
     items = new ObjectHolder;
     registerHere(items);
     docks = new ObjectHolder;
@@ -612,6 +621,8 @@ void PlayerObject::tick(double time, double dt)
         docks->tick(time, dt);
     if (weapon)
         weapon->asGameObject()->tick(time, dt);
+    if (missileLauncher)
+        missileLauncher->tick(time, dt);
     // The weapon's charge and the overheat change reach the clients at the
     // start of their frame: the server decides on them before the gauge
     // refills, so that every machine then refills alike.
@@ -718,7 +729,7 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(s);
     float left = static_cast<float>(timeInState);
     packet.doFloat(left);
-    OvxBase* refs[3] = {items, docks, weapon ? weapon->asGameObject() : nullptr};
+    OvxBase* refs[4] = {items, docks, weapon ? weapon->asGameObject() : nullptr, missileLauncher};
     for (OvxBase*& r : refs)
         packet.doPointer2(r);
     packet.doFloat(target[0]);
@@ -733,7 +744,7 @@ void PlayerObject::netReplicate(Packet& packet)
     if (!packet.bWriting) {
         auto* armed = dynamic_cast<ShipWeapon*>(refs[2]);
         if (s < START || s > OUT_OF_LIVES || !ShipWeapon::isType(type) || power < 0 || !std::isfinite(target[0]) ||
-            !std::isfinite(target[1]) || (refs[2] && !armed)) {
+            !std::isfinite(target[1]) || (refs[2] && !armed) || (refs[3] && !dynamic_cast<MissileLauncher*>(refs[3]))) {
             packet.fail();
             return;
         }
@@ -741,6 +752,7 @@ void PlayerObject::netReplicate(Packet& packet)
         items = dynamic_cast<ObjectHolder*>(refs[0]);
         docks = dynamic_cast<ObjectHolder*>(refs[1]);
         weapon = armed;
+        missileLauncher = dynamic_cast<MissileLauncher*>(refs[3]);
         weaponType = type;
         powerLevel = power;
         target[2] = 0.0f;

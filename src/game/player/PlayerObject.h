@@ -13,6 +13,7 @@
 
 class Dock;
 class GameControllerFace;
+class MissileLauncher;
 class PlayerInfo;
 class Satellite;
 class ProfileData;
@@ -35,7 +36,7 @@ public:
     static constexpr int OVERHEAT_TEXT = 1057;
 
     PlayerObject();
-    // Destroys the attachments, the docks and the weapon.
+    // Destroys the attachments, the docks, the weapon and the launcher.
     ~PlayerObject() override;
 
     // Made for `player` in its construction, on every machine alike: created,
@@ -143,6 +144,7 @@ public:
     int32_t bOverheated = 0;
     OvxBase* items = nullptr; // owned; the attachments
     OvxBase* docks = nullptr; // owned; the satellite docks
+    MissileLauncher* missileLauncher = nullptr; // owned
     InterpolatedValue recoilOffset{1.0f, 2, true, false};
     // How this client shows the ship; none on the server.
     std::unique_ptr<ShipPresentation> presentation;

@@ -15,6 +15,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/weapons/BeamWeapons.h"
 #include "game/player/weapons/ProjectileWeapons.h"
 
 #include <cmath>
@@ -95,7 +96,7 @@ OVX_DEFINE_CLASS_RAW_ID(WeaponPowerCall, RPC, 0x680757feu)
 Weapon::Maker* kinds()
 {
     static Weapon::Maker table[ShipWeapon::NUM_TYPES] = {};
-    static const bool bBuiltIn = (installProjectileWeapons(table), true);
+    static const bool bBuiltIn = (installProjectileWeapons(table), installBeamWeapons(table), true);
     (void)bBuiltIn;
     return table;
 }

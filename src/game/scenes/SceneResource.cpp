@@ -9,6 +9,7 @@
 #include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
 #include "engine/present/SoundStream.h"
+#include "engine/present/Texture.h"
 
 namespace {
 
@@ -48,4 +49,9 @@ SoundStream* findSceneMusic(const std::wstring& name)
 FontQuad* findSceneFont(const std::wstring& name)
 {
     return findAs<FontQuad>(name, L"font");
+}
+
+Texture* findSceneSpriteSheet(const std::wstring& name)
+{
+    return findAs<Texture>(name, L"sprite sheet");
 }

@@ -9,9 +9,12 @@ class OvxBase;
 class Skin;
 class Sound;
 class SoundStream;
+class Texture;
 
 OvxBase* findSceneResource(const std::wstring& name);
 Skin* findSceneSkin(const std::wstring& name);
 Sound* findSceneSound(const std::wstring& name);
 SoundStream* findSceneMusic(const std::wstring& name);
 FontQuad* findSceneFont(const std::wstring& name);
+// A sprite sheet (its frames are the skins "name:i").
+Texture* findSceneSpriteSheet(const std::wstring& name);
