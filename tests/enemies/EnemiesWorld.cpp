@@ -3,6 +3,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
 #include "engine/present/Camera.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Renderable.h"
@@ -46,7 +47,12 @@ constexpr SheetSpec SHEETS[] = {
     {L"starfield", 1, 64},    {L"starfieldRed", 1, 64},  {L"starfieldGreen", 1, 64}, {L"starfieldCyan", 1, 64},
     {L"starfieldHyperspace", 1, 64}, {L"hud", 4, 64},
     // A ship's wreck.
-    {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},
+    {L"eggShell", 4, 80},     {L"fenceEndpoint", 1, 24}, {L"warningBeam", 2, 32},   {L"electroBeam1", 3, 32},
+    {L"droidHead", 4, 56},    {L"droidEngine", 4, 32},
+    {L"astronaut", 10, 80},
+    {L"safebox", 4, 88},
+    {L"invaderAliens", 14, 48}, {L"invaderSquare", 1, 16}, {L"invaderBullet", 1, 16},   {L"debrisGlass", 1, 16},   {L"debrisGlass2", 1, 16},  {L"bulletBolt3", 4, 20},
+    {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},   {L"debrisEggshell", 1, 20},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either
@@ -220,4 +226,21 @@ Collectible* EnemiesWorld::drop(uint32_t classId, const Vector3& at, int type, O
         made = dynamic_cast<Collectible*>(item.object);
     });
     return made;
+}
+
+bool EnemiesWorld::feedCommand(PipeClient& client, const wchar_t* className, int id,
+                               const std::function<void(Packet&)>& args)
+{
+    Packet pk(Packet::NETWORK, 64);
+    writeCode(pk, NetRole::RPCCALL);
+    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findByName(className);
+    EXPECT_NE(cls, nullptr) << "no message class named so";
+    if (!cls)
+        return false;
+    pk.doClassID(cls);
+    pk.doUInt(id);
+    args(pk);
+    client.link->toClient.push_back(contentOf(pk));
+    client.tick(0, 0);
+    return client.link->state == PipeLink::DROPPED;
 }

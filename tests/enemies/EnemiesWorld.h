@@ -70,6 +70,10 @@ struct EnemiesWorld : GameSessionFixture {
     // record, spawned at `at` and linked into the world layer. The server's
     // item.
     Collectible* drop(uint32_t classId, const Vector3& at, int type, OvxBase* reservedFor = nullptr);
+    // A command from the server naming the message class `className` for
+    // the object `id`, its arguments written by `args`, fed to `client`.
+    // True when the client dropped the link (a malformed command).
+    bool feedCommand(PipeClient& client, const wchar_t* className, int id, const std::function<void(Packet&)>& args);
 };
 
 // A wave script's way of placing an enemy, on every machine: made,

@@ -38,6 +38,10 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
         {"bomb", 1},          {"featherLarge", 1},       {"ringC", 1},         {"glint", 1},
         {"flareBig", 1},      {"flareSmall", 1},         {"bubble", 1},        {"barrier", 18},
         {"barrierApplecore", 3}, {"sparkB", 2},          {"explosion", 1},
+        {"eggShell", 3},      {"debrisEggshell", 1},     {"fenceEndpoint", 1}, {"warningBeam", 1},
+        {"electroBeam1", 1},  {"astronaut", 10},         {"debrisGlass", 1},   {"debrisGlass2", 1},
+        {"debrisPanel", 1},   {"bulletBolt3", 1},        {"droidHead", 4},     {"droidEngine", 1},
+        {"invaderAliens", 14}, {"invaderSquare", 1},     {"safebox", 4},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.name);
@@ -53,6 +57,8 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
     EXPECT_EQ(manifest().find("egg")->getInt("frames", 1), 4);
     EXPECT_EQ(manifest().find("barrier")->getInt("frames", 1), 18);
     EXPECT_EQ(manifest().find("barrierApplecore")->getInt("frames", 1), 3);
+    // One egg-shell stage per frame; the crack pitch needs three.
+    EXPECT_EQ(manifest().find("eggShell")->getInt("frames", 1), 4);
 }
 
 TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
@@ -70,6 +76,11 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         {"explosionMissile", "sound"}, {"featherImpact", "sound"}, {"bubbleGlop", "sound"},
         {"bubblePop", "sound"},      {"impactIrons", "group"},   {"explosionMedium", "sound"},
         {"vanish", "sound"},         {"zap4", "sound"},
+        {"yolkCracks", "group"},     {"eggShellCrack", "sound"}, {"eggShellBreak", "sound"},
+        {"plasmaMiss", "sound"},     {"electricSpark1", "sound"},
+        {"glassShatterLight", "sound"}, {"explosionMetals", "group"}, {"zap8", "sound"},
+        {"impactMetal2s", "group"},  {"zapInvader", "sound"},   {"explosionInvader", "sound"},
+        {"impactThuds", "group"},    {"explosionMetalLarge", "sound"},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);
@@ -77,4 +88,6 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->kind, n.kind);
     }
+    // The fence's hum plays as long as the beam is on.
+    EXPECT_TRUE(manifest().find("plasmaMiss")->has("loop"));
 }

@@ -7,7 +7,7 @@
 extern const std::vector<std::wstring> travellingClasses;
 const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"TestBarrierWave", L"TestChickenWave", L"TestRoot",
+    L"Drone", L"ObjectHolder", L"TestBarrierWave", L"TestChickenWave", L"TestRoot", L"ZapTarget",
     L"_00013333", // Egg
     L"_002617a0", // Bomb
     L"_00272f21", // Dock
@@ -18,14 +18,18 @@ const std::vector<std::wstring> travellingClasses{
     L"_01dd54e1", // BulletElectricityArcB
     L"_02613118", // OverlayStack
     L"_0347b3a1", // BulletBossInvaderChunk
+    L"_03f53440", // EggShellVariant
     L"_046c6690", // IonBlaster
     L"_04ad0335", // NeutronGun
     L"_04f73d02", // Chick
+    L"_050eeb92", // Droid
     L"_051ea89e", // Enemy
+    L"_052bf6a1", // Fence
     L"_05424628", // PlasmaRifle
     L"_0702f9cb", // CollectibleKey
     L"_097f367f", // MoverRandomBezier
     L"_0e5957eb", // Shockwave
+    L"_0f7da879", // AnchorEnemy
     L"_12bf7080", // PauseOverlay
     L"_14d17f9f", // PlayfieldContext
     L"_16924bf2", // BulletBolt1LargeMagenta
@@ -110,6 +114,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
+    L"_9ac61769", // DroidC
+    L"_9cc8e04b", // EggShell
     L"_9d14cbcf", // SatelliteRocket
     L"_9de66903", // EnemyGroupCappedRelease
     L"_9edbca5e", // BulletGatling0
@@ -118,8 +124,11 @@ const std::vector<std::wstring> travellingClasses{
     L"_a0bbd901", // MyRootObject
     L"_a27118cc", // Bubble
     L"_a276be48", // DamageSource
+    L"_a6ec5e13", // DroidA
+    L"_a6ec5e14", // DroidB
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_a8089fb1", // SatelliteWeapon
+    L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
@@ -147,6 +156,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
     L"_dde18b02", // BarrierAppleCore
+    L"_ded4ece8", // Safebox
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
     L"_e1009a01", // BulletFluGlop
@@ -162,6 +172,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
+    L"_fc80fb49", // Invader
     L"_ff2250ff", // Feather
     L"_ff6c9f1e", // GameController
 };
