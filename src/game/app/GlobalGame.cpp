@@ -193,3 +193,9 @@ GlobalGame* getGlobalGame()
 {
     return dynamic_cast<GlobalGame*>(global);
 }
+
+ScreenFader* getScreenFader()
+{
+    GlobalGame* game = getGlobalGame();
+    return game && game->contextManager ? game->contextManager->screenFader : nullptr;
+}

@@ -22,6 +22,7 @@ class Context;
 class ContextManager;
 class FontQuad;
 class OvxBase;
+class ScreenFader;
 
 class GlobalGame : public Global {
 public:
@@ -88,3 +89,5 @@ public:
 
 // The application object while it exists, else null.
 GlobalGame* getGlobalGame();
+// Its screen tree's fader; null without the application or its tree.
+ScreenFader* getScreenFader();

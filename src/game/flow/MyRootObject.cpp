@@ -154,12 +154,6 @@ public:
     ObjectRef& ref;
 };
 
-ScreenFader* screenFader()
-{
-    GlobalGame* game = getGlobalGame();
-    return game && game->contextManager ? game->contextManager->screenFader : nullptr;
-}
-
 } // namespace
 
 MyRootObject::~MyRootObject()
@@ -465,7 +459,7 @@ void MyRootObject::local_setContextOverlay(Context* overlay)
         old->destroy();
     }
     if (ClientOnlyBlock block; !block.bSkip) {
-        if (ScreenFader* fader = screenFader())
+        if (ScreenFader* fader = getScreenFader())
             fader->target = 0.0f;
         overlay->onActivate(true);
     }
@@ -478,7 +472,7 @@ void MyRootObject::local_clearContextOverlay()
     if (!overlay)
         return;
     if (ClientOnlyBlock block; !block.bSkip) {
-        if (ScreenFader* fader = screenFader())
+        if (ScreenFader* fader = getScreenFader())
             fader->target = 0.0f;
         overlay->onDeactivate(true);
     }

@@ -46,12 +46,6 @@ public:
 };
 OVX_DEFINE_CLASS_RAW_ID(SetKindCall, RPC, classIdOf(L"OverlayStack::setKind"))
 
-ScreenFader* screenFader()
-{
-    GlobalGame* game = getGlobalGame();
-    return game && game->contextManager ? game->contextManager->screenFader : nullptr;
-}
-
 Context* makeSceneByClass(const StoryScene& scene)
 {
     auto made = createHigher<StorySceneEntry>(classIdOf(scene.className), &Context::classRecord);
@@ -176,7 +170,7 @@ void OverlayStack::netPostReplicate()
         }
         sceneQueue.addChild(made);
     }
-    if (ScreenFader* fader = screenFader())
+    if (ScreenFader* fader = getScreenFader())
         fader->level = fader->target = 1.0f;
 }
 
@@ -210,7 +204,7 @@ void OverlayStack::tickContents(double time_, double dt_)
     }
     if (current != lastActivated) {
         current->onActivate(true);
-        if (ScreenFader* fader = screenFader())
+        if (ScreenFader* fader = getScreenFader())
             fader->target = 0.0f;
         lastActivated = current;
     }

@@ -31,15 +31,9 @@ OvxAudio* audio()
     return ovx ? ovx->pOvxAudio : nullptr;
 }
 
-ScreenFader* applicationFader()
-{
-    GlobalGame* game = getGlobalGame();
-    return game && game->contextManager ? game->contextManager->screenFader : nullptr;
-}
-
 } // namespace
 
-ScreenFader* (*Scene::screenFader)() = &applicationFader;
+ScreenFader* (*Scene::screenFader)() = &getScreenFader;
 
 Scene::Scene()
 {

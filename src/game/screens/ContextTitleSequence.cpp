@@ -16,12 +16,6 @@ constexpr int QUILLMEREPRESENTS = 696;
 constexpr int INTRO11 = 699;
 constexpr int COPYRIGHT = 817;
 
-ScreenFader* fader()
-{
-    GlobalGame* app = getGlobalGame();
-    return app && app->contextManager ? app->contextManager->screenFader : nullptr;
-}
-
 FadingText* makeText(const Vector3& at, int id, const wchar_t* font, uint32_t colour, int flags, double life,
                      double fadeIn, double fadeOut)
 {
@@ -68,7 +62,7 @@ void ContextTitleSequence::onActivate(bool bFirst)
     Context::onActivate(bFirst);
     // Fully covered; the screen tree clears the target as this becomes the
     // top, so the sequence fades in over a second.
-    if (ScreenFader* f = fader()) {
+    if (ScreenFader* f = getScreenFader()) {
         f->level = 1.0f;
         f->target = 1.0f;
     }
@@ -94,7 +88,7 @@ void ContextTitleSequence::tickContents(double t, double step)
         addOpeningStory(*story);
     }
     if (reaches(t, step, FADE_AT))
-        if (ScreenFader* f = fader())
+        if (ScreenFader* f = getScreenFader())
             f->target = 1.0f;
     if (t > END_AT)
         bFinished = 1;
