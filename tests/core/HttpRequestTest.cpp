@@ -1,23 +1,20 @@
-// HTTP requests against a small server in this test, on 127.0.0.1 only: the
+// HTTP requests against a small server (tests/support) on 127.0.0.1 only: the
 // request as sent (verb, headers, multipart body), and the polled state of
 // each outcome: a body, no content, an error status, a host that cannot be
 // reached, a time-out, a reply over the cap, a reply cut short, and a request
 // dropped while it runs.
 #include "engine/core/HttpRequest.h"
 #include "engine/core/SystemUtils.h"
+#include "support/LocalWebServer.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,131 +22,25 @@
 namespace {
 
 // Answers every connection with one canned reply after reading the request.
-class TestHttpServer {
-public:
+struct TestHttpServer : LocalWebServer {
     enum Reply { OK_BODY, NO_CONTENT, NOT_FOUND, HANG, HUGE_BODY, CUT_SHORT };
 
-    explicit TestHttpServer(Reply reply) : reply(reply)
-    {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        int one = 1;
-        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(listener, 8);
-        socklen_t n = sizeof a;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-        worker = std::thread([this] { serve(); });
-    }
-    ~TestHttpServer()
-    {
-        bStop = true;
-        worker.join();
-        close(listener);
-    }
-    std::wstring host() const { return L"127.0.0.1:" + std::to_wstring(port); }
-    std::string request()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return received;
-    }
+    explicit TestHttpServer(Reply reply) : LocalWebServer(rawReply(reply), reply == HANG) {}
 
-    int port = 0;
-
-private:
-    bool waitReadable(int fd)
-    {
-        while (!bStop) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0)
-                return true;
-        }
-        return false;
-    }
-    void serve()
-    {
-        while (waitReadable(listener)) {
-            int c = accept(listener, nullptr, nullptr);
-            if (c < 0)
-                continue;
-            std::string text = readRequest(c);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                received = text;
-            }
-            answer(c);
-            close(c);
-        }
-    }
-    std::string readRequest(int c)
-    {
-        std::string text;
-        char buf[4096];
-        size_t need = std::string::npos;
-        while (waitReadable(c)) {
-            ssize_t n = recv(c, buf, sizeof buf, 0);
-            if (n <= 0)
-                break;
-            text.append(buf, static_cast<size_t>(n));
-            size_t end = text.find("\r\n\r\n");
-            if (end != std::string::npos && need == std::string::npos) {
-                size_t length = 0;
-                size_t at = text.find("Content-Length: ");
-                if (at != std::string::npos && at < end)
-                    length = std::strtoul(text.c_str() + at + 16, nullptr, 10);
-                need = end + 4 + length;
-            }
-            if (need != std::string::npos && text.size() >= need)
-                break;
-        }
-        return text;
-    }
-    void sendAll(int c, const std::string& s)
-    {
-        size_t done = 0;
-        while (done < s.size()) {
-            ssize_t n = send(c, s.data() + done, s.size() - done, MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
-            done += static_cast<size_t>(n);
-        }
-    }
-    void answer(int c)
+    static std::string rawReply(Reply reply)
     {
         switch (reply) {
-        case OK_BODY:
-            sendAll(c, "HTTP/1.1 200 OK\r\nContent-Length: 12\r\nConnection: close\r\n\r\n[Test]\r\nok=1");
-            break;
-        case NO_CONTENT:
-            sendAll(c, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
-            break;
-        case NOT_FOUND:
-            sendAll(c, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
-            break;
-        case HANG:
-            while (!bStop)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            break;
+        case OK_BODY: return "HTTP/1.1 200 OK\r\nContent-Length: 12\r\nConnection: close\r\n\r\n[Test]\r\nok=1";
+        case NO_CONTENT: return "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
+        case NOT_FOUND: return "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
+        case HANG: return {};
         case HUGE_BODY:
-            sendAll(c, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n");
-            sendAll(c, std::string(100000, 'x'));
-            break;
-        case CUT_SHORT:
-            sendAll(c, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nonly this");
-            break;
+            return "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n" +
+                   std::string(100000, 'x');
+        case CUT_SHORT: return "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nonly this";
         }
+        return {};
     }
-
-    Reply reply;
-    int listener = -1;
-    std::atomic<bool> bStop{false};
-    std::thread worker;
-    std::mutex mutex;
-    std::string received;
 };
 
 // A loopback port with nothing listening on it.

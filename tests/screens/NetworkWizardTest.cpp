@@ -4,7 +4,7 @@
 // the switch to a window, a cancel while the request runs, and the speed
 // test's threshold.
 #include "AppStartFixture.h"
-#include "LocalWebServer.h"
+#include "support/LocalWebServer.h"
 
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"

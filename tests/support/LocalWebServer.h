@@ -1,7 +1,7 @@
 #pragma once
-// A web server on 127.0.0.1 for the screens that post to the game's web
-// server: it answers every request with one canned status and body (or never
-// answers), and keeps the last request it read.
+// A web server on 127.0.0.1 for tests of HTTP clients: it reads each request
+// whole (headers and a body of Content-Length), keeps the last one, and answers
+// with one canned reply — raw bytes, or a status and body — or never answers.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -17,8 +17,16 @@
 
 class LocalWebServer {
 public:
-    LocalWebServer(int status, std::string body, bool bHang = false)
-        : status(status), body(std::move(body)), bHang(bHang)
+    // A reply of `status` with `body` and its length.
+    LocalWebServer(int status, const std::string& body, bool bHang = false)
+        : LocalWebServer("HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body,
+                         bHang)
+    {
+    }
+    // `reply` sent as it stands (a wrong length, a cut-short body); with
+    // `bHang` nothing is sent until the server is destroyed.
+    explicit LocalWebServer(std::string reply, bool bHang = false) : reply(std::move(reply)), bHang(bHang)
     {
         listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -90,8 +98,6 @@ private:
             }
             while (bHang && !bStop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
             size_t done = 0;
             while (done < reply.size()) {
                 const ssize_t n = send(c, reply.data() + done, reply.size() - done, MSG_NOSIGNAL);
@@ -103,8 +109,7 @@ private:
         }
     }
 
-    int status;
-    std::string body;
+    std::string reply;
     bool bHang;
     int listener = -1;
     std::atomic<bool> bStop{false};
