@@ -131,6 +131,31 @@ TEST_F(ObjectSoundsFixture, EmitterReplacesFadesAndStops)
     EXPECT_EQ(mixer().countPlaying(), 0);
 }
 
+TEST_F(ObjectSoundsFixture, AReleasedSoundPlaysOutWithItsSlideButAnUnstartedOneStops)
+{
+    Sound skid(0, 2, writeOgg("skid.ogg", 1.0));
+    {
+        SoundEmitter emitter;
+        emitter.play(&skid, {0, 0, 0}, 1.0f, 1.0f, 0.0);
+        ASSERT_NE(emitter.channel, nullptr);
+        const AudioHandle h = emitter.channel->channel;
+        emitter.channel->setPan(1.0f, 0.5f);
+        emitter.release();
+        EXPECT_EQ(emitter.channel, nullptr);
+        pull(0.6);
+        EXPECT_EQ(mixer().isActive(h), AUDIO_PLAYING) << "plays on after its emitter is gone";
+        EXPECT_FLOAT_EQ(attribute(h, AudioAttribute::PAN), 1.0f) << "the slide under way goes on";
+        mixer().stop(h);
+    }
+    skid.minInterval = 5.0;
+    skid.lastPlayTime = 9.9;
+    SoundEmitter refused;
+    refused.play(&skid, {0, 0, 0}, 1.0f, 1.0f, 0.0);
+    ASSERT_NE(refused.channel, nullptr);
+    refused.release();
+    EXPECT_EQ(mixer().countPlaying(), 0);
+}
+
 TEST_F(ObjectSoundsFixture, ARefusedPlayKeepsASilentChannelThatPansAndStops)
 {
     Sound sound(0, 2, writeOgg("beam.ogg", 1.0));

@@ -59,6 +59,13 @@ void SoundEmitter::stop(double fadeTime)
     channel = nullptr;
 }
 
+void SoundEmitter::release()
+{
+    // A started channel carries bLeavePlaying, so deleting it only forgets it.
+    delete channel;
+    channel = nullptr;
+}
+
 void SoundEmitter::setPan(const Vector3& position)
 {
     if (!channel)

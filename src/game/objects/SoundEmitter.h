@@ -27,6 +27,9 @@ public:
     // Fades the channel out over fadeTime seconds and lets go of it; 0 stops
     // it at once (a looping sound too).
     void stop(double fadeTime);
+    // Lets go of the channel without a slide: a started sound plays out
+    // (a slide under way goes on), an unstarted one stops.
+    void release();
     // Pans the channel to the position, scaled by the game's camera depth
     // and zoom (1 outside a game).
     void setPan(const Vector3& position);
