@@ -161,7 +161,7 @@ void Ufo::onDamageStageChanged()
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr)
         layer->addChild(createDebris(new ParticleGroup, DEBRIS_TYPE, DEBRIS_COUNT, local2world(Vector3(0.0f, 30.0f, 0.0f)),
                                      HALF_PI, PI, 100.0f, 300.0f, 1.0f, 1.0f, true, 1.0, 0.0));
-    pickups::playAt(L"glassShatterLight", position, 0.75f, 0.75f);
+    pickups::playAt(L"glassShatterLight", position, -0.25f, -0.25f);
     // The old loop fades out over the replacement fade.
     if (engineSound)
         startEngine(L"engineUfoDamaged");

@@ -305,7 +305,7 @@ void ShipEnemy::local_fire(const Vector3& at, float angle, int sign)
         return;
     const bool bAlternative = gc->unlockables[GameControllerFace::UNLOCKABLE_HENSOLO_SPACESHIP];
     if (bAlternative)
-        pickups::playAt(L"machinegunSound", at, 0.75f, 0.75f);
+        pickups::playAt(L"machinegunSound", at, -0.25f, -0.25f);
     else
         pickups::playAt(L"bulletHenSoloSound", at, 0.0f, 0.0f);
     if (particles && ovx && ovx->pResourceManager)
