@@ -171,21 +171,34 @@ TEST_F(InfinichickTest, AChickKilledMidVolleyStopsFiring)
     EXPECT_EQ(server.lookupObject(static_cast<uint32_t>(id)), nullptr);
 }
 
-TEST_F(InfinichickTest, TheFenceBetweenTheTwinsZapsAShip)
+TEST_F(InfinichickTest, TheFenceBetweenTheTwinsZapsAShipItSweepsOver)
 {
+    // The twins drop in together from above at 0.75 of the half width
+    // either side: the fence between them sweeps down over the middle.
+    placeShip(0, 0.0f, 150.0f);
+    placeShip(1, 0.0f, 150.0f);
     placeTwins(true);
     for (NetRole* r : roles)
         ASSERT_NE(at<Fence>(*r, fence), nullptr);
-    // The twins cross the middle line of the play field; a ship stands on it.
-    placeShip(0, 0.0f, 0.0f);
-    const int before = player(server, 0)->lives;
-    bool bHit = false;
-    for (int f = 0; f < 60 * 20 && !bHit; ++f) {
-        placeShip(0, 0.0f, 0.0f);
-        bHit = player(server, 0)->lives < before || !ship(server, 0) ||
-               ship(server, 0)->state != PlayerObject::ALIVE;
+    int diedAt = -1;
+    bool bFenceOn = false;
+    float nearestTwin = 0.0f;
+    for (int f = 0; f < 60 * 12 && diedAt < 0; ++f) {
+        placeShip(0, 0.0f, 150.0f);
+        PlayerObject* s = ship(server, 0);
+        if (s && s->state == PlayerObject::KILLED) {
+            diedAt = f;
+            bFenceOn = at<Fence>(server, fence)->state == Fence::STATE_ON;
+            nearestTwin = std::min(std::fabs(twin(server, 0)->position.x - s->position.x),
+                                   std::fabs(twin(server, 1)->position.x - s->position.x));
+        }
     }
-    EXPECT_TRUE(bHit);
+    ASSERT_GE(diedAt, 0) << "the sweep reached the ship";
+    EXPECT_TRUE(bFenceOn) << "zapped by the fence";
+    EXPECT_GT(nearestTwin, 300.0f) << "no twin came near";
+    frames(5);
+    for (NetRole* r : clients)
+        EXPECT_EQ(player(*r, 0)->lives, player(server, 0)->lives);
 }
 
 TEST_F(InfinichickTest, ASplittingSuperChickYieldsTwoSmallChicksThatAttackInThrees)
