@@ -148,27 +148,31 @@ TEST_F(InfinichickTest, TheTwinsDropInAtThreeQuartersEitherSideAndFireTwelveVoll
 
 TEST_F(InfinichickTest, AChickKilledMidVolleyStopsFiring)
 {
+    shipsOutOfPlay();
     placeTwins(false);
-    for (int f = 0; f < 60 * 30 && twin(server, 0)->state != BossInfinichickA::STATE_VOLLEYS &&
-                    twin(server, 0)->state != BossInfinichickA::STATE_REARM;
-         ++f)
+    for (int f = 0; f < 60 * 30 && twin(server, 0)->attackCounter < 3; ++f)
         frame();
-    frames(3);
-    ASSERT_GT(twin(server, 0)->attackCounter, 0);
-    const int id = twins[0];
-    everywhere([&](GameController&) { at<Enemy>(*THEROLE, id)->local_onKilled(nullptr); });
-    serverCode([&](GameController&) {
-        if (Enemy* e = at<Enemy>(server, id))
-            e->bDead = true;
-    });
-    frames(2);
-    const size_t after = largeBolts(server).size();
-    frames(60);
-    size_t fromSecond = 0;
+    ASSERT_GE(twin(server, 0)->attackCounter, 3) << "mid-volley";
+    const Vector3 where = twin(server, 0)->position;
+    shoot(twins[0], 1000000);
+    for (NetRole* r : roles)
+        EXPECT_EQ(r->lookupObject(static_cast<uint32_t>(twins[0])), nullptr);
+    // No new bolt starts near the dead chick; its twin fires on.
+    std::set<uint32_t> seen;
     for (BulletBolt1Large* b : largeBolts(server))
-        (void)b, ++fromSecond;
-    EXPECT_LE(fromSecond, after + 24u) << "only the other twin goes on";
-    EXPECT_EQ(server.lookupObject(static_cast<uint32_t>(id)), nullptr);
+        seen.insert(b->objectUID);
+    int fromTwin = 0;
+    for (int f = 0; f < 90; ++f) {
+        frame();
+        for (BulletBolt1Large* b : largeBolts(server))
+            if (seen.insert(b->objectUID).second) {
+                const float dx = b->position.x - where.x;
+                const float dy = b->position.y - where.y;
+                EXPECT_GT(dx * dx + dy * dy, 400.0f * 400.0f) << "a bolt from the dead chick";
+                ++fromTwin;
+            }
+    }
+    EXPECT_GT(fromTwin, 0);
 }
 
 TEST_F(InfinichickTest, TheFenceBetweenTheTwinsZapsAShipItSweepsOver)

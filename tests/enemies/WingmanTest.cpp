@@ -110,8 +110,10 @@ TEST_F(WingmanTest, ItFiresOnlyAfterFireWasPressedAndTheBarrelsAlternate)
             if (seen.insert(b->objectUID).second) {
                 if (seen.size() % 4 == 1) {
                     fireFrames.push_back(f);
-                    spreads.push_back(std::fabs(b->position.x - wingman(server)->position.x));
+                    spreads.push_back(99.0f);
                 }
+                // Scrolling up, a barrel's x is the ship's less its local y.
+                spreads.back() = std::min(spreads.back(), std::fabs(b->position.x - wingman(server)->position.x));
                 EXPECT_EQ(b->getPlayerOwnerObject(), wingman(server)->getPlayerOwnerObject()) << "its player's";
                 for (NetRole* r : clients) {
                     auto* copy = on<BulletMachineGunEnemy>(*r, b);
@@ -131,6 +133,13 @@ TEST_F(WingmanTest, ItFiresOnlyAfterFireWasPressedAndTheBarrelsAlternate)
             EXPECT_GE(fireFrames[i] - fireFrames[i - 1], 5);
         }
     EXPECT_GT(close, 0) << "bursts of more than one shot";
+    // The inner barrels stand 8 or 12 units aside, shot by shot in turn.
+    for (size_t i = 0; i < spreads.size(); ++i) {
+        EXPECT_TRUE(std::fabs(spreads[i] - 8.0f) < 0.1f || std::fabs(spreads[i] - 12.0f) < 0.1f) << spreads[i];
+        if (i > 0 && fireFrames[i] - fireFrames[i - 1] <= 7) {
+            EXPECT_NE(std::lround(spreads[i]), std::lround(spreads[i - 1])) << "the spread alternates";
+        }
+    }
     EXPECT_EQ(static_cast<int>(seen.size()), 4 * wingman(server)->shotsFired);
 }
 
