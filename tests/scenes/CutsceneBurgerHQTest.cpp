@@ -14,7 +14,7 @@
 #include "game/scenes/HeroShip.h"
 #include "game/scenes/SceneTexts.h"
 #include "game/scenes/props/FoodBubbleProp.h"
-#include "scenes/ChapterSceneWorld.h"
+#include "scenes/LateChapterWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ using platform::AudioAttribute;
 
 constexpr float PI = InterpolatedValue::PI;
 
-struct CutsceneBurgerHQTest : ChapterSceneWorld {
+struct CutsceneBurgerHQTest : LateChapterWorld {
     CutsceneBurgerHQ* s = nullptr;
     void make()
     {

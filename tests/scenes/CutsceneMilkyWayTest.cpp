@@ -9,7 +9,7 @@
 #include "game/scenes/CutsceneMilkyWay.h"
 #include "game/scenes/HeroShip.h"
 #include "game/scenes/SceneTexts.h"
-#include "scenes/ChapterSceneWorld.h"
+#include "scenes/LateChapterWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using platform::AudioAttribute;
 
 constexpr float PI = InterpolatedValue::PI;
 
-struct CutsceneMilkyWayTest : ChapterSceneWorld {
+struct CutsceneMilkyWayTest : LateChapterWorld {
     CutsceneMilkyWay* s = nullptr;
     void make()
     {
@@ -45,7 +45,7 @@ float lookAbout(double t)
     const Turn turns[] = {{8.1, 8.6, false},  {9.1, 9.6, true},   {50.1, 50.6, false},
                           {50.6, 51.1, true}, {51.6, 52.1, false}, {53.1, 53.6, true}};
     for (const Turn& turn : turns) {
-        if (!ChapterSceneWorld::within(t, turn.a, turn.b))
+        if (!LateChapterWorld::within(t, turn.a, turn.b))
             continue;
         const float f = 2.0f * (static_cast<float>(t) - static_cast<float>(turn.a));
         return turn.bBack ? PI + (0.0f - PI) * f : PI * f;

@@ -11,7 +11,7 @@
 #include "game/scenes/CutsceneSolarSystem.h"
 #include "game/scenes/HeroShip.h"
 #include "game/scenes/SceneTexts.h"
-#include "scenes/ChapterSceneWorld.h"
+#include "scenes/LateChapterWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 
 constexpr float PI = InterpolatedValue::PI;
 
-struct CutsceneSolarSystemTest : ChapterSceneWorld {
+struct CutsceneSolarSystemTest : LateChapterWorld {
     CutsceneSolarSystem* s = nullptr;
     void make()
     {

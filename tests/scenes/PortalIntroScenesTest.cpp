@@ -13,7 +13,7 @@
 #include "game/scenes/CutsceneMilkyWayIntro.h"
 #include "game/scenes/HeroShip.h"
 #include "game/scenes/SceneTexts.h"
-#include "scenes/ChapterSceneWorld.h"
+#include "scenes/LateChapterWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ struct Intro<CutsceneMilkyWayIntro> {
 };
 
 template <class T>
-struct PortalIntroTest : ChapterSceneWorld {
+struct PortalIntroTest : LateChapterWorld {
     T* s = nullptr;
     void make() { s = scene<T>(); }
     CutsceneShip* ship() const { return s->firstSpeaker; }
@@ -70,7 +70,7 @@ TYPED_TEST(PortalIntroTest, BuildsStarsAnOpenPortalAndAShipWaitingOffScreen)
     EXPECT_EQ(drawsBetween(1234, privateRandomSeed), 30) << "the ship's exhaust only";
     auto* s = this->s;
     EXPECT_EQ(this->drawOrder(*s), (std::vector<std::string>{"stars", "portal", "ship"}));
-    auto* stars = ChapterSceneWorld::childrenOf<Starfield>(s->backgroundLayer).at(0);
+    auto* stars = LateChapterWorld::childrenOf<Starfield>(s->backgroundLayer).at(0);
     EXPECT_EQ(stars->style, Intro<TypeParam>::STARS);
     EXPECT_FALSE(stars->bHyperspace);
 
@@ -92,7 +92,7 @@ TYPED_TEST(PortalIntroTest, BuildsStarsAnOpenPortalAndAShipWaitingOffScreen)
     EXPECT_EQ(ship->thrust.rate, 0.5f);
     EXPECT_EQ(s->secondSpeaker, nullptr);
 
-    auto moves = ChapterSceneWorld::childrenOf<CameraKeyframe>(s->sceneCamera());
+    auto moves = LateChapterWorld::childrenOf<CameraKeyframe>(s->sceneCamera());
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0]->position.x, 3200.0f);
     EXPECT_EQ(moves[0]->position.y, 0.0f);

@@ -1,8 +1,8 @@
 #pragma once
-// What the tests of the chapter scenes look at besides the scene world: the
-// layer's drawing order by kind, the channels of a sound with their slides and
-// pitch, the hero's speech bubble and the caption's text (read back whole in
-// Hebrew, where the caption holds one fading text a run).
+// What the tests of the chapter scenes of the tenth to twelfth planets look
+// at besides the scene world: the layer's drawing order by kind, the
+// channels of a sound with their slides and pitch, and the caption's text
+// (read back whole in Hebrew, where the caption holds one fading text a run).
 #include "engine/present/FadingText.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/Sound.h"
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-struct ChapterSceneWorld : SceneWorld {
+struct LateChapterWorld : SceneWorld {
     // Whether a timeline window [a, b) holds the clock: compared in single
     // precision, as the windows' formulas take the clock.
     static bool within(double t, double a, double b)
