@@ -165,17 +165,6 @@ void Scene::fadeScreen(float target)
         fader->target = target;
 }
 
-void Scene::endMusic()
-{
-    OvxAudio* a = audio();
-    if (!a)
-        return;
-    if (SoundStream* playing = a->getMusic())
-        playing->setVolume(0.0f, MUSIC_FADE);
-    // Forgotten, not stopped: the fade plays out.
-    a->forgetMusic();
-}
-
 void Scene::switchMusic(SoundStream* stream)
 {
     OvxAudio* a = audio();
@@ -185,6 +174,17 @@ void Scene::switchMusic(SoundStream* stream)
     // playing, the switch would not restart it and the fade would end it.
     stream->stopChannel();
     a->setMusic(stream);
+}
+
+void Scene::endMusic()
+{
+    OvxAudio* a = audio();
+    if (!a)
+        return;
+    if (SoundStream* playing = a->getMusic())
+        playing->setVolume(0.0f, MUSIC_FADE);
+    // Forgotten, not stopped: the fade plays out.
+    a->forgetMusic();
 }
 
 BlenderCamera* Scene::sceneCamera() const

@@ -43,9 +43,9 @@ public:
     // at 0 never fires.
     static bool firesAt(double at, double time, double dt);
     // Whether a window of the timeline, [start, end), holds the clock, all
-    // three in single precision as the window's formulas take them: a
-    // window's last tick never reaches its end values. A window writes its
-    // props in every tick it holds and leaves them there.
+    // three in single precision as the window's formulas take them, so its
+    // progress stays below 1 in its last tick. A window writes its props in
+    // every tick it holds and leaves them there.
     static bool inWindow(double time, double start, double end);
     // The clock since a window's start in single precision: both are
     // converted to floats before the subtraction.
@@ -70,12 +70,12 @@ public:
     void shakeCamera(double amplitude, double duration);
     // The screen fader heads for black (1) or clear (0).
     static void fadeScreen(float target);
-    // The current music slides to silence over 1 s and stops being the
-    // current music, so the next stream asked for starts from its beginning.
-    static void endMusic();
     // Makes `stream` the current music from its beginning, unless it is the
     // current music already.
     static void switchMusic(SoundStream* stream);
+    // The current music slides to silence over 1 s and stops being the
+    // current music, so the next stream asked for starts from its beginning.
+    static void endMusic();
 
     BlenderCamera* sceneCamera() const;
 
