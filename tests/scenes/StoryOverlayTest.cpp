@@ -5,15 +5,21 @@
 // from before does not.
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"
+#include "engine/core/RuntimeClass.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/SoundStream.h"
 #include "game/app/ScreenFader.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
-#include "game/scenes/CutsceneIntro1.h"
-#include "game/scenes/CutsceneStarMap.h"
 #include "game/objects/StoryScene.h"
+#include "game/scenes/CutsceneBurgerHQ.h"
+#include "game/scenes/CutsceneBurgerHQIntro.h"
+#include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneMilkyWay.h"
+#include "game/scenes/CutsceneMilkyWayIntro.h"
+#include "game/scenes/CutsceneSolarSystem.h"
+#include "game/scenes/CutsceneStarMap.h"
 #include "platform/null/ScriptedInput.h"
 #include "scenes/SceneWorld.h"
 
@@ -209,10 +215,10 @@ TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
         for (PipeClient* client : {&first, &second}) {
             OverlayStack* stack = stackOn(*client);
             ASSERT_NE(stack, nullptr);
-            // The map, after the chapter's first scene where it has one.
+            // Kinds 10 and 11 open with a chapter scene before the map.
             CutsceneStarMap* map = nullptr;
-            for (BasicLink* q = stack->sceneQueue.firstChild; q && !map; q = q->next)
-                map = dynamic_cast<CutsceneStarMap*>(static_cast<OvxBase*>(q));
+            for (BasicLink* scene = stack->sceneQueue.firstChild; scene && !map; scene = scene->next)
+                map = dynamic_cast<CutsceneStarMap*>(static_cast<OvxBase*>(scene));
             ASSERT_NE(map, nullptr);
             EXPECT_EQ(map->leg, c.leg);
             EXPECT_EQ(map->bSpinning, c.bSpinning);
@@ -227,16 +233,17 @@ TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
 
 namespace {
 
-// The private draws each scene took while it was built, in building order.
-std::vector<int>* buildDraws = nullptr;
-Context* (*plainMakeScene)(const StoryScene&) = nullptr;
+// The private draws each scene's construction took, in the order the
+// clients built them.
+std::vector<int> buildDraws;
+Context* (*defaultMakeScene)(const StoryScene&) = nullptr;
 
-Context* countingMakeScene(const StoryScene& scene)
+Context* makeCountingDraws(const StoryScene& entry)
 {
     const uint32_t seed = privateRandomSeed;
-    Context* made = plainMakeScene(scene);
-    if (buildDraws)
-        buildDraws->push_back(drawsBetween(seed, privateRandomSeed));
+    Context* made = defaultMakeScene(entry);
+    if (made)
+        buildDraws.push_back(drawsBetween(seed, privateRandomSeed));
     return made;
 }
 
@@ -246,16 +253,23 @@ TEST_F(StoryOverlayTest, ChaptersTenToTwelvePlayWholeOnEveryClient)
 {
     struct Case {
         int kind;
-        double seconds; // the scenes' lengths together
-        std::vector<int> draws; // per scene, at building: 30 per ship
+        std::vector<const RuntimeClass*> queue;
+        std::vector<int> draws; // per scene built: 30 per ship
+        double seconds;         // the scenes' lengths together
     };
-    const Case cases[] = {{10, 13.1 + 16.0 + 133.1, {30, 30, 0}},
-                          {11, 13.1 + 16.0 + 64.1, {30, 30, 0}},
-                          {12, 16.0 + 56.1, {30, 30}}};
-    std::vector<int> draws;
-    buildDraws = &draws;
-    plainMakeScene = OverlayStack::makeScene;
-    OverlayStack::makeScene = &countingMakeScene;
+    const Case cases[] = {
+        {10,
+         {&CutsceneBurgerHQIntro::classRecord, &CutsceneStarMap::classRecord, &CutsceneBurgerHQ::classRecord},
+         {30, 30, 0},
+         13.1 + 16.0 + 133.1},
+        {11,
+         {&CutsceneMilkyWayIntro::classRecord, &CutsceneStarMap::classRecord, &CutsceneMilkyWay::classRecord},
+         {30, 30, 0},
+         13.1 + 16.0 + 64.1},
+        {12, {&CutsceneStarMap::classRecord, &CutsceneSolarSystem::classRecord}, {30, 30}, 16.0 + 56.1},
+    };
+    defaultMakeScene = OverlayStack::makeScene;
+    OverlayStack::makeScene = &makeCountingDraws;
     for (double dt : {0.5, 1.0 / 60}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
@@ -266,24 +280,28 @@ TEST_F(StoryOverlayTest, ChaptersTenToTwelvePlayWholeOnEveryClient)
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);
             audio->forgetMusic();
-            draws.clear();
+            buildDraws.clear();
             const auto random = viewOf(first).random;
             showStack(c.kind);
-            std::vector<int> twice = c.draws;
-            twice.insert(twice.end(), c.draws.begin(), c.draws.end());
-            EXPECT_EQ(draws, twice) << "both clients build the queue, the server none";
-            for (PipeClient* client : {&first, &second})
-                EXPECT_EQ(stackOn(*client)->countScenes(), static_cast<int>(c.draws.size()));
+            EXPECT_EQ(stackOn(server)->countScenes(), 0) << "the server builds none";
+            std::vector<int> expectedDraws;
+            for (PipeClient* client : {&first, &second}) {
+                std::vector<const RuntimeClass*> queue;
+                for (BasicLink* scene = stackOn(*client)->sceneQueue.firstChild; scene; scene = scene->next)
+                    queue.push_back(static_cast<OvxBase*>(scene)->getClass());
+                EXPECT_EQ(queue, c.queue);
+                expectedDraws.insert(expectedDraws.end(), c.draws.begin(), c.draws.end());
+            }
+            EXPECT_EQ(buildDraws, expectedDraws);
             const int n = playToTheEnd(c.seconds + 10.0);
             ASSERT_GE(n, 0) << "still shown";
             // Each scene closes within a tick of its length; the overlay
             // comes and goes a few frames behind on the clients.
             EXPECT_GE((n + 1) * dt, c.seconds - 1e-6);
-            EXPECT_LE(n * dt, c.seconds + (c.draws.size() + 5) * dt + 1e-6);
+            EXPECT_LE(n * dt, c.seconds + (c.queue.size() + 5) * dt + 1e-6);
             EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
             EXPECT_EQ(currentMusic(), nullptr) << "the chapter ends the music";
         }
     }
-    OverlayStack::makeScene = plainMakeScene;
-    buildDraws = nullptr;
+    OverlayStack::makeScene = defaultMakeScene;
 }
