@@ -113,6 +113,15 @@ TEST_F(UfoTest, EachKindTakesItsHealthPilotPointsAndOneCircle)
         }
     }
     EXPECT_EQ(dynamic_cast<UfoBomber*>(at(first, cases[2].id))->passengerBody.pSkin, pilots->skins[6]);
+    // The beam UFO always drops kind 6; the crews share a table of small odds.
+    EXPECT_EQ(at(server, cases[0].id)->dropChance[6], 1.0f);
+    for (int i = 1; i < 4; ++i) {
+        Ufo* u = at(server, cases[i].id);
+        EXPECT_EQ(u->dropChance[6], 0.0f);
+        EXPECT_EQ(u->dropChance[10], 0.0333f);
+        EXPECT_EQ(u->dropChance[15], 0.05f);
+        EXPECT_EQ(u->dropCount[9], 1);
+    }
     frames(5);
 }
 

@@ -80,6 +80,19 @@ void Ufo::setPilots(int intact, int damaged)
     updateDamageStageSkin();
 }
 
+void Ufo::setCrewDrops()
+{
+    struct Drop {
+        int kind;
+        float chance;
+    };
+    for (const Drop& d : {Drop{0, 0.02f}, Drop{1, 0.02f}, Drop{8, 0.02f}, Drop{9, 0.025f}, Drop{10, 0.0333f},
+                          Drop{15, 0.05f}}) {
+        dropChance[d.kind] = d.chance;
+        dropCount[d.kind] = 1;
+    }
+}
+
 void Ufo::local_init()
 {
     Enemy::local_init();

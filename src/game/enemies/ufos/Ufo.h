@@ -52,6 +52,8 @@ public:
 protected:
     // The kinds' constructors: frames of the sheet "ufoPilot".
     void setPilots(int intact, int damaged);
+    // The drop table of the kinds with a crew (gunners and the bomber).
+    void setCrewDrops();
     // The kinds' local_init: health for this planet.
     void setUfoHealth(int health);
     // Server: the pilot (registered, initialised) bails out from the UFO's

@@ -30,15 +30,7 @@ UfoBomber::UfoBomber()
     damageWeakFlags = 8;
     attackIntervalMin = 5.0;
     attackIntervalMax = 20.0;
-    struct Drop {
-        int kind;
-        float chance;
-    };
-    for (const Drop& d : {Drop{0, 0.02f}, Drop{1, 0.02f}, Drop{8, 0.02f}, Drop{9, 0.025f}, Drop{10, 0.0333f},
-                          Drop{15, 0.05f}}) {
-        dropChance[d.kind] = d.chance;
-        dropCount[d.kind] = 1;
-    }
+    setCrewDrops();
     setPilots(4, 5);
     if (Skin* passenger = pickups::skinOrNull(L"ufoPilot:6"))
         passengerBody.setQuad(passenger);

@@ -5,7 +5,7 @@
 // out.
 #include "engine/present/Renderable.h"
 #include "game/enemies/OwnTickShots.h"
-#include "game/enemies/ufos/UfoGunner.h"
+#include "game/enemies/ufos/Ufo.h"
 
 class UfoBomber : public Ufo {
     OVX_DECLARE_CLASS();

@@ -25,21 +25,8 @@ UfoGunner::UfoGunner()
     damageWeakFlags = 8;
     attackIntervalMin = 5.0;
     attackIntervalMax = 20.0;
-    setUfoDrops();
+    setCrewDrops();
     setPilots(2, 3);
-}
-
-void UfoGunner::setUfoDrops()
-{
-    struct Drop {
-        int kind;
-        float chance;
-    };
-    for (const Drop& d : {Drop{0, 0.02f}, Drop{1, 0.02f}, Drop{8, 0.02f}, Drop{9, 0.025f}, Drop{10, 0.0333f},
-                          Drop{15, 0.05f}}) {
-        dropChance[d.kind] = d.chance;
-        dropCount[d.kind] = 1;
-    }
 }
 
 void UfoGunner::tick(double time, double dt)

@@ -20,10 +20,6 @@ public:
     // The direction of bolt i (0 or 1) for a scroll direction.
     static float boltAngle(float scrollDirection, int i);
 
-protected:
-    // The drop table the gunners and the bomber share.
-    void setUfoDrops();
-
 private:
     OwnTickShots ownTick;
 };
