@@ -1,12 +1,17 @@
 // Every scene prop at a few moments of its life, drawn by the OpenGL device
 // under SDL's offscreen driver with the generated data set, into one picture
 // in the build folder (props-picture.png, beside the contact sheet) for
-// review. Skipped where no OpenGL context can be made.
+// review; the chapter scenes at a moment each likewise. Skipped where no
+// OpenGL context can be made.
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/present/Context.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/Texture.h"
+#include "game/scenes/CutsceneEggCity.h"
+#include "game/scenes/CutsceneEnterBlackHole.h"
+#include "game/scenes/CutsceneHenSoloLeaves.h"
+#include "game/scenes/CutsceneSpaceBurger.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/DroidEngineProp.h"
 #include "game/scenes/props/EggCannonProp.h"
@@ -208,4 +213,41 @@ TEST_F(PropPictureTest, EveryPropAtAFewMomentsInOnePicture)
     const std::string path = std::string(PV7_BUILD_DIR) + "/props-picture.png";
     writeFileBytes(path, png);
     EXPECT_EQ(readFileBytes(path).size(), png.size());
+}
+
+// The chapter scenes at a telling moment each, one picture a scene
+// (chapter-<scene>.png in the build folder).
+TEST_F(PropPictureTest, TheChapterScenesAtAMomentEach)
+{
+    if (!gl)
+        GTEST_SKIP() << failure;
+    struct Case {
+        const char* name;
+        Scene* (*make)(PropPictureTest&);
+        double at;
+    };
+    const Case cases[] = {
+        {"hensololeaves", [](PropPictureTest& w) -> Scene* { return w.scene<CutsceneHenSoloLeaves>(); }, 30.0},
+        {"spaceburger", [](PropPictureTest& w) -> Scene* { return w.scene<CutsceneSpaceBurger>(); }, 20.0},
+        {"eggcity", [](PropPictureTest& w) -> Scene* { return w.scene<CutsceneEggCity>(); }, 56.0},
+        {"enterblackhole", [](PropPictureTest& w) -> Scene* { return w.scene<CutsceneEnterBlackHole>(); }, 114.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* s = c.make(*this);
+        runUntil(c.at, 1.0 / 30);
+        ASSERT_EQ(gl->beginScene(), platform::DEVICE_OK);
+        onClient([&] { s->render(); });
+        ASSERT_EQ(gl->endScene(), platform::DEVICE_OK);
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(gl->readBackBuffer(pixels, w, h));
+        int lit = 0;
+        for (uint32_t p : pixels)
+            if ((p & 0xffffffu) != 0)
+                ++lit;
+        EXPECT_GT(lit, w * h / 50) << "the scene drew something";
+        const std::string path = std::string(PV7_BUILD_DIR) + "/chapter-" + c.name + ".png";
+        writeFileBytes(path, pngOf(pixels, w, h));
+    }
 }
