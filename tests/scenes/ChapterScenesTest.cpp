@@ -166,14 +166,18 @@ TEST_F(ChapterScenesTest, OneLongTickPutsOutTwoRouteLinesEachInItsBubble)
     // The bubbles of a quarter second are gone by the end of a tick of a
     // second: a probe at the layer's end sees them after the ships' ticks
     // and before their own.
-    std::vector<SpeechBubble*> seen;
-    SpeechBubble* linked = nullptr;
+    // What the probe saw of each new bubble (they are freed by the tick's end).
+    struct Seen {
+        int frame;
+        float x;
+        bool bLinked;
+    };
+    std::vector<Seen> seen;
     Vector3 companionAt;
     auto* probe = new TickProbe([&] {
         for (BasicLink* c = probeNode->next; c; c = c->next)
             if (auto* b = dynamic_cast<SpeechBubble*>(static_cast<OvxBase*>(c)))
-                seen.push_back(b);
-        linked = s->secondSpeaker->getBubble();
+                seen.push_back({b->frame, b->position.x, s->secondSpeaker->getBubble() == b});
         companionAt = s->secondSpeaker->position;
     });
     probeNode = probe;
@@ -182,11 +186,12 @@ TEST_F(ChapterScenesTest, OneLongTickPutsOutTwoRouteLinesEachInItsBubble)
     step(1.0);
     EXPECT_EQ(takeStarts(L"speechBeep2"), 2) << "lines 27 and 28";
     ASSERT_EQ(seen.size(), 2u);
-    for (SpeechBubble* b : seen)
-        EXPECT_GE(b->frame, 2) << "the companion's frame";
-    EXPECT_EQ(linked, seen[1]) << "only the later one follows";
-    EXPECT_EQ(seen[1]->position.x, std::trunc(companionAt.x) + 20.0f);
-    EXPECT_EQ(seen[0]->position.x, 20.0f) << "the earlier one stays where it was made";
+    for (const Seen& b : seen)
+        EXPECT_GE(b.frame, 2) << "the companion's frame";
+    EXPECT_FALSE(seen[0].bLinked);
+    EXPECT_TRUE(seen[1].bLinked) << "only the later one follows";
+    EXPECT_EQ(seen[1].x, std::trunc(companionAt.x) + 20.0f);
+    EXPECT_EQ(seen[0].x, 20.0f) << "the earlier one stays where it was made";
     EXPECT_EQ(s->secondSpeaker->getBubble(), nullptr) << "both gone with the tick";
 }
 
