@@ -2,7 +2,10 @@
 // at 60 steps a second and at half-second steps: when each fades and closes,
 // the music and sounds they start, slide and let go, the ships' motions that
 // keep their last values, the burger's glows and a skip at any moment.
+#include "engine/core/ResourceManager.h"
 #include "engine/present/BlenderCamera.h"
+#include "engine/present/SoundGroup.h"
+#include "engine/present/Texture.h"
 #include "game/app/ScreenFader.h"
 #include "game/objects/SoundEmitter.h"
 #include "game/objects/effects/SpeechBubble.h"
@@ -78,6 +81,26 @@ TEST_F(ChapterScenesTest, TheTextIdsAreTheScenesKeys)
     for (const Case& c : cases)
         for (int n = 1; n <= c.lines; ++n)
             EXPECT_EQ(std::string(Language::getKey(c.first + n - 1)), c.key + std::to_string(n));
+}
+
+TEST_F(ChapterScenesTest, TheDataSetHoldsWhatTheChapterScenesAskFor)
+{
+    auto frames = [&](const wchar_t* set) {
+        auto* t = dynamic_cast<Texture*>(resources->find(true, set));
+        return t ? static_cast<int>(t->skins.size()) : 0;
+    };
+    EXPECT_GE(frames(L"planets"), 1);
+    EXPECT_EQ(frames(L"spaceBurger"), 3);
+    EXPECT_GE(frames(L"energyPull"), 3) << "the black streak is frame 2";
+    for (const wchar_t* key : {L"bossEggCity:0", L"eggCityFrags:0", L"chickenPuppet:0", L"flareBig:0"})
+        EXPECT_NE(resources->find(false, key), nullptr) << key;
+    EXPECT_EQ(sound(L"rumble")->flags & Sound::FLAG_LOOP, Sound::FLAG_LOOP);
+    EXPECT_EQ(sound(L"whistle")->flags & Sound::FLAG_LOOP, 0);
+    EXPECT_EQ(stream(L"soundHallelujah")->flags & SoundStream::FLAG_LOOP, 0) << "plays once";
+    auto* plucks = dynamic_cast<SoundGroup*>(resources->find(true, L"chickenPlucks"));
+    ASSERT_NE(plucks, nullptr);
+    EXPECT_EQ(plucks->sounds.countChildren(), 6);
+    EXPECT_EQ(plucks->minInterval, 0.1);
 }
 
 TEST_F(ChapterScenesTest, EachSceneFadesAndClosesByItselfInTheTickReachingItsTime)

@@ -156,7 +156,8 @@ TEST_F(CoreScenesTest, ABatchIsBornAtOnePointInsideTheCityFromTwentyOneDraws)
         d.next(); // the group's pick
     }
     const double ex = (px - s->cityBase.x) / halfW, ey = (py - s->cityBase.y) / halfH;
-    EXPECT_LE(ex * ex + ey * ey, 0.75 * 0.75 * 2) << "inside the city's ellipse";
+    // (u cos a)^2 + (v sin a)^2 with |u|, |v| below 0.75.
+    EXPECT_LT(ex * ex + ey * ey, 0.75 * 0.75 + 1e-6) << "inside the city's ellipse";
 
     // The swarm step alone: 21 draws a batch, none without one, the same with
     // sound off.
