@@ -270,9 +270,10 @@ TEST_F(StoryOverlayTest, TheChapterScenesOfKindsFourToSevenPlayWhole)
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
-            // Kind 7's scene is played at small steps by its own test (the
-            // suite runs under the sanitizers too).
-            if (dt < 0.1 && c.kind == 7)
+            // The longest queues (kinds 4 and 7) run at small steps scene by
+            // scene in their own tests (the suite runs under the sanitizers
+            // too); 5 and 6 show a map handing over to a chapter scene.
+            if (dt < 0.1 && (c.kind == 4 || c.kind == 7))
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);
