@@ -65,7 +65,7 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
         L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene", L"droidEngine", L"eggCannonCutscene",
         L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
         L"spaceBurger", L"sun", L"supernovaPlanet",
-        // the chapter scenes'
+        // the chapter scenes' own
         L"bossEggCity", L"flareBig", L"planets"};
     return names;
 }
@@ -73,7 +73,9 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
 const std::vector<std::wstring>& SceneWorld::soundNames()
 {
     static const std::vector<std::wstring> names = {
-        L"speechBeep", L"speechBeep2", L"pop", L"rumble", L"whistle",
+        L"speechBeep", L"speechBeep2", L"pop",
+        // the chapter scenes'
+        L"plasmaMiss", L"portalAppear", L"portalDisappear", L"skid", L"bubblePop", L"whistle", L"rumble",
         // the members of the group "chickenPlucks"
         L"chickenPluck1", L"chickenPluck2", L"chickenPluck3", L"chickenPluck4", L"chickenPluck5", L"chickenPluck6"};
     return names;
@@ -81,7 +83,7 @@ const std::vector<std::wstring>& SceneWorld::soundNames()
 
 const std::vector<std::wstring>& SceneWorld::musicNames()
 {
-    static const std::vector<std::wstring> names = {L"musicTheme", L"soundHallelujah"};
+    static const std::vector<std::wstring> names = {L"musicTheme", L"musicEggCannon", L"soundHallelujah"};
     return names;
 }
 
