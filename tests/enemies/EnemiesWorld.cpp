@@ -50,7 +50,7 @@ constexpr SheetSpec SHEETS[] = {
     {L"eggShell", 4, 80},     {L"fenceEndpoint", 1, 24}, {L"warningBeam", 2, 32},   {L"electroBeam1", 3, 32},
     {L"droidHead", 4, 56},    {L"droidEngine", 4, 32},
     {L"astronaut", 10, 80},
-    {L"safebox", 4, 88},
+    {L"safebox", 4, 88},      {L"football", 1, 36},
     {L"invaderAliens", 14, 48}, {L"invaderSquare", 1, 16}, {L"invaderBullet", 1, 16},   {L"debrisGlass", 1, 16},   {L"debrisGlass2", 1, 16},  {L"bulletBolt3", 4, 20},
     {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},   {L"debrisEggshell", 1, 20},
 };
