@@ -42,6 +42,7 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
         {"electroBeam1", 1},  {"astronaut", 10},         {"debrisGlass", 1},   {"debrisGlass2", 1},
         {"debrisPanel", 1},   {"bulletBolt3", 1},        {"droidHead", 4},     {"droidEngine", 1},
         {"invaderAliens", 14}, {"invaderSquare", 1},     {"safebox", 4},       {"football", 1},
+        {"particleVent", 1},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.name);

@@ -9,27 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <utility>
 
 namespace {
-
-// Server code run inside the server's next frame (from the back layer's
-// turn), where a player's shot would crack the box: the satellites it drops
-// then hold their first frame on every machine alike. Not registered: the
-// server's alone.
-class ServerFrameHook : public OvxBase {
-public:
-    explicit ServerFrameHook(std::function<void()> newCode) : code(std::move(newCode)) {}
-    void tick(double, double) override
-    {
-        if (code)
-            code();
-        code = nullptr;
-        bDead = true;
-    }
-    std::function<void()> code;
-};
 
 struct SafeboxTest : EnemiesWorld {
     int place(float x, float y)
@@ -41,12 +22,12 @@ struct SafeboxTest : EnemiesWorld {
     Safebox* at(NetRole& role, int id) { return dynamic_cast<Safebox*>(role.lookupObject(id)); }
     void crack(int id)
     {
-        controllerOf(server).getLayer(GameControllerFace::LAYER_BACK)->addChild(new ServerFrameHook([this, id] {
+        // Where a player's shot would crack it: the satellites it drops hold
+        // their first frame on every machine alike.
+        duringServerFrame([this, id](GameController&) {
             Safebox* s = at(server, id);
             s->takeDamage(ship(server, 0), 1000000, 0, s->position, nullptr);
-        }));
-        frame();
-        frame(); // the clients run the calls of the server's frame
+        });
     }
     std::vector<Satellite*> satellites(NetRole& role)
     {
