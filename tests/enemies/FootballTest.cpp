@@ -361,3 +361,40 @@ TEST_F(FootballTest, AClientDropsAKickToNothingAndAConstructCutShort)
         p.doFloat(v);
     }));
 }
+
+// A kick on a ring run dry: the server reports the broken rule, a client
+// (where the change came from the wire) logs it and kicks nothing.
+TEST_F(FootballTest, AKickOnARingRunDryIsFatalOnTheServerOnly)
+{
+    std::vector<int> anchors;
+    everywhere([&](GameController& gc) {
+        anchors.clear();
+        for (int i = 0; i < 2; ++i)
+            anchors.push_back(placeEnemy<AnchorEnemy>(gc, -100.0f + 200.0f * i, 300.0f)->objectUID);
+    });
+    const int id = ball(anchors);
+    struct Case {
+        NetRole* role;
+        bool bFatal;
+    };
+    for (const Case& c : {Case{&first, false}, Case{&second, false}, Case{&server, true}}) {
+        SCOPED_TRACE(c.bFatal ? "server" : "client");
+        NetRole::Scope scope(c.role);
+        Football* f = at(*c.role, id);
+        f->targets.deleteAllChildren();
+        f->state = Football::STATE_KICK;
+        bool bThrown = false;
+        try {
+            f->local_onStateChange();
+        } catch (const FatalError& e) {
+            bThrown = true;
+            EXPECT_NE(e.text.find(L"p!=NULL"), std::wstring::npos) << e.what();
+            EXPECT_NE(e.text.find(L"Football::local_onStateChange"), std::wstring::npos) << e.what();
+        }
+        EXPECT_EQ(bThrown, c.bFatal);
+        EXPECT_EQ(f->state, Football::STATE_KICK) << "nothing kicked";
+    }
+    frame();
+    for (NetRole* r : roles)
+        EXPECT_EQ(at(*r, id), nullptr) << "popped at the server's next tick";
+}

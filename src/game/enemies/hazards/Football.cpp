@@ -190,7 +190,7 @@ void Football::local_kick(Enemy* target)
     }
 }
 
-bool Football::passOn()
+void Football::dropGoneTargets()
 {
     for (BasicLink* link = targets.firstChild; link;) {
         BasicLink* following = link->next;
@@ -201,15 +201,11 @@ bool Football::passOn()
         }
         link = following;
     }
-    ObjectRefHolder* holder = targets.firstChild ? holderOf(targets.firstChild) : nullptr;
-    if (!holder) {
-        // The server pops the ball long before its ring runs dry; a state
-        // change from the wire that finds it dry is not obeyed.
-        if (ServerOnlyBlock block; !block.bSkip)
-            OVX_ASSERT_TEXT(holder != nullptr, L"p!=NULL");
-        OVX_LOG(L"A football kicked with no target left.");
-        return false;
-    }
+}
+
+bool Football::passOn()
+{
+    ObjectRefHolder* holder = holderOf(targets.firstChild);
     targets.removeChild(holder);
     targets.addChild(holder);
     auto* next = dynamic_cast<Enemy*>(holderOf(targets.firstChild)->ref.target);
@@ -229,6 +225,15 @@ void Football::local_onStateChange()
         setState(STATE_KICK, firstDelay);
         break;
     case STATE_KICK:
+        dropGoneTargets();
+        if (!targets.firstChild) {
+            // The server pops the ball long before its ring runs dry; a
+            // state change from the wire that finds it dry is not obeyed.
+            if (ServerOnlyBlock block; !block.bSkip)
+                OVX_ASSERT_TEXT(targets.firstChild != nullptr, L"p!=NULL");
+            OVX_LOG(L"A football kicked with no target left.");
+            break;
+        }
         if (passOn())
             setState(STATE_LANDED, flightTime);
         break;

@@ -72,8 +72,10 @@ public:
     float spin = 0.0f;       // radians per second; clients only
 
 private:
-    // The kick's step on every machine: entries of dead targets go, the
-    // holder moves to the back, the new first is kicked to. False when none
-    // was kicked.
+    // Entries whose target is gone leave the ring.
+    void dropGoneTargets();
+    // The kick's step on every machine, on a ring that is not empty: the
+    // holder moves to the back and the new first is kicked to. False when
+    // none was kicked.
     bool passOn();
 };
