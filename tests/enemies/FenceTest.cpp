@@ -12,6 +12,7 @@
 #include "game/enemies/fences/Fence.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/SoundEmitter.h"
+#include "game/player/PlayerObject.h"
 #include "platform/null/ScriptedAudioOutput.h"
 #include "present/OggFixture.h"
 #include "support/TestSupport.h"
@@ -264,6 +265,26 @@ TEST_F(FenceTest, KillingAnEndpointKillsTheFenceAndLeavesTheOther)
         EXPECT_EQ(controllerOf(*r).waveStats.enemiesKilled, 1) << "the fence counts nowhere";
     }
     frames(5);
+}
+
+TEST_F(FenceTest, WithNoShipLeftItStillDiesWithItsEndpoint)
+{
+    placeEndpoints(-150.0f, 300.0f, 150.0f, 300.0f);
+    const int id = place(0.0);
+    // Every ship gone: the random player has none to name as the killer.
+    serverCode([&](GameController&) {
+        for (int i = 0; i < 2; ++i)
+            if (PlayerObject* s = ship(server, i))
+                s->bDead = true;
+    });
+    frames(2);
+    ASSERT_EQ(ship(server, 0), nullptr);
+    serverCode([&](GameController&) { dynamic_cast<Enemy*>(server.lookupObject(a))->kill(nullptr); });
+    frame();
+    for (NetRole* r : roles) {
+        EXPECT_EQ(r->lookupObject(id), nullptr);
+        EXPECT_NE(r->lookupObject(b), nullptr);
+    }
 }
 
 TEST_F(FenceTest, AClientDropsAZapOfNoShapeAndAnEndpointOffThePlayField)
