@@ -3,8 +3,9 @@
 // kicked to the next, flies there spinning, rests, and so on. Players must
 // dodge it: it has no health, so shots hit it and do nothing. It counts in
 // no statistic (it can never be killed) but holds the wave open until it
-// pops, which it does once fewer than two of its targets are left or the
-// one it rests at or flies to is gone.
+// pops, which it does once the one it rests at or flies to is gone or its
+// ring holds fewer than two entries (a dead target's entry stays until the
+// next kick drops it).
 //
 // Timed states: 1 placed at the first target, 2 the kick to the next, 3 the
 // landing, 4 the rest.
