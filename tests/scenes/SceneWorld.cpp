@@ -63,19 +63,24 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
         // the props'
         L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene", L"droidEngine", L"eggCannonCutscene",
         L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
-        L"spaceBurger", L"sun", L"supernovaPlanet"};
+        L"spaceBurger", L"sun", L"supernovaPlanet",
+        // the chapter scenes' own
+        L"planets"};
     return names;
 }
 
 const std::vector<std::wstring>& SceneWorld::soundNames()
 {
-    static const std::vector<std::wstring> names = {L"speechBeep", L"speechBeep2", L"pop"};
+    static const std::vector<std::wstring> names = {L"speechBeep", L"speechBeep2", L"pop",
+                                                    // the chapter scenes'
+                                                    L"plasmaMiss", L"portalAppear", L"portalDisappear", L"skid",
+                                                    L"bubblePop", L"whistle"};
     return names;
 }
 
 const std::vector<std::wstring>& SceneWorld::musicNames()
 {
-    static const std::vector<std::wstring> names = {L"musicTheme"};
+    static const std::vector<std::wstring> names = {L"musicTheme", L"musicEggCannon"};
     return names;
 }
 

@@ -4,13 +4,21 @@
 // never moves for them; a pointer pressed during a scene skips it, one held
 // from before does not.
 #include "engine/core/Ovx.h"
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/RuntimeClass.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/SoundStream.h"
 #include "game/app/ScreenFader.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
+#include "game/objects/StoryScene.h"
+#include "game/scenes/CutsceneBurgerHQ.h"
+#include "game/scenes/CutsceneBurgerHQIntro.h"
 #include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneMilkyWay.h"
+#include "game/scenes/CutsceneMilkyWayIntro.h"
+#include "game/scenes/CutsceneSolarSystem.h"
 #include "game/scenes/CutsceneStarMap.h"
 #include "platform/null/ScriptedInput.h"
 #include "scenes/SceneWorld.h"
@@ -161,9 +169,9 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    // Kinds 2 to 12 hold their star map of 16 s.
+    // Kinds 2 to 12 hold their star map of 16 s; 10 to 12 play whole.
     const Case cases[] = {{1, 16.5},  {2, 16.0},  {3, 16.0},  {4, 16.0},  {5, 16.0},  {6, 16.0}, {7, 16.0},
-                          {8, 16.0},  {9, 16.0},  {10, 16.0}, {11, 16.0}, {12, 16.0}, {13, 0.0}};
+                          {8, 16.0},  {9, 16.0},  {10, 162.2}, {11, 93.2}, {12, 72.1}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
@@ -207,7 +215,10 @@ TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
         for (PipeClient* client : {&first, &second}) {
             OverlayStack* stack = stackOn(*client);
             ASSERT_NE(stack, nullptr);
-            auto* map = dynamic_cast<CutsceneStarMap*>(stack->getCurrentScene());
+            // Kinds 10 and 11 open with a chapter scene before the map.
+            CutsceneStarMap* map = nullptr;
+            for (BasicLink* scene = stack->sceneQueue.firstChild; scene && !map; scene = scene->next)
+                map = dynamic_cast<CutsceneStarMap*>(static_cast<OvxBase*>(scene));
             ASSERT_NE(map, nullptr);
             EXPECT_EQ(map->leg, c.leg);
             EXPECT_EQ(map->bSpinning, c.bSpinning);
@@ -215,7 +226,82 @@ TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
         }
         playFrame();
         EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
-        ASSERT_GE(playToTheEnd(21.0), 0);
+        ASSERT_GE(playToTheEnd(170.0), 0);
         EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
     }
+}
+
+namespace {
+
+// The private draws each scene's construction took, in the order the
+// clients built them.
+std::vector<int> buildDraws;
+Context* (*defaultMakeScene)(const StoryScene&) = nullptr;
+
+Context* makeCountingDraws(const StoryScene& entry)
+{
+    const uint32_t seed = privateRandomSeed;
+    Context* made = defaultMakeScene(entry);
+    if (made)
+        buildDraws.push_back(drawsBetween(seed, privateRandomSeed));
+    return made;
+}
+
+} // namespace
+
+TEST_F(StoryOverlayTest, ChaptersTenToTwelvePlayWholeOnEveryClient)
+{
+    struct Case {
+        int kind;
+        std::vector<const RuntimeClass*> queue;
+        std::vector<int> draws; // per scene built: 30 per ship
+        double seconds;         // the scenes' lengths together
+    };
+    const Case cases[] = {
+        {10,
+         {&CutsceneBurgerHQIntro::classRecord, &CutsceneStarMap::classRecord, &CutsceneBurgerHQ::classRecord},
+         {30, 30, 0},
+         13.1 + 16.0 + 133.1},
+        {11,
+         {&CutsceneMilkyWayIntro::classRecord, &CutsceneStarMap::classRecord, &CutsceneMilkyWay::classRecord},
+         {30, 30, 0},
+         13.1 + 16.0 + 64.1},
+        {12, {&CutsceneStarMap::classRecord, &CutsceneSolarSystem::classRecord}, {30, 30}, 16.0 + 56.1},
+    };
+    defaultMakeScene = OverlayStack::makeScene;
+    OverlayStack::makeScene = &makeCountingDraws;
+    for (double dt : {0.5, 1.0 / 60}) {
+        testFrameStep = dt;
+        for (const Case& c : cases) {
+            // Every step of the queue at 60 steps a second is the scenes'
+            // own tests'; one chapter is enough here.
+            if (dt < 0.1 && c.kind != 12)
+                continue;
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(dt);
+            audio->forgetMusic();
+            buildDraws.clear();
+            const auto random = viewOf(first).random;
+            showStack(c.kind);
+            EXPECT_EQ(stackOn(server)->countScenes(), 0) << "the server builds none";
+            std::vector<int> expectedDraws;
+            for (PipeClient* client : {&first, &second}) {
+                std::vector<const RuntimeClass*> queue;
+                for (BasicLink* scene = stackOn(*client)->sceneQueue.firstChild; scene; scene = scene->next)
+                    queue.push_back(static_cast<OvxBase*>(scene)->getClass());
+                EXPECT_EQ(queue, c.queue);
+                expectedDraws.insert(expectedDraws.end(), c.draws.begin(), c.draws.end());
+            }
+            EXPECT_EQ(buildDraws, expectedDraws);
+            const int n = playToTheEnd(c.seconds + 10.0);
+            ASSERT_GE(n, 0) << "still shown";
+            // Each scene closes within a tick of its length; the overlay
+            // comes and goes a few frames behind on the clients.
+            EXPECT_GE((n + 1) * dt, c.seconds - 1e-6);
+            EXPECT_LE(n * dt, c.seconds + (c.queue.size() + 5) * dt + 1e-6);
+            EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
+            EXPECT_EQ(currentMusic(), nullptr) << "the chapter ends the music";
+        }
+    }
+    OverlayStack::makeScene = defaultMakeScene;
 }
