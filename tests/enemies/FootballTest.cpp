@@ -398,3 +398,32 @@ TEST_F(FootballTest, AKickOnARingRunDryIsFatalOnTheServerOnly)
     for (NetRole* r : roles)
         EXPECT_EQ(at(*r, id), nullptr) << "popped at the server's next tick";
 }
+
+// A copy of the ball whose ring names something that is no enemy with a
+// flight program (here the controller) is refused: the client drops the
+// link rather than kick at it.
+TEST_F(FootballTest, AClientDropsACopyWhoseRingHoldsNoEnemy)
+{
+    const std::vector<int> c = ring(2, -100.0f, 300.0f);
+    const int id = ball(c);
+    frame();
+    FatalErrorHook hook;
+    Packet pk(Packet::NETWORK, 512);
+    {
+        NetRole::Scope scope(&server);
+        Football* f = at(server, id);
+        f->targets.append(&controllerOf(server));
+        writeCode(pk, NetRole::COPYOBJ);
+        int uid = id;
+        pk.doUInt(uid);
+        f->netReplicate(pk);
+        auto* added = static_cast<OvxBase*>(f->targets.lastChild);
+        f->targets.removeChild(added);
+        delete added;
+    }
+    first.link->toClient.push_back(contentOf(pk));
+    first.tick(0, 0);
+    EXPECT_EQ(first.link->state, PipeLink::DROPPED);
+    EXPECT_EQ(at(first, id)->countTargets(), 0) << "nothing kept of the refused ring";
+    EXPECT_EQ(at(server, id)->countTargets(), 2);
+}
