@@ -187,6 +187,13 @@ void Scene::endMusic()
     a->forgetMusic();
 }
 
+void Scene::slideMusic(float volume, double seconds)
+{
+    OvxAudio* a = audio();
+    if (SoundStream* playing = a ? a->getMusic() : nullptr)
+        playing->setVolume(volume, static_cast<float>(seconds));
+}
+
 BlenderCamera* Scene::sceneCamera() const
 {
     return getBlenderCamera();

@@ -76,6 +76,9 @@ public:
     // The current music slides to silence over 1 s and stops being the
     // current music, so the next stream asked for starts from its beginning.
     static void endMusic();
+    // The current music slides to `volume` over `seconds` and plays on;
+    // nothing without current music.
+    static void slideMusic(float volume, double seconds);
 
     BlenderCamera* sceneCamera() const;
 

@@ -1,7 +1,8 @@
 // Every scene prop at a few moments of its life, drawn by the OpenGL device
 // under SDL's offscreen driver with the generated data set, into one picture
 // in the build folder (props-picture.png, beside the contact sheet) for
-// review. Skipped where no OpenGL context can be made.
+// review; the chapter scenes at a moment each likewise. Skipped where no
+// OpenGL context can be made.
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/present/Context.h"
@@ -9,9 +10,13 @@
 #include "engine/present/Texture.h"
 #include "game/scenes/CutsceneBurgerHQ.h"
 #include "game/scenes/CutsceneBurgerHQIntro.h"
+#include "game/scenes/CutsceneEggCity.h"
+#include "game/scenes/CutsceneEnterBlackHole.h"
+#include "game/scenes/CutsceneHenSoloLeaves.h"
 #include "game/scenes/CutsceneMilkyWay.h"
 #include "game/scenes/CutsceneMilkyWayIntro.h"
 #include "game/scenes/CutsceneSolarSystem.h"
+#include "game/scenes/CutsceneSpaceBurger.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/DroidEngineProp.h"
 #include "game/scenes/props/EggCannonProp.h"
@@ -248,6 +253,10 @@ TEST_F(PropPictureTest, ChapterScenesAtAFewMoments)
             onClient([&] { writePicture(*gl, *s, m.name); });
         }
     };
+    shoot(scene<CutsceneHenSoloLeaves>(), {{30.0, "hensololeaves-30"}});
+    shoot(scene<CutsceneSpaceBurger>(), {{20.0, "spaceburger-20"}});
+    shoot(scene<CutsceneEggCity>(), {{56.0, "eggcity-56"}});
+    shoot(scene<CutsceneEnterBlackHole>(), {{30.0, "enterblackhole-30"}, {114.0, "enterblackhole-114"}});
     shoot(scene<CutsceneBurgerHQIntro>(), {{7.5, "burgerhq-intro-7.5"}});
     shoot(scene<CutsceneBurgerHQ>(), {{5.0, "burgerhq-5"}, {30.0, "burgerhq-30"}, {114.0, "burgerhq-114"},
                                      {117.0, "burgerhq-117"}});
