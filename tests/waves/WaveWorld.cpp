@@ -13,6 +13,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/Enemy.h"
+#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
 
@@ -126,6 +127,25 @@ void WaveWorld::SetUp()
     join(first, 0x101, L"Ann");
     if (players > 1)
         join(second, 0x102, L"Bob");
+    parkShips();
+}
+
+void WaveWorld::parkShips()
+{
+    int index = 0;
+    for (BasicLink* c = rootOf(server).getPlayerInfoList()->firstChild; c; c = c->next, ++index) {
+        auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        const float x = index == 0 ? -300.0f : 300.0f, y = -200.0f;
+        p->inputTarget[0] = x;
+        p->inputTarget[1] = y;
+        // The owner's machine sends its own target to the server.
+        for (PipeClient* client : {&first, &second})
+            if (auto* copy = dynamic_cast<PlayerInfo*>(client->lookupObject(p->objectUID));
+                copy && copy->ownerId == client->hostUID)
+                copy->localTarget = Vector3(x, y, 0.0f);
+    }
+    for (int i = 0; i < 30; ++i)
+        frame();
 }
 
 void WaveWorld::TearDown()
@@ -212,6 +232,16 @@ void WaveWorld::everywhere(std::function<void(GameController&)> script)
         m.call(&controllerOf(server));
     });
     frame();
+}
+
+void WaveWorld::holdFire()
+{
+    everywhere([](GameController& gc) {
+        if (OvxBase* play = gc.getLayer(GameControllerFace::LAYER_PLAY))
+            for (BasicLink* c = play->firstChild; c; c = c->next)
+                if (auto* e = dynamic_cast<Enemy*>(static_cast<OvxBase*>(c)))
+                    e->attackIntervalMin = e->attackIntervalMax = 0.0;
+    });
 }
 
 void WaveWorld::killOnServer(Enemy* enemy)

@@ -69,6 +69,14 @@ struct WaveWorld : GameSessionFixture {
 
     // Runs `script` on every machine inside one remote call, then a frame.
     void everywhere(std::function<void(GameController&)> script);
+    // The players' ships fly to the bottom of the play field, out of the
+    // formations' way (each at its own x), then some frames pass.
+    void parkShips();
+    // Every enemy in the play layer stops firing, on every machine. A ship's
+    // death lands a frame later on the clients than on the server in this
+    // harness (the player library's); tests that compare long runs keep the
+    // ships alive this way.
+    void holdFire();
     // Server code: the enemy dies by a kill of no player.
     void killOnServer(Enemy* enemy);
 
