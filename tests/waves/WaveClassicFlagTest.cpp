@@ -4,6 +4,10 @@
 // server kills the chicks, every frame compared.
 #include "waves/WaveWorld.h"
 
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
+
 #include "game/app/GameConfiguration.h"
 #include "game/app/ProfileData.h"
 #include "game/enemies/chicks/Chick.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -358,4 +363,24 @@ TEST_F(FlagMissionTest, TheWholeWaveAgreesEveryFrameAndEndsInOneFrameWhenTheLast
     ASSERT_TRUE(bytes);
     ASSERT_GE(bytes->size(), 1u);
     EXPECT_EQ((*bytes)[0], 1) << "the save points at wave 1";
+}
+
+TEST_F(WaveClassicFlagTest, ItsOwnCreateWaveMessageBuildsTheFormationWhenOneArrives)
+{
+    // The controller sends Wave's message; the class's own is registered
+    // under its listed id and, run on every machine, does the same.
+    startWave(0);
+    everywhere([](GameController& gc) {
+        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(0xd1f03b79u);
+        ASSERT_NE(cls, nullptr);
+        std::unique_ptr<RuntimeObject> made(cls->create());
+        auto* message = dynamic_cast<RPC*>(made.get());
+        ASSERT_NE(message, nullptr);
+        EXPECT_FALSE(message->bClientCallable);
+        message->call(gc.currentWave.target);
+    });
+    for (NetRole* role : roles) {
+        EXPECT_EQ(inLayer<Chick>(*role, GameControllerFace::LAYER_PLAY).size(), 24u);
+        EXPECT_EQ(inLayer<AnchorEnemy>(*role, GameControllerFace::LAYER_PLAY).size(), 9u);
+    }
 }

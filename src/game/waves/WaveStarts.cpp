@@ -1,5 +1,6 @@
 #include "game/waves/WaveStarts.h"
 
+#include "engine/core/RuntimeClass.h"
 #include "game/flow/Wave.h"
 
 namespace {
@@ -74,4 +75,10 @@ void runWaveStart(Wave& wave, WaveStart kind)
         wave.Wave::start();
         break;
     }
+}
+
+void runIndexedStart(Wave& wave)
+{
+    const WaveClassInfo* row = WaveIndex::findById(wave.getClass()->id);
+    runWaveStart(wave, row ? row->start : WaveStart::Base);
 }

@@ -13,3 +13,8 @@ class Wave;
 // Wave::start alone for Base, PlainOwn, Unlisted and Supernova (the
 // supernova classes have their own).
 void runWaveStart(Wave& wave, WaveStart kind);
+// The start the wave's row in the index names (Wave::start for a class
+// without a row):
+//
+//   void start() override { runIndexedStart(*this); }
+void runIndexedStart(Wave& wave);
