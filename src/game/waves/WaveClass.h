@@ -46,12 +46,13 @@ public:
 void applyIndexedSettings(Wave& wave);
 
 #define DEFINE_WAVE_CLASS(Class)                                                                         \
-    static_assert(WaveIndex::find(L"" #Class) != nullptr, #Class " has no row in the wave index");     \
-    static_assert(!WaveIndex::find(L"" #Class)->bNameHash ||                                             \
-                      classIdOf(L"" #Class) == WaveIndex::find(L"" #Class)->classId,                     \
+    static_assert(WaveIndex::indexOf(L"" #Class) >= 0, #Class " has no row in the wave index");        \
+    static_assert(!WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].bNameHash ||                       \
+                      classIdOf(L"" #Class) == WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].classId, \
                   "the id of " #Class " is not its name's hash");                                       \
-    OVX_CLASS_RECORD_(Class, Wave, WaveIndex::find(L"" #Class)->classId,                                 \
-                      hashedClassName(WaveIndex::find(L"" #Class)->classId), &ovxCreate<Class>, OVX_NETWORKED_)
+    OVX_CLASS_RECORD_(Class, Wave, WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].classId,           \
+                      hashedClassName(WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].classId),       \
+                      &ovxCreate<Class>, OVX_NETWORKED_)
 
 #define DEFINE_WAVE_MESSAGE(Class, Slot, Id)                                                             \
     static_assert(WaveIndex::messageAgrees(L"" #Class, WaveSlot::Slot, (Id)),                           \
