@@ -280,14 +280,10 @@ struct FlagMissionTest : WaveClassicFlagTest {
 
 TEST_F(FlagMissionTest, TheWholeWaveAgreesEveryFrameAndEndsInOneFrameWhenTheLastChickDies)
 {
-    onServer([&] {
-        controllerOf(server).setWave(0);
-        controllerOf(server).setState(GameController::STATE_WAVE_CREATION, 0.0);
-    });
-    frame();
-    for (int i = 0; i < 600 && stateOf(server) != GameController::STATE_WAVE_RUNNING; ++i)
-        frame();
+    // Made, started, and 3 s later built; a tenth of a second later it runs.
+    const double toRunning = runCampaign(0, GameController::STATE_WAVE_RUNNING, 10.0);
     ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_RUNNING);
+    EXPECT_NEAR(toRunning, 3.1, 3 * testFrameStep);
     const auto anchors = inLayer<AnchorEnemy>(server, GameControllerFace::LAYER_PLAY);
     ASSERT_EQ(anchors.size(), 9u);
     const int flagId = anchors[0]->objectUID; // the anchors go with the wave
@@ -383,4 +379,14 @@ TEST_F(WaveClassicFlagTest, ItsOwnCreateWaveMessageBuildsTheFormationWhenOneArri
         EXPECT_EQ(inLayer<Chick>(*role, GameControllerFace::LAYER_PLAY).size(), 24u);
         EXPECT_EQ(inLayer<AnchorEnemy>(*role, GameControllerFace::LAYER_PLAY).size(), 9u);
     }
+}
+
+TEST_F(OnePlayerFlagTest, OnePlayerAndTheHardestDifficultyGetTheSameFormation)
+{
+    everywhere([](GameController& gc) { gc.difficulty = 2; });
+    const WaveCensus census = this->census(0);
+    EXPECT_EQ(census.created.size(), 180u);
+    EXPECT_EQ(census.count(Chick::classRecord), 24);
+    EXPECT_EQ(census.count(AnchorEnemy::classRecord), 9);
+    EXPECT_EQ(census.draws, 0);
 }
