@@ -18,8 +18,10 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/effects/SpeechBubble.h"
+#include "game/objects/Enemy.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/waves/classic/WaveClassicFlag.h"
 #include "lang/Language.h"
 
 #include <gtest/gtest.h>
@@ -389,4 +391,27 @@ TEST_F(OnePlayerFlagTest, OnePlayerAndTheHardestDifficultyGetTheSameFormation)
     EXPECT_EQ(census.count(Chick::classRecord), 24);
     EXPECT_EQ(census.count(AnchorEnemy::classRecord), 9);
     EXPECT_EQ(census.draws, 0);
+}
+
+TEST_F(OnePlayerFlagTest, AClientJoiningWhileTheFlagFliesGetsTheWaveAndItsFormation)
+{
+    build();
+    for (int i = 0; i < 120; ++i)
+        step();
+    // A joiner's copy of a leg carries its progress as a 16-bit float, so
+    // the formation it continues sits thousandths of a unit off the
+    // server's: positions are not compared from here on, everything else is.
+    describeObject = [](OvxBase& object, ObjectView& view) {
+        describeWaveObject(object, view);
+        if (dynamic_cast<Enemy*>(&object))
+            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    };
+    join(second, 0x102, L"Bob");
+    for (int i = 0; i < 60; ++i)
+        step(); // compared with the server every frame from its first copy on
+    ASSERT_NE(waveOf(second), nullptr);
+    EXPECT_EQ(waveOf(second)->getClass(), &WaveClassicFlag::classRecord) << "made by its factory from the spawn";
+    EXPECT_EQ(waveOf(second)->titleText, TEXT_TITLE);
+    EXPECT_EQ(inLayer<Chick>(second, GameControllerFace::LAYER_PLAY).size(), 24u);
+    EXPECT_EQ(inLayer<AnchorEnemy>(second, GameControllerFace::LAYER_PLAY).size(), 9u);
 }
