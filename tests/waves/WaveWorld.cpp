@@ -90,6 +90,11 @@ std::vector<CensusEntry> createdSince(NetRole& role, int firstId)
 
 } // namespace
 
+void PrintTo(const CensusEntry& e, std::ostream* out)
+{
+    *out << e.id << " " << testing::PrintToString(e.className) << " " << e.parentId;
+}
+
 int WaveCensus::count(const RuntimeClass& cls) const
 {
     int n = 0;
@@ -180,29 +185,34 @@ void WaveWorld::startWave(int number)
 WaveCensus WaveWorld::census(int number)
 {
     startWave(number);
-    std::map<NetRole*, int> firstId;
-    std::map<NetRole*, NetRandom> random;
-    for (NetRole* r : roles) {
-        firstId[r] = r->nextObjectUID;
-        random[r] = r->netRandom;
-    }
     const int spawnsBefore = first.spawnsTaken + second.spawnsTaken;
     Wave* wave = waveOf(server);
     EXPECT_NE(wave, nullptr) << "wave " << number << " has no class";
-    WaveCensus onServerRole;
     if (!wave)
-        return onServerRole;
-    onServer([&] { wave->createWave(); });
-    onServerRole.created = createdSince(server, firstId[&server]);
-    onServerRole.draws = drawsBetween(random[&server], server.netRandom);
-    frame();
+        return {};
+    // Each machine's log is taken as its script ends, inside the call that
+    // runs it everywhere (the controller's createWave does no more): the
+    // frame after it releases members and starts legs that may draw.
+    std::map<NetRole*, WaveCensus> seen;
+    everywhere([&seen](GameController& gc) {
+        NetRole* role = THEROLE;
+        auto* w = dynamic_cast<Wave*>(gc.currentWave.target);
+        if (!role || !w)
+            return;
+        const int firstId = role->nextObjectUID;
+        const NetRandom before = role->netRandom;
+        w->local_createWave();
+        seen[role].created = createdSince(*role, firstId);
+        seen[role].draws = drawsBetween(before, role->netRandom);
+    });
+    WaveCensus onServerRole = seen[&server];
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_EQ(createdSince(*client, firstId[client]), onServerRole.created);
-        EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
+        EXPECT_EQ(seen[client].created, onServerRole.created);
+        EXPECT_EQ(seen[client].draws, onServerRole.draws);
     }
     return onServerRole;
 }

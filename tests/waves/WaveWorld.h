@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct CensusEntry {
     int parentId = 0;       // its container, group or mover controller; 0 for none
     bool operator==(const CensusEntry&) const = default;
 };
+// "id class parent", readable where two logs differ.
+void PrintTo(const CensusEntry& e, std::ostream* out);
 
 struct WaveCensus {
     std::vector<CensusEntry> created; // by id
