@@ -74,6 +74,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_4b7c70c5", // BulletNeutron2
     L"_4cab0862", // BulletSwarm0
     L"_4cab0863", // BulletSwarm1
+    L"_506500d9", // WaveFeatherBelt
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
@@ -87,7 +88,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_661324bb", // WaveFenceBarrier
     L"_6900bc8c", // BulletMicrogun
+    L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6aa02e74", // OutletContinuous
     L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
@@ -128,6 +131,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a6ec5e14", // DroidB
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_a8089fb1", // SatelliteWeapon
+    L"_a82aab7a", // WaveFenceGrid
     L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
@@ -171,6 +175,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun
+    L"_fbdece32", // WaveFeatherAmbush
     L"_fc110939", // MoverToPoint
     L"_fc80fb49", // Invader
     L"_ff2250ff", // Feather

@@ -15,6 +15,17 @@
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverWait.h"
+#include "game/enemies/barriers/Barrier6.h"
+#include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/fences/Fence.h"
+#include "game/enemies/hazards/Bomb.h"
+#include "game/enemies/hazards/Feather.h"
+#include "game/enemies/shells/EggShellVariant.h"
+#include "game/objects/EnemyGroup.h"
+#include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/movers/MoverLinear.h"
+#include "game/objects/movers/MoverRandomBezier.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +58,75 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 24}},
      9 + 24 + 25 + 8 + 24 + 33 + 33 + 24,
      0},
+    // The feather belt: the gift and the start's draws come before the
+    // script.
+    {30,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {31,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {33,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {34,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {36,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {37,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    // The fence barrier: the shells' chickens are made with them.
+    {42,
+     {{&Chick::classRecord, 13},
+      {&Chicken::classRecord, 8 + 4},
+      {&EggShellVariant::classRecord, 4},
+      {&Fence::classRecord, 25},
+      {&Barrier6::classRecord, 1},
+      {&EnemyGroup::classRecord, 5 + 25},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&MoverRandomBezier::classRecord, 1 + 25 + 4},
+      {&MoverPoint::classRecord, 1 + 25}},
+     345,
+     25 + 4 + 12 * 2},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
