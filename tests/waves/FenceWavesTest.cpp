@@ -14,6 +14,7 @@
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
+#include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
@@ -53,8 +54,8 @@ int stateOf(WaveWorld& w, NetRole& role)
     return w.controllerOf(role).OvxBase::state;
 }
 
-// Server code for whole-wave runs: the ships cannot be zapped or crashed
-// into (decided on the server alone), and every `every` frames the first
+// Server code for whole-wave runs: the ships' shapes take part in no zap
+// and no crash (both decided on the server alone), and every `every` frames the first
 // live enemy in play that counts - groups searched, fences, barriers and
 // shells included - dies by a kill of no player.
 struct FenceWaveKiller {
@@ -83,12 +84,8 @@ struct FenceWaveKiller {
     {
         for (BasicLink* c = w.rootOf(w.server).getPlayerInfoList()->firstChild; c; c = c->next)
             if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c))->getShip())
-            {
-                // Positions of ships are not compared: each client draws
-                // its own. Far below, nothing reaches them.
-                ship->bIntangible = true;
-                ship->position = Vector3(ship->position.x, -5000.0f, 0.0f);
-            }
+                for (BasicLink* s = ship->shapes.firstChild; s; s = s->next)
+                    static_cast<CollisionShape*>(s)->bActive = false;
         if (++frames % every != 0)
             return;
         if (OvxBase* play = gc.getLayer(GameControllerFace::LAYER_PLAY))
@@ -104,6 +101,7 @@ struct FenceWavesTest : WaveWorld {};
 struct PlayedCase {
     int wave;
     int every; // frames between kills
+    int kills; // every creature (wave 42: inner chickens and the barrier too)
 };
 
 struct FenceWavePlayedTest : WaveWorld, ::testing::WithParamInterface<PlayedCase> {};
@@ -130,7 +128,7 @@ TEST_P(FenceWavePlayedTest, EveryFrameAgreesUntilTheWaveEndsInOneFrameEverywhere
             return;
     }
     ASSERT_TRUE(endedAt.count(&server)) << "the wave did not end";
-    EXPECT_GT(killer.kills, 0);
+    EXPECT_EQ(killer.kills, c.kills) << "every creature shot as it comes";
     for (NetRole* role : roles) {
         EXPECT_EQ(endedAt[role], endedAt[&server]) << "the wave ends in the same frame everywhere";
         EXPECT_EQ(controllerOf(*role).getLayer(GameControllerFace::LAYER_PLAY)->firstChild, nullptr);
@@ -139,8 +137,8 @@ TEST_P(FenceWavePlayedTest, EveryFrameAgreesUntilTheWaveEndsInOneFrameEverywhere
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, FenceWavePlayedTest,
-                         ::testing::Values(PlayedCase{15, 6}, PlayedCase{104, 6}, PlayedCase{42, 3},
-                                           PlayedCase{53, 6}, PlayedCase{85, 6}),
+                         ::testing::Values(PlayedCase{15, 6, 40}, PlayedCase{104, 6, 60}, PlayedCase{42, 3, 25 + 4 + 1},
+                                           PlayedCase{53, 6, 29}, PlayedCase{85, 6, 44}),
                          [](const ::testing::TestParamInfo<PlayedCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
