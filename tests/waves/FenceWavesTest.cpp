@@ -495,3 +495,110 @@ TEST_F(FenceWavesTest, ShootingARowsMiddleChickenKillsItsHorizontalAndVerticalFe
         for (int id : touching)
             EXPECT_EQ(role->lookupObject(id), nullptr);
 }
+
+// --- Wave 42's ring and clean sweep ---
+
+namespace {
+
+struct RingLabel {
+    bool bOnServer;
+    Vector3 at;
+    float size;
+    bool bSafe;
+};
+std::vector<RingLabel> ringLabels;
+
+struct FenceBarrierRingTest : WaveWorld {
+    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
+    void SetUp() override
+    {
+        WaveWorld::SetUp();
+        ringLabels.clear();
+        savedMaker = Wave::makeZoneLabel;
+        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
+            ringLabels.push_back({THEROLE->isServer, at, size, bSafe});
+            return nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        Wave::makeZoneLabel = savedMaker;
+        WaveWorld::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(FenceBarrierRingTest, TheDangerRingLiesBelowTheCentreOnTheClientsOnly)
+{
+    startWave(42);
+    ASSERT_EQ(ringLabels.size(), 2u) << "one on each client";
+    for (const RingLabel& l : ringLabels) {
+        EXPECT_FALSE(l.bOnServer);
+        EXPECT_EQ(l.at.x, 0.0f);
+        EXPECT_EQ(l.at.y, -192.0f);
+        EXPECT_EQ(l.size, 150.0f);
+        EXPECT_FALSE(l.bSafe);
+    }
+}
+
+namespace {
+
+struct SweepCase {
+    bool bShootBarrier; // else it vanishes once no essential enemy is left
+    bool bPaid;
+};
+
+struct FenceBarrierSweepTest : WaveWorld, ::testing::WithParamInterface<SweepCase> {};
+
+} // namespace
+
+TEST_P(FenceBarrierSweepTest, TheCleanSweepNeedsEveryCreatureInnerChickenAndTheBarrier)
+{
+    const SweepCase& c = GetParam();
+    FenceWaveKiller killer{2};
+    bool bEnded = false;
+    onServer([&] {
+        controllerOf(server).setWave(42);
+        controllerOf(server).setState(GameController::STATE_WAVE_CREATION, 0.0);
+    });
+    // Players are paid the bonus in the wave-over state: watch their scores.
+    auto scoreOf = [&] {
+        int64_t total = 0;
+        for (BasicLink* p = rootOf(server).getPlayerInfoList()->firstChild; p; p = p->next)
+            total += static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->score;
+        return total;
+    };
+    int64_t scoreBeforeEnd = 0;
+    for (int i = 0; i < 60 * 60 && !bEnded; ++i) {
+        if (stateOf(*this, server) == GameController::STATE_WAVE_RUNNING)
+            onServer([&] {
+                GameController& gc = controllerOf(server);
+                if (c.bShootBarrier) {
+                    killer(*this, gc);
+                } else {
+                    // Everything but the barrier.
+                    for (BasicLink* l = gc.getLayer(GameControllerFace::LAYER_PLAY)->firstChild; l; l = l->next)
+                        if (auto* b = dynamic_cast<Barrier6*>(static_cast<OvxBase*>(l)))
+                            b->bIntangible = true;
+                    killer(*this, gc);
+                }
+            });
+        scoreBeforeEnd = scoreOf();
+        frame();
+        bEnded = stateOf(*this, server) == GameController::STATE_WAVE_OVER;
+        if (HasFailure())
+            return;
+    }
+    ASSERT_TRUE(bEnded);
+    const Wave* w = waveOf(server);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->bCleanSweepLost, !c.bShootBarrier) << "a vanishing barrier loses the sweep";
+    EXPECT_EQ(scoreOf() > scoreBeforeEnd, c.bPaid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, FenceBarrierSweepTest,
+                         ::testing::Values(SweepCase{true, true}, SweepCase{false, false}),
+                         [](const ::testing::TestParamInfo<SweepCase>& param) {
+                             return param.param.bShootBarrier ? std::string("BarrierShot") : std::string("BarrierVanishes");
+                         });
