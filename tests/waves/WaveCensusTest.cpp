@@ -7,6 +7,7 @@
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/CollisionShape.h"
@@ -17,6 +18,7 @@
 #include "game/objects/movers/MoverWait.h"
 #include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Bomb.h"
 #include "game/enemies/hazards/Feather.h"
@@ -26,6 +28,9 @@
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/objects/movers/MoverRandomBezier.h"
+#include "game/objects/movers/MoverRemove.h"
+#include "game/objects/movers/MoverToPoint.h"
+#include "game/waves/WaveIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +119,60 @@ const CensusCase CASES[] = {
       {&MoverController::classRecord, 33}},
      196,
      32 * 3 + 29 * 2},
+    // Fenced pairs and triples: the tracks' redraws vary with the stream,
+    // so the draws are this session's (at least 4 a chicken).
+    {15,
+     {{&Chicken::classRecord, 40},
+      {&Fence::classRecord, 20},
+      {&EnemyGroup::classRecord, 20},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverBezier::classRecord, 40},
+      {&MoverWait::classRecord, 40},
+      {&MoverRemove::classRecord, 40}},
+     404,
+     177},
+    {104,
+     {{&ChickenShooter::classRecord, 60},
+      {&Chicken::classRecord, 0},
+      {&Fence::classRecord, 40},
+      {&EnemyGroup::classRecord, 20},
+      {&MoverBezier::classRecord, 60},
+      {&MoverRemove::classRecord, 60}},
+     604,
+     254},
+    // The ambush: column lengths are drawn, so the chickens (and their two
+    // draws each) are this session's: 40 + 14 x 4 + 26 x 2 + 2 x 145.
+    {32,
+     {{&Feather::classRecord, 14},
+      {&EnemyGroupTimedRelease::classRecord, 1 + 26},
+      {&Chicken::classRecord, 145},
+      {&MoverLinear::classRecord, 145}},
+     1062,
+     40 + 14 * 4 + 26 * 2 + 2 * 145},
+    {35,
+     {{&Feather::classRecord, 14},
+      {&EnemyGroupTimedRelease::classRecord, 1 + 26},
+      {&Chicken::classRecord, 145},
+      {&MoverLinear::classRecord, 145}},
+     1062,
+     40 + 14 * 4 + 26 * 2 + 2 * 145},
+    // The fence grid: 19 horizontal fences and this session's vertical ones.
+    {53,
+     {{&Chicken::classRecord, 29},
+      {&Fence::classRecord, 19 + 21},
+      {&EnemyGroup::classRecord, 10},
+      {&MoverToPoint::classRecord, 29},
+      {&MoverRemove::classRecord, 29}},
+     357,
+     29 * 4 + 26},
+    {85,
+     {{&ChickenShooter::classRecord, 44},
+      {&Fence::classRecord, 19 + 38},
+      {&EnemyGroup::classRecord, 10},
+      {&MoverToPoint::classRecord, 44},
+      {&MoverRemove::classRecord, 44}},
+     513,
+     44 * 4 + 39},
     // The fence barrier: the shells' chickens are made with them.
     {42,
      {{&Chick::classRecord, 13},
@@ -158,3 +217,20 @@ INSTANTIATE_TEST_SUITE_P(Waves, WaveCensusTest, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<CensusCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
+
+TEST(WaveCensusTableTest, EveryBuiltWaveNumberHasARow)
+{
+    RuntimeClassManager* classes = RuntimeClassManager::getInstance();
+    for (const WaveClassInfo& c : WaveIndex::CLASSES) {
+        if (!classes->findById(c.classId))
+            continue;
+        for (int i = 0; i < c.numUses; ++i) {
+            const int wave = c.uses[i].wave;
+            bool bListed = false;
+            for (const CensusCase& row : CASES)
+                bListed = bListed || row.wave == wave;
+            EXPECT_TRUE(bListed) << "wave " << wave << " (" << testing::PrintToString(std::wstring(c.name))
+                                 << ") has no census row";
+        }
+    }
+}
