@@ -487,10 +487,11 @@ TEST_F(FenceWavesTest, ShootingARowsMiddleChickenKillsItsHorizontalAndVerticalFe
     for (int i = 0; i < 60 * 3; ++i)
         frame();
     ASSERT_EQ(middle->parent, madeOf<EnemyGroup>(*this, census)[1]) << "row 1 is in";
+    const int middleId = middle->objectUID;
     killOnServer(middle);
     frame();
     frame();
-    EXPECT_EQ(server.lookupObject(middle->objectUID), nullptr);
+    EXPECT_EQ(server.lookupObject(middleId), nullptr);
     for (NetRole* role : roles)
         for (int id : touching)
             EXPECT_EQ(role->lookupObject(id), nullptr);
