@@ -8,6 +8,7 @@
 #include "engine/net/NetRandom.h"
 #include "game/enemies/bubbles/FoodBubble.h"
 #include "game/enemies/droids/AnchorEnemy.h"
+#include "game/enemies/droids/Droid.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
 #include "game/enemies/droids/DroidC.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -215,6 +217,8 @@ TEST_P(DroidHorizontalTest, TheKillLimitTakesTheRestNextTickAndTrainsAlternateSi
             EXPECT_TRUE(!o || o->bDead) << "car " << id << " still lives";
         }
     EXPECT_FALSE(wave->bCleanSweepLost);
+    EXPECT_EQ(controllerOf(server).waveStats.enemiesKilled, static_cast<int>(ids.size()))
+        << "every car counts as killed";
 
     // Each train's leading droid as it first leaves its parking place.
     std::vector<float> entryX;
@@ -237,5 +241,281 @@ TEST_P(DroidHorizontalTest, TheKillLimitTakesTheRestNextTickAndTrainsAlternateSi
 INSTANTIATE_TEST_SUITE_P(Variants, DroidHorizontalTest,
                          ::testing::Values(HorizontalCase{90, 0}, HorizontalCase{95, 1}),
                          [](const ::testing::TestParamInfo<HorizontalCase>& param) {
+                             return "Wave" + std::to_string(param.param.wave);
+                         });
+
+// --- Wave 92: security droids ---
+
+namespace {
+
+// One droid's program as the census lists it: where it starts, its station.
+struct Patrol {
+    DroidC* droid = nullptr;
+    Vector3 start, station, back;
+    int attacks = 0, removals = 0;
+};
+
+std::vector<Patrol> patrols(WaveWorld& w, const WaveCensus& census)
+{
+    std::vector<Patrol> out;
+    int runs = 0;
+    for (const CensusEntry& e : census.created) {
+        OvxBase* o = w.server.lookupObject(e.id);
+        if (auto* d = dynamic_cast<DroidC*>(o)) {
+            out.push_back({d, {}, {}, {}, 0, 0});
+            runs = 0;
+        } else if (out.empty()) {
+            continue;
+        } else if (auto* p = dynamic_cast<MoverPoint*>(o)) {
+            out.back().start = p->position;
+        } else if (auto* m = dynamic_cast<MoverToPoint*>(o)) {
+            (runs++ == 0 ? out.back().station : out.back().back) = m->endPoint;
+        } else if (dynamic_cast<MoverAttack*>(o)) {
+            ++out.back().attacks;
+        } else if (dynamic_cast<MoverRemove*>(o)) {
+            ++out.back().removals;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(DroidPlanetTest, Wave92DroidsComeFromEverySideFireOnlyAtTheirStationAndLeaveTheWayTheyCame)
+{
+    const WaveCensus census = this->census(92);
+    const std::vector<Patrol> all = patrols(*this, census);
+    ASSERT_EQ(all.size(), 12u);
+    std::map<int, int> sides;
+    for (const Patrol& p : all) {
+        EXPECT_EQ(p.droid->attackIntervalMin, 0.0) << "no attack timer";
+        EXPECT_EQ(p.attacks, 1);
+        EXPECT_EQ(p.removals, 1);
+        EXPECT_GE(p.station.x, -320.0f);
+        EXPECT_LT(p.station.x, 320.0f);
+        EXPECT_GE(p.station.y, 0.0f);
+        EXPECT_LT(p.station.y, 192.0f);
+        EXPECT_EQ(p.back, p.start) << "it leaves the way it came";
+        // Legs carry their points as 16-bit floats: 303.6 arrives as 303.5.
+        auto near = [](float a, float b) { return std::fabs(a - b) <= 0.5f; };
+        int side = -1;
+        if (near(p.start.x, 484.0f) && near(p.start.y, p.station.y))
+            side = 0;
+        else if (near(p.start.y, 303.6f) && near(p.start.x, p.station.x))
+            side = 1;
+        else if (near(p.start.x, -484.0f) && near(p.start.y, p.station.y))
+            side = 2;
+        else if (near(p.start.y, -303.6f) && near(p.start.x, p.station.x))
+            side = 3;
+        EXPECT_GE(side, 0) << p.start.x << ", " << p.start.y;
+        ++sides[side];
+    }
+    EXPECT_EQ(census.draws, 60);
+    EXPECT_GE(sides.size(), 3u) << "random sides";
+}
+
+TEST_F(DroidPlanetTest, Wave92ADroidRisingFromBelowSinksBackAndASurvivorIsRemovedWithoutAKill)
+{
+    const WaveCensus census = this->census(92);
+    holdFire();
+    const std::vector<Patrol> all = patrols(*this, census);
+    ASSERT_EQ(all.size(), 12u);
+    const Patrol& first = all[0];
+    // The first droid flies at once; the others wait their turn.
+    double lowest = 1e9, highest = -1e9;
+    int removedAt = -1;
+    const int id = first.droid->objectUID;
+    for (int i = 0; i < 60 * 20 && removedAt < 0; ++i) {
+        frame();
+        const OvxBase* o = server.lookupObject(id);
+        if (!o || o->bDead) {
+            removedAt = frameNumber;
+            break;
+        }
+        lowest = std::min<double>(lowest, first.droid->position.y);
+        highest = std::max<double>(highest, first.droid->position.y);
+    }
+    ASSERT_GE(removedAt, 0) << "the survivor leaves";
+    // It bobs up to 6 units off its path.
+    EXPECT_NEAR(highest, std::max(first.start.y, first.station.y), 8.0);
+    EXPECT_NEAR(lowest, std::min(first.start.y, first.station.y), 8.0);
+    const WaveStatistics& stats = controllerOf(server).waveStats;
+    EXPECT_EQ(stats.enemiesKilled, 0) << "removed without a kill: no clean sweep";
+    EXPECT_EQ(stats.enemiesSpawned, 12);
+    for (NetRole* role : roles) {
+        const OvxBase* o = role->lookupObject(id);
+        EXPECT_TRUE(!o || o->bDead);
+    }
+}
+
+TEST_F(DroidPlanetTest, Wave92VariantZeroBringsEveryDroidFromAboveIntoTheMiddleBandWithFortyEightDraws)
+{
+    startWave(92);
+    // The class as its factory makes it for a variant no wave number uses.
+    everywhere([](GameController& gc) { static_cast<Wave*>(gc.currentWave.target)->local_setVariant(0); });
+    const NetRandom before = server.netRandom;
+    const int firstId = server.nextObjectUID;
+    onServer([&] { waveOf(server)->createWave(); });
+    EXPECT_EQ(drawsBetween(before, server.netRandom), 48);
+    WaveCensus census;
+    for (int id = firstId; id < server.nextObjectUID; ++id)
+        if (OvxBase* o = server.lookupObject(id))
+            census.created.push_back({id, o->getClass()->name, 0});
+    frame();
+    const std::vector<Patrol> all = patrols(*this, census);
+    ASSERT_EQ(all.size(), 12u);
+    for (const Patrol& p : all) {
+        EXPECT_NEAR(p.start.y, 303.6f, 0.5f);
+        EXPECT_NEAR(p.start.x, p.station.x, 0.5f);
+        EXPECT_GE(p.station.y, -120.0f);
+        EXPECT_LT(p.station.y, 120.0f);
+    }
+}
+
+// --- Wave 94: the rows ---
+
+TEST_F(DroidPlanetTest, Wave94AnchorGlidesIntoItsLoopAndNeighbouringRowsRunOppositeWays)
+{
+    census(94);
+    holdFire();
+    const auto anchors = inLayer<AnchorEnemy>(server, GameControllerFace::LAYER_PLAY);
+    ASSERT_EQ(anchors.size(), 1u);
+    AnchorEnemy* anchor = anchors[0];
+    EXPECT_FALSE(anchor->bCounts);
+    const auto droidsB = inLayer<DroidB>(server, GameControllerFace::LAYER_PLAY);
+    const auto droidsA = inLayer<DroidA>(server, GameControllerFace::LAYER_PLAY);
+    EXPECT_EQ(droidsB.size(), 4u);
+    EXPECT_EQ(droidsA.size(), 28u);
+    // The first droid of rows 0 and 1 (row 1 begins with the fourth A).
+    Enemy* row0 = droidsB[0];
+    Enemy* row1 = droidsA[4];
+    auto along = [&](Enemy* e) { return e->position.x - anchor->position.x; };
+    // Where each row's first droid is against the anchor a second apart,
+    // while neither wraps: 120 units a second, opposite ways.
+    for (int i = 0; i < 30; ++i)
+        frame();
+    const float a0 = along(row0), a1 = along(row1);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    // The rows are held in the anchor's frame, which tilts with its loop.
+    EXPECT_NEAR(along(row0) - a0, 120.0f, 10.0f);
+    EXPECT_NEAR(along(row1) - a1, -120.0f, 10.0f);
+    EXPECT_GT(row0->position.y, row1->position.y) << "row 0 above row 1";
+    // After 8 s the anchor rides its figure-eight through the centre.
+    float minX = 1e9f, maxX = -1e9f, minAbsY = 1e9f;
+    for (int i = 0; i < 60 * 16; ++i) {
+        frame();
+        if (i >= 60 * 7) {
+            minX = std::min(minX, anchor->position.x);
+            maxX = std::max(maxX, anchor->position.x);
+            minAbsY = std::min(minAbsY, std::fabs(anchor->position.y));
+        }
+    }
+    EXPECT_NEAR(minX, -100.0f, 10.0f);
+    EXPECT_NEAR(maxX, 100.0f, 10.0f);
+    EXPECT_LT(minAbsY, 5.0f) << "the loop crosses itself at the centre";
+}
+
+TEST_F(DroidPlanetTest, Wave94DoesNotEndWhileOneDroidLives)
+{
+    onServer([&] {
+        controllerOf(server).setWave(94);
+        controllerOf(server).setState(GameController::STATE_WAVE_CREATION, 0.0);
+    });
+    for (int i = 0; i < 600 && stateOf(*this, server) != GameController::STATE_WAVE_RUNNING; ++i)
+        frame();
+    ASSERT_EQ(stateOf(*this, server), GameController::STATE_WAVE_RUNNING);
+    holdFire();
+    std::vector<Enemy*> droids;
+    for (Enemy* d : inLayer<Droid>(server, GameControllerFace::LAYER_PLAY))
+        droids.push_back(d);
+    ASSERT_EQ(droids.size(), 32u);
+    for (size_t i = 0; i + 1 < droids.size(); ++i) {
+        killOnServer(droids[i]);
+        frame();
+    }
+    for (int i = 0; i < 60 * 15; ++i)
+        frame();
+    EXPECT_EQ(stateOf(*this, server), GameController::STATE_WAVE_RUNNING) << "one droid holds the wave open";
+    killOnServer(droids.back());
+    for (int i = 0; i < 10 && stateOf(*this, server) == GameController::STATE_WAVE_RUNNING; ++i)
+        frame();
+    EXPECT_EQ(stateOf(*this, server), GameController::STATE_WAVE_OVER);
+}
+
+// --- The galaxy lines and the rings ---
+
+TEST(DroidPlanetSpeechTest, EachWaveOfThePlanetReadsItsGalaxyLineByClassAndVariant)
+{
+    for (int wave = 90; wave <= 97; ++wave) {
+        const WaveTable::Entry e = WaveTable::lookup(wave);
+        EXPECT_EQ(DroidPlanetSpeech::galaxyText(e.classId, e.variant), 1589 + wave - 90) << wave;
+    }
+    EXPECT_EQ(DroidPlanetSpeech::galaxyText(WaveTable::lookup(92).classId, 0), 0) << "no wave flies it";
+    EXPECT_EQ(DroidPlanetSpeech::galaxyText(WaveTable::lookup(0).classId, 0), 0);
+}
+
+namespace {
+
+struct Ring {
+    bool bOnServer;
+    Vector3 at;
+    float size;
+    bool bSafe;
+};
+std::vector<Ring> rings;
+
+struct RingCase {
+    int wave;
+    int count; // 0 or 2 (one on each client)
+    float x, y, size;
+    bool bSafe;
+};
+
+struct DroidPlanetRingTest : WaveWorld, ::testing::WithParamInterface<RingCase> {
+    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
+    void SetUp() override
+    {
+        WaveWorld::SetUp();
+        rings.clear();
+        savedMaker = Wave::makeZoneLabel;
+        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
+            rings.push_back({THEROLE->isServer, at, size, bSafe});
+            return nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        Wave::makeZoneLabel = savedMaker;
+        WaveWorld::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(DroidPlanetRingTest, TheStartShowsItsRingOnTheClientsOnly)
+{
+    const RingCase& c = GetParam();
+    startWave(c.wave);
+    ASSERT_EQ(static_cast<int>(rings.size()), c.count);
+    for (const Ring& r : rings) {
+        EXPECT_FALSE(r.bOnServer);
+        EXPECT_NEAR(r.at.x, c.x, 1e-3f);
+        EXPECT_NEAR(r.at.y, c.y, 1e-3f);
+        EXPECT_EQ(r.size, c.size);
+        EXPECT_EQ(r.bSafe, c.bSafe);
+    }
+    const Wave* w = waveOf(server);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->bCleanSweepOffered, c.wave != 94 && c.wave != 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, DroidPlanetRingTest,
+                         ::testing::Values(RingCase{3, 2, 0, 0, 100, true}, RingCase{90, 0, 0, 0, 0, false},
+                                           RingCase{91, 2, 0, 0, 200, true}, RingCase{92, 2, 0, -192, 100, false},
+                                           RingCase{93, 2, 0, -192, 100, false}, RingCase{94, 0, 0, 0, 0, false},
+                                           RingCase{95, 0, 0, 0, 0, false}, RingCase{96, 2, 0, 0, 200, true},
+                                           RingCase{97, 2, 0, -192, 100, false}),
+                         [](const ::testing::TestParamInfo<RingCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
