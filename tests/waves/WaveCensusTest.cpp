@@ -7,6 +7,7 @@
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/bubbles/FoodBubble.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
@@ -32,6 +33,7 @@
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/objects/movers/MoverWait.h"
+#include "game/waves/WaveIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,20 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 32}},
      3 + 4 + 2 + 32 * 4 + 32,
      32},
+    // Ten trains of random lengths in a timed release (the harness's seed
+    // gives 56 cars and 98 draws; DroidHorizontalTest checks the draws
+    // against the trace): per car a placing, a wait, the path, the removal.
+    {90,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EnemyGroupKillLimit::classRecord, 10},
+      {&DroidA::classRecord, 10},
+      {&FoodBubble::classRecord, 46},
+      {&MoverBezier::classRecord, 56},
+      {&MoverWait::classRecord, 56},
+      {&MoverRemove::classRecord, 56}},
+     4 + 10 * 3 + 56 * 4 + 56 * 4,
+     98},
+    {95, {{&DroidA::classRecord, 20}, {&FoodBubble::classRecord, 36}}, 4 + 10 * 3 + 56 * 4 + 56 * 4, 98},
     // Four routes, a capped release, three trains of 20 on the first three.
     {91,
      {{&PathObject::classRecord, 4},
@@ -173,3 +189,20 @@ INSTANTIATE_TEST_SUITE_P(Waves, WaveCensusTest, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<CensusCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
+
+TEST(WaveCensusTableTest, EveryBuiltWaveNumberHasARow)
+{
+    RuntimeClassManager* classes = RuntimeClassManager::getInstance();
+    for (const WaveClassInfo& c : WaveIndex::CLASSES) {
+        if (!classes->findById(c.classId))
+            continue;
+        for (int i = 0; i < c.numUses; ++i) {
+            const int wave = c.uses[i].wave;
+            bool bListed = false;
+            for (const CensusCase& row : CASES)
+                bListed = bListed || row.wave == wave;
+            EXPECT_TRUE(bListed) << "wave " << wave << " (" << testing::PrintToString(std::wstring(c.name))
+                                 << ") has no census row";
+        }
+    }
+}
