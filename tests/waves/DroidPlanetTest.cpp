@@ -12,6 +12,7 @@
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
 #include "game/enemies/droids/DroidC.h"
+#include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/flow/WaveTable.h"
 #include "game/objects/EnemyGroupKillLimit.h"
@@ -22,8 +23,10 @@
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/objects/movers/MoverWait.h"
+#include "game/objects/effects/SpeechBubble.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "game/waves/droids/DroidPlanetSpeech.h"
-#include "lang/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -517,5 +520,51 @@ INSTANTIATE_TEST_SUITE_P(Waves, DroidPlanetRingTest,
                                            RingCase{95, 0, 0, 0, 0, false}, RingCase{96, 2, 0, 0, 200, true},
                                            RingCase{97, 2, 0, -192, 100, false}),
                          [](const ::testing::TestParamInfo<RingCase>& param) {
+                             return "Wave" + std::to_string(param.param.wave);
+                         });
+
+// --- Speech in a one-player game ---
+
+namespace {
+
+struct CandyCase {
+    int wave;
+    bool bCandy;
+};
+
+struct DroidPlanetSpeechBubbleTest : WaveWorld, ::testing::WithParamInterface<CandyCase> {
+    DroidPlanetSpeechBubbleTest() { players = 1; }
+    // The ship's bubble while it shows.
+    SpeechBubble* bubbleOn(NetRole& role)
+    {
+        auto* player = static_cast<PlayerInfo*>(static_cast<OvxBase*>(rootOf(role).getPlayerInfoList()->firstChild));
+        PlayerObject* ship = player ? player->getShip() : nullptr;
+        SpeechBubble* bubble = ship ? ship->speechBubble.get() : nullptr;
+        return bubble && bubble->timeLeft > 0.0 ? bubble : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(DroidPlanetSpeechBubbleTest, TheGalaxyLineAtTheStartAndTheCandyRemarkAtTheEndOfWaveNinetyOnly)
+{
+    const CandyCase& c = GetParam();
+    // The ship must have warped in to speak.
+    for (int i = 0; i < 300; ++i)
+        frame();
+    startWave(c.wave);
+    EXPECT_EQ(bubbleOn(server), nullptr) << "the server shows no bubble";
+    ASSERT_NE(bubbleOn(first), nullptr) << "the galaxy line";
+    for (int i = 0; i < 60 * 20 && bubbleOn(first); ++i)
+        frame();
+    ASSERT_EQ(bubbleOn(first), nullptr);
+    onServer([&] { waveOf(server)->clearPlayfield(); });
+    frame();
+    EXPECT_EQ(bubbleOn(first) != nullptr, c.bCandy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, DroidPlanetSpeechBubbleTest,
+                         ::testing::Values(CandyCase{90, true}, CandyCase{95, false}),
+                         [](const ::testing::TestParamInfo<CandyCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
