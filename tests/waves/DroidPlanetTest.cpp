@@ -19,6 +19,8 @@
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
+#include "game/objects/PathObject.h"
+#include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverAttack.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
@@ -568,3 +570,56 @@ INSTANTIATE_TEST_SUITE_P(Waves, DroidPlanetSpeechBubbleTest,
                          [](const ::testing::TestParamInfo<CandyCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
+
+// --- The routes of waves 91, 93, 96 and 97 ---
+
+namespace {
+
+struct RouteCase {
+    int wave;
+    std::vector<int> riders;     // cars on each route, in creation order
+    std::vector<Vector3> starts; // each route's first point
+    std::vector<Vector3> ends;   // and its last
+};
+
+struct DroidRouteTest : WaveWorld, ::testing::WithParamInterface<RouteCase> {};
+
+} // namespace
+
+TEST_P(DroidRouteTest, RoutesRunFromBeyondOneEdgeToTheirExitAndCarryTheirTrains)
+{
+    const RouteCase& c = GetParam();
+    const WaveCensus census = this->census(c.wave);
+    const auto routes = made<PathObject>(*this, census);
+    ASSERT_EQ(routes.size(), c.riders.size());
+    std::map<const PathObject*, int> riders;
+    for (const MoverAlongPath* run : made<MoverAlongPath>(*this, census))
+        ++riders[run->getPathObject()];
+    for (size_t k = 0; k < routes.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(riders[routes[k]], c.riders[k]);
+        Vector3 from, to;
+        routes[k]->evaluateAt(from, 0.0f, nullptr);
+        routes[k]->evaluateAt(to, 1.0f, nullptr);
+        EXPECT_NEAR(from.x, c.starts[k].x, 0.5f);
+        EXPECT_NEAR(from.y, c.starts[k].y, 0.5f);
+        EXPECT_NEAR(to.x, c.ends[k].x, 0.5f);
+        EXPECT_NEAR(to.y, c.ends[k].y, 0.5f);
+    }
+}
+
+// Beyond the edges: 484 = 1.21 W and 303.6 = 1.265 H at scale 1.
+INSTANTIATE_TEST_SUITE_P(
+    Waves, DroidRouteTest,
+    ::testing::Values(
+        RouteCase{91,
+                  {20, 20, 20, 0},
+                  {{-484, -192, 0}, {320, -303.6f, 0}, {484, 192, 0}, {-320, 303.6f, 0}},
+                  {{484, -192, 0}, {320, 303.6f, 0}, {-484, 192, 0}, {-320, -303.6f, 0}}},
+        RouteCase{96,
+                  {20, 20, 20, 20},
+                  {{-484, -192, 0}, {320, -303.6f, 0}, {484, 192, 0}, {-320, 303.6f, 0}},
+                  {{484, -192, 0}, {320, 303.6f, 0}, {-484, 192, 0}, {-320, -303.6f, 0}}},
+        RouteCase{93, {48}, {{0, -303.6f, 0}}, {{-320, -303.6f, 0}}},
+        RouteCase{97, {48}, {{0, -303.6f, 0}}, {{320, -303.6f, 0}}}),
+    [](const ::testing::TestParamInfo<RouteCase>& param) { return "Wave" + std::to_string(param.param.wave); });
