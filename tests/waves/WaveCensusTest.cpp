@@ -8,13 +8,30 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/enemies/bubbles/FoodBubble.h"
+#include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
+#include "game/enemies/droids/DroidA.h"
+#include "game/enemies/droids/DroidB.h"
+#include "game/enemies/droids/DroidC.h"
+#include "game/enemies/shells/EggShellVariant.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroup.h"
+#include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/EnemyGroupKillLimit.h"
+#include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/ObjectHolder.h"
+#include "game/objects/PathObject.h"
+#include "game/objects/movers/MoverAlongPath.h"
+#include "game/objects/movers/MoverAttack.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverOnPath.h"
+#include "game/objects/movers/MoverRandomBezier.h"
+#include "game/objects/movers/MoverRemove.h"
+#include "game/objects/movers/MoverToPoint.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/chickens/Chicken.h"
@@ -186,6 +203,98 @@ const CensusCase CASES[] = {
       {&MoverPoint::classRecord, 1 + 25}},
      345,
      25 + 4 + 12 * 2},
+    // Two rings of six chickens and six shells, each shell with its chick
+    // (in no container); 24 path rides and placings, 12 roams.
+    {3,
+     {{&PathObject::classRecord, 2},
+      {&Chicken::classRecord, 12},
+      {&EggShellVariant::classRecord, 12},
+      {&Chick::classRecord, 12},
+      {&MoverOnPath::classRecord, 24},
+      {&MoverPoint::classRecord, 24},
+      {&MoverRandomBezier::classRecord, 12},
+      {&MoverController::classRecord, 36},
+      {&CollisionShape::classRecord, 36}},
+     2 + 36 * 4 + 24 + 24 + 12,
+     36},
+    // Twelve security droids in a timed release (its queue is one more
+    // holder); per droid a placing, two runs, the shot and the removal.
+    {92,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&DroidC::classRecord, 12},
+      {&MoverPoint::classRecord, 12},
+      {&MoverToPoint::classRecord, 24},
+      {&MoverAttack::classRecord, 12},
+      {&MoverRemove::classRecord, 12},
+      {&ObjectHolder::classRecord, 12 + 2},
+      {&CollisionShape::classRecord, 12}},
+     1 + 2 + 1 + 12 * 4 + 12 * 5,
+     60},
+    // One route, a capped release, two trains of 24: droid, 22 bubbles,
+    // droid; per car a placing, a wait, the run and the removal.
+    {93,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroupKillLimit::classRecord, 2},
+      {&DroidA::classRecord, 4},
+      {&FoodBubble::classRecord, 44},
+      {&MoverWait::classRecord, 48},
+      {&MoverAlongPath::classRecord, 48},
+      {&MoverRemove::classRecord, 48}},
+     1 + 4 + 3 * 2 + 48 * 4 + 48 * 4,
+     48},
+    {97,
+     {{&DroidA::classRecord, 2}, {&DroidB::classRecord, 2}, {&FoodBubble::classRecord, 44}},
+     1 + 4 + 3 * 2 + 48 * 4 + 48 * 4,
+     48},
+    // The anchor on its loop, four rows, 32 droids riding them (DroidB at
+    // the top row's even places).
+    {94,
+     {{&AnchorEnemy::classRecord, 1},
+      {&PathObject::classRecord, 4},
+      {&DroidA::classRecord, 28},
+      {&DroidB::classRecord, 4},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 1},
+      {&MoverOnPath::classRecord, 32},
+      {&CollisionShape::classRecord, 32}},
+     3 + 4 + 2 + 32 * 4 + 32,
+     32},
+    // Ten trains of random lengths in a timed release (the harness's seed
+    // gives 56 cars and 98 draws; DroidHorizontalTest checks the draws
+    // against the trace): per car a placing, a wait, the path, the removal.
+    {90,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EnemyGroupKillLimit::classRecord, 10},
+      {&DroidA::classRecord, 10},
+      {&FoodBubble::classRecord, 46},
+      {&MoverBezier::classRecord, 56},
+      {&MoverWait::classRecord, 56},
+      {&MoverRemove::classRecord, 56}},
+     4 + 10 * 3 + 56 * 4 + 56 * 4,
+     98},
+    {95, {{&DroidA::classRecord, 20}, {&FoodBubble::classRecord, 36}}, 4 + 10 * 3 + 56 * 4 + 56 * 4, 98},
+    // Four routes, a capped release, three trains of 20 on the first three.
+    {91,
+     {{&PathObject::classRecord, 4},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroupKillLimit::classRecord, 3},
+      {&DroidA::classRecord, 6},
+      {&FoodBubble::classRecord, 54},
+      {&MoverAlongPath::classRecord, 60}},
+     4 + 4 + 3 * 3 + 60 * 4 + 60 * 4,
+     60},
+    // Two squads of four trains of 10, one on each route.
+    {96,
+     {{&PathObject::classRecord, 4},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroup::classRecord, 2},
+      {&EnemyGroupKillLimit::classRecord, 8},
+      {&DroidA::classRecord, 16},
+      {&FoodBubble::classRecord, 64},
+      {&MoverAlongPath::classRecord, 80}},
+     4 + 4 + 3 * 10 + 80 * 4 + 80 * 4,
+     80},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
