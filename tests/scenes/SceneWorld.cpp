@@ -63,19 +63,23 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
         // the props'
         L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene", L"droidEngine", L"eggCannonCutscene",
         L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
-        L"spaceBurger", L"sun", L"supernovaPlanet"};
+        L"spaceBurger", L"sun", L"supernovaPlanet",
+        // the scenes' scenery and effects
+        L"earth", L"deathstar", L"planets", L"flareBig"};
     return names;
 }
 
 const std::vector<std::wstring>& SceneWorld::soundNames()
 {
-    static const std::vector<std::wstring> names = {L"speechBeep", L"speechBeep2", L"pop"};
+    static const std::vector<std::wstring> names = {L"speechBeep", L"speechBeep2",    L"pop",  L"portalAppear",
+                                                    L"portalDisappear", L"plasmaMiss", L"skid", L"rumble",
+                                                    L"whistle"};
     return names;
 }
 
 const std::vector<std::wstring>& SceneWorld::musicNames()
 {
-    static const std::vector<std::wstring> names = {L"musicTheme"};
+    static const std::vector<std::wstring> names = {L"musicTheme", L"musicEggCannon"};
     return names;
 }
 
