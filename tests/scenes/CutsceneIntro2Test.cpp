@@ -285,3 +285,16 @@ TEST_F(CutsceneIntro2Test, ASkipFadesTheHumAndBeforeThePortalThereIsNothingToSto
     EXPECT_EQ(h.volumeSlide.msLeft, 250);
     EXPECT_LE(h.volumeSlide.target, 0.0f);
 }
+
+TEST_F(CutsceneIntro2Test, WithSoundOffTheHumHasNoChannelToPanOrFade)
+{
+    first.bSilent = true;
+    s = scene<CutsceneIntro2>();
+    while (!s->bFinished && s->time < 200.0) {
+        step(0.5);
+        EXPECT_EQ(s->portalHum.channel, nullptr);
+    }
+    EXPECT_TRUE(s->bFinished);
+    EXPECT_EQ(startedChannels(L"plasmaMiss"), 0);
+    first.bSilent = false;
+}

@@ -2,6 +2,7 @@
 // the cannon; the skid sliding right after its emitter is gone; three fixed
 // bubbles; the energy pull over the cannon's back layer; the rumble's rise;
 // the shake from 20.1 s; the hero's flight, the fade and the close.
+#include "engine/core/SystemUtils.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/SoundChannel.h"
 #include "engine/present/SoundStream.h"
@@ -220,4 +221,19 @@ TEST_F(CutsceneIntro5Test, ASkipFadesBothSounds)
     const ChannelProbe r = ChannelProbe::of(mixer(), sound(L"rumble"), rumble);
     ASSERT_TRUE(r.bExists);
     EXPECT_EQ(r.volumeSlide.msLeft, 250);
+}
+
+TEST_F(CutsceneIntro5Test, WithSoundOffNothingHasAChannelToSlideAndTheSceneStillPlays)
+{
+    first.bSilent = true;
+    s = scene<CutsceneIntro5>();
+    while (!s->bFinished && s->time < 40.0) {
+        step(0.5);
+        EXPECT_EQ(s->portalHum.channel, nullptr);
+        EXPECT_EQ(s->rumble.channel, nullptr);
+    }
+    EXPECT_TRUE(s->bFinished);
+    for (const wchar_t* name : {L"plasmaMiss", L"skid", L"rumble", L"whistle", L"speechBeep"})
+        EXPECT_EQ(startedChannels(name), 0) << wideToUtf8(name);
+    first.bSilent = false;
 }
