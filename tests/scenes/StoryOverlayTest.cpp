@@ -226,8 +226,9 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         testFrameStep = dt;
         for (const Case& c : cases) {
             // The maps all run alike: at small steps, one of each spin and
-            // music is enough (the suite runs under the sanitizers too).
-            if (dt < 0.1 && c.kind != 1 && c.kind != 2 && c.kind != 7 && c.kind != 13)
+            // music is enough, and the opening's scenes run at small steps
+            // in their own tests (the suite runs under the sanitizers too).
+            if (dt < 0.1 && c.kind != 2 && c.kind != 7 && c.kind != 13)
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);
