@@ -47,4 +47,17 @@ constexpr int CUTSCENEINTRO5X2 = 1190;
 constexpr int CUTSCENEINTRO5X3 = 1191;
 constexpr int CUTSCENEINTRO5X4 = 1192;
 constexpr int CUTSCENEINTRO5X5 = 1193;
+// The chapter scenes of the tenth to twelfth planets; each run of numbered
+// keys is consecutive (CUTSCENEBURGERHQ1 + n - 1 is CUTSCENEBURGERHQn).
+constexpr int CUTSCENEBURGERHQ1INTRO = 1393;
+constexpr int CUTSCENEBURGERHQ2INTRO = 1394;
+constexpr int CUTSCENEBURGERHQ1 = 1395; // to CUTSCENEBURGERHQ21
+constexpr int CUTSCENEMILKYWAYINTRO1 = 1416;
+constexpr int CUTSCENEMILKYWAY1 = 1417;    // to CUTSCENEMILKYWAY12
+constexpr int CUTSCENESOLARSYSTEM1 = 1429; // to CUTSCENESOLARSYSTEM9
+// The chapter scenes of the fourth to seventh planets; the same rule.
+constexpr int CUTSCENEHENSOLOLEAVES1 = 1249;  // to CUTSCENEHENSOLOLEAVES52
+constexpr int CUTSCENESPACEBURGER1 = 1301;    // to CUTSCENESPACEBURGER12
+constexpr int CUTSCENEEGGCITY1 = 1313;        // to CUTSCENEEGGCITY9
+constexpr int CUTSCENEENTERBLACKHOLE1 = 1322; // to CUTSCENEENTERBLACKHOLE28
 } // namespace scenetext
