@@ -185,34 +185,36 @@ void WaveWorld::startWave(int number)
 WaveCensus WaveWorld::census(int number)
 {
     startWave(number);
+    std::map<NetRole*, int> firstId;
+    std::map<NetRole*, NetRandom> random;
+    for (NetRole* r : roles) {
+        firstId[r] = r->nextObjectUID;
+        random[r] = r->netRandom;
+    }
     const int spawnsBefore = first.spawnsTaken + second.spawnsTaken;
     Wave* wave = waveOf(server);
     EXPECT_NE(wave, nullptr) << "wave " << number << " has no class";
+    WaveCensus onServerRole;
     if (!wave)
-        return {};
-    // Each machine's log is taken as its script ends, inside the call that
-    // runs it everywhere (the controller's createWave does no more): the
-    // frame after it releases members and starts legs that may draw.
-    std::map<NetRole*, WaveCensus> seen;
-    everywhere([&seen](GameController& gc) {
-        NetRole* role = THEROLE;
-        auto* w = dynamic_cast<Wave*>(gc.currentWave.target);
-        if (!role || !w)
-            return;
-        const int firstId = role->nextObjectUID;
-        const NetRandom before = role->netRandom;
-        w->local_createWave();
-        seen[role].created = createdSince(*role, firstId);
-        seen[role].draws = drawsBetween(before, role->netRandom);
-    });
-    WaveCensus onServerRole = seen[&server];
+        return onServerRole;
+    onServer([&] { wave->createWave(); });
+    onServerRole.created = createdSince(server, firstId[&server]);
+    onServerRole.draws = drawsBetween(random[&server], server.netRandom);
+    onServerRole.randomBefore = random[&server];
+    frame();
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
+    // The clients are read after the frame, when a release group may have
+    // let its first member in: the server is compared as it is then.
+    const std::vector<CensusEntry> serverAfterFrame = createdSince(server, firstId[&server]);
+    // Legs that start in that frame (a random leg draws its point) draw on
+    // every machine: the clients' words are the server's after the frame.
+    const int serverDrawsAfterFrame = drawsBetween(random[&server], server.netRandom);
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_EQ(seen[client].created, onServerRole.created);
-        EXPECT_EQ(seen[client].draws, onServerRole.draws);
+        EXPECT_EQ(createdSince(*client, firstId[client]), serverAfterFrame);
+        EXPECT_EQ(drawsBetween(random[client], client->netRandom), serverDrawsAfterFrame);
     }
     return onServerRole;
 }
