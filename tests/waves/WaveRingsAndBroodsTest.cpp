@@ -7,6 +7,7 @@
 
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
+#include "engine/net/NetRandom.h"
 #include "game/enemies/bubbles/Bubble.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -411,4 +413,37 @@ TEST_F(RingsAndBroodsTest, WaveOneHundredThirteensBubblesAreNotDrawnUntilTheirCh
         }
         EXPECT_GT(drawn, 0) << "whole ones are drawn once their chickens are out";
     }
+}
+
+namespace {
+
+struct OnePlayerBroodsTest : RingsAndBroodsTest {
+    OnePlayerBroodsTest() { players = 1; }
+};
+
+} // namespace
+
+TEST_F(OnePlayerBroodsTest, AClientJoiningWaveFiveMidWaveFliesOnWithTheServer)
+{
+    toRunning(5);
+    frames(60 * 5);
+    // A joiner's copy of a leg carries its numbers as 16-bit floats, so its
+    // birds sit a little off the server's: positions are compared within
+    // that precision below, everything else (generator included) every frame.
+    describeObject = [](OvxBase& object, ObjectView& view) {
+        describeWaveObject(object, view);
+        if (dynamic_cast<Enemy*>(&object))
+            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    };
+    join(second, 0x102, L"Bob");
+    frames(60 * 4); // the pivots hop on: every machine draws the same words
+    ASSERT_NE(waveOf(second), nullptr);
+    EXPECT_EQ(inLayer<AnchorEnemy>(second, GameControllerFace::LAYER_PLAY).size(), 6u);
+    for (AnchorEnemy* a : inLayer<AnchorEnemy>(server, GameControllerFace::LAYER_PLAY)) {
+        auto* copy = on<AnchorEnemy>(second, a);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NEAR(copy->position.x, a->position.x, 1.0f);
+        EXPECT_NEAR(copy->position.y, a->position.y, 1.0f);
+    }
+    EXPECT_EQ(std::memcmp(&second.netRandom, &server.netRandom, sizeof(NetRandom)), 0);
 }
