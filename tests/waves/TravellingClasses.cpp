@@ -67,6 +67,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_4398517b", // GameHud
     L"_459503f4", // MoverSpin
+    L"_47545672", // WaveClassic2x2A
+    L"_47545673", // WaveClassic2x2B
+    L"_47545674", // WaveClassic2x2C
     L"_475f212f", // WaveClassicFlag
     L"_483a8b4d", // MoverPoint
     L"_49c615f0", // BulletRocket
@@ -86,6 +89,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e4ec1a", // BulletFork
     L"_60e6907f", // BulletIon1
     L"_62d4dd84", // PlayerObject
+    L"_644c948b", // WaveUnused3
     L"_65285ca8", // PathObject
     L"_6900bc8c", // BulletMicrogun
     L"_6aa02e74", // OutletContinuous
@@ -130,6 +134,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a8089fb1", // SatelliteWeapon
     L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
+    L"_b3473d2a", // WaveClassicCircular
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
     L"_bc40355d", // MoverProgress

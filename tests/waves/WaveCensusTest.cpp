@@ -7,13 +7,17 @@
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
+#include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverWait.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +51,52 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 24}},
      9 + 24 + 25 + 8 + 24 + 33 + 33 + 24,
      0},
+    {16,
+     {{&Chicken::classRecord, 32},
+      {&MoverBezier::classRecord, 32},
+      {&MoverPoint::classRecord, 128},
+      {&MoverWait::classRecord, 128},
+      {&MoverController::classRecord, 32},
+      {&ObjectHolder::classRecord, 32},
+      {&CollisionShape::classRecord, 32}},
+     32 + 32 + 128 + 128 + 32 + 32 + 32,
+     64},
+    {20,
+     {{&AnchorEnemy::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chicken::classRecord, 18},
+      {&Chick::classRecord, 22},
+      {&MoverBezier::classRecord, 1 + 40},
+      {&MoverPoint::classRecord, 40},
+      {&MoverController::classRecord, 2 + 40},
+      {&ObjectHolder::classRecord, 2 + 40 + 1}, // and the group's queue node
+      {&CollisionShape::classRecord, 40}},
+     1 + 1 + 18 + 22 + 41 + 40 + 42 + 43 + 40,
+     36},
+    {43,
+     {{&EggShellVariant::classRecord, 24},
+      {&Chick::classRecord, 24},
+      {&Chicken::classRecord, 24},
+      {&MoverRandomBezier::classRecord, 24},
+      {&MoverBezier::classRecord, 48},
+      {&MoverPoint::classRecord, 192},
+      {&MoverWait::classRecord, 192},
+      {&MoverController::classRecord, 72},
+      {&ObjectHolder::classRecord, 72},
+      {&CollisionShape::classRecord, 72}},
+     24 * 3 + 24 + 48 + 192 + 192 + 72 + 72 + 72,
+     72},
+    {82,
+     {{&Chicken::classRecord, 64},
+      {&Chick::classRecord, 64},
+      {&MoverBezier::classRecord, 128},
+      {&MoverPoint::classRecord, 512},
+      {&MoverWait::classRecord, 512},
+      {&MoverController::classRecord, 128},
+      {&ObjectHolder::classRecord, 128},
+      {&CollisionShape::classRecord, 128}},
+     128 + 128 + 512 + 512 + 128 + 128 + 128,
+     128},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

@@ -88,6 +88,11 @@ std::vector<CensusEntry> createdSince(NetRole& role, int firstId)
 
 } // namespace
 
+void PrintTo(const CensusEntry& e, std::ostream* os)
+{
+    *os << e.id << ' ' << testing::PrintToString(e.className) << " <" << e.parentId;
+}
+
 int WaveCensus::count(const RuntimeClass& cls) const
 {
     int n = 0;
@@ -178,6 +183,13 @@ void WaveWorld::startWave(int number)
 WaveCensus WaveWorld::census(int number)
 {
     startWave(number);
+    Wave* wave = waveOf(server);
+    EXPECT_NE(wave, nullptr) << "wave " << number << " has no class";
+    return censusOf(wave);
+}
+
+WaveCensus WaveWorld::censusOf(Wave* wave)
+{
     std::map<NetRole*, int> firstId;
     std::map<NetRole*, NetRandom> random;
     for (NetRole* r : roles) {
@@ -185,21 +197,29 @@ WaveCensus WaveWorld::census(int number)
         random[r] = r->netRandom;
     }
     const int spawnsBefore = first.spawnsTaken + second.spawnsTaken;
-    Wave* wave = waveOf(server);
-    EXPECT_NE(wave, nullptr) << "wave " << number << " has no class";
     WaveCensus onServerRole;
     if (!wave)
         return onServerRole;
     onServer([&] { wave->createWave(); });
-    onServerRole.created = createdSince(server, firstId[&server]);
     onServerRole.draws = drawsBetween(random[&server], server.netRandom);
     frame();
+    // Every log after the same frame: a release group lets its first member
+    // in at once, and the clients see it in the frame that made it.
+    onServerRole.created = createdSince(server, firstId[&server]);
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_EQ(createdSince(*client, firstId[client]), onServerRole.created);
+        // The first entries that differ, not the whole logs.
+        const std::vector<CensusEntry> seen = createdSince(*client, firstId[client]);
+        EXPECT_EQ(seen.size(), onServerRole.created.size());
+        int shown = 0;
+        for (size_t i = 0; i < seen.size() && i < onServerRole.created.size() && shown < 8; ++i)
+            if (!(seen[i] == onServerRole.created[i])) {
+                EXPECT_EQ(seen[i], onServerRole.created[i]);
+                ++shown;
+            }
         EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
     }
     return onServerRole;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct CensusEntry {
     int parentId = 0;       // its container, group or mover controller; 0 for none
     bool operator==(const CensusEntry&) const = default;
 };
+// Readable in a failed comparison: "id class <parent".
+void PrintTo(const CensusEntry& e, std::ostream* os);
 
 struct WaveCensus {
     std::vector<CensusEntry> created; // by id
@@ -60,6 +63,9 @@ struct WaveWorld : GameSessionFixture {
     void startWave(int number);
     // startWave, then the formation by the createWave call, recorded.
     WaveCensus census(int number);
+    // The same for the server's `wave` (made on every machine): its script
+    // runs by the createWave call, recorded.
+    WaveCensus censusOf(Wave* wave);
     // The campaign runs from the start of wave `number` until the server's
     // controller enters `untilState` or `limitSeconds` of play pass;
     // `eachFrame` runs as server code before every frame. The seconds
