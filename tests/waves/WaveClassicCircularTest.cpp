@@ -186,8 +186,9 @@ TEST_F(WaveClassicCircularTest, EntriesEndAtThreeFifthsAndBlendIntoTheirSlotsOnT
                 cutAt[k] = sinceScript;
                 EXPECT_NE(dynamic_cast<MoverPoint*>(mc->getActiveMover()), nullptr);
             }
-            if (entry[k] && cutAt[k] < 0.0)
+            if (entry[k] && cutAt[k] < 0.0) {
                 EXPECT_LE(entry[k]->progress, 0.6f + 0.2f * static_cast<float>(testFrameStep) + 1e-3f);
+            }
         }
         step();
         minX = std::min(minX, anchor->position.x);
