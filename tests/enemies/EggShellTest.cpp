@@ -212,6 +212,7 @@ TEST_F(EggShellTest, CoinTypeTwoReleasesOneFloatingCoinAgainstTheScroll)
         const auto coins = inLayer<CollectibleFloatingCoin>(*r, GameControllerFace::LAYER_WORLD);
         ASSERT_EQ(coins.size(), 1u);
         EXPECT_EQ(coins[0]->type, 2);
+        EXPECT_EQ(coins[0]->basePoints, 1000);
         // Scrolling up (pi/2): the coin drifts down at 50.
         EXPECT_NEAR(coins[0]->velocity.x, 0.0f, 0.05f);
         EXPECT_NEAR(coins[0]->velocity.y, -50.0f, 0.05f);

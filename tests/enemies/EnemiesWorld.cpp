@@ -25,6 +25,7 @@
 #include "game/player/WarpInRing.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -50,7 +51,7 @@ constexpr SheetSpec SHEETS[] = {
     {L"eggShell", 4, 80},     {L"fenceEndpoint", 1, 24}, {L"warningBeam", 2, 32},   {L"electroBeam1", 3, 32},
     {L"droidHead", 4, 56},    {L"droidEngine", 4, 32},
     {L"astronaut", 10, 80},
-    {L"safebox", 4, 88},
+    {L"safebox", 4, 88},      {L"football", 1, 36},     {L"particleVent", 1, 32},
     {L"invaderAliens", 14, 48}, {L"invaderSquare", 1, 16}, {L"invaderBullet", 1, 16},   {L"debrisGlass", 1, 16},   {L"debrisGlass2", 1, 16},  {L"bulletBolt3", 4, 20},
     {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},   {L"debrisEggshell", 1, 20},
 };
@@ -174,6 +175,44 @@ void EnemiesWorld::everywhere(std::function<void(GameController&)> script)
         m.call(&controllerOf(server));
     });
     frame();
+}
+
+namespace {
+
+// Runs its code once in the server's tick, then goes. Not registered: the
+// server's alone.
+class ServerFrameHook : public OvxBase {
+public:
+    explicit ServerFrameHook(std::function<void()> newCode) : code(std::move(newCode)) {}
+    void tick(double, double) override
+    {
+        if (code)
+            code();
+        code = nullptr;
+        bDead = true;
+    }
+    std::function<void()> code;
+};
+
+} // namespace
+
+void EnemiesWorld::duringServerFrame(const std::function<void(GameController&)>& code)
+{
+    GameController& gc = controllerOf(server);
+    gc.getLayer(GameControllerFace::LAYER_BACK)->addChild(new ServerFrameHook([&gc, code] { code(gc); }));
+    frame();
+    frame();
+}
+
+void EnemiesWorld::everywhereFromServerFrame(std::function<void(GameController&)> script)
+{
+    scripts.push_back(std::move(script));
+    const int index = static_cast<int>(scripts.size()) - 1;
+    duringServerFrame([index](GameController& gc) {
+        EnemiesTestScriptCall m;
+        m.index = index;
+        m.call(&gc);
+    });
 }
 
 void EnemiesWorld::serverCode(const std::function<void(GameController&)>& code)

@@ -44,6 +44,16 @@ struct EnemiesWorld : GameSessionFixture {
     void everywhere(std::function<void(GameController&)> script);
     // Server code (outside any call), then one frame.
     void serverCode(const std::function<void(GameController&)>& code);
+    // Server code run inside the server's next frame (from the back layer's
+    // turn), where a player's shot lands, then that frame and the next (the
+    // clients run the calls of the server's frame). What it makes in
+    // server-only code (drops, satellites) then holds its first frame on
+    // every machine alike.
+    void duringServerFrame(const std::function<void(GameController&)>& code);
+    // `script` on every machine inside one remote call the server sends
+    // from its next frame, as a shot's hit is sent; then that frame and the
+    // next.
+    void everywhereFromServerFrame(std::function<void(GameController&)> script);
 
     // A sheet the fixture registered.
     Texture* sheetNamed(const wchar_t* name) { return dynamic_cast<Texture*>(resources.find(false, name)); }

@@ -4,14 +4,25 @@
 // a beam.
 #include "EnemiesWorld.h"
 
+#include "engine/core/FileManager.h"
 #include "engine/core/ObjectRefHolder.h"
+#include "engine/present/OvxAudio.h"
+#include "engine/present/Sound.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/fences/Fence.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/SoundEmitter.h"
+#include "game/player/PlayerObject.h"
+#include "platform/null/ScriptedAudioOutput.h"
+#include "present/OggFixture.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <memory>
+#include <vector>
 
 // A player-shape stand-in that counts what hits it.
 class ZapTarget : public GameObject {
@@ -79,6 +90,52 @@ struct FenceTest : EnemiesWorld {
     }
     Fence* at(NetRole& role, int id) { return dynamic_cast<Fence*>(role.lookupObject(id)); }
     ZapTarget* target(NetRole& role, int id) { return dynamic_cast<ZapTarget*>(role.lookupObject(id)); }
+};
+
+// The clients heard through the audio service on a scripted output, with
+// the spark of a fence's death in the data set.
+struct FenceSoundTest : FenceTest {
+    TempFolder tmp;
+    std::unique_ptr<FileManager> files;
+    std::unique_ptr<Sound> spark;
+
+    void SetUp() override
+    {
+        FenceTest::SetUp();
+        engine.bDeferredLoading = false;
+        files = std::make_unique<FileManager>();
+        files->bUseWad = false;
+        files->setDiskBaseFolder(tmp.wpath());
+        engine.pFileManager = files.get();
+        auto out = std::make_unique<platform::ScriptedAudioOutput>();
+        out->devices.push_back({"Test output", "scripted", 0});
+        engine.pOvxAudio = new OvxAudio(std::move(out));
+        {
+            std::ofstream f(tmp.path() / "spark.ogg", std::ios::binary);
+            const std::string bytes = encodeOggVorbis(sineWave(0.5, 1, 22050, 440.0, 0.5), 1, 22050);
+            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        spark = std::make_unique<Sound>(0, 8, L"spark.ogg");
+        resources.addResource(spark.get(), L"electricSpark1");
+    }
+    void TearDown() override
+    {
+        spark.reset();
+        delete engine.pOvxAudio;
+        engine.pOvxAudio = nullptr;
+        engine.pFileManager = nullptr;
+        FenceTest::TearDown();
+    }
+    platform::AudioMixer& mixer() { return engine.pOvxAudio->getMixer(); }
+    std::vector<platform::AudioHandle> playing()
+    {
+        std::vector<platform::AudioHandle> channels, out;
+        mixer().getSampleChannels(spark->getSample(), &channels);
+        for (platform::AudioHandle h : channels)
+            if (mixer().isActive(h) == platform::AUDIO_PLAYING)
+                out.push_back(h);
+        return out;
+    }
 };
 
 } // namespace
@@ -210,6 +267,26 @@ TEST_F(FenceTest, KillingAnEndpointKillsTheFenceAndLeavesTheOther)
     frames(5);
 }
 
+TEST_F(FenceTest, WithNoShipLeftItStillDiesWithItsEndpoint)
+{
+    placeEndpoints(-150.0f, 300.0f, 150.0f, 300.0f);
+    const int id = place(0.0);
+    // Every ship gone: the random player has none to name as the killer.
+    serverCode([&](GameController&) {
+        for (int i = 0; i < 2; ++i)
+            if (PlayerObject* s = ship(server, i))
+                s->bDead = true;
+    });
+    frames(2);
+    ASSERT_EQ(ship(server, 0), nullptr);
+    serverCode([&](GameController&) { dynamic_cast<Enemy*>(server.lookupObject(a))->kill(nullptr); });
+    frame();
+    for (NetRole* r : roles) {
+        EXPECT_EQ(r->lookupObject(id), nullptr);
+        EXPECT_NE(r->lookupObject(b), nullptr);
+    }
+}
+
 TEST_F(FenceTest, AClientDropsAZapOfNoShapeAndAnEndpointOffThePlayField)
 {
     placeEndpoints(-150.0f, 300.0f, 150.0f, 300.0f);
@@ -233,4 +310,59 @@ TEST_F(FenceTest, AClientDropsAZapOfNoShapeAndAnEndpointOffThePlayField)
         for (int i = 0; i < 5; ++i)
             p.doFloat(v);
     }));
+}
+
+// Fences killed by an endpoint's death, one after another: the spark plays
+// on each client (not the server) only for a live beam whose two ends lie
+// inside the view, at the beam's midpoint with its pitch varied by at most
+// a tenth.
+TEST_F(FenceSoundTest, ALiveBeamInsideTheViewDiesWithASpark)
+{
+    struct Case {
+        const char* what;
+        float ax, ay, bx, by;
+        double delay;
+        bool bSpark;
+    };
+    const Case cases[] = {
+        {"on, inside the view", -300.0f, 300.0f, 0.0f, 300.0f, 0.0, true},
+        {"off", -300.0f, 100.0f, 0.0f, 100.0f, 5.0, false},
+        {"on, its far end right of the view", 1000.0f, 300.0f, 1400.0f, 300.0f, 0.0, false},
+        {"on, its near end below the view", 900.0f, -800.0f, 900.0f, -400.0f, 0.0, false},
+    };
+    // Away from the ships, which stand at the centre.
+    struct Placed {
+        int a, fence;
+    };
+    std::vector<Placed> placed;
+    for (const Case& c : cases) {
+        placeEndpoints(c.ax, c.ay, c.bx, c.by);
+        placed.push_back({a, place(c.delay)});
+    }
+    frames(2);
+    size_t heard = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Fence* live = at(first, placed[i].fence);
+        ASSERT_NE(live, nullptr);
+        const Vector3 mid = live->position + Vector3(std::cos(live->beamAngle), std::sin(live->beamAngle), 0.0f) *
+                                                 (0.5f * live->beamLength);
+        const int endpoint = placed[i].a;
+        serverCode([&](GameController&) { dynamic_cast<Enemy*>(server.lookupObject(endpoint))->kill(nullptr); });
+        frame();
+        for (NetRole* r : roles)
+            ASSERT_EQ(r->lookupObject(placed[i].fence), nullptr);
+        const std::vector<platform::AudioHandle> now = playing();
+        ASSERT_EQ(now.size(), heard + (cases[i].bSpark ? 2u : 0u)) << "one spark on each client";
+        for (size_t k = heard; k < now.size(); ++k) {
+            float pan = -99.0f, frequency = 0.0f;
+            mixer().getAttribute(now[k], platform::AudioAttribute::PAN, pan);
+            mixer().getAttribute(now[k], platform::AudioAttribute::FREQUENCY, frequency);
+            EXPECT_NEAR(pan, screenPan(mid.x), 1e-3f) << "at the midpoint";
+            const float ratio = frequency / static_cast<float>(spark->getSampleInfo().frequency);
+            EXPECT_GE(ratio, 0.9f - 1e-4f);
+            EXPECT_LE(ratio, 1.1f + 1e-4f);
+        }
+        heard = now.size();
+    }
 }

@@ -41,7 +41,8 @@ TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
         {"eggShell", 3},      {"debrisEggshell", 1},     {"fenceEndpoint", 1}, {"warningBeam", 1},
         {"electroBeam1", 1},  {"astronaut", 10},         {"debrisGlass", 1},   {"debrisGlass2", 1},
         {"debrisPanel", 1},   {"bulletBolt3", 1},        {"droidHead", 4},     {"droidEngine", 1},
-        {"invaderAliens", 14}, {"invaderSquare", 1},     {"safebox", 4},
+        {"invaderAliens", 14}, {"invaderSquare", 1},     {"safebox", 4},       {"football", 1},
+        {"particleVent", 1},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.name);
@@ -81,6 +82,7 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
         {"glassShatterLight", "sound"}, {"explosionMetals", "group"}, {"zap8", "sound"},
         {"impactMetal2s", "group"},  {"zapInvader", "sound"},   {"explosionInvader", "sound"},
         {"impactThuds", "group"},    {"explosionMetalLarge", "sound"},
+        {"footballKick", "sound"},   {"pop", "sound"},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);

@@ -4,32 +4,14 @@
 #include "EnemiesWorld.h"
 
 #include "game/enemies/safeboxes/Safebox.h"
+#include "game/flow/MyRootObject.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/satellites/Satellite.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <utility>
 
 namespace {
-
-// Server code run inside the server's next frame (from the back layer's
-// turn), where a player's shot would crack the box: the satellites it drops
-// then hold their first frame on every machine alike. Not registered: the
-// server's alone.
-class ServerFrameHook : public OvxBase {
-public:
-    explicit ServerFrameHook(std::function<void()> newCode) : code(std::move(newCode)) {}
-    void tick(double, double) override
-    {
-        if (code)
-            code();
-        code = nullptr;
-        bDead = true;
-    }
-    std::function<void()> code;
-};
 
 struct SafeboxTest : EnemiesWorld {
     int place(float x, float y)
@@ -41,12 +23,12 @@ struct SafeboxTest : EnemiesWorld {
     Safebox* at(NetRole& role, int id) { return dynamic_cast<Safebox*>(role.lookupObject(id)); }
     void crack(int id)
     {
-        controllerOf(server).getLayer(GameControllerFace::LAYER_BACK)->addChild(new ServerFrameHook([this, id] {
+        // Where a player's shot would crack it: the satellites it drops hold
+        // their first frame on every machine alike.
+        duringServerFrame([this, id](GameController&) {
             Safebox* s = at(server, id);
             s->takeDamage(ship(server, 0), 1000000, 0, s->position, nullptr);
-        }));
-        frame();
-        frame(); // the clients run the calls of the server's frame
+        });
     }
     std::vector<Satellite*> satellites(NetRole& role)
     {
@@ -127,6 +109,53 @@ TEST_F(SafeboxTest, CrackedItGivesEveryPlayerASatelliteOfThePlanetsType)
                 EXPECT_EQ(sats[i]->position.x, mine[i]->position.x) << "drifting alike";
                 EXPECT_EQ(sats[i]->position.y, mine[i]->position.y);
             }
+        }
+    }
+}
+
+namespace {
+
+// A third player on a client of its own, which the session's frame does
+// not turn: the test turns it until the box is placed. From the crack on
+// only the server and the two session clients are compared.
+struct SafeboxThreePlayersTest : SafeboxTest {
+    PipeClient third;
+    void TearDown() override
+    {
+        leave(third);
+        SafeboxTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(SafeboxThreePlayersTest, ThreePlayersGetThreeSatellitesDriftingAlikeEverywhere)
+{
+    third.hostUID = 0x103;
+    third.playerName = L"Cid";
+    server.connect(third);
+    for (int f = 0; f < 60; ++f) {
+        frame();
+        third.tick(0, 0);
+        expectLockstep(third);
+    }
+    ASSERT_EQ(rootOf(server).countPlayers(), 3);
+    const int id = place(0.0f, 300.0f);
+    crack(id);
+    for (NetRole* r : roles) {
+        EXPECT_EQ(r->lookupObject(id), nullptr);
+        EXPECT_EQ(satellites(*r).size(), 3u) << "one for each player";
+    }
+    frames(30);
+    const auto mine = satellites(server);
+    ASSERT_EQ(mine.size(), 3u);
+    for (NetRole* r : clients) {
+        const auto sats = satellites(*r);
+        ASSERT_EQ(sats.size(), 3u);
+        for (size_t i = 0; i < sats.size(); ++i) {
+            EXPECT_EQ(sats[i]->objectUID, mine[i]->objectUID);
+            EXPECT_EQ(sats[i]->position.x, mine[i]->position.x) << "drifting alike";
+            EXPECT_EQ(sats[i]->position.y, mine[i]->position.y);
         }
     }
 }

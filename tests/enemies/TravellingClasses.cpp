@@ -26,6 +26,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_051ea89e", // Enemy
     L"_052bf6a1", // Fence
     L"_05424628", // PlasmaRifle
+    L"_05d7ad93", // Football
     L"_0702f9cb", // CollectibleKey
     L"_097f367f", // MoverRandomBezier
     L"_0e5957eb", // Shockwave

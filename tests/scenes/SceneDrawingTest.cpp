@@ -3,10 +3,12 @@
 // camera, the label bubble whole, the caption last under the foreground's
 // fixed camera.
 #include "engine/core/MemoryIniFile.h"
+#include "engine/present/BlenderCamera.h"
 #include "engine/present/OvxGraphics.h"
 #include "game/objects/effects/TypewriterText.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/present/Texture.h"
+#include "game/scenes/CutsceneEggCity.h"
 #include "game/scenes/CutsceneIntro1.h"
 #include "game/scenes/CutsceneStarMap.h"
 #include "game/scenes/CutsceneShip.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -113,4 +116,30 @@ TEST_F(SceneDrawingTest, TheStarMapDrawsItsTrailThenTheFlameUnderTheHull)
     EXPECT_NEAR((v[v.size() - 2].x + v.back().x) / 2, s->firstSpeaker->position.x, 1e-3f);
     EXPECT_NEAR((v[v.size() - 2].y + v.back().y) / 2, s->firstSpeaker->position.y, 1e-3f);
     EXPECT_GT(v.back().u, 1.0f) << "past one texture width the ladder repeats";
+}
+
+TEST_F(SceneDrawingTest, TheEggCityAndItsSwarmDrawOverTheCaptionWithTheSceneCamera)
+{
+    auto* s = scene<CutsceneEggCity>();
+    runUntil(56.0, 0.5);
+    ASSERT_GT(s->caption->countChildren(), 0);
+    ASSERT_GT(s->swarm.countChickens(), 0);
+    device.calls.clear();
+    onClient([&] { s->render(); });
+    const auto drawn = draws();
+    // The caption is the only thing drawn under the foreground's camera,
+    // which stands over the middle; the scene camera stands near x = 1800.
+    int lastCaption = -1;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (std::abs(drawn[i]->state.view[12]) < 1.0f)
+            lastCaption = static_cast<int>(i);
+    // The city's picture is larger than a texture: it draws in tiles, right
+    // after the caption and before the chickens.
+    const int chicken = firstDrawWith(textureOf(L"chickenPuppet"));
+    ASSERT_GE(lastCaption, 0);
+    ASSERT_GE(chicken, 0);
+    EXPECT_GE(chicken - lastCaption - 1, 1) << "the city between caption and swarm";
+    for (int i = lastCaption + 1; i < chicken; ++i)
+        EXPECT_NEAR(drawn[static_cast<size_t>(i)]->state.view[12], -s->sceneCamera()->position.x, 1.0f);
+    EXPECT_NEAR(drawn[static_cast<size_t>(chicken)]->state.view[12], -s->sceneCamera()->position.x, 1.0f);
 }

@@ -11,6 +11,7 @@
 #include "engine/present/FontQuad.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/Sound.h"
+#include "engine/present/SoundGroup.h"
 #include "engine/present/SoundStream.h"
 #include "engine/present/Texture.h"
 #include "game/app/GlobalFunctions.h"
@@ -63,19 +64,26 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
         // the props'
         L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene", L"droidEngine", L"eggCannonCutscene",
         L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
-        L"spaceBurger", L"sun", L"supernovaPlanet"};
+        L"spaceBurger", L"sun", L"supernovaPlanet",
+        // the chapter scenes' own
+        L"bossEggCity", L"flareBig", L"planets"};
     return names;
 }
 
 const std::vector<std::wstring>& SceneWorld::soundNames()
 {
-    static const std::vector<std::wstring> names = {L"speechBeep", L"speechBeep2", L"pop"};
+    static const std::vector<std::wstring> names = {
+        L"speechBeep", L"speechBeep2", L"pop",
+        // the chapter scenes'
+        L"plasmaMiss", L"portalAppear", L"portalDisappear", L"skid", L"bubblePop", L"whistle", L"rumble",
+        // the members of the group "chickenPlucks"
+        L"chickenPluck1", L"chickenPluck2", L"chickenPluck3", L"chickenPluck4", L"chickenPluck5", L"chickenPluck6"};
     return names;
 }
 
 const std::vector<std::wstring>& SceneWorld::musicNames()
 {
-    static const std::vector<std::wstring> names = {L"musicTheme"};
+    static const std::vector<std::wstring> names = {L"musicTheme", L"musicEggCannon", L"soundHallelujah"};
     return names;
 }
 
@@ -131,6 +139,12 @@ void SceneWorld::SetUp()
         s->minInterval = entry->minInterval;
         resourceRoot->addChild(s);
         resources->addResource(s, name);
+    }
+    // The groups of the sounds above, as the loader makes them.
+    for (size_t i = 0; i < catalogue::NUM_SOUND_STEPS; ++i) {
+        const catalogue::SoundStep& step = catalogue::SOUNDS[i];
+        if (step.kind == catalogue::SoundStep::GROUP && std::wstring(step.name) == L"chickenPlucks")
+            resourceRoot->addChild(SoundGroup::create(step.name, step.path, step.minInterval));
     }
     for (const std::wstring& name : musicNames()) {
         const catalogue::StreamEntry* entry = nullptr;

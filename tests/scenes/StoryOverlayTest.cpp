@@ -4,13 +4,25 @@
 // never moves for them; a pointer pressed during a scene skips it, one held
 // from before does not.
 #include "engine/core/Ovx.h"
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/RuntimeClass.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/SoundStream.h"
 #include "game/app/ScreenFader.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
+#include "game/objects/StoryScene.h"
+#include "game/scenes/CutsceneBurgerHQ.h"
+#include "game/scenes/CutsceneBurgerHQIntro.h"
+#include "game/scenes/CutsceneEggCity.h"
+#include "game/scenes/CutsceneEnterBlackHole.h"
+#include "game/scenes/CutsceneHenSoloLeaves.h"
 #include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneMilkyWay.h"
+#include "game/scenes/CutsceneMilkyWayIntro.h"
+#include "game/scenes/CutsceneSolarSystem.h"
+#include "game/scenes/CutsceneSpaceBurger.h"
 #include "game/scenes/CutsceneStarMap.h"
 #include "platform/null/ScriptedInput.h"
 #include "scenes/SceneWorld.h"
@@ -161,15 +173,17 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    // Kinds 2 to 12 hold their star map of 16 s.
-    const Case cases[] = {{1, 16.5},  {2, 16.0},  {3, 16.0},  {4, 16.0},  {5, 16.0},  {6, 16.0}, {7, 16.0},
-                          {8, 16.0},  {9, 16.0},  {10, 16.0}, {11, 16.0}, {12, 16.0}, {13, 0.0}};
+    // Kinds 2 to 12 hold their star map of 16 s; 4 to 6 and 10 to 12 play
+    // whole, 7 has its first scene.
+    const Case cases[] = {{1, 16.5}, {2, 16.0},  {3, 16.0}, {4, 172.35}, {5, 73.1},   {6, 77.1},  {7, 134.1},
+                          {8, 16.0}, {9, 16.0},  {10, 162.2}, {11, 93.2}, {12, 72.1}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
             // The maps all run alike: at small steps, one of each spin and
-            // music is enough (the suite runs under the sanitizers too).
-            if (dt < 0.1 && c.kind != 1 && c.kind != 2 && c.kind != 7 && c.kind != 13)
+            // music is enough (the suite runs under the sanitizers too); the
+            // chapter scenes' kinds have tests of their own.
+            if (dt < 0.1 && c.kind != 1 && c.kind != 2 && c.kind != 8 && c.kind != 13)
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);
@@ -207,7 +221,10 @@ TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
         for (PipeClient* client : {&first, &second}) {
             OverlayStack* stack = stackOn(*client);
             ASSERT_NE(stack, nullptr);
-            auto* map = dynamic_cast<CutsceneStarMap*>(stack->getCurrentScene());
+            // Kinds 4, 7, 10 and 11 open with a chapter scene before the map.
+            CutsceneStarMap* map = nullptr;
+            for (BasicLink* scene = stack->sceneQueue.firstChild; scene && !map; scene = scene->next)
+                map = dynamic_cast<CutsceneStarMap*>(static_cast<OvxBase*>(scene));
             ASSERT_NE(map, nullptr);
             EXPECT_EQ(map->leg, c.leg);
             EXPECT_EQ(map->bSpinning, c.bSpinning);
@@ -215,7 +232,170 @@ TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
         }
         playFrame();
         EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
-        ASSERT_GE(playToTheEnd(21.0), 0);
+        ASSERT_GE(playToTheEnd(180.0), 0);
         EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
     }
+}
+
+namespace {
+
+// The private draws each scene's construction took, in the order the
+// clients built them.
+std::vector<int> buildDraws;
+Context* (*defaultMakeScene)(const StoryScene&) = nullptr;
+
+Context* makeCountingDraws(const StoryScene& entry)
+{
+    const uint32_t seed = privateRandomSeed;
+    Context* made = defaultMakeScene(entry);
+    if (made)
+        buildDraws.push_back(drawsBetween(seed, privateRandomSeed));
+    return made;
+}
+
+} // namespace
+
+TEST_F(StoryOverlayTest, ChaptersTenToTwelvePlayWholeOnEveryClient)
+{
+    struct Case {
+        int kind;
+        std::vector<const RuntimeClass*> queue;
+        std::vector<int> draws; // per scene built: 30 per ship
+        double seconds;         // the scenes' lengths together
+    };
+    const Case cases[] = {
+        {10,
+         {&CutsceneBurgerHQIntro::classRecord, &CutsceneStarMap::classRecord, &CutsceneBurgerHQ::classRecord},
+         {30, 30, 0},
+         13.1 + 16.0 + 133.1},
+        {11,
+         {&CutsceneMilkyWayIntro::classRecord, &CutsceneStarMap::classRecord, &CutsceneMilkyWay::classRecord},
+         {30, 30, 0},
+         13.1 + 16.0 + 64.1},
+        {12, {&CutsceneStarMap::classRecord, &CutsceneSolarSystem::classRecord}, {30, 30}, 16.0 + 56.1},
+    };
+    defaultMakeScene = OverlayStack::makeScene;
+    OverlayStack::makeScene = &makeCountingDraws;
+    for (double dt : {0.5, 1.0 / 60}) {
+        testFrameStep = dt;
+        for (const Case& c : cases) {
+            // Every step of the queue at 60 steps a second is the scenes'
+            // own tests'; one chapter is enough here.
+            if (dt < 0.1 && c.kind != 12)
+                continue;
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(dt);
+            audio->forgetMusic();
+            buildDraws.clear();
+            const auto random = viewOf(first).random;
+            showStack(c.kind);
+            EXPECT_EQ(stackOn(server)->countScenes(), 0) << "the server builds none";
+            std::vector<int> expectedDraws;
+            for (PipeClient* client : {&first, &second}) {
+                std::vector<const RuntimeClass*> queue;
+                for (BasicLink* scene = stackOn(*client)->sceneQueue.firstChild; scene; scene = scene->next)
+                    queue.push_back(static_cast<OvxBase*>(scene)->getClass());
+                EXPECT_EQ(queue, c.queue);
+                expectedDraws.insert(expectedDraws.end(), c.draws.begin(), c.draws.end());
+            }
+            EXPECT_EQ(buildDraws, expectedDraws);
+            const int n = playToTheEnd(c.seconds + 10.0);
+            ASSERT_GE(n, 0) << "still shown";
+            // Each scene closes within a tick of its length; the overlay
+            // comes and goes a few frames behind on the clients.
+            EXPECT_GE((n + 1) * dt, c.seconds - 1e-6);
+            EXPECT_LE(n * dt, c.seconds + (c.queue.size() + 5) * dt + 1e-6);
+            EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
+            EXPECT_EQ(currentMusic(), nullptr) << "the chapter ends the music";
+        }
+    }
+    OverlayStack::makeScene = defaultMakeScene;
+}
+
+TEST_F(StoryOverlayTest, TheChapterScenesOfKindsFourToSevenPlayWhole)
+{
+    struct Case {
+        int kind;
+        std::vector<const RuntimeClass*> queue;
+        std::vector<int> draws; // per scene built: the ships' exhausts 30 each, the fragments 64
+        double seconds;
+        const wchar_t* leftOut;
+    };
+    const Case cases[] = {
+        {4, {&CutsceneHenSoloLeaves::classRecord, &CutsceneStarMap::classRecord}, {60, 30}, 156.35 + 16.0, nullptr},
+        {5, {&CutsceneStarMap::classRecord, &CutsceneSpaceBurger::classRecord}, {30, 30}, 16.0 + 57.1, nullptr},
+        {6, {&CutsceneStarMap::classRecord, &CutsceneEggCity::classRecord}, {30, 30}, 16.0 + 61.1, nullptr},
+        // The way out of the black hole is not built yet.
+        {7, {&CutsceneEnterBlackHole::classRecord, &CutsceneStarMap::classRecord}, {124, 30}, 118.1 + 16.0,
+         L"CutsceneExitBlackHole"},
+    };
+    defaultMakeScene = OverlayStack::makeScene;
+    OverlayStack::makeScene = &makeCountingDraws;
+    for (double dt : {1.0 / 60, 0.5}) {
+        testFrameStep = dt;
+        for (const Case& c : cases) {
+            // The longest queues (kinds 4 and 7) run at small steps scene by
+            // scene in their own tests (the suite runs under the sanitizers
+            // too); 5 and 6 show a map handing over to a chapter scene.
+            if (dt < 0.1 && (c.kind == 4 || c.kind == 7))
+                continue;
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(dt);
+            buildDraws.clear();
+            const auto random = viewOf(first).random;
+            showStack(c.kind);
+            EXPECT_EQ(stackOn(server)->countScenes(), 0) << "the server builds none";
+            std::vector<int> expectedDraws;
+            for (PipeClient* client : {&first, &second}) {
+                OverlayStack* stack = stackOn(*client);
+                ASSERT_NE(stack, nullptr);
+                std::vector<const RuntimeClass*> queue;
+                for (BasicLink* scene = stack->sceneQueue.firstChild; scene; scene = scene->next)
+                    queue.push_back(static_cast<OvxBase*>(scene)->getClass());
+                EXPECT_EQ(queue, c.queue);
+                expectedDraws.insert(expectedDraws.end(), c.draws.begin(), c.draws.end());
+            }
+            EXPECT_EQ(buildDraws, expectedDraws);
+            if (c.leftOut) {
+                EXPECT_TRUE(logged(L"No scene '" + std::wstring(c.leftOut) + L"' (overlay stack " +
+                                   std::to_wstring(c.kind) + L"): left out."));
+            }
+            // Played through, each scene under the theme to its last tick;
+            // the machines compared every frame.
+            OverlayStack* stack = stackOn(first);
+            Context* playing = nullptr;
+            std::vector<double> closedAt; // each scene's clock in its last tick
+            int n = 0;
+            while (!shownNowhere() && n * dt < c.seconds + 5.0) {
+                Context* now = stackOn(first) == stack ? stack->getCurrentScene() : nullptr;
+                if (now != playing) {
+                    if (playing) {
+                        EXPECT_EQ(currentMusic(), stream(L"musicTheme")) << "at the end of a scene, frame " << n;
+                    }
+                    playing = now;
+                    closedAt.push_back(0.0);
+                }
+                playFrame();
+                ++n;
+                if (playing && stackOn(first) == stack && stack->getCurrentScene() == playing)
+                    closedAt.back() = playing->time;
+            }
+            ASSERT_TRUE(shownNowhere()) << "still shown";
+            ASSERT_GE(closedAt.size(), c.queue.size());
+            // The chapter scene closes in the tick reaching its time.
+            for (size_t i = 0; i < c.queue.size(); ++i) {
+                if (c.queue[i] == &CutsceneStarMap::classRecord)
+                    continue;
+                const double t = c.seconds - 16.0;
+                EXPECT_GE(closedAt[i], t) << "scene " << i;
+                EXPECT_LT(closedAt[i] - dt, t) << "scene " << i;
+            }
+            // A tick a scene to pass the next one on, the map's phases a
+            // tick each, and a few frames to close the overlay everywhere.
+            EXPECT_GE((n + 1) * dt, c.seconds);
+            EXPECT_LE(n * dt, c.seconds + (c.queue.size() + 6) * dt);
+            EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
+        }
+    }
+    OverlayStack::makeScene = defaultMakeScene;
 }

@@ -7,6 +7,7 @@
 #include "game/app/menu/MenuItemButton.h"
 #include "game/app/menu/MenuItemCheckbox.h"
 #include "game/app/menu/MenuItemCheckboxApply.h"
+#include "game/screens/network/ContextNetworkWizard1.h"
 #include "game/screens/options/ContextAdvancedOptions.h"
 #include "game/screens/options/ContextControls.h"
 #include "game/screens/options/ContextGameplayOptions.h"
@@ -44,7 +45,7 @@ TEST_F(OptionsScreensTest, TheHubOffersLanguageOnlyWhenTheLanguageIsNotFixedAndB
         int singleLanguage;
         size_t items;
         bool bLanguage;
-    } cases[] = {{-1, 7, true}, {0, 6, false}, {3, 6, false}};
+    } cases[] = {{-1, 8, true}, {0, 7, false}, {3, 7, false}};
     for (const Case& c : cases) {
         engine.singleLanguage = c.singleLanguage;
         auto* hub = open<ContextOptions>();
@@ -60,6 +61,9 @@ TEST_F(OptionsScreensTest, TheHubOffersLanguageOnlyWhenTheLanguageIsNotFixedAndB
         ASSERT_NE(hub->helpItem, nullptr) << "the help entry under Sound";
         EXPECT_EQ(hub->helpItem->position.y, -100.0f);
         EXPECT_EQ(hub->helpItem->caption, L"\r  Help");
+        ASSERT_NE(hub->networkItem, nullptr) << "the network set-up in the lower right corner";
+        EXPECT_EQ(hub->networkItem->position, Vector3(257, -200, 0));
+        EXPECT_EQ(hub->networkItem->caption, L"Network Wizard...");
         EXPECT_EQ(hub->backItem->position, Vector3(-305, -200, 0)) << c.singleLanguage;
         EXPECT_EQ(hub->backItem->frameWidth(), 160.0f);
         EXPECT_EQ(static_cast<OvxBase*>(hub->firstChild), hub->title);
@@ -88,6 +92,7 @@ TEST_F(OptionsScreensTest, EveryButtonOpensItsScreenAndBackAndEscapeCloseIt)
         {"Controls", hub, {0, 50, 0}, &isA<ContextControls>},
         {"Graphics", hub, {0, 0, 0}, &isA<ContextGraphicsOptions>},
         {"Sound", hub, {0, -50, 0}, &isA<ContextSoundOptions>},
+        {"Network Wizard...", hub, {257, -200, 0}, &isA<ContextNetworkWizard1>},
         {"Touchscreen", controls, {0, 100, 0}, &isA<ContextTouchscreen>},
         {"Keyboard", controls, {0, 50, 0}, &isA<ContextKeyboard>},
         {"Player Controls", controls, {0, 0, 0}, &isA<ContextPlayerControls>},

@@ -6,6 +6,7 @@
 
 #include "engine/core/ChildIterator.h"
 #include "engine/present/FadingText.h"
+#include "game/app/ContextMessageBox.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/menu/ExpandingButton.h"
 #include "game/app/menu/MenuItemBack.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,36 @@ TEST_F(SaveTheWorldTest, NextKeepsOrClearsTheSavedMissionThenOpensTheNetManager)
         run(*app);
         ASSERT_EQ(top(), menu) << "Save the World closed with Next";
     }
+}
+
+TEST_F(SaveTheWorldTest, InternetMultiplayerNeedsTheMasterServerTheWizardSets)
+{
+    ContextSaveTheWorld* s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->internetItem->position, Vector3(0, -200, 0));
+    EXPECT_EQ(s->internetItem->caption, L"Internet multiplayer");
+    EXPECT_EQ(s->internetItem->helpText, L"Team up with pilots from all over the world.");
+
+    // None set: a notice, and Save the World stays.
+    clickAt(0, -200);
+    auto* box = topAs<ContextMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text, L"Internet games are not available.|Please run the Network Wizard|for a status update.");
+    EXPECT_EQ(manager(), nullptr);
+    box->bFinished = 1;
+    run(*app);
+    ASSERT_EQ(top(), s);
+
+    // Set: the net manager registers with it.
+    const uint8_t stored[8] = {2, 0, 0x5D, 0xC0, 127, 0, 0, 1}; // 127.0.0.1:24000
+    std::memcpy(app->config.masterServer, stored, 8);
+    clickAt(0, -200);
+    ContextNetManager* m = manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(top(), m);
+    EXPECT_EQ(m->gametype, ContextNetManager::GAME_INTERNET);
+    EXPECT_EQ(m->state, ContextNetManager::REGISTERING);
+    EXPECT_EQ(s->bFinished, 1);
 }
 
 TEST_F(SaveTheWorldTest, BackLeavesTheProfileUnchangedAndTheCareerButtonsOpenTheirScreens)

@@ -7,6 +7,7 @@
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/shells/EggShellVariant.h"
@@ -19,6 +20,7 @@
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverWait.h"
+#include "game/waves/WaveIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -128,3 +130,20 @@ INSTANTIATE_TEST_SUITE_P(Waves, WaveCensusTest, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<CensusCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
+
+TEST(WaveCensusTableTest, EveryBuiltWaveNumberHasARow)
+{
+    RuntimeClassManager* classes = RuntimeClassManager::getInstance();
+    for (const WaveClassInfo& c : WaveIndex::CLASSES) {
+        if (!classes->findById(c.classId))
+            continue;
+        for (int i = 0; i < c.numUses; ++i) {
+            const int wave = c.uses[i].wave;
+            bool bListed = false;
+            for (const CensusCase& row : CASES)
+                bListed = bListed || row.wave == wave;
+            EXPECT_TRUE(bListed) << "wave " << wave << " (" << testing::PrintToString(std::wstring(c.name))
+                                 << ") has no census row";
+        }
+    }
+}

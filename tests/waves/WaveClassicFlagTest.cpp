@@ -18,8 +18,10 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/effects/SpeechBubble.h"
+#include "game/objects/Enemy.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/waves/classic/WaveClassicFlag.h"
 #include "lang/Language.h"
 
 #include <gtest/gtest.h>
@@ -280,14 +282,10 @@ struct FlagMissionTest : WaveClassicFlagTest {
 
 TEST_F(FlagMissionTest, TheWholeWaveAgreesEveryFrameAndEndsInOneFrameWhenTheLastChickDies)
 {
-    onServer([&] {
-        controllerOf(server).setWave(0);
-        controllerOf(server).setState(GameController::STATE_WAVE_CREATION, 0.0);
-    });
-    frame();
-    for (int i = 0; i < 600 && stateOf(server) != GameController::STATE_WAVE_RUNNING; ++i)
-        frame();
+    // Made, started, and 3 s later built; a tenth of a second later it runs.
+    const double toRunning = runCampaign(0, GameController::STATE_WAVE_RUNNING, 10.0);
     ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_RUNNING);
+    EXPECT_NEAR(toRunning, 3.1, 3 * testFrameStep);
     const auto anchors = inLayer<AnchorEnemy>(server, GameControllerFace::LAYER_PLAY);
     ASSERT_EQ(anchors.size(), 9u);
     const int flagId = anchors[0]->objectUID; // the anchors go with the wave
@@ -383,4 +381,37 @@ TEST_F(WaveClassicFlagTest, ItsOwnCreateWaveMessageBuildsTheFormationWhenOneArri
         EXPECT_EQ(inLayer<Chick>(*role, GameControllerFace::LAYER_PLAY).size(), 24u);
         EXPECT_EQ(inLayer<AnchorEnemy>(*role, GameControllerFace::LAYER_PLAY).size(), 9u);
     }
+}
+
+TEST_F(OnePlayerFlagTest, OnePlayerAndTheHardestDifficultyGetTheSameFormation)
+{
+    everywhere([](GameController& gc) { gc.difficulty = 2; });
+    const WaveCensus census = this->census(0);
+    EXPECT_EQ(census.created.size(), 180u);
+    EXPECT_EQ(census.count(Chick::classRecord), 24);
+    EXPECT_EQ(census.count(AnchorEnemy::classRecord), 9);
+    EXPECT_EQ(census.draws, 0);
+}
+
+TEST_F(OnePlayerFlagTest, AClientJoiningWhileTheFlagFliesGetsTheWaveAndItsFormation)
+{
+    build();
+    for (int i = 0; i < 120; ++i)
+        step();
+    // A joiner's copy of a leg carries its progress as a 16-bit float, so
+    // the formation it continues sits thousandths of a unit off the
+    // server's: positions are not compared from here on, everything else is.
+    describeObject = [](OvxBase& object, ObjectView& view) {
+        describeWaveObject(object, view);
+        if (dynamic_cast<Enemy*>(&object))
+            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    };
+    join(second, 0x102, L"Bob");
+    for (int i = 0; i < 60; ++i)
+        step(); // compared with the server every frame from its first copy on
+    ASSERT_NE(waveOf(second), nullptr);
+    EXPECT_EQ(waveOf(second)->getClass(), &WaveClassicFlag::classRecord) << "made by its factory from the spawn";
+    EXPECT_EQ(waveOf(second)->titleText, TEXT_TITLE);
+    EXPECT_EQ(inLayer<Chick>(second, GameControllerFace::LAYER_PLAY).size(), 24u);
+    EXPECT_EQ(inLayer<AnchorEnemy>(second, GameControllerFace::LAYER_PLAY).size(), 9u);
 }

@@ -46,8 +46,8 @@ public:
 };
 OVX_DEFINE_CLASS(WaveTestScriptCall, RPC)
 
-// Enemies compare their health too. Ships, and their rings, are drawn where
-// each client's presentation puts them.
+} // namespace
+
 void describeWaveObject(OvxBase& object, ObjectView& view)
 {
     describeGameObject(object, view);
@@ -56,6 +56,8 @@ void describeWaveObject(OvxBase& object, ObjectView& view)
     if (auto* e = dynamic_cast<Enemy*>(&object))
         view.value = e->health;
 }
+
+namespace {
 
 // Words drawn from `before` to reach `after` (-1 past the limit).
 int drawsBetween(const NetRandom& before, const NetRandom& after, int limit = 100000)

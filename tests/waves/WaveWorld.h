@@ -46,6 +46,11 @@ struct WaveCensus {
     int count(const RuntimeClass& cls) const;
 };
 
+// What the wave suite compares: the game's defaults, an enemy's health;
+// ships and their rings are drawn where each client's presentation puts
+// them, so their positions are not compared.
+void describeWaveObject(OvxBase& object, ObjectView& view);
+
 struct WaveWorld : GameSessionFixture {
     WaveWorld();
     ~WaveWorld() override;

@@ -19,7 +19,8 @@ constexpr size_t OFF_PRODUCT_CODE = 0;
 constexpr size_t OFF_VERSION = 32;
 constexpr size_t OFF_RESERVED_TEXT = 48;
 constexpr size_t OFF_INSTALL_ID = 80;
-constexpr size_t OFF_RESERVED84 = 84;
+constexpr size_t OFF_COUNTRY_CODE = 84;
+constexpr size_t OFF_RESERVED86 = 86;
 constexpr size_t OFF_HIGH_SCORES = 88;
 constexpr size_t OFF_DETAIL = 3048;
 constexpr size_t OFF_MAX_FPS = 3052;
@@ -123,10 +124,10 @@ void GameConfiguration::setDefaults()
     version = GAME_VERSION;
     reservedText = FixedUTF8String<32>();
     installId = 0;
-    reserved84[0] = 0x2D;
-    reserved84[1] = 0x2D;
-    reserved84[2] = 0;
-    reserved84[3] = 0;
+    countryCode[0] = 0x2D;
+    countryCode[1] = 0x2D;
+    reserved86[0] = 0;
+    reserved86[1] = 0;
     resetHighScores();
     detail = 1;
     maxFps = 100;
@@ -264,7 +265,8 @@ std::vector<uint8_t> GameConfiguration::toBytes() const
     stored::putText(b, OFF_VERSION, version);
     stored::putText(b, OFF_RESERVED_TEXT, reservedText);
     stored::putU32(b, OFF_INSTALL_ID, installId);
-    std::memcpy(b + OFF_RESERVED84, reserved84, sizeof reserved84);
+    std::memcpy(b + OFF_COUNTRY_CODE, countryCode, sizeof countryCode);
+    std::memcpy(b + OFF_RESERVED86, reserved86, sizeof reserved86);
     for (int row = 0; row < NUMHIGHSCORES; ++row)
         highScores[row].write(b + OFF_HIGH_SCORES + row * HIGHSCOREENTRY::STORED_SIZE);
     stored::putI32(b, OFF_DETAIL, detail);
@@ -313,7 +315,8 @@ void GameConfiguration::fromBytes(const uint8_t* b)
     stored::getText(b, OFF_VERSION, version);
     stored::getText(b, OFF_RESERVED_TEXT, reservedText);
     installId = stored::getU32(b, OFF_INSTALL_ID);
-    std::memcpy(reserved84, b + OFF_RESERVED84, sizeof reserved84);
+    std::memcpy(countryCode, b + OFF_COUNTRY_CODE, sizeof countryCode);
+    std::memcpy(reserved86, b + OFF_RESERVED86, sizeof reserved86);
     for (int row = 0; row < NUMHIGHSCORES; ++row)
         highScores[row].read(b + OFF_HIGH_SCORES + row * HIGHSCOREENTRY::STORED_SIZE);
     detail = stored::getI32(b, OFF_DETAIL);

@@ -94,7 +94,10 @@ public:
     FixedUTF8String<16> version;
     FixedUTF8String<32> reservedText;
     uint32_t installId = 0; // 0 until drawn on the first load
-    uint8_t reserved84[4] = {};
+    // Two UTF-8 units of the player's country code ("--" for none given),
+    // then two unused bytes.
+    uint8_t countryCode[2] = {0x2D, 0x2D};
+    uint8_t reserved86[2] = {};
     HIGHSCOREENTRY highScores[NUMHIGHSCORES]; // best first
     int32_t detail = 1;                       // 0 Low, 1 High
     int32_t maxFps = 100;

@@ -62,18 +62,23 @@ void Scene::setupScene(const StoryScene&) {}
 void Scene::onActivate(bool bFirst)
 {
     ContextBlender::onActivate(bFirst);
-    OvxAudio* a = audio();
-    if (!musicStream || !a || a->getMusic() == musicStream)
-        return;
-    // A stream an earlier scene let go of may still be fading out; left
-    // playing, the switch would not restart it and the fade would end it.
-    musicStream->stopChannel();
-    a->setMusic(musicStream);
+    switchMusic(musicStream);
 }
 
 bool Scene::firesAt(double at, double time_, double dt_)
 {
     return at <= time_ && time_ - dt_ < at;
+}
+
+bool Scene::inWindow(double time_, double start, double end)
+{
+    const auto t = static_cast<float>(time_);
+    return static_cast<float>(start) <= t && t < static_cast<float>(end);
+}
+
+float Scene::windowTime(double time_, double start)
+{
+    return static_cast<float>(time_) - static_cast<float>(start);
 }
 
 std::wstring Scene::text(int id)
@@ -160,6 +165,17 @@ void Scene::fadeScreen(float target)
         fader->target = target;
 }
 
+void Scene::switchMusic(SoundStream* stream)
+{
+    OvxAudio* a = audio();
+    if (!stream || !a || a->getMusic() == stream)
+        return;
+    // A stream an earlier scene let go of may still be fading out; left
+    // playing, the switch would not restart it and the fade would end it.
+    stream->stopChannel();
+    a->setMusic(stream);
+}
+
 void Scene::endMusic()
 {
     OvxAudio* a = audio();
@@ -169,6 +185,13 @@ void Scene::endMusic()
         playing->setVolume(0.0f, MUSIC_FADE);
     // Forgotten, not stopped: the fade plays out.
     a->forgetMusic();
+}
+
+void Scene::slideMusic(float volume, double seconds)
+{
+    OvxAudio* a = audio();
+    if (SoundStream* playing = a ? a->getMusic() : nullptr)
+        playing->setVolume(volume, static_cast<float>(seconds));
 }
 
 BlenderCamera* Scene::sceneCamera() const

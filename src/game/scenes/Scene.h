@@ -42,6 +42,14 @@ public:
     // clock to `time` with step `dt`: at <= time and time - dt < at. An event
     // at 0 never fires.
     static bool firesAt(double at, double time, double dt);
+    // Whether a window of the timeline, [start, end), holds the clock, all
+    // three in single precision as the window's formulas take them, so its
+    // progress stays below 1 in its last tick. A window writes its props in
+    // every tick it holds and leaves them there.
+    static bool inWindow(double time, double start, double end);
+    // The clock since a window's start in single precision: both are
+    // converted to floats before the subtraction.
+    static float windowTime(double time, double start);
 
     // The language text of `id` in the language current now.
     static std::wstring text(int id);
@@ -62,9 +70,15 @@ public:
     void shakeCamera(double amplitude, double duration);
     // The screen fader heads for black (1) or clear (0).
     static void fadeScreen(float target);
+    // Makes `stream` the current music from its beginning, unless it is the
+    // current music already.
+    static void switchMusic(SoundStream* stream);
     // The current music slides to silence over 1 s and stops being the
     // current music, so the next stream asked for starts from its beginning.
     static void endMusic();
+    // The current music slides to `volume` over `seconds` and plays on;
+    // nothing without current music.
+    static void slideMusic(float volume, double seconds);
 
     BlenderCamera* sceneCamera() const;
 

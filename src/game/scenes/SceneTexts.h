@@ -5,4 +5,17 @@ constexpr int PLANETNAME0 = 1014; // to PLANETNAME10, one a leg
 constexpr int SOLARSYSTEM = 1026;
 constexpr int CUTSCENEINTRO1X1 = 1150;
 constexpr int CUTSCENEINTRO1X2 = 1151;
+// The chapter scenes of the tenth to twelfth planets; each run of numbered
+// keys is consecutive (CUTSCENEBURGERHQ1 + n - 1 is CUTSCENEBURGERHQn).
+constexpr int CUTSCENEBURGERHQ1INTRO = 1393;
+constexpr int CUTSCENEBURGERHQ2INTRO = 1394;
+constexpr int CUTSCENEBURGERHQ1 = 1395; // to CUTSCENEBURGERHQ21
+constexpr int CUTSCENEMILKYWAYINTRO1 = 1416;
+constexpr int CUTSCENEMILKYWAY1 = 1417;    // to CUTSCENEMILKYWAY12
+constexpr int CUTSCENESOLARSYSTEM1 = 1429; // to CUTSCENESOLARSYSTEM9
+// The chapter scenes of the fourth to seventh planets; the same rule.
+constexpr int CUTSCENEHENSOLOLEAVES1 = 1249;  // to CUTSCENEHENSOLOLEAVES52
+constexpr int CUTSCENESPACEBURGER1 = 1301;    // to CUTSCENESPACEBURGER12
+constexpr int CUTSCENEEGGCITY1 = 1313;        // to CUTSCENEEGGCITY9
+constexpr int CUTSCENEENTERBLACKHOLE1 = 1322; // to CUTSCENEENTERBLACKHOLE28
 } // namespace scenetext

@@ -9,11 +9,27 @@
 // with its constructor) and fails the build when the class has no row or a
 // hashed row's id is not the hash of the class name. The second registers
 // one message class per remote operation the class overrides (Start,
-// CreateWave, OnStateChange, ClearPlayfield) under the id its Part lists,
+// CreateWave, OnStateChange, ClearPlayfield) under its listed id,
 // checked against the row where the row holds one. These messages are never
 // sent - the game controller sends Wave's own, which reach the same virtual
 // operations - but they take their place in the numbering of the classes,
 // and one that arrives runs its operation on its target wave.
+//
+// Adding a wave class (one class per file, in a family folder such as
+// classic/):
+// 1. Its header declares the class on Wave with OVX_DECLARE_CLASS(), its
+//    constructor and the operations it overrides.
+// 2. Its .cpp starts with the two registration lines above (one message
+//    line per overridden operation) and fills in its row of WaveIndex.h
+//    where the row lacks texts, the clean-sweep flag, the start or message
+//    ids; the constructor calls applyIndexedSettings(*this), a shared start
+//    is runIndexedStart(*this) (WaveStarts.h).
+// 3. local_createWave builds the formation with WaveScript's steps, one
+//    call per created object, in creation order.
+// 4. tests/waves: a row in WaveCensusTest.cpp's table (what the script
+//    makes, by class, and its NetRandom words), the class's registered name
+//    in TravellingClasses.cpp, and a test of its own on WaveWorld for what
+//    the wave promises (runCampaign plays it whole, every frame compared).
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/flow/Wave.h"
@@ -46,12 +62,13 @@ public:
 void applyIndexedSettings(Wave& wave);
 
 #define DEFINE_WAVE_CLASS(Class)                                                                         \
-    static_assert(WaveIndex::find(L"" #Class) != nullptr, #Class " has no row in the wave index");     \
-    static_assert(!WaveIndex::find(L"" #Class)->bNameHash ||                                             \
-                      classIdOf(L"" #Class) == WaveIndex::find(L"" #Class)->classId,                     \
+    static_assert(WaveIndex::indexOf(L"" #Class) >= 0, #Class " has no row in the wave index");        \
+    static_assert(!WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].bNameHash ||                       \
+                      classIdOf(L"" #Class) == WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].classId, \
                   "the id of " #Class " is not its name's hash");                                       \
-    OVX_CLASS_RECORD_(Class, Wave, WaveIndex::find(L"" #Class)->classId,                                 \
-                      hashedClassName(WaveIndex::find(L"" #Class)->classId), &ovxCreate<Class>, OVX_NETWORKED_)
+    OVX_CLASS_RECORD_(Class, Wave, WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].classId,           \
+                      hashedClassName(WaveIndex::CLASSES[WaveIndex::indexOf(L"" #Class)].classId),       \
+                      &ovxCreate<Class>, OVX_NETWORKED_)
 
 #define DEFINE_WAVE_MESSAGE(Class, Slot, Id)                                                             \
     static_assert(WaveIndex::messageAgrees(L"" #Class, WaveSlot::Slot, (Id)),                           \

@@ -137,20 +137,35 @@ inline constexpr WaveClassInfo CLASSES[] = {
 };
 inline constexpr int NUM_CLASSES = static_cast<int>(sizeof(CLASSES) / sizeof(CLASSES[0]));
 
-constexpr const WaveClassInfo* find(std::wstring_view name)
+// Rows by index, so that the build can check them (-1: no row). Compile-time
+// checks compare indexes, never pointers: the sanitizer build cannot fold a
+// pointer compared with null.
+constexpr int indexOf(std::wstring_view name)
 {
-    for (const WaveClassInfo& c : CLASSES)
-        if (name == c.name)
-            return &c;
-    return nullptr;
+    for (int i = 0; i < NUM_CLASSES; ++i)
+        if (name == CLASSES[i].name)
+            return i;
+    return -1;
 }
 
-constexpr const WaveClassInfo* findById(uint32_t id)
+constexpr int indexOfId(uint32_t id)
 {
-    for (const WaveClassInfo& c : CLASSES)
-        if (c.classId == id)
-            return &c;
-    return nullptr;
+    for (int i = 0; i < NUM_CLASSES; ++i)
+        if (CLASSES[i].classId == id)
+            return i;
+    return -1;
+}
+
+inline const WaveClassInfo* find(std::wstring_view name)
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &CLASSES[i];
+}
+
+inline const WaveClassInfo* findById(uint32_t id)
+{
+    const int i = indexOfId(id);
+    return i < 0 ? nullptr : &CLASSES[i];
 }
 
 constexpr uint32_t messageOf(const WaveClassInfo& c, WaveSlot slot)
@@ -171,8 +186,8 @@ constexpr uint32_t messageOf(const WaveClassInfo& c, WaveSlot slot)
 // The class is listed, and a message id the row holds is `id`.
 constexpr bool messageAgrees(std::wstring_view name, WaveSlot slot, uint32_t id)
 {
-    const WaveClassInfo* c = find(name);
-    return c && (messageOf(*c, slot) == 0 || messageOf(*c, slot) == id);
+    const int i = indexOf(name);
+    return i >= 0 && (messageOf(CLASSES[i], slot) == 0 || messageOf(CLASSES[i], slot) == id);
 }
 
 } // namespace WaveIndex

@@ -1,12 +1,22 @@
 // Every scene prop at a few moments of its life, drawn by the OpenGL device
 // under SDL's offscreen driver with the generated data set, into one picture
 // in the build folder (props-picture.png, beside the contact sheet) for
-// review. Skipped where no OpenGL context can be made.
+// review; the chapter scenes at a moment each likewise. Skipped where no
+// OpenGL context can be made.
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/present/Context.h"
 #include "engine/present/OvxGraphics.h"
 #include "engine/present/Texture.h"
+#include "game/scenes/CutsceneBurgerHQ.h"
+#include "game/scenes/CutsceneBurgerHQIntro.h"
+#include "game/scenes/CutsceneEggCity.h"
+#include "game/scenes/CutsceneEnterBlackHole.h"
+#include "game/scenes/CutsceneHenSoloLeaves.h"
+#include "game/scenes/CutsceneMilkyWay.h"
+#include "game/scenes/CutsceneMilkyWayIntro.h"
+#include "game/scenes/CutsceneSolarSystem.h"
+#include "game/scenes/CutsceneSpaceBurger.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/DroidEngineProp.h"
 #include "game/scenes/props/EggCannonProp.h"
@@ -100,6 +110,25 @@ struct PropPictureTest : SceneWorld {
         window.reset();
     }
 };
+
+// Draws the current scene of the world and writes it to the build folder.
+void writePicture(platform::GraphicsDevice& gl, Scene& scene, const std::string& name)
+{
+    ASSERT_EQ(gl.beginScene(), platform::DEVICE_OK);
+    scene.render();
+    ASSERT_EQ(gl.endScene(), platform::DEVICE_OK);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(gl.readBackBuffer(pixels, w, h));
+    int lit = 0;
+    for (uint32_t p : pixels)
+        if ((p & 0xffffffu) != 0)
+            ++lit;
+    EXPECT_GT(lit, w * h / 50) << name << " drew something";
+    const std::string png = pngOf(pixels, w, h);
+    ASSERT_FALSE(png.empty());
+    writeFileBytes(std::string(PV7_BUILD_DIR) + "/scene-" + name + ".png", png);
+}
 
 // Ticks `prop` `n` times at 1/60 s from scene time 0 and links it.
 template <class T>
@@ -208,4 +237,30 @@ TEST_F(PropPictureTest, EveryPropAtAFewMomentsInOnePicture)
     const std::string path = std::string(PV7_BUILD_DIR) + "/props-picture.png";
     writeFileBytes(path, png);
     EXPECT_EQ(readFileBytes(path).size(), png.size());
+}
+
+TEST_F(PropPictureTest, ChapterScenesAtAFewMoments)
+{
+    if (!gl)
+        GTEST_SKIP() << failure;
+    struct Moment {
+        double t;
+        const char* name;
+    };
+    auto shoot = [&](Scene* s, std::initializer_list<Moment> moments) {
+        for (const Moment& m : moments) {
+            runUntil(m.t, 1.0 / 60);
+            onClient([&] { writePicture(*gl, *s, m.name); });
+        }
+    };
+    shoot(scene<CutsceneHenSoloLeaves>(), {{30.0, "hensololeaves-30"}});
+    shoot(scene<CutsceneSpaceBurger>(), {{20.0, "spaceburger-20"}});
+    shoot(scene<CutsceneEggCity>(), {{56.0, "eggcity-56"}});
+    shoot(scene<CutsceneEnterBlackHole>(), {{30.0, "enterblackhole-30"}, {114.0, "enterblackhole-114"}});
+    shoot(scene<CutsceneBurgerHQIntro>(), {{7.5, "burgerhq-intro-7.5"}});
+    shoot(scene<CutsceneBurgerHQ>(), {{5.0, "burgerhq-5"}, {30.0, "burgerhq-30"}, {114.0, "burgerhq-114"},
+                                     {117.0, "burgerhq-117"}});
+    shoot(scene<CutsceneMilkyWayIntro>(), {{7.5, "milkyway-intro-7.5"}});
+    shoot(scene<CutsceneMilkyWay>(), {{5.0, "milkyway-5"}, {11.0, "milkyway-11"}});
+    shoot(scene<CutsceneSolarSystem>(), {{8.0, "solarsystem-8"}, {24.0, "solarsystem-24"}});
 }

@@ -10,6 +10,7 @@
 #include "game/app/menu/MenuItemBack.h"
 #include "game/app/menu/MenuItemButton.h"
 #include "game/app/menu/MessageViewer.h"
+#include "game/screens/network/ContextNetworkConfig.h"
 
 #include <cmath>
 
@@ -101,8 +102,7 @@ void ContextNetworkTest::tickContents(double time_, double dt_)
         }
     }
     if (nextItem->takeClick()) {
-        // The network configuration is not part of this build yet: Next
-        // closes the wizard.
         bFinished = 1;
+        push(new ContextNetworkConfig());
     }
 }

@@ -2,7 +2,7 @@
 // The network wizard's speed test: for 3.0 s it averages the frame rate of
 // every frame while a burst of particles loads the renderer, and lets the
 // player go on only at 20 frames per second or more. Next then opens the
-// network configuration, when there is one.
+// network configuration.
 #include "game/screens/options/OptionsScreen.h"
 
 class MenuItemBack;

@@ -4,7 +4,7 @@
 // form post to the game's web server ([Network] webServerHost). The answer
 // may carry the master server's address (stored as the configuration's
 // `masterServer`) and a message for the player. Next then opens the speed
-// test. Nothing in the menus leads here: whoever wants it pushes it.
+// test. The options hub's Network Wizard... opens it.
 #include "game/screens/options/OptionsScreen.h"
 
 #include <cstdint>

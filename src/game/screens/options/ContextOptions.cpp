@@ -9,6 +9,7 @@
 #include "game/screens/options/ContextGraphicsOptions.h"
 #include "game/screens/options/ContextSoundOptions.h"
 #include "game/screens/help/ContextHelp.h"
+#include "game/screens/network/ContextNetworkWizard1.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr int GRAPHICS = 486;
 constexpr int SOUND = 506;
 constexpr int CHANGELANGUAGE = 557;
 constexpr int HELP = 455;
+constexpr int NETWORKWIZARDDOTS = 585;
+constexpr float CORNER_X = 257.0f; // a default-width button ending at the right margin
 
 } // namespace
 
@@ -31,6 +34,8 @@ ContextOptions::ContextOptions() : OptionsScreen(OPTIONS)
     // The menus' one way to the help screen, in the free row under Sound.
     if (getGlobalGame())
         helpItem = addButton(0.0f, -100.0f, HELP);
+    // The way to the network set-up, in the lower right corner.
+    networkItem = addButton(CORNER_X, -static_cast<float>(topRowY), NETWORKWIZARDDOTS);
     // A fixed language leaves a gap; Back keeps its place.
     if (!ovx || ovx->singleLanguage < 0)
         languageItem = addButton(0.0f, -150.0f, CHANGELANGUAGE);
@@ -48,6 +53,8 @@ void ContextOptions::tickContents(double time_, double dt_)
         push(new ContextGraphicsOptions());
     if (soundItem->takeClick())
         push(new ContextSoundOptions());
+    if (networkItem->takeClick())
+        push(new ContextNetworkWizard1());
     if (languageItem && languageItem->takeClick()) {
         // The engine writes -1 into its configuration as the restart deletes
         // it; the next start asks for a language.

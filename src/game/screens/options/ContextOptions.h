@@ -1,6 +1,7 @@
 #pragma once
 // The options hub, opened by the main menu: Gameplay, Controls, Graphics and
-// Sound open their screens over it, Help the help screen; Language (offered only when the
+// Sound open their screens over it, Network Wizard... the network set-up,
+// Help the help screen; Language (offered only when the
 // installation does not fix the language) forgets the chosen language and
 // restarts the program, which then asks for one.
 #include "game/screens/options/OptionsScreen.h"
@@ -17,6 +18,7 @@ public:
     MenuItemButton* controlsItem = nullptr;
     MenuItemButton* graphicsItem = nullptr;
     MenuItemButton* soundItem = nullptr;
+    MenuItemButton* networkItem = nullptr;
     MenuItemButton* languageItem = nullptr;
     MenuItemButton* helpItem = nullptr;
 };

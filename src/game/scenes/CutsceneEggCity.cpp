@@ -1,0 +1,162 @@
+#include "game/scenes/CutsceneEggCity.h"
+
+#include "engine/core/RuntimeClass.h"
+#include "engine/present/BlenderCamera.h"
+#include "engine/present/EffectSupport.h"
+#include "engine/present/Skin.h"
+#include "game/objects/LogicalScreen.h"
+#include "game/objects/ObjectSounds.h"
+#include "game/objects/effects/Starfield.h"
+#include "game/objects/glow/EnergyPull.h"
+#include "game/scenes/HeroShip.h"
+#include "game/scenes/SceneEvent.h"
+#include "game/scenes/SceneMotion.h"
+#include "game/scenes/SceneResource.h"
+#include "game/scenes/SceneTexts.h"
+
+#include <array>
+#include <cmath>
+
+OVX_DEFINE_CLASS_ID(CutsceneEggCity, Scene, 0xea0a56a6u)
+
+namespace {
+
+constexpr int HALF_W = LOGICAL_WIDTH / 2;
+constexpr int HALF_H = LOGICAL_HEIGHT / 2;
+constexpr double PI = 3.141592653589793;
+
+constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
+constexpr float SLOW_THRUST = 0.25f;
+constexpr double RUMBLE_FADE_IN = 5.0;  // seconds
+constexpr double RUMBLE_FADE_OUT = 5.0; // seconds
+constexpr float CITY_SCALE = 0.5f;
+constexpr double BATCH_SPREAD = 0.75; // of the city's half extents, either way
+constexpr double SWARM_LOUDNESS_TIME = 15.0; // seconds to full loudness
+
+constexpr SceneMotion HERO_CROSSES{10.1, 25.1};
+constexpr SceneMotion HERO_LOOKS_BACK{26.1, 26.6};
+constexpr SceneMotion HERO_TURNS_FORWARD{27.1, 27.6};
+constexpr SceneMotion CITY_COMES{34.1, 37.1};
+constexpr SceneMotion SWARM{46.1, 61.1};
+
+enum Action { RUMBLE_STARTS, CAMERA_ACROSS, RUMBLE_ENDS, HERO_SLOWS, WHISTLE, CAMERA_TO_CITY, FADE, CLOSE };
+
+constexpr SceneEvent hero(double at, int line, double duration, bool bLeft)
+{
+    return {at, SceneEvent::FIRST_SAYS, scenetext::CUTSCENEEGGCITY1 + line - 1, duration, bLeft};
+}
+constexpr SceneEvent caption(double at, int line, double duration)
+{
+    return {at, SceneEvent::CAPTION, scenetext::CUTSCENEEGGCITY1 + line - 1, duration, false};
+}
+constexpr SceneEvent act(double at, Action a)
+{
+    return {at, SceneEvent::ACTION, a, 0.0, false};
+}
+
+constexpr std::array EVENTS{
+    act(0.1, RUMBLE_STARTS),
+    act(10.1, CAMERA_ACROSS),
+    hero(13.1, 1, 2.0, true),
+    act(13.1, RUMBLE_ENDS),
+    hero(16.1, 2, 2.0, true),
+    hero(20.1, 3, 2.0, false),
+    caption(23.1, 4, 2.0),
+    act(23.1, HERO_SLOWS),
+    act(26.1, WHISTLE),
+    act(27.1, WHISTLE),
+    hero(29.1, 5, 3.0, false),
+    hero(33.1, 6, 2.0, false),
+    act(34.1, CAMERA_TO_CITY),
+    caption(38.1, 7, 3.0),
+    caption(42.1, 8, 3.0),
+    caption(55.1, 9, 3.0),
+    act(59.1, FADE),
+    act(61.1, CLOSE),
+};
+
+} // namespace
+
+CutsceneEggCity::CutsceneEggCity()
+    : swarm(CHICKENS_PER_BATCH, [this] { return batchPoint(); }),
+      cityBase(static_cast<float>(8 * HALF_W), static_cast<float>(0.5 * HALF_H), 0.0f)
+{
+    musicStream = findSceneMusic(L"musicTheme");
+    backgroundLayer->addChild(new Starfield(false));
+    // The black hole.
+    backgroundLayer->addChild(new EnergyPull(Vector3(0.0f, static_cast<float>(HALF_H), 0.0f), 2, 1.0, 10.0, 6.0f));
+
+    auto* heroShip = new HeroShip();
+    heroShip->position = Vector3(static_cast<float>(-5 * HALF_W), 0.0f, 0.0f);
+    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->thrust.setValue(1.0f);
+    backgroundLayer->addChild(heroShip);
+    firstSpeaker = heroShip;
+
+    citySprite = new Renderable();
+    citySprite->setQuad(findSceneSkin(L"bossEggCity:0"));
+    citySprite->rotation.z = static_cast<float>(PI / 8);
+    citySprite->setScaleUniform(CITY_SCALE);
+    citySprite->position = Vector3(cityBase.x, cityBase.y + BOB, cityBase.z); // the bob at time 0
+    citySprite->update();
+    addChild(citySprite);
+    swarm.node = new OvxBase();
+    addChild(swarm.node);
+
+    jumpCamera(static_cast<float>(4 * HALF_W), 0.0f, sceneCamera()->position.z);
+    moveCamera(static_cast<float>(-3 * HALF_W), 0.0f, 3, 10.0);
+}
+
+CutsceneEggCity::~CutsceneEggCity() = default;
+
+Vector3 CutsceneEggCity::batchPoint() const
+{
+    const double a = 2 * PI * effectRandomFraction();
+    const double v = 2 * BATCH_SPREAD * effectRandomFraction() - BATCH_SPREAD;
+    const double u = 2 * BATCH_SPREAD * effectRandomFraction() - BATCH_SPREAD;
+    const Skin* skin = citySprite->pSkin;
+    const double halfW = skin->skinWidth / 2.0 * citySprite->scale.x;
+    const double halfH = skin->skinHeight / 2.0 * citySprite->scale.y;
+    return Vector3(static_cast<float>(cityBase.x + u * halfW * std::cos(a)),
+                   static_cast<float>(cityBase.y + v * halfH * std::sin(a)), cityBase.z);
+}
+
+void CutsceneEggCity::tickContents(double time_, double dt_)
+{
+    citySprite->position = Vector3(cityBase.x, cityBase.y + BOB * static_cast<float>(std::cos(time_)), cityBase.z);
+    citySprite->update();
+
+    CutsceneShip* heroShip = firstSpeaker;
+    if (HERO_CROSSES.runsAt(time_)) {
+        const double e = SceneMotion::easeOut(HERO_CROSSES.progress(time_));
+        heroShip->position = Vector3(SceneMotion::between(-4.1 * HALF_W, 4 * HALF_W, e), 0.0f, 0.0f);
+    }
+    if (HERO_LOOKS_BACK.runsAt(time_))
+        heroShip->heading = static_cast<float>(PI * ((time_ - HERO_LOOKS_BACK.start) * 2.0));
+    if (HERO_TURNS_FORWARD.runsAt(time_))
+        heroShip->heading = static_cast<float>(PI + (0.0 - PI) * ((time_ - HERO_TURNS_FORWARD.start) * 2.0));
+    if (CITY_COMES.runsAt(time_)) {
+        const double e = SceneMotion::easeOut(CITY_COMES.progress(time_));
+        cityBase.x = SceneMotion::between(5.5 * HALF_W, 5.0 * HALF_W, e);
+    }
+    if (SWARM.runsAt(time_)) {
+        const auto loudness = static_cast<float>((time_ - SWARM.start) / SWARM_LOUDNESS_TIME);
+        swarm.step(dt_, loudness, heroShip->position);
+    }
+
+    runSceneEvents(*this, EVENTS, time_, dt_, [&](int action) {
+        switch (action) {
+        case RUMBLE_STARTS:
+            rumble.play(findSceneSound(L"rumble"), Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f, RUMBLE_FADE_IN);
+            break;
+        case CAMERA_ACROSS: moveCamera(static_cast<float>(4 * HALF_W), 0.0f, 6, 12.0); break;
+        case RUMBLE_ENDS: rumble.stop(RUMBLE_FADE_OUT); break;
+        case HERO_SLOWS: heroShip->thrust.setTarget(SLOW_THRUST); break;
+        case WHISTLE: playSound(findSceneSound(L"whistle"), 1.0f); break;
+        case CAMERA_TO_CITY: moveCamera(static_cast<float>(4.5 * HALF_W), 0.0f, 6, 3.0); break;
+        case FADE: fadeScreen(1.0f); break;
+        case CLOSE: bFinished = 1; break;
+        }
+    });
+    Scene::tickContents(time_, dt_);
+}
