@@ -203,13 +203,16 @@ TEST_F(WaveUnused3Test, EachColumnsChicksLoopInStepRoundTheirZigzagFourSecondsAL
 TEST_F(WaveUnused3Test, AColumnWhoseChicksAreDeadDiesAloneAndTheCurtainHoldsTheWaveUntilItsLastRelease)
 {
     build();
+    std::vector<int> columnIds; // the columns die during the test
+    for (EnemyGroup* column : columns)
+        columnIds.push_back(column->objectUID);
     // While columns wait, the wave is not over even with no chick in play.
     bool bFinishedEarly = false;
     while (sinceScript < 1.5) {
         step();
         onServer([&] {
             for (Enemy* e : targetsUnder(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)))
-                if (dynamic_cast<Chick*>(e) && static_cast<OvxBase*>(e->parent) != columns[11])
+                if (dynamic_cast<Chick*>(e) && static_cast<OvxBase*>(e->parent)->objectUID != columnIds[11])
                     e->kill(nullptr);
             bFinishedEarly = bFinishedEarly || wave->isFinished();
         });
@@ -218,10 +221,10 @@ TEST_F(WaveUnused3Test, AColumnWhoseChicksAreDeadDiesAloneAndTheCurtainHoldsTheW
     while (sinceScript < 2.5)
         step();
     // Column 11, the last, lost none: it lives while every other is gone.
-    const int lastId = columns[11]->objectUID;
+    const int lastId = columnIds[11];
     for (size_t g = 0; g < 11; ++g)
         for (NetRole* role : roles)
-            EXPECT_EQ(role->lookupObject(columns[g]->objectUID), nullptr) << "column " << g;
+            EXPECT_EQ(role->lookupObject(columnIds[g]), nullptr) << "column " << g;
     for (NetRole* role : roles)
         EXPECT_NE(role->lookupObject(lastId), nullptr);
     EXPECT_EQ(targetsUnder(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)).size(), 8u);

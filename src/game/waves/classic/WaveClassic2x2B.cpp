@@ -44,13 +44,13 @@ void WaveClassic2x2B::local_createWave()
 {
     WaveScript s;
     const float halfW = s.halfWidth(), halfH = s.halfHeight();
-    for (int c = 0; c < COLUMNS; ++c)
-        for (int r = 0; r < ROWS; ++r)
+    for (int c = 0; c < COLUMNS; ++c) {
+        const float x = -BLOCK_WIDTH / 2.0f * halfW + static_cast<float>(c) / static_cast<float>(COLUMNS - 1) * BLOCK_WIDTH * halfW;
+        for (int r = 0; r < ROWS; ++r) {
+            const float y = TOP_ROW * halfH * (1.0f - static_cast<float>(r) / static_cast<float>(ROWS - 1));
+            // Even squares turn clockwise.
+            const float side = (c + r) % 2 == 0 ? -1.0f : 1.0f;
             for (int m = 0; m < 2; ++m) {
-                const float x = -BLOCK_WIDTH / 2.0f * halfW + static_cast<float>(c) / static_cast<float>(COLUMNS - 1) * BLOCK_WIDTH * halfW;
-                const float y = TOP_ROW * halfH * (1.0f - static_cast<float>(r) / static_cast<float>(ROWS - 1));
-                // Even squares turn clockwise.
-                const float side = (c + r) % 2 == 0 ? -1.0f : 1.0f;
                 Enemy* dancer = nullptr;
                 if (m == 0) {
                     // The shell, and its chick sealed inside (in no container).
@@ -86,4 +86,6 @@ void WaveClassic2x2B::local_createWave()
                 dance.turn = side;
                 queueSquareDance(s, *dancer, dance);
             }
+        }
+    }
 }
