@@ -203,26 +203,31 @@ WaveCensus WaveWorld::censusOf(Wave* wave)
     if (!wave)
         return onServerRole;
     onServer([&] { wave->createWave(); });
-    onServerRole.draws = drawsBetween(random[&server], server.netRandom);
-    frame();
-    // Every log after the same frame: a release group lets its first member
-    // in at once, and the clients see it in the frame that made it.
     onServerRole.created = createdSince(server, firstId[&server]);
+    onServerRole.draws = drawsBetween(random[&server], server.netRandom);
+    onServerRole.randomBefore = random[&server];
+    frame();
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
+    // The clients are read after the frame, when a release group may have
+    // let its first member in: the server is compared as it is then.
+    const std::vector<CensusEntry> serverAfterFrame = createdSince(server, firstId[&server]);
+    // Legs that start in that frame (a random leg draws its point) draw on
+    // every machine: the clients' words are the server's after the frame.
+    const int serverDrawsAfterFrame = drawsBetween(random[&server], server.netRandom);
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
         // The first entries that differ, not the whole logs.
         const std::vector<CensusEntry> seen = createdSince(*client, firstId[client]);
-        EXPECT_EQ(seen.size(), onServerRole.created.size());
+        EXPECT_EQ(seen.size(), serverAfterFrame.size());
         int shown = 0;
-        for (size_t i = 0; i < seen.size() && i < onServerRole.created.size() && shown < 8; ++i)
-            if (!(seen[i] == onServerRole.created[i])) {
-                EXPECT_EQ(seen[i], onServerRole.created[i]);
+        for (size_t i = 0; i < seen.size() && i < serverAfterFrame.size() && shown < 8; ++i)
+            if (!(seen[i] == serverAfterFrame[i])) {
+                EXPECT_EQ(seen[i], serverAfterFrame[i]);
                 ++shown;
             }
-        EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
+        EXPECT_EQ(drawsBetween(random[client], client->netRandom), serverDrawsAfterFrame);
     }
     return onServerRole;
 }
