@@ -394,6 +394,13 @@ void PipeClient::receiveAll()
     }
 }
 
+NetRole::CommandResult PipeClient::processCommand(Packet& payload, int code)
+{
+    if (code == SPAWNOBJ || code == SPAWNNAMED)
+        ++spawnsTaken;
+    return NetRole::processCommand(payload, code);
+}
+
 bool PipeClient::getServerRoundTrip(double& seconds) const
 {
     if (!link || link->state != PipeLink::CONNECTED)

@@ -135,8 +135,11 @@ public:
     void disconnectNode(OvxBase* node) override;
     // The pipe's round trip (roundTrip) while it is connected.
     bool getServerRoundTrip(double& seconds) const override;
+    // Counts the spawn commands taken (spawnsTaken), then takes the command.
+    CommandResult processCommand(Packet& payload, int code) override;
 
     PipeLink* link = nullptr;
+    int spawnsTaken = 0; // SPAWNOBJ and SPAWNNAMED commands read
     bool bFirstPayload = true;
     double roundTrip = 0.0; // seconds
 };

@@ -432,22 +432,26 @@ void drawShip(const Frame& f, bool bAlternative)
 }
 
 // A flame pointing down; a flame in a frame wider than tall is an engine
-// flame that the game turns to the ship's heading: its root is at the right
-// edge and it trails off to the left. An engine flame's frames are its
-// colours, one per colour index.
+// flame that the game turns to the ship's heading and places by the frame's
+// centre at the engine: its root is at the centre and it trails off to the
+// left, the right half stays clear so nothing burns ahead of the engine. It
+// is narrow, since the game stretches the frame across as much as along. An
+// engine flame's frames are its colours, one per colour index.
 void drawFlame(const Frame& f, Rgb c)
 {
     cairo_t* cr = f.cr;
     if (f.w > f.h) {
         static const Rgb COLOURS[] = {{1, 0.6, 0.1}, {0.3, 0.6, 1}, {1, 0.5, 0.0}, {0.4, 1, 0.3}};
         const Rgb k = COLOURS[f.i % 4];
-        cairo_pattern_t* p = cairo_pattern_create_linear(f.w, 0, 0, 0);
+        const double root = f.cx();
+        const double half = f.h * 0.12;
+        cairo_pattern_t* p = cairo_pattern_create_linear(root, 0, 0, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.9, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.35, k.r, k.g, k.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, 0.3, k.r, k.g, k.b, 0.9);
         cairo_pattern_add_color_stop_rgba(p, 1, k.r, k.g * 0.3, k.b * 0.3, 0);
-        cairo_move_to(cr, f.w, f.h * 0.15);
-        cairo_curve_to(cr, f.w * 0.5, f.h * 0.1, f.w * 0.2, f.cy(), 0, f.cy());
-        cairo_curve_to(cr, f.w * 0.2, f.cy(), f.w * 0.5, f.h * 0.9, f.w, f.h * 0.85);
+        cairo_move_to(cr, root, f.cy() - half);
+        cairo_curve_to(cr, root * 0.6, f.cy() - half, root * 0.3, f.cy(), 0, f.cy());
+        cairo_curve_to(cr, root * 0.3, f.cy(), root * 0.6, f.cy() + half, root, f.cy() + half);
         cairo_close_path(cr);
         cairo_set_source(cr, p);
         cairo_fill(cr);

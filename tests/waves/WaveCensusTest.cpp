@@ -1,0 +1,99 @@
+// Every built wave's census: the campaign makes the wave by its number, its
+// script runs on the server and on both clients, and each machine makes the
+// same objects under the same ids with the same parents, draws the same
+// words from NetRandom, and takes no spawn command for them. A wave class
+// adds its row here: its wave number, what its script makes (by class), and
+// its draws.
+#include "waves/WaveWorld.h"
+
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "game/enemies/chicks/Chick.h"
+#include "game/enemies/droids/AnchorEnemy.h"
+#include "game/objects/CollisionShape.h"
+#include "game/objects/MoverController.h"
+#include "game/objects/MoverPoint.h"
+#include "game/objects/ObjectHolder.h"
+#include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverWait.h"
+#include "game/waves/WaveIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct CensusCase {
+    int wave;
+    std::vector<std::pair<const RuntimeClass*, int>> made; // class, count
+    int total;                                        // objects made in all
+    int draws;                                        // NetRandom words
+};
+
+// Each enemy's init makes its mover controller and its holder of carried
+// pick-ups (two objects more per enemy), and an enemy with a body its
+// collision shape; a placeAt makes a point leg.
+const CensusCase CASES[] = {
+    {0,
+     {{&AnchorEnemy::classRecord, 9},
+      {&Chick::classRecord, 24},
+      {&MoverBezier::classRecord, 1 + 24},
+      {&MoverWait::classRecord, 8},
+      {&MoverPoint::classRecord, 16 + 8},
+      {&MoverController::classRecord, 9 + 24},
+      {&ObjectHolder::classRecord, 9 + 24},
+      {&CollisionShape::classRecord, 24}},
+     9 + 24 + 25 + 8 + 24 + 33 + 33 + 24,
+     0},
+};
+
+struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
+
+} // namespace
+
+TEST_P(WaveCensusTest, EveryMachineMakesTheSameObjectsWithoutSpawnsOrOtherDraws)
+{
+    const CensusCase& c = GetParam();
+    const WaveCensus census = this->census(c.wave);
+    ASSERT_FALSE(HasFailure());
+    for (const auto& [cls, count] : c.made)
+        EXPECT_EQ(census.count(*cls), count) << testing::PrintToString(cls->name);
+    EXPECT_EQ(static_cast<int>(census.created.size()), c.total);
+    if (static_cast<int>(census.created.size()) != c.total) {
+        std::map<std::wstring, int> byClass;
+        for (const CensusEntry& e : census.created)
+            ++byClass[e.className];
+        for (const auto& [name, n] : byClass)
+            ADD_FAILURE() << "made: " << testing::PrintToString(name) << " x " << n;
+    }
+    for (const CensusEntry& e : census.created)
+        EXPECT_NE(e.className, L"(gone)") << "object " << e.id << " died in the script";
+    EXPECT_EQ(census.draws, c.draws);
+    EXPECT_EQ(census.spawnCommands, 0) << "the clients make the formation themselves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, WaveCensusTest, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<CensusCase>& param) {
+                             return "Wave" + std::to_string(param.param.wave);
+                         });
+
+TEST(WaveCensusTableTest, EveryBuiltWaveNumberHasARow)
+{
+    RuntimeClassManager* classes = RuntimeClassManager::getInstance();
+    for (const WaveClassInfo& c : WaveIndex::CLASSES) {
+        if (!classes->findById(c.classId))
+            continue;
+        for (int i = 0; i < c.numUses; ++i) {
+            const int wave = c.uses[i].wave;
+            bool bListed = false;
+            for (const CensusCase& row : CASES)
+                bListed = bListed || row.wave == wave;
+            EXPECT_TRUE(bListed) << "wave " << wave << " (" << testing::PrintToString(std::wstring(c.name))
+                                 << ") has no census row";
+        }
+    }
+}

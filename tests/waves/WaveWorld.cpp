@@ -1,0 +1,258 @@
+#include "waves/WaveWorld.h"
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/net/NetRandom.h"
+#include "engine/present/Texture.h"
+#include "game/app/GlobalFunctions.h"
+#include "game/app/ResourceCatalogue.h"
+#include "game/flow/MyRootObject.h"
+#include "game/flow/Wave.h"
+#include "game/objects/Enemy.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/WarpInRing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+std::vector<std::function<void(GameController&)>> scripts;
+
+class WaveTestScriptCall : public RPC {
+    OVX_DECLARE_CLASS();
+
+public:
+    WaveTestScriptCall() : RPC(true, true, false) {}
+    const RuntimeClass* getTargetClass() const override { return &GameController::classRecord; }
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        p.doInt(index);
+    }
+    void execute() override
+    {
+        if (index >= 0 && index < static_cast<int>(scripts.size()))
+            scripts[static_cast<size_t>(index)](*static_cast<GameController*>(target));
+    }
+    int index = 0;
+};
+OVX_DEFINE_CLASS(WaveTestScriptCall, RPC)
+
+} // namespace
+
+void describeWaveObject(OvxBase& object, ObjectView& view)
+{
+    describeGameObject(object, view);
+    if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object))
+        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    if (auto* e = dynamic_cast<Enemy*>(&object))
+        view.value = e->health;
+}
+
+namespace {
+
+// Words drawn from `before` to reach `after` (-1 past the limit).
+int drawsBetween(const NetRandom& before, const NetRandom& after, int limit = 100000)
+{
+    NetRandom probe = before;
+    for (int n = 0; n <= limit; ++n) {
+        if (std::memcmp(&probe, &after, sizeof(NetRandom)) == 0)
+            return n;
+        probe.next();
+    }
+    return -1;
+}
+
+std::vector<CensusEntry> createdSince(NetRole& role, int firstId)
+{
+    std::vector<CensusEntry> out;
+    for (int id = firstId; id < role.nextObjectUID; ++id) {
+        CensusEntry e;
+        e.id = id;
+        if (OvxBase* o = role.lookupObject(id)) {
+            e.className = o->getClass()->name;
+            e.parentId = o->parent ? static_cast<OvxBase*>(o->parent)->objectUID : 0;
+        } else {
+            e.className = L"(gone)";
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+} // namespace
+
+int WaveCensus::count(const RuntimeClass& cls) const
+{
+    int n = 0;
+    for (const CensusEntry& e : created)
+        n += e.className == cls.name ? 1 : 0;
+    return n;
+}
+
+WaveWorld::WaveWorld() = default;
+WaveWorld::~WaveWorld() = default;
+
+void WaveWorld::SetUp()
+{
+    // Sheets are checked now and read when first drawn.
+    engine.bDeferredLoading = true;
+    setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
+    files = std::make_unique<FileManager>();
+    engine.pFileManager = files.get();
+    files->useWad(getWadPath());
+    resources = std::make_unique<ResourceManager>();
+    engine.pResourceManager = resources.get();
+    resourceRoot = std::make_unique<OvxBase>();
+    for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i) {
+        const catalogue::TextureEntry& entry = catalogue::TEXTURES[i];
+        if (entry.bLanguageArchive)
+            continue;
+        auto* texture = new Texture(entry.flags, entry.path);
+        resourceRoot->addChild(texture);
+        texture->registerSprites(*resources, entry.name);
+        catalogue::setAnchors(*texture, entry.anchors);
+    }
+    if (!describeObject) {
+        describeObject = &describeWaveObject;
+        bWaveDescriber = true;
+    }
+    GameSessionFixture::SetUp();
+    join(first, 0x101, L"Ann");
+    if (players > 1)
+        join(second, 0x102, L"Bob");
+    parkShips();
+}
+
+void WaveWorld::parkShips()
+{
+    int index = 0;
+    for (BasicLink* c = rootOf(server).getPlayerInfoList()->firstChild; c; c = c->next, ++index) {
+        auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        const float x = index == 0 ? -300.0f : 300.0f, y = -200.0f;
+        p->inputTarget[0] = x;
+        p->inputTarget[1] = y;
+        // The owner's machine sends its own target to the server.
+        for (PipeClient* client : {&first, &second})
+            if (auto* copy = dynamic_cast<PlayerInfo*>(client->lookupObject(p->objectUID));
+                copy && copy->ownerId == client->hostUID)
+                copy->localTarget = Vector3(x, y, 0.0f);
+    }
+    for (int i = 0; i < 30; ++i)
+        frame();
+}
+
+void WaveWorld::TearDown()
+{
+    GameSessionFixture::TearDown();
+    if (bWaveDescriber)
+        describeObject = nullptr;
+    bWaveDescriber = false;
+    scripts.clear();
+    resourceRoot.reset();
+    engine.pResourceManager = nullptr;
+    resources.reset();
+    engine.pFileManager = nullptr;
+    files.reset();
+    setDataFolderOverride(L"");
+}
+
+void WaveWorld::startWave(int number)
+{
+    onServer([&] {
+        controllerOf(server).setWave(number);
+        controllerOf(server).setState(GameController::STATE_WAVE_CREATION, 0.0);
+    });
+    frame();
+    GameController& gc = controllerOf(server);
+    gc.stateLeft = 0.0;
+    gc.stateGoto = gc.OvxBase::state;
+}
+
+WaveCensus WaveWorld::census(int number)
+{
+    startWave(number);
+    std::map<NetRole*, int> firstId;
+    std::map<NetRole*, NetRandom> random;
+    for (NetRole* r : roles) {
+        firstId[r] = r->nextObjectUID;
+        random[r] = r->netRandom;
+    }
+    const int spawnsBefore = first.spawnsTaken + second.spawnsTaken;
+    Wave* wave = waveOf(server);
+    EXPECT_NE(wave, nullptr) << "wave " << number << " has no class";
+    WaveCensus onServerRole;
+    if (!wave)
+        return onServerRole;
+    onServer([&] { wave->createWave(); });
+    onServerRole.created = createdSince(server, firstId[&server]);
+    onServerRole.draws = drawsBetween(random[&server], server.netRandom);
+    frame();
+    onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
+    for (PipeClient* client : {&first, &second}) {
+        if (!client->link || client->link->state != PipeLink::CONNECTED)
+            continue;
+        SCOPED_TRACE(client == &first ? "first client" : "second client");
+        EXPECT_EQ(createdSince(*client, firstId[client]), onServerRole.created);
+        EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
+    }
+    return onServerRole;
+}
+
+double WaveWorld::runCampaign(int number, int untilState, double limitSeconds,
+                              const std::function<void(GameController&)>& eachFrame)
+{
+    onServer([&] {
+        controllerOf(server).setWave(number);
+        controllerOf(server).setState(GameController::STATE_WAVE_CREATION, 0.0);
+    });
+    double played = 0.0;
+    for (; played < limitSeconds; played += testFrameStep) {
+        if (eachFrame)
+            onServer([&] { eachFrame(controllerOf(server)); });
+        frame();
+        if (controllerOf(server).OvxBase::state == untilState || HasFailure())
+            break;
+    }
+    return played;
+}
+
+void WaveWorld::everywhere(std::function<void(GameController&)> script)
+{
+    scripts.push_back(std::move(script));
+    onServer([&] {
+        WaveTestScriptCall m;
+        m.index = static_cast<int>(scripts.size()) - 1;
+        m.call(&controllerOf(server));
+    });
+    frame();
+}
+
+void WaveWorld::holdFire()
+{
+    everywhere([](GameController& gc) {
+        if (OvxBase* play = gc.getLayer(GameControllerFace::LAYER_PLAY))
+            for (BasicLink* c = play->firstChild; c; c = c->next)
+                if (auto* e = dynamic_cast<Enemy*>(static_cast<OvxBase*>(c)))
+                    e->attackIntervalMin = e->attackIntervalMax = 0.0;
+    });
+}
+
+void WaveWorld::killOnServer(Enemy* enemy)
+{
+    if (enemy)
+        onServer([&] { enemy->kill(nullptr); });
+}
+
+Wave* WaveWorld::waveOf(NetRole& role)
+{
+    return dynamic_cast<Wave*>(controllerOf(role).currentWave.target);
+}
