@@ -1,4 +1,4 @@
-// Out of the black hole (the last scene before the eighth planet) on the
+// Out of the black hole (the last scene before the seventh planet) on the
 // first client, at 60 steps a second and at half-second steps: the rumble's
 // fades, the ship thrown out in ten turns, its looks back and forward, the
 // satellite drifting past, the lines, the fade that ends the music and the

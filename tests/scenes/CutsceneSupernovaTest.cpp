@@ -1,4 +1,4 @@
-// The supernova (the last scene before the ninth planet) on the first client,
+// The supernova (the last scene before the eighth planet) on the first client,
 // at 60 steps a second and at half-second steps: the red portal and the ship
 // gliding out of it, the tremors tick by tick against the rule (the clock,
 // the drawn and the shrinking gaps, shard scale, shake, blast loudness and
@@ -327,5 +327,24 @@ TEST_F(SupernovaTest, TheBlastJoltsThisClientsBackgroundOnlyAndASkipLeavesItRunn
         EXPECT_GT(e, 0.0);
         EXPECT_NEAR(cam->roll, std::cos(32.0 * e) * (2.5 - e) * 0.12, 1e-4);
         EXPECT_NEAR(cam->roll, 0.3, 0.05) << "about 0.3 rad at its start";
+    }
+}
+
+TEST_F(SupernovaTest, WithSoundOffTheHumHasNoChannelAndTheSceneRunsOn)
+{
+    for (bool bSilentRole : {true, false}) {
+        SCOPED_TRACE(bSilentRole);
+        first.bSilent = bSilentRole;
+        audio->bNoAudio = !bSilentRole;
+        make();
+        while (!s->bFinished && s->time < 120.0)
+            step(0.5);
+        EXPECT_TRUE(s->bFinished);
+        EXPECT_EQ(s->hum.channel, nullptr);
+        skip();
+        first.bSilent = false;
+        audio->bNoAudio = false;
+        EXPECT_TRUE(channelsOf(L"plasmaMiss").empty());
+        EXPECT_TRUE(channelsOf(L"supernovaBlast").empty());
     }
 }

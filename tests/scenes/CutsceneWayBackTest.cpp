@@ -1,4 +1,4 @@
-// The way back (the two chapter scenes before the tenth planet) on the first
+// The way back (the two chapter scenes before the ninth planet) on the first
 // client, at 60 steps a second and at half-second steps: the ship racing into
 // the black hole at ten times its thrust and its flame, the rumble, the ship
 // gone, the theme playing on into the star map; then the ship tumbling out
@@ -298,4 +298,26 @@ TEST_F(WayBackTest, ABatchDrawsFourteenValues)
     const Vector3 home = childrenOf<ChickenPuppet>(s->swarm.node).at(0)->home;
     EXPECT_FLOAT_EQ(home.x, static_cast<float>(800.0 + std::cos(a) * r));
     EXPECT_FLOAT_EQ(home.y, static_cast<float>(std::sin(a) * r));
+}
+
+TEST_F(WayBackTest, WithSoundOffTheEmittersHaveNoChannelAndTheScenesRunOn)
+{
+    for (bool bSilentRole : {true, false}) {
+        SCOPED_TRACE(bSilentRole);
+        first.bSilent = bSilentRole;
+        audio->bNoAudio = !bSilentRole;
+        auto* end = scene<CutsceneSupernovaEnd>();
+        runUntil(20.0, 0.5);
+        EXPECT_TRUE(end->bFinished);
+        EXPECT_EQ(end->rumble.channel, nullptr);
+        auto* back = scene<CutsceneReturnToChickenGalaxy>();
+        while (!back->bFinished && back->time < 50.0)
+            step(0.5);
+        EXPECT_TRUE(back->bFinished);
+        EXPECT_EQ(back->swarm.countChickens(), 54) << "the plucks draw with sound off too";
+        skip();
+        first.bSilent = false;
+        audio->bNoAudio = false;
+        EXPECT_TRUE(channelsOf(L"rumble").empty());
+    }
 }

@@ -1,8 +1,9 @@
-// The three scenes in which the hero flies into a portal (before the ninth,
-// the tenth and the eleventh planet) on the first client, at 60 steps a second and at
-// half-second steps: the waiting ship and its flight, six turns while it
-// shrinks, the portal's hum, the ship gone and the portal closing, the fade
-// and the close; a skip, sound off, a tick of no time and one long tick.
+// The three scenes in which the hero flies into a portal (before the eighth,
+// the tenth and the eleventh planet) on the first client, at 60 steps a
+// second and at half-second steps: the waiting ship and its flight, six
+// turns while it shrinks, the portal's hum, the ship gone and the portal
+// closing, the fade and the close; a skip, sound off, a tick of no time and
+// one long tick.
 #include "engine/core/PrivateRandom.h"
 #include "engine/present/BlenderCamera.h"
 #include "engine/present/CameraKeyframe.h"

@@ -1,5 +1,5 @@
 #pragma once
-// After the black hole (the last scene before the eighth planet): the hero is
+// After the black hole (the last scene before the seventh planet): the hero is
 // thrown out of the hole spinning, slows, looks back and talks to himself
 // while an old satellite drifts past, and the picture fades to black. The
 // music of the scenes before plays on until the fade ends it.

@@ -1,5 +1,5 @@
 #pragma once
-// After the invaders' planet (the first scene before the ninth planet): the
+// After the invaders' planet (the first scene before the eighth planet): the
 // hero flies into an open green portal, turning six times as it draws him
 // in under a roaring hum, and the portal closes behind him. The theme plays
 // on into the star map.

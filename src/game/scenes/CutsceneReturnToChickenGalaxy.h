@@ -1,5 +1,5 @@
 #pragma once
-// The last scene before the tenth planet: the hero tumbles out of the black
+// The last scene before the ninth planet: the hero tumbles out of the black
 // hole beside a planet, talks while the captions answer, and a swarm of
 // chickens rises from the planet towards him. The chickens draw over the
 // planet and under the ship.

@@ -1,5 +1,5 @@
 #pragma once
-// The last scene before the ninth planet: the hero comes out of a red portal
+// The last scene before the eighth planet: the hero comes out of a red portal
 // beside a giant star that trembles, sheds light shards ever faster and
 // explodes in three rings and a flash; the blast jolts the game's own
 // background on this machine too.

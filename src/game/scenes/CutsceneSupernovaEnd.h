@@ -1,5 +1,5 @@
 #pragma once
-// The first scene before the tenth planet: the hero races at ten times his
+// The first scene before the ninth planet: the hero races at ten times his
 // engine's thrust into a black hole under the theme and is gone; the theme
 // plays on into the star map.
 #include "game/objects/SoundEmitter.h"

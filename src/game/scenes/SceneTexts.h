@@ -18,7 +18,7 @@ constexpr int CUTSCENEHENSOLOLEAVES1 = 1249;  // to CUTSCENEHENSOLOLEAVES52
 constexpr int CUTSCENESPACEBURGER1 = 1301;    // to CUTSCENESPACEBURGER12
 constexpr int CUTSCENEEGGCITY1 = 1313;        // to CUTSCENEEGGCITY9
 constexpr int CUTSCENEENTERBLACKHOLE1 = 1322; // to CUTSCENEENTERBLACKHOLE28
-// The chapter scenes of the eighth to tenth planets; the same rule.
+// The chapter scenes of the seventh to ninth planets; the same rule.
 constexpr int CUTSCENEEXITBLACKHOLE1 = 1350;         // to CUTSCENEEXITBLACKHOLE7
 constexpr int CUTSCENEINVADEREND1 = 1357;            // and CUTSCENEINVADEREND2
 constexpr int CUTSCENESUPERNOVA1 = 1359;             // to CUTSCENESUPERNOVA24
