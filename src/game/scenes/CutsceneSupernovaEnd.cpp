@@ -88,11 +88,8 @@ void CutsceneSupernovaEnd::tickContents(double time_, double dt_)
             rumble.channel->setPan(0.0f, RUMBLE_PAN_SLIDE);
     }
     PortalFlight::shrinkInto(firstSpeaker, time_, FALL_START, FALL_END, FALL_LENGTH);
-    if (firesAt(SHIP_GONE, time_, dt_) && firstSpeaker) {
-        backgroundLayer->removeChild(firstSpeaker);
-        delete firstSpeaker;
-        firstSpeaker = nullptr;
-    }
+    if (firesAt(SHIP_GONE, time_, dt_))
+        destroyFirstSpeaker();
     if (firesAt(FADE_OUT, time_, dt_)) {
         fadeScreen(1.0f);
         rumble.stop(RUMBLE_FADE_OUT);
