@@ -54,6 +54,12 @@ constexpr SheetSpec SHEETS[] = {
     {L"safebox", 4, 88},      {L"football", 1, 36},     {L"particleVent", 1, 32},
     {L"invaderAliens", 14, 48}, {L"invaderSquare", 1, 16}, {L"invaderBullet", 1, 16},   {L"debrisGlass", 1, 16},   {L"debrisGlass2", 1, 16},  {L"bulletBolt3", 4, 20},
     {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},   {L"debrisEggshell", 1, 20},
+    {L"ufoSaucer", 4, 72},    {L"ufoPilot", 7, 40},      {L"supernova", 9, 200},    {L"flareMy", 3, 64},
+    {L"bulletMachineGun", 6, 24}, {L"bulletBolt1", 4, 16}, {L"bulletBolt2", 4, 16},
+    {L"taperBeamBlue", 1, 64},
+    // The chick-shaped bosses.
+    {L"infinichickBody", 1, 160}, {L"infinichickHead", 4, 112}, {L"infinichickLimbs", 4, 96},
+    {L"superchickBody", 1, 160}, {L"superchickHead", 4, 112}, {L"superchickLimbs", 4, 96},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either

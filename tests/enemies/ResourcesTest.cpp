@@ -93,3 +93,37 @@ TEST(EnemiesResourcesTest, EverySoundAndGroupIsInTheDataSet)
     // The fence's hum plays as long as the beam is on.
     EXPECT_TRUE(manifest().find("plasmaMiss")->has("loop"));
 }
+
+TEST(EnemiesResourcesTest, TheUfosChunksAndWingmanFindTheirLooksAndSounds)
+{
+    struct Named {
+        const char* name;
+        const char* kind;
+        int minFrames; // the highest frame looked up, plus one (textures)
+    };
+    const Named names[] = {
+        {"ufoPilot", "texture", 7},         {"ufoSaucer", "texture", 1},        {"supernova", "texture", 9},
+        {"warningBeam", "texture", 1},      {"taperBeamBlue", "texture", 1},    {"bulletBolt1", "texture", 1},
+        {"bulletMachineGun", "texture", 6}, {"flareMy", "texture", 1},          {"spaceshipClassic", "texture", 1},
+        {"spaceshipHensolo", "texture", 1}, {"exhaustSpaceship", "texture", 3}, {"sparkB", "texture", 3},
+        {"smoke", "texture", 1},            {"engineUfo", "sound", 0},          {"engineUfoDamaged", "sound", 0},
+        {"engineSputter", "sound", 0},      {"explosionMedium", "sound", 0},    {"rocks", "group", 0},
+        {"bulletHenSoloSound", "sound", 0}, {"machinegunSound", "sound", 0},    {"zap4", "sound", 0},
+        {"eggDrop", "sound", 0},            {"ricochets", "group", 0},          {"impactMetal2s", "group", 0},
+        {"glassShatterLight", "sound", 0},  {"beam2a", "sound", 0},
+    };
+    for (const Named& n : names) {
+        SCOPED_TRACE(n.name);
+        const assetgen::ManifestEntry* e = manifest().find(n.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, n.kind);
+        if (n.minFrames > 0) {
+            EXPECT_GE(e->getInt("frames", 1), n.minFrames);
+        }
+    }
+    // One shape table per frame: a tenth frame would be a kind without one.
+    EXPECT_EQ(manifest().find("supernova")->getInt("frames", 1), 9);
+    // The engines loop until their channel is let go.
+    EXPECT_TRUE(manifest().find("engineUfo")->has("loop"));
+    EXPECT_TRUE(manifest().find("engineUfoDamaged")->has("loop"));
+}

@@ -9,6 +9,7 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"TestBarrierWave", L"TestChickenWave", L"TestRoot", L"ZapTarget",
     L"_00013333", // Egg
+    L"_0001772a", // Ufo
     L"_002617a0", // Bomb
     L"_00272f21", // Dock
     L"_002c0669", // Mine
@@ -54,6 +55,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_2600389c", // Barrier5
     L"_2600389d", // Barrier6
     L"_28fe10b2", // BulletTaperElectro
+    L"_319ab85c", // SupernovaChunk
     L"_322028f5", // PlayerMissileLauncher
     L"_38972a33", // BulletNeutron
     L"_38dfc6c1", // BeamWeapon
@@ -79,6 +81,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_521c0428", // BulletBolt3Yellow
     L"_562c6bbe", // BulletDroppings
     L"_5a7f79ce", // LightningFryer
+    L"_5c1a78f2", // ShipEnemy
     L"_5d25bcbf", // BulletElectricityArc
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
@@ -107,11 +110,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_80b4ba39", // ChickenShooter
     L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
+    L"_8502e7bf", // UfoBeam
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
     L"_91f7945c", // UtensilPoker
     L"_924df21c", // BulletBolt2Green
     L"_960e0415", // TimedOverlay
+    L"_96271d37", // UfoGunnerIdle
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
@@ -141,6 +146,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_c634e482", // Collectible
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge
+    L"_c8b95003", // Saucer
     L"_c8e3bb17", // SatelliteFlamethrower
     L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
@@ -148,6 +154,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d0b53593", // PositronStream
     L"_d14f0981", // LaserCannon
     L"_d1d97a74", // PhotonSwarm
+    L"_d2173bc1", // UfoBomber
     L"_d24b958a", // Weapon
     L"_d2b266e8", // MissileLauncher
     L"_d70cd9fd", // ShipAttachment
@@ -157,6 +164,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
     L"_dde18b02", // BarrierAppleCore
+    L"_de2e5959", // UfoGunner
     L"_ded4ece8", // Safebox
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
@@ -173,6 +181,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
+    L"_fc355045", // BulletMachineGunEnemy
     L"_fc80fb49", // Invader
     L"_ff2250ff", // Feather
     L"_ff6c9f1e", // GameController

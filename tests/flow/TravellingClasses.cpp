@@ -151,5 +151,6 @@ const std::vector<std::wstring> travellingClasses{
     L"_f87cd314", // TestAtom (under CollectiblePowerup's id)
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
+    L"_fc355045", // BulletMachineGunEnemy
     L"_ff6c9f1e", // GameController
 };

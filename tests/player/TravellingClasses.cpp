@@ -127,4 +127,5 @@ const std::vector<std::wstring> travellingClasses{
     L"_f8477391", // GameObject
     L"_f8ee8347", // BulletMachineGun
     L"_fc110939", // MoverToPoint
+    L"_fc355045", // BulletMachineGunEnemy
 };

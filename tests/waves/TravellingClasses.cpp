@@ -9,6 +9,7 @@ const std::vector<std::wstring> travellingClasses{
     // tests/support and this suite
     L"Drone", L"ObjectHolder", L"TestRoot",
     L"_00013333", // Egg
+    L"_0001772a", // Ufo
     L"_002617a0", // Bomb
     L"_00272f21", // Dock
     L"_002c0669", // Mine
@@ -38,6 +39,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_16beec58", // BulletMachineGun1
     L"_16beec59", // BulletMachineGun2
     L"_17c765e1", // WarpInRing
+    L"_1976ae30", // WaveDroidRows
     L"_1e2638e7", // Satellite
     L"_1e47c99d", // MoverAttack
     L"_1fba92f5", // Chicken
@@ -54,6 +56,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_2600389c", // Barrier5
     L"_2600389d", // Barrier6
     L"_28fe10b2", // BulletTaperElectro
+    L"_2a8bdd7d", // WaveDroidAttack
+    L"_319ab85c", // SupernovaChunk
     L"_322028f5", // PlayerMissileLauncher
     L"_38972a33", // BulletNeutron
     L"_38dfc6c1", // BeamWeapon
@@ -70,25 +74,31 @@ const std::vector<std::wstring> travellingClasses{
     L"_459503f4", // MoverSpin
     L"_475f212f", // WaveClassicFlag
     L"_483a8b4d", // MoverPoint
+    L"_484d2fe5", // WaveDroidsPath
     L"_49c615f0", // BulletRocket
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
     L"_4cab0862", // BulletSwarm0
     L"_4cab0863", // BulletSwarm1
+    L"_506500d9", // WaveFeatherBelt
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
     L"_562c6bbe", // BulletDroppings
     L"_5a7f79ce", // LightningFryer
+    L"_5c1a78f2", // ShipEnemy
     L"_5d25bcbf", // BulletElectricityArc
     L"_5f0520b1", // MoverRemove
     L"_60e2b9d9", // BulletBolt
     L"_60e4b0b6", // BulletFast
     L"_60e4ec1a", // BulletFork
     L"_60e6907f", // BulletIon1
+    L"_6245c760", // WaveEggShellIntroduction
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_661324bb", // WaveFenceBarrier
     L"_6900bc8c", // BulletMicrogun
+    L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6aa02e74", // OutletContinuous
     L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
@@ -107,11 +117,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_80b4ba39", // ChickenShooter
     L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
+    L"_8502e7bf", // UfoBeam
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
     L"_91f7945c", // UtensilPoker
     L"_924df21c", // BulletBolt2Green
     L"_960e0415", // TimedOverlay
+    L"_96271d37", // UfoGunnerIdle
     L"_96d74317", // PlayfieldLayer
     L"_972b4fde", // EnemyGroupDamageStage
     L"_988f6700", // CollisionShape
@@ -129,10 +141,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_a6ec5e14", // DroidB
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_a8089fb1", // SatelliteWeapon
+    L"_a82aab7a", // WaveFenceGrid
     L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
+    L"_bb5fa7af", // WaveDroidHorizontal
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c194d034", // FoodBubble
@@ -141,6 +155,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_c634e482", // Collectible
     L"_c64b4735", // BulletBolt1Cyan
     L"_c6600d54", // BulletBolt2Huge
+    L"_c8b95003", // Saucer
     L"_c8e3bb17", // SatelliteFlamethrower
     L"_cad4662b", // SatelliteMicrogun
     L"_cbb998e0", // GameBackdrop
@@ -148,6 +163,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d0b53593", // PositronStream
     L"_d14f0981", // LaserCannon
     L"_d1d97a74", // PhotonSwarm
+    L"_d2173bc1", // UfoBomber
     L"_d24b958a", // Weapon
     L"_d2b266e8", // MissileLauncher
     L"_d70cd9fd", // ShipAttachment
@@ -157,11 +173,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
     L"_dde18b02", // BarrierAppleCore
+    L"_de2e5959", // UfoGunner
     L"_ded4ece8", // Safebox
     L"_e06a1570", // VulcanChaingun
     L"_e0b1b0de", // MoverLinear
     L"_e1009a01", // BulletFluGlop
     L"_e194cc5b", // OutletPlasma
+    L"_e3248247", // WaveDroidSurround
     L"_e47bb6ff", // MoverBezier
     L"_e6e64166", // OutletCrazyBeam
     L"_e75df90b", // CollectibleCoin
@@ -172,7 +190,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun
+    L"_fbdece32", // WaveFeatherAmbush
     L"_fc110939", // MoverToPoint
+    L"_fc355045", // BulletMachineGunEnemy
     L"_fc80fb49", // Invader
     L"_ff2250ff", // Feather
     L"_ff6c9f1e", // GameController

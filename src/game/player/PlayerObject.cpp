@@ -714,10 +714,14 @@ int PlayerObject::takeDamage(GameObject*, int amount, uint32_t, const Vector3&, 
 
 void PlayerObject::local_onCrash(CollisionShape* own, CollisionShape* other)
 {
-    if (!onServer() || !own || !other)
+    if (!own || !other)
         return;
     GameObject* enemy = other->getOwner();
-    takeDamage(enemy, CRASH_DAMAGE, 1, other->centre, own);
+    // The ship's death is the server's decision, taken inside a body every
+    // machine runs: its calls must still reach the clients.
+    if (ServerOnlyBlock block; !block.bSkip)
+        takeDamage(enemy, CRASH_DAMAGE, 1, other->centre, own);
+    // The enemy's damage rule runs on every machine the crash runs on.
     if (enemy)
         enemy->takeDamage(this, CRASH_DAMAGE, 1, position, other);
 }

@@ -43,7 +43,7 @@ void BulletMachineGun::local_hit(CollisionShape* shape, const Vector3& point)
     if (block.bSkip || !layer || !effectHighDetail() || !ovx || !ovx->pResourceManager)
         return;
     if (auto* skin = dynamic_cast<Skin*>(ovx->pResourceManager->find(false, L"flareMy:0"))) {
-        const uint32_t colour = volley::alternativeShipLook() ? 0xFFFF4000u : 0xFFFFFF80u;
+        const uint32_t colour = volley::alternativeShipLook() != bSwapFlareColours ? 0xFFFF4000u : 0xFFFFFF80u;
         layer->addChild(new FlashSprite(skin, point, colour, flareScale, 8.0));
     }
 }

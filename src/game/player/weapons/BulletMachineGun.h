@@ -14,6 +14,9 @@ public:
     void local_hit(CollisionShape* shape, const Vector3& point) override;
 
     float flareScale = 1.0f; // start scale of the impact flare
+    // The wingman's streaks take the two looks' flare colours the other way
+    // round.
+    bool bSwapFlareColours = false;
     // The picture keys of the two looks; null for none.
     const wchar_t* sourceKey = nullptr;
     const wchar_t* altSourceKey = nullptr;

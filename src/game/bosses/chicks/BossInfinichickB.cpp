@@ -1,0 +1,96 @@
+#include "game/bosses/chicks/BossInfinichickB.h"
+
+#include "engine/core/Packet.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/ServerOnlyBlock.h"
+#include "engine/net/NetRole.h"
+#include "game/bosses/chicks/InfinichickAttacks.h"
+#include "game/objects/MoverController.h"
+#include "game/objects/SplitClasses.h"
+#include "game/player/hostile/BulletBolt2.h"
+
+#include <cmath>
+
+OVX_DEFINE_NETWORKED_CLASS_ID(BossInfinichickB, BossInfinichick, SplitClasses::BOSS_INFINICHICK_B)
+
+namespace {
+constexpr float TWO_PI = 6.2831855f;
+constexpr float REACH = 50.0f; // units from the centre
+} // namespace
+
+BossInfinichickB::BossInfinichickB()
+{
+    basePoints = 100000;
+}
+
+void BossInfinichickB::initSplitSpawn(int)
+{
+    init();
+}
+
+void BossInfinichickB::tick(double time, double dt)
+{
+    ownTick.enter(time, dt);
+    BossInfinichick::tick(time, dt);
+    // Inside the own-tick window: the change may fire at once.
+    if (ServerOnlyBlock block; !block.bSkip && !bDead) {
+        MoverController* mc = getMoverController();
+        // A change to the attack already under way is left alone.
+        if (mc && !mc->firstQueued() && (state == STATE_START || state == STATE_WANDER))
+            setState(STATE_ATTACK, 0.0);
+    }
+    ownTick.leave();
+}
+
+void BossInfinichickB::local_onStateChange()
+{
+    BossInfinichick::local_onStateChange();
+    switch (state) {
+    case STATE_WANDER:
+        attackCounter = 0;
+        if (ServerOnlyBlock block; !block.bSkip)
+            infinichick::queueWander(*this);
+        break;
+    case STATE_ATTACK:
+        ++attackCounter;
+        if (ServerOnlyBlock block; !block.bSkip) {
+            attack(position, 0);
+            if (attackCounter < ATTACKS_PER_ROUND) {
+                setState(STATE_START, 0.0);
+                setState(STATE_ATTACK, 0.5);
+            } else {
+                setState(STATE_WANDER, 1.0);
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+void BossInfinichickB::local_attack(const Vector3& at, int)
+{
+    for (int i = 0; i < BOLTS; ++i)
+        infinichick::fireBolt<BulletBolt2>(at, THEROLE->netRandom.getF(TWO_PI), REACH, ownTick);
+    infinichick::playZap(at);
+}
+
+void BossInfinichickB::netReplicate(Packet& packet)
+{
+    BossInfinichick::netReplicate(packet);
+    int s = state;
+    float inState = static_cast<float>(timeInState);
+    int counter = attackCounter;
+    packet.doInt(s);
+    packet.doFloat(inState);
+    packet.doInt(counter);
+    if (packet.bWriting || packet.bError)
+        return;
+    if (s < STATE_START || s > STATE_ATTACK || !std::isfinite(inState) || counter < 0 ||
+        counter > ATTACKS_PER_ROUND) {
+        packet.fail();
+        return;
+    }
+    state = s;
+    timeInState = inState;
+    attackCounter = counter;
+}

@@ -1,0 +1,37 @@
+// Every sprite and sound the chick-shaped bosses look up is in the
+// generated data set, with the frames they index.
+#include "assetgen/Manifest.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(BossesResourcesTest, TheChickBossesFindTheirLooksAndSounds)
+{
+    assetgen::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), manifest, error)) << error;
+    struct Named {
+        const char* name;
+        const char* kind;
+        int minFrames;
+    };
+    const Named names[] = {
+        {"infinichickBody", "texture", 1}, {"infinichickHead", "texture", 2}, {"infinichickLimbs", "texture", 4},
+        {"superchickBody", "texture", 1},  {"superchickHead", "texture", 2},  {"superchickLimbs", "texture", 4},
+        {"ringC", "texture", 1},           {"flareBig", "texture", 1},        {"feather", "texture", 1},
+        {"bulletBolt1", "texture", 1},     {"bulletBolt2", "texture", 1},     {"chickenPlucks", "group", 0},
+        {"explosionFeathers", "sound", 0}, {"chickBossDie", "sound", 0},      {"rubberSqueak1", "sound", 0},
+        {"rubberSqueak2", "sound", 0},     {"chargeWarning", "sound", 0},     {"zap4", "sound", 0},
+    };
+    for (const Named& n : names) {
+        SCOPED_TRACE(n.name);
+        const assetgen::ManifestEntry* e = manifest.find(n.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, n.kind);
+        if (n.minFrames > 0) {
+            EXPECT_GE(e->getInt("frames", 1), n.minFrames);
+        }
+    }
+}
