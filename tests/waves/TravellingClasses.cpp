@@ -113,6 +113,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_8502e7bf", // UfoBeam
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
+    L"_90c85843", // WaveSector
+    L"_9192a5be", // WaveSpiral
     L"_91f7945c", // UtensilPoker
     L"_924df21c", // BulletBolt2Green
     L"_960e0415", // TimedOverlay

@@ -8,13 +8,20 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/ObjectHolder.h"
+#include "game/objects/PathObject.h"
+#include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverOnPathIndexed.h"
+#include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/waves/WaveIndex.h"
 
@@ -49,6 +56,37 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 24}},
      9 + 24 + 25 + 8 + 24 + 33 + 33 + 24,
      0},
+    // Sector: the anchor and its loop; per path the path, its capped group
+    // and four riders, each placed, waiting, then on two indexed legs.
+    {2,
+     {{&AnchorEnemy::classRecord, 1},
+      {&PathObject::classRecord, 8},
+      {&EnemyGroupCappedRelease::classRecord, 8},
+      {&Chicken::classRecord, 16},
+      {&Chick::classRecord, 16},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 32},
+      {&MoverWait::classRecord, 32},
+      {&MoverOnPathIndexed::classRecord, 64},
+      {&MoverController::classRecord, 1 + 8 + 32},
+      {&ObjectHolder::classRecord, 1 + 2 * 8 + 32}, // a release group's queue too
+      {&CollisionShape::classRecord, 32}},
+     1 + 1 + 8 + 8 + 32 + 32 + 32 + 64 + 41 + 49 + 32,
+     32},
+    // Spiral: the path, the release group and 65 runners, each with its run
+    // and its removal.
+    {6,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chicken::classRecord, 9},
+      {&Chick::classRecord, 56},
+      {&MoverAlongPath::classRecord, 65},
+      {&MoverRemove::classRecord, 65},
+      {&MoverController::classRecord, 1 + 65},
+      {&ObjectHolder::classRecord, 2 + 65},
+      {&CollisionShape::classRecord, 65}},
+     1 + 1 + 65 + 65 + 65 + 66 + 67 + 65,
+     18},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

@@ -197,11 +197,20 @@ WaveCensus WaveWorld::census(int number)
     onServerRole.draws = drawsBetween(random[&server], server.netRandom);
     frame();
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
+    // The clients ran the script in that frame, and a release group's first
+    // members left its queue on the server in it too (the clients follow in
+    // the same frame): each client's log is the server's as the frame left
+    // it, and made the same objects as the script did.
+    const std::vector<CensusEntry> afterFrame = createdSince(server, firstId[&server]);
+    EXPECT_EQ(afterFrame.size(), onServerRole.created.size());
+    for (size_t i = 0; i < afterFrame.size() && i < onServerRole.created.size(); ++i)
+        if (onServerRole.created[i].className != L"(gone)")
+            EXPECT_EQ(afterFrame[i].className, onServerRole.created[i].className) << "object " << afterFrame[i].id;
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_EQ(createdSince(*client, firstId[client]), onServerRole.created);
+        EXPECT_EQ(createdSince(*client, firstId[client]), afterFrame);
         EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
     }
     return onServerRole;
