@@ -132,12 +132,12 @@ void WaveWorld::SetUp()
     parkShips();
 }
 
-void WaveWorld::parkShips()
+void WaveWorld::parkShips(float parkX, float y)
 {
     int index = 0;
     for (BasicLink* c = rootOf(server).getPlayerInfoList()->firstChild; c; c = c->next, ++index) {
         auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
-        const float x = index == 0 ? -300.0f : 300.0f, y = -200.0f;
+        const float x = index == 0 ? -parkX : parkX;
         p->inputTarget[0] = x;
         p->inputTarget[1] = y;
         // The owner's machine sends its own target to the server.

@@ -75,8 +75,8 @@ struct WaveWorld : GameSessionFixture {
     // Runs `script` on every machine inside one remote call, then a frame.
     void everywhere(std::function<void(GameController&)> script);
     // The players' ships fly to the bottom of the play field, out of the
-    // formations' way (each at its own x), then some frames pass.
-    void parkShips();
+    // formations' way (at -x and +x), then some frames pass.
+    void parkShips(float x = 300.0f, float y = -200.0f);
     // Every enemy in the play layer stops firing, on every machine. A ship's
     // death lands a frame later on the clients than on the server in this
     // harness (the player library's); tests that compare long runs keep the
