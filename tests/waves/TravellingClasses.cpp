@@ -178,6 +178,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_e75f9eea", // CollectibleFood
     L"_e76010ac", // CollectibleGift
     L"_e7801554", // OutletLaser
+    L"_f4ff0a9b", // WaveSurroundMorph
     L"_f7283721", // OutletLightning
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup

@@ -8,7 +8,11 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/enemies/barriers/Barrier1.h"
+#include "game/enemies/barriers/Barrier2.h"
+#include "game/enemies/barriers/Barrier3.h"
 #include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/CollisionShape.h"
@@ -20,6 +24,7 @@
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverOnPath.h"
 #include "game/objects/movers/MoverOnPathIndexed.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverWait.h"
@@ -87,6 +92,32 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 65}},
      1 + 1 + 65 + 65 + 65 + 66 + 67 + 65,
      18},
+    // Shape shifters: three rings of nine paths, each enemy placed and
+    // given four shape legs; the inner ring is barriers.
+    {13,
+     {{&PathObject::classRecord, 9},
+      {&Chick::classRecord, 32},
+      {&Chicken::classRecord, 24},
+      {&Barrier1::classRecord, 8},
+      {&MoverPoint::classRecord, 64},
+      {&MoverOnPath::classRecord, 4 * 64},
+      {&MoverController::classRecord, 64},
+      {&ObjectHolder::classRecord, 64},
+      {&CollisionShape::classRecord, 56 + 3 * 8}}, // a barrier has three circles
+     9 + 64 + 64 + 256 + 64 + 64 + 80,
+     48},
+    {87,
+     {{&PathObject::classRecord, 9},
+      {&ChickenShooter::classRecord, 32},
+      {&Barrier2::classRecord, 24},
+      {&Barrier3::classRecord, 8},
+      {&MoverPoint::classRecord, 64},
+      {&MoverOnPath::classRecord, 4 * 64},
+      {&MoverController::classRecord, 64},
+      {&ObjectHolder::classRecord, 64},
+      {&CollisionShape::classRecord, 32 + 3 * 32}},
+     9 + 64 + 64 + 256 + 64 + 64 + 128,
+     64},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

@@ -204,8 +204,9 @@ WaveCensus WaveWorld::census(int number)
     const std::vector<CensusEntry> afterFrame = createdSince(server, firstId[&server]);
     EXPECT_EQ(afterFrame.size(), onServerRole.created.size());
     for (size_t i = 0; i < afterFrame.size() && i < onServerRole.created.size(); ++i)
-        if (onServerRole.created[i].className != L"(gone)")
+        if (onServerRole.created[i].className != L"(gone)") {
             EXPECT_EQ(afterFrame[i].className, onServerRole.created[i].className) << "object " << afterFrame[i].id;
+        }
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
