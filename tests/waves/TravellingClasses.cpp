@@ -156,6 +156,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d0b53593", // PositronStream
     L"_d14f0981", // LaserCannon
     L"_d1d97a74", // PhotonSwarm
+    L"_d1ea3f68", // WaveSurroundFootball
     L"_d2173bc1", // UfoBomber
     L"_d24b958a", // Weapon
     L"_d2b266e8", // MissileLauncher

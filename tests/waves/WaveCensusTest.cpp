@@ -14,6 +14,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/hazards/Football.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
@@ -106,6 +107,32 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 56 + 3 * 8}}, // a barrier has three circles
      9 + 64 + 64 + 256 + 64 + 64 + 80,
      48},
+    // Football: two paths, 32 chickens riding the outer, the balls, 16
+    // barriers riding the inner; each rider placed with one path leg.
+    {55,
+     {{&PathObject::classRecord, 2},
+      {&Chicken::classRecord, 32},
+      {&Football::classRecord, 1},
+      {&Barrier1::classRecord, 8},
+      {&Barrier2::classRecord, 8},
+      {&MoverPoint::classRecord, 48 + 1}, // a ball's first target places it
+      {&MoverOnPath::classRecord, 48},
+      {&MoverController::classRecord, 49},
+      {&CollisionShape::classRecord, 33 + 3 * 16}},
+     2 + 49 * 4 + 48 + 81,
+     64},
+    {111,
+     {{&PathObject::classRecord, 2},
+      {&Chicken::classRecord, 32},
+      {&Football::classRecord, 2},
+      {&Barrier3::classRecord, 8},
+      {&Barrier2::classRecord, 8},
+      {&MoverPoint::classRecord, 48 + 2},
+      {&MoverOnPath::classRecord, 48},
+      {&MoverController::classRecord, 50},
+      {&CollisionShape::classRecord, 34 + 3 * 16}},
+     2 + 50 * 4 + 48 + 82,
+     64},
     {87,
      {{&PathObject::classRecord, 9},
       {&ChickenShooter::classRecord, 32},
