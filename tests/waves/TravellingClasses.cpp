@@ -110,6 +110,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_80b4ba39", // ChickenShooter
     L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
+    L"_83d4e3c9", // WaveSurroundFences
     L"_8502e7bf", // UfoBeam
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large

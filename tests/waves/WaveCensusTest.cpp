@@ -14,9 +14,13 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Football.h"
+#include "game/enemies/ufos/UfoBomber.h"
+#include "game/enemies/ufos/UfoGunner.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
@@ -25,6 +29,7 @@
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverLissajous.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/objects/movers/MoverOnPathIndexed.h"
 #include "game/objects/movers/MoverRemove.h"
@@ -133,6 +138,26 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 34 + 3 * 16}},
      2 + 50 * 4 + 48 + 82,
      64},
+    // Fenced in: the path, the stage releaser, five stages of carriers
+    // each carrying one enemy, and the fences.
+    {47,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&Fence::classRecord, 19},
+      {&MoverAlongPath::classRecord, 20},
+      {&MoverPoint::classRecord, 20 + 20},
+      {&MoverLissajous::classRecord, 20},
+      {&EnemyGroup::classRecord, 5 + 20},
+      {&Chick::classRecord, 2},
+      {&Chicken::classRecord, 3},
+      {&UfoGunner::classRecord, 4},
+      {&ChickenShooter::classRecord, 5},
+      {&UfoBomber::classRecord, 6},
+      {&MoverController::classRecord, 1 + 25 + 20 + 19},
+      {&ObjectHolder::classRecord, 1 + 1 + 25 + 20 + 19},
+      {&CollisionShape::classRecord, 20}},
+     1 + 1 + 19 + 20 + 40 + 20 + 25 + 20 + 65 + 66 + 20,
+     16},
     {87,
      {{&PathObject::classRecord, 9},
       {&ChickenShooter::classRecord, 32},
