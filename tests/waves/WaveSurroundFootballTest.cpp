@@ -179,9 +179,9 @@ TEST_P(WaveSurroundFootballSweepTest, PlayedWholeTheCleanSweepPaysOnlyWhenEveryC
     std::map<NetRole*, int> endedAt;
     int32_t scoreBefore = 0, scoreAfter = 0;
     for (int guard = 0; guard < 60 * 40 && !endedAt.count(&server) && !HasFailure(); ++guard) {
-        // A chicken killed while it glides in falls a few units apart on the
-        // clients (a fall from a blended leg): the kills start once the
-        // rings have formed.
+        // A chicken killed while it glides in past a ship ends a few units
+        // apart on the clients (left open: see the report): the kills start
+        // once the rings have formed.
         if (guard >= 60 * 5 && guard % 5 == 0) {
             const auto barriers = inLayer<Barrier>(server, GameControllerFace::LAYER_PLAY);
             Enemy* next = nullptr;
