@@ -195,24 +195,25 @@ WaveCensus WaveWorld::census(int number)
     onServer([&] { wave->createWave(); });
     onServerRole.created = createdSince(server, firstId[&server]);
     onServerRole.draws = drawsBetween(random[&server], server.netRandom);
+    onServerRole.randomBefore = random[&server];
     frame();
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
-    // The clients ran the script in that frame, and a release group's first
-    // members left its queue on the server in it too (the clients follow in
-    // the same frame): each client's log is the server's as the frame left
-    // it, and made the same objects as the script did.
-    const std::vector<CensusEntry> afterFrame = createdSince(server, firstId[&server]);
-    EXPECT_EQ(afterFrame.size(), onServerRole.created.size());
-    for (size_t i = 0; i < afterFrame.size() && i < onServerRole.created.size(); ++i)
+    // The clients are read after the frame, when a release group may have
+    // let its first member in: the server is compared as it is then.
+    const std::vector<CensusEntry> serverAfterFrame = createdSince(server, firstId[&server]);
+    // Legs that start in that frame (a random leg draws its point) draw on
+    // every machine: the clients' words are the server's after the frame.
+    const int serverDrawsAfterFrame = drawsBetween(random[&server], server.netRandom);
+    for (size_t i = 0; i < serverAfterFrame.size() && i < onServerRole.created.size(); ++i)
         if (onServerRole.created[i].className != L"(gone)") {
-            EXPECT_EQ(afterFrame[i].className, onServerRole.created[i].className) << "object " << afterFrame[i].id;
+            EXPECT_EQ(serverAfterFrame[i].className, onServerRole.created[i].className) << "object " << serverAfterFrame[i].id;
         }
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_EQ(createdSince(*client, firstId[client]), afterFrame);
-        EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
+        EXPECT_EQ(createdSince(*client, firstId[client]), serverAfterFrame);
+        EXPECT_EQ(drawsBetween(random[client], client->netRandom), serverDrawsAfterFrame);
     }
     return onServerRole;
 }
