@@ -123,9 +123,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_80b4ba39", // ChickenShooter
     L"_80e9e278", // SatelliteFluGun
     L"_819f3222", // KeyCarrierGlow
+    L"_83d4e3c9", // WaveSurroundFences
     L"_8502e7bf", // UfoBeam
     L"_85762a96", // EnemyGroupSplitting
     L"_904a2915", // BulletBolt1Large
+    L"_90c85843", // WaveSector
+    L"_9192a5be", // WaveSpiral
     L"_91f7945c", // UtensilPoker
     L"_924df21c", // BulletBolt2Green
     L"_960e0415", // TimedOverlay
@@ -171,6 +174,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d0b53593", // PositronStream
     L"_d14f0981", // LaserCannon
     L"_d1d97a74", // PhotonSwarm
+    L"_d1ea3f68", // WaveSurroundFootball
     L"_d2173bc1", // UfoBomber
     L"_d24b958a", // Weapon
     L"_d2b266e8", // MissileLauncher
@@ -195,6 +199,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_e75f9eea", // CollectibleFood
     L"_e76010ac", // CollectibleGift
     L"_e7801554", // OutletLaser
+    L"_f4ff0a9b", // WaveSurroundMorph
     L"_f7283721", // OutletLightning
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup

@@ -8,10 +8,19 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/enemies/barriers/Barrier1.h"
+#include "game/enemies/barriers/Barrier2.h"
+#include "game/enemies/barriers/Barrier3.h"
+#include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/bubbles/FoodBubble.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/shells/EggShellVariant.h"
+#include "game/enemies/fences/Fence.h"
+#include "game/enemies/hazards/Football.h"
+#include "game/enemies/ufos/UfoBomber.h"
+#include "game/enemies/ufos/UfoGunner.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
@@ -26,6 +35,11 @@
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
+#include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverLissajous.h"
+#include "game/objects/movers/MoverOnPath.h"
+#include "game/objects/movers/MoverOnPathIndexed.h"
+#include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverAttack.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -195,6 +209,109 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 128}},
      128 + 128 + 512 + 512 + 128 + 128 + 128,
      128},
+    // Sector: the anchor and its loop; per path the path, its capped group
+    // and four riders, each placed, waiting, then on two indexed legs.
+    {2,
+     {{&AnchorEnemy::classRecord, 1},
+      {&PathObject::classRecord, 8},
+      {&EnemyGroupCappedRelease::classRecord, 8},
+      {&Chicken::classRecord, 16},
+      {&Chick::classRecord, 16},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 32},
+      {&MoverWait::classRecord, 32},
+      {&MoverOnPathIndexed::classRecord, 64},
+      {&MoverController::classRecord, 1 + 8 + 32},
+      {&ObjectHolder::classRecord, 1 + 2 * 8 + 32}, // a release group's queue too
+      {&CollisionShape::classRecord, 32}},
+     1 + 1 + 8 + 8 + 32 + 32 + 32 + 64 + 41 + 49 + 32,
+     32},
+    // Spiral: the path, the release group and 65 runners, each with its run
+    // and its removal.
+    {6,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chicken::classRecord, 9},
+      {&Chick::classRecord, 56},
+      {&MoverAlongPath::classRecord, 65},
+      {&MoverRemove::classRecord, 65},
+      {&MoverController::classRecord, 1 + 65},
+      {&ObjectHolder::classRecord, 2 + 65},
+      {&CollisionShape::classRecord, 65}},
+     1 + 1 + 65 + 65 + 65 + 66 + 67 + 65,
+     18},
+    // Shape shifters: three rings of nine paths, each enemy placed and
+    // given four shape legs; the inner ring is barriers.
+    {13,
+     {{&PathObject::classRecord, 9},
+      {&Chick::classRecord, 32},
+      {&Chicken::classRecord, 24},
+      {&Barrier1::classRecord, 8},
+      {&MoverPoint::classRecord, 64},
+      {&MoverOnPath::classRecord, 4 * 64},
+      {&MoverController::classRecord, 64},
+      {&ObjectHolder::classRecord, 64},
+      {&CollisionShape::classRecord, 56 + 3 * 8}}, // a barrier has three circles
+     9 + 64 + 64 + 256 + 64 + 64 + 80,
+     48},
+    // Football: two paths, 32 chickens riding the outer, the balls, 16
+    // barriers riding the inner; each rider placed with one path leg.
+    {55,
+     {{&PathObject::classRecord, 2},
+      {&Chicken::classRecord, 32},
+      {&Football::classRecord, 1},
+      {&Barrier1::classRecord, 8},
+      {&Barrier2::classRecord, 8},
+      {&MoverPoint::classRecord, 48 + 1}, // a ball's first target places it
+      {&MoverOnPath::classRecord, 48},
+      {&MoverController::classRecord, 49},
+      {&CollisionShape::classRecord, 33 + 3 * 16}},
+     2 + 49 * 4 + 48 + 81,
+     64},
+    {111,
+     {{&PathObject::classRecord, 2},
+      {&Chicken::classRecord, 32},
+      {&Football::classRecord, 2},
+      {&Barrier3::classRecord, 8},
+      {&Barrier2::classRecord, 8},
+      {&MoverPoint::classRecord, 48 + 2},
+      {&MoverOnPath::classRecord, 48},
+      {&MoverController::classRecord, 50},
+      {&CollisionShape::classRecord, 34 + 3 * 16}},
+     2 + 50 * 4 + 48 + 82,
+     64},
+    // Fenced in: the path, the stage releaser, five stages of carriers
+    // each carrying one enemy, and the fences.
+    {47,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&Fence::classRecord, 19},
+      {&MoverAlongPath::classRecord, 20},
+      {&MoverPoint::classRecord, 20 + 20},
+      {&MoverLissajous::classRecord, 20},
+      {&EnemyGroup::classRecord, 5 + 20},
+      {&Chick::classRecord, 2},
+      {&Chicken::classRecord, 3},
+      {&UfoGunner::classRecord, 4},
+      {&ChickenShooter::classRecord, 5},
+      {&UfoBomber::classRecord, 6},
+      {&MoverController::classRecord, 1 + 25 + 20 + 19},
+      {&ObjectHolder::classRecord, 1 + 1 + 25 + 20 + 19},
+      {&CollisionShape::classRecord, 20}},
+     1 + 1 + 19 + 20 + 40 + 20 + 25 + 20 + 65 + 66 + 20,
+     16},
+    {87,
+     {{&PathObject::classRecord, 9},
+      {&ChickenShooter::classRecord, 32},
+      {&Barrier2::classRecord, 24},
+      {&Barrier3::classRecord, 8},
+      {&MoverPoint::classRecord, 64},
+      {&MoverOnPath::classRecord, 4 * 64},
+      {&MoverController::classRecord, 64},
+      {&ObjectHolder::classRecord, 64},
+      {&CollisionShape::classRecord, 32 + 3 * 32}},
+     9 + 64 + 64 + 256 + 64 + 64 + 128,
+     64},
     // The feather belt: the gift and the start's draws come before the
     // script.
     {30,

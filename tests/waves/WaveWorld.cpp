@@ -214,6 +214,10 @@ WaveCensus WaveWorld::censusOf(Wave* wave)
     // Legs that start in that frame (a random leg draws its point) draw on
     // every machine: the clients' words are the server's after the frame.
     const int serverDrawsAfterFrame = drawsBetween(random[&server], server.netRandom);
+    for (size_t i = 0; i < serverAfterFrame.size() && i < onServerRole.created.size(); ++i)
+        if (onServerRole.created[i].className != L"(gone)") {
+            EXPECT_EQ(serverAfterFrame[i].className, onServerRole.created[i].className) << "object " << serverAfterFrame[i].id;
+        }
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
