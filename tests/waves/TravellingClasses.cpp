@@ -72,6 +72,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_4398517b", // GameHud
     L"_459503f4", // MoverSpin
+    L"_47545672", // WaveClassic2x2A
+    L"_47545673", // WaveClassic2x2B
+    L"_47545674", // WaveClassic2x2C
     L"_475f212f", // WaveClassicFlag
     L"_483a8b4d", // MoverPoint
     L"_484d2fe5", // WaveDroidsPath
@@ -95,17 +98,20 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e6907f", // BulletIon1
     L"_6245c760", // WaveEggShellIntroduction
     L"_62d4dd84", // PlayerObject
+    L"_644c948b", // WaveUnused3
     L"_65285ca8", // PathObject
     L"_661324bb", // WaveFenceBarrier
     L"_6900bc8c", // BulletMicrogun
     L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6aa02e74", // OutletContinuous
+    L"_6bc6225c", // WaveCircus
     L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
     L"_6eae9023", // MinionChickenShooter
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_7ae6c88b", // WaveChickenRings
     L"_7d39f52a", // BulletBolt1
     L"_7d39f52b", // BulletBolt2
     L"_7d39f52c", // BulletBolt3
@@ -144,7 +150,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_a82aab7a", // WaveFenceGrid
     L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
+    L"_b3473d2a", // WaveClassicCircular
     L"_b82659f8", // BulletFlamethrower
+    L"_b8f6865e", // WaveChickensNChicks
     L"_b9fadbf8", // BulletLaunchChicken
     L"_bb5fa7af", // WaveDroidHorizontal
     L"_bc40355d", // MoverProgress
@@ -170,6 +178,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d782c006", // OutletLaser1
     L"_d782c007", // OutletLaser2
     L"_d782c008", // OutletLaser3
+    L"_d7c75250", // WaveChickensNChicks2
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
     L"_dde18b02", // BarrierAppleCore
