@@ -173,6 +173,8 @@ const std::vector<std::wstring> travellingClasses{
     L"_e3238797", // BossInfinichickA
     L"_e3238798", // BossInfinichickB
     L"_e47bb6ff", // MoverBezier
+    L"_e6880509", // BossSuperchickA
+    L"_e688050a", // BossSuperchickB
     L"_e6e64166", // OutletCrazyBeam
     L"_e75df90b", // CollectibleCoin
     L"_e75f9eea", // CollectibleFood

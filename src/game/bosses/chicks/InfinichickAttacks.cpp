@@ -9,6 +9,7 @@
 #include "game/objects/MoverController.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/player/hostile/BulletBolt1Large.h"
+#include "game/player/hostile/BulletBolt1LargeMagenta.h"
 #include "game/player/hostile/BulletBolt2.h"
 #include "game/player/hostile/BulletBolt2Green.h"
 
@@ -54,6 +55,7 @@ void fireBolt(const Vector3& at, float angle, float reach, const OwnTickShots& o
 }
 
 template void fireBolt<BulletBolt1Large>(const Vector3&, float, float, const OwnTickShots&);
+template void fireBolt<BulletBolt1LargeMagenta>(const Vector3&, float, float, const OwnTickShots&);
 template void fireBolt<BulletBolt2>(const Vector3&, float, float, const OwnTickShots&);
 template void fireBolt<BulletBolt2Green>(const Vector3&, float, float, const OwnTickShots&);
 

@@ -30,6 +30,11 @@ void ArcSprite::tick(double, double dt)
 {
     if (bDieWithAnchor && !anchor.target)
         bDead = true;
+    if (bFollowAnchor)
+        if (auto* r = dynamic_cast<Renderable*>(anchor.target)) {
+            position = r->position;
+            update();
+        }
     if (lifetime > 0.0) {
         lifetime -= dt;
         if (lifetime <= 0.0)

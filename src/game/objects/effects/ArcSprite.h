@@ -17,4 +17,7 @@ public:
     double lifetime = 0.0; // seconds left; 0: no limit
     ObjectRef anchor{this};
     bool bDieWithAnchor = false;
+    // Takes its anchor's position every tick (an anchor that is no
+    // Renderable is not followed).
+    bool bFollowAnchor = false;
 };

@@ -29,6 +29,11 @@ void BeamSprite::tick(double time, double dt)
     strip()->tick(time, dt);
     if (bDieWithAnchor && !anchor.target)
         bDead = true;
+    if (bFollowAnchor)
+        if (auto* r = dynamic_cast<Renderable*>(anchor.target)) {
+            position = r->position;
+            update();
+        }
     if (lifetime > 0.0) {
         lifetime -= dt;
         if (lifetime <= 0.0)
