@@ -60,6 +60,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_38972a33", // BulletNeutron
     L"_38dfc6c1", // BeamWeapon
     L"_3d87f133", // BulletElectricityArcB2
+    L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
@@ -127,6 +128,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_9edbca5e", // BulletGatling0
     L"_9edbca5f", // BulletGatling1
     L"_9edbca60", // BulletGatling2
+    L"_a0ac96bb", // WaveSafebox
     L"_a0bbd901", // MyRootObject
     L"_a27118cc", // Bubble
     L"_a276be48", // DamageSource

@@ -10,11 +10,13 @@
 #include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
+#include "game/enemies/safeboxes/Safebox.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/waves/WaveIndex.h"
 
@@ -34,6 +36,22 @@ struct CensusCase {
     int draws;                                        // NetRandom words
 };
 
+// A safebox wave's row: per box the box with its controller, holder and
+// shape, its start point, three crossings and the removal leg; the side
+// sign, then two words for each box's spin and four for its heights.
+CensusCase safeboxRow(int wave, int boxes)
+{
+    return {wave,
+            {{&Safebox::classRecord, boxes},
+             {&MoverPoint::classRecord, 4 * boxes},
+             {&MoverRemove::classRecord, boxes},
+             {&MoverController::classRecord, boxes},
+             {&ObjectHolder::classRecord, boxes},
+             {&CollisionShape::classRecord, boxes}},
+            9 * boxes,
+            1 + 6 * boxes};
+}
+
 // Each enemy's init makes its mover controller and its holder of carried
 // pick-ups (two objects more per enemy), and an enemy with a body its
 // collision shape; a placeAt makes a point leg.
@@ -49,6 +67,24 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 24}},
      9 + 24 + 25 + 8 + 24 + 33 + 33 + 24,
      0},
+    // Target practice builds its box at once, its chickens in state 4.
+    {8,
+     {{&Safebox::classRecord, 1},
+      {&MoverPoint::classRecord, 2},
+      {&MoverController::classRecord, 1},
+      {&ObjectHolder::classRecord, 1},
+      {&CollisionShape::classRecord, 1}},
+     6,
+     2},
+    safeboxRow(18, 1),
+    safeboxRow(28, 1),
+    safeboxRow(38, 1),
+    safeboxRow(48, 1),
+    safeboxRow(58, 1),
+    safeboxRow(88, 1),
+    safeboxRow(98, 1),
+    safeboxRow(108, 2),
+    safeboxRow(118, 3),
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
