@@ -16,6 +16,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
+#include "game/player/satellites/Satellite.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,11 @@ void describeWaveObject(OvxBase& object, ObjectView& view)
 {
     describeGameObject(object, view);
     if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object))
+        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    // A satellite is dropped by the server and spawned: a client's copy
+    // starts a frame later from its 16-bit copy and drifts on from there;
+    // docked, it rides on its ship.
+    if (dynamic_cast<Satellite*>(&object))
         view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
     if (auto* e = dynamic_cast<Enemy*>(&object))
         view.value = e->health;
