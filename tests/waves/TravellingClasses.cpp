@@ -159,6 +159,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d2173bc1", // UfoBomber
     L"_d24b958a", // Weapon
     L"_d2b266e8", // MissileLauncher
+    L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d70cd9fd", // ShipAttachment
     L"_d782c006", // OutletLaser1
     L"_d782c007", // OutletLaser2
@@ -178,6 +179,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_e75f9eea", // CollectibleFood
     L"_e76010ac", // CollectibleGift
     L"_e7801554", // OutletLaser
+    L"_f6391796", // WaveSupernova
     L"_f7283721", // OutletLightning
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup

@@ -11,6 +11,8 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/safeboxes/Safebox.h"
+#include "game/enemies/supernova/SupernovaChunk.h"
+#include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
@@ -52,6 +54,22 @@ CensusCase safeboxRow(int wave, int boxes)
             1 + 6 * boxes};
 }
 
+// A supernova wave's row: the release group (its controller, holder and
+// queue) and its 32 chunks, each with a controller, a holder and the shapes
+// of its kind (75 in all for the suite's generator); each chunk draws its
+// height and three words of its own.
+CensusCase supernovaRow(int wave)
+{
+    return {wave,
+            {{&EnemyGroupTimedRelease::classRecord, 1},
+             {&SupernovaChunk::classRecord, 32},
+             {&MoverController::classRecord, 33},
+             {&ObjectHolder::classRecord, 34},
+             {&CollisionShape::classRecord, 75}},
+            1 + 32 + 33 + 34 + 75,
+            32 * 4};
+}
+
 // Each enemy's init makes its mover controller and its holder of carried
 // pick-ups (two objects more per enemy), and an enemy with a body its
 // collision shape; a placeAt makes a point leg.
@@ -85,6 +103,26 @@ const CensusCase CASES[] = {
     safeboxRow(98, 1),
     safeboxRow(108, 2),
     safeboxRow(118, 3),
+    supernovaRow(70),
+    supernovaRow(71),
+    supernovaRow(72),
+    supernovaRow(73),
+    supernovaRow(74),
+    supernovaRow(75),
+    supernovaRow(76),
+    supernovaRow(77),
+    // The box crossing once, then ten chunks.
+    {78,
+     {{&Safebox::classRecord, 1},
+      {&MoverPoint::classRecord, 2},
+      {&MoverRemove::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&SupernovaChunk::classRecord, 10},
+      {&MoverController::classRecord, 12},
+      {&ObjectHolder::classRecord, 13},
+      {&CollisionShape::classRecord, 1 + 26}},
+     1 + 2 + 1 + 1 + 10 + 12 + 13 + 27,
+     44},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

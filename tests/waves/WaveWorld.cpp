@@ -17,6 +17,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
 #include "game/player/satellites/Satellite.h"
+#include "game/enemies/pickups/CollectibleFloatingCoin.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +50,20 @@ OVX_DEFINE_CLASS(WaveTestScriptCall, RPC)
 
 } // namespace
 
+void PrintTo(const CensusEntry& entry, std::ostream* os)
+{
+    *os << entry.id << ' ' << wideToUtf8(entry.className) << " in " << entry.parentId;
+}
+
 void describeWaveObject(OvxBase& object, ObjectView& view)
 {
     describeGameObject(object, view);
     if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object))
         view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    // A satellite is dropped by the server and spawned: a client's copy
-    // starts a frame later from its 16-bit copy and drifts on from there;
-    // docked, it rides on its ship.
-    if (dynamic_cast<Satellite*>(&object))
+    // A satellite or a floating coin is dropped by the server and spawned: a
+    // client's copy starts a frame later from its 16-bit copy and drifts on
+    // from there; a docked satellite rides on its ship.
+    if (dynamic_cast<Satellite*>(&object) || dynamic_cast<CollectibleFloatingCoin*>(&object))
         view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
     if (auto* e = dynamic_cast<Enemy*>(&object))
         view.value = e->health;
@@ -77,10 +83,11 @@ int drawsBetween(const NetRandom& before, const NetRandom& after, int limit = 10
     return -1;
 }
 
-std::vector<CensusEntry> createdSince(NetRole& role, int firstId)
+// The objects of ids firstId up to endId (the role's next id when negative).
+std::vector<CensusEntry> createdSince(NetRole& role, int firstId, int endId = -1)
 {
     std::vector<CensusEntry> out;
-    for (int id = firstId; id < role.nextObjectUID; ++id) {
+    for (int id = firstId; id < (endId < 0 ? role.nextObjectUID : endId); ++id) {
         CensusEntry e;
         e.id = id;
         if (OvxBase* o = role.lookupObject(id)) {
@@ -203,11 +210,17 @@ WaveCensus WaveWorld::census(int number)
     onServerRole.draws = drawsBetween(random[&server], server.netRandom);
     frame();
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
+    // The clients run the script in this frame, after the server's own
+    // tick (a release group's first member may be out by then): their
+    // copies are compared with the server's objects as they are now.
+    const int endId = firstId[&server] + static_cast<int>(onServerRole.created.size());
+    const std::vector<CensusEntry> serverNow = createdSince(server, firstId[&server], endId);
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_EQ(createdSince(*client, firstId[client]), onServerRole.created);
+        EXPECT_GE(client->nextObjectUID, endId);
+        EXPECT_EQ(createdSince(*client, firstId[client], endId), serverNow);
         EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
     }
     return onServerRole;

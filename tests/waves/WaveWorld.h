@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct CensusEntry {
     int parentId = 0;       // its container, group or mover controller; 0 for none
     bool operator==(const CensusEntry&) const = default;
 };
+// For gtest's messages.
+void PrintTo(const CensusEntry& entry, std::ostream* os);
 
 struct WaveCensus {
     std::vector<CensusEntry> created; // by id
