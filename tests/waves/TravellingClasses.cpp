@@ -39,6 +39,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_16beec58", // BulletMachineGun1
     L"_16beec59", // BulletMachineGun2
     L"_17c765e1", // WarpInRing
+    L"_1976ae30", // WaveDroidRows
     L"_1e2638e7", // Satellite
     L"_1e47c99d", // MoverAttack
     L"_1fba92f5", // Chicken
@@ -55,6 +56,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_2600389c", // Barrier5
     L"_2600389d", // Barrier6
     L"_28fe10b2", // BulletTaperElectro
+    L"_2a8bdd7d", // WaveDroidAttack
     L"_319ab85c", // SupernovaChunk
     L"_322028f5", // PlayerMissileLauncher
     L"_38972a33", // BulletNeutron
@@ -73,11 +75,13 @@ const std::vector<std::wstring> travellingClasses{
     L"_459503f4", // MoverSpin
     L"_475f212f", // WaveClassicFlag
     L"_483a8b4d", // MoverPoint
+    L"_484d2fe5", // WaveDroidsPath
     L"_49c615f0", // BulletRocket
     L"_4b7c70c4", // BulletNeutron1
     L"_4b7c70c5", // BulletNeutron2
     L"_4cab0862", // BulletSwarm0
     L"_4cab0863", // BulletSwarm1
+    L"_506500d9", // WaveFeatherBelt
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
@@ -90,9 +94,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e4b0b6", // BulletFast
     L"_60e4ec1a", // BulletFork
     L"_60e6907f", // BulletIon1
+    L"_6245c760", // WaveEggShellIntroduction
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
+    L"_661324bb", // WaveFenceBarrier
     L"_6900bc8c", // BulletMicrogun
+    L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6aa02e74", // OutletContinuous
     L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
@@ -136,10 +143,12 @@ const std::vector<std::wstring> travellingClasses{
     L"_a6ec5e14", // DroidB
     L"_a78b27bc", // EnemyGroupTimedRelease
     L"_a8089fb1", // SatelliteWeapon
+    L"_a82aab7a", // WaveFenceGrid
     L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken
+    L"_bb5fa7af", // WaveDroidHorizontal
     L"_bc40355d", // MoverProgress
     L"_becee491", // EnemyDamageStage
     L"_c194d034", // FoodBubble
@@ -173,6 +182,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_e0b1b0de", // MoverLinear
     L"_e1009a01", // BulletFluGlop
     L"_e194cc5b", // OutletPlasma
+    L"_e3248247", // WaveDroidSurround
     L"_e47bb6ff", // MoverBezier
     L"_e6e64166", // OutletCrazyBeam
     L"_e75df90b", // CollectibleCoin
@@ -184,6 +194,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup
     L"_f8ee8347", // BulletMachineGun
+    L"_fbdece32", // WaveFeatherAmbush
     L"_fc110939", // MoverToPoint
     L"_fc355045", // BulletMachineGunEnemy
     L"_fc80fb49", // Invader

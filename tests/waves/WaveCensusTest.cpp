@@ -8,17 +8,38 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/enemies/barriers/Barrier6.h"
+#include "game/enemies/bubbles/FoodBubble.h"
+#include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
+#include "game/enemies/droids/DroidA.h"
+#include "game/enemies/droids/DroidB.h"
+#include "game/enemies/droids/DroidC.h"
+#include "game/enemies/fences/Fence.h"
+#include "game/enemies/hazards/Bomb.h"
+#include "game/enemies/hazards/Feather.h"
 #include "game/enemies/safeboxes/Safebox.h"
+#include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/supernova/SupernovaChunk.h"
-#include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroup.h"
+#include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/EnemyGroupKillLimit.h"
+#include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/ObjectHolder.h"
+#include "game/objects/PathObject.h"
+#include "game/objects/movers/MoverAlongPath.h"
+#include "game/objects/movers/MoverAttack.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverLinear.h"
+#include "game/objects/movers/MoverOnPath.h"
+#include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverRemove.h"
+#include "game/objects/movers/MoverToPoint.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/waves/WaveIndex.h"
 
@@ -123,6 +144,221 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 1 + 26}},
      1 + 2 + 1 + 1 + 10 + 12 + 13 + 27,
      44},
+    // The feather belt: the gift and the start's draws come before the
+    // script.
+    {30,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {31,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {33,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {34,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {36,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    {37,
+     {{&Feather::classRecord, 29},
+      {&Bomb::classRecord, 3},
+      {&MoverLinear::classRecord, 3},
+      {&MoverPoint::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverController::classRecord, 33}},
+     196,
+     32 * 3 + 29 * 2},
+    // Fenced pairs and triples: the tracks' redraws vary with the stream,
+    // so the draws are this session's (at least 4 a chicken).
+    {15,
+     {{&Chicken::classRecord, 40},
+      {&Fence::classRecord, 20},
+      {&EnemyGroup::classRecord, 20},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&MoverBezier::classRecord, 40},
+      {&MoverWait::classRecord, 40},
+      {&MoverRemove::classRecord, 40}},
+     404,
+     177},
+    {104,
+     {{&ChickenShooter::classRecord, 60},
+      {&Chicken::classRecord, 0},
+      {&Fence::classRecord, 40},
+      {&EnemyGroup::classRecord, 20},
+      {&MoverBezier::classRecord, 60},
+      {&MoverRemove::classRecord, 60}},
+     604,
+     254},
+    // The ambush: column lengths are drawn, so the chickens (and their two
+    // draws each) are this session's: 40 + 14 x 4 + 26 x 2 + 2 x 145.
+    {32,
+     {{&Feather::classRecord, 14},
+      {&EnemyGroupTimedRelease::classRecord, 1 + 26},
+      {&Chicken::classRecord, 145},
+      {&MoverLinear::classRecord, 145}},
+     1062,
+     40 + 14 * 4 + 26 * 2 + 2 * 145},
+    {35,
+     {{&Feather::classRecord, 14},
+      {&EnemyGroupTimedRelease::classRecord, 1 + 26},
+      {&Chicken::classRecord, 145},
+      {&MoverLinear::classRecord, 145}},
+     1062,
+     40 + 14 * 4 + 26 * 2 + 2 * 145},
+    // The fence grid: 19 horizontal fences and this session's vertical ones.
+    {53,
+     {{&Chicken::classRecord, 29},
+      {&Fence::classRecord, 19 + 21},
+      {&EnemyGroup::classRecord, 10},
+      {&MoverToPoint::classRecord, 29},
+      {&MoverRemove::classRecord, 29}},
+     357,
+     29 * 4 + 26},
+    {85,
+     {{&ChickenShooter::classRecord, 44},
+      {&Fence::classRecord, 19 + 38},
+      {&EnemyGroup::classRecord, 10},
+      {&MoverToPoint::classRecord, 44},
+      {&MoverRemove::classRecord, 44}},
+     513,
+     44 * 4 + 39},
+    // The fence barrier: the shells' chickens are made with them.
+    {42,
+     {{&Chick::classRecord, 13},
+      {&Chicken::classRecord, 8 + 4},
+      {&EggShellVariant::classRecord, 4},
+      {&Fence::classRecord, 25},
+      {&Barrier6::classRecord, 1},
+      {&EnemyGroup::classRecord, 5 + 25},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&MoverRandomBezier::classRecord, 1 + 25 + 4},
+      {&MoverPoint::classRecord, 1 + 25}},
+     345,
+     25 + 4 + 12 * 2},
+    // Two rings of six chickens and six shells, each shell with its chick
+    // (in no container); 24 path rides and placings, 12 roams.
+    {3,
+     {{&PathObject::classRecord, 2},
+      {&Chicken::classRecord, 12},
+      {&EggShellVariant::classRecord, 12},
+      {&Chick::classRecord, 12},
+      {&MoverOnPath::classRecord, 24},
+      {&MoverPoint::classRecord, 24},
+      {&MoverRandomBezier::classRecord, 12},
+      {&MoverController::classRecord, 36},
+      {&CollisionShape::classRecord, 36}},
+     2 + 36 * 4 + 24 + 24 + 12,
+     36},
+    // Twelve security droids in a timed release (its queue is one more
+    // holder); per droid a placing, two runs, the shot and the removal.
+    {92,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&DroidC::classRecord, 12},
+      {&MoverPoint::classRecord, 12},
+      {&MoverToPoint::classRecord, 24},
+      {&MoverAttack::classRecord, 12},
+      {&MoverRemove::classRecord, 12},
+      {&ObjectHolder::classRecord, 12 + 2},
+      {&CollisionShape::classRecord, 12}},
+     1 + 2 + 1 + 12 * 4 + 12 * 5,
+     60},
+    // One route, a capped release, two trains of 24: droid, 22 bubbles,
+    // droid; per car a placing, a wait, the run and the removal.
+    {93,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroupKillLimit::classRecord, 2},
+      {&DroidA::classRecord, 4},
+      {&FoodBubble::classRecord, 44},
+      {&MoverWait::classRecord, 48},
+      {&MoverAlongPath::classRecord, 48},
+      {&MoverRemove::classRecord, 48}},
+     1 + 4 + 3 * 2 + 48 * 4 + 48 * 4,
+     48},
+    {97,
+     {{&DroidA::classRecord, 2}, {&DroidB::classRecord, 2}, {&FoodBubble::classRecord, 44}},
+     1 + 4 + 3 * 2 + 48 * 4 + 48 * 4,
+     48},
+    // The anchor on its loop, four rows, 32 droids riding them (DroidB at
+    // the top row's even places).
+    {94,
+     {{&AnchorEnemy::classRecord, 1},
+      {&PathObject::classRecord, 4},
+      {&DroidA::classRecord, 28},
+      {&DroidB::classRecord, 4},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 1},
+      {&MoverOnPath::classRecord, 32},
+      {&CollisionShape::classRecord, 32}},
+     3 + 4 + 2 + 32 * 4 + 32,
+     32},
+    // Ten trains of random lengths in a timed release (the harness's seed
+    // gives 56 cars and 98 draws; DroidHorizontalTest checks the draws
+    // against the trace): per car a placing, a wait, the path, the removal.
+    {90,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EnemyGroupKillLimit::classRecord, 10},
+      {&DroidA::classRecord, 10},
+      {&FoodBubble::classRecord, 46},
+      {&MoverBezier::classRecord, 56},
+      {&MoverWait::classRecord, 56},
+      {&MoverRemove::classRecord, 56}},
+     4 + 10 * 3 + 56 * 4 + 56 * 4,
+     98},
+    {95, {{&DroidA::classRecord, 20}, {&FoodBubble::classRecord, 36}}, 4 + 10 * 3 + 56 * 4 + 56 * 4, 98},
+    // Four routes, a capped release, three trains of 20 on the first three.
+    {91,
+     {{&PathObject::classRecord, 4},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroupKillLimit::classRecord, 3},
+      {&DroidA::classRecord, 6},
+      {&FoodBubble::classRecord, 54},
+      {&MoverAlongPath::classRecord, 60}},
+     4 + 4 + 3 * 3 + 60 * 4 + 60 * 4,
+     60},
+    // Two squads of four trains of 10, one on each route.
+    {96,
+     {{&PathObject::classRecord, 4},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroup::classRecord, 2},
+      {&EnemyGroupKillLimit::classRecord, 8},
+      {&DroidA::classRecord, 16},
+      {&FoodBubble::classRecord, 64},
+      {&MoverAlongPath::classRecord, 80}},
+     4 + 4 + 3 * 10 + 80 * 4 + 80 * 4,
+     80},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

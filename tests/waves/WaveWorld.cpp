@@ -208,20 +208,21 @@ WaveCensus WaveWorld::census(int number)
     onServer([&] { wave->createWave(); });
     onServerRole.created = createdSince(server, firstId[&server]);
     onServerRole.draws = drawsBetween(random[&server], server.netRandom);
+    onServerRole.randomBefore = random[&server];
     frame();
     onServerRole.spawnCommands = first.spawnsTaken + second.spawnsTaken - spawnsBefore;
-    // The clients run the script in this frame, after the server's own
-    // tick (a release group's first member may be out by then): their
-    // copies are compared with the server's objects as they are now.
-    const int endId = firstId[&server] + static_cast<int>(onServerRole.created.size());
-    const std::vector<CensusEntry> serverNow = createdSince(server, firstId[&server], endId);
+    // The clients are read after the frame, when a release group may have
+    // let its first member in: the server is compared as it is then.
+    const std::vector<CensusEntry> serverAfterFrame = createdSince(server, firstId[&server]);
+    // Legs that start in that frame (a random leg draws its point) draw on
+    // every machine: the clients' words are the server's after the frame.
+    const int serverDrawsAfterFrame = drawsBetween(random[&server], server.netRandom);
     for (PipeClient* client : {&first, &second}) {
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_GE(client->nextObjectUID, endId);
-        EXPECT_EQ(createdSince(*client, firstId[client], endId), serverNow);
-        EXPECT_EQ(drawsBetween(random[client], client->netRandom), onServerRole.draws);
+        EXPECT_EQ(createdSince(*client, firstId[client]), serverAfterFrame);
+        EXPECT_EQ(drawsBetween(random[client], client->netRandom), serverDrawsAfterFrame);
     }
     return onServerRole;
 }

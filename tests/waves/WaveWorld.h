@@ -11,6 +11,7 @@
 //   every client's log is expected to be the server's.
 // - runWave(wave, ...): the campaign from the wave's state 5 to its end,
 //   every frame compared; a server-side hook runs each frame (the kills).
+#include "engine/net/NetRandom.h"
 #include "engine/net/NetRole.h"
 #include "game/flow/GameController.h"
 #include "support/GameSession.h"
@@ -42,6 +43,7 @@ struct WaveCensus {
     std::vector<CensusEntry> created; // by id
     int draws = 0;                    // NetRandom words the script drew
     int spawnCommands = 0;            // taken by the clients in the script's frame
+    NetRandom randomBefore;           // the server's generator as the script began
     // How many objects of exactly that class the script made.
     int count(const RuntimeClass& cls) const;
 };
