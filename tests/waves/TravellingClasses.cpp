@@ -62,6 +62,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_38972a33", // BulletNeutron
     L"_38dfc6c1", // BeamWeapon
     L"_3d87f133", // BulletElectricityArcB2
+    L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_3f2858d4", // MoverWait
     L"_3fe2d509", // BoronRailgun
     L"_405bf20b", // EnemyGroup
@@ -143,6 +144,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_9edbca5e", // BulletGatling0
     L"_9edbca5f", // BulletGatling1
     L"_9edbca60", // BulletGatling2
+    L"_a0ac96bb", // WaveSafebox
     L"_a0bbd901", // MyRootObject
     L"_a27118cc", // Bubble
     L"_a276be48", // DamageSource
@@ -178,6 +180,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d2173bc1", // UfoBomber
     L"_d24b958a", // Weapon
     L"_d2b266e8", // MissileLauncher
+    L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d70cd9fd", // ShipAttachment
     L"_d782c006", // OutletLaser1
     L"_d782c007", // OutletLaser2
@@ -200,6 +203,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_e76010ac", // CollectibleGift
     L"_e7801554", // OutletLaser
     L"_f4ff0a9b", // WaveSurroundMorph
+    L"_f6391796", // WaveSupernova
     L"_f7283721", // OutletLightning
     L"_f8477391", // GameObject
     L"_f87cd314", // CollectiblePowerup

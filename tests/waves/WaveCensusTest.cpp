@@ -13,8 +13,10 @@
 #include "game/enemies/barriers/Barrier3.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
+#include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/bubbles/FoodBubble.h"
 #include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/fences/Fence.h"
@@ -25,6 +27,12 @@
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
 #include "game/enemies/droids/DroidC.h"
+#include "game/enemies/fences/Fence.h"
+#include "game/enemies/hazards/Bomb.h"
+#include "game/enemies/hazards/Feather.h"
+#include "game/enemies/safeboxes/Safebox.h"
+#include "game/enemies/shells/EggShellVariant.h"
+#include "game/enemies/supernova/SupernovaChunk.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
@@ -42,6 +50,7 @@
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverAttack.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverLinear.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverRemove.h"
@@ -75,6 +84,38 @@ struct CensusCase {
     int total;                                        // objects made in all (ANY_TOTAL: not checked)
     int draws;                                        // NetRandom words
 };
+
+// A safebox wave's row: per box the box with its controller, holder and
+// shape, its start point, three crossings and the removal leg; the side
+// sign, then two words for each box's spin and four for its heights.
+CensusCase safeboxRow(int wave, int boxes)
+{
+    return {wave,
+            {{&Safebox::classRecord, boxes},
+             {&MoverPoint::classRecord, 4 * boxes},
+             {&MoverRemove::classRecord, boxes},
+             {&MoverController::classRecord, boxes},
+             {&ObjectHolder::classRecord, boxes},
+             {&CollisionShape::classRecord, boxes}},
+            9 * boxes,
+            1 + 6 * boxes};
+}
+
+// A supernova wave's row: the release group (its controller, holder and
+// queue) and its 32 chunks, each with a controller, a holder and the shapes
+// of its kind (75 in all for the suite's generator); each chunk draws its
+// height and three words of its own.
+CensusCase supernovaRow(int wave)
+{
+    return {wave,
+            {{&EnemyGroupTimedRelease::classRecord, 1},
+             {&SupernovaChunk::classRecord, 32},
+             {&MoverController::classRecord, 33},
+             {&ObjectHolder::classRecord, 34},
+             {&CollisionShape::classRecord, 75}},
+            1 + 32 + 33 + 34 + 75,
+            32 * 4};
+}
 
 // Each enemy's init makes its mover controller and its holder of carried
 // pick-ups (two objects more per enemy), and an enemy with a body its
@@ -312,6 +353,44 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 32 + 3 * 32}},
      9 + 64 + 64 + 256 + 64 + 64 + 128,
      64},
+    // Target practice builds its box at once, its chickens in state 4.
+    {8,
+     {{&Safebox::classRecord, 1},
+      {&MoverPoint::classRecord, 2},
+      {&MoverController::classRecord, 1},
+      {&ObjectHolder::classRecord, 1},
+      {&CollisionShape::classRecord, 1}},
+     6,
+     2},
+    safeboxRow(18, 1),
+    safeboxRow(28, 1),
+    safeboxRow(38, 1),
+    safeboxRow(48, 1),
+    safeboxRow(58, 1),
+    safeboxRow(88, 1),
+    safeboxRow(98, 1),
+    safeboxRow(108, 2),
+    safeboxRow(118, 3),
+    supernovaRow(70),
+    supernovaRow(71),
+    supernovaRow(72),
+    supernovaRow(73),
+    supernovaRow(74),
+    supernovaRow(75),
+    supernovaRow(76),
+    supernovaRow(77),
+    // The box crossing once, then ten chunks.
+    {78,
+     {{&Safebox::classRecord, 1},
+      {&MoverPoint::classRecord, 2},
+      {&MoverRemove::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&SupernovaChunk::classRecord, 10},
+      {&MoverController::classRecord, 12},
+      {&ObjectHolder::classRecord, 13},
+      {&CollisionShape::classRecord, 1 + 26}},
+     1 + 2 + 1 + 1 + 10 + 12 + 13 + 27,
+     44},
     // The feather belt: the gift and the start's draws come before the
     // script.
     {30,

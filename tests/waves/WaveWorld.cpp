@@ -16,6 +16,8 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
+#include "game/player/satellites/Satellite.h"
+#include "game/enemies/pickups/CollectibleFloatingCoin.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,11 @@ void describeWaveObject(OvxBase& object, ObjectView& view)
     describeGameObject(object, view);
     if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object))
         view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    // A satellite or a floating coin is dropped by the server and spawned: a
+    // client's copy starts a frame later from its 16-bit copy and drifts on
+    // from there; a docked satellite rides on its ship.
+    if (dynamic_cast<Satellite*>(&object) || dynamic_cast<CollectibleFloatingCoin*>(&object))
+        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
     if (auto* e = dynamic_cast<Enemy*>(&object))
         view.value = e->health;
 }
@@ -71,10 +78,11 @@ int drawsBetween(const NetRandom& before, const NetRandom& after, int limit = 10
     return -1;
 }
 
-std::vector<CensusEntry> createdSince(NetRole& role, int firstId)
+// The objects of ids firstId up to endId (the role's next id when negative).
+std::vector<CensusEntry> createdSince(NetRole& role, int firstId, int endId = -1)
 {
     std::vector<CensusEntry> out;
-    for (int id = firstId; id < role.nextObjectUID; ++id) {
+    for (int id = firstId; id < (endId < 0 ? role.nextObjectUID : endId); ++id) {
         CensusEntry e;
         e.id = id;
         if (OvxBase* o = role.lookupObject(id)) {
