@@ -143,6 +143,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a8089fb1", // SatelliteWeapon
     L"_a82aab7a", // WaveFenceGrid
     L"_a8918f41", // Astronaut
+    L"_ad958d81", // WaveOnslaught360
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
     L"_b9fadbf8", // BulletLaunchChicken

@@ -295,6 +295,18 @@ const CensusCase CASES[] = {
       {&MoverAlongPath::classRecord, 80}},
      4 + 4 + 3 * 10 + 80 * 4 + 80 * 4,
      80},
+    // The onslaught: every chick with its point and its straight leg (the
+    // group, an enemy too, has its own controller and holders).
+    {4,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chick::classRecord, 128},
+      {&MoverPoint::classRecord, 128},
+      {&MoverLinear::classRecord, 128},
+      {&MoverController::classRecord, 1 + 128},
+      {&ObjectHolder::classRecord, 2 + 128},
+      {&CollisionShape::classRecord, 128}},
+     1 + 128 * 6 + 3,
+     256},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

@@ -110,7 +110,7 @@ inline constexpr WaveClassInfo CLASSES[] = {
     {L"WaveInvaderCrossing", 0xb0c24284u, 2, true, 3, {{62, 0}, {65, 1}, {68, 2}}, 0, 0, 0, false, WaveStart::Unlisted, 0, 0, 0, 0},
     {L"WaveInvaderFlyby", 0x9f0832a2u, 2, true, 3, {{61, 0}, {64, 1}, {67, 2}}, 0, 0, 0, false, WaveStart::Unlisted, 0, 0, 0, 0},
     {L"WaveInvaders", 0x896d490fu, 2, true, 3, {{60, 0}, {63, 1}, {66, 2}}, 0, 0, 0, false, WaveStart::Unlisted, 0, 0, 0, 0},
-    {L"WaveOnslaught360", 0xad958d81u, 2, true, 1, {{4, 0}}, 0, 0, 0, false, WaveStart::Unlisted, 0, 0, 0, 0},
+    {L"WaveOnslaught360", 0xad958d81u, 2, true, 1, {{4, 0}}, 0, 1528, 1529, true, WaveStart::Base, 0x174c3d0bu, 0, 0, 0},
     {L"WaveOverlappingSquares", 0xdd5e4a3eu, 2, true, 1, {{102, 0}}, 0, 0, 0, false, WaveStart::Wide, 0, 0, 0, 0},
     {L"WaveRecursiveBall", 0x01bfeaa6u, 2, true, 2, {{23, 0}, {81, 1}}, 0, 0, 0, false, WaveStart::WideVariant, 0, 0, 0, 0},
     {L"WaveRecursiveSquare", 0x9a33369cu, 3, true, 2, {{46, 0}, {107, 1}}, 0, 1532, 0, false, WaveStart::Base, 0x67aa04c6u, 0, 0, 0},
