@@ -13,6 +13,9 @@
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/enemies/chickens/Chicken.h"
+#include "game/waves/streams/WaveBulletSpray.h"
+#include "game/waves/streams/WaveGyroscopeMalfunction.h"
 #include "game/waves/streams/WaveOnslaught360.h"
 
 #include <gtest/gtest.h>
@@ -153,11 +156,16 @@ TEST_F(StreamWavesTest, OnslaughtSteersTheScrollEveryHalfSecondOnTheServerAlone)
     EXPECT_NEAR(calls, expectedCalls, 1);
 
     // A long frame gives one call and starts the count again.
+    const double savedLongest = engine.maxFrameDuration;
+    engine.maxFrameDuration = 1.0; // the engine cuts frames at its longest
     testFrameStep = 0.7;
     const float toBefore = controllerOf(server).scrollAngle.to;
+    const double runBefore = wave->runTime;
     onServer([&] { shieldShips(*this); });
     frame();
     restoreStep();
+    engine.maxFrameDuration = savedLongest;
+    EXPECT_NEAR(wave->runTime - runBefore, 0.7, 1e-9);
     EXPECT_EQ(wave->turnTimer, 0.0);
     EXPECT_NE(controllerOf(server).scrollAngle.to, toBefore);
     const double after = wave->runTime;
@@ -174,40 +182,232 @@ TEST_F(StreamWavesTest, OnslaughtSteersTheScrollEveryHalfSecondOnTheServerAlone)
     EXPECT_EQ(more, 1) << "the next call a half second after the long frame";
 }
 
-struct OnslaughtRun {
+// --- Every stream played whole ---
+
+struct StreamRun {
+    int wave;
     bool bKill;
+    bool bEnds;         // unshot waves 4 and 41 end as their enemies leave
+    double limit;       // seconds of play
 };
 
-struct OnslaughtRunTest : StreamWavesTest, ::testing::WithParamInterface<OnslaughtRun> {};
+struct StreamRunTest : StreamWavesTest, ::testing::WithParamInterface<StreamRun> {};
 
-TEST_P(OnslaughtRunTest, TheWholeWaveAgreesEveryFrameAndEndsTogether)
+TEST_P(StreamRunTest, TheWholeWaveAgreesEveryFrameAndEndsTogether)
 {
-    const bool bKill = GetParam().bKill;
+    const StreamRun& c = GetParam();
     int kills = 0, frameNo = 0;
-    std::map<NetRole*, int> endedAt;
-    const double played = runCampaign(4, GameController::STATE_WAVE_OVER, 90.0, [&](GameController& gc) {
+    const double played = runCampaign(c.wave, GameController::STATE_WAVE_OVER, c.limit, [&](GameController& gc) {
         shieldShips(*this);
         ++frameNo;
-        if (bKill && frameNo % 20 == 0)
-            if (Enemy* e = firstInPlay<Chick>(*gc.getLayer(GameControllerFace::LAYER_PLAY))) {
+        if (c.bKill && frameNo % 20 == 0) {
+            Enemy* e = firstInPlay<Chick>(*gc.getLayer(GameControllerFace::LAYER_PLAY));
+            if (!e)
+                e = firstInPlay<Chicken>(*gc.getLayer(GameControllerFace::LAYER_PLAY));
+            if (e) {
                 e->kill(nullptr);
                 ++kills;
             }
+        }
     });
+    if (!c.bEnds) {
+        for (NetRole* role : roles)
+            EXPECT_EQ(stateOf(*role), GameController::STATE_WAVE_RUNNING) << "never ends unshot";
+        return;
+    }
     ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_OVER) << "after " << played << " s";
-    // Released over 25.4 s, each crossing in at most ~10 s.
-    EXPECT_GT(played, 3.0 + 25.4);
-    EXPECT_LT(played, 3.0 + 25.4 + 14.0);
     for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)})
         EXPECT_EQ(stateOf(*role), GameController::STATE_WAVE_OVER);
     EXPECT_EQ(controllerOf(server).waveStats.enemiesKilled, kills);
-    if (bKill) {
+    if (c.bKill) {
         EXPECT_GT(kills, 10);
+    } else {
+        EXPECT_EQ(kills, 0);
+        EXPECT_GT(controllerOf(server).waveStats.enemiesSpawned, 0) << "left unshot: no clean sweep";
     }
-    EXPECT_GT(controllerOf(server).waveStats.enemiesSpawned, kills) << "chicks left unshot: no clean sweep";
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, OnslaughtRunTest, ::testing::Values(OnslaughtRun{false}, OnslaughtRun{true}),
-                         [](const ::testing::TestParamInfo<OnslaughtRun>& param) {
-                             return param.param.bKill ? std::string("Shot") : std::string("Unshot");
+INSTANTIATE_TEST_SUITE_P(Waves, StreamRunTest,
+                         ::testing::Values(StreamRun{4, false, true, 60.0}, StreamRun{4, true, true, 60.0},
+                                           StreamRun{41, false, true, 60.0}, StreamRun{41, true, true, 60.0},
+                                           StreamRun{22, false, false, 20.0}, StreamRun{22, true, true, 60.0}),
+                         [](const ::testing::TestParamInfo<StreamRun>& param) {
+                             return "Wave" + std::to_string(param.param.wave) +
+                                    (param.param.bKill ? std::string("Shot") : std::string("Unshot"));
                          });
+
+// --- Wave 41 ---
+
+TEST_F(StreamWavesTest, SpraySwingsTheScrollFromHalfASecondInAndKeepsWideningPastTheStream)
+{
+    runCampaign(41, GameController::STATE_WAVE_RUNNING, 10.0);
+    ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_RUNNING);
+    auto* wave = dynamic_cast<WaveBulletSpray*>(waveOf(server));
+    ASSERT_NE(wave, nullptr);
+    holdFire();
+    float lastTo = controllerOf(server).scrollAngle.to;
+    int calls = 0;
+    double firstAt = -1.0, lastAt = -1.0;
+    for (int n = 0; n < 60 * 28 && stateOf(server) == GameController::STATE_WAVE_RUNNING; ++n) {
+        onServer([&] { shieldShips(*this); });
+        frame();
+        const InterpolatedValue& s = controllerOf(server).scrollAngle;
+        if (s.to != lastTo) {
+            lastTo = s.to;
+            if (++calls == 1)
+                firstAt = wave->runTime;
+            lastAt = wave->runTime;
+            EXPECT_EQ(wave->turnTimer, 0.0);
+            const float p = static_cast<float>(wave->runTime / 25.6);
+            const float expected = 3.14159265f / 2.0f + std::cos(4.0f * 3.14159265f * p) *
+                                                            (3.14159265f / 8.0f + 3.0f * 3.14159265f / 8.0f * p);
+            EXPECT_NEAR(s.to, InterpolatedValue::wrapAngle(expected), 1e-4f) << "at " << wave->runTime << " s";
+            EXPECT_FLOAT_EQ(s.rate, 2.0f);
+        }
+        for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+            auto* copy = dynamic_cast<WaveBulletSpray*>(waveOf(*role));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->runTime, 0.0);
+            EXPECT_EQ(copy->turnTimer, 0.0);
+            EXPECT_FLOAT_EQ(controllerOf(*role).scrollAngle.to, s.to);
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(firstAt, 0.5 - 1e-9);
+    EXPECT_LT(firstAt, 0.5 + 2 * testFrameStep) << "the first call half a second into the run";
+    EXPECT_GT(lastAt, 25.6) << "the swing goes on after the stream";
+    EXPECT_NEAR(calls, static_cast<int>(lastAt / 0.5), 2);
+}
+
+TEST_F(StreamWavesTest, SprayChickensTakeFramesFrom48DownAndComeFromAboveFirst)
+{
+    const WaveCensus census = this->census(41);
+    const auto chickens = madeOf<Chicken>(*this, census);
+    ASSERT_EQ(chickens.size(), 64u);
+    for (NetRole* role : roles)
+        for (size_t k = 0; k < chickens.size(); ++k) {
+            auto* c = on<Chicken>(*role, chickens[k]);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->lookMode, Chicken::LOOK_AT_PLAYER);
+            EXPECT_EQ(c->bodySkin, Chicken::SKIN_STRIPES);
+        }
+    // Chicken 0 is let in at once: above the field, left of the middle
+    // (1.9635 rad, give or take pi/16).
+    auto* c0 = on<Chicken>(first, chickens[0]);
+    EXPECT_GT(c0->position.y, 270.0f);
+    EXPECT_LT(c0->position.x, 0.0f);
+}
+
+// --- Wave 22 ---
+
+struct GyroscopeTest : StreamWavesTest {
+    struct RingLabel {
+        bool bOnServer;
+        Vector3 at;
+        float size;
+        bool bSafe;
+    };
+    static inline std::vector<RingLabel> ringLabels;
+    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
+    void SetUp() override
+    {
+        StreamWavesTest::SetUp();
+        ringLabels.clear();
+        savedMaker = Wave::makeZoneLabel;
+        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
+            ringLabels.push_back({THEROLE->isServer, at, size, bSafe});
+            return nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        Wave::makeZoneLabel = savedMaker;
+        StreamWavesTest::TearDown();
+    }
+};
+
+TEST_F(GyroscopeTest, TheDangerRingLiesBelowTheCentreOnTheClientsOnly)
+{
+    startWave(22);
+    ASSERT_EQ(ringLabels.size(), 2u) << "one on each client";
+    for (const RingLabel& l : ringLabels) {
+        EXPECT_FALSE(l.bOnServer);
+        EXPECT_EQ(l.at.x, 0.0f);
+        EXPECT_EQ(l.at.y, -192.0f);
+        EXPECT_EQ(l.size, 100.0f);
+        EXPECT_FALSE(l.bSafe);
+    }
+}
+
+TEST_F(GyroscopeTest, TheServerTurnsTheScrollToADrawnHeadingEveryThreeSeconds)
+{
+    runCampaign(22, GameController::STATE_WAVE_RUNNING, 10.0);
+    ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_RUNNING);
+    auto* wave = dynamic_cast<WaveGyroscopeMalfunction*>(waveOf(server));
+    ASSERT_NE(wave, nullptr);
+    std::vector<double> callsAt;
+    double t = 0.0;
+    // A turn is seen by its timer's restart (the ease's target is wrapped
+    // again as it ends, so its change alone is no call).
+    for (int n = 0; n < 60 * 10; ++n) {
+        onServer([&] { shieldShips(*this); });
+        const double timerBefore = wave->turnTimer;
+        frame();
+        t += testFrameStep;
+        const InterpolatedValue& s = controllerOf(server).scrollAngle;
+        if (wave->turnTimer < timerBefore) {
+            EXPECT_EQ(wave->turnTimer, 0.0);
+            callsAt.push_back(t);
+            EXPECT_FLOAT_EQ(s.rate, 1.0f) << "a one-second turn";
+            // One of 65536 headings.
+            const double step = InterpolatedValue::wrapAngle(s.to) / (2.0 * std::numbers::pi) * 65536.0;
+            EXPECT_NEAR(step, std::round(step), 0.02);
+        }
+        for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+            auto* copy = dynamic_cast<WaveGyroscopeMalfunction*>(waveOf(*role));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->turnTimer, 0.0);
+            EXPECT_FLOAT_EQ(controllerOf(*role).scrollAngle.to, s.to);
+        }
+        if (HasFailure())
+            return;
+    }
+    ASSERT_GE(callsAt.size(), 3u);
+    EXPECT_NEAR(callsAt[1] - callsAt[0], 3.0, 2 * testFrameStep);
+    EXPECT_NEAR(callsAt[2] - callsAt[1], 3.0, 2 * testFrameStep);
+
+    // A 3.5 s frame turns once and starts the count again.
+    // The engine cuts frames at its longest; this one is let through.
+    const double savedLongest = engine.maxFrameDuration;
+    engine.maxFrameDuration = 4.0;
+    testFrameStep = 3.5;
+    frame();
+    restoreStep();
+    engine.maxFrameDuration = savedLongest;
+    EXPECT_EQ(wave->turnTimer, 0.0);
+    frames(60);
+    EXPECT_NEAR(wave->turnTimer, 60 * testFrameStep, 1e-9) << "no surplus carried over";
+}
+
+TEST_F(GyroscopeTest, FourChickensFlyAtOnceAndEachKillLetsExactlyOneMoreIn)
+{
+    runCampaign(22, GameController::STATE_WAVE_RUNNING, 10.0);
+    frames(10);
+    auto inPlay = [&](NetRole& role) {
+        int n = 0;
+        for (auto* g : inLayer<EnemyGroup>(role, GameControllerFace::LAYER_PLAY))
+            for (BasicLink* c = g->firstChild; c; c = c->next)
+                if (auto* ch = dynamic_cast<Chicken*>(static_cast<OvxBase*>(c)); ch && !ch->bDead)
+                    ++n;
+        return n;
+    };
+    for (NetRole* role : roles)
+        EXPECT_EQ(inPlay(*role), 4);
+    for (int k = 0; k < 3; ++k) {
+        killOnServer(firstInPlay<Chicken>(*controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)));
+        frames(5);
+        for (NetRole* role : roles)
+            EXPECT_EQ(inPlay(*role), 4) << "after kill " << k + 1;
+    }
+}

@@ -84,6 +84,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
+    L"_54dc94ca", // WaveBulletSpray
     L"_562c6bbe", // BulletDroppings
     L"_5a7f79ce", // LightningFryer
     L"_5c1a78f2", // ShipEnemy
@@ -97,6 +98,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_62d4dd84", // PlayerObject
     L"_65285ca8", // PathObject
     L"_661324bb", // WaveFenceBarrier
+    L"_6862ba6e", // WaveGyroscopeMalfunction
     L"_6900bc8c", // BulletMicrogun
     L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6aa02e74", // OutletContinuous
