@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -620,4 +621,44 @@ TEST_F(GeneratedImagesFixture, TheBeamsLasersAndSuperWeaponsFindTheirPicturesAnd
         EXPECT_EQ(e->kind, "sound") << n.name;
         EXPECT_EQ(e->has("loop"), n.bLoops) << n.name;
     }
+}
+
+TEST_F(GeneratedImagesFixture, TheEarthIsTheUpperHalfOfAGlobeCentredOnItsBottomMiddle)
+{
+    // The scenes stand its anchor, the bottom middle, just below the lower
+    // screen edge, so the Earth rises from there.
+    const std::string path = manifest().find("earth")->path;
+    const SpriteSheetRecord r = recordOf(path);
+    ASSERT_EQ(r.frames.size(), 1u);
+    const SpriteSheetFrame& f = r.frames[0];
+    MemoryImageFile image(0, utf8ToWide(path));
+    auto opaque = [&](int x, int y) { return (image.pixel(f.left + x, f.top + y) >> 24) == 255u; };
+    const int w = f.width, h = f.height;
+    // Each row's opaque run is the globe's chord at that height: centred,
+    // as wide as a circle about the bottom middle makes it.
+    const double radius = [&] {
+        int n = 0;
+        for (int x = 0; x < w; ++x)
+            n += opaque(x, h - 1);
+        return n / 2.0;
+    }();
+    EXPECT_GT(radius, 0.4 * w);
+    EXPECT_LE(radius, 0.5 * w);
+    for (int y : {h - 1, h - h / 4, h - static_cast<int>(radius / 2), h - static_cast<int>(radius) + 8}) {
+        SCOPED_TRACE(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x)
+            if (opaque(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        const double up = h - 0.5 - y;
+        const double chord = std::sqrt(std::max(0.0, radius * radius - up * up));
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR((first + last + 1) / 2.0, w / 2.0, 1.5) << "centred";
+        EXPECT_NEAR((last - first + 1) / 2.0, chord, 3.0);
+    }
+    for (int x = 0; x < w; ++x)
+        EXPECT_FALSE(opaque(x, 0)) << "clear above the globe's top";
 }

@@ -1,6 +1,7 @@
 // A fresh mission on a server and a client with the story scenes linked: the
-// chapter start shows the opening's title scene on the client, the chapter
-// waits under it, and goes on to the briefing once the scene has closed.
+// chapter start shows the opening on the client, beginning with its title
+// scene; the chapter waits under it and goes on to the briefing once the
+// last scene has closed.
 #include "engine/core/RuntimeClass.h"
 #include "game/app/GameConfiguration.h"
 #include "game/flow/GameController.h"
@@ -57,7 +58,7 @@ struct MissionStartTest : SceneWorld {
 
 } // namespace
 
-TEST_F(MissionStartTest, TheTitleSceneOpensTheMissionAndTheChapterGoesOnAfterIt)
+TEST_F(MissionStartTest, TheOpeningHoldsTheNewMissionAndTheChapterGoesOnAfterIt)
 {
     ASSERT_EQ(serverState(), GameController::STATE_CHAPTER_START);
     auto* stack = dynamic_cast<OverlayStack*>(rootOf(first).getContextOverlay());
@@ -66,13 +67,18 @@ TEST_F(MissionStartTest, TheTitleSceneOpensTheMissionAndTheChapterGoesOnAfterIt)
     EXPECT_NE(dynamic_cast<CutsceneIntro1*>(stack->getCurrentScene()), nullptr);
 
     double shown = 0.0;
-    while (rootOf(server).getContextOverlay() && shown < 30.0) {
+    // The five scenes of the opening built so far: 263.2 s, in quarter
+    // seconds (each scene's own timing is its own test's).
+    const double savedStep = testFrameStep;
+    testFrameStep = 0.25;
+    while (rootOf(server).getContextOverlay() && shown < 300.0) {
         frame();
         shown += testFrameStep;
         ASSERT_EQ(serverState(), GameController::STATE_CHAPTER_START) << "the chapter waits under the scenes";
     }
-    EXPECT_GE(shown, 16.5);
-    EXPECT_LT(shown, 17.5);
+    testFrameStep = savedStep;
+    EXPECT_GE(shown, 263.2);
+    EXPECT_LT(shown, 264.5);
     for (int i = 0; i < 600 && serverState() == GameController::STATE_CHAPTER_START; ++i)
         frame();
     EXPECT_EQ(serverState(), GameController::STATE_BRIEFING);

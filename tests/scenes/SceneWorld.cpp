@@ -65,8 +65,8 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
         L"bossEggCannon", L"bubble", L"chickenPuppet", L"droidCutscene", L"droidEngine", L"eggCannonCutscene",
         L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
         L"spaceBurger", L"sun", L"supernovaPlanet",
-        // the chapter scenes' own
-        L"bossEggCity", L"flareBig", L"planets"};
+        // the scenes' scenery, effects and the chapter scenes' own
+        L"bossEggCity", L"deathstar", L"earth", L"flareBig", L"planets"};
     return names;
 }
 

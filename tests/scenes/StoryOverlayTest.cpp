@@ -19,6 +19,10 @@
 #include "game/scenes/CutsceneEnterBlackHole.h"
 #include "game/scenes/CutsceneHenSoloLeaves.h"
 #include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneIntro2.h"
+#include "game/scenes/CutsceneIntro3.h"
+#include "game/scenes/CutsceneIntro4.h"
+#include "game/scenes/CutsceneIntro5.h"
 #include "game/scenes/CutsceneMilkyWay.h"
 #include "game/scenes/CutsceneMilkyWayIntro.h"
 #include "game/scenes/CutsceneSolarSystem.h"
@@ -110,31 +114,67 @@ struct StoryOverlayTest : SceneWorld {
 
 } // namespace
 
-TEST_F(StoryOverlayTest, ClientsPlayTheTitleSceneOfKindOneAndTheServerBuildsNone)
+TEST_F(StoryOverlayTest, ClientsPlayTheOpeningOfKindOneInOrderAndTheServerBuildsNone)
 {
+    testFrameStep = 0.5; // each scene's own timing is its own test's
+    const auto random = viewOf(first).random;
+    const uint32_t seed = privateRandomSeed;
     OverlayStack* stack = showStack(1);
     ASSERT_NE(stack, nullptr);
     for (PipeClient* client : {&first, &second}) {
         OverlayStack* s = stackOn(*client);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->countScenes(), 1) << "the other scenes of the opening are not built yet";
+        EXPECT_EQ(s->countScenes(), 5) << "all but the last scene of the opening";
         EXPECT_NE(dynamic_cast<CutsceneIntro1*>(s->getCurrentScene()), nullptr);
     }
+    // On each client 585 to build the scenes (the heroes' exhausts of the
+    // second and third, the fourth's 175 puppets), then the title scene's
+    // first tick schedules its first glint.
+    EXPECT_EQ(drawsBetween(seed, privateRandomSeed), 2 * (585 + 1));
     EXPECT_EQ(stackOn(server)->countScenes(), 0);
-    for (const wchar_t* name : {L"CutsceneIntro2", L"CutsceneIntro6"})
-        EXPECT_TRUE(logged(L"No scene '" + std::wstring(name) + L"' (overlay stack 1): left out."));
-    EXPECT_FALSE(logged(L"No scene 'CutsceneIntro1'"));
-    const auto random = viewOf(first).random;
-    playFrame();
-    EXPECT_EQ(currentMusic(), stream(L"musicTheme")) << "switched to when the scene became current";
-    // Plays to its close at 16.5 s, then the overlay goes everywhere; every
-    // frame compared between the machines.
-    const int n = playToTheEnd(30.0);
-    EXPECT_GT(n * testFrameStep, 16.5 - 0.5);
-    EXPECT_LT(n * testFrameStep, 16.5 + 1.0);
+    EXPECT_TRUE(logged(L"No scene 'CutsceneIntro6' (overlay stack 1): left out."));
+    for (const wchar_t* name : {L"CutsceneIntro1", L"CutsceneIntro2", L"CutsceneIntro3", L"CutsceneIntro4",
+                                L"CutsceneIntro5"})
+        EXPECT_FALSE(logged(L"No scene '" + std::wstring(name) + L"'"));
+
+    // The scenes in order, each for its own time, with the music passing:
+    // the theme until the third fades it out, then the egg cannon's.
+    struct Stage {
+        const RuntimeClass* scene;
+        double seconds;
+        const wchar_t* music;
+    };
+    const Stage stages[] = {
+        {&CutsceneIntro1::classRecord, 16.5, L"musicTheme"},     {&CutsceneIntro2::classRecord, 165.5, L"musicTheme"},
+        {&CutsceneIntro3::classRecord, 22.0, L"musicTheme"},     {&CutsceneIntro4::classRecord, 31.1, L"musicEggCannon"},
+        {&CutsceneIntro5::classRecord, 28.1, L"musicEggCannon"},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.scene->id);
+        ASSERT_NE(stackOn(first), nullptr);
+        Context* scene = stackOn(first)->getCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->getClass(), stage.scene);
+        EXPECT_EQ(stackOn(second)->getCurrentScene()->getClass(), stage.scene);
+        int n = 0;
+        while (stackOn(first) && stackOn(first)->getCurrentScene() == scene && n < 1000) {
+            playFrame();
+            ++n;
+            if (stackOn(first) && stackOn(first)->getCurrentScene() == scene) {
+                const bool bFadedOut = stage.scene == &CutsceneIntro3::classRecord && scene->time >= 20.0;
+                EXPECT_EQ(currentMusic(), bFadedOut ? nullptr : stream(stage.music)) << scene->time;
+            }
+        }
+        EXPECT_NEAR(n * testFrameStep, stage.seconds, 1.0);
+    }
+    EXPECT_GE(playToTheEnd(1.0), 0);
     EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
     EXPECT_EQ(fader->target, 1.0f) << "the scene ended on black";
-    expectThemeFadingOut();
+    EXPECT_EQ(currentMusic(), nullptr) << "the closed overlay let go of the egg cannon's music";
+    float target = 1.0f;
+    int msLeft = 0;
+    EXPECT_TRUE(volumeSlide(stream(L"musicEggCannon"), target, msLeft));
+    EXPECT_LE(target, 0.0f);
 }
 
 TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
@@ -149,20 +189,36 @@ TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
     for (int i = 0; i < 30; ++i)
         playFrame();
     ASSERT_NE(stackOn(first), nullptr);
-    EXPECT_EQ(stackOn(first)->countScenes(), 1) << "held from before: no skip";
+    EXPECT_EQ(stackOn(first)->countScenes(), 5) << "held from before: no skip";
     input->releasePointer(held, 400, 240);
     for (int i = 0; i < 3; ++i)
         playFrame();
-    EXPECT_EQ(stackOn(first)->countScenes(), 1) << "letting go does not skip";
+    EXPECT_EQ(stackOn(first)->countScenes(), 5) << "letting go does not skip";
 
     EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
 
-    input->pressPointer(400, 240, -1);
-    for (int i = 0; i < 3 && stackOn(first)->countScenes() > 0; ++i)
+    // Each new press skips one scene; the next starts in the same tick.
+    InputPointer* press = input->pressPointer(400, 240, -1);
+    for (int i = 0; i < 3 && stackOn(first)->countScenes() > 4; ++i)
         playFrame();
-    EXPECT_EQ(stackOn(first)->countScenes(), 0);
+    EXPECT_EQ(stackOn(first)->countScenes(), 4);
+    EXPECT_NE(dynamic_cast<CutsceneIntro2*>(stackOn(first)->getCurrentScene()), nullptr);
+    EXPECT_EQ(currentMusic(), stream(L"musicTheme")) << "the burger place keeps the theme";
+    for (int left = 3; left >= 0; --left) {
+        input->releasePointer(press, 400, 240);
+        for (int i = 0; i < 3; ++i)
+            playFrame();
+        press = input->pressPointer(400, 240, -1);
+        for (int i = 0; i < 3 && stackOn(first)->countScenes() > left; ++i)
+            playFrame();
+        EXPECT_EQ(stackOn(first)->countScenes(), left);
+        if (left == 1) {
+            EXPECT_EQ(currentMusic(), stream(L"musicEggCannon")) << "the skipped launch never faded the theme";
+        }
+    }
+    input->releasePointer(press, 400, 240);
     EXPECT_GE(playToTheEnd(1.0), 0);
-    expectThemeFadingOut();
+    EXPECT_EQ(currentMusic(), nullptr);
 }
 
 TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
@@ -173,17 +229,17 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    // Kinds 2 to 12 hold their star map of 16 s; 4 to 6 and 10 to 12 play
-    // whole, 7 has its first scene.
-    const Case cases[] = {{1, 16.5}, {2, 16.0},  {3, 16.0}, {4, 172.35}, {5, 73.1},   {6, 77.1},  {7, 134.1},
+    // Kinds 2 to 12 hold their star map of 16 s; 1 plays to the egg cannon,
+    // 4 to 6 and 10 to 12 play whole, 7 has its first scene.
+    const Case cases[] = {{1, 263.2}, {2, 16.0}, {3, 16.0}, {4, 172.35}, {5, 73.1},   {6, 77.1},  {7, 134.1},
                           {8, 16.0}, {9, 16.0},  {10, 162.2}, {11, 93.2}, {12, 72.1}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
             // The maps all run alike: at small steps, one of each spin and
             // music is enough (the suite runs under the sanitizers too); the
-            // chapter scenes' kinds have tests of their own.
-            if (dt < 0.1 && c.kind != 1 && c.kind != 2 && c.kind != 8 && c.kind != 13)
+            // opening's and the chapter scenes' kinds have tests of their own.
+            if (dt < 0.1 && c.kind != 2 && c.kind != 8 && c.kind != 13)
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);

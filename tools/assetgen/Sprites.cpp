@@ -730,8 +730,6 @@ void drawPlanet(const Frame& f)
     Rgb c = hsv(0.1 * f.i + (hashOf(n) % 100) / 100.0, 0.6, 0.85);
     if (n == "sun")
         c = {1, 0.75, 0.2};
-    if (n == "earth")
-        c = {0.2, 0.45, 0.95};
     if (n == "deathstar")
         c = f.i == 0 ? Rgb{0.55, 0.55, 0.6} : Rgb{0.95, 0.45, 0.2}; // frame 1: the station hit
     const double r = f.m() * 0.42;
@@ -744,12 +742,6 @@ void drawPlanet(const Frame& f)
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    if (n == "earth") {
-        f.rgb(0.2, 0.7, 0.25);
-        f.ellipse(f.cx() - r * 0.3, f.cy() - r * 0.2, r * 0.3, r * 0.4);
-        f.ellipse(f.cx() + r * 0.35, f.cy() + r * 0.25, r * 0.25, r * 0.2);
-        cairo_fill(cr);
-    }
     if (n == "deathstar") {
         f.ellipse(f.cx() + r * 0.35, f.cy() - r * 0.3, r * 0.2, r * 0.2);
         f.rgb(0.3, 0.3, 0.35);
@@ -764,6 +756,41 @@ void drawPlanet(const Frame& f)
             cairo_stroke(cr);
         }
     }
+}
+
+// The Earth as the story scenes show it: the upper half of a globe whose
+// centre is the frame's bottom middle (the anchor the catalogue gives it), so
+// that placed on the lower screen edge it rises from there.
+void drawEarth(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    const double cx = f.cx();
+    const double cy = f.h;
+    const double r = std::min(f.w / 2, f.h) * 0.94;
+    // A thin bright atmosphere, then the ocean lit from the upper left.
+    f.ellipse(cx, cy, r * 1.04, r * 1.04);
+    f.rgb(0.55, 0.75, 1.0, 0.45);
+    cairo_fill(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.6, r * 0.1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.7, 1.0);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.15, 0.45);
+    f.ellipse(cx, cy, r, r);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // Continents and a few clouds on the visible half.
+    f.rgb(0.2, 0.62, 0.25);
+    f.ellipse(cx - r * 0.45, cy - r * 0.45, r * 0.28, r * 0.2);
+    cairo_fill(cr);
+    f.ellipse(cx + r * 0.3, cy - r * 0.62, r * 0.22, r * 0.14);
+    cairo_fill(cr);
+    f.ellipse(cx + r * 0.55, cy - r * 0.2, r * 0.18, r * 0.16);
+    cairo_fill(cr);
+    f.rgb(1, 1, 1, 0.6);
+    f.ellipse(cx - r * 0.1, cy - r * 0.78, r * 0.3, r * 0.05);
+    cairo_fill(cr);
+    f.ellipse(cx + r * 0.05, cy - r * 0.3, r * 0.25, r * 0.04);
+    cairo_fill(cr);
 }
 
 // A supernova chunk: a glowing rock, one shape per frame, made of the hit
@@ -1794,7 +1821,9 @@ void drawFrame(const Frame& f)
         return drawEggCity(f);
     if (n == "bossEggCannon")
         return drawEggCannon(f);
-    if (n == "planets" || n == "sun" || n == "earth" || n == "deathstar" || n == "supernovaPlanet" ||
+    if (n == "earth")
+        return drawEarth(f);
+    if (n == "planets" || n == "sun" || n == "deathstar" || n == "supernovaPlanet" ||
         n == "portal" || n == "bubble" || n == "football" || n == "bomb")
         return drawPlanet(f);
     if (n == "explosion" || n == "smoke")
