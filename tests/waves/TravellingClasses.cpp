@@ -88,6 +88,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_50e6794b", // BulletLaunchFood
     L"_5134f380", // MoverLissajous
     L"_521c0428", // BulletBolt3Yellow
+    L"_54dc94ca", // WaveBulletSpray
     L"_562c6bbe", // BulletDroppings
     L"_5a7f79ce", // LightningFryer
     L"_5c1a78f2", // ShipEnemy
@@ -102,6 +103,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_644c948b", // WaveUnused3
     L"_65285ca8", // PathObject
     L"_661324bb", // WaveFenceBarrier
+    L"_6862ba6e", // WaveGyroscopeMalfunction
     L"_6900bc8c", // BulletMicrogun
     L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6aa02e74", // OutletContinuous
@@ -154,6 +156,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a8089fb1", // SatelliteWeapon
     L"_a82aab7a", // WaveFenceGrid
     L"_a8918f41", // Astronaut
+    L"_ad958d81", // WaveOnslaught360
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b3473d2a", // WaveClassicCircular
     L"_b82659f8", // BulletFlamethrower

@@ -606,6 +606,41 @@ const CensusCase CASES[] = {
       {&MoverAlongPath::classRecord, 80}},
      4 + 4 + 3 * 10 + 80 * 4 + 80 * 4,
      80},
+    // The onslaught: every chick with its point and its straight leg (the
+    // group, an enemy too, has its own controller and holders).
+    {4,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chick::classRecord, 128},
+      {&MoverPoint::classRecord, 128},
+      {&MoverLinear::classRecord, 128},
+      {&MoverController::classRecord, 1 + 128},
+      {&ObjectHolder::classRecord, 2 + 128},
+      {&CollisionShape::classRecord, 128}},
+     1 + 128 * 6 + 3,
+     256},
+    // The spray: every chicken with its point and its straight leg; the
+    // chicken's init draws two words between its two jitters.
+    {41,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chicken::classRecord, 64},
+      {&MoverPoint::classRecord, 64},
+      {&MoverLinear::classRecord, 64},
+      {&MoverController::classRecord, 1 + 64},
+      {&ObjectHolder::classRecord, 2 + 64},
+      {&CollisionShape::classRecord, 64}},
+     1 + 64 * 6 + 3,
+     256},
+    // The gyroscope: one heading per chicken, then the chicken's two.
+    {22,
+     {{&EnemyGroupCappedRelease::classRecord, 1},
+      {&Chicken::classRecord, 32},
+      {&MoverPoint::classRecord, 32},
+      {&MoverRandomBezier::classRecord, 32},
+      {&MoverController::classRecord, 1 + 32},
+      {&ObjectHolder::classRecord, 2 + 32},
+      {&CollisionShape::classRecord, 32}},
+     1 + 32 * 6 + 3,
+     96},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
