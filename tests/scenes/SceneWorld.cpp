@@ -79,7 +79,7 @@ const std::vector<std::wstring>& SceneWorld::soundNames()
         L"speechBeep", L"speechBeep2", L"pop",
         // the chapter scenes'
         L"plasmaMiss", L"portalAppear", L"portalDisappear", L"skid", L"bubblePop", L"whistle", L"rumble",
-        L"cannonFire", L"eggShellCrack", L"eggSplat", L"explosionBoss", L"explosionMetalLarge",
+        L"cannonFire", L"eggShellCrack", L"eggSplat", L"explosionBoss", L"explosionMetalLarge", L"droppingsSound",
         // the members of the group "chickenPlucks"
         L"chickenPluck1", L"chickenPluck2", L"chickenPluck3", L"chickenPluck4", L"chickenPluck5", L"chickenPluck6"};
     return names;

@@ -230,9 +230,9 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    // Kinds 2 to 12 hold their star map of 16 s; 1 plays whole,
-    // 4 to 6 and 10 to 12 play whole, 7 has its first scene.
-    const Case cases[] = {{1, 298.45}, {2, 16.0}, {3, 16.0}, {4, 172.35}, {5, 73.1},   {6, 77.1},  {7, 134.1},
+    // Kinds 8 and 9 hold their star map of 16 s; 1 to 6 and 10 to 12 play
+    // whole, 7 has its first scene.
+    const Case cases[] = {{1, 298.45}, {2, 158.0}, {3, 91.0}, {4, 172.35}, {5, 73.1},   {6, 77.1},  {7, 134.1},
                           {8, 16.0}, {9, 16.0},  {10, 162.2}, {11, 93.2}, {12, 72.1}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
@@ -240,7 +240,7 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
             // The maps all run alike: at small steps, one of each spin and
             // music is enough (the suite runs under the sanitizers too); the
             // opening's and the chapter scenes' kinds have tests of their own.
-            if (dt < 0.1 && c.kind != 2 && c.kind != 8 && c.kind != 13)
+            if (dt < 0.1 && c.kind != 8 && c.kind != 13)
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);
