@@ -9,6 +9,8 @@
 #include "game/enemies/pickups/CollectibleFood.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -153,5 +155,51 @@ TEST_F(BubbleTest, AShieldBurstsWhenAnAnchorGoesAndFollowsItsIntangibility)
                 a->bDead = true;
         });
         frame();
+    }
+}
+
+TEST_F(BubbleTest, AShieldRoundAChickenWaitingInAReleaseQueueIsNotDrawnUntilTheChickenIsOut)
+{
+    // The chicken waits 1 s in a timed release group; its bubble's rhythm
+    // runs meanwhile, only its drawing waits.
+    int bubbleId = 0;
+    everywhere([&](GameController& gc) {
+        auto* group = new EnemyGroupTimedRelease;
+        THEROLE->registerObject(group, 0);
+        group->init(1.0, 0.5, 0.5);
+        group->netPostReplicateAll();
+        group->netPostSpawnAll();
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(group);
+        auto* chicken = new Chicken;
+        THEROLE->registerObject(chicken, 0);
+        chicken->init();
+        chicken->netPostReplicateAll();
+        chicken->netPostSpawnAll();
+        group->addMember(chicken);
+        chicken->getMoverController()->placeAt(200.0f, 100.0f, 0.0f, 1.5707964f, nullptr);
+        auto* b = new Bubble;
+        THEROLE->registerObject(b, 0);
+        b->construct(chicken, nullptr, 40.0f, 3.0f, 2.0f, 2.0f);
+        b->netPostReplicateAll();
+        b->netPostSpawnAll();
+        b->getMoverController()->placeAt(0.0f, 0.0f, 0.0f, 0.0f, chicken);
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
+        bubbleId = b->objectUID;
+    });
+    auto drawnOn = [&](NetRole& r) {
+        NetRole::Scope scope(&r);
+        const int before = engine.numRenderables;
+        at<Bubble>(r, bubbleId)->render();
+        return engine.numRenderables > before;
+    };
+    for (NetRole* r : roles) {
+        EXPECT_TRUE(at<Bubble>(*r, bubbleId)->isAnchorWaiting());
+        EXPECT_FALSE(drawnOn(*r));
+        EXPECT_FALSE(at<Bubble>(*r, bubbleId)->bHidden) << "whole, only not drawn";
+    }
+    frames(75);
+    for (NetRole* r : roles) {
+        EXPECT_FALSE(at<Bubble>(*r, bubbleId)->isAnchorWaiting());
+        EXPECT_TRUE(drawnOn(*r));
     }
 }

@@ -100,12 +100,14 @@ const std::vector<std::wstring> travellingClasses{
     L"_6900bc8c", // BulletMicrogun
     L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6aa02e74", // OutletContinuous
+    L"_6bc6225c", // WaveCircus
     L"_6d7b6945", // BulletLaunchChick
     L"_6e8c776e", // FryingPan
     L"_6eae9023", // MinionChickenShooter
     L"_6f7d6266", // MoverBezierWobble
     L"_75138ce4", // Mover
     L"_7aa0cb6b", // MoverController
+    L"_7ae6c88b", // WaveChickenRings
     L"_7d39f52a", // BulletBolt1
     L"_7d39f52b", // BulletBolt2
     L"_7d39f52c", // BulletBolt3
@@ -145,6 +147,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
     L"_b82659f8", // BulletFlamethrower
+    L"_b8f6865e", // WaveChickensNChicks
     L"_b9fadbf8", // BulletLaunchChicken
     L"_bb5fa7af", // WaveDroidHorizontal
     L"_bc40355d", // MoverProgress
@@ -170,6 +173,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_d782c006", // OutletLaser1
     L"_d782c007", // OutletLaser2
     L"_d782c008", // OutletLaser3
+    L"_d7c75250", // WaveChickensNChicks2
     L"_d8cecbdf", // CollectibleFloatingCoin
     L"_dbfc589e", // EnergyPullOrbiter
     L"_dde18b02", // BarrierAppleCore

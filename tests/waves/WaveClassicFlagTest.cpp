@@ -22,6 +22,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/waves/classic/WaveClassicFlag.h"
+#include "game/waves/loops/WaveCircus.h"
 #include "lang/Language.h"
 
 #include <gtest/gtest.h>
@@ -350,12 +351,13 @@ TEST_F(FlagMissionTest, TheWholeWaveAgreesEveryFrameAndEndsInOneFrameWhenTheLast
     }
     EXPECT_EQ(controllerOf(server).gameStats.wavesFlown + controllerOf(server).waveTally.wavesFlown, 1);
 
-    // The results, then wave 1, whose class is not built: the mission ends.
-    for (int i = 0; i < 60 * 10 && server.quitReason == NetRole::QUIT_NONE; ++i)
+    // The results, then wave 1 is made and the mission goes on.
+    for (int i = 0; i < 60 * 10 && !dynamic_cast<WaveCircus*>(waveOf(server)); ++i)
         frame();
     for (NetRole* role : pair) {
         EXPECT_EQ(controllerOf(*role).wave, 1);
-        EXPECT_EQ(role->quitReason, NetRole::QUIT_USERQUIT);
+        EXPECT_NE(dynamic_cast<WaveCircus*>(waveOf(*role)), nullptr);
+        EXPECT_EQ(role->quitReason, NetRole::QUIT_NONE);
     }
     auto bytes = profile.loadSavegamePacket(GameController::SAVE_WAVE);
     ASSERT_TRUE(bytes);

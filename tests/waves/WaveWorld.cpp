@@ -90,6 +90,11 @@ std::vector<CensusEntry> createdSince(NetRole& role, int firstId)
 
 } // namespace
 
+void PrintTo(const CensusEntry& e, std::ostream* out)
+{
+    *out << e.id << " " << testing::PrintToString(e.className) << " " << e.parentId;
+}
+
 int WaveCensus::count(const RuntimeClass& cls) const
 {
     int n = 0;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ struct CensusEntry {
     int parentId = 0;       // its container, group or mover controller; 0 for none
     bool operator==(const CensusEntry&) const = default;
 };
+// "id class parent", readable where two logs differ.
+void PrintTo(const CensusEntry& e, std::ostream* out);
 
 struct WaveCensus {
     std::vector<CensusEntry> created; // by id

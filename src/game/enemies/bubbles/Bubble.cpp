@@ -12,6 +12,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/QueuedEnemyGroup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -195,4 +196,18 @@ void Bubble::local_onKilled(GameObject* killer)
     Enemy::local_onKilled(killer);
     if (ClientOnlyBlock block; !block.bSkip && state == STATE_SHOWN)
         pickups::playAt(L"bubblePop", position, 0.0f, 0.5f);
+}
+
+bool Bubble::isAnchorWaiting() const
+{
+    auto* first = dynamic_cast<Enemy*>(anchor.target);
+    auto* queued = first ? dynamic_cast<QueuedEnemyGroup*>(first->group.target) : nullptr;
+    return queued && queued->getQueue() && first->parent == queued->getQueue();
+}
+
+void Bubble::render()
+{
+    if (isAnchorWaiting())
+        return;
+    Enemy::render();
 }

@@ -25,6 +25,10 @@ public:
     void netReplicate(Packet& packet) override;
     // Crash targets; hidden while popped.
     void netPostReplicate() override;
+    // Nothing while its anchor waits in a release group's queue: that
+    // anchor is neither ticked nor drawn and sits where it was made, so the
+    // bubble would hang there alone. Its states, timers and shape run on.
+    void render() override;
     void local_onStateChange() override;
     void local_onHitNoDamage(GameObject* source, const Vector3& hitPosition) override;
     void local_onKilled(GameObject* killer) override;
@@ -35,6 +39,9 @@ public:
                    float popped);
     virtual void local_construct(OvxBase* anchor, OvxBase* secondAnchor, float radius, float firstShown,
                                  float shown, float popped);
+
+    // The anchor is an enemy still waiting in a release group's queue.
+    bool isAnchorWaiting() const;
 
     ObjectRef anchor{this};
     ObjectRef secondAnchor{this};
