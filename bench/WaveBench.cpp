@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,15 +57,23 @@ struct Session {
         engine.engine.timer.lastTick = engine.clock.now;
         ++engine.engine.frameNumber;
         server.tick(0, 0);
+        for (const auto& link : server.links)
+            for (const Bytes& payload : link->toClient)
+                sentBytes += static_cast<int64_t>(payload.size());
         client.tick(0, 0);
+        if (joiner)
+            joiner->tick(0, 0);
     }
+    int64_t sentBytes = 0;            // to every client since the start
+    std::unique_ptr<PipeClient> joiner; // a client that joins late
     GameController& controller() { return *static_cast<MyRootObject*>(server.root)->getController(); }
     // The campaign makes wave 0 and starts it; its countdown is held.
-    Wave* makeWaveZero()
+    Wave* makeWaveZero() { return makeWave(0); }
+    Wave* makeWave(int number)
     {
         {
             NetRole::Scope scope(&server);
-            controller().setWave(0);
+            controller().setWave(number);
             controller().setState(GameController::STATE_WAVE_CREATION, 0.0);
         }
         frame();
@@ -123,5 +132,85 @@ void BM_WaveZeroFrame(benchmark::State& state)
         s.frame();
 }
 BENCHMARK(BM_WaveZeroFrame)->Unit(benchmark::kMicrosecond);
+
+// Wave 82, the heaviest square dance (128 dancers, 1,152 legs): the script's
+// spike on the server and the client that builds the same, one frame while
+// all 128 dance (with the bytes a second the server sends the client: every
+// corner change starts and requeues legs), and the copy a client joining
+// mid-dance receives.
+void BM_Wave82Script(benchmark::State& state)
+{
+    Session s;
+    Wave* wave = s.makeWave(82);
+    if (!wave) {
+        state.SkipWithError("wave 82 has no class");
+        return;
+    }
+    for (auto _ : state) {
+        s.build(wave);
+        state.PauseTiming();
+        s.clear(wave);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Wave82Script)->Unit(benchmark::kMillisecond);
+
+void BM_Wave82Frame(benchmark::State& state)
+{
+    Session s;
+    Wave* wave = s.makeWave(82);
+    if (!wave) {
+        state.SkipWithError("wave 82 has no class");
+        return;
+    }
+    s.build(wave);
+    for (int i = 0; i < 180; ++i) // the entries end, the dance begins
+        s.frame();
+    const int64_t before = s.sentBytes;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        s.frame();
+        ++frames;
+    }
+    state.counters["bytes_per_second_per_client"] =
+        static_cast<double>(s.sentBytes - before) / (static_cast<double>(frames) * testFrameStep);
+}
+BENCHMARK(BM_Wave82Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_Wave82JoinerCopy(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session s;
+        Wave* wave = s.makeWave(82);
+        if (!wave) {
+            state.SkipWithError("wave 82 has no class");
+            return;
+        }
+        s.build(wave);
+        for (int i = 0; i < 240; ++i)
+            s.frame();
+        s.joiner = std::make_unique<PipeClient>();
+        s.joiner->hostUID = 0x102u;
+        s.joiner->playerName = L"Q";
+        PipeLink& link = s.server.connect(*s.joiner);
+        // The copy: what the new link carries in the frames that admit it.
+        int64_t copy = 0;
+        state.ResumeTiming();
+        for (int i = 0; i < 3; ++i) {
+            s.engine.clock.advance(testFrameStep);
+            s.server.tick(0, 0);
+            for (const Bytes& payload : link.toClient)
+                copy += static_cast<int64_t>(payload.size());
+            s.client.tick(0, 0);
+            s.joiner->tick(0, 0);
+        }
+        state.PauseTiming();
+        state.counters["copy_bytes"] = static_cast<double>(copy);
+        s.joiner.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Wave82JoinerCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -83,7 +83,12 @@ TEST_F(ChapterScenesTest, TheTextIdsAreTheScenesKeys)
                           {scenetext::CUTSCENEHENSOLOLEAVES1, 52, "CUTSCENEHENSOLOLEAVES"},
                           {scenetext::CUTSCENESPACEBURGER1, 12, "CUTSCENESPACEBURGER"},
                           {scenetext::CUTSCENEEGGCITY1, 9, "CUTSCENEEGGCITY"},
-                          {scenetext::CUTSCENEENTERBLACKHOLE1, 28, "CUTSCENEENTERBLACKHOLE"}};
+                          {scenetext::CUTSCENEENTERBLACKHOLE1, 28, "CUTSCENEENTERBLACKHOLE"},
+                          {scenetext::CUTSCENEEXITBLACKHOLE1, 7, "CUTSCENEEXITBLACKHOLE"},
+                          {scenetext::CUTSCENEINVADEREND1, 2, "CUTSCENEINVADEREND"},
+                          {scenetext::CUTSCENESUPERNOVA1, 24, "CUTSCENESUPERNOVA"},
+                          {scenetext::CUTSCENESUPERNOVAEND1, 1, "CUTSCENESUPERNOVAEND"},
+                          {scenetext::CUTSCENERETURNTOCHICKENGALAXY1, 9, "CUTSCENERETURNTOCHICKENGALAXY"}};
     for (const Case& c : cases)
         for (int n = 1; n <= c.lines; ++n)
             EXPECT_EQ(std::string(Language::getKey(c.first + n - 1)), c.key + std::to_string(n));
@@ -95,13 +100,19 @@ TEST_F(ChapterScenesTest, TheDataSetHoldsWhatTheChapterScenesAskFor)
         auto* t = dynamic_cast<Texture*>(resources->find(true, set));
         return t ? static_cast<int>(t->skins.size()) : 0;
     };
-    EXPECT_GE(frames(L"planets"), 1);
+    EXPECT_GE(frames(L"planets"), 3) << "the way back's planet is frame 2";
     EXPECT_EQ(frames(L"spaceBurger"), 3);
     EXPECT_GE(frames(L"energyPull"), 3) << "the black streak is frame 2";
-    for (const wchar_t* key : {L"bossEggCity:0", L"eggCityFrags:0", L"chickenPuppet:0", L"flareBig:0"})
+    for (const wchar_t* key : {L"bossEggCity:0", L"eggCityFrags:0", L"chickenPuppet:0", L"flareBig:0", L"sputnik:0",
+                               L"ringB:0", L"portal:0", L"supernovaPlanet:0", L"lightshard:0", L"starfieldGreen:0",
+                               L"starfieldRed:0", L"energyPull:0", L"energyPull:2"})
         EXPECT_NE(resources->find(false, key), nullptr) << key;
     EXPECT_EQ(sound(L"rumble")->flags & Sound::FLAG_LOOP, Sound::FLAG_LOOP);
     EXPECT_EQ(sound(L"whistle")->flags & Sound::FLAG_LOOP, 0);
+    EXPECT_EQ(sound(L"plasmaMiss")->flags & Sound::FLAG_LOOP, Sound::FLAG_LOOP);
+    for (const wchar_t* name : {L"portalAppear", L"portalDisappear", L"skid", L"supernovaBlast", L"explosionBoss",
+                                L"hyperspaceEngine"})
+        EXPECT_NE(sound(name), nullptr) << name;
     EXPECT_EQ(stream(L"soundHallelujah")->flags & SoundStream::FLAG_LOOP, 0) << "plays once";
     auto* plucks = dynamic_cast<SoundGroup*>(resources->find(true, L"chickenPlucks"));
     ASSERT_NE(plucks, nullptr);

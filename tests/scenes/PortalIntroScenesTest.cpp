@@ -1,8 +1,9 @@
-// The two scenes in which the hero flies into a portal (before the tenth and
-// the eleventh planet) on the first client, at 60 steps a second and at
-// half-second steps: the waiting ship and its flight, six turns while it
-// shrinks, the portal's hum, the ship gone and the portal closing, the fade
-// and the close; a skip, sound off, a tick of no time and one long tick.
+// The three scenes in which the hero flies into a portal (before the eighth,
+// the tenth and the eleventh planet) on the first client, at 60 steps a
+// second and at half-second steps: the waiting ship and its flight, six
+// turns while it shrinks, the portal's hum, the ship gone and the portal
+// closing, the fade and the close; a skip, sound off, a tick of no time and
+// one long tick.
 #include "engine/core/PrivateRandom.h"
 #include "engine/present/BlenderCamera.h"
 #include "engine/present/CameraKeyframe.h"
@@ -10,6 +11,7 @@
 #include "engine/present/SoundStream.h"
 #include "game/app/ScreenFader.h"
 #include "game/scenes/CutsceneBurgerHQIntro.h"
+#include "game/scenes/CutsceneInvaderEnd.h"
 #include "game/scenes/CutsceneMilkyWayIntro.h"
 #include "game/scenes/HeroShip.h"
 #include "game/scenes/SceneTexts.h"
@@ -33,6 +35,16 @@ struct Intro<CutsceneBurgerHQIntro> {
     static constexpr double CAPTION_AT = 2.1; // CUTSCENEBURGERHQ1INTRO, 3 s
     static constexpr double LINE_AT = 7.1;    // CUTSCENEBURGERHQ2INTRO, 2 s
     static constexpr double LINE_SECONDS = 2.0;
+    static constexpr float SHRINK_LENGTH = 3.0000005f; // the window's length in floats
+};
+template <>
+struct Intro<CutsceneInvaderEnd> {
+    static constexpr uint32_t PORTAL_SHOWN = 0xff008000u; // green
+    static constexpr int STARS = 2;
+    static constexpr double CAPTION_AT = 4.1; // CUTSCENEINVADEREND2, 2 s
+    static constexpr double LINE_AT = 2.1;    // CUTSCENEINVADEREND1, 2 s
+    static constexpr double LINE_SECONDS = 2.0;
+    static constexpr float SHRINK_LENGTH = 3.0f;
 };
 template <>
 struct Intro<CutsceneMilkyWayIntro> {
@@ -41,6 +53,7 @@ struct Intro<CutsceneMilkyWayIntro> {
     static constexpr double CAPTION_AT = -1.0; // none
     static constexpr double LINE_AT = 1.1;     // CUTSCENEMILKYWAYINTRO1, 3 s
     static constexpr double LINE_SECONDS = 3.0;
+    static constexpr float SHRINK_LENGTH = 3.0000005f;
 };
 
 template <class T>
@@ -56,7 +69,7 @@ struct PortalIntroTest : LateChapterWorld {
     }
 };
 
-using Intros = ::testing::Types<CutsceneBurgerHQIntro, CutsceneMilkyWayIntro>;
+using Intros = ::testing::Types<CutsceneBurgerHQIntro, CutsceneInvaderEnd, CutsceneMilkyWayIntro>;
 TYPED_TEST_SUITE(PortalIntroTest, Intros);
 
 constexpr float PI = InterpolatedValue::PI;
@@ -142,7 +155,7 @@ TYPED_TEST(PortalIntroTest, PlaysItsTimelineAtEveryStep)
             // Drawn in: six turns while it shrinks.
             if (this->within(t, 6.1, 9.1)) {
                 ASSERT_NE(ship, nullptr);
-                const float q = (static_cast<float>(t) - 6.1f) / 3.0000005f;
+                const float q = (static_cast<float>(t) - 6.1f) / Intro<TypeParam>::SHRINK_LENGTH;
                 EXPECT_EQ(ship->scale.x, 1.0f - q * q) << t;
                 EXPECT_EQ(ship->scale.y, 1.0f - q * q);
                 EXPECT_NEAR(ship->heading, InterpolatedValue::wrapAngle(-12.0f * PI * q * q), 2e-4f) << t;
@@ -199,6 +212,9 @@ TYPED_TEST(PortalIntroTest, PlaysItsTimelineAtEveryStep)
                 EXPECT_NE(ship, nullptr);
             } else {
                 EXPECT_EQ(ship, nullptr);
+            }
+            if (t >= 11.1 + dt) {
+                EXPECT_EQ(s->portal->scale.x, 0.0f) << "closed by 11.1 and stays closed";
             }
             if (reached(11.1)) {
                 bFaded = true;

@@ -406,3 +406,18 @@ TEST_F(SceneBaseTest, EndingTheMusicForgetsItWhileItFadesForASecond)
     mixer.mix(buffer.data(), 4096);
     EXPECT_EQ(mixer.isActive(theme->getStream()), platform::AUDIO_PLAYING);
 }
+
+TEST_F(SceneBaseTest, TheFirstSpeakerDestroyedLeavesTheLayerAndItsLinesSayNothing)
+{
+    CutsceneShip* ship = speaker(0.0f, 0.0f);
+    s->firstSpeaker = ship;
+    const int before = s->backgroundLayer->countChildren();
+    onClient([&] { s->destroyFirstSpeaker(); });
+    EXPECT_EQ(s->firstSpeaker, nullptr);
+    EXPECT_EQ(s->backgroundLayer->countChildren(), before - 1);
+    onClient([&] {
+        s->destroyFirstSpeaker(); // none left: nothing
+        s->sayFirst(false, L"Anyone?", 2.0);
+    });
+    EXPECT_EQ(s->backgroundLayer->countChildren(), before - 1) << "no bubble without a speaker";
+}

@@ -17,6 +17,7 @@
 #include "game/scenes/CutsceneBurgerHQIntro.h"
 #include "game/scenes/CutsceneEggCity.h"
 #include "game/scenes/CutsceneEnterBlackHole.h"
+#include "game/scenes/CutsceneExitBlackHole.h"
 #include "game/scenes/CutsceneHenSoloLeaves.h"
 #include "game/scenes/CutsceneIntro1.h"
 #include "game/scenes/CutsceneIntro2.h"
@@ -24,11 +25,15 @@
 #include "game/scenes/CutsceneIntro4.h"
 #include "game/scenes/CutsceneIntro5.h"
 #include "game/scenes/CutsceneIntro6.h"
+#include "game/scenes/CutsceneInvaderEnd.h"
 #include "game/scenes/CutsceneMilkyWay.h"
 #include "game/scenes/CutsceneMilkyWayIntro.h"
+#include "game/scenes/CutsceneReturnToChickenGalaxy.h"
 #include "game/scenes/CutsceneSolarSystem.h"
 #include "game/scenes/CutsceneSpaceBurger.h"
 #include "game/scenes/CutsceneStarMap.h"
+#include "game/scenes/CutsceneSupernova.h"
+#include "game/scenes/CutsceneSupernovaEnd.h"
 #include "platform/null/ScriptedInput.h"
 #include "scenes/SceneWorld.h"
 
@@ -230,10 +235,9 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    // Kinds 8 and 9 hold their star map of 16 s; 1 to 6 and 10 to 12 play
-    // whole, 7 has its first scene.
-    const Case cases[] = {{1, 298.45}, {2, 158.0}, {3, 91.0}, {4, 172.35}, {5, 73.1},   {6, 77.1},  {7, 134.1},
-                          {8, 16.0}, {9, 16.0},  {10, 162.2}, {11, 93.2}, {12, 72.1}, {13, 0.0}};
+    // Kinds 1 to 12 play whole.
+    const Case cases[] = {{1, 298.45}, {2, 158.0}, {3, 91.0},  {4, 172.35}, {5, 73.1},  {6, 77.1}, {7, 181.2},
+                          {8, 145.2},  {9, 77.2},  {10, 162.2}, {11, 93.2},  {12, 72.1}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
@@ -289,7 +293,7 @@ TEST_F(StoryOverlayTest, KindsTwoToTwelveShowTheirLegOfTheJourney)
         }
         playFrame();
         EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
-        ASSERT_GE(playToTheEnd(180.0), 0);
+        ASSERT_GE(playToTheEnd(200.0), 0);
         EXPECT_EQ(viewOf(first).random, random) << "scenes never draw the replicated generator";
     }
 }
@@ -312,15 +316,28 @@ Context* makeCountingDraws(const StoryScene& entry)
 
 } // namespace
 
-TEST_F(StoryOverlayTest, ChaptersTenToTwelvePlayWholeOnEveryClient)
+TEST_F(StoryOverlayTest, ChaptersSevenToTwelvePlayWholeOnEveryClient)
 {
     struct Case {
         int kind;
         std::vector<const RuntimeClass*> queue;
-        std::vector<int> draws; // per scene built: 30 per ship
+        std::vector<int> draws; // per scene built: 30 per ship, 64 for the egg city's fragments
         double seconds;         // the scenes' lengths together
     };
     const Case cases[] = {
+        {7,
+         {&CutsceneEnterBlackHole::classRecord, &CutsceneStarMap::classRecord, &CutsceneExitBlackHole::classRecord},
+         {124, 30, 30},
+         118.1 + 16.0 + 47.1},
+        {8,
+         {&CutsceneInvaderEnd::classRecord, &CutsceneStarMap::classRecord, &CutsceneSupernova::classRecord},
+         {30, 30, 0},
+         13.1 + 16.0 + 116.1},
+        {9,
+         {&CutsceneSupernovaEnd::classRecord, &CutsceneStarMap::classRecord,
+          &CutsceneReturnToChickenGalaxy::classRecord},
+         {30, 30, 30},
+         13.1 + 16.0 + 48.1},
         {10,
          {&CutsceneBurgerHQIntro::classRecord, &CutsceneStarMap::classRecord, &CutsceneBurgerHQ::classRecord},
          {30, 30, 0},
@@ -369,7 +386,7 @@ TEST_F(StoryOverlayTest, ChaptersTenToTwelvePlayWholeOnEveryClient)
     OverlayStack::makeScene = defaultMakeScene;
 }
 
-TEST_F(StoryOverlayTest, TheChapterScenesOfKindsFourToSevenPlayWhole)
+TEST_F(StoryOverlayTest, TheChapterScenesOfKindsFourToSixPlayWhole)
 {
     struct Case {
         int kind;
@@ -382,19 +399,16 @@ TEST_F(StoryOverlayTest, TheChapterScenesOfKindsFourToSevenPlayWhole)
         {4, {&CutsceneHenSoloLeaves::classRecord, &CutsceneStarMap::classRecord}, {60, 30}, 156.35 + 16.0, nullptr},
         {5, {&CutsceneStarMap::classRecord, &CutsceneSpaceBurger::classRecord}, {30, 30}, 16.0 + 57.1, nullptr},
         {6, {&CutsceneStarMap::classRecord, &CutsceneEggCity::classRecord}, {30, 30}, 16.0 + 61.1, nullptr},
-        // The way out of the black hole is not built yet.
-        {7, {&CutsceneEnterBlackHole::classRecord, &CutsceneStarMap::classRecord}, {124, 30}, 118.1 + 16.0,
-         L"CutsceneExitBlackHole"},
     };
     defaultMakeScene = OverlayStack::makeScene;
     OverlayStack::makeScene = &makeCountingDraws;
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
-            // The longest queues (kinds 4 and 7) run at small steps scene by
-            // scene in their own tests (the suite runs under the sanitizers
-            // too); 5 and 6 show a map handing over to a chapter scene.
-            if (dt < 0.1 && (c.kind == 4 || c.kind == 7))
+            // The longest queue (kind 4) runs at small steps scene by scene
+            // in its own tests (the suite runs under the sanitizers too); 5
+            // and 6 show a map handing over to a chapter scene.
+            if (dt < 0.1 && c.kind == 4)
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);

@@ -72,6 +72,9 @@ const std::vector<std::wstring> travellingClasses{
     L"_433c85c5", // Outlet
     L"_4398517b", // GameHud
     L"_459503f4", // MoverSpin
+    L"_47545672", // WaveClassic2x2A
+    L"_47545673", // WaveClassic2x2B
+    L"_47545674", // WaveClassic2x2C
     L"_475f212f", // WaveClassicFlag
     L"_483a8b4d", // MoverPoint
     L"_484d2fe5", // WaveDroidsPath
@@ -95,6 +98,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_60e6907f", // BulletIon1
     L"_6245c760", // WaveEggShellIntroduction
     L"_62d4dd84", // PlayerObject
+    L"_644c948b", // WaveUnused3
     L"_65285ca8", // PathObject
     L"_661324bb", // WaveFenceBarrier
     L"_6900bc8c", // BulletMicrogun
@@ -146,6 +150,7 @@ const std::vector<std::wstring> travellingClasses{
     L"_a82aab7a", // WaveFenceGrid
     L"_a8918f41", // Astronaut
     L"_b1b0670f", // BulletBolt2HugeRed
+    L"_b3473d2a", // WaveClassicCircular
     L"_b82659f8", // BulletFlamethrower
     L"_b8f6865e", // WaveChickensNChicks
     L"_b9fadbf8", // BulletLaunchChicken

@@ -11,11 +11,11 @@
 #include "game/enemies/bubbles/FoodBubble.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
 #include "game/enemies/droids/DroidC.h"
-#include "game/enemies/shells/EggShellVariant.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
@@ -34,15 +34,10 @@
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/enemies/barriers/Barrier6.h"
-#include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Bomb.h"
 #include "game/enemies/hazards/Feather.h"
-#include "game/enemies/shells/EggShellVariant.h"
-#include "game/objects/EnemyGroup.h"
-#include "game/objects/EnemyGroupCappedRelease.h"
-#include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverRemove.h"
@@ -154,6 +149,52 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 57 + 57}},
      1 + 5 + 57 + 57 + 114 + 57 + 115 + 116 + 114,
      171},
+    {16,
+     {{&Chicken::classRecord, 32},
+      {&MoverBezier::classRecord, 32},
+      {&MoverPoint::classRecord, 128},
+      {&MoverWait::classRecord, 128},
+      {&MoverController::classRecord, 32},
+      {&ObjectHolder::classRecord, 32},
+      {&CollisionShape::classRecord, 32}},
+     32 + 32 + 128 + 128 + 32 + 32 + 32,
+     64},
+    {20,
+     {{&AnchorEnemy::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chicken::classRecord, 18},
+      {&Chick::classRecord, 22},
+      {&MoverBezier::classRecord, 1 + 40},
+      {&MoverPoint::classRecord, 40},
+      {&MoverController::classRecord, 2 + 40},
+      {&ObjectHolder::classRecord, 2 + 40 + 1}, // and the group's queue node
+      {&CollisionShape::classRecord, 40}},
+     1 + 1 + 18 + 22 + 41 + 40 + 42 + 43 + 40,
+     36},
+    {43,
+     {{&EggShellVariant::classRecord, 24},
+      {&Chick::classRecord, 24},
+      {&Chicken::classRecord, 24},
+      {&MoverRandomBezier::classRecord, 24},
+      {&MoverBezier::classRecord, 48},
+      {&MoverPoint::classRecord, 192},
+      {&MoverWait::classRecord, 192},
+      {&MoverController::classRecord, 72},
+      {&ObjectHolder::classRecord, 72},
+      {&CollisionShape::classRecord, 72}},
+     24 * 3 + 24 + 48 + 192 + 192 + 72 + 72 + 72,
+     72},
+    {82,
+     {{&Chicken::classRecord, 64},
+      {&Chick::classRecord, 64},
+      {&MoverBezier::classRecord, 128},
+      {&MoverPoint::classRecord, 512},
+      {&MoverWait::classRecord, 512},
+      {&MoverController::classRecord, 128},
+      {&ObjectHolder::classRecord, 128},
+      {&CollisionShape::classRecord, 128}},
+     128 + 128 + 512 + 512 + 128 + 128 + 128,
+     128},
     // The feather belt: the gift and the start's draws come before the
     // script.
     {30,

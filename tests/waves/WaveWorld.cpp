@@ -137,12 +137,12 @@ void WaveWorld::SetUp()
     parkShips();
 }
 
-void WaveWorld::parkShips()
+void WaveWorld::parkShips(float parkX, float parkY)
 {
     int index = 0;
     for (BasicLink* c = rootOf(server).getPlayerInfoList()->firstChild; c; c = c->next, ++index) {
         auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
-        const float x = index == 0 ? -300.0f : 300.0f, y = -200.0f;
+        const float x = index == 0 ? -parkX : parkX, y = parkY;
         p->inputTarget[0] = x;
         p->inputTarget[1] = y;
         // The owner's machine sends its own target to the server.
@@ -185,6 +185,13 @@ void WaveWorld::startWave(int number)
 WaveCensus WaveWorld::census(int number)
 {
     startWave(number);
+    Wave* wave = waveOf(server);
+    EXPECT_NE(wave, nullptr) << "wave " << number << " has no class";
+    return censusOf(wave);
+}
+
+WaveCensus WaveWorld::censusOf(Wave* wave)
+{
     std::map<NetRole*, int> firstId;
     std::map<NetRole*, NetRandom> random;
     for (NetRole* r : roles) {
@@ -192,8 +199,6 @@ WaveCensus WaveWorld::census(int number)
         random[r] = r->netRandom;
     }
     const int spawnsBefore = first.spawnsTaken + second.spawnsTaken;
-    Wave* wave = waveOf(server);
-    EXPECT_NE(wave, nullptr) << "wave " << number << " has no class";
     WaveCensus onServerRole;
     if (!wave)
         return onServerRole;
@@ -213,7 +218,15 @@ WaveCensus WaveWorld::census(int number)
         if (!client->link || client->link->state != PipeLink::CONNECTED)
             continue;
         SCOPED_TRACE(client == &first ? "first client" : "second client");
-        EXPECT_EQ(createdSince(*client, firstId[client]), serverAfterFrame);
+        // The first entries that differ, not the whole logs.
+        const std::vector<CensusEntry> seen = createdSince(*client, firstId[client]);
+        EXPECT_EQ(seen.size(), serverAfterFrame.size());
+        int shown = 0;
+        for (size_t i = 0; i < seen.size() && i < serverAfterFrame.size() && shown < 8; ++i)
+            if (!(seen[i] == serverAfterFrame[i])) {
+                EXPECT_EQ(seen[i], serverAfterFrame[i]);
+                ++shown;
+            }
         EXPECT_EQ(drawsBetween(random[client], client->netRandom), serverDrawsAfterFrame);
     }
     return onServerRole;

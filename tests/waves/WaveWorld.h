@@ -70,6 +70,9 @@ struct WaveWorld : GameSessionFixture {
     void startWave(int number);
     // startWave, then the formation by the createWave call, recorded.
     WaveCensus census(int number);
+    // The same for the server's `wave` (made on every machine): its script
+    // runs by the createWave call, recorded.
+    WaveCensus censusOf(Wave* wave);
     // The campaign runs from the start of wave `number` until the server's
     // controller enters `untilState` or `limitSeconds` of play pass;
     // `eachFrame` runs as server code before every frame. The seconds
@@ -80,8 +83,8 @@ struct WaveWorld : GameSessionFixture {
     // Runs `script` on every machine inside one remote call, then a frame.
     void everywhere(std::function<void(GameController&)> script);
     // The players' ships fly to the bottom of the play field, out of the
-    // formations' way (each at its own x), then some frames pass.
-    void parkShips();
+    // formations' way (at -x and +x), then some frames pass.
+    void parkShips(float x = 300.0f, float y = -200.0f);
     // Every enemy in the play layer stops firing, on every machine. A ship's
     // death lands a frame later on the clients than on the server in this
     // harness (the player library's); tests that compare long runs keep the

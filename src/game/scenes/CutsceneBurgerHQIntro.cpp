@@ -84,11 +84,7 @@ void CutsceneBurgerHQIntro::tickContents(double time_, double dt_)
     if (firesAt(LINE, time_, dt_))
         sayFirst(false, text(scenetext::CUTSCENEBURGERHQ2INTRO), 2.0);
     if (firesAt(SHIP_GONE, time_, dt_)) {
-        if (firstSpeaker) {
-            backgroundLayer->removeChild(firstSpeaker);
-            delete firstSpeaker;
-            firstSpeaker = nullptr;
-        }
+        destroyFirstSpeaker();
         portal->local_setState(PortalProp::CLOSING, 0);
         playSoundAt(findSceneSound(L"portalDisappear"), Vector3(), 0.0f, 0.0f);
         hum.stop(HUM_FADE_OUT);

@@ -87,11 +87,7 @@ void CutsceneMilkyWayIntro::tickContents(double time_, double dt_)
     }
     PortalFlight::shrinkInto(firstSpeaker, time_, SHRINK_START, SHRINK_END, SHRINK_LENGTH);
     if (firesAt(SHIP_GONE, time_, dt_)) {
-        if (firstSpeaker) {
-            backgroundLayer->removeChild(firstSpeaker);
-            delete firstSpeaker;
-            firstSpeaker = nullptr;
-        }
+        destroyFirstSpeaker();
         portal->local_setState(PortalProp::CLOSING, 0);
         playSoundAt(findSceneSound(L"portalDisappear"), Vector3(), 0.0f, 0.0f);
         hum.stop(HUM_FADE_OUT);

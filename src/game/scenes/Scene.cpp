@@ -59,6 +59,15 @@ Scene::~Scene()
 
 void Scene::setupScene(const StoryScene&) {}
 
+void Scene::destroyFirstSpeaker()
+{
+    if (!firstSpeaker)
+        return;
+    backgroundLayer->removeChild(firstSpeaker);
+    delete firstSpeaker;
+    firstSpeaker = nullptr;
+}
+
 void Scene::onActivate(bool bFirst)
 {
     ContextBlender::onActivate(bFirst);

@@ -60,6 +60,9 @@ public:
     void sayFirst(bool bubbleLeft, const std::wstring& text, double duration);
     void saySecond(bool bubbleLeft, const std::wstring& text, double duration);
     void showSpeechBubble(CutsceneShip* speaker, bool bubbleLeft, const std::wstring& text, double duration);
+    // The first speaker leaves the background layer and is destroyed; its
+    // slot is cleared, so later lines for it say nothing. Nothing without one.
+    void destroyFirstSpeaker();
 
     // Queues a move to (x, y) at the camera's present depth.
     void moveCamera(float x, float y, int easing, double duration);

@@ -12,6 +12,11 @@
 #include "game/scenes/CutsceneBurgerHQIntro.h"
 #include "game/scenes/CutsceneEggCity.h"
 #include "game/scenes/CutsceneEnterBlackHole.h"
+#include "game/scenes/CutsceneExitBlackHole.h"
+#include "game/scenes/CutsceneInvaderEnd.h"
+#include "game/scenes/CutsceneReturnToChickenGalaxy.h"
+#include "game/scenes/CutsceneSupernova.h"
+#include "game/scenes/CutsceneSupernovaEnd.h"
 #include "game/scenes/CutsceneHenSoloLeaves.h"
 #include "game/scenes/CutsceneMilkyWay.h"
 #include "game/scenes/CutsceneMilkyWayIntro.h"
@@ -257,6 +262,12 @@ TEST_F(PropPictureTest, ChapterScenesAtAFewMoments)
     shoot(scene<CutsceneSpaceBurger>(), {{20.0, "spaceburger-20"}});
     shoot(scene<CutsceneEggCity>(), {{56.0, "eggcity-56"}});
     shoot(scene<CutsceneEnterBlackHole>(), {{30.0, "enterblackhole-30"}, {114.0, "enterblackhole-114"}});
+    shoot(scene<CutsceneExitBlackHole>(), {{6.0, "exitblackhole-6"}, {35.0, "exitblackhole-35"}});
+    shoot(scene<CutsceneInvaderEnd>(), {{7.5, "invaderend-7.5"}});
+    shoot(scene<CutsceneSupernova>(), {{5.0, "supernova-5"}, {105.0, "supernova-105"}, {112.5, "supernova-112.5"}});
+    shoot(scene<CutsceneSupernovaEnd>(), {{4.0, "supernovaend-4"}});
+    shoot(scene<CutsceneReturnToChickenGalaxy>(), {{10.0, "returntochickengalaxy-10"},
+                                                   {46.0, "returntochickengalaxy-46"}});
     shoot(scene<CutsceneBurgerHQIntro>(), {{7.5, "burgerhq-intro-7.5"}});
     shoot(scene<CutsceneBurgerHQ>(), {{5.0, "burgerhq-5"}, {30.0, "burgerhq-30"}, {114.0, "burgerhq-114"},
                                      {117.0, "burgerhq-117"}});

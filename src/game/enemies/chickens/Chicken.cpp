@@ -149,18 +149,22 @@ void Chicken::netReplicate(Packet& packet)
     int skin = bodySkin;
     int frame = skinFrame;
     int mode = lookMode;
+    // The flap bobs the body up and down: a joiner flaps in step.
+    float phase = flapPhase;
     packet.doInt(skin);
     packet.doInt(frame);
     packet.doInt(mode);
+    packet.doRawFloat(phase);
     if (packet.bWriting || packet.bError)
         return;
-    if (skin != SKIN_STRIPES && skin != SKIN_METAL) {
+    if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !(phase >= 0.0f && phase < 1.0f)) {
         packet.fail();
         return;
     }
     bodySkin = skin;
     skinFrame = frame;
     lookMode = mode;
+    flapPhase = phase;
 }
 
 void Chicken::netPostReplicate()

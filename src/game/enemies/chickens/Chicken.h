@@ -36,8 +36,9 @@ public:
     void tick(double time, double dt) override;
     // The body (Enemy's render), then the wings, then the face.
     void render() override;
-    // Enemy's part, then body skin, skin frame and look mode (varints). A
-    // body skin other than 0 or 1 fails the packet.
+    // Enemy's part, then body skin, skin frame and look mode (varints), the
+    // flap phase (raw float). A body skin other than 0 or 1 or a phase
+    // outside [0, 1) fails the packet.
     void netReplicate(Packet& packet) override;
     // Crash targets, points for the planet, the planet's drop chances, the
     // body's look.
