@@ -15,6 +15,8 @@
 #include "game/scenes/CutsceneHenSoloLeaves.h"
 #include "game/scenes/CutsceneShip.h"
 #include "game/scenes/CutsceneSpaceBurger.h"
+#include "game/scenes/CutsceneSplitUp.h"
+#include "game/scenes/CutsceneWingman.h"
 #include "game/scenes/SceneTexts.h"
 #include "lang/Language.h"
 #include "scenes/ChapterSceneWorld.h"
@@ -63,6 +65,8 @@ const SceneCase SCENES[] = {
     {"SpaceBurger", [](ChapterScenesTest& w) { return w.scene<CutsceneSpaceBurger>(); }, 55.1, 57.1},
     {"EggCity", [](ChapterScenesTest& w) { return w.scene<CutsceneEggCity>(); }, 59.1, 61.1},
     {"EnterBlackHole", [](ChapterScenesTest& w) { return w.scene<CutsceneEnterBlackHole>(); }, 116.1, 118.1},
+    {"Wingman", [](ChapterScenesTest& w) { return w.scene<CutsceneWingman>(); }, 140.0, 142.0},
+    {"SplitUp", [](ChapterScenesTest& w) { return w.scene<CutsceneSplitUp>(); }, 73.0, 75.0},
 };
 
 } // namespace
@@ -74,7 +78,9 @@ TEST_F(ChapterScenesTest, TheTextIdsAreTheScenesKeys)
         int lines;
         const char* key;
     };
-    const Case cases[] = {{scenetext::CUTSCENEHENSOLOLEAVES1, 52, "CUTSCENEHENSOLOLEAVES"},
+    const Case cases[] = {{scenetext::CUTSCENEWINGMAN1, 34, "CUTSCENEWINGMAN"},
+                          {scenetext::CUTSCENESPLITUP1, 15, "CUTSCENESPLITUP"},
+                          {scenetext::CUTSCENEHENSOLOLEAVES1, 52, "CUTSCENEHENSOLOLEAVES"},
                           {scenetext::CUTSCENESPACEBURGER1, 12, "CUTSCENESPACEBURGER"},
                           {scenetext::CUTSCENEEGGCITY1, 9, "CUTSCENEEGGCITY"},
                           {scenetext::CUTSCENEENTERBLACKHOLE1, 28, "CUTSCENEENTERBLACKHOLE"},

@@ -14,6 +14,7 @@
 #include "game/scenes/CutsceneIntro2.h"
 #include "game/scenes/CutsceneIntro3.h"
 #include "game/scenes/CutsceneIntro5.h"
+#include "game/scenes/CutsceneIntro6.h"
 #include "game/scenes/SceneTexts.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/EggCannonProp.h"
@@ -172,7 +173,7 @@ TEST_F(CutsceneIntro4Test, PlaysItsTimelineAtEveryStep)
     }
 }
 
-TEST_F(CutsceneIntro4Test, BuildingTheOpeningsScenesDraws585PrivateValues)
+TEST_F(CutsceneIntro4Test, BuildingTheOpeningsScenesDraws1215PrivateValues)
 {
     // The heroes' exhausts and this scene's puppets; nothing else draws
     // before a scene ticks.
@@ -186,6 +187,8 @@ TEST_F(CutsceneIntro4Test, BuildingTheOpeningsScenesDraws585PrivateValues)
         {[](SceneWorld& w) -> Scene* { return w.scene<CutsceneIntro3>(); }, 30},
         {[](SceneWorld& w) -> Scene* { return w.scene<CutsceneIntro4>(); }, 525},
         {[](SceneWorld& w) -> Scene* { return w.scene<CutsceneIntro5>(); }, 0},
+        // The hero's exhaust before the crowds' 600.
+        {[](SceneWorld& w) -> Scene* { return w.scene<CutsceneIntro6>(); }, 630},
     };
     int total = 0;
     for (const Case& c : cases) {
@@ -194,5 +197,5 @@ TEST_F(CutsceneIntro4Test, BuildingTheOpeningsScenesDraws585PrivateValues)
         EXPECT_EQ(drawsBetween(seed, privateRandomSeed), c.draws);
         total += c.draws;
     }
-    EXPECT_EQ(total, 585);
+    EXPECT_EQ(total, 1215);
 }

@@ -67,18 +67,18 @@ TEST_F(MissionStartTest, TheOpeningHoldsTheNewMissionAndTheChapterGoesOnAfterIt)
     EXPECT_NE(dynamic_cast<CutsceneIntro1*>(stack->getCurrentScene()), nullptr);
 
     double shown = 0.0;
-    // The five scenes of the opening built so far: 263.2 s, in quarter
+    // The six scenes of the opening: 298.45 s, in quarter
     // seconds (each scene's own timing is its own test's).
     const double savedStep = testFrameStep;
     testFrameStep = 0.25;
-    while (rootOf(server).getContextOverlay() && shown < 300.0) {
+    while (rootOf(server).getContextOverlay() && shown < 330.0) {
         frame();
         shown += testFrameStep;
         ASSERT_EQ(serverState(), GameController::STATE_CHAPTER_START) << "the chapter waits under the scenes";
     }
     testFrameStep = savedStep;
-    EXPECT_GE(shown, 263.2);
-    EXPECT_LT(shown, 264.5);
+    EXPECT_GE(shown, 298.45);
+    EXPECT_LT(shown, 299.75);
     for (int i = 0; i < 600 && serverState() == GameController::STATE_CHAPTER_START; ++i)
         frame();
     EXPECT_EQ(serverState(), GameController::STATE_BRIEFING);

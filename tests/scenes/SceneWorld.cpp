@@ -66,7 +66,10 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
         L"eggCityFrags", L"energyPull", L"food", L"godcorona1", L"godcorona2", L"lightshard", L"portal",
         L"spaceBurger", L"sun", L"supernovaPlanet",
         // the scenes' scenery, effects and the chapter scenes' own
-        L"bossEggCity", L"deathstar", L"earth", L"flareBig", L"planets", L"ringB", L"sputnik"};
+        L"bossEggCity", L"deathstar", L"earth", L"flareBig", L"planets", L"ringB", L"sputnik",
+        // the test shot's egg, flashes, explosions and debris; the crab's wreck
+        L"eggCannonEgg", L"spark", L"sparkB", L"explosion", L"smoke", L"debrisNut", L"debrisScrew", L"debrisPanel",
+        L"debrisEggshell", L"crabWreck"};
     return names;
 }
 
@@ -77,6 +80,7 @@ const std::vector<std::wstring>& SceneWorld::soundNames()
         // the chapter scenes'
         L"plasmaMiss", L"portalAppear", L"portalDisappear", L"skid", L"bubblePop", L"whistle", L"rumble",
         L"supernovaBlast", L"explosionBoss", L"hyperspaceEngine",
+        L"cannonFire", L"eggShellCrack", L"eggSplat", L"explosionMetalLarge", L"droppingsSound",
         // the members of the group "chickenPlucks"
         L"chickenPluck1", L"chickenPluck2", L"chickenPluck3", L"chickenPluck4", L"chickenPluck5", L"chickenPluck6"};
     return names;
@@ -84,7 +88,8 @@ const std::vector<std::wstring>& SceneWorld::soundNames()
 
 const std::vector<std::wstring>& SceneWorld::musicNames()
 {
-    static const std::vector<std::wstring> names = {L"musicTheme", L"musicEggCannon", L"soundHallelujah"};
+    static const std::vector<std::wstring> names = {L"musicTheme", L"musicEggCannon", L"soundHallelujah",
+                                                     L"soundSuspense"};
     return names;
 }
 

@@ -24,6 +24,7 @@
 #include "game/scenes/CutsceneIntro3.h"
 #include "game/scenes/CutsceneIntro4.h"
 #include "game/scenes/CutsceneIntro5.h"
+#include "game/scenes/CutsceneIntro6.h"
 #include "game/scenes/CutsceneInvaderEnd.h"
 #include "game/scenes/CutsceneMilkyWay.h"
 #include "game/scenes/CutsceneMilkyWayIntro.h"
@@ -129,17 +130,16 @@ TEST_F(StoryOverlayTest, ClientsPlayTheOpeningOfKindOneInOrderAndTheServerBuilds
     for (PipeClient* client : {&first, &second}) {
         OverlayStack* s = stackOn(*client);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->countScenes(), 5) << "all but the last scene of the opening";
+        EXPECT_EQ(s->countScenes(), 6) << "the whole opening";
         EXPECT_NE(dynamic_cast<CutsceneIntro1*>(s->getCurrentScene()), nullptr);
     }
-    // On each client 585 to build the scenes (the heroes' exhausts of the
-    // second and third, the fourth's 175 puppets), then the title scene's
-    // first tick schedules its first glint.
-    EXPECT_EQ(drawsBetween(seed, privateRandomSeed), 2 * (585 + 1));
+    // On each client 1215 to build the scenes (the heroes' exhausts of the
+    // second, third and sixth, the 175 puppets of the fourth and of the
+    // sixth), then the title scene's first tick schedules its first glint.
+    EXPECT_EQ(drawsBetween(seed, privateRandomSeed), 2 * (1215 + 1));
     EXPECT_EQ(stackOn(server)->countScenes(), 0);
-    EXPECT_TRUE(logged(L"No scene 'CutsceneIntro6' (overlay stack 1): left out."));
     for (const wchar_t* name : {L"CutsceneIntro1", L"CutsceneIntro2", L"CutsceneIntro3", L"CutsceneIntro4",
-                                L"CutsceneIntro5"})
+                                L"CutsceneIntro5", L"CutsceneIntro6"})
         EXPECT_FALSE(logged(L"No scene '" + std::wstring(name) + L"'"));
 
     // The scenes in order, each for its own time, with the music passing:
@@ -152,7 +152,7 @@ TEST_F(StoryOverlayTest, ClientsPlayTheOpeningOfKindOneInOrderAndTheServerBuilds
     const Stage stages[] = {
         {&CutsceneIntro1::classRecord, 16.5, L"musicTheme"},     {&CutsceneIntro2::classRecord, 165.5, L"musicTheme"},
         {&CutsceneIntro3::classRecord, 22.0, L"musicTheme"},     {&CutsceneIntro4::classRecord, 31.1, L"musicEggCannon"},
-        {&CutsceneIntro5::classRecord, 28.1, L"musicEggCannon"},
+        {&CutsceneIntro5::classRecord, 28.1, L"musicEggCannon"}, {&CutsceneIntro6::classRecord, 35.25, L"musicEggCannon"},
     };
     for (const Stage& stage : stages) {
         SCOPED_TRACE(stage.scene->id);
@@ -166,7 +166,8 @@ TEST_F(StoryOverlayTest, ClientsPlayTheOpeningOfKindOneInOrderAndTheServerBuilds
             playFrame();
             ++n;
             if (stackOn(first) && stackOn(first)->getCurrentScene() == scene) {
-                const bool bFadedOut = stage.scene == &CutsceneIntro3::classRecord && scene->time >= 20.0;
+                const bool bFadedOut = (stage.scene == &CutsceneIntro3::classRecord && scene->time >= 20.0) ||
+                                       (stage.scene == &CutsceneIntro6::classRecord && scene->time >= 33.25);
                 EXPECT_EQ(currentMusic(), bFadedOut ? nullptr : stream(stage.music)) << scene->time;
             }
         }
@@ -194,22 +195,22 @@ TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
     for (int i = 0; i < 30; ++i)
         playFrame();
     ASSERT_NE(stackOn(first), nullptr);
-    EXPECT_EQ(stackOn(first)->countScenes(), 5) << "held from before: no skip";
+    EXPECT_EQ(stackOn(first)->countScenes(), 6) << "held from before: no skip";
     input->releasePointer(held, 400, 240);
     for (int i = 0; i < 3; ++i)
         playFrame();
-    EXPECT_EQ(stackOn(first)->countScenes(), 5) << "letting go does not skip";
+    EXPECT_EQ(stackOn(first)->countScenes(), 6) << "letting go does not skip";
 
     EXPECT_EQ(currentMusic(), stream(L"musicTheme"));
 
     // Each new press skips one scene; the next starts in the same tick.
     InputPointer* press = input->pressPointer(400, 240, -1);
-    for (int i = 0; i < 3 && stackOn(first)->countScenes() > 4; ++i)
+    for (int i = 0; i < 3 && stackOn(first)->countScenes() > 5; ++i)
         playFrame();
-    EXPECT_EQ(stackOn(first)->countScenes(), 4);
+    EXPECT_EQ(stackOn(first)->countScenes(), 5);
     EXPECT_NE(dynamic_cast<CutsceneIntro2*>(stackOn(first)->getCurrentScene()), nullptr);
     EXPECT_EQ(currentMusic(), stream(L"musicTheme")) << "the burger place keeps the theme";
-    for (int left = 3; left >= 0; --left) {
+    for (int left = 4; left >= 0; --left) {
         input->releasePointer(press, 400, 240);
         for (int i = 0; i < 3; ++i)
             playFrame();
@@ -217,7 +218,7 @@ TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
         for (int i = 0; i < 3 && stackOn(first)->countScenes() > left; ++i)
             playFrame();
         EXPECT_EQ(stackOn(first)->countScenes(), left);
-        if (left == 1) {
+        if (left == 1 || left == 2) {
             EXPECT_EQ(currentMusic(), stream(L"musicEggCannon")) << "the skipped launch never faded the theme";
         }
     }
@@ -234,17 +235,16 @@ TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
         int kind;
         double seconds;
     };
-    // Kinds 2 to 12 hold their star map of 16 s; 1 plays to the egg cannon,
-    // 4 to 12 play whole.
-    const Case cases[] = {{1, 263.2},  {2, 16.0}, {3, 16.0},   {4, 172.35}, {5, 73.1},  {6, 77.1}, {7, 181.2},
-                          {8, 145.2}, {9, 77.2}, {10, 162.2}, {11, 93.2},  {12, 72.1}, {13, 0.0}};
+    // Kinds 1 to 12 play whole.
+    const Case cases[] = {{1, 298.45}, {2, 158.0}, {3, 91.0},  {4, 172.35}, {5, 73.1},  {6, 77.1}, {7, 181.2},
+                          {8, 145.2},  {9, 77.2},  {10, 162.2}, {11, 93.2},  {12, 72.1}, {13, 0.0}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
             // The maps all run alike: at small steps, one of each spin and
             // music is enough (the suite runs under the sanitizers too); the
             // opening's and the chapter scenes' kinds have tests of their own.
-            if (dt < 0.1 && c.kind != 2 && c.kind != 8 && c.kind != 13)
+            if (dt < 0.1 && c.kind != 8 && c.kind != 13)
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);

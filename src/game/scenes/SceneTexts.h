@@ -47,6 +47,15 @@ constexpr int CUTSCENEINTRO5X2 = 1190;
 constexpr int CUTSCENEINTRO5X3 = 1191;
 constexpr int CUTSCENEINTRO5X4 = 1192;
 constexpr int CUTSCENEINTRO5X5 = 1193;
+constexpr int CUTSCENEINTRO6X1 = 1194;
+constexpr int CUTSCENEINTRO6X2 = 1195;
+constexpr int CUTSCENEINTRO6X3 = 1196;
+constexpr int CUTSCENEINTRO6X4 = 1197;
+constexpr int CUTSCENEINTRO6X5 = 1198;
+constexpr int CUTSCENEINTRO6X6 = 1199;
+// The chapter scenes of the second and third planets; the same rule as below.
+constexpr int CUTSCENEWINGMAN1 = 1200; // to CUTSCENEWINGMAN34
+constexpr int CUTSCENESPLITUP1 = 1234; // to CUTSCENESPLITUP15
 // The chapter scenes of the tenth to twelfth planets; each run of numbered
 // keys is consecutive (CUTSCENEBURGERHQ1 + n - 1 is CUTSCENEBURGERHQn).
 constexpr int CUTSCENEBURGERHQ1INTRO = 1393;
