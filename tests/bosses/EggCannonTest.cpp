@@ -12,6 +12,8 @@
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/CollectiblePowerup.h"
 #include "game/objects/effects/BeamSprite.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "game/objects/CollisionShape.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/BulletBolt2HugeRed.h"
 #include "game/player/hostile/BulletElectricityArcA.h"
@@ -340,4 +342,80 @@ TEST_F(EggCannonTest, ThePassBySlidesInWaitsAndLeavesUnharmedWithoutPoints)
     for (NetRole* r : roles)
         for (BossEggCannonPart* p : inLayer<BossEggCannonPart>(*r, GameControllerFace::LAYER_BACK))
             EXPECT_TRUE(p->bDead) << "the drawn cannon goes too";
+}
+
+TEST_F(EggCannonTest, AThickLaserHitsAShipItPassesWithin48UnitsOfItsRim)
+{
+    placeShip(0, 0.0f, -300.0f);
+    placeShip(1, -900.0f, 500.0f);
+    // The ship's circles on the server, where hits are decided.
+    float top = -1e9f, nearTop = 0.0f;
+    for (BasicLink* c = ship(server, 0)->shapes.firstChild; c; c = c->next) {
+        auto* shape = static_cast<CollisionShape*>(c);
+        if (shape->centre.y + shape->radius > top) {
+            top = shape->centre.y + shape->radius;
+            nearTop = top;
+        }
+    }
+    struct Case {
+        float above; // units above the top rim
+        bool bHit;
+    };
+    for (const Case& c : {Case{45.0f, true}, Case{51.0f, false}}) {
+        SCOPED_TRACE(c.above);
+        int laserId = 0;
+        // Launched inside a frame, as the cannon's attack call is.
+        everywhereFromServerFrame([&](GameController& gc) {
+            auto* laser = new BulletThickLaser;
+            THEROLE->registerObject(laser, 0);
+            laser->launch(nullptr, Vector3(hw(), nearTop + c.above, 0.0f), PI, 800.0f);
+            laser->netPostReplicateAll();
+            laser->netPostSpawnAll();
+            gc.getLayer(GameControllerFace::LAYER_BULLET)->netAddChild(laser);
+            laserId = static_cast<int>(laser->objectUID);
+        });
+        bool bStopped = at<BulletThickLaser>(server, laserId)->bStopped;
+        for (int f = 0; f < 150 && !bStopped; ++f) {
+            if (auto* l = at<BulletThickLaser>(server, laserId))
+                bStopped = l->bStopped;
+            frame();
+        }
+        EXPECT_EQ(bStopped, c.bHit);
+        frames(150);
+    }
+}
+
+TEST_F(EggCannonTest, AtStage3TheEggWhiteStateTremblesWarnsAndReturnsAfter7_5s)
+{
+    shipsOutOfPlay();
+    placeBoss<B>();
+    frames(60 * 5);
+    hushAll();
+    forceState(3, B::STATE_EGG_WHITE);
+    EXPECT_EQ(plays(L"chargeWarning"), 2);
+    // The egg white is the mother hen's, made by its class record: one joins
+    // the boss where its class is registered, none elsewhere.
+    const bool bRegistered = RuntimeClassManager::getInstance()->findById(classIdOf(L"BossMotherHen4EggWhite"));
+    for (NetRole* r : roles) {
+        int whites = 0;
+        for (Enemy* e : members<Enemy>(*r))
+            whites += e->getClass()->id == classIdOf(L"BossMotherHen4EggWhite") ? 1 : 0;
+        EXPECT_EQ(whites, bRegistered ? 1 : 0);
+    }
+    frames(60 * 7);
+    EXPECT_EQ(boss(server)->stateGoto, B::STATE_CHICKENS);
+    EXPECT_TRUE(runUntil<B>(B::STATE_CHICKENS, 40));
+}
+
+TEST_F(EggCannonTest, AnAttackKindFromNowhereMakesNothing)
+{
+    shipsOutOfPlay();
+    placeBoss<B>();
+    frames(10);
+    for (int kind : {-1, static_cast<int>(B::NUM_ATTACKS), 1000}) {
+        SCOPED_TRACE(kind);
+        const int next = static_cast<int>(server.nextObjectUID);
+        serverCode([&](GameController&) { boss(server)->attack(boss(server)->position, kind); });
+        EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
+    }
 }
