@@ -16,6 +16,7 @@
 #include "game/bosses/crab/CrabTentacleLaunch3.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/CollectiblePowerup.h"
+#include "game/objects/CollisionShape.h"
 #include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/BulletLaunchChick.h"
@@ -341,6 +342,48 @@ TEST_F(CrabTest, TheKillingHitChangesNoStage)
         EXPECT_EQ(crab(*r), nullptr) << "gone";
         // Stage 4 would have thrown a gift.
         EXPECT_EQ(count<CollectibleGift>(*r, GameControllerFace::LAYER_WORLD), 0);
+    }
+}
+
+TEST_F(CrabTest, TheArmedCrabIsBuiltAlikeOnEveryMachine)
+{
+    shipsOutOfPlay();
+    placeCrab<TestCrabArmed>();
+    frame();
+    Texture* limbs = sheetNamed(L"bossCrabTentacle");
+    Texture* tips = sheetNamed(L"bossCrabAttachments");
+    ASSERT_TRUE(limbs && tips);
+    for (NetRole* r : roles) {
+        SCOPED_TRACE(r == &server ? "server" : "client");
+        BossCrab* c = crab(*r);
+        ASSERT_EQ(c->shapes.countChildren(), 1);
+        auto* body = static_cast<CollisionShape*>(static_cast<OvxBase*>(c->shapes.firstChild));
+        EXPECT_EQ(body->offset.y, BossCrab::SHAPE_Y);
+        EXPECT_EQ(body->baseRadius, BossCrab::SHAPE_RADIUS);
+        for (int n = 0; n < 4; ++n) {
+            auto* arm = tentacle<CrabTentacleLaunch>(*r, n);
+            ASSERT_NE(arm, nullptr);
+            EXPECT_EQ(arm->state, CrabTentacleLaunch::STATE_REST) << "at rest from the start";
+            ASSERT_EQ(arm->countMembers(), 3);
+            const bool bLeft = n % 2 == 1;
+            const float scales[3] = {1.0f, 0.75f, 1.0f};
+            const float chains[3] = {1.0f, 1.0f, 0.75f};
+            for (int i = 0; i < 3; ++i) {
+                CrabSegment* s = arm->memberAt(i);
+                EXPECT_EQ(s->bMirrored, bLeft);
+                EXPECT_EQ(s->scale.x, scales[i]) << n << " " << i;
+                EXPECT_EQ(s->chainScale, chains[i]) << n << " " << i;
+            }
+            EXPECT_EQ(arm->memberAt(0)->pSkin, limbs->skins[bLeft ? 1u : 0u]);
+            CrabSegmentLaunch* tip = arm->getLaunchSegment();
+            ASSERT_NE(tip, nullptr);
+            EXPECT_EQ(tip->pSkin, tips->skins[0]);
+            EXPECT_FLOAT_EQ(tip->cargo.scale.x, 1.0f / 0.75f) << "natural size at the chain's end";
+            auto* shape = static_cast<CollisionShape*>(static_cast<OvxBase*>(tip->shapes.firstChild));
+            ASSERT_NE(shape, nullptr);
+            EXPECT_EQ(shape->baseRadius, 18.0f) << "24 x the chain's 0.75";
+            EXPECT_EQ(shape->offset.x, CrabSegmentLaunch::SHAPE_X);
+        }
     }
 }
 

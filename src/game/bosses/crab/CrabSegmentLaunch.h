@@ -46,8 +46,8 @@ public:
     static bool isCargoType(int type) { return type >= 0 && type < NUM_CARGO_TYPES; }
     // Units per second; 0 for an empty or unknown type.
     static float launchSpeedOf(int type);
-    // The throw leaves a quarter turn from the tip's axis θ, away from the
-    // crab's middle: θ - pi/2 on the right, θ + pi/2 on the left.
+    // The throw leaves a quarter turn from the tip's axis θ: θ - pi/2 on
+    // the crab's right, θ + pi/2 on its left (mirrored).
     static float throwAngleFor(float theta, bool bMirrored);
     // The axis of the aim cone: the throw angle turned half a cone width
     // towards the tip's axis side of the throw.
@@ -70,7 +70,8 @@ public:
     // an empty tip); then the tip is empty.
     void local_launch(const Vector3& at, float angle);
 
-    // Where and how the server throws now: the cargo's world position and the throw angle.
+    // Where and how the tip throws now: the cargo's world position and the
+    // throw angle.
     Vector3 apexPoint();
     float currentThrowAngle();
 
