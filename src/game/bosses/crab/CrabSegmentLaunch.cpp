@@ -1,15 +1,18 @@
 #include "game/bosses/crab/CrabSegmentLaunch.h"
 
 #include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/VertexBuffer.h"
 #include "game/bosses/crab/CrabCalls.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/DebugLines.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/player/PlayerInfo.h"
@@ -18,6 +21,7 @@
 #include "game/player/hostile/BulletLaunchChicken.h"
 
 #include <cmath>
+#include <vector>
 
 OVX_DEFINE_NETWORKED_CLASS_ID(CrabSegmentLaunch, CrabSegment, classIdOf(L"CrabSegmentLaunch"))
 
@@ -25,6 +29,8 @@ namespace {
 
 constexpr float HALF_PI = 1.5707964f;
 constexpr float CARGO_TURN = -HALF_PI;
+constexpr float DEBUG_CONE_LENGTH = 1000.0f; // units
+constexpr uint32_t DEBUG_CONE_COLOUR = 0xC0FF8000u;
 
 struct Cargo {
     const wchar_t* picture;
@@ -232,8 +238,22 @@ void CrabSegmentLaunch::tick(double time, double dt)
 void CrabSegmentLaunch::render()
 {
     CrabSegment::render();
-    if (cargo.pSkin && !bHidden)
+    if (bHidden)
+        return;
+    if (cargo.pSkin)
         cargo.render();
+    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES)) {
+        // The aim cone's two edges from the cargo.
+        const Vector3 apex = apexPoint();
+        const float axis = coneAxisFor(currentThrowAngle(), bMirrored, coneWidth);
+        std::vector<platform::Vertex> lines;
+        for (float edge : {axis - coneWidth * 0.5f, axis + coneWidth * 0.5f}) {
+            lines.push_back({apex.x, apex.y, apex.z, DEBUG_CONE_COLOUR, 0, 0});
+            lines.push_back({apex.x + DEBUG_CONE_LENGTH * std::cos(edge), apex.y + DEBUG_CONE_LENGTH * std::sin(edge),
+                             apex.z, DEBUG_CONE_COLOUR, 0, 0});
+        }
+        drawDebugLines(lines, VertexBuffer::LINELIST);
+    }
 }
 
 void CrabSegmentLaunch::setCargoType(int type)

@@ -30,7 +30,8 @@ public:
     // The segment's tick; the cargo hangs at the tip; the server's launch
     // test; the release flag cleared on every machine.
     void tick(double time, double dt) override;
-    // The segment, then the cargo.
+    // The segment, then the cargo; with the debug display 0x100 the aim
+    // cone.
     void render() override;
     // The segment's part, launchTarget, cargoType, bFireNow.
     void netReplicate(Packet& packet) override;
