@@ -60,6 +60,9 @@ constexpr SheetSpec SHEETS[] = {
     // The chick-shaped bosses.
     {L"infinichickBody", 1, 160}, {L"infinichickHead", 4, 112}, {L"infinichickLimbs", 4, 96},
     {L"superchickBody", 1, 160}, {L"superchickHead", 4, 112}, {L"superchickLimbs", 4, 96},
+    // The crab.
+    {L"bossCrabBody", 9, 256}, {L"bossCrabTentacle", 2, 192}, {L"bossCrabAttachments", 2, 128},
+    {L"chickenLaunch", 2, 48},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either
