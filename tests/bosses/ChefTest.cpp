@@ -264,6 +264,21 @@ TEST_F(ChefTest, AGiftForEachNewStageAndFoodAndAGiftAtTheDeath)
     }
 }
 
+TEST_F(ChefTest, AKillingHitFromFullHealthGivesNoStageGift)
+{
+    shipsOutOfPlay();
+    for (NetRole* r : roles)
+        controllerOf(*r).bBossWave = true;
+    placeChef();
+    ASSERT_TRUE(runUntil(BossChefA::STATE_RAISE, 60 * 8));
+    shoot(id, 1000000000);
+    frame();
+    for (NetRole* r : roles) {
+        EXPECT_EQ(r->lookupObject(static_cast<uint32_t>(id)), nullptr);
+        EXPECT_EQ(count<CollectibleGift>(*r, GameControllerFace::LAYER_WORLD), 1u) << "the drop alone";
+    }
+}
+
 TEST_F(ChefTest, CopiesAndCallsFromTheWireAreChecked)
 {
     struct ArmCase {
