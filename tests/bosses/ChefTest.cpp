@@ -193,7 +193,7 @@ TEST_F(ChefTest, ALoadedArmThrowsItsDishOnceAndNeverWithoutAShipOrATarget)
         for (BulletLaunchFood* d : inLayer<BulletLaunchFood>(*r, GameControllerFace::LAYER_BULLET))
             counted.insert(d->objectUID); // the fan
     int held[2] = {chef(server)->getLeftArm()->foodKind, chef(server)->getRightArm()->foodKind};
-    for (int f = 0; f < 60 * 20 && chef(server)->state != BossChefA::STATE_FAN; ++f) {
+    for (int f = 0; f < 60 * 20 && chef(server)->state != BossChefA::STATE_LAST_RIGHT; ++f) {
         frame();
         BossChefArm* arms[2] = {chef(server)->getLeftArm(), chef(server)->getRightArm()};
         int leftHand = 0;
@@ -210,17 +210,24 @@ TEST_F(ChefTest, ALoadedArmThrowsItsDishOnceAndNeverWithoutAShipOrATarget)
         throws += made;
     }
     EXPECT_GT(throws, 0) << "the whirls sweep the ships";
-    // With no target the loaded hand keeps its dish.
-    ASSERT_TRUE(runUntil(BossChefA::STATE_LAST_RIGHT, 60 * 30));
+    // With no target the loaded hand keeps its dish through the sweeps of
+    // states 5 to 8.
     serverCode([&](GameController&) {
         BossChefArm* r = chef(server)->getRightArm();
         r->setFood(3);
         r->setTarget(nullptr);
+        chef(server)->getLeftArm()->setTarget(nullptr);
     });
-    ASSERT_TRUE(runUntil(BossChefA::STATE_PAIRED_LOAD, 60 * 5));
-    frame();
-    for (NetRole* r : roles)
-        EXPECT_EQ(chef(*r)->getRightArm()->foodKind, chef(server)->getRightArm()->foodKind);
+    int frames = 0;
+    for (; frames < 60 * 5; ++frames) {
+        frame();
+        if (chef(server)->state == BossChefA::STATE_PAIRED_LOAD)
+            break; // the next load
+        ASSERT_EQ(chef(server)->getRightArm()->foodKind, 3);
+        for (BulletLaunchFood* d : inLayer<BulletLaunchFood>(server, GameControllerFace::LAYER_BULLET))
+            EXPECT_FALSE(counted.insert(d->objectUID).second) << "no dish leaves";
+    }
+    EXPECT_GT(frames, 60 * 2) << "states 5 to 8";
 }
 
 TEST_F(ChefTest, AGiftForEachNewStageAndFoodAndAGiftAtTheDeath)
