@@ -333,3 +333,63 @@ TEST_F(ChefTest, CopiesAndCallsFromTheWireAreChecked)
     }));
     EXPECT_EQ(at<BossChefArm>(second, arm)->foodKind, 4);
 }
+
+namespace {
+
+struct ChefLateJoinTest : ChefTest {
+    void SetUp() override
+    {
+        bSecondJoinsLater = true;
+        ChefTest::SetUp();
+        // A copy starts from 16-bit positions: close to the server's, not
+        // bit for bit.
+        auto previous = describeObject;
+        describeObject = [previous](OvxBase& object, ObjectView& view) {
+            previous(object, view);
+            if (auto* gc = dynamic_cast<GameController*>(&object))
+                view.value = gc->wave;
+            if (dynamic_cast<GameObject*>(&object)) {
+                view.bHasPosition = false;
+                view.x = view.y = view.z = 0.0f;
+            }
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(ChefLateJoinTest, AJoiningClientCopiesTheChefAndItsLoadedArms)
+{
+    shipsOutOfPlay();
+    placeChef();
+    ASSERT_TRUE(runUntil(BossChefA::STATE_WHIRL_RIGHT, 60 * 10));
+    frames(20);
+    join(second, 0x102, L"Bob"); // from here on the comparer holds it too
+    BossChefA* mine = chef(server);
+    BossChefA* copy = chef(second);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->state, mine->state);
+    EXPECT_EQ(copy->repeatCount, mine->repeatCount);
+    EXPECT_EQ(copy->maxHealth, BossChefA::HEALTH);
+    for (auto arm : {&BossChefA::getLeftArm, &BossChefA::getRightArm}) {
+        BossChefArm* a = (mine->*arm)();
+        BossChefArm* b = (copy->*arm)();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b, on<BossChefArm>(second, a));
+        EXPECT_EQ(b->bLeft, a->bLeft);
+        EXPECT_EQ(b->baseAngle, a->baseAngle);
+        EXPECT_EQ(b->foodKind, a->foodKind);
+        EXPECT_EQ(b->swing.value, a->swing.value);
+        EXPECT_EQ(b->swing.to, a->swing.to);
+        EXPECT_EQ(b->target.target, on<OvxBase>(second, a->target.target));
+        EXPECT_NE(b->armStrip.pSkin, nullptr) << "the strip is built after the copy";
+        EXPECT_EQ(b->heldDish.pSkin != nullptr, a->foodKind >= 0);
+    }
+    frames(60);
+    for (BossChefArm* a : {chef(server)->getLeftArm(), chef(server)->getRightArm()}) {
+        BossChefArm* b = on<BossChefArm>(second, a);
+        EXPECT_NEAR(b->position.x, a->position.x, 2.0f);
+        EXPECT_NEAR(b->position.y, a->position.y, 2.0f);
+        EXPECT_EQ(b->swing.value, a->swing.value);
+    }
+}
