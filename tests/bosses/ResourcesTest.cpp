@@ -35,3 +35,32 @@ TEST(BossesResourcesTest, TheChickBossesFindTheirLooksAndSounds)
         }
     }
 }
+
+TEST(BossesResourcesTest, TheAppleCoreAndTheChefFindTheirLooksAndSounds)
+{
+    assetgen::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), manifest, error)) << error;
+    struct Named {
+        const char* name;
+        const char* kind;
+        int frames; // exactly, where the code indexes them; 0: any
+    };
+    const Named names[] = {
+        {"appleCore", "texture", 0},        {"ironchefBody", "texture", 0},   {"ironchefApron", "texture", 0},
+        {"ironchefArm", "texture", 3},      {"ironchefProjectiles", "texture", 5},
+        {"ringB", "texture", 0},            {"debrisPanel", "texture", 0},    {"explosion", "texture", 0},
+        {"zap3", "sound", 0},               {"zap5", "sound", 0},             {"explosionBoss", "sound", 0},
+        {"explosionMetalLarge", "sound", 0}, {"engineChef", "sound", 0},      {"swish", "sound", 0},
+        {"whistle", "sound", 0},            {"chargeWarning", "sound", 0},    {"ricochets", "group", 0},
+    };
+    for (const Named& n : names) {
+        SCOPED_TRACE(n.name);
+        const assetgen::ManifestEntry* e = manifest.find(n.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, n.kind);
+        if (n.frames > 0) {
+            EXPECT_EQ(e->getInt("frames", 1), n.frames);
+        }
+    }
+}

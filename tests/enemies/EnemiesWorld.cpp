@@ -63,6 +63,9 @@ constexpr SheetSpec SHEETS[] = {
     // The crab.
     {L"bossCrabBody", 9, 256}, {L"bossCrabTentacle", 2, 192}, {L"bossCrabAttachments", 2, 128},
     {L"chickenLaunch", 2, 48},
+    // The apple core and the chef.
+    {L"appleCore", 4, 56}, {L"ringB", 1, 128}, {L"ironchefBody", 1, 256}, {L"ironchefApron", 4, 96},
+    {L"ironchefArm", 3, 96}, {L"ironchefProjectiles", 5, 24},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either
