@@ -60,6 +60,8 @@ constexpr SheetSpec SHEETS[] = {
     // The chick-shaped bosses.
     {L"infinichickBody", 1, 160}, {L"infinichickHead", 4, 112}, {L"infinichickLimbs", 4, 96},
     {L"superchickBody", 1, 160}, {L"superchickHead", 4, 112}, {L"superchickLimbs", 4, 96},
+    {L"bosschickBody", 2, 160}, {L"bosschickHead", 4, 112}, {L"bosschickLimbs", 3, 96},
+    {L"invaderBoss", 7, 36},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either
