@@ -231,7 +231,7 @@ TEST_F(ChickBossTest, EggsLieAtTheSamePlacesOnEveryMachine)
     const int id = placeChick(2, 100.0f, 250.0f);
     std::set<uint32_t> seen;
     std::vector<int> eggFrames;
-    for (int f = 0; f < 60 * 9; ++f) {
+    for (int f = 0; f < 60 * 9 && eggFrames.size() < 3; ++f) {
         frame();
         for (Egg* egg : inLayer<Egg>(server, GameControllerFace::LAYER_BULLET)) {
             if (!seen.insert(egg->objectUID).second)
@@ -263,7 +263,7 @@ TEST_F(ChickBossTest, TheDeathEmptiesTheBulletLayerAndLeavesTheChickEverywhere)
 {
     shipsOutOfPlay();
     const int id = placeChick(1, 0.0f, 250.0f);
-    frames(60 * 4); // an egg or more falling
+    frames(190); // the first egg falling
     ASSERT_FALSE(inLayer<Egg>(server, GameControllerFace::LAYER_BULLET).empty());
     shoot(id, 100000);
     frames(3);

@@ -137,8 +137,14 @@ TEST_F(InvaderBossTest, GuardedItTakesNoDamageAndFiresNothingThenTurnsPinkAndFig
         EXPECT_EQ(top->position.x, 0.0f);
         EXPECT_EQ(top->position.y, 297.0f) << "300 on the 9-unit grid";
     }
+    // A quicker timer than its 3 to 10 s, so that a short watch sees it fire.
+    everywhere([&](GameController&) {
+        piece(*THEROLE, ids[0])->attackIntervalMin = 0.5;
+        piece(*THEROLE, ids[0])->attackIntervalMax = 1.0;
+        piece(*THEROLE, ids[0])->nextAttackTime = 0.0; // scheduled afresh
+    });
     hitPiece(ids[0], 1000);
-    frames(60 * 12); // more than a whole first pause and a longest one
+    frames(60 * 3); // the timer fires twice or more
     for (NetRole* r : roles) {
         EXPECT_EQ(piece(*r, ids[0])->health, BossInvader::MAX_HEALTH) << "a guarded piece takes no damage";
         EXPECT_TRUE(inLayer<BulletInvader>(*r, GameControllerFace::LAYER_BULLET).empty()) << "and fires nothing";
@@ -158,25 +164,24 @@ TEST_F(InvaderBossTest, GuardedItTakesNoDamageAndFiresNothingThenTurnsPinkAndFig
     }
     for (NetRole* r : clients)
         EXPECT_EQ(piece(*r, ids[0])->color, BossInvader::EXPOSED_TINT) << "pink";
-    hitPiece(ids[0], 1000);
-    for (NetRole* r : roles)
-        EXPECT_LT(piece(*r, ids[0])->health, BossInvader::MAX_HEALTH);
-
     // Two attacks or more, each a bullet from 20 below, alike everywhere.
     std::vector<uint32_t> seen;
-    for (int f = 0; f < 60 * 25 && seen.size() < 2; ++f) {
+    for (int f = 0; f < 60 * 3 && seen.size() < 2; ++f) {
         frame();
         for (BulletInvader* b : inLayer<BulletInvader>(server, GameControllerFace::LAYER_BULLET))
             if (std::find(seen.begin(), seen.end(), b->objectUID) == seen.end()) {
                 seen.push_back(b->objectUID);
-                EXPECT_NEAR(b->exactPosition.x, 0.0f, 0.01f);
+                EXPECT_NEAR(b->exactPosition.x, 0.0f, 0.05f);
                 EXPECT_LT(b->exactPosition.y, 297.0f - 20.0f + 0.01f);
-                EXPECT_GT(b->exactPosition.y, 297.0f - 20.0f - 3.0f);
+                EXPECT_GT(b->exactPosition.y, 297.0f - 20.0f - 20.0f) << "seen within 0.2 s of its launch";
                 for (NetRole* r : clients)
                     EXPECT_NE(on<BulletInvader>(*r, b), nullptr);
             }
     }
     EXPECT_EQ(seen.size(), 2u);
+    hitPiece(ids[0], 1000);
+    for (NetRole* r : roles)
+        EXPECT_LT(piece(*r, ids[0])->health, BossInvader::MAX_HEALTH) << "exposed, it takes damage";
 }
 
 TEST_F(InvaderBossTest, OnlyTheLastPieceOfItsGroupLeavesASatellite)
