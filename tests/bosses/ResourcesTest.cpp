@@ -1,4 +1,4 @@
-// Every sprite and sound the chick-shaped bosses look up is in the
+// Every sprite and sound the chick bosses and the mothership look up is in the
 // generated data set, with the frames they index.
 #include "assetgen/Manifest.h"
 #include "support/TestSupport.h"
@@ -24,6 +24,12 @@ TEST(BossesResourcesTest, TheChickBossesFindTheirLooksAndSounds)
         {"bulletBolt1", "texture", 1},     {"bulletBolt2", "texture", 1},     {"chickenPlucks", "group", 0},
         {"explosionFeathers", "sound", 0}, {"chickBossDie", "sound", 0},      {"rubberSqueak1", "sound", 0},
         {"rubberSqueak2", "sound", 0},     {"chargeWarning", "sound", 0},     {"zap4", "sound", 0},
+        // The chick boss: two body layers, a head that shows hurt, three limbs.
+        {"bosschickBody", "texture", 2},   {"bosschickHead", "texture", 2},   {"bosschickLimbs", "texture", 3},
+        {"eggDrop", "sound", 0},
+        // The mothership: a piece shows any of seven skins.
+        {"invaderBoss", "texture", 7},     {"invaderBullet", "texture", 1},   {"zapInvader", "sound", 0},
+        {"explosionInvader", "sound", 0},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);

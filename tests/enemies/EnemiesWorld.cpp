@@ -66,6 +66,8 @@ constexpr SheetSpec SHEETS[] = {
     // The apple core and the chef.
     {L"appleCore", 4, 56}, {L"ringB", 1, 128}, {L"ironchefBody", 1, 256}, {L"ironchefApron", 4, 96},
     {L"ironchefArm", 3, 96}, {L"ironchefProjectiles", 5, 24},
+    {L"bosschickBody", 2, 160}, {L"bosschickHead", 4, 112}, {L"bosschickLimbs", 3, 96},
+    {L"invaderBoss", 7, 36},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either
