@@ -37,11 +37,14 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_6bc6225c", // WaveCircus
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
+    L"_896d490f", // WaveInvaders
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
+    L"_9f0832a2", // WaveInvaderFlyby
     L"_a0ac96bb", // WaveSafebox
     L"_a82aab7a", // WaveFenceGrid
     L"_ad958d81", // WaveOnslaught360
+    L"_b0c24284", // WaveInvaderCrossing
     L"_b3473d2a", // WaveClassicCircular
     L"_b8f6865e", // WaveChickensNChicks
     L"_bb5fa7af", // WaveDroidHorizontal
