@@ -15,6 +15,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "waves/WaveTargets.h"
@@ -65,12 +66,19 @@ inline int64_t scoreOf(WaveWorld& w)
     return total;
 }
 
-// `e`'s position in `frame`'s frame (its position and heading).
-inline Vector3 inFrameOf(const GameObject& e, const GameObject& frame)
+// A world point in `frame`'s frame (its position and heading).
+inline Vector3 inFrameOf(const Vector3& p, const GameObject& frame)
 {
     const float a = -frame.rotation.z;
-    const float dx = e.position.x - frame.position.x, dy = e.position.y - frame.position.y;
+    const float dx = p.x - frame.position.x, dy = p.y - frame.position.y;
     return {dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a), 0.0f};
+}
+
+// Where the enemy's program has it (a chicken's body bobs about that).
+inline Vector3 flownAt(Enemy& e)
+{
+    MoverController* mc = e.getMoverController();
+    return mc ? mc->position : e.position;
 }
 
 } // namespace classic_blocks
