@@ -66,6 +66,15 @@ inline int64_t scoreOf(WaveWorld& w)
     return total;
 }
 
+// The role's object of that id while it lives (killed objects are deleted
+// a few frames on: tests keep ids, not pointers, of what they shoot).
+template <class T = Enemy>
+T* alive(NetRole& role, int id)
+{
+    auto* o = dynamic_cast<T*>(role.lookupObject(id));
+    return o && !o->bDead ? o : nullptr;
+}
+
 // A world point in `frame`'s frame (its position and heading).
 inline Vector3 inFrameOf(const Vector3& p, const GameObject& frame)
 {

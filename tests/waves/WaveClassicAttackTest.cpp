@@ -32,7 +32,8 @@ struct WaveClassicAttackTest : WaveWorld {
     AnchorEnemy* block = nullptr;
     std::vector<AnchorEnemy*> columns;
     std::vector<EnemyGroupCappedRelease*> slots;  // column by column, top row first
-    std::vector<std::vector<Enemy*>> queue;       // by slot: chick, chicken, shooter
+    std::vector<std::vector<Enemy*>> queue;       // by slot: chick, chicken, shooter, as made
+    std::vector<std::vector<int>> ids;            // the same by id: shot ones are deleted
     double sinceScript = 0.0;
 
     void build()
@@ -46,8 +47,11 @@ struct WaveClassicAttackTest : WaveWorld {
             else if (auto* g = dynamic_cast<EnemyGroupCappedRelease*>(o)) {
                 slots.push_back(g);
                 queue.emplace_back();
-            } else if (auto* m = dynamic_cast<Enemy*>(o); m && isBird(m))
+                ids.emplace_back();
+            } else if (auto* m = dynamic_cast<Enemy*>(o); m && isBird(m)) {
                 queue.back().push_back(m);
+                ids.back().push_back(m->objectUID);
+            }
         }
         ASSERT_NE(block, nullptr);
         ASSERT_EQ(columns.size(), 8u);
@@ -61,7 +65,13 @@ struct WaveClassicAttackTest : WaveWorld {
         frame();
         sinceScript += testFrameStep;
     }
-    static bool out(const Enemy* e, const EnemyGroupCappedRelease* slot) { return !e->bDead && e->parent == slot; }
+    // The slot's member m while it is out (null otherwise).
+    Enemy* out(size_t s, int m)
+    {
+        Enemy* e = alive(server, ids[s][static_cast<size_t>(m)]);
+        return e && e->parent == slots[s] ? e : nullptr;
+    }
+    void kill(size_t s, int m) { killOnServer(alive(server, ids[s][static_cast<size_t>(m)])); }
 };
 
 } // namespace
@@ -111,11 +121,11 @@ TEST_F(WaveClassicAttackTest, ColumnsSwoopInTurnAndEvery29SecondsWithTheirEnemie
         // replacements enter wherever the column is.
         if (std::abs(sinceScript - 5.0) < testFrameStep / 2)
             for (int r = 0; r < ROWS; ++r)
-                killOnServer(queue[swoopingColumn * ROWS + r][0]);
+                kill(swoopingColumn * ROWS + r, 0);
         // Its chickens go at 12 s: the shooters come.
         if (std::abs(sinceScript - 12.0) < testFrameStep / 2)
             for (int r = 0; r < ROWS; ++r)
-                killOnServer(queue[swoopingColumn * ROWS + r][1]);
+                kill(swoopingColumn * ROWS + r, 1);
         step();
 
         for (int c = 0; c < COLUMNS; ++c) {
@@ -127,8 +137,8 @@ TEST_F(WaveClassicAttackTest, ColumnsSwoopInTurnAndEvery29SecondsWithTheirEnemie
         for (size_t s = 0; s < slots.size(); ++s) {
             const int c = static_cast<int>(s) / ROWS, r = static_cast<int>(s) % ROWS;
             for (int m = 0; m < 3; ++m) {
-                Enemy* e = queue[s][m];
-                if (!out(e, slots[s]))
+                Enemy* e = out(s, m);
+                if (!e)
                     continue;
                 if (seenOut[s] != e) {
                     seenOut[s] = e;
@@ -230,7 +240,7 @@ TEST_F(AttackLateJoinTest, AClientJoiningMidSwoopFliesOnWithTheServer)
     while (sinceScript < 4.9)
         step();
     for (int r = 0; r < ROWS; ++r)
-        killOnServer(queue[2 * ROWS + r][0]);
+        kill(2 * ROWS + r, 0);
     step();
     ASSERT_GT(columns[2]->position.y, -240.0f);
     ASSERT_LT(columns[2]->position.y, -60.0f);
