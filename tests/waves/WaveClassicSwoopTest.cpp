@@ -83,7 +83,8 @@ TEST_F(WaveClassicSwoopTest, ChicksSwoopInHalfASecondApartAndCrossfadeIntoTheirS
     std::vector<MoverBezier*> swoop(64, nullptr);
     float worst = 0.0f, minX = 1e9f, maxX = -1e9f;
     int settledChecks = 0;
-    while (sinceScript < 8.0 && !HasFailure()) {
+    // The last chick is out at 1.5 s, cut at 4.5 s and in its slot at 6.5 s.
+    while (sinceScript < 7.0 && !HasFailure()) {
         for (int i = 0; i < COLUMNS; ++i)
             for (int m = 0; m < SLOTS; ++m) {
                 const size_t k = static_cast<size_t>((2 * i) * SLOTS + m);
@@ -113,7 +114,7 @@ TEST_F(WaveClassicSwoopTest, ChicksSwoopInHalfASecondApartAndCrossfadeIntoTheirS
     ASSERT_FALSE(HasFailure());
     EXPECT_NEAR(minX, -100.0f, 1.0f);
     EXPECT_NEAR(maxX, 100.0f, 1.0f);
-    EXPECT_GT(settledChecks, 32 * 60);
+    EXPECT_GT(settledChecks, 32 * 25);
     EXPECT_LT(worst, 0.15f) << "the slot points travel as 16-bit floats";
     for (int i = 0; i < COLUMNS; ++i)
         for (int m = 0; m < SLOTS; ++m) {

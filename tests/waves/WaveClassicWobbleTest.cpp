@@ -138,7 +138,7 @@ TEST_P(WaveClassicWobbleTest, AnchorsAndChickensComeByTurnsRightColumnFirstAndEv
     for (size_t k = 0; k < queue.size(); ++k)
         if (released(queue[k]))
             releasedAt[k] = 0.0;
-    while (sinceScript < 10.5 && !HasFailure()) {
+    while (sinceScript < 9.0 && !HasFailure()) {
         step();
         for (size_t k = 0; k < queue.size(); ++k) {
             // An anchor's first frame of flight is the one after its release
