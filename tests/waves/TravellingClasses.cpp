@@ -15,7 +15,10 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/enemies.inc"
     // tests/support, and the waves library's classes (no other suite links it)
     L"Drone", L"ObjectHolder", L"TestRoot",
+    L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
+    L"_257f2419", // WaveEnemyCrossing
+    L"_25e2627b", // WaveShootAndScoot
     L"_2a8bdd7d", // WaveDroidAttack
     L"_3434cacd", // WaveClassicSwoop
     L"_3e909cfd", // WaveSafeboxTargetPractice
@@ -25,6 +28,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_475d8a56", // WaveClassicComb
     L"_475f212f", // WaveClassicFlag
     L"_484d2fe5", // WaveDroidsPath
+    L"_4c84047f", // WaveUfoIntroduction
     L"_506500d9", // WaveFeatherBelt
     L"_54dc94ca", // WaveBulletSpray
     L"_6245c760", // WaveEggShellIntroduction

@@ -19,11 +19,14 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/shells/EggShell.h"
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Football.h"
 #include "game/enemies/ufos/UfoBomber.h"
+#include "game/enemies/ufos/UfoBeam.h"
 #include "game/enemies/ufos/UfoGunner.h"
+#include "game/enemies/ufos/UfoGunnerIdle.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
@@ -743,6 +746,63 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 24 + 24}},
      1 + 48 + 24 + 24 + 24 + 24 + 73 + 74 + 48,
      48},
+    // The eggshell fields: each shell with its point, its straight leg and
+    // its sealed creature's roaming leg; how many of each creature, and so
+    // the draws (one for the drift, five a shell, two more a chicken), come
+    // from the stream: 23 chicks, 4 chickens, 3 gunners here.
+    {26,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EggShell::classRecord, 30},
+      {&Chick::classRecord, 23},
+      {&Chicken::classRecord, 4},
+      {&UfoGunner::classRecord, 3},
+      {&MoverPoint::classRecord, 30},
+      {&MoverLinear::classRecord, 30},
+      {&MoverRandomBezier::classRecord, 30}},
+     ANY_TOTAL,
+     1 + 30 * 5 + 4 * 2},
+    // The crossing: convoys of a bomber and its chicks, each member with its
+    // path and its unposted removal; 4 draws a convoy, and here 3 exit
+    // heights drawn again for coming too close.
+    {27,
+     {{&EnemyGroupTimedRelease::classRecord, 1 + 15},
+      {&UfoBomber::classRecord, 15},
+      {&Chick::classRecord, 78},
+      {&MoverBezier::classRecord, 15 + 78},
+      {&MoverRemove::classRecord, 15 + 78}},
+     ANY_TOTAL,
+     15 * 4 + 3},
+    // The UFO introduction: twelve idle gunners, each placed beyond its
+    // edge with its way in, one attack, its way out and its removal; four
+    // draws a UFO (speed, side, height, stop).
+    {21,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&UfoGunnerIdle::classRecord, 12},
+      {&MoverPoint::classRecord, 12},
+      {&MoverToPoint::classRecord, 24},
+      {&MoverAttack::classRecord, 12},
+      {&MoverRemove::classRecord, 12}},
+     ANY_TOTAL,
+     12 * 4},
+    // Shoot and scoot: beam UFOs with a warning and a firing leg each.
+    {44,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&UfoBeam::classRecord, 12},
+      {&MoverPoint::classRecord, 12},
+      {&MoverToPoint::classRecord, 24},
+      {&MoverAttack::classRecord, 24},
+      {&MoverRemove::classRecord, 12}},
+     ANY_TOTAL,
+     12 * 4},
+    {83,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&UfoBeam::classRecord, 16},
+      {&MoverPoint::classRecord, 16},
+      {&MoverToPoint::classRecord, 32},
+      {&MoverAttack::classRecord, 32},
+      {&MoverRemove::classRecord, 16}},
+     ANY_TOTAL,
+     16 * 4},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

@@ -87,6 +87,9 @@ public:
     void placeAt(Enemy& enemy, float x, float y, float angle, Enemy* frame = nullptr);
     // The leg joins the end of the enemy's program.
     void queue(Enemy& enemy, Mover& leg);
+    // The last leg: the enemy leaves the game without a kill. The removal is
+    // registered and queued only: it has no state to post.
+    void queueRemoval(Enemy& enemy);
     void setLoop(Enemy& enemy, int loop);
     void setRotationMode(Enemy& enemy, int mode);
     // The ship's speech bubble (a local game of one player only), its

@@ -9,7 +9,6 @@
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
 
@@ -110,10 +109,7 @@ void WaveCircus::local_createWave()
                 exit->setBlendIn(EASE_IN_OUT, BLEND_RATE);
                 exit->setDuration(LEG);
                 s.queue(*bird, *exit);
-                // Registered and queued only: it has nothing to post.
-                auto* removal = new MoverRemove;
-                THEROLE->registerObject(removal, 0);
-                s.queue(*bird, *removal);
+                s.queueRemoval(*bird);
             }
         }
     }
