@@ -20,10 +20,12 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_257f2419", // WaveEnemyCrossing
     L"_25e2627b", // WaveShootAndScoot
     L"_2a8bdd7d", // WaveDroidAttack
+    L"_3434cacd", // WaveClassicSwoop
     L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_47545672", // WaveClassic2x2A
     L"_47545673", // WaveClassic2x2B
     L"_47545674", // WaveClassic2x2C
+    L"_475d8a56", // WaveClassicComb
     L"_475f212f", // WaveClassicFlag
     L"_484d2fe5", // WaveDroidsPath
     L"_4c84047f", // WaveUfoIntroduction
@@ -37,6 +39,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_6bc6225c", // WaveCircus
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
+    L"_909d80ad", // WaveClassicAttack
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
     L"_a0ac96bb", // WaveSafebox
@@ -45,10 +48,12 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_b3473d2a", // WaveClassicCircular
     L"_b8f6865e", // WaveChickensNChicks
     L"_bb5fa7af", // WaveDroidHorizontal
+    L"_c38aaa90", // WaveClassicWobble
     L"_d1ea3f68", // WaveSurroundFootball
     L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d7c75250", // WaveChickensNChicks2
     L"_e3248247", // WaveDroidSurround
+    L"_f2a12288", // WaveClassicInterleaved
     L"_f4ff0a9b", // WaveSurroundMorph
     L"_f6391796", // WaveSupernova
     L"_fbdece32", // WaveFeatherAmbush
