@@ -13,6 +13,7 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/player.inc"
 #include "support/travelling/flow.inc"
 #include "support/travelling/enemies.inc"
+#include "support/travelling/bosses.inc"
     // tests/support, and the waves library's classes (no other suite links it)
     L"Drone", L"ObjectHolder", L"TestRoot",
     L"_1976ae30", // WaveDroidRows
