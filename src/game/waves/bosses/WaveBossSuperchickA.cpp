@@ -9,8 +9,8 @@
 #include "game/bosses/chicks/BossSuperchickA.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/flow/GameController.h"
+#include "game/flow/MyRootObject.h"
 #include "game/objects/GameFaces.h"
-#include "game/objects/GameRootFace.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverRandomBezier.h"
@@ -141,7 +141,8 @@ void WaveBossSuperchickA::local_onStateChange()
         break;
     case STATE_QUIP:
         gc->showPlayerSpeech(TEXT_EASY, std::wstring(), 0.0f);
-        playStream(dynamic_cast<SoundStream*>(resourceNamed(L"soundMinorWinFail")));
+        if (auto* stream = dynamic_cast<SoundStream*>(resourceNamed(L"soundMinorWinFail")))
+            playStream(stream);
         setState(STATE_CRY, QUIP_TO_CRY);
         break;
     case STATE_CRY:
@@ -186,7 +187,8 @@ void WaveBossSuperchickA::enterCry()
     GameController* gc = controller();
     gc->rampScrollSpeed(JOLT, JOLT_SECONDS);
     gc->setPlayfieldScale(BOSS_SCALE, ZOOM_RATE);
-    playSoundAt(dynamic_cast<Sound*>(resourceNamed(L"chickBossCry")), Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0.0f);
+    if (auto* cry = dynamic_cast<Sound*>(resourceNamed(L"chickBossCry")))
+        playSoundAt(cry, Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0.0f);
     // The tip needs a ship carrying a satellite: between lives there is none.
     if (PlayerObject* ship = tipShip(); ship && ship->hasSatellite())
         showSatelliteFireHint(*gc, TEXT_SATELLITE_TIP, TIP_SECONDS);
@@ -194,11 +196,10 @@ void WaveBossSuperchickA::enterCry()
 
 PlayerObject* WaveBossSuperchickA::tipShip()
 {
-    GameController* gc = controller();
-    GameRootFace* root = currentGameRoot();
-    OvxBase* players = root ? root->getPlayerInfoList() : nullptr;
-    if (!gc || gc->isNetworkGame() || !players || !players->firstChild || players->firstChild->next)
+    NetRole* role = THEROLE;
+    auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
+    if (!role || role->gameType != NetRole::GAME_LOCAL || !root || root->countPlayers() != 1)
         return nullptr;
-    auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(players->firstChild));
+    PlayerInfo* player = root->findSoloPlayerInfo();
     return player ? player->getShip() : nullptr;
 }
