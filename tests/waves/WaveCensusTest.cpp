@@ -8,6 +8,8 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/bosses/chicks/BossInfinichickA.h"
+#include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/barriers/Barrier1.h"
 #include "game/enemies/barriers/Barrier2.h"
 #include "game/enemies/barriers/Barrier3.h"
@@ -86,7 +88,7 @@ struct CensusCase {
     int wave;
     std::vector<std::pair<const RuntimeClass*, int>> made; // class, count
     int total;                                        // objects made in all (ANY_TOTAL: not checked)
-    int draws;                                        // NetRandom words
+    int draws;                                        // NetRandom words (ANY_DRAWS: not checked)
 };
 
 // A safebox wave's row: per box the box with its controller, holder and
@@ -125,6 +127,9 @@ CensusCase supernovaRow(int wave)
 // pick-ups (two objects more per enemy), and an enemy with a body its
 // collision shape; a placeAt makes a point leg.
 constexpr int ANY_TOTAL = -1;
+// A boss's own set-up is its library's: the one-boss waves' rows leave its
+// parts and draws to OneBossWavesTest.
+constexpr int ANY_DRAWS = -1;
 
 const CensusCase CASES[] = {
     {0,
@@ -803,6 +808,23 @@ const CensusCase CASES[] = {
       {&MoverRemove::classRecord, 16}},
      ANY_TOTAL,
      16 * 4},
+    // WaveUnused1 has no number (WaveUnused1Test takes its census). Wave 9
+    // opens with the astronaut alone, its drop and its wandering leg; the
+    // astronaut's set-up draws its bob's phase.
+    {9,
+     {{&Astronaut::classRecord, 1}, {&MoverBezier::classRecord, 1}, {&MoverRandomBezier::classRecord, 1}},
+     ANY_TOTAL,
+     1},
+    // The twins (each set up by its number, drawing its bounce's phase), then
+    // the fence between them.
+    {39, {{&BossInfinichickA::classRecord, 2}, {&Fence::classRecord, 1}}, ANY_TOTAL, 2},
+    // One boss each, made by its class id (OneBossWavesTest).
+    {19, {}, ANY_TOTAL, ANY_DRAWS},
+    {49, {}, ANY_TOTAL, ANY_DRAWS},
+    {59, {}, ANY_TOTAL, ANY_DRAWS},
+    {89, {}, ANY_TOTAL, ANY_DRAWS},
+    {99, {}, ANY_TOTAL, ANY_DRAWS},
+    {119, {}, ANY_TOTAL, ANY_DRAWS},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
@@ -828,7 +850,9 @@ TEST_P(WaveCensusTest, EveryMachineMakesTheSameObjectsWithoutSpawnsOrOtherDraws)
     }
     for (const CensusEntry& e : census.created)
         EXPECT_NE(e.className, L"(gone)") << "object " << e.id << " died in the script";
-    EXPECT_EQ(census.draws, c.draws);
+    if (c.draws != ANY_DRAWS) {
+        EXPECT_EQ(census.draws, c.draws);
+    }
     EXPECT_EQ(census.spawnCommands, 0) << "the clients make the formation themselves";
 }
 
