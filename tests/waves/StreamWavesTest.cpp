@@ -14,6 +14,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/enemies/chickens/Chicken.h"
+#include "game/objects/effects/SpeechBubble.h"
 #include "game/waves/streams/WaveBulletSpray.h"
 #include "game/waves/streams/WaveGyroscopeMalfunction.h"
 #include "game/waves/streams/WaveOnslaught360.h"
@@ -411,3 +412,50 @@ TEST_F(GyroscopeTest, FourChickensFlyAtOnceAndEachKillLetsExactlyOneMoreIn)
             EXPECT_EQ(inPlay(*role), 4) << "after kill " << k + 1;
     }
 }
+
+// --- The ship's remark at the start, in a one-player game only ---
+
+namespace {
+
+struct StreamSpeechCase {
+    int wave;
+    int players;
+};
+
+struct StreamSpeechTest : WaveWorld, ::testing::WithParamInterface<StreamSpeechCase> {
+    StreamSpeechTest() { players = GetParam().players; }
+    bool bubbleOn(NetRole& role)
+    {
+        for (BasicLink* p = rootOf(role).getPlayerInfoList()->firstChild; p; p = p->next)
+            if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
+                if (SpeechBubble* bubble = ship->speechBubble.get(); bubble && bubble->timeLeft > 0.0)
+                    return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_P(StreamSpeechTest, TheRemarkShowsOnlyWhenOnePlayerPlays)
+{
+    const StreamSpeechCase& c = GetParam();
+    for (int i = 0; i < 300; ++i)
+        frame(); // the ships warp in first: a ship not yet there says nothing
+    const WaveCensus census = this->census(c.wave);
+    ASSERT_FALSE(HasFailure());
+    frame();
+    EXPECT_FALSE(bubbleOn(server));
+    EXPECT_EQ(bubbleOn(first), c.players == 1);
+    if (c.players == 2) {
+        EXPECT_FALSE(bubbleOn(second));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, StreamSpeechTest,
+                         ::testing::Values(StreamSpeechCase{4, 1}, StreamSpeechCase{4, 2}, StreamSpeechCase{41, 1},
+                                           StreamSpeechCase{41, 2}, StreamSpeechCase{22, 1},
+                                           StreamSpeechCase{22, 2}),
+                         [](const ::testing::TestParamInfo<StreamSpeechCase>& param) {
+                             return "Wave" + std::to_string(param.param.wave) + "Players" +
+                                    std::to_string(param.param.players);
+                         });
