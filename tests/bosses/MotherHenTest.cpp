@@ -388,6 +388,10 @@ TEST_F(MotherHenTest, AChipShotOffFallsAwayFromItsKillerOrStraightDownWithoutOne
 TEST_F(MotherHenTest, TheEggWhiteCrossesAndLeavesWithoutAKill)
 {
     shipsOutOfPlay();
+    // A narrow play field (a quarter of the usual) keeps the crossing short.
+    everywhere([](GameController& gc) { gc.local_setPlayfieldScale(0.75f, 1000.0f); });
+    const float pw = 2.0f * controllerOf(server).getPlayfieldBounds().right;
+    ASSERT_NEAR(pw, 600.0f, 1.0f);
     placeBoss<BossMotherHen4EggWhite>();
     for (NetRole* role : roles) {
         ASSERT_NE(egg(*role), nullptr);
@@ -399,15 +403,15 @@ TEST_F(MotherHenTest, TheEggWhiteCrossesAndLeavesWithoutAKill)
             EXPECT_EQ(chip->health, 10);
         }
     }
-    EXPECT_NEAR(egg(server)->position.x, 2400.0f, 10.0f);
+    EXPECT_NEAR(egg(server)->position.x, pw, 10.0f);
     // One chip shot: a single point.
     const int chipId = static_cast<int>(chips(server)[0]->objectUID);
     shoot(chipId, 1000);
     EXPECT_GE(player(server, 0)->score, 1);
-    // 4800 units at 300 a second: 16 s.
+    // Two widths at 300 a second: 4 s.
     float lastX = egg(server)->position.x;
     int scoreBefore = 0;
-    for (int f = 0; f < 17 * 60 && egg(server); ++f) {
+    for (int f = 0; f < 5 * 60 && egg(server); ++f) {
         scoreBefore = player(server, 0)->score;
         frame();
         if (egg(server)) {
@@ -416,7 +420,7 @@ TEST_F(MotherHenTest, TheEggWhiteCrossesAndLeavesWithoutAKill)
         }
     }
     EXPECT_EQ(egg(server), nullptr);
-    EXPECT_LT(lastX, -2000.0f);
+    EXPECT_LT(lastX, -0.9f * pw);
     frames(2);
     for (NetRole* role : roles)
         EXPECT_TRUE(inLayer<BossMotherHen4Chips>(*role, GameControllerFace::LAYER_PLAY).empty());
