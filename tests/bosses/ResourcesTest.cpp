@@ -1,4 +1,4 @@
-// Every sprite and sound the chick-shaped bosses look up is in the
+// Every sprite and sound the chick bosses and the mothership look up is in the
 // generated data set, with the frames they index.
 #include "assetgen/Manifest.h"
 #include "support/TestSupport.h"
@@ -24,6 +24,12 @@ TEST(BossesResourcesTest, TheChickBossesFindTheirLooksAndSounds)
         {"bulletBolt1", "texture", 1},     {"bulletBolt2", "texture", 1},     {"chickenPlucks", "group", 0},
         {"explosionFeathers", "sound", 0}, {"chickBossDie", "sound", 0},      {"rubberSqueak1", "sound", 0},
         {"rubberSqueak2", "sound", 0},     {"chargeWarning", "sound", 0},     {"zap4", "sound", 0},
+        // The chick boss: two body layers, a head that shows hurt, three limbs.
+        {"bosschickBody", "texture", 2},   {"bosschickHead", "texture", 2},   {"bosschickLimbs", "texture", 3},
+        {"eggDrop", "sound", 0},
+        // The mothership: a piece shows any of seven skins.
+        {"invaderBoss", "texture", 7},     {"invaderBullet", "texture", 1},   {"zapInvader", "sound", 0},
+        {"explosionInvader", "sound", 0},
     };
     for (const Named& n : names) {
         SCOPED_TRACE(n.name);
@@ -54,5 +60,34 @@ TEST(BossesResourcesTest, TheMotherHenFindsItsLooksAndSounds)
         const assetgen::ManifestEntry* e = manifest.find(name);
         ASSERT_NE(e, nullptr) << name;
         EXPECT_EQ(e->kind, "sound") << name;
+    }
+}
+
+TEST(BossesResourcesTest, TheAppleCoreAndTheChefFindTheirLooksAndSounds)
+{
+    assetgen::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), manifest, error)) << error;
+    struct Named {
+        const char* name;
+        const char* kind;
+        int frames; // exactly, where the code indexes them; 0: any
+    };
+    const Named names[] = {
+        {"appleCore", "texture", 0},        {"ironchefBody", "texture", 0},   {"ironchefApron", "texture", 0},
+        {"ironchefArm", "texture", 3},      {"ironchefProjectiles", "texture", 5},
+        {"ringB", "texture", 0},            {"debrisPanel", "texture", 0},    {"explosion", "texture", 0},
+        {"zap3", "sound", 0},               {"zap5", "sound", 0},             {"explosionBoss", "sound", 0},
+        {"explosionMetalLarge", "sound", 0}, {"engineChef", "sound", 0},      {"swish", "sound", 0},
+        {"whistle", "sound", 0},            {"chargeWarning", "sound", 0},    {"ricochets", "group", 0},
+    };
+    for (const Named& n : names) {
+        SCOPED_TRACE(n.name);
+        const assetgen::ManifestEntry* e = manifest.find(n.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, n.kind);
+        if (n.frames > 0) {
+            EXPECT_EQ(e->getInt("frames", 1), n.frames);
+        }
     }
 }

@@ -15,7 +15,7 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/enemies.inc"
 #include "support/travelling/bosses.inc"
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"SplitSuperchick", L"TestRoot", L"TestSuperchick",
+    L"Drone", L"ObjectHolder", L"SplitSuperchick", L"TestCrab", L"TestCrabArmed", L"TestRoot", L"TestSuperchick",
     };
     std::sort(names.begin(), names.end());
     return names;

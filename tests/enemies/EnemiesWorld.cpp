@@ -60,6 +60,14 @@ constexpr SheetSpec SHEETS[] = {
     // The chick-shaped bosses.
     {L"infinichickBody", 1, 160}, {L"infinichickHead", 4, 112}, {L"infinichickLimbs", 4, 96},
     {L"superchickBody", 1, 160}, {L"superchickHead", 4, 112}, {L"superchickLimbs", 4, 96},
+    // The crab.
+    {L"bossCrabBody", 9, 256}, {L"bossCrabTentacle", 2, 192}, {L"bossCrabAttachments", 2, 128},
+    {L"chickenLaunch", 2, 48},
+    // The apple core and the chef.
+    {L"appleCore", 4, 56}, {L"ringB", 1, 128}, {L"ironchefBody", 1, 256}, {L"ironchefApron", 4, 96},
+    {L"ironchefArm", 3, 96}, {L"ironchefProjectiles", 5, 24},
+    {L"bosschickBody", 2, 160}, {L"bosschickHead", 4, 112}, {L"bosschickLimbs", 3, 96},
+    {L"invaderBoss", 7, 36},
 };
 
 // The usual play field at the starting scale of 3: 1200 units to either

@@ -11,6 +11,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/MoverPoint.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/enemies/chickens/Chicken.h"
@@ -389,6 +390,22 @@ TEST_F(GyroscopeTest, TheServerTurnsTheScrollToADrawnHeadingEveryThreeSeconds)
     EXPECT_EQ(wave->turnTimer, 0.0);
     frames(60);
     EXPECT_NEAR(wave->turnTimer, 60 * testFrameStep, 1e-9) << "no surplus carried over";
+}
+
+TEST_F(GyroscopeTest, EachChickenStartsFiftyBeyondTheFieldFacingTheCentre)
+{
+    const WaveCensus census = this->census(22);
+    ASSERT_FALSE(HasFailure());
+    const auto points = madeOf<MoverPoint>(*this, census);
+    ASSERT_EQ(points.size(), 32u);
+    for (const MoverPoint* p : points) {
+        const Vector3 at = p->position;
+        EXPECT_TRUE(std::fabs(std::fabs(at.x) - 450.0f) < 0.5f || std::fabs(std::fabs(at.y) - 290.0f) < 0.5f)
+            << at.x << ", " << at.y;
+        const float toCentre = std::atan2(-at.y, -at.x);
+        // Angles travel as 16-bit floats: 0.004 apart near 2 pi.
+        EXPECT_NEAR(std::remainder(p->angle - toCentre, 2.0f * std::numbers::pi_v<float>), 0.0f, 5e-3f);
+    }
 }
 
 TEST_F(GyroscopeTest, FourChickensFlyAtOnceAndEachKillLetsExactlyOneMoreIn)

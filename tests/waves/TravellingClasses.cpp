@@ -18,6 +18,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
     L"_257f2419", // WaveEnemyCrossing
+    L"_25e2627b", // WaveShootAndScoot
     L"_2a8bdd7d", // WaveDroidAttack
     L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_47545672", // WaveClassic2x2A
@@ -25,6 +26,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_47545674", // WaveClassic2x2C
     L"_475f212f", // WaveClassicFlag
     L"_484d2fe5", // WaveDroidsPath
+    L"_4c84047f", // WaveUfoIntroduction
     L"_506500d9", // WaveFeatherBelt
     L"_54dc94ca", // WaveBulletSpray
     L"_6245c760", // WaveEggShellIntroduction

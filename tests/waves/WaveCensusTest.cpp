@@ -23,7 +23,9 @@
 #include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Football.h"
 #include "game/enemies/ufos/UfoBomber.h"
+#include "game/enemies/ufos/UfoBeam.h"
 #include "game/enemies/ufos/UfoGunner.h"
+#include "game/enemies/ufos/UfoGunnerIdle.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
@@ -668,6 +670,37 @@ const CensusCase CASES[] = {
       {&MoverRemove::classRecord, 15 + 78}},
      ANY_TOTAL,
      15 * 4 + 3},
+    // The UFO introduction: twelve idle gunners, each placed beyond its
+    // edge with its way in, one attack, its way out and its removal; four
+    // draws a UFO (speed, side, height, stop).
+    {21,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&UfoGunnerIdle::classRecord, 12},
+      {&MoverPoint::classRecord, 12},
+      {&MoverToPoint::classRecord, 24},
+      {&MoverAttack::classRecord, 12},
+      {&MoverRemove::classRecord, 12}},
+     ANY_TOTAL,
+     12 * 4},
+    // Shoot and scoot: beam UFOs with a warning and a firing leg each.
+    {44,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&UfoBeam::classRecord, 12},
+      {&MoverPoint::classRecord, 12},
+      {&MoverToPoint::classRecord, 24},
+      {&MoverAttack::classRecord, 24},
+      {&MoverRemove::classRecord, 12}},
+     ANY_TOTAL,
+     12 * 4},
+    {83,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&UfoBeam::classRecord, 16},
+      {&MoverPoint::classRecord, 16},
+      {&MoverToPoint::classRecord, 32},
+      {&MoverAttack::classRecord, 32},
+      {&MoverRemove::classRecord, 16}},
+     ANY_TOTAL,
+     16 * 4},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

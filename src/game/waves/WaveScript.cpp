@@ -8,6 +8,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/Mover.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/movers/MoverRemove.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ WaveScript::WaveScript() : controller(scriptController()), bounds(controller.get
 OvxBase* WaveScript::layer(int which) const
 {
     return controller.getLayer(which);
+}
+
+void WaveScript::queueRemoval(Enemy& enemy)
+{
+    auto* removal = new MoverRemove;
+    registerNew(removal);
+    queue(enemy, *removal);
 }
 
 void WaveScript::registerNew(OvxBase* object)

@@ -81,21 +81,15 @@ public:
     {
         return make<T>([](T&) {});
     }
-    // Made and registered only, nothing posted: a leg with no state to
-    // send, such as a removal queued after a path.
-    template <class T>
-    T* makeUnposted()
-    {
-        T* object = new T;
-        registerNew(object);
-        return object;
-    }
 
     // The enemy's program starts on (x, y) in `frame`'s frame (the world
     // when null), at `angle`; the point leg it makes takes the next id.
     void placeAt(Enemy& enemy, float x, float y, float angle, Enemy* frame = nullptr);
     // The leg joins the end of the enemy's program.
     void queue(Enemy& enemy, Mover& leg);
+    // The last leg: the enemy leaves the game without a kill. The removal is
+    // registered and queued only: it has no state to post.
+    void queueRemoval(Enemy& enemy);
     void setLoop(Enemy& enemy, int loop);
     void setRotationMode(Enemy& enemy, int mode);
     // The ship's speech bubble (a local game of one player only), its

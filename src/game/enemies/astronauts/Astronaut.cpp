@@ -122,6 +122,11 @@ void Astronaut::local_init()
     updateDamageStageSkin();
 }
 
+void Astronaut::initSplitSpawn(int)
+{
+    init();
+}
+
 void Astronaut::updateDamageStageSkin()
 {
     const int body = damageStage >= 4 ? 2 : damageStage >= 1 ? 1 : 0;

@@ -7,8 +7,9 @@
 #include "engine/present/Renderable.h"
 #include "game/enemies/OwnTickShots.h"
 #include "game/objects/EnemyDamageStage.h"
+#include "game/objects/SplitSpawnEntry.h"
 
-class Astronaut : public EnemyDamageStage {
+class Astronaut : public EnemyDamageStage, public SplitSpawnEntry {
     OVX_DECLARE_CLASS();
 
 public:
@@ -35,6 +36,8 @@ public:
     void updateDamageStageSkin() override;
     // Clients: debris and a sound for each piece that breaks away.
     void onDamageStageChanged() override;
+    // A splitting group's set-up: the init call.
+    void initSplitSpawn(int colourIndex) override;
 
     static int32_t healthFor(int planet) { return (planet + 8) * 250; }
     // The knock-back of a hit at `hitPosition` on an astronaut at `at`.

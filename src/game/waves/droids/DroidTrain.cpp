@@ -1,11 +1,9 @@
 #include "game/waves/droids/DroidTrain.h"
 
-#include "engine/net/NetRole.h"
 #include "game/enemies/bubbles/FoodBubble.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
 #include "game/objects/EnemyGroup.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/waves/WaveScript.h"
 
@@ -38,7 +36,7 @@ Enemy* DroidTrain::addCar(WaveScript& s, EnemyGroup& train, Car kind, double wai
     auto* hold = s.make<MoverWait>([&](MoverWait& m) { m.setWaitTime(wait); });
     s.queue(*car, *hold);
     s.queue(*car, *makeRun());
-    queueRemoval(s, *car);
+    s.queueRemoval(*car);
     return car;
 }
 
@@ -52,9 +50,3 @@ double DroidTrain::carWait(int j, int n, double step, bool bTailGap)
     return t;
 }
 
-void DroidTrain::queueRemoval(WaveScript& s, Enemy& enemy)
-{
-    auto* removal = new MoverRemove;
-    THEROLE->registerObject(removal, 0);
-    s.queue(enemy, *removal);
-}

@@ -31,7 +31,4 @@ Enemy* addCar(WaveScript& s, EnemyGroup& train, Car kind, double wait, const std
 // before the tail when the tail is held back.
 double carWait(int j, int n, double step, bool bTailGap);
 
-// Registered and queued without being posted: the last leg of a program.
-void queueRemoval(WaveScript& s, Enemy& enemy);
-
 } // namespace DroidTrain

@@ -5,9 +5,8 @@
 #include "game/enemies/droids/DroidC.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/LogicalScreen.h"
-#include "game/objects/movers/MoverAttack.h"
-#include "game/objects/movers/MoverToPoint.h"
 #include "game/waves/WaveClass.h"
+#include "game/waves/Sortie.h"
 #include "game/waves/WaveScript.h"
 #include "game/waves/droids/DroidPlanetSpeech.h"
 #include "game/waves/droids/DroidTrain.h"
@@ -25,8 +24,6 @@ constexpr float SPEED_RANGE = 100.0f;
 constexpr double AIM_SECONDS = 0.25;     // the droid holds its station after the shot
 constexpr float DANGER_RADIUS = 100.0f;
 constexpr float DANGER_DEPTH = 0.4f;     // of the logical screen's height, below the centre
-constexpr int BRAKE = 2;                 // easing into the station
-constexpr int ACCELERATE = 1;            // easing away from it
 // Outside the play field: 1.1 x 1.1 half widths, 1.15 x 1.1 half heights.
 constexpr double BEYOND_SIDE = 1.1 * 1.1;
 constexpr double BEYOND_TOP = 1.15 * 1.1;
@@ -71,17 +68,6 @@ void WaveDroidAttack::local_createWave()
                              : side == 1 ? Vector3(px, topY, 0.0f)
                              : side == 2 ? Vector3(-sideX, py, 0.0f)
                                          : Vector3(px, -topY, 0.0f);
-        s.placeAt(*droid, from.x, from.y, 0.0f);
-
-        auto* approach = s.make<MoverToPoint>([&](MoverToPoint& m) { m.setup(speed, false, station); });
-        approach->setInterpolation(BRAKE);
-        s.queue(*droid, *approach);
-        auto* shot = s.make<MoverAttack>([](MoverAttack& m) { m.setAttackParam(0); });
-        shot->setDuration(AIM_SECONDS);
-        s.queue(*droid, *shot);
-        auto* away = s.make<MoverToPoint>([&](MoverToPoint& m) { m.setup(speed, false, from); });
-        away->setInterpolation(ACCELERATE);
-        s.queue(*droid, *away);
-        DroidTrain::queueRemoval(s, *droid);
+        Sortie::queue(s, *droid, from, station, speed, {0}, AIM_SECONDS);
     }
 }

@@ -9,7 +9,6 @@
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
 
@@ -110,7 +109,7 @@ void WaveCircus::local_createWave()
                 exit->setBlendIn(EASE_IN_OUT, BLEND_RATE);
                 exit->setDuration(LEG);
                 s.queue(*bird, *exit);
-                s.queue(*bird, *s.makeUnposted<MoverRemove>());
+                s.queueRemoval(*bird);
             }
         }
     }

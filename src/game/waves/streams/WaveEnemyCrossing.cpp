@@ -6,7 +6,6 @@
 #include "game/enemies/ufos/UfoBomber.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/movers/MoverBezier.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
 
@@ -77,7 +76,7 @@ void WaveEnemyCrossing::local_createWave()
             path->addKnot({side * x, y2, 0.0f}, along);
             path->addKnot({BEYOND_EDGE * side * w, y2, 0.0f}, along);
             s.queue(*member, *path);
-            s.queue(*member, *s.makeUnposted<MoverRemove>());
+            s.queueRemoval(*member);
         }
     }
 }

@@ -1,0 +1,210 @@
+// The fighting cannon's six attacks, run on every machine from Enemy's
+// attack call with the boss's position as the call carried it.
+#include "game/bosses/cannon/BossEggCannonB.h"
+
+#include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/ServerOnlyBlock.h"
+#include "engine/net/NetRole.h"
+#include "engine/present/FlashSprite.h"
+#include "engine/present/Quad.h"
+#include "game/enemies/chickens/MinionChickenShooter.h"
+#include "game/enemies/pickups/PickupRules.h"
+#include "game/flow/MyRootObject.h"
+#include "game/objects/GameControllerFace.h"
+#include "game/objects/GameFaces.h"
+#include "game/objects/HigherClass.h"
+#include "game/objects/LogicalScreen.h"
+#include "game/objects/MoverController.h"
+#include "game/objects/effects/BeamSprite.h"
+#include "game/objects/effects/TiledStripSkin.h"
+#include "game/objects/movers/MoverBezierWobble.h"
+#include "game/objects/movers/MoverRemove.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/hostile/BulletBolt2HugeRed.h"
+#include "game/player/hostile/BulletElectricityArcA.h"
+#include "game/player/weapons/BulletThickLaser.h"
+
+#include <cmath>
+
+namespace {
+constexpr float PI = 3.1415927f;
+constexpr float TWO_PI = 6.2831855f;
+constexpr int CHICKENS_PER_WAVE = 4;
+constexpr float CHICKEN_SPREAD = 0.9f;  // half heights either side
+constexpr float CHICKEN_EXIT = -1.1f;   // half widths
+constexpr int LOOK_AT_LOCAL_SHIP = 2;
+constexpr int CHICKEN_FRAMES = 17;
+constexpr float WOBBLE_SPEED = 300.0f;  // units per second
+constexpr float WOBBLE_AMPLITUDE = 20.0f;
+constexpr double WOBBLE_RATE = PI;      // radians per second
+constexpr float WOBBLE_HEADING = 0.25f;
+constexpr int PATH_STYLE = 1;
+constexpr int NUM_BOLTS = 3;
+constexpr float BOLT_SPEED = 384.0f;    // units per second at scale 1
+constexpr float LASER_SPEED = 800.0f;   // units per second
+constexpr float LASER_SPAN = 0.8f;      // half heights either side
+constexpr float WARNING_SCROLL = -0.25f;
+constexpr double WARNING_SECONDS = 1.5;
+constexpr uint32_t WARNING_TINT = 0xFFFF8000u;
+constexpr double ARC_RATE = 0.33;
+constexpr double ARC_EDGE = 0.1;
+constexpr double MUZZLE_FLASH_RATE = 0.33;
+} // namespace
+
+void BossEggCannonB::local_attack(const Vector3& at, int kind)
+{
+    switch (kind) {
+    case ATTACK_CHICKENS: chickenWave(at); break;
+    case ATTACK_BOLTS: aimedBolts(at); break;
+    case ATTACK_LASER: thickLaser(); break;
+    case ATTACK_EGG_WHITE: eggWhite(); break;
+    case ATTACK_WARNING: warningBeams(at); break;
+    case ATTACK_ARCS: electricArcs(at); break;
+    default: break; // nothing for a kind from nowhere
+    }
+}
+
+void BossEggCannonB::linkShot(OvxBase* shot)
+{
+    shot->netPostReplicateAll();
+    shot->netPostSpawnAll();
+    GameControllerFace* gc = currentGameController();
+    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
+        bullets->netAddChild(shot);
+        ownTick.catchUp(*shot);
+    }
+}
+
+void BossEggCannonB::chickenWave(const Vector3& at)
+{
+    NetRole* role = THEROLE;
+    const Field f = field();
+    for (int i = 0; i < CHICKENS_PER_WAVE; ++i) {
+        const float y = role->netRandom.getF(2.0f * CHICKEN_SPREAD * f.hh) - CHICKEN_SPREAD * f.hh;
+        auto* chicken = new MinionChickenShooter;
+        role->registerObject(chicken, 0);
+        chicken->init();
+        chicken->netPostReplicateAll();
+        chicken->netPostSpawnAll();
+        netAddChild(chicken);
+        chicken->setLookMode(LOOK_AT_LOCAL_SHIP);
+        // The chicken wraps the frame index.
+        chicken->setSkin(0, role->netRandom.getI(CHICKEN_FRAMES) - 32);
+        auto* path = new MoverBezierWobble;
+        role->registerObject(path, 0);
+        path->setup(WOBBLE_SPEED, false, WOBBLE_AMPLITUDE, WOBBLE_RATE, role->netRandom.getF(TWO_PI), WOBBLE_HEADING);
+        path->setPathStyle(PATH_STYLE);
+        path->addKnot(Vector3(f.hw, y, 0.0f), Vector3());
+        path->addKnot(Vector3(CHICKEN_EXIT * f.hw, y, 0.0f), Vector3());
+        path->netPostReplicateAll();
+        path->netPostSpawnAll();
+        auto* remove = new MoverRemove;
+        role->registerObject(remove, 0);
+        remove->netPostReplicateAll();
+        remove->netPostSpawnAll();
+        if (MoverController* mc = chicken->getMoverController()) {
+            mc->queueMover(path);
+            mc->queueMover(remove);
+        }
+    }
+    pickups::playAt(L"zap5", at, 0.0f, 0.0f);
+}
+
+void BossEggCannonB::aimedBolts(const Vector3& at)
+{
+    if (ServerOnlyBlock block; !block.bSkip) {
+        const Field f = field();
+        auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
+        for (int i = 0; i < NUM_BOLTS; ++i) {
+            PlayerInfo* player = root ? root->findRandomPlayerInfo_local() : nullptr;
+            PlayerObject* ship = player ? player->getShip() : nullptr;
+            // No player, or one without a ship: no shot from this gun.
+            if (!ship)
+                continue;
+            const Vector3 from(f.hw, -0.75f * f.hh + static_cast<float>(i) * 0.75f * f.hh, 0.0f);
+            auto* bolt = new BulletBolt2HugeRed;
+            THEROLE->registerObject(bolt, 0);
+            bolt->launch(from, std::atan2(ship->position.y - from.y, ship->position.x - from.x), BOLT_SPEED * f.s);
+            linkShot(bolt);
+        }
+    }
+    pickups::playAt(L"zap6", at, 0.0f, 0.0f);
+}
+
+void BossEggCannonB::thickLaser()
+{
+    NetRole* role = THEROLE;
+    int row = role->netRandom.getI(NUM_LASER_ROWS);
+    while (row == lastLaserRow)
+        row = role->netRandom.getI(NUM_LASER_ROWS);
+    lastLaserRow = row;
+    const Field f = field();
+    const Vector3 from(f.hw, -LASER_SPAN * f.hh + static_cast<float>(row) * (2.0f * LASER_SPAN * f.hh) / 7.0f, 0.0f);
+    auto* laser = new BulletThickLaser;
+    role->registerObject(laser, 0);
+    laser->launch(nullptr, from, PI, LASER_SPEED);
+    linkShot(laser);
+    pickups::playAt(L"zap2", from, 0.0f, 0.1f);
+}
+
+void BossEggCannonB::eggWhite()
+{
+    // The egg white belongs to the mother hen's family, made by its class
+    // record; where it is not registered nothing is made (logged).
+    OvxBase* made = createHigherObject(classIdOf(L"BossMotherHen4EggWhite"), &Enemy::classRecord);
+    auto* white = dynamic_cast<Enemy*>(made);
+    if (!white) {
+        delete made;
+        return;
+    }
+    THEROLE->registerObject(white, 0);
+    white->init();
+    white->netPostReplicateAll();
+    white->netPostSpawnAll();
+    netAddChild(white);
+}
+
+void BossEggCannonB::warningBeams(const Vector3& at)
+{
+    ClientOnlyBlock block;
+    GameControllerFace* gc = currentGameController();
+    OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
+    auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"warningBeam:0"));
+    if (block.bSkip || !back || !source)
+        return;
+    const float s = field().s;
+    for (int i = 0; i < 3; ++i) {
+        auto* beam = new BeamSprite(WARNING_SCROLL, source);
+        beam->anchor.set(this);
+        beam->bDieWithAnchor = true;
+        beam->strip()->setLength(static_cast<float>(LOGICAL_WIDTH));
+        beam->strip()->setOrigin(4);
+        beam->position = at + MUZZLES[i] * s;
+        beam->rotation = Vector3(0.0f, 0.0f, -PI);
+        beam->setScaleUniform(s);
+        beam->color = WARNING_TINT;
+        beam->lifetime = WARNING_SECONDS;
+        beam->update();
+        back->addChild(beam);
+    }
+}
+
+void BossEggCannonB::electricArcs(const Vector3& at)
+{
+    const float s = field().s;
+    NetRole* role = THEROLE;
+    for (int i = 0; i < NUM_MUZZLES; ++i) {
+        const Vector3 from = at + MUZZLES[i] * s;
+        auto* arc = new BulletElectricityArcA;
+        role->registerObject(arc, 0);
+        arc->launch(this, from, PI, ARC_RATE, ARC_EDGE);
+        linkShot(arc);
+        ClientOnlyBlock block;
+        GameControllerFace* gc = currentGameController();
+        OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
+        if (Skin* flare = pickups::skinOrNull(L"flareMy:1"); !block.bSkip && flare && effects)
+            effects->addChild(new FlashSprite(flare, from, 0xFFFFFFFFu, (i == 3 ? 3.0f : 2.0f) * s, MUZZLE_FLASH_RATE));
+    }
+}
