@@ -253,8 +253,8 @@ TEST_F(CampaignTest, TheStoryScenesPauseTheChapterStart)
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(stack->kind, 1) << "planet 0's scenes";
     }
-    // No scene is built in this suite: the empty queue closes the overlay
-    // after its first tenth of a second, and the chapter goes on.
+    // This suite's stand-in scenes end in their first ticks: the overlay
+    // closes within a few frames, and the chapter goes on.
     frames(static_cast<int>(0.3 / testFrameStep));
     for (NetRole* role : pair)
         EXPECT_EQ(rootOf(*role).getContextOverlay(), nullptr);

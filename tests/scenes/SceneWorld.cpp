@@ -49,7 +49,10 @@ int drawsBetween(uint32_t from, uint32_t to, int limit)
     return -1;
 }
 
-SceneWorld::SceneWorld() = default;
+SceneWorld::SceneWorld()
+{
+    bStandInScenes = false; // the real ones
+}
 SceneWorld::~SceneWorld() = default;
 
 const std::vector<std::wstring>& SceneWorld::textureNames()
