@@ -658,6 +658,11 @@ struct CampaignFadeTest : CampaignTest {
 
 TEST_F(CampaignFadeTest, TheClientsFadeOutBeforeTheNextChapterAndAfterTheGameOver)
 {
+    // The opening's stand-in scenes first: each one's activation clears the
+    // fader's target.
+    for (int i = 0; i < 60 && rootOf(first).getContextOverlay(); ++i)
+        frame();
+    ASSERT_EQ(rootOf(first).getContextOverlay(), nullptr);
     for (int state : {GameController::STATE_NEXT_CHAPTER, GameController::STATE_GAME_OVER_FADE}) {
         SCOPED_TRACE(state);
         fader().target = 0.0f;
