@@ -2,14 +2,17 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # pv7_test_suite(<name> <sources...> LIBS <libs...> [LABEL <label>]
-#                [ENVIRONMENT <VAR=value>...])
+#                [ENVIRONMENT <VAR=value>...] [SHARDS <n>])
 # One executable per library; every test in it carries the library's label,
 # which is <name> unless LABEL gives another (a library's device tests run in
 # an executable of their own but under the library's label). ENVIRONMENT is
 # set for every test of the suite. Besides the tests one by one, the suite
-# also runs once whole (<target>.whole).
+# also runs whole in one process, or split into SHARDS processes
+# (<target>.whole, <target>.whole.<i>/<n>); these carry the label `batch`
+# too. The sanitizer pass runs only `batch` tests: one process per shard
+# instead of one per test, which is most of a sanitized run's cost.
 function(pv7_test_suite label)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "LIBS;ENVIRONMENT" ${ARGN})
   set(target test_${label})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -23,8 +26,23 @@ function(pv7_test_suite label)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
-  # ctest runs each test in a process of its own; this one runs them all in
-  # one, so state a test leaves behind for the next one fails here.
-  add_test(NAME ${target}.whole COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target}.whole PROPERTIES ${properties})
+  # ctest runs each test in a process of its own; these run them together,
+  # so state a test leaves behind for the next one fails here.
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(name ${target}.whole)
+    set(environment ${ARG_ENVIRONMENT})
+    if(ARG_SHARDS GREATER 1)
+      set(name ${target}.whole.${shard}/${ARG_SHARDS})
+      list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endif()
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL};batch")
+    if(environment)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+  endforeach()
 endfunction()

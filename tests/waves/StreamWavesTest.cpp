@@ -11,9 +11,11 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/MoverPoint.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/enemies/chickens/Chicken.h"
+#include "game/objects/effects/SpeechBubble.h"
 #include "game/waves/streams/WaveBulletSpray.h"
 #include "game/waves/streams/WaveGyroscopeMalfunction.h"
 #include "game/waves/streams/WaveOnslaught360.h"
@@ -390,6 +392,22 @@ TEST_F(GyroscopeTest, TheServerTurnsTheScrollToADrawnHeadingEveryThreeSeconds)
     EXPECT_NEAR(wave->turnTimer, 60 * testFrameStep, 1e-9) << "no surplus carried over";
 }
 
+TEST_F(GyroscopeTest, EachChickenStartsFiftyBeyondTheFieldFacingTheCentre)
+{
+    const WaveCensus census = this->census(22);
+    ASSERT_FALSE(HasFailure());
+    const auto points = madeOf<MoverPoint>(*this, census);
+    ASSERT_EQ(points.size(), 32u);
+    for (const MoverPoint* p : points) {
+        const Vector3 at = p->position;
+        EXPECT_TRUE(std::fabs(std::fabs(at.x) - 450.0f) < 0.5f || std::fabs(std::fabs(at.y) - 290.0f) < 0.5f)
+            << at.x << ", " << at.y;
+        const float toCentre = std::atan2(-at.y, -at.x);
+        // Angles travel as 16-bit floats: 0.004 apart near 2 pi.
+        EXPECT_NEAR(std::remainder(p->angle - toCentre, 2.0f * std::numbers::pi_v<float>), 0.0f, 5e-3f);
+    }
+}
+
 TEST_F(GyroscopeTest, FourChickensFlyAtOnceAndEachKillLetsExactlyOneMoreIn)
 {
     runCampaign(22, GameController::STATE_WAVE_RUNNING, 10.0);
@@ -411,3 +429,50 @@ TEST_F(GyroscopeTest, FourChickensFlyAtOnceAndEachKillLetsExactlyOneMoreIn)
             EXPECT_EQ(inPlay(*role), 4) << "after kill " << k + 1;
     }
 }
+
+// --- The ship's remark at the start, in a one-player game only ---
+
+namespace {
+
+struct StreamSpeechCase {
+    int wave;
+    int players;
+};
+
+struct StreamSpeechTest : WaveWorld, ::testing::WithParamInterface<StreamSpeechCase> {
+    StreamSpeechTest() { players = GetParam().players; }
+    bool bubbleOn(NetRole& role)
+    {
+        for (BasicLink* p = rootOf(role).getPlayerInfoList()->firstChild; p; p = p->next)
+            if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
+                if (SpeechBubble* bubble = ship->speechBubble.get(); bubble && bubble->timeLeft > 0.0)
+                    return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_P(StreamSpeechTest, TheRemarkShowsOnlyWhenOnePlayerPlays)
+{
+    const StreamSpeechCase& c = GetParam();
+    for (int i = 0; i < 300; ++i)
+        frame(); // the ships warp in first: a ship not yet there says nothing
+    const WaveCensus census = this->census(c.wave);
+    ASSERT_FALSE(HasFailure());
+    frame();
+    EXPECT_FALSE(bubbleOn(server));
+    EXPECT_EQ(bubbleOn(first), c.players == 1);
+    if (c.players == 2) {
+        EXPECT_FALSE(bubbleOn(second));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, StreamSpeechTest,
+                         ::testing::Values(StreamSpeechCase{4, 1}, StreamSpeechCase{4, 2}, StreamSpeechCase{41, 1},
+                                           StreamSpeechCase{41, 2}, StreamSpeechCase{22, 1},
+                                           StreamSpeechCase{22, 2}),
+                         [](const ::testing::TestParamInfo<StreamSpeechCase>& param) {
+                             return "Wave" + std::to_string(param.param.wave) + "Players" +
+                                    std::to_string(param.param.players);
+                         });

@@ -15,7 +15,9 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/enemies.inc"
     // tests/support, and the waves library's classes (no other suite links it)
     L"Drone", L"ObjectHolder", L"TestRoot",
+    L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
+    L"_257f2419", // WaveEnemyCrossing
     L"_2a8bdd7d", // WaveDroidAttack
     L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_47545672", // WaveClassic2x2A

@@ -18,6 +18,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/shells/EggShell.h"
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Football.h"
@@ -641,6 +642,32 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 32}},
      1 + 32 * 6 + 3,
      96},
+    // The eggshell fields: each shell with its point, its straight leg and
+    // its sealed creature's roaming leg; how many of each creature, and so
+    // the draws (one for the drift, five a shell, two more a chicken), come
+    // from the stream: 23 chicks, 4 chickens, 3 gunners here.
+    {26,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EggShell::classRecord, 30},
+      {&Chick::classRecord, 23},
+      {&Chicken::classRecord, 4},
+      {&UfoGunner::classRecord, 3},
+      {&MoverPoint::classRecord, 30},
+      {&MoverLinear::classRecord, 30},
+      {&MoverRandomBezier::classRecord, 30}},
+     ANY_TOTAL,
+     1 + 30 * 5 + 4 * 2},
+    // The crossing: convoys of a bomber and its chicks, each member with its
+    // path and its unposted removal; 4 draws a convoy, and here 3 exit
+    // heights drawn again for coming too close.
+    {27,
+     {{&EnemyGroupTimedRelease::classRecord, 1 + 15},
+      {&UfoBomber::classRecord, 15},
+      {&Chick::classRecord, 78},
+      {&MoverBezier::classRecord, 15 + 78},
+      {&MoverRemove::classRecord, 15 + 78}},
+     ANY_TOTAL,
+     15 * 4 + 3},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};

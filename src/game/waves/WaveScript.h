@@ -81,6 +81,15 @@ public:
     {
         return make<T>([](T&) {});
     }
+    // Made and registered only, nothing posted: a leg with no state to
+    // send, such as a removal queued after a path.
+    template <class T>
+    T* makeUnposted()
+    {
+        T* object = new T;
+        registerNew(object);
+        return object;
+    }
 
     // The enemy's program starts on (x, y) in `frame`'s frame (the world
     // when null), at `angle`; the point leg it makes takes the next id.

@@ -110,10 +110,7 @@ void WaveCircus::local_createWave()
                 exit->setBlendIn(EASE_IN_OUT, BLEND_RATE);
                 exit->setDuration(LEG);
                 s.queue(*bird, *exit);
-                // Registered and queued only: it has nothing to post.
-                auto* removal = new MoverRemove;
-                THEROLE->registerObject(removal, 0);
-                s.queue(*bird, *removal);
+                s.queue(*bird, *s.makeUnposted<MoverRemove>());
             }
         }
     }

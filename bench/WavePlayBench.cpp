@@ -1,7 +1,9 @@
-// Waves 35 (the feather ambush: up to 200 objects drifting in) and 85 (the
-// fence grid: 44 shooting chickens and up to 58 fences) on a server and a
-// client in one process: each iteration makes the wave, runs its script
-// and flies its first ten seconds. Reported: the cost of a frame of both
+// Whole waves on a server and a client in one process: 4 (the onslaught:
+// 128 chicks and a scroll turn every half second), 27 (the crossing: up to
+// 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
+// in) and 85 (the fence grid: 44 shooting chickens and up to 58 fences).
+// Each iteration makes the wave, runs its script and flies its first ten
+// seconds. Reported: the cost of a frame of both
 // roles and the bytes a second the server sends its client. Compare within
 // one run (wave 0's bench in WaveBench.cpp is the yardstick).
 #include "WaveBenchSession.h"
@@ -56,6 +58,6 @@ void BM_WavePlay(benchmark::State& state)
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
-BENCHMARK(BM_WavePlay)->Arg(35)->Arg(85)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(85)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
