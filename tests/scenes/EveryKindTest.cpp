@@ -98,6 +98,9 @@ struct EveryKindTest : SceneWorld {
             onClient([&] { stack->render(); });
             drawn += device.callsOf(Call::DRAW).size();
             device.calls.clear();
+            // The frame's usage counts, as the engine's frame starts them.
+            engine.numTexturesUsed = 0;
+            engine.numTexelsUsed = 0;
         }
     }
 
@@ -121,9 +124,10 @@ struct EveryKindTest : SceneWorld {
         OverlayStack::skipPressed = nullptr;
         for (int n = 0; !shownNowhere() && n * testFrameStep < limit; ++n) {
             Context* now = stackOn(first) == stack ? stack->getCurrentScene() : nullptr;
-            if (now != playing && now) {
-                seen.push_back({now->getClass(), 0.0});
-                playing = now;
+            if (now != playing) {
+                if (now)
+                    seen.push_back({now->getClass(), 0.0});
+                playing = now; // the scene before is gone
             }
             bSkip = playing && skipAt(seen.size() - 1) >= 0.0 && playing->time >= skipAt(seen.size() - 1);
             skipNext = bSkip;
