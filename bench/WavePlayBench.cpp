@@ -58,6 +58,6 @@ void BM_WavePlay(benchmark::State& state)
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
-BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(85)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(67)->Arg(85)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -44,13 +44,16 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_6de4bdbc", // WaveBossSuperchickA
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
+    L"_896d490f", // WaveInvaders
     L"_909d80ad", // WaveClassicAttack
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
+    L"_9f0832a2", // WaveInvaderFlyby
     L"_a0ac96bb", // WaveSafebox
     L"_a4f5b73a", // WaveBossEggCannon
     L"_a82aab7a", // WaveFenceGrid
     L"_ad958d81", // WaveOnslaught360
+    L"_b0c24284", // WaveInvaderCrossing
     L"_b3473d2a", // WaveClassicCircular
     L"_b4b0fbe3", // WaveBossCrabA
     L"_b4b0fbe4", // WaveBossCrabB

@@ -25,6 +25,7 @@
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Football.h"
+#include "game/enemies/invaders/Invader.h"
 #include "game/enemies/ufos/UfoBomber.h"
 #include "game/enemies/ufos/UfoBeam.h"
 #include "game/enemies/ufos/UfoGunner.h"
@@ -61,6 +62,7 @@
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
+#include "game/objects/movers/MoverWait.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/chickens/ChickenShooter.h"
@@ -130,6 +132,57 @@ constexpr int ANY_TOTAL = -1;
 // A boss's own set-up is its library's: the one-boss waves' rows leave its
 // parts and draws to OneBossWavesTest.
 constexpr int ANY_DRAWS = -1;
+
+// The marching block: its path, the group with its placing point, its
+// march, its drop and its removal, and 24 invaders placed in it; from
+// variant 1 on each invader has its wait, dive, jump and flight home. No
+// draw.
+CensusCase invaderBlockRow(int wave, bool bDives)
+{
+    const int dives = bDives ? 24 : 0;
+    return {wave,
+            {{&PathObject::classRecord, 1},
+             {&EnemyGroup::classRecord, 1},
+             {&Invader::classRecord, 24},
+             {&MoverOnPath::classRecord, 1},
+             {&MoverPoint::classRecord, 2 + 24 + 3 * dives},
+             {&MoverWait::classRecord, dives},
+             {&MoverRemove::classRecord, 1}},
+            ANY_TOTAL,
+            0};
+}
+
+// The fly-by: the release group and 16 formations, each with its path, its
+// removal and its placed invaders; per formation a speed, an entry column
+// and exit columns drawn until 160 apart (here 7 more in all).
+CensusCase invaderFlybyRow(int wave, int size, int redraws)
+{
+    return {wave,
+            {{&EnemyGroupTimedRelease::classRecord, 1},
+             {&EnemyGroup::classRecord, 16},
+             {&Invader::classRecord, 16 * size},
+             {&MoverBezier::classRecord, 16},
+             {&MoverRemove::classRecord, 16},
+             {&MoverPoint::classRecord, 16 * size}},
+            ANY_TOTAL,
+            16 * 3 + redraws};
+}
+
+// The crossing: the track queue, 12 tracks, each invader with its path and
+// removal; per track a count, a jog column, an entry height and exit
+// heights drawn until 48 apart (here 2 more; the first draws of the
+// three variants are the same words).
+CensusCase invaderCrossingRow(int wave, int invaders, int redraws)
+{
+    return {wave,
+            {{&EnemyGroupTimedRelease::classRecord, 1 + 12},
+             {&Invader::classRecord, invaders},
+             {&MoverBezier::classRecord, invaders},
+             {&MoverRemove::classRecord, invaders}},
+            ANY_TOTAL,
+            12 * 4 + redraws};
+}
+
 
 const CensusCase CASES[] = {
     {0,
@@ -808,6 +861,15 @@ const CensusCase CASES[] = {
       {&MoverRemove::classRecord, 16}},
      ANY_TOTAL,
      16 * 4},
+    invaderBlockRow(60, false),
+    invaderBlockRow(63, true),
+    invaderBlockRow(66, true),
+    invaderFlybyRow(61, 1, 7),
+    invaderFlybyRow(64, 3, 7),
+    invaderFlybyRow(67, 6, 7),
+    invaderCrossingRow(62, 27, 2),
+    invaderCrossingRow(65, 51, 2),
+    invaderCrossingRow(68, 57, 2),
     // WaveUnused1 has no number (WaveUnused1Test takes its census). Wave 9
     // opens with the astronaut alone, its drop and its wandering leg; the
     // astronaut's set-up draws its bob's phase.
