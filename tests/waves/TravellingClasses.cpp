@@ -17,9 +17,11 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"Drone", L"ObjectHolder", L"TestRoot",
     L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
+    L"_232ab307", // WaveRoulette
     L"_257f2419", // WaveEnemyCrossing
     L"_25e2627b", // WaveShootAndScoot
     L"_2a8bdd7d", // WaveDroidAttack
+    L"_2d9f52c9", // WaveVendingRows
     L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_47545672", // WaveClassic2x2A
     L"_47545673", // WaveClassic2x2B
@@ -45,6 +47,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_b3473d2a", // WaveClassicCircular
     L"_b8f6865e", // WaveChickensNChicks
     L"_bb5fa7af", // WaveDroidHorizontal
+    L"_c7aabc93", // WaveVendingMachine
     L"_d1ea3f68", // WaveSurroundFootball
     L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d7c75250", // WaveChickensNChicks2
