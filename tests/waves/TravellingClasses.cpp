@@ -18,10 +18,12 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"Drone", L"ObjectHolder", L"TestRoot",
     L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
+    L"_232ab307", // WaveRoulette
     L"_257f2419", // WaveEnemyCrossing
     L"_25878816", // WaveBossEggCity
     L"_25e2627b", // WaveShootAndScoot
     L"_2a8bdd7d", // WaveDroidAttack
+    L"_2d9f52c9", // WaveVendingRows
     L"_3434cacd", // WaveClassicSwoop
     L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_47545672", // WaveClassic2x2A
@@ -61,6 +63,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_b8f6865e", // WaveChickensNChicks
     L"_bb5fa7af", // WaveDroidHorizontal
     L"_c38aaa90", // WaveClassicWobble
+    L"_c7aabc93", // WaveVendingMachine
     L"_d1ea3f68", // WaveSurroundFootball
     L"_d20e8054", // WaveUnused1
     L"_d3a0dfbe", // WaveSupernovaSafebox

@@ -75,6 +75,8 @@
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/enemies/bubbles/Bubble.h"
 #include "game/enemies/ufos/UfoGunner.h"
+#include "game/enemies/barriers/Barrier4.h"
+#include "game/objects/movers/MoverSpin.h"
 #include "game/waves/WaveIndex.h"
 
 #include <gtest/gtest.h>
@@ -887,6 +889,122 @@ const CensusCase CASES[] = {
     {89, {}, ANY_TOTAL, ANY_DRAWS},
     {99, {}, ANY_TOTAL, ANY_DRAWS},
     {119, {}, ANY_TOTAL, ANY_DRAWS},
+    // Roulette: the anchor with its swing, the wheel and its spin, per spoke
+    // its enemies and five barriers (each placed, then on its slot), the
+    // bomb holder with its spin and three batches of one bomb each.
+    {51,
+     {{&AnchorEnemy::classRecord, 1},
+      {&EnemyGroup::classRecord, 1},
+      {&Chicken::classRecord, 40},
+      {&Barrier4::classRecord, 20},
+      {&Barrier1::classRecord, 10},
+      {&Barrier2::classRecord, 20},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 3},
+      {&Bomb::classRecord, 3},
+      {&MoverBezier::classRecord, 1},
+      {&MoverSpin::classRecord, 2},
+      {&MoverPoint::classRecord, 2 * (40 + 50 + 3)},
+      {&MoverController::classRecord, 99},
+      {&ObjectHolder::classRecord, 99 + 4}, // the release groups' queues too
+      {&CollisionShape::classRecord, 40 + 3 * 50 + 3}},
+     99 + 1 + 2 + 186 + 99 + 103 + 193,
+     80},
+    {112,
+     {{&AnchorEnemy::classRecord, 1},
+      {&EnemyGroup::classRecord, 1},
+      {&Astronaut::classRecord, 5},
+      {&Chicken::classRecord, 5},
+      {&Barrier4::classRecord, 20},
+      {&Barrier1::classRecord, 10},
+      {&Barrier2::classRecord, 20},
+      {&EnemyGroupCappedRelease::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 3},
+      {&Bomb::classRecord, 3},
+      {&MoverBezier::classRecord, 1},
+      {&MoverSpin::classRecord, 2},
+      {&MoverPoint::classRecord, 2 * (10 + 50 + 3)},
+      {&MoverController::classRecord, 69},
+      {&ObjectHolder::classRecord, 69 + 4},
+      {&CollisionShape::classRecord, 5 + 2 * 5 + 3 * 50 + 3}}, // an astronaut has two circles
+     69 + 1 + 2 + 126 + 69 + 73 + 168,
+     15},
+    // Vending machine: the anchor, its start point and sway; four barriers
+    // in each of four columns between five goods columns, each a path, a
+    // group and twelve members on a start point and two place legs.
+    {17,
+     {{&AnchorEnemy::classRecord, 1},
+      {&Barrier4::classRecord, 16},
+      {&PathObject::classRecord, 5},
+      {&EnemyGroup::classRecord, 5},
+      {&Chicken::classRecord, 60},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 1 + 16 + 60},
+      {&MoverOnPathIndexed::classRecord, 120},
+      {&MoverController::classRecord, 82},
+      {&ObjectHolder::classRecord, 82},
+      {&CollisionShape::classRecord, 60 + 3 * 16}},
+     1 + 16 + 5 + 5 + 60 + 1 + 77 + 120 + 82 + 82 + 108,
+     120},
+    // ... each member a shell carrying a roaming shooter.
+    {115,
+     {{&AnchorEnemy::classRecord, 1},
+      {&Barrier4::classRecord, 16},
+      {&PathObject::classRecord, 5},
+      {&EnemyGroup::classRecord, 5},
+      {&EggShellVariant::classRecord, 60},
+      {&ChickenShooter::classRecord, 60},
+      {&MoverRandomBezier::classRecord, 60},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 1 + 16 + 60},
+      {&MoverOnPathIndexed::classRecord, 120},
+      {&MoverController::classRecord, 142},
+      {&ObjectHolder::classRecord, 142},
+      {&CollisionShape::classRecord, 120 + 3 * 16}},
+     1 + 16 + 5 + 5 + 120 + 60 + 1 + 77 + 120 + 142 + 142 + 168,
+     180},
+    // Enemy queue: the anchor and its sway; five rows, each a path, a
+    // capped group and sixteen members placed, waiting, on two place legs.
+    {45,
+     {{&AnchorEnemy::classRecord, 1},
+      {&PathObject::classRecord, 5},
+      {&EnemyGroupCappedRelease::classRecord, 5},
+      {&Chick::classRecord, 15},
+      {&Chicken::classRecord, 15},
+      {&ChickenShooter::classRecord, 15},
+      {&EggShellVariant::classRecord, 20},
+      {&Barrier1::classRecord, 5},
+      {&Barrier2::classRecord, 5},
+      {&Barrier3::classRecord, 5},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 80},
+      {&MoverWait::classRecord, 80},
+      {&MoverOnPathIndexed::classRecord, 160},
+      {&MoverController::classRecord, 86},
+      {&ObjectHolder::classRecord, 86 + 5}, // the rows' queues too
+      {&CollisionShape::classRecord, 65 + 3 * 15}},
+     1 + 5 + 5 + 65 + 15 + 1 + 80 + 80 + 160 + 86 + 91 + 110,
+     80},
+    {106,
+     {{&AnchorEnemy::classRecord, 1},
+      {&PathObject::classRecord, 5},
+      {&EnemyGroupCappedRelease::classRecord, 5},
+      {&Chicken::classRecord, 15},
+      {&ChickenShooter::classRecord, 15},
+      {&UfoBomber::classRecord, 15},
+      {&EggShellVariant::classRecord, 20},
+      {&Barrier1::classRecord, 5},
+      {&Barrier2::classRecord, 5},
+      {&Barrier3::classRecord, 5},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 80},
+      {&MoverWait::classRecord, 80},
+      {&MoverOnPathIndexed::classRecord, 160},
+      {&MoverController::classRecord, 86},
+      {&ObjectHolder::classRecord, 86 + 5}, // the rows' queues too
+      {&CollisionShape::classRecord, 65 + 3 * 15}},
+     1 + 5 + 5 + 65 + 15 + 1 + 80 + 80 + 160 + 86 + 91 + 110,
+     80},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
