@@ -84,8 +84,7 @@ struct Step {
     int state;
     int frames;
 };
-std::vector<Step> traceCycle(CrabKindTest& w, int cycles, int lastState,
-                             const std::function<void(int state)>& everyFrame)
+std::vector<Step> traceCycle(CrabKindTest& w, int cycles, const std::function<void(int state)>& everyFrame)
 {
     std::vector<Step> steps;
     int passes = 0;
@@ -106,7 +105,6 @@ std::vector<Step> traceCycle(CrabKindTest& w, int cycles, int lastState,
         ++steps.back().frames;
         everyFrame(b->state);
     }
-    (void)lastState;
     // The last entry is the third pass's first state, still running.
     if (!steps.empty())
         steps.pop_back();
@@ -187,7 +185,7 @@ TEST_F(CrabKindTest, TheChickCrabThrowsTwelveChicksThenFourChickensEveryEighteen
     std::set<uint32_t> seen;
     // Per pass: chicks and chickens, and any cargo seen outside its state.
     int chicks[3] = {}, chickens[3] = {}, outOfState = 0, pass = 0;
-    const std::vector<Step> steps = traceCycle(*this, 2, BossCrabA::LAST_STATE, [&](int state) {
+    const std::vector<Step> steps = traceCycle(*this, 2, [&](int state) {
         if (state == 1 && pass < 2 && chickens[pass] > 0)
             ++pass;
         for (GameObject* g : inLayer<GameObject>(server, GameControllerFace::LAYER_BULLET)) {
@@ -216,7 +214,7 @@ TEST_F(CrabKindTest, TheLaserCrabRunsItsNineStatesAndItsBeamsEndWithIt)
     placeBoss<BossCrabB>();
     std::set<uint32_t> beams;
     int lowerChecked = 0;
-    const std::vector<Step> steps = traceCycle(*this, 2, BossCrabB::LAST_STATE, [&](int state) {
+    const std::vector<Step> steps = traceCycle(*this, 2, [&](int state) {
         for (auto* g : inLayer<BulletTaperGold>(server, GameControllerFace::LAYER_BULLET))
             beams.insert(static_cast<uint32_t>(g->objectUID));
         // A live beam of a tip sits at its muzzle, along the tip's axis.
@@ -278,7 +276,7 @@ TEST_F(CrabKindTest, TheLastCrabThrowsFasterEachPassAndSweepsBetween)
     std::vector<float> speeds;
     std::set<uint32_t> beams;
     int last = 0;
-    const std::vector<Step> steps = traceCycle(*this, 2, BossCrabC::LAST_STATE, [&](int state) {
+    const std::vector<Step> steps = traceCycle(*this, 2, [&](int state) {
         if (state != last && (state == 2 || state == 5 || state == 8))
             for (int n = 1; n <= 4; ++n)
                 speeds.push_back(tentacle<CrabTentacleLaunch, BossCrabC>(first, n)->poseSpeed);
