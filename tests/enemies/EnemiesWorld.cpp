@@ -56,7 +56,7 @@ constexpr SheetSpec SHEETS[] = {
     {L"debrisNut", 1, 12},    {L"debrisScrew", 1, 12},   {L"debrisPanel", 1, 16},   {L"debrisEggshell", 1, 20},
     {L"ufoSaucer", 4, 72},    {L"ufoPilot", 7, 40},      {L"supernova", 9, 200},    {L"flareMy", 3, 64},
     {L"bulletMachineGun", 6, 24}, {L"bulletBolt1", 4, 16}, {L"bulletBolt2", 4, 16},
-    {L"taperBeamBlue", 1, 64}, {L"taperBeamRings", 1, 64},
+    {L"taperBeamBlue", 1, 64}, {L"taperBeamRings", 1, 64}, {L"taperBeamGold", 1, 64},
     // The chick-shaped bosses.
     {L"infinichickBody", 1, 160}, {L"infinichickHead", 4, 112}, {L"infinichickLimbs", 4, 96},
     {L"superchickBody", 1, 160}, {L"superchickHead", 4, 112}, {L"superchickLimbs", 4, 96},
