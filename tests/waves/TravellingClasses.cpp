@@ -15,6 +15,7 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/enemies.inc"
     // tests/support, and the waves library's classes (no other suite links it)
     L"Drone", L"ObjectHolder", L"TestRoot",
+    L"_08d25e00", // WaveCyclone
     L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
     L"_257f2419", // WaveEnemyCrossing
@@ -26,6 +27,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_47545674", // WaveClassic2x2C
     L"_475f212f", // WaveClassicFlag
     L"_484d2fe5", // WaveDroidsPath
+    L"_4b30de1c", // WaveBarrierIntroduction
     L"_4c84047f", // WaveUfoIntroduction
     L"_506500d9", // WaveFeatherBelt
     L"_54dc94ca", // WaveBulletSpray
@@ -34,11 +36,14 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_661324bb", // WaveFenceBarrier
     L"_6862ba6e", // WaveGyroscopeMalfunction
     L"_6a14a7c7", // WaveDescendingFencePairs
+    L"_6ae860c1", // WaveDescendingBarriers
     L"_6bc6225c", // WaveCircus
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
+    L"_8421ef62", // WaveUnused2
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
+    L"_976538be", // WaveBubbleBath
     L"_a0ac96bb", // WaveSafebox
     L"_a82aab7a", // WaveFenceGrid
     L"_ad958d81", // WaveOnslaught360

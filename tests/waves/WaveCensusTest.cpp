@@ -8,6 +8,7 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/barriers/Barrier1.h"
 #include "game/enemies/barriers/Barrier2.h"
 #include "game/enemies/barriers/Barrier3.h"
@@ -58,6 +59,7 @@
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
+#include "game/objects/movers/MoverSpin.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/chickens/ChickenShooter.h"
@@ -701,6 +703,75 @@ const CensusCase CASES[] = {
       {&MoverRemove::classRecord, 16}},
      ANY_TOTAL,
      16 * 4},
+    // Wave 11: three arcs of barriers dropping on Beziers, one wandering chicken.
+    {11,
+     {{&EnemyGroupTimedRelease::classRecord, 3},
+      {&Barrier1::classRecord, 27},
+      {&MoverBezier::classRecord, 27},
+      {&Chicken::classRecord, 1},
+      {&MoverPoint::classRecord, 1},
+      {&MoverRandomBezier::classRecord, 1}},
+     ANY_TOTAL,
+     2},
+    // Waves 24 and 101: eight walls, each with its start, descent, removal
+    // and eight places; the barrier kinds hang on the drawn weak link.
+    {24,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EnemyGroup::classRecord, 8},
+      {&MoverPoint::classRecord, 8 + 8 + 64},
+      {&MoverRemove::classRecord, 8},
+      {&Chicken::classRecord, 8},
+      {&Barrier1::classRecord, 16},
+      {&EggShellVariant::classRecord, 0}},
+     ANY_TOTAL,
+     32},
+    {101,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EnemyGroup::classRecord, 8},
+      {&MoverPoint::classRecord, 8 + 8 + 64},
+      {&MoverRemove::classRecord, 8},
+      {&Chicken::classRecord, 8},
+      {&EggShellVariant::classRecord, 8},
+      {&MoverRandomBezier::classRecord, 8},
+      {&Barrier1::classRecord, 16}},
+     ANY_TOTAL,
+     40},
+    // Wave 56: the hub, the wheel, eight spokes and their whirls.
+    {56,
+     {{&EnemyGroup::classRecord, 18},
+      {&Astronaut::classRecord, 1},
+      {&Chicken::classRecord, 8},
+      {&Chick::classRecord, 40},
+      {&Bubble::classRecord, 9},
+      {&MoverSpin::classRecord, 9},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 67}},
+     ANY_TOTAL,
+     17}, // each chicken's two and the astronaut's phase
+    // Waves 57 and 103: eight paths and streams of ten shells (in 103 each
+    // sealing a creature with its roaming leg).
+    {57,
+     {{&PathObject::classRecord, 8},
+      {&EnemyGroupTimedRelease::classRecord, 8},
+      {&EggShellVariant::classRecord, 80},
+      {&MoverAlongPath::classRecord, 80},
+      {&MoverWait::classRecord, 80},
+      {&Chick::classRecord, 0}},
+     ANY_TOTAL,
+     160},
+    {103,
+     {{&PathObject::classRecord, 8},
+      {&EnemyGroupTimedRelease::classRecord, 8},
+      {&EggShellVariant::classRecord, 80},
+      {&MoverAlongPath::classRecord, 80},
+      {&MoverWait::classRecord, 80},
+      {&Chick::classRecord, 24},
+      {&Chicken::classRecord, 24},
+      {&ChickenShooter::classRecord, 32},
+      {&MoverRandomBezier::classRecord, 80},
+      {&MoverPoint::classRecord, 0}},
+     ANY_TOTAL,
+     272},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
