@@ -29,8 +29,9 @@ struct EggBossWorld : BossesWorld {
             const wchar_t* name;
             int frames, w, h;
         };
+        // "ringB" comes with the shared world's sheets.
         for (const Sheet& s : {Sheet{L"bossEggCannon", 2, 384, 800}, Sheet{L"bossEggCity", 1, 400, 512},
-                               Sheet{L"thickLaserRed", 1, 256, 32}, Sheet{L"ringB", 1, 128, 128}}) {
+                               Sheet{L"thickLaserRed", 1, 256, 32}}) {
             auto sheet = std::make_unique<Texture>(s.w, s.h, 0);
             for (int i = 1; i < s.frames; ++i) {
                 auto* frame = new Quad();
