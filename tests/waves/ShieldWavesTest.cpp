@@ -399,16 +399,19 @@ TEST_F(BubbleChainTest, TwelveLinksElevenBubblesAndTheChainBreaksOnlyFromItsFree
         EXPECT_EQ(bubbles[i]->secondAnchor.target, links[i]);
     }
     frames(60);
+    std::vector<int> bubbleIds;
+    for (Bubble* b : bubbles)
+        bubbleIds.push_back(b->objectUID);
     // From the free end back: each kill bursts the bubble round the link before.
     for (int i = 11; i >= 0; --i) {
         onServer([&] { killOnServer(links[static_cast<size_t>(i)]); });
         frames(10);
         if (i > 0) {
-            auto* b = dynamic_cast<Bubble*>(server.lookupObject(bubbles[static_cast<size_t>(i - 1)]->objectUID));
+            auto* b = dynamic_cast<Bubble*>(server.lookupObject(bubbleIds[static_cast<size_t>(i - 1)]));
             EXPECT_TRUE(b == nullptr || b->bDead || b->health <= 0) << "bubble " << i - 1;
         }
         if (i > 1) {
-            auto* b = dynamic_cast<Bubble*>(server.lookupObject(bubbles[static_cast<size_t>(i - 2)]->objectUID));
+            auto* b = dynamic_cast<Bubble*>(server.lookupObject(bubbleIds[static_cast<size_t>(i - 2)]));
             EXPECT_TRUE(b && !b->bDead) << "bubble " << i - 2 << " holds";
         }
         ASSERT_FALSE(HasFailure());
