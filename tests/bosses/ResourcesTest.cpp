@@ -42,6 +42,27 @@ TEST(BossesResourcesTest, TheChickBossesFindTheirLooksAndSounds)
     }
 }
 
+TEST(BossesResourcesTest, TheMotherHenFindsItsLooksAndSounds)
+{
+    assetgen::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), manifest, error)) << error;
+    for (const char* name : {"bossMotherHen4Chips", "bossMotherHen4Yolk", "bossMotherHen4StructureFront",
+                             "bossMotherHen4StructureBack", "bossMotherHen4EggWhite", "bulletBolt4", "debrisEggshell",
+                             "ringC", "flareBig"}) {
+        const assetgen::ManifestEntry* e = manifest.find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->kind, "texture") << name;
+    }
+    EXPECT_EQ(manifest.find("bossMotherHen4Chips")->getInt("frames", 1), 102);
+    EXPECT_EQ(manifest.find("yolkCracks")->kind, "group");
+    for (const char* name : {"eggShellBreak", "bubbleGlop", "zap4", "explosionBoss"}) {
+        const assetgen::ManifestEntry* e = manifest.find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->kind, "sound") << name;
+    }
+}
+
 TEST(BossesResourcesTest, TheAppleCoreAndTheChefFindTheirLooksAndSounds)
 {
     assetgen::Manifest manifest;

@@ -253,8 +253,8 @@ TEST_F(CampaignTest, TheStoryScenesPauseTheChapterStart)
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(stack->kind, 1) << "planet 0's scenes";
     }
-    // No scene is built in this suite: the empty queue closes the overlay
-    // after its first tenth of a second, and the chapter goes on.
+    // This suite's stand-in scenes end in their first ticks: the overlay
+    // closes within a few frames, and the chapter goes on.
     frames(static_cast<int>(0.3 / testFrameStep));
     for (NetRole* role : pair)
         EXPECT_EQ(rootOf(*role).getContextOverlay(), nullptr);
@@ -658,6 +658,11 @@ struct CampaignFadeTest : CampaignTest {
 
 TEST_F(CampaignFadeTest, TheClientsFadeOutBeforeTheNextChapterAndAfterTheGameOver)
 {
+    // The opening's stand-in scenes first: each one's activation clears the
+    // fader's target.
+    for (int i = 0; i < 60 && rootOf(first).getContextOverlay(); ++i)
+        frame();
+    ASSERT_EQ(rootOf(first).getContextOverlay(), nullptr);
     for (int state : {GameController::STATE_NEXT_CHAPTER, GameController::STATE_GAME_OVER_FADE}) {
         SCOPED_TRACE(state);
         fader().target = 0.0f;

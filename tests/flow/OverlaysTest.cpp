@@ -249,18 +249,20 @@ TEST_F(OverlaysTest, ANewSkipPlaysTheNextSceneAndAnOpenChatLineBlocksIt)
     EXPECT_TRUE(shownNowhere());
 }
 
-TEST_F(OverlaysTest, AQueueWithoutScenesClosesAfterItsFirstTenthOfASecond)
+TEST_F(OverlaysTest, AQueueEntryWithoutASceneIsAProgramError)
 {
-    missingScenes = {L"CutsceneStarMap", L"CutsceneSplitUp"};
-    showStack(3);
-    EXPECT_EQ(stackOn(first)->countScenes(), 0);
-    frames(2);
-    EXPECT_NE(rootOf(server).getContextOverlay(), nullptr) << "not in its first tenth of a second";
-    frames(10);
-    EXPECT_TRUE(shownNowhere());
-    const double t = controllerOf(server).time;
-    frames(2);
-    EXPECT_GT(controllerOf(server).time, t) << "the game goes on";
+    // Every entry of the tables names a scene of the program: a client that
+    // cannot make one stops with the scene's name.
+    missingScenes = {L"CutsceneSplitUp"};
+    OverlayStack stack;
+    stack.kind = 3;
+    NetRole::Scope scope(&first);
+    try {
+        stack.netPostReplicate();
+        ADD_FAILURE() << "not fatal";
+    } catch (const FatalError& e) {
+        EXPECT_NE(e.text.find(L"No scene 'CutsceneSplitUp' (overlay stack 3)"), std::wstring::npos);
+    }
 }
 
 TEST_F(OverlaysTest, TheInputSkipsOnANewPointerOrFirePressOnly)

@@ -1,7 +1,8 @@
 // A fresh mission on a server and a client with the story scenes linked: the
 // chapter start shows the opening on the client, beginning with its title
 // scene; the chapter waits under it and goes on to the briefing once the
-// last scene has closed.
+// last scene has closed. The won campaign shows the ending and ends when it
+// closes.
 #include "engine/core/RuntimeClass.h"
 #include "game/app/GameConfiguration.h"
 #include "game/flow/GameController.h"
@@ -10,6 +11,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
 #include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneWin1.h"
 #include "scenes/SceneWorld.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +84,41 @@ TEST_F(MissionStartTest, TheOpeningHoldsTheNewMissionAndTheChapterGoesOnAfterIt)
     for (int i = 0; i < 600 && serverState() == GameController::STATE_CHAPTER_START; ++i)
         frame();
     EXPECT_EQ(serverState(), GameController::STATE_BRIEFING);
+}
+
+TEST_F(MissionStartTest, TheWonCampaignShowsTheEndingAndEndsWhenItCloses)
+{
+    // The opening skipped scene by scene.
+    bool (*savedSkip)() = OverlayStack::skipPressed;
+    OverlayStack::skipPressed = [] { return true; };
+    for (int i = 0; i < 60 && rootOf(server).getContextOverlay(); ++i)
+        frame();
+    OverlayStack::skipPressed = [] { return false; };
+    ASSERT_EQ(rootOf(server).getContextOverlay(), nullptr);
+    onServer([&] { controllerOf(server).setState(GameController::STATE_CAMPAIGN_WON, 0.0); });
+
+    const double savedStep = testFrameStep;
+    testFrameStep = 0.5;
+    OverlayStack* ending = nullptr;
+    for (int i = 0; i < 100 && !ending; ++i) {
+        frame();
+        ending = dynamic_cast<OverlayStack*>(rootOf(first).getContextOverlay());
+    }
+    ASSERT_NE(ending, nullptr);
+    EXPECT_EQ(serverState(), GameController::STATE_ENDING);
+    EXPECT_EQ(ending->kind, OverlayStack::KIND_ENDING);
+    EXPECT_EQ(ending->countScenes(), 4);
+    EXPECT_NE(dynamic_cast<CutsceneWin1*>(ending->getCurrentScene()), nullptr);
+    double shown = 0.0;
+    while (rootOf(server).getContextOverlay() && shown < 500.0) {
+        EXPECT_NE(serverState(), GameController::STATE_END) << "not before the ending closes, " << shown;
+        frame();
+        shown += testFrameStep;
+    }
+    EXPECT_GE(shown, 482.7 - 1.0);
+    for (int i = 0; i < 10 && serverState() != GameController::STATE_END; ++i)
+        frame();
+    EXPECT_EQ(serverState(), GameController::STATE_END);
+    testFrameStep = savedStep;
+    OverlayStack::skipPressed = savedSkip;
 }

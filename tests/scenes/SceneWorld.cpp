@@ -49,7 +49,10 @@ int drawsBetween(uint32_t from, uint32_t to, int limit)
     return -1;
 }
 
-SceneWorld::SceneWorld() = default;
+SceneWorld::SceneWorld()
+{
+    bStandInScenes = false; // the real ones
+}
 SceneWorld::~SceneWorld() = default;
 
 const std::vector<std::wstring>& SceneWorld::textureNames()
@@ -69,7 +72,9 @@ const std::vector<std::wstring>& SceneWorld::textureNames()
         L"bossEggCity", L"deathstar", L"earth", L"flareBig", L"planets", L"ringB", L"sputnik",
         // the test shot's egg, flashes, explosions and debris; the crab's wreck
         L"eggCannonEgg", L"spark", L"sparkB", L"explosion", L"smoke", L"debrisNut", L"debrisScrew", L"debrisPanel",
-        L"debrisEggshell", L"crabWreck"};
+        L"debrisEggshell", L"crabWreck",
+        // the ending's
+        L"flareMy", L"logo"};
     return names;
 }
 
@@ -81,6 +86,8 @@ const std::vector<std::wstring>& SceneWorld::soundNames()
         L"plasmaMiss", L"portalAppear", L"portalDisappear", L"skid", L"bubblePop", L"whistle", L"rumble",
         L"supernovaBlast", L"explosionBoss", L"hyperspaceEngine",
         L"cannonFire", L"eggShellCrack", L"eggSplat", L"explosionMetalLarge", L"droppingsSound",
+        // the ending's
+        L"electricSpark2", L"droidBeep",
         // the members of the group "chickenPlucks"
         L"chickenPluck1", L"chickenPluck2", L"chickenPluck3", L"chickenPluck4", L"chickenPluck5", L"chickenPluck6"};
     return names;
@@ -89,7 +96,7 @@ const std::vector<std::wstring>& SceneWorld::soundNames()
 const std::vector<std::wstring>& SceneWorld::musicNames()
 {
     static const std::vector<std::wstring> names = {L"musicTheme", L"musicEggCannon", L"soundHallelujah",
-                                                     L"soundSuspense"};
+                                                     L"soundSuspense", L"musicWin"};
     return names;
 }
 
@@ -163,8 +170,9 @@ void SceneWorld::SetUp()
         resources->addResource(s, name);
     }
     // Fonts of fixed glyphs, each on one page of at most 256 x 256 pixels:
-    // large 16 x 16, small (and small outlined) 8 x 10.
-    for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 16}, std::tuple{L"fontSmall", 8, 10},
+    // large 16 x 16, medium 12 x 12, small (and small outlined) 8 x 10.
+    for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 16}, std::tuple{L"fontMedium", 12, 12},
+                                     std::tuple{L"fontSmall", 8, 10},
                                      std::tuple{L"fontSmallOutline", 8, 10}}) {
         pages.push_back(makeGlyphPage(std::vector<std::pair<int, int>>(256, {w, h})));
         fonts.push_back(std::make_unique<FontQuad>());

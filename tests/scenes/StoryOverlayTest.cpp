@@ -6,6 +6,7 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxInput.h"
 #include "engine/present/SoundStream.h"
@@ -14,6 +15,7 @@
 #include "game/flow/OverlayStack.h"
 #include "game/objects/StoryScene.h"
 #include "game/scenes/CutsceneBurgerHQ.h"
+#include "game/scenes/CutsceneDroid.h"
 #include "game/scenes/CutsceneBurgerHQIntro.h"
 #include "game/scenes/CutsceneEggCity.h"
 #include "game/scenes/CutsceneEnterBlackHole.h"
@@ -34,6 +36,10 @@
 #include "game/scenes/CutsceneStarMap.h"
 #include "game/scenes/CutsceneSupernova.h"
 #include "game/scenes/CutsceneSupernovaEnd.h"
+#include "game/scenes/CutsceneTheEnd.h"
+#include "game/scenes/CutsceneWin1.h"
+#include "game/scenes/CutsceneWin2.h"
+#include "game/scenes/Scene.h"
 #include "platform/null/ScriptedInput.h"
 #include "scenes/SceneWorld.h"
 
@@ -138,9 +144,6 @@ TEST_F(StoryOverlayTest, ClientsPlayTheOpeningOfKindOneInOrderAndTheServerBuilds
     // sixth), then the title scene's first tick schedules its first glint.
     EXPECT_EQ(drawsBetween(seed, privateRandomSeed), 2 * (1215 + 1));
     EXPECT_EQ(stackOn(server)->countScenes(), 0);
-    for (const wchar_t* name : {L"CutsceneIntro1", L"CutsceneIntro2", L"CutsceneIntro3", L"CutsceneIntro4",
-                                L"CutsceneIntro5", L"CutsceneIntro6"})
-        EXPECT_FALSE(logged(L"No scene '" + std::wstring(name) + L"'"));
 
     // The scenes in order, each for its own time, with the music passing:
     // the theme until the third fades it out, then the egg cannon's.
@@ -181,6 +184,26 @@ TEST_F(StoryOverlayTest, ClientsPlayTheOpeningOfKindOneInOrderAndTheServerBuilds
     int msLeft = 0;
     EXPECT_TRUE(volumeSlide(stream(L"musicEggCannon"), target, msLeft));
     EXPECT_LE(target, 0.0f);
+}
+
+TEST_F(StoryOverlayTest, TheMakerGivesTheNamedSceneForEveryEntryOfEveryKind)
+{
+    int entries = 0;
+    for (int kind = OverlayStack::MIN_KIND; kind <= OverlayStack::MAX_KIND; ++kind) {
+        SCOPED_TRACE(kind);
+        const std::vector<StoryScene> queue = OverlayStack::scenesOf(kind);
+        EXPECT_FALSE(queue.empty());
+        for (const StoryScene& entry : queue) {
+            Context* made = nullptr;
+            onClient([&] { made = OverlayStack::makeScene(entry); });
+            ASSERT_NE(made, nullptr) << wideToUtf8(entry.className);
+            EXPECT_EQ(made->getClass()->id, classIdOf(entry.className));
+            EXPECT_NE(dynamic_cast<Scene*>(made), nullptr);
+            onClient([&] { delete made; });
+            ++entries;
+        }
+    }
+    EXPECT_EQ(entries, 37);
 }
 
 TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
@@ -229,22 +252,20 @@ TEST_F(StoryOverlayTest, ANewPointerPressSkipsTheSceneAndAHeldOneDoesNot)
 
 TEST_F(StoryOverlayTest, EveryKindPlaysToItsEnd)
 {
-    // How long the scenes built so far play; a kind without any closes in
-    // the overlay's first tenth of a second.
+    // How long each kind's scenes play together.
     struct Case {
         int kind;
         double seconds;
     };
-    // Kinds 1 to 12 play whole.
     const Case cases[] = {{1, 298.45}, {2, 158.0}, {3, 91.0},  {4, 172.35}, {5, 73.1},  {6, 77.1}, {7, 181.2},
-                          {8, 145.2},  {9, 77.2},  {10, 162.2}, {11, 93.2},  {12, 72.1}, {13, 0.0}};
+                          {8, 145.2},  {9, 77.2},  {10, 162.2}, {11, 93.2},  {12, 72.1}, {13, 482.7}};
     for (double dt : {1.0 / 60, 0.5}) {
         testFrameStep = dt;
         for (const Case& c : cases) {
             // The maps all run alike: at small steps, one of each spin and
             // music is enough (the suite runs under the sanitizers too); the
             // opening's and the chapter scenes' kinds have tests of their own.
-            if (dt < 0.1 && c.kind != 8 && c.kind != 13)
+            if (dt < 0.1 && c.kind != 8)
                 continue;
             SCOPED_TRACE(c.kind);
             SCOPED_TRACE(dt);
@@ -316,7 +337,7 @@ Context* makeCountingDraws(const StoryScene& entry)
 
 } // namespace
 
-TEST_F(StoryOverlayTest, ChaptersSevenToTwelvePlayWholeOnEveryClient)
+TEST_F(StoryOverlayTest, ChaptersSevenToTwelveAndTheEndingPlayWholeOnEveryClient)
 {
     struct Case {
         int kind;
@@ -347,6 +368,12 @@ TEST_F(StoryOverlayTest, ChaptersSevenToTwelvePlayWholeOnEveryClient)
          {30, 30, 0},
          13.1 + 16.0 + 64.1},
         {12, {&CutsceneStarMap::classRecord, &CutsceneSolarSystem::classRecord}, {30, 30}, 16.0 + 56.1},
+        // The ending: the two heroes' exhausts and the lead droid's two draws.
+        {13,
+         {&CutsceneWin1::classRecord, &CutsceneWin2::classRecord, &CutsceneTheEnd::classRecord,
+          &CutsceneDroid::classRecord},
+         {30, 30, 0, 2},
+         31.0 + 113.6 + 325.0 + 13.1},
     };
     defaultMakeScene = OverlayStack::makeScene;
     OverlayStack::makeScene = &makeCountingDraws;
@@ -393,12 +420,11 @@ TEST_F(StoryOverlayTest, TheChapterScenesOfKindsFourToSixPlayWhole)
         std::vector<const RuntimeClass*> queue;
         std::vector<int> draws; // per scene built: the ships' exhausts 30 each, the fragments 64
         double seconds;
-        const wchar_t* leftOut;
     };
     const Case cases[] = {
-        {4, {&CutsceneHenSoloLeaves::classRecord, &CutsceneStarMap::classRecord}, {60, 30}, 156.35 + 16.0, nullptr},
-        {5, {&CutsceneStarMap::classRecord, &CutsceneSpaceBurger::classRecord}, {30, 30}, 16.0 + 57.1, nullptr},
-        {6, {&CutsceneStarMap::classRecord, &CutsceneEggCity::classRecord}, {30, 30}, 16.0 + 61.1, nullptr},
+        {4, {&CutsceneHenSoloLeaves::classRecord, &CutsceneStarMap::classRecord}, {60, 30}, 156.35 + 16.0},
+        {5, {&CutsceneStarMap::classRecord, &CutsceneSpaceBurger::classRecord}, {30, 30}, 16.0 + 57.1},
+        {6, {&CutsceneStarMap::classRecord, &CutsceneEggCity::classRecord}, {30, 30}, 16.0 + 61.1},
     };
     defaultMakeScene = OverlayStack::makeScene;
     OverlayStack::makeScene = &makeCountingDraws;
@@ -427,10 +453,6 @@ TEST_F(StoryOverlayTest, TheChapterScenesOfKindsFourToSixPlayWhole)
                 expectedDraws.insert(expectedDraws.end(), c.draws.begin(), c.draws.end());
             }
             EXPECT_EQ(buildDraws, expectedDraws);
-            if (c.leftOut) {
-                EXPECT_TRUE(logged(L"No scene '" + std::wstring(c.leftOut) + L"' (overlay stack " +
-                                   std::to_wstring(c.kind) + L"): left out."));
-            }
             // Played through, each scene under the theme to its last tick;
             // the machines compared every frame.
             OverlayStack* stack = stackOn(first);

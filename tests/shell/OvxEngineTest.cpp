@@ -89,6 +89,22 @@ TEST_F(ShellFixture, SingleLanguageOutOfRangeBecomesZero)
     }
 }
 
+TEST_F(ShellFixture, TheCommentUploadHostIsAStaticKeyThatMayBeMissing)
+{
+    const std::string base = "[Language]\nsingleLanguage=0\nlanguageMask=11111111111\n[Edition]\nbHoliday=No\n"
+                             "[Graphics]\nditherDepth=0\n";
+    for (auto [network, expected] :
+         {std::pair<std::string, std::wstring>{"", L""},
+          {"[Network]\ncommentUploadHost=\n", L""},
+          {"[Network]\ncommentUploadHost=https://comments.example.org\n", L"https://comments.example.org"}}) {
+        staticConfig = base + network;
+        Ovx& e = build();
+        EXPECT_EQ(e.commentUploadHost, expected) << network;
+        delete engine;
+        engine = nullptr;
+    }
+}
+
 TEST_F(ShellFixture, MissingStaticConfigurationIsFatal)
 {
     services = new FakeServices(&calls);

@@ -1,9 +1,11 @@
 #include "support/GameSession.h"
 
 #include "engine/net/Node.h"
+#include "engine/present/Context.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
+#include "game/flow/OverlayStack.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
@@ -60,8 +62,33 @@ void describeGameObject(OvxBase& object, ObjectView& view)
         view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
 }
 
+namespace {
+
+// Plays for one tick.
+class StandInScene : public Context {
+public:
+    void tickContents(double time_, double dt_) override
+    {
+        Context::tickContents(time_, dt_);
+        bFinished = 1;
+    }
+};
+
+Context* (*realSceneMaker)(const StoryScene&) = nullptr;
+
+Context* makeStandInScene(const StoryScene&)
+{
+    return new StandInScene;
+}
+
+} // namespace
+
 void GameSessionFixture::SetUp()
 {
+    if (bStandInScenes) {
+        realSceneMaker = OverlayStack::makeScene;
+        OverlayStack::makeScene = &makeStandInScene;
+    }
     if (!describeObject) {
         describeObject = &describeGameObject;
         bOwnDescriber = true;
@@ -82,6 +109,8 @@ RootObject* GameSessionFixture::makeRoot()
 
 void GameSessionFixture::TearDown()
 {
+    if (bStandInScenes)
+        OverlayStack::makeScene = realSceneMaker;
     MyRootObject::messageViewer = nullptr;
     NetRole::controlHeld = nullptr;
     if (bOwnDescriber) {

@@ -63,5 +63,9 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     // scenes stopped) unless a suite clears this before SetUp: most suites
     // test the game without its chapters, scenes and waves coming by.
     bool bCampaignHeld = true;
+    // Suites below the scenes' library have no story scenes, and a queue
+    // entry without a scene is fatal: unless a suite clears this before
+    // SetUp, every entry gets a stand-in scene that ends in its first tick.
+    bool bStandInScenes = true;
     GameController& controllerOf(NetRole& role);
 };

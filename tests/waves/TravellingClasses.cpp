@@ -13,24 +13,30 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/player.inc"
 #include "support/travelling/flow.inc"
 #include "support/travelling/enemies.inc"
+#include "support/travelling/bosses.inc"
     // tests/support, and the waves library's classes (no other suite links it)
     L"Drone", L"ObjectHolder", L"TestRoot",
     L"_08d25e00", // WaveCyclone
     L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
     L"_257f2419", // WaveEnemyCrossing
+    L"_25878816", // WaveBossEggCity
     L"_25e2627b", // WaveShootAndScoot
     L"_2a8bdd7d", // WaveDroidAttack
+    L"_3434cacd", // WaveClassicSwoop
     L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_47545672", // WaveClassic2x2A
     L"_47545673", // WaveClassic2x2B
     L"_47545674", // WaveClassic2x2C
+    L"_475d8a56", // WaveClassicComb
     L"_475f212f", // WaveClassicFlag
     L"_484d2fe5", // WaveDroidsPath
     L"_4b30de1c", // WaveBarrierIntroduction
     L"_4c84047f", // WaveUfoIntroduction
     L"_506500d9", // WaveFeatherBelt
     L"_54dc94ca", // WaveBulletSpray
+    L"_5acee560", // WaveBossChef
+    L"_6243b149", // WaveBossInfinichick
     L"_6245c760", // WaveEggShellIntroduction
     L"_644c948b", // WaveUnused3
     L"_661324bb", // WaveFenceBarrier
@@ -38,22 +44,31 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_6a14a7c7", // WaveDescendingFencePairs
     L"_6ae860c1", // WaveDescendingBarriers
     L"_6bc6225c", // WaveCircus
+    L"_6de4bdbc", // WaveBossSuperchickA
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
     L"_8421ef62", // WaveUnused2
+    L"_909d80ad", // WaveClassicAttack
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
     L"_976538be", // WaveBubbleBath
     L"_a0ac96bb", // WaveSafebox
+    L"_a4f5b73a", // WaveBossEggCannon
     L"_a82aab7a", // WaveFenceGrid
     L"_ad958d81", // WaveOnslaught360
     L"_b3473d2a", // WaveClassicCircular
+    L"_b4b0fbe3", // WaveBossCrabA
+    L"_b4b0fbe4", // WaveBossCrabB
+    L"_b4b0fbe5", // WaveBossCrabC
     L"_b8f6865e", // WaveChickensNChicks
     L"_bb5fa7af", // WaveDroidHorizontal
+    L"_c38aaa90", // WaveClassicWobble
     L"_d1ea3f68", // WaveSurroundFootball
+    L"_d20e8054", // WaveUnused1
     L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d7c75250", // WaveChickensNChicks2
     L"_e3248247", // WaveDroidSurround
+    L"_f2a12288", // WaveClassicInterleaved
     L"_f4ff0a9b", // WaveSurroundMorph
     L"_f6391796", // WaveSupernova
     L"_fbdece32", // WaveFeatherAmbush

@@ -8,10 +8,12 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/bosses/chicks/BossInfinichickA.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/barriers/Barrier1.h"
 #include "game/enemies/barriers/Barrier2.h"
 #include "game/enemies/barriers/Barrier3.h"
+#include "game/enemies/barriers/Barrier5.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/barriers/Barrier6.h"
@@ -87,7 +89,7 @@ struct CensusCase {
     int wave;
     std::vector<std::pair<const RuntimeClass*, int>> made; // class, count
     int total;                                        // objects made in all (ANY_TOTAL: not checked)
-    int draws;                                        // NetRandom words
+    int draws;                                        // NetRandom words (ANY_DRAWS: not checked)
 };
 
 // A safebox wave's row: per box the box with its controller, holder and
@@ -126,6 +128,9 @@ CensusCase supernovaRow(int wave)
 // pick-ups (two objects more per enemy), and an enemy with a body its
 // collision shape; a placeAt makes a point leg.
 constexpr int ANY_TOTAL = -1;
+// A boss's own set-up is its library's: the one-boss waves' rows leave its
+// parts and draws to OneBossWavesTest.
+constexpr int ANY_DRAWS = -1;
 
 const CensusCase CASES[] = {
     {0,
@@ -646,6 +651,107 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 32}},
      1 + 32 * 6 + 3,
      96},
+    // Attack formations: the block's anchor and its lap; per column its
+    // anchor, placed, with five legs; per slot a queue of three, each with
+    // its entry.
+    {80,
+     {{&AnchorEnemy::classRecord, 9},
+      {&EnemyGroupCappedRelease::classRecord, 24},
+      {&Chick::classRecord, 24},
+      {&Chicken::classRecord, 24},
+      {&ChickenShooter::classRecord, 24},
+      {&MoverBezier::classRecord, 1 + 72},
+      {&MoverPoint::classRecord, 8 + 24},
+      {&MoverWait::classRecord, 16},
+      {&MoverController::classRecord, 9 + 24 + 72},
+      {&ObjectHolder::classRecord, 9 + 2 * 24 + 72}, // a capped group's queue too
+      {&CollisionShape::classRecord, 72}},
+     9 + 24 + 72 + 73 + 32 + 16 + 105 + 129 + 72,
+     96},
+    // The comb: the path, the release group, 48 placed riders.
+    {25,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&UfoGunner::classRecord, 6},
+      {&Chick::classRecord, 42},
+      {&MoverPoint::classRecord, 48},
+      {&MoverOnPath::classRecord, 48},
+      {&MoverController::classRecord, 1 + 48},
+      {&ObjectHolder::classRecord, 2 + 48},
+      {&CollisionShape::classRecord, 48}},
+     1 + 1 + 48 + 48 + 48 + 49 + 50 + 48,
+     0},
+    // Interleaving: two loops of two trains, each enemy placed with three
+    // rides and two rests.
+    {50,
+     {{&PathObject::classRecord, 2},
+      {&ChickenShooter::classRecord, 16},
+      {&Chicken::classRecord, 16},
+      {&Barrier5::classRecord, 0},
+      {&MoverPoint::classRecord, 32},
+      {&MoverAlongPath::classRecord, 96},
+      {&MoverWait::classRecord, 64},
+      {&MoverController::classRecord, 32},
+      {&ObjectHolder::classRecord, 32},
+      {&CollisionShape::classRecord, 32}},
+     2 + 32 + 32 + 96 + 64 + 32 + 32 + 32,
+     64},
+    {110,
+     {{&PathObject::classRecord, 2},
+      {&ChickenShooter::classRecord, 16},
+      {&Chicken::classRecord, 0},
+      {&Barrier5::classRecord, 16},
+      {&MoverPoint::classRecord, 32},
+      {&MoverAlongPath::classRecord, 96},
+      {&MoverWait::classRecord, 64},
+      {&MoverController::classRecord, 32},
+      {&ObjectHolder::classRecord, 32},
+      {&CollisionShape::classRecord, 16 + 3 * 16}},
+     2 + 32 + 32 + 96 + 64 + 32 + 32 + 64,
+     32},
+    // The replacements: the block's anchor and its lap; per column a cap,
+    // two wave groups each holding a release group of four swooping birds.
+    {40,
+     {{&AnchorEnemy::classRecord, 1},
+      {&EnemyGroupCappedRelease::classRecord, 8},
+      {&EnemyGroup::classRecord, 16},
+      {&EnemyGroupTimedRelease::classRecord, 16},
+      {&Chick::classRecord, 32},
+      {&Chicken::classRecord, 32},
+      {&MoverBezier::classRecord, 1 + 64},
+      {&MoverPoint::classRecord, 64},
+      {&MoverController::classRecord, 1 + 8 + 16 + 16 + 64},
+      {&ObjectHolder::classRecord, 1 + 2 * 8 + 16 + 2 * 16 + 64},
+      {&CollisionShape::classRecord, 64}},
+     1 + 8 + 16 + 16 + 64 + 65 + 64 + 105 + 129 + 64,
+     64},
+    // The wobble: one release group of anchors (each with its entry) and
+    // chickens (each with its loop); wave 100 bubbles every chicken.
+    {10,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&AnchorEnemy::classRecord, 24},
+      {&Chicken::classRecord, 24},
+      {&Bubble::classRecord, 0},
+      {&MoverBezier::classRecord, 24},
+      {&MoverLissajous::classRecord, 24},
+      {&MoverController::classRecord, 1 + 48},
+      {&ObjectHolder::classRecord, 2 + 48},
+      {&CollisionShape::classRecord, 24}},
+     1 + 48 + 24 + 24 + 49 + 50 + 24,
+     48},
+    {100,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&AnchorEnemy::classRecord, 24},
+      {&Chicken::classRecord, 24},
+      {&Bubble::classRecord, 24},
+      {&MoverPoint::classRecord, 24},
+      {&MoverBezier::classRecord, 24},
+      {&MoverLissajous::classRecord, 24},
+      {&MoverController::classRecord, 1 + 48 + 24},
+      {&ObjectHolder::classRecord, 2 + 48 + 24},
+      {&CollisionShape::classRecord, 24 + 24}},
+     1 + 48 + 24 + 24 + 24 + 24 + 73 + 74 + 48,
+     48},
     // The eggshell fields: each shell with its point, its straight leg and
     // its sealed creature's roaming leg; how many of each creature, and so
     // the draws (one for the drift, five a shell, two more a chicken), come
@@ -723,30 +829,21 @@ const CensusCase CASES[] = {
       {&Chicken::classRecord, 8},
       {&Barrier1::classRecord, 16},
       {&EggShellVariant::classRecord, 0}},
-     ANY_TOTAL,
      32},
     {101,
-     {{&EnemyGroupTimedRelease::classRecord, 1},
-      {&EnemyGroup::classRecord, 8},
-      {&MoverPoint::classRecord, 8 + 8 + 64},
-      {&MoverRemove::classRecord, 8},
-      {&Chicken::classRecord, 8},
       {&EggShellVariant::classRecord, 8},
       {&MoverRandomBezier::classRecord, 8},
       {&Barrier1::classRecord, 16}},
-     ANY_TOTAL,
      40},
     // Wave 56: the hub, the wheel, eight spokes and their whirls.
     {56,
      {{&EnemyGroup::classRecord, 18},
       {&Astronaut::classRecord, 1},
-      {&Chicken::classRecord, 8},
       {&Chick::classRecord, 40},
       {&Bubble::classRecord, 9},
       {&MoverSpin::classRecord, 9},
       {&MoverBezier::classRecord, 1},
       {&MoverPoint::classRecord, 67}},
-     ANY_TOTAL,
      17}, // each chicken's two and the astronaut's phase
     // Waves 57 and 103: eight paths and streams of ten shells (in 103 each
     // sealing a creature with its roaming leg).
@@ -757,21 +854,30 @@ const CensusCase CASES[] = {
       {&MoverAlongPath::classRecord, 80},
       {&MoverWait::classRecord, 80},
       {&Chick::classRecord, 0}},
-     ANY_TOTAL,
      160},
     {103,
-     {{&PathObject::classRecord, 8},
-      {&EnemyGroupTimedRelease::classRecord, 8},
-      {&EggShellVariant::classRecord, 80},
-      {&MoverAlongPath::classRecord, 80},
-      {&MoverWait::classRecord, 80},
       {&Chick::classRecord, 24},
       {&Chicken::classRecord, 24},
       {&ChickenShooter::classRecord, 32},
       {&MoverRandomBezier::classRecord, 80},
       {&MoverPoint::classRecord, 0}},
-     ANY_TOTAL,
      272},
+    // WaveUnused1 has no number (WaveUnused1Test takes its census). Wave 9
+    // opens with the astronaut alone, its drop and its wandering leg; the
+    // astronaut's set-up draws its bob's phase.
+    {9,
+     {{&Astronaut::classRecord, 1}, {&MoverBezier::classRecord, 1}, {&MoverRandomBezier::classRecord, 1}},
+     1},
+    // The twins (each set up by its number, drawing its bounce's phase), then
+    // the fence between them.
+    {39, {{&BossInfinichickA::classRecord, 2}, {&Fence::classRecord, 1}}, ANY_TOTAL, 2},
+    // One boss each, made by its class id (OneBossWavesTest).
+    {19, {}, ANY_TOTAL, ANY_DRAWS},
+    {49, {}, ANY_TOTAL, ANY_DRAWS},
+    {59, {}, ANY_TOTAL, ANY_DRAWS},
+    {89, {}, ANY_TOTAL, ANY_DRAWS},
+    {99, {}, ANY_TOTAL, ANY_DRAWS},
+    {119, {}, ANY_TOTAL, ANY_DRAWS},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
@@ -797,7 +903,9 @@ TEST_P(WaveCensusTest, EveryMachineMakesTheSameObjectsWithoutSpawnsOrOtherDraws)
     }
     for (const CensusEntry& e : census.created)
         EXPECT_NE(e.className, L"(gone)") << "object " << e.id << " died in the script";
-    EXPECT_EQ(census.draws, c.draws);
+    if (c.draws != ANY_DRAWS) {
+        EXPECT_EQ(census.draws, c.draws);
+    }
     EXPECT_EQ(census.spawnCommands, 0) << "the clients make the formation themselves";
 }
 

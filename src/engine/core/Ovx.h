@@ -109,6 +109,10 @@ public:
     // [Network] webServerHost of the static configuration: the host of the
     // game's web server; empty (the default) when there is none.
     std::wstring webServerHost;
+    // [Network] commentUploadHost of the static configuration: where the
+    // in-game comment form uploads, an "https://" address; empty (the
+    // default) when testers' comments go nowhere.
+    std::wstring commentUploadHost;
     bool bHoliday = false;
     int ditherDepth = 0;
     // Why the user configuration cannot be saved (the user data folder or the

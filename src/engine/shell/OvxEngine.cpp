@@ -208,6 +208,8 @@ void Ovx::construct()
         languageMask = staticConfig.getString(L"Language", L"languageMask");
         if (staticConfig.exists(L"Network", L"webServerHost"))
             webServerHost = staticConfig.getString(L"Network", L"webServerHost");
+        if (staticConfig.exists(L"Network", L"commentUploadHost"))
+            commentUploadHost = staticConfig.getString(L"Network", L"commentUploadHost");
         // The code that unlocks the debug features is a setting of the
         // installation, not of the program.
         debugCodeSetting = DEFAULT_DEBUG_CODE;

@@ -26,6 +26,7 @@
 #include "game/app/ScreenFader.h"
 #include "game/app/GameConfiguration.h"
 #include "game/flow/ChatEntryLine.h"
+#include "game/flow/CommentUploads.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameHud.h"
 #include "game/flow/PauseOverlay.h"
@@ -396,6 +397,8 @@ int MyRootObject::getAvailablePlayerID()
 
 void MyRootObject::tick(double time, double dt)
 {
+    // Comment uploads outlive their form: their outcomes are logged here.
+    CommentUploads::poll();
     if (countPlayers() == 0)
         return;
     tickChatLine(time, dt);

@@ -1,6 +1,7 @@
 #include "game/flow/OverlayStack.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
@@ -18,6 +19,8 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/HigherClass.h"
 #include "game/player/PlayerInfo.h"
+
+#include <string>
 
 OVX_DEFINE_NETWORKED_CLASS_ID(OverlayStack, TimedOverlay, 0x02613118u)
 
@@ -164,10 +167,9 @@ void OverlayStack::netPostReplicate()
     }
     for (const StoryScene& entry : scenesOf(kind)) {
         Context* made = makeScene ? makeScene(entry) : nullptr;
-        if (!made) {
-            OVX_LOG(L"No scene '%s' (overlay stack %d): left out.", entry.className, kind);
-            continue;
-        }
+        if (!made)
+            OVX_FAIL(L"No scene '" + std::wstring(entry.className) + L"' (overlay stack " + std::to_wstring(kind) +
+                     L").");
         sceneQueue.addChild(made);
     }
     if (ScreenFader* fader = getScreenFader())

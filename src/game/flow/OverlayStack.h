@@ -8,9 +8,9 @@
 // overlay, which resumes the game everywhere. The server builds no scenes:
 // its queue stays empty and it ends the overlay only when a client asks.
 //
-// Scenes come through one seam (makeScene): a table entry gives a scene or
-// none; none is left out with a log line, so a queue without scenes closes
-// the overlay after its first tenth of a second.
+// Scenes come through one seam (makeScene): every entry of the tables names
+// a scene the program has, so an entry that gives none is a program error
+// (fatal). Suites below the scenes' library install stand-in scenes.
 #include "game/flow/TimedOverlay.h"
 #include "game/objects/StoryScene.h"
 
@@ -48,8 +48,9 @@ public:
 
     // The queue of a kind in playing order; empty outside 1..13.
     static std::vector<StoryScene> scenesOf(int kind);
-    // The scene of a table entry, or null. By default the class registered
-    // under the id of the entry's class name, set up through its entry.
+    // The scene of a table entry, or null when the program has none (fatal
+    // to the stack). By default the class registered under the id of the
+    // entry's class name, set up through its entry.
     static Context* (*makeScene)(const StoryScene& scene);
     // Whether a skip control was newly pressed this frame: any pointer, or
     // either player's fire key. By default the input service's.

@@ -36,7 +36,11 @@ public:
         RPC::serialize(p);
         p.doInt(variant);
     }
-    bool isAcceptable() const override { return WaveCall::isAcceptable() && variant >= 0 && variant <= MAX_VARIANT; }
+    bool isAcceptable() const override
+    {
+        return WaveCall::isAcceptable() && variant >= 0 && variant <= MAX_VARIANT &&
+               (!Wave::acceptsVariant || Wave::acceptsVariant(*wave(), variant));
+    }
     void execute() override { wave()->local_setVariant(variant); }
     int variant = 0;
 };
@@ -119,6 +123,7 @@ OvxBase* makeWarningStrip(const Vector3& at, float size, bool bSafe)
 } // namespace
 
 OvxBase* (*Wave::makeZoneLabel)(const Vector3& at, float size, bool bSafe) = &makeWarningStrip;
+bool (*Wave::acceptsVariant)(const Wave& wave, int variant) = nullptr;
 
 void Wave::netReplicate(Packet& packet)
 {
@@ -136,7 +141,8 @@ void Wave::netReplicate(Packet& packet)
         return;
     // A copy is outside input: the music indexes a table, the scale moves a
     // camera.
-    if (!(scale > 0.0f) || m < 0 || m > GameController::MAX_MUSIC || v < 0 || v > MAX_VARIANT) {
+    if (!(scale > 0.0f) || m < 0 || m > GameController::MAX_MUSIC || v < 0 || v > MAX_VARIANT ||
+        (acceptsVariant && !acceptsVariant(*this, v))) {
         packet.fail();
         return;
     }

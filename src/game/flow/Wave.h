@@ -57,6 +57,10 @@ public:
     // Makes a client's zone label (a safe or danger strip); a suite without
     // sprites installs its own.
     static OvxBase* (*makeZoneLabel)(const Vector3& at, float size, bool bSafe);
+    // Whether a variant arriving from the wire (a copy, setVariant) is one
+    // this wave's class is ever made with; a script builds from it. Null:
+    // any variant 0 to 7. The wave classes' library installs its table.
+    static bool (*acceptsVariant)(const Wave& wave, int variant);
 
     int32_t preTitleText = 0; // 0: "Wave %d" with the wave number + 1
     int32_t titleText = 0;    // 0: no line

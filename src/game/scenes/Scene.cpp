@@ -24,7 +24,6 @@ namespace {
 constexpr float CAPTION_BOTTOM_MARGIN = 10.0f; // units above the screen's bottom edge
 constexpr float BUBBLE_OFFSET = 20.0f;         // units right (or left) of and above the speaker
 constexpr float BUBBLE_EDGE_MARGIN = 5.0f;     // units a bubble keeps from the view's edge
-constexpr float MUSIC_FADE = 1.0f;             // seconds
 
 OvxAudio* audio()
 {
@@ -185,13 +184,13 @@ void Scene::switchMusic(SoundStream* stream)
     a->setMusic(stream);
 }
 
-void Scene::endMusic()
+void Scene::endMusic(double seconds)
 {
     OvxAudio* a = audio();
     if (!a)
         return;
     if (SoundStream* playing = a->getMusic())
-        playing->setVolume(0.0f, MUSIC_FADE);
+        playing->setVolume(0.0f, static_cast<float>(seconds));
     // Forgotten, not stopped: the fade plays out.
     a->forgetMusic();
 }

@@ -76,9 +76,9 @@ public:
     // Makes `stream` the current music from its beginning, unless it is the
     // current music already.
     static void switchMusic(SoundStream* stream);
-    // The current music slides to silence over 1 s and stops being the
+    // The current music slides to silence over `seconds` and stops being the
     // current music, so the next stream asked for starts from its beginning.
-    static void endMusic();
+    static void endMusic(double seconds = 1.0);
     // The current music slides to `volume` over `seconds` and plays on;
     // nothing without current music.
     static void slideMusic(float volume, double seconds);

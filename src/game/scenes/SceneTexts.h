@@ -75,4 +75,9 @@ constexpr int CUTSCENEINVADEREND1 = 1357;            // and CUTSCENEINVADEREND2
 constexpr int CUTSCENESUPERNOVA1 = 1359;             // to CUTSCENESUPERNOVA24
 constexpr int CUTSCENESUPERNOVAEND1 = 1383;
 constexpr int CUTSCENERETURNTOCHICKENGALAXY1 = 1384; // to CUTSCENERETURNTOCHICKENGALAXY9
+// The ending; the same rule.
+constexpr int CUTSCENEWIN1X1 = 1438; // to CUTSCENEWIN1X3
+constexpr int CUTSCENEWIN2X1 = 1441; // to CUTSCENEWIN2X21
+constexpr int QUILLMEREPRESENTED = 697;
+constexpr int THEEND = 698;
 } // namespace scenetext
