@@ -61,7 +61,6 @@
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
-#include "game/objects/movers/MoverSpin.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/chickens/ChickenShooter.h"
@@ -74,6 +73,7 @@
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/enemies/bubbles/Bubble.h"
 #include "game/enemies/ufos/UfoGunner.h"
+#include "game/objects/movers/MoverSpin.h"
 #include "game/waves/WaveIndex.h"
 
 #include <gtest/gtest.h>
@@ -809,6 +809,23 @@ const CensusCase CASES[] = {
       {&MoverRemove::classRecord, 16}},
      ANY_TOTAL,
      16 * 4},
+    // WaveUnused1 has no number (WaveUnused1Test takes its census). Wave 9
+    // opens with the astronaut alone, its drop and its wandering leg; the
+    // astronaut's set-up draws its bob's phase.
+    {9,
+     {{&Astronaut::classRecord, 1}, {&MoverBezier::classRecord, 1}, {&MoverRandomBezier::classRecord, 1}},
+     ANY_TOTAL,
+     1},
+    // The twins (each set up by its number, drawing its bounce's phase), then
+    // the fence between them.
+    {39, {{&BossInfinichickA::classRecord, 2}, {&Fence::classRecord, 1}}, ANY_TOTAL, 2},
+    // One boss each, made by its class id (OneBossWavesTest).
+    {19, {}, ANY_TOTAL, ANY_DRAWS},
+    {49, {}, ANY_TOTAL, ANY_DRAWS},
+    {59, {}, ANY_TOTAL, ANY_DRAWS},
+    {89, {}, ANY_TOTAL, ANY_DRAWS},
+    {99, {}, ANY_TOTAL, ANY_DRAWS},
+    {119, {}, ANY_TOTAL, ANY_DRAWS},
     // Wave 11: three arcs of barriers dropping on Beziers, one wandering chicken.
     {11,
      {{&EnemyGroupTimedRelease::classRecord, 3},
@@ -829,21 +846,30 @@ const CensusCase CASES[] = {
       {&Chicken::classRecord, 8},
       {&Barrier1::classRecord, 16},
       {&EggShellVariant::classRecord, 0}},
+     ANY_TOTAL,
      32},
     {101,
+     {{&EnemyGroupTimedRelease::classRecord, 1},
+      {&EnemyGroup::classRecord, 8},
+      {&MoverPoint::classRecord, 8 + 8 + 64},
+      {&MoverRemove::classRecord, 8},
+      {&Chicken::classRecord, 8},
       {&EggShellVariant::classRecord, 8},
       {&MoverRandomBezier::classRecord, 8},
       {&Barrier1::classRecord, 16}},
+     ANY_TOTAL,
      40},
     // Wave 56: the hub, the wheel, eight spokes and their whirls.
     {56,
      {{&EnemyGroup::classRecord, 18},
       {&Astronaut::classRecord, 1},
+      {&Chicken::classRecord, 8},
       {&Chick::classRecord, 40},
       {&Bubble::classRecord, 9},
       {&MoverSpin::classRecord, 9},
       {&MoverBezier::classRecord, 1},
       {&MoverPoint::classRecord, 67}},
+     ANY_TOTAL,
      17}, // each chicken's two and the astronaut's phase
     // Waves 57 and 103: eight paths and streams of ten shells (in 103 each
     // sealing a creature with its roaming leg).
@@ -854,30 +880,21 @@ const CensusCase CASES[] = {
       {&MoverAlongPath::classRecord, 80},
       {&MoverWait::classRecord, 80},
       {&Chick::classRecord, 0}},
+     ANY_TOTAL,
      160},
     {103,
+     {{&PathObject::classRecord, 8},
+      {&EnemyGroupTimedRelease::classRecord, 8},
+      {&EggShellVariant::classRecord, 80},
+      {&MoverAlongPath::classRecord, 80},
+      {&MoverWait::classRecord, 80},
       {&Chick::classRecord, 24},
       {&Chicken::classRecord, 24},
       {&ChickenShooter::classRecord, 32},
       {&MoverRandomBezier::classRecord, 80},
       {&MoverPoint::classRecord, 0}},
+     ANY_TOTAL,
      272},
-    // WaveUnused1 has no number (WaveUnused1Test takes its census). Wave 9
-    // opens with the astronaut alone, its drop and its wandering leg; the
-    // astronaut's set-up draws its bob's phase.
-    {9,
-     {{&Astronaut::classRecord, 1}, {&MoverBezier::classRecord, 1}, {&MoverRandomBezier::classRecord, 1}},
-     1},
-    // The twins (each set up by its number, drawing its bounce's phase), then
-    // the fence between them.
-    {39, {{&BossInfinichickA::classRecord, 2}, {&Fence::classRecord, 1}}, ANY_TOTAL, 2},
-    // One boss each, made by its class id (OneBossWavesTest).
-    {19, {}, ANY_TOTAL, ANY_DRAWS},
-    {49, {}, ANY_TOTAL, ANY_DRAWS},
-    {59, {}, ANY_TOTAL, ANY_DRAWS},
-    {89, {}, ANY_TOTAL, ANY_DRAWS},
-    {99, {}, ANY_TOTAL, ANY_DRAWS},
-    {119, {}, ANY_TOTAL, ANY_DRAWS},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
