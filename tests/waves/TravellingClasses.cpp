@@ -16,6 +16,7 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/bosses.inc"
     // tests/support, and the waves library's classes (no other suite links it)
     L"Drone", L"ObjectHolder", L"TestRoot",
+    L"_08d25e00", // WaveCyclone
     L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
     L"_232ab307", // WaveRoulette
@@ -32,6 +33,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_475d8a56", // WaveClassicComb
     L"_475f212f", // WaveClassicFlag
     L"_484d2fe5", // WaveDroidsPath
+    L"_4b30de1c", // WaveBarrierIntroduction
     L"_4c84047f", // WaveUfoIntroduction
     L"_506500d9", // WaveFeatherBelt
     L"_54dc94ca", // WaveBulletSpray
@@ -42,14 +44,17 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_661324bb", // WaveFenceBarrier
     L"_6862ba6e", // WaveGyroscopeMalfunction
     L"_6a14a7c7", // WaveDescendingFencePairs
+    L"_6ae860c1", // WaveDescendingBarriers
     L"_6bc6225c", // WaveCircus
     L"_6de4bdbc", // WaveBossSuperchickA
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
+    L"_8421ef62", // WaveUnused2
     L"_896d490f", // WaveInvaders
     L"_909d80ad", // WaveClassicAttack
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
+    L"_976538be", // WaveBubbleBath
     L"_9f0832a2", // WaveInvaderFlyby
     L"_a0ac96bb", // WaveSafebox
     L"_a4f5b73a", // WaveBossEggCannon
