@@ -236,16 +236,6 @@ TEST_F(DriftWavesTest, MemberJOfConvoyFStartsItsPathAtThreeFPlusHalfJSeconds)
 
 namespace {
 
-// Server code before a frame: the ships take part in no crash (decided on
-// the server alone), so a long run keeps them.
-void shieldShips(WaveWorld& w)
-{
-    for (BasicLink* p = w.rootOf(w.server).getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 // The first live, tangible enemy in play, released groups searched too.
 Enemy* firstTarget(OvxBase& list)
 {
@@ -280,7 +270,7 @@ TEST_P(DriftRunTest, TheWholeWaveAgreesEveryFrameAndEndsTogether)
     const DriftRun& c = GetParam();
     int kills = 0, frameNo = 0;
     const double played = runCampaign(c.wave, GameController::STATE_WAVE_OVER, c.limit, [&](GameController& gc) {
-        shieldShips(*this);
+        shieldShips();
         if (c.bKill && ++frameNo % 15 == 0)
             if (Enemy* e = firstTarget(*gc.getLayer(GameControllerFace::LAYER_PLAY))) {
                 e->kill(nullptr);

@@ -58,20 +58,10 @@ std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
     return out;
 }
 
-// Server code before a frame: the ships' shapes take part in no crash and
-// no zap (both decided on the server alone), so a long run keeps them.
-void shieldShips(WaveWorld& w)
-{
-    for (BasicLink* p = w.rootOf(w.server).getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 struct FeatherRunTest : WaveWorld {
     void shieldedFrame()
     {
-        onServer([&] { shieldShips(*this); });
+        onServer([&] { shieldShips(); });
         frame();
     }
 };
@@ -433,7 +423,7 @@ TEST_P(FeatherPlayedTest, EveryFrameAgreesUntilTheWaveEndsInOneFrameEverywhere)
     for (int i = 0; i < 60 * 60 && !endedAt.count(&server); ++i) {
         if (controllerOf(server).OvxBase::state == GameController::STATE_WAVE_RUNNING)
             onServer([&] {
-                shieldShips(*this);
+                shieldShips();
                 shootEverything(*this, *controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY), kills);
             });
         frame();

@@ -59,15 +59,6 @@ std::vector<Vector3> knotsOf(const MoverBezier& m)
     return out;
 }
 
-// Server code before a frame: the ships take part in no crash.
-void shieldShips(WaveWorld& w)
-{
-    for (BasicLink* p = w.rootOf(w.server).getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 Invader* firstInvaderInPlay(OvxBase& list)
 {
     for (BasicLink* c = list.firstChild; c; c = c->next) {
@@ -360,7 +351,7 @@ TEST_P(InvaderRunTest, TheWholeWaveAgreesEveryFrameAndEndsTogether)
     const InvaderRun& c = GetParam();
     int kills = 0, frameNo = 0;
     const double played = runCampaign(c.wave, GameController::STATE_WAVE_OVER, c.limit, [&](GameController& gc) {
-        shieldShips(*this);
+        shieldShips();
         if (c.bKill && ++frameNo % 6 == 0)
             if (Invader* e = firstInvaderInPlay(*gc.getLayer(GameControllerFace::LAYER_PLAY))) {
                 e->kill(nullptr);

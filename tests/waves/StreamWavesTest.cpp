@@ -41,16 +41,6 @@ std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
     return out;
 }
 
-// Server code before a frame: the ships take part in no crash (decided on
-// the server alone), so a long run keeps them.
-void shieldShips(WaveWorld& w)
-{
-    for (BasicLink* p = w.rootOf(w.server).getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 // The first live enemy of that class in play: in the layer or let in by a
 // release group (whose waiting members sit in its queue node).
 template <class T>
@@ -120,12 +110,12 @@ TEST_F(StreamWavesTest, OnslaughtSteersTheScrollEveryHalfSecondOnTheServerAlone)
     EXPECT_GT(toRunning, 3.0);
     auto* wave = dynamic_cast<WaveOnslaught360*>(waveOf(server));
     ASSERT_NE(wave, nullptr);
-    onServer([&] { shieldShips(*this); });
+    onServer([&] { shieldShips(); });
     holdFire();
     int calls = 0;
     float lastTo = controllerOf(server).scrollAngle.to;
     for (int n = 0; n < 200; ++n) {
-        onServer([&] { shieldShips(*this); });
+        onServer([&] { shieldShips(); });
         const double before = wave->runTime;
         frame();
         ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_RUNNING);
@@ -163,7 +153,7 @@ TEST_F(StreamWavesTest, OnslaughtSteersTheScrollEveryHalfSecondOnTheServerAlone)
     testFrameStep = 0.7;
     const float toBefore = controllerOf(server).scrollAngle.to;
     const double runBefore = wave->runTime;
-    onServer([&] { shieldShips(*this); });
+    onServer([&] { shieldShips(); });
     frame();
     restoreStep();
     engine.maxFrameDuration = savedLongest;
@@ -174,7 +164,7 @@ TEST_F(StreamWavesTest, OnslaughtSteersTheScrollEveryHalfSecondOnTheServerAlone)
     int more = 0;
     float to = controllerOf(server).scrollAngle.to;
     while (wave->runTime - after < 0.5 + testFrameStep / 2.0) {
-        onServer([&] { shieldShips(*this); });
+        onServer([&] { shieldShips(); });
         frame();
         if (controllerOf(server).scrollAngle.to != to) {
             ++more;
@@ -200,7 +190,7 @@ TEST_P(StreamRunTest, TheWholeWaveAgreesEveryFrameAndEndsTogether)
     const StreamRun& c = GetParam();
     int kills = 0, frameNo = 0;
     const double played = runCampaign(c.wave, GameController::STATE_WAVE_OVER, c.limit, [&](GameController& gc) {
-        shieldShips(*this);
+        shieldShips();
         ++frameNo;
         if (c.bKill && frameNo % 20 == 0) {
             Enemy* e = firstInPlay<Chick>(*gc.getLayer(GameControllerFace::LAYER_PLAY));
@@ -251,7 +241,7 @@ TEST_F(StreamWavesTest, SpraySwingsTheScrollFromHalfASecondInAndKeepsWideningPas
     int calls = 0;
     double firstAt = -1.0, lastAt = -1.0;
     for (int n = 0; n < 60 * 28 && stateOf(server) == GameController::STATE_WAVE_RUNNING; ++n) {
-        onServer([&] { shieldShips(*this); });
+        onServer([&] { shieldShips(); });
         frame();
         const InterpolatedValue& s = controllerOf(server).scrollAngle;
         if (s.to != lastTo) {
@@ -353,7 +343,7 @@ TEST_F(GyroscopeTest, TheServerTurnsTheScrollToADrawnHeadingEveryThreeSeconds)
     // A turn is seen by its timer's restart (the ease's target is wrapped
     // again as it ends, so its change alone is no call).
     for (int n = 0; n < 60 * 10; ++n) {
-        onServer([&] { shieldShips(*this); });
+        onServer([&] { shieldShips(); });
         const double timerBefore = wave->turnTimer;
         frame();
         t += testFrameStep;

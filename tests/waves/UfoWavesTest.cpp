@@ -97,14 +97,6 @@ INSTANTIATE_TEST_SUITE_P(Waves, UfoWaveTest,
 
 namespace {
 
-void shieldShips(WaveWorld& w)
-{
-    for (BasicLink* p = w.rootOf(w.server).getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 // A UFO in view, or what a shot one left: the pilots who bailed out roam
 // until they are shot too.
 Enemy* firstInView(OvxBase& list)
@@ -136,7 +128,7 @@ TEST_P(UfoRunTest, TheWholeWaveAgreesEveryFrameAndEndsTogether)
     const UfoRun& c = GetParam();
     int shot = 0;
     const double played = runCampaign(c.wave, GameController::STATE_WAVE_OVER, 80.0, [&](GameController& gc) {
-        shieldShips(*this);
+        shieldShips();
         if (c.bShoot)
             if (Enemy* e = firstInView(*gc.getLayer(GameControllerFace::LAYER_PLAY))) {
                 e->kill(nullptr);

@@ -138,14 +138,6 @@ void describeRouletteRun(OvxBase& object, ObjectView& view)
         view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
 }
 
-void shieldShips(WaveWorld& w)
-{
-    for (BasicLink* p = w.rootOf(w.server).getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 struct WaveRouletteTest : WaveWorld {
     WaveRouletteTest() { describeObject = &describeRoulette; }
     // Every enemy of the server's wheel and holder stands on each client
@@ -302,7 +294,7 @@ TEST_F(WaveRouletteTest, TheWholeWaveAgreesEveryFrameWithOneBombAtATimeAndEndsWi
         }
     };
     played = runCampaign(51, GameController::STATE_WAVE_OVER, 60.0, [&](GameController&) {
-        shieldShips(*this);
+        shieldShips();
         shoot();
     });
     for (NetRole* role : roles)

@@ -12,6 +12,7 @@
 #include "game/app/ResourceCatalogue.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
+#include "game/objects/CollisionShape.h"
 #include "game/objects/Enemy.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -143,6 +144,14 @@ void WaveWorld::SetUp()
     if (players > 1)
         join(second, 0x102, L"Bob");
     parkShips();
+}
+
+void WaveWorld::shieldShips()
+{
+    for (BasicLink* p = rootOf(server).getPlayerInfoList()->firstChild; p; p = p->next)
+        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
+            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
+                static_cast<CollisionShape*>(c)->bActive = false;
 }
 
 void WaveWorld::parkShips(float parkX, float parkY)

@@ -86,6 +86,10 @@ struct WaveWorld : GameSessionFixture {
     // The players' ships fly to the bottom of the play field, out of the
     // formations' way (at -x and +x), then some frames pass.
     void parkShips(float x = 300.0f, float y = -200.0f);
+    // Server code before a frame: the ships' hit circles go inactive, so
+    // they take part in no crash (decided on the server alone) and a long
+    // run keeps them.
+    void shieldShips();
     // Every enemy in the play layer stops firing, on every machine. A ship's
     // death lands a frame later on the clients than on the server in this
     // harness (the player library's); tests that compare long runs keep the
