@@ -44,6 +44,13 @@ struct WaveBenchSession {
             sheets.back()->registerSprites(resources, catalogue::TEXTURES[i].name);
         }
         server.start(new MyRootObject);
+        {
+            // The campaign stays in its first state: no story scene opens
+            // (the benches link none), and makeWave moves it on.
+            GameController& gc = controller();
+            gc.stateLeft = 0.0;
+            gc.stateGoto = gc.OvxBase::state;
+        }
         client.hostUID = 0x101u;
         client.playerName = L"P";
         server.connect(client);
