@@ -295,6 +295,7 @@ TEST_F(WaveUnused4Test, StageBWaitsForStageAsBarriersTooAndItsOwnBarriersVanishW
     until(sinceScript + 3.0);
     for (const Pair& p : pairs[1])
         killOnServer(p.gunner);
+    const int stagesId = stages->objectUID; // it dies with the wave
     const double lastKill = sinceScript;
     bool bFinished = false;
     double vanishedAt = -1.0, essentialGoneAt = -1.0;
@@ -318,5 +319,5 @@ TEST_F(WaveUnused4Test, StageBWaitsForStageAsBarriersTooAndItsOwnBarriersVanishW
     EXPECT_GE(vanishedAt - essentialGoneAt, 2.0);
     EXPECT_LE(vanishedAt - essentialGoneAt, 2.0 + 4 * testFrameStep);
     EXPECT_TRUE(everywhereGone(stageId[1]));
-    EXPECT_TRUE(everywhereGone(stages->objectUID));
+    EXPECT_TRUE(everywhereGone(stagesId));
 }
