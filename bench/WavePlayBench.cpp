@@ -1,4 +1,5 @@
-// Whole waves on a server and a client in one process: 4 (the onslaught:
+// Whole waves on a server and a client in one process: 0 (the yardstick),
+// 59 (a boss: the egg city), 82 (the heaviest: 128 dancers), 4 (the onslaught:
 // 128 chicks and a scroll turn every half second), 27 (the crossing: up to
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
 // in), 85 (the fence grid: 44 shooting chickens and up to 58 fences) and
@@ -58,14 +59,20 @@ void BM_WavePlay(benchmark::State& state)
     }
     if (frames > 0) {
         state.counters["us_per_frame"] = seconds * 1e6 / frames;
+        // Both roles' frame against one 60 Hz frame on one core (goal: 5 % for
+        // the heaviest wave).
+        state.counters["pct_of_60hz_frame"] = seconds * 60.0 * 100.0 / frames;
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
 BENCHMARK(BM_WavePlay)
+    ->Arg(0)
     ->Arg(4)
     ->Arg(27)
     ->Arg(35)
     ->Arg(67)
+    ->Arg(59)
+    ->Arg(82)
     ->Arg(85)
     ->Arg(87)
     ->Arg(103)
