@@ -47,6 +47,10 @@ struct WaveBenchSession {
         client.hostUID = 0x101u;
         client.playerName = L"P";
         server.connect(client);
+        // The campaign stays in its first state (no opening scenes, which
+        // the benches do not link) until a bench makes its wave.
+        controller().stateLeft = 0.0;
+        controller().stateGoto = controller().OvxBase::state;
         for (int f = 0; f < 3; ++f)
             frame();
     }
