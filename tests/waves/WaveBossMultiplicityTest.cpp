@@ -62,7 +62,7 @@ TEST_F(WaveBossMultiplicityTest, TheSuperChickIsTheSplittingGroupsOneMemberOnAWi
 TEST_F(WaveBossMultiplicitySoloTest, TheWaveEndsWithTheHundredAndSeventyFifthKillAndTheShipSighs)
 {
     WaveKiller killer;
-    killer.every = 2;
+    killer.every = 1;
     int killsAtEnd = -1;
     bool bSpokeEarly = false;
     runCampaign(109, GameController::STATE_WAVE_OVER, 60.0, [&](GameController& gc) {
