@@ -11,6 +11,7 @@
 #include "game/app/ResourceCatalogue.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
+#include "game/flow/OverlayStack.h"
 #include "game/flow/Wave.h"
 #include "support/GameSession.h"
 #include "support/NetTestWorld.h"
@@ -29,8 +30,13 @@ struct WaveBenchSession {
     size_t bytesToClient = 0;           // sent to every client since a bench reset it
     size_t lastFrameBytes = 0;          // sent to every client in the last frame
 
+    // The benches link no story scenes, and a campaign entry without one
+    // is fatal: every entry gets the sessions' stand-in.
+    Context* (*realSceneMaker)(const StoryScene&) = OverlayStack::makeScene;
+
     WaveBenchSession()
     {
+        OverlayStack::makeScene = &makeStandInScene;
         testFrameStep = 1.0 / 60.0;
         engine.engine.pResourceManager = &resources;
         for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i) {
@@ -50,6 +56,10 @@ struct WaveBenchSession {
         for (int f = 0; f < 3; ++f)
             frame();
     }
+    ~WaveBenchSession() { OverlayStack::makeScene = realSceneMaker; }
+    WaveBenchSession(const WaveBenchSession&) = delete;
+    WaveBenchSession& operator=(const WaveBenchSession&) = delete;
+
     void frame()
     {
         engine.clock.advance(testFrameStep);

@@ -76,12 +76,12 @@ public:
 
 Context* (*realSceneMaker)(const StoryScene&) = nullptr;
 
+} // namespace
+
 Context* makeStandInScene(const StoryScene&)
 {
     return new StandInScene;
 }
-
-} // namespace
 
 void GameSessionFixture::SetUp()
 {

@@ -17,9 +17,11 @@
 #include <memory>
 #include <string>
 
+class Context;
 class GameController;
 class Language;
 class MyRootObject;
+struct StoryScene;
 
 // Constructed before the roles and ended after them, so that every object
 // of the game lives and dies with an engine.
@@ -41,6 +43,11 @@ struct GameEngineStandIn {
 // the controller's wave, a player's id, the root's player count. Installed as
 // describeObject unless a suite has its own, which may call it first.
 void describeGameObject(OvxBase& object, ObjectView& view);
+
+// A story scene that ends in its first tick: what a session without the
+// scenes' library puts in every overlay queue entry's place
+// (OverlayStack::makeScene).
+Context* makeStandInScene(const StoryScene& scene);
 
 struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     RootObject* makeRoot() override;
