@@ -11,7 +11,6 @@
 #include "game/app/ResourceCatalogue.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
-#include "game/flow/OverlayStack.h"
 #include "game/flow/Wave.h"
 #include "support/GameSession.h"
 #include "support/NetTestWorld.h"
@@ -22,6 +21,7 @@
 
 struct WaveBenchSession {
     GameEngineStandIn engine;
+    StandInScenes standIns; // the benches link no scenes; the mission's opening ends at once
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> sheets;
     PipeServer server;
@@ -30,13 +30,8 @@ struct WaveBenchSession {
     size_t bytesToClient = 0;           // sent to every client since a bench reset it
     size_t lastFrameBytes = 0;          // sent to every client in the last frame
 
-    // The benches link no story scenes, and a campaign entry without one
-    // is fatal: every entry gets the sessions' stand-in.
-    Context* (*realSceneMaker)(const StoryScene&) = OverlayStack::makeScene;
-
     WaveBenchSession()
     {
-        OverlayStack::makeScene = &makeStandInScene;
         testFrameStep = 1.0 / 60.0;
         engine.engine.pResourceManager = &resources;
         for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i) {
@@ -50,16 +45,18 @@ struct WaveBenchSession {
             sheets.back()->registerSprites(resources, catalogue::TEXTURES[i].name);
         }
         server.start(new MyRootObject);
+        {
+            // The campaign waits in its first state: each bench makes its wave.
+            GameController& gc = controller();
+            gc.stateLeft = 0.0;
+            gc.stateGoto = gc.OvxBase::state;
+        }
         client.hostUID = 0x101u;
         client.playerName = L"P";
         server.connect(client);
         for (int f = 0; f < 3; ++f)
             frame();
     }
-    ~WaveBenchSession() { OverlayStack::makeScene = realSceneMaker; }
-    WaveBenchSession(const WaveBenchSession&) = delete;
-    WaveBenchSession& operator=(const WaveBenchSession&) = delete;
-
     void frame()
     {
         engine.clock.advance(testFrameStep);

@@ -74,21 +74,28 @@ public:
     }
 };
 
-Context* (*realSceneMaker)(const StoryScene&) = nullptr;
-
-} // namespace
-
 Context* makeStandInScene(const StoryScene&)
 {
     return new StandInScene;
 }
 
+} // namespace
+
+StandInScenes::StandInScenes()
+    : saved(OverlayStack::makeScene)
+{
+    OverlayStack::makeScene = &makeStandInScene;
+}
+
+StandInScenes::~StandInScenes()
+{
+    OverlayStack::makeScene = saved;
+}
+
 void GameSessionFixture::SetUp()
 {
-    if (bStandInScenes) {
-        realSceneMaker = OverlayStack::makeScene;
-        OverlayStack::makeScene = &makeStandInScene;
-    }
+    if (bStandInScenes)
+        standIns = std::make_unique<StandInScenes>();
     if (!describeObject) {
         describeObject = &describeGameObject;
         bOwnDescriber = true;
@@ -109,8 +116,7 @@ RootObject* GameSessionFixture::makeRoot()
 
 void GameSessionFixture::TearDown()
 {
-    if (bStandInScenes)
-        OverlayStack::makeScene = realSceneMaker;
+    standIns.reset();
     MyRootObject::messageViewer = nullptr;
     NetRole::controlHeld = nullptr;
     if (bOwnDescriber) {

@@ -39,15 +39,24 @@ struct GameEngineStandIn {
     bool bAllowWingman = false; // what GameSettings::allowWingman gives
 };
 
+// While one lives, every story scene the overlay stack makes is a stand-in
+// that ends in its first tick: sessions below the scenes' library have no
+// scenes, and a queue entry without its scene is fatal.
+class StandInScenes {
+public:
+    StandInScenes();
+    ~StandInScenes();
+    StandInScenes(const StandInScenes&) = delete;
+    StandInScenes& operator=(const StandInScenes&) = delete;
+
+private:
+    Context* (*saved)(const StoryScene&);
+};
+
 // What the session compares of the game's own objects (ObjectView::value):
 // the controller's wave, a player's id, the root's player count. Installed as
 // describeObject unless a suite has its own, which may call it first.
 void describeGameObject(OvxBase& object, ObjectView& view);
-
-// A story scene that ends in its first tick: what a session without the
-// scenes' library puts in every overlay queue entry's place
-// (OverlayStack::makeScene).
-Context* makeStandInScene(const StoryScene& scene);
 
 struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     RootObject* makeRoot() override;
@@ -75,4 +84,7 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     // SetUp, every entry gets a stand-in scene that ends in its first tick.
     bool bStandInScenes = true;
     GameController& controllerOf(NetRole& role);
+
+private:
+    std::unique_ptr<StandInScenes> standIns;
 };
