@@ -58,6 +58,8 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_909d80ad", // WaveClassicAttack
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
+    L"_920eea28", // WaveSweep1
+    L"_920eea29", // WaveSweep2
     L"_976538be", // WaveBubbleBath
     L"_9f0832a2", // WaveInvaderFlyby
     L"_a0ac96bb", // WaveSafebox

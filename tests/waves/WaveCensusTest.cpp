@@ -190,6 +190,26 @@ CensusCase invaderCrossingRow(int wave, int invaders, int redraws)
 }
 
 
+// A sweep wave of trains circling round the centre: the standing paths,
+// the trains (each with its controller, holder and queue) and eight members
+// a train, each member with its controller, holder and shape and the legs
+// of its endless program; a chicken's init draws two words.
+CensusCase sweepRow(int wave, int paths, int trains, std::vector<std::pair<const RuntimeClass*, int>> members,
+                    const RuntimeClass& leg, int legsEach, const RuntimeClass* rest, int draws)
+{
+    const int n = trains * 8;
+    std::vector<std::pair<const RuntimeClass*, int>> made = {{&PathObject::classRecord, paths},
+                                                             {&EnemyGroupTimedRelease::classRecord, trains},
+                                                             {&leg, legsEach * n},
+                                                             {&MoverController::classRecord, trains + n},
+                                                             {&ObjectHolder::classRecord, 2 * trains + n},
+                                                             {&CollisionShape::classRecord, n}};
+    if (rest)
+        made.push_back({rest, legsEach * n});
+    made.insert(made.end(), members.begin(), members.end());
+    return {wave, made, paths + trains + n + (rest ? 2 : 1) * legsEach * n + (trains + n) + (2 * trains + n) + n, draws};
+}
+
 const CensusCase CASES[] = {
     {0,
      {{&AnchorEnemy::classRecord, 9},
@@ -1123,6 +1143,15 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 3 * 3 + 3 * 2 + 48}},
      2 + 6 + 3 + 3 + 1 + 48 + 60 + 147 + 61 + 62 + 63,
      99},
+    // The sweeps: sixteen tracks and eight trains flying two tracks each
+    // way with a rest after each; six loops and six trains lapping them.
+    sweepRow(14, 16, 8, {{&Chicken::classRecord, 64}, {&ChickenShooter::classRecord, 0}}, MoverAlongPath::classRecord,
+             4, &MoverWait::classRecord, 128),
+    sweepRow(84, 16, 8, {{&ChickenShooter::classRecord, 64}, {&Chicken::classRecord, 0}},
+             MoverAlongPath::classRecord, 4, &MoverWait::classRecord, 128),
+    sweepRow(52, 6, 6, {{&Chicken::classRecord, 48}}, MoverAlongPath::classRecord, 1, nullptr, 96),
+    sweepRow(116, 6, 6, {{&UfoGunner::classRecord, 12}, {&Chick::classRecord, 36}, {&Chicken::classRecord, 0}},
+             MoverAlongPath::classRecord, 1, nullptr, 0),
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
