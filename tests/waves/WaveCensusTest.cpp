@@ -186,6 +186,30 @@ CensusCase invaderCrossingRow(int wave, int invaders, int redraws)
 }
 
 
+CensusCase fortificationRow(int wave, bool bArmed)
+{
+    const int shooters = bArmed ? 8 : 0;
+    return {wave,
+            {{&EnemyGroupTimedRelease::classRecord, 6},
+             {&Barrier1::classRecord, 11},
+             {&Barrier2::classRecord, 7},
+             {&Barrier3::classRecord, 6},
+             {&MoverBezier::classRecord, 24},
+             {&PathObject::classRecord, 3},
+             {&Chicken::classRecord, bArmed ? 0 : 18},
+             {&ChickenShooter::classRecord, shooters},
+             {&UfoGunner::classRecord, bArmed ? 6 : 0},
+             {&UfoBomber::classRecord, bArmed ? 4 : 0},
+             {&MoverAlongPath::classRecord, 2 * 18},
+             {&Safebox::classRecord, 1},
+             {&MoverPoint::classRecord, 18 + 2},
+             {&MoverLissajous::classRecord, 1},
+             {&MoverController::classRecord, 6 + 24 + 18 + 1}},
+            ANY_TOTAL,
+            2 * (bArmed ? shooters : 18) + 2};
+}
+
+
 const CensusCase CASES[] = {
     {0,
      {{&AnchorEnemy::classRecord, 9},
@@ -1074,6 +1098,24 @@ const CensusCase CASES[] = {
       {&MoverPoint::classRecord, 0}},
      ANY_TOTAL,
      272},
+    // Waves 54 and 114: three walls (each its queue and its barriers' dives),
+    // three paths, three squads (each member placed above the field, with
+    // its two sweeps) and the safebox with its glide and loop; the draws
+    // are the chickens' own and the box's two.
+    fortificationRow(54, false),
+    fortificationRow(114, true),
+    // Wave 102: 41 loops, two riders each, placed above the field.
+    {102,
+     {{&PathObject::classRecord, 41},
+      {&Chick::classRecord, 48},
+      {&Astronaut::classRecord, 2},
+      {&Chicken::classRecord, 32},
+      {&MoverOnPath::classRecord, 82},
+      {&MoverPoint::classRecord, 82},
+      {&MoverController::classRecord, 82},
+      {&ObjectHolder::classRecord, 82}},
+     ANY_TOTAL,
+     2 + 32 * 2}, // the astronauts' one draw each, the chickens' two
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
