@@ -148,7 +148,19 @@ TEST_P(FortificationTimesTest, WallsSettleOnTheirArcsSquadsSweepAndTheBoxCircles
     const Vector3 boxRest{0.0f, 0.8f * HALF_HEIGHT, 0.0f};
     float boxReachX = 0.0f, boxReachY = 0.0f;
     int sweepChecks = 0;
+    // Squad 1's first member's step in one frame in the middle of its
+    // second pass and a tenth of a second before its end.
+    Vector3 leadBefore;
+    float midStep = 0.0f, lateStep = 0.0f;
     const auto record = [&] {
+        if (squadReleased[0] != NOT_YET) {
+            const Vector3 at = f.squads[0]->getMoverController()->position;
+            if (std::fabs(since - squadReleased[0] - 6.0) < FRAME / 2)
+                midStep = distance(at, leadBefore);
+            if (std::fabs(since - squadReleased[0] - 7.9) < FRAME / 2)
+                lateStep = distance(at, leadBefore);
+            leadBefore = at;
+        }
         for (size_t b = 0; b < 24; ++b) {
             const Barrier* barrier = f.barriers[b];
             const int wall = b < 11 ? 0 : b < 18 ? 1 : 2;
@@ -194,6 +206,8 @@ TEST_P(FortificationTimesTest, WallsSettleOnTheirArcsSquadsSweepAndTheBoxCircles
         record();
     }
     EXPECT_EQ(sweepChecks, 9);
+    EXPECT_GT(midStep, 2.0f);
+    EXPECT_LT(lateStep, 0.15f * midStep) << "a pass slows towards its end";
 
     for (int w = 0; w < W::WALLS; ++w)
         for (int i = 0; i < W::BARRIERS[w]; ++i) {
