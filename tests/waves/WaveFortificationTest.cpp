@@ -14,7 +14,6 @@
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/PathObject.h"
-#include "game/waves/geometric/WaveFortification.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +29,31 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr float HALF_HEIGHT = 240.0f; // the wave keeps scale 1
 constexpr float CENTRE_Y = 2.0f * HALF_HEIGHT;
 constexpr double NOT_YET = -1.0;
+constexpr float PI = 3.14159265f;
+constexpr float BELOW = 1.5f * PI; // straight below the arcs' centre
+
+// The walls, outermost first: barriers laid from angle BELOW - from x spread
+// to BELOW + from x spread; released from `delay`, one every 0.25 s. Behind
+// each, the squad's path (its right end at BELOW + halfSpan) and the squad,
+// released from 2 s, one every `interval`.
+struct WallRow {
+    int barriers;
+    float radius;
+    float spread;
+    float from; // -1: left to right, +1: right to left
+    double delay;
+    float pathRadius;
+    float halfSpan;
+    int members;
+    double interval;
+};
+constexpr WallRow WALLS[3] = {
+    {11, 600.0f, 0.1875f * PI, -1.0f, 0.0, 550.0f, 0.15f * PI, 8, 1.0},
+    {7, 500.0f, 0.175f * PI, 1.0f, 0.125, 450.0f, 0.1375f * PI, 6, 1.333},
+    {6, 400.0f, 0.175f * PI, -1.0f, 0.25, 350.0f, 0.1375f * PI, 4, 2.0},
+};
+constexpr double WALL_INTERVAL = 0.25;
+constexpr double SQUAD_DELAY = 2.0;
 
 template <class T>
 std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
@@ -64,12 +88,14 @@ struct Fortification {
     EnemyGroupTimedRelease* squadGroup(int wall) const { return groups[static_cast<size_t>(2 * wall + 1)]; }
 };
 
-int firstIndex(const int* counts, int wall)
+int firstBarrier(int wall)
 {
-    int n = 0;
-    for (int w = 0; w < wall; ++w)
-        n += counts[w];
-    return n;
+    return wall == 0 ? 0 : wall == 1 ? 11 : 18;
+}
+
+int firstMember(int wall)
+{
+    return wall == 0 ? 0 : wall == 1 ? 8 : 14;
 }
 
 Vector3 arcPoint(float radius, float angle)
@@ -130,19 +156,20 @@ TEST_P(FortificationTimesTest, WallsSettleOnTheirArcsSquadsSweepAndTheBoxCircles
     ASSERT_EQ(f.paths.size(), 3u);
     ASSERT_NE(f.box, nullptr);
 
-    using W = WaveFortification;
     std::vector<double> released(24, NOT_YET), arrived(24, NOT_YET), squadReleased(18, NOT_YET);
     std::vector<Vector3> place(24);
-    for (int w = 0; w < W::WALLS; ++w)
-        for (int i = 0; i < W::BARRIERS[w]; ++i)
-            place[static_cast<size_t>(firstIndex(W::BARRIERS, w) + i)] =
-                arcPoint(W::wallRadius(w, HALF_HEIGHT), W::barrierAngle(w, i));
+    for (int w = 0; w < 3; ++w) {
+        const WallRow& row = WALLS[w];
+        for (int i = 0; i < row.barriers; ++i) {
+            const float t = 2.0f * static_cast<float>(i) / static_cast<float>(row.barriers - 1);
+            place[static_cast<size_t>(firstBarrier(w) + i)] = arcPoint(row.radius, BELOW + row.from * (1.0f - t) * row.spread);
+        }
+    }
     // Progress 0 of each path is its right end, 1 its left end.
     std::vector<Vector3> rightEnd(3), leftEnd(3);
-    for (int w = 0; w < W::WALLS; ++w) {
-        const float r = W::pathRadius(w, HALF_HEIGHT);
-        rightEnd[static_cast<size_t>(w)] = arcPoint(r, 1.5f * 3.1415927f + W::pathHalfSpan(w));
-        leftEnd[static_cast<size_t>(w)] = arcPoint(r, 1.5f * 3.1415927f - W::pathHalfSpan(w));
+    for (int w = 0; w < 3; ++w) {
+        rightEnd[static_cast<size_t>(w)] = arcPoint(WALLS[w].pathRadius, BELOW + WALLS[w].halfSpan);
+        leftEnd[static_cast<size_t>(w)] = arcPoint(WALLS[w].pathRadius, BELOW - WALLS[w].halfSpan);
     }
     Vector3 boxAt8, boxAt16_5, boxAt26_5;
     const Vector3 boxRest{0.0f, 0.8f * HALF_HEIGHT, 0.0f};
@@ -186,8 +213,8 @@ TEST_P(FortificationTimesTest, WallsSettleOnTheirArcsSquadsSweepAndTheBoxCircles
         }
         // The first member of each squad: right end to left end in 4 s from
         // its release, then back, and so on.
-        for (int w = 0; w < W::WALLS; ++w) {
-            const size_t lead = static_cast<size_t>(firstIndex(W::SQUAD, w));
+        for (int w = 0; w < 3; ++w) {
+            const size_t lead = static_cast<size_t>(firstMember(w));
             for (const double pass : {4.0, 8.0, 12.0})
                 if (squadReleased[lead] != NOT_YET && std::fabs(since - squadReleased[lead] - pass) < FRAME / 2) {
                     SCOPED_TRACE(testing::Message() << "squad " << w + 1 << " after " << pass << " s");
@@ -209,28 +236,28 @@ TEST_P(FortificationTimesTest, WallsSettleOnTheirArcsSquadsSweepAndTheBoxCircles
     EXPECT_GT(midStep, 2.0f);
     EXPECT_LT(lateStep, 0.15f * midStep) << "a pass slows towards its end";
 
-    for (int w = 0; w < W::WALLS; ++w)
-        for (int i = 0; i < W::BARRIERS[w]; ++i) {
+    for (int w = 0; w < 3; ++w)
+        for (int i = 0; i < WALLS[w].barriers; ++i) {
             SCOPED_TRACE(testing::Message() << "wall " << w + 1 << " barrier " << i);
-            const size_t b = static_cast<size_t>(firstIndex(W::BARRIERS, w) + i);
+            const size_t b = static_cast<size_t>(firstBarrier(w) + i);
             // The queue lets one in on the first frame its timer runs out:
             // each interval may end up to a frame late.
             if (i == 0)
-                EXPECT_NEAR(released[b], W::WALL_DELAY[w] + FRAME, 1.5 * FRAME);
+                EXPECT_NEAR(released[b], WALLS[w].delay + FRAME, 1.5 * FRAME);
             else
-                expectInterval(released[b] - released[b - 1], W::WALL_INTERVAL);
+                expectInterval(released[b] - released[b - 1], WALL_INTERVAL);
             EXPECT_NEAR(arrived[b] - released[b], 2.0, 2.5 * FRAME);
             EXPECT_LT(distance(f.barriers[b]->position, place[b]), 0.5f) << "it stays";
             expectSameEverywhere(f.barriers[b], f.barriers[b]->position);
         }
-    for (int w = 0; w < W::WALLS; ++w)
-        for (int m = 0; m < W::SQUAD[w]; ++m) {
+    for (int w = 0; w < 3; ++w)
+        for (int m = 0; m < WALLS[w].members; ++m) {
             SCOPED_TRACE(testing::Message() << "squad " << w + 1 << " member " << m);
-            const size_t n = static_cast<size_t>(firstIndex(W::SQUAD, w) + m);
+            const size_t n = static_cast<size_t>(firstMember(w) + m);
             if (m == 0)
-                EXPECT_NEAR(squadReleased[n], W::SQUAD_DELAY + FRAME, 1.5 * FRAME);
+                EXPECT_NEAR(squadReleased[n], SQUAD_DELAY + FRAME, 1.5 * FRAME);
             else
-                expectInterval(squadReleased[n] - squadReleased[n - 1], W::SQUAD_INTERVAL[w]);
+                expectInterval(squadReleased[n] - squadReleased[n - 1], WALLS[w].interval);
         }
     // The box rests at (0, 192) at 8 s, then loops around it, once in 10 s.
     EXPECT_LT(distance(boxAt8, boxRest), 0.5f);

@@ -15,7 +15,6 @@
 #include "game/objects/MoverController.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
-#include "game/waves/geometric/WaveOverlappingSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +40,16 @@ std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
     return out;
 }
 
+// Loops by column, then row from the top: 5 x 5 centres 125 apart from
+// (-250, 350), then 4 x 4 centres 125.33 apart from (-188, 288).
 Vector3 centreOf(int loop)
 {
-    return loop < CHICK_LOOPS ? WaveOverlappingSquares::chickLoopCentre(loop / 5, loop % 5)
-                              : WaveOverlappingSquares::chickenLoopCentre((loop - CHICK_LOOPS) / 4, (loop - CHICK_LOOPS) % 4);
+    if (loop < CHICK_LOOPS)
+        return {static_cast<float>(loop / 5) / 4.0f * 500.0f - 250.0f,
+                350.0f - static_cast<float>(loop % 5) / 4.0f * 500.0f, 0.0f};
+    const int n = loop - CHICK_LOOPS;
+    return {static_cast<float>(n / 4) / 3.0f * 376.0f - 188.0f, 288.0f - static_cast<float>(n % 4) / 3.0f * 376.0f,
+            0.0f};
 }
 
 // Where the rider's program holds it (a chicken's body bobs around that).

@@ -26,15 +26,23 @@ DEFINE_WAVE_MESSAGE(WaveFortification, CreateWave, 0x13349f2eu)
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
+constexpr int WALLS = 3;
+// Per wall and squad, outermost (lowest) first.
+constexpr int BARRIERS[WALLS] = {11, 7, 6};
+constexpr int SQUAD[WALLS] = {8, 6, 4};
+constexpr double SQUAD_INTERVAL[WALLS] = {1.0, 1.333, 2.0}; // seconds
+constexpr double WALL_DELAY[WALLS] = {0.0, 0.125, 0.25};    // seconds
+constexpr double WALL_INTERVAL = 0.25;
+constexpr double SQUAD_DELAY = 2.0;
 constexpr float BELOW = 1.5f * PI; // straight below the circles' centre
 
 constexpr float CENTRE_HEIGHT = 2.0f; // half heights above the field's centre
 constexpr float OUTER_RADIUS = 2.5f;  // half heights
-constexpr float WALL_INSET[WaveFortification::WALLS] = {0.0f, 100.0f, 200.0f};
+constexpr float WALL_INSET[WALLS] = {0.0f, 100.0f, 200.0f};
 constexpr float PATH_INSIDE = 50.0f;      // units inside its wall
-constexpr float WALL_SPREAD[WaveFortification::WALLS] = {0.1875f * PI, 0.175f * PI, 0.175f * PI};
-constexpr float WALL_ARC[WaveFortification::WALLS] = {0.0f, PI / 32.0f, PI / 16.0f};
-constexpr float PATH_HALF_SPAN[WaveFortification::WALLS] = {0.15f * PI, 0.1375f * PI, 0.1375f * PI};
+constexpr float WALL_SPREAD[WALLS] = {0.1875f * PI, 0.175f * PI, 0.175f * PI};
+constexpr float WALL_ARC[WALLS] = {0.0f, PI / 32.0f, PI / 16.0f};
+constexpr float PATH_HALF_SPAN[WALLS] = {0.15f * PI, 0.1375f * PI, 0.1375f * PI};
 
 constexpr float ENTRY_HEIGHT = 1.15f;       // half heights: above the top edge
 constexpr float DIVE_TANGENT = 200.0f;
@@ -47,7 +55,7 @@ constexpr int EASE_IN_OUT = 5;              // (1 - cos pi t) / 2
 constexpr float SWEEP_RATE = 0.25f;         // of the path a second: 4 s a pass
 constexpr int BLEND_EASE_IN_OUT = 6;
 constexpr float SWEEP_BLEND_RATE = 0.5f;    // per second
-constexpr int SQUAD_FRAME[WaveFortification::WALLS] = {4, 12, 20};
+constexpr int SQUAD_FRAME[WALLS] = {4, 12, 20};
 
 constexpr float BOX_START = 1.15f * 1.2f;   // half heights
 constexpr float BOX_REST = 0.8f;            // half heights
@@ -60,6 +68,27 @@ constexpr float LOOP_RATE = 0.1f;           // loops a second
 Vector3 onCircle(float radius, float angle, float centreY)
 {
     return {radius * std::cos(angle), centreY + radius * std::sin(angle), 0.0f};
+}
+
+// The walls' and paths' circles are centred twice the half height above
+// the field's centre, so that the arcs bulge downward; units at the wave's
+// scale.
+float wallRadius(int wall, float halfHeight)
+{
+    return OUTER_RADIUS * halfHeight - WALL_INSET[wall];
+}
+
+float pathRadius(int wall, float halfHeight)
+{
+    return wallRadius(wall, halfHeight) - PATH_INSIDE;
+}
+
+// Barrier i of the wall on its circle; the middle wall is laid right to
+// left.
+float barrierAngle(int wall, int i)
+{
+    const float t = 2.0f * static_cast<float>(i) / static_cast<float>(BARRIERS[wall] - 1) - 1.0f;
+    return BELOW + (wall == 1 ? -t : t) * WALL_SPREAD[wall];
 }
 
 Barrier* makeBarrier(WaveScript& s, int wall)
@@ -93,28 +122,6 @@ Enemy* makeSquadMember(WaveScript& s, int wall, bool bArmed)
 WaveFortification::WaveFortification()
 {
     applyIndexedSettings(*this);
-}
-
-float WaveFortification::wallRadius(int wall, float halfHeight)
-{
-    return OUTER_RADIUS * halfHeight - WALL_INSET[wall];
-}
-
-float WaveFortification::pathRadius(int wall, float halfHeight)
-{
-    return wallRadius(wall, halfHeight) - PATH_INSIDE;
-}
-
-float WaveFortification::barrierAngle(int wall, int i)
-{
-    const float t = 2.0f * static_cast<float>(i) / static_cast<float>(BARRIERS[wall] - 1) - 1.0f;
-    // The middle wall is laid right to left.
-    return BELOW + (wall == 1 ? -t : t) * WALL_SPREAD[wall];
-}
-
-float WaveFortification::pathHalfSpan(int wall)
-{
-    return PATH_HALF_SPAN[wall];
 }
 
 void WaveFortification::local_createWave()

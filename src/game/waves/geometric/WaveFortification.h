@@ -12,25 +12,6 @@ class WaveFortification : public Wave {
     OVX_DECLARE_CLASS();
 
 public:
-    static constexpr int WALLS = 3;
-    // Per wall and squad, outermost (lowest) first.
-    static constexpr int BARRIERS[WALLS] = {11, 7, 6};
-    static constexpr int SQUAD[WALLS] = {8, 6, 4};
-    static constexpr double SQUAD_INTERVAL[WALLS] = {1.0, 1.333, 2.0}; // seconds
-    static constexpr double WALL_DELAY[WALLS] = {0.0, 0.125, 0.25};    // seconds
-    static constexpr double WALL_INTERVAL = 0.25;
-    static constexpr double SQUAD_DELAY = 2.0;
-
     WaveFortification();
     void local_createWave() override;
-
-    // The walls' and paths' circles are centred twice the half height above
-    // the field's centre; R0 is 2.5 half heights. Units at the wave's scale.
-    static float wallRadius(int wall, float halfHeight);
-    static float pathRadius(int wall, float halfHeight);
-    // Barrier i of the wall's angle on its circle (3 pi / 2 is straight
-    // below the centre).
-    static float barrierAngle(int wall, int i);
-    // The path's half span in radians; progress 0 is its right end.
-    static float pathHalfSpan(int wall);
 };

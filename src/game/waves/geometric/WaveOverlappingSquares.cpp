@@ -18,6 +18,11 @@ DEFINE_WAVE_MESSAGE(WaveOverlappingSquares, CreateWave, 0xa54d44a8u)
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
+constexpr int CHICK_GRID = 5; // loops a side
+constexpr int CHICKEN_GRID = 4;
+constexpr int RIDERS = 2;     // per loop, half a lap apart
+constexpr float LOOP_SIDE = 100.0f; // units, not scaled by the view
+constexpr float LAP_RATE = 0.1f;    // laps a second
 constexpr int STYLE_MIXED = 2;          // the polygon through the knots with the curve's headings
 constexpr float CORNER_TANGENT = 25.0f; // each component, at 45 degrees
 constexpr float CHICK_SPAN = 500.0f;    // units between the outer centres
@@ -36,13 +41,28 @@ constexpr int CHICKEN_FRAME = 11;       // the first rider's; the second's is 24
 constexpr int CHICKEN_FRAME_STEP = 24;
 constexpr float CHICKEN_OFFSET = 0.125f; // laps, ahead of the loop's own progress
 
+// The centre of loop (column i, row j from the top) of each grid.
+Vector3 chickLoopCentre(int i, int j)
+{
+    const float n = static_cast<float>(CHICK_GRID - 1);
+    return {static_cast<float>(i) / n * CHICK_SPAN - CHICK_SPAN / 2.0f, CHICK_TOP - static_cast<float>(j) / n * CHICK_SPAN,
+            0.0f};
+}
+
+Vector3 chickenLoopCentre(int i, int j)
+{
+    const float n = static_cast<float>(CHICKEN_GRID - 1);
+    return {static_cast<float>(i) / n * CHICKEN_SPAN - CHICKEN_SPAN / 2.0f,
+            CHICKEN_TOP - static_cast<float>(j) / n * CHICKEN_SPAN, 0.0f};
+}
+
 // A square loop of side 100 around the centre, corners in counter-clockwise
 // order from the top right, closed.
 PathObject* makeLoop(WaveScript& s, const Vector3& c, float lapRate)
 {
     auto* loop = s.spawnInto<PathObject>(s.pathLayer(),
                                          [lapRate](PathObject& p) { p.setMotion(STYLE_MIXED, lapRate, 0.0f); });
-    const float half = WaveOverlappingSquares::LOOP_SIDE / 2.0f, t = CORNER_TANGENT;
+    const float half = LOOP_SIDE / 2.0f, t = CORNER_TANGENT;
     loop->addKnot({c.x + half, c.y + half, 0.0f}, {-t, t, 0.0f});
     loop->addKnot({c.x - half, c.y + half, 0.0f}, {-t, -t, 0.0f});
     loop->addKnot({c.x - half, c.y - half, 0.0f}, {t, -t, 0.0f});
@@ -68,20 +88,6 @@ WaveOverlappingSquares::WaveOverlappingSquares()
 void WaveOverlappingSquares::start()
 {
     runIndexedStart(*this);
-}
-
-Vector3 WaveOverlappingSquares::chickLoopCentre(int i, int j)
-{
-    const float n = static_cast<float>(CHICK_GRID - 1);
-    return {static_cast<float>(i) / n * CHICK_SPAN - CHICK_SPAN / 2.0f, CHICK_TOP - static_cast<float>(j) / n * CHICK_SPAN,
-            0.0f};
-}
-
-Vector3 WaveOverlappingSquares::chickenLoopCentre(int i, int j)
-{
-    const float n = static_cast<float>(CHICKEN_GRID - 1);
-    return {static_cast<float>(i) / n * CHICKEN_SPAN - CHICKEN_SPAN / 2.0f,
-            CHICKEN_TOP - static_cast<float>(j) / n * CHICKEN_SPAN, 0.0f};
 }
 
 void WaveOverlappingSquares::local_createWave()
