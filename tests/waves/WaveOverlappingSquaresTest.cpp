@@ -165,13 +165,16 @@ TEST_F(OverlappingSquaresTest, RidersStayHalfALapApartWhateverHappensToTheOthers
     for (int j = 0; j < 5; ++j)
         for (int k = 0; k < 2; ++k)
             shot.insert(static_cast<size_t>(2 * (4 * 5 + j) + k));
-    for (size_t r : shot)
+    std::vector<int> shotIds;
+    for (size_t r : shot) {
+        shotIds.push_back(s.riders[r]->objectUID);
         killOnServer(s.riders[r]);
+    }
     untilSince(since + 3 * FRAME);
-    for (size_t r : shot)
+    for (const int id : shotIds)
         for (NetRole* role : roles) {
-            const auto* copy = on<Enemy>(*role, s.riders[r]);
-            EXPECT_TRUE(!copy || copy->bDead || copy->health <= 0) << "rider " << r;
+            const auto* copy = dynamic_cast<Enemy*>(role->lookupObject(id));
+            EXPECT_TRUE(!copy || copy->bDead || copy->health <= 0) << "rider " << id;
         }
 
     // The top row's surviving riders (loop 5: column 1, row 0) leave the
