@@ -185,7 +185,11 @@ CensusCase invaderCrossingRow(int wave, int invaders, int redraws)
             12 * 4 + redraws};
 }
 
-
+// The fortification: per wall its queue and its barriers with their dives,
+// a path, and a squad queue whose members are placed above the field with
+// two sweeps each (chickens in wave 54; in 114 shooters, gunners and
+// bombers); then the box with its glide and loop. Each chicken's set-up
+// draws two words, the box's two.
 CensusCase fortificationRow(int wave, bool bArmed)
 {
     const int shooters = bArmed ? 8 : 0;
@@ -204,8 +208,11 @@ CensusCase fortificationRow(int wave, bool bArmed)
              {&Safebox::classRecord, 1},
              {&MoverPoint::classRecord, 18 + 2},
              {&MoverLissajous::classRecord, 1},
-             {&MoverController::classRecord, 6 + 24 + 18 + 1}},
-            ANY_TOTAL,
+             {&MoverController::classRecord, 6 + 24 + 18 + 1},
+             {&ObjectHolder::classRecord, 2 * 6 + 24 + 18 + 1},
+             // three for each barrier, one for each squad member and the box
+             {&CollisionShape::classRecord, 3 * 24 + 18 + 1}},
+            6 + 24 + 24 + 3 + 18 + 36 + 1 + 20 + 1 + 49 + 55 + 91,
             2 * (bArmed ? shooters : 18) + 2};
 }
 
@@ -1098,10 +1105,6 @@ const CensusCase CASES[] = {
       {&MoverPoint::classRecord, 0}},
      ANY_TOTAL,
      272},
-    // Waves 54 and 114: three walls (each its queue and its barriers' dives),
-    // three paths, three squads (each member placed above the field, with
-    // its two sweeps) and the safebox with its glide and loop; the draws
-    // are the chickens' own and the box's two.
     fortificationRow(54, false),
     fortificationRow(114, true),
     // Wave 102: 41 loops, two riders each, placed above the field.
@@ -1113,8 +1116,10 @@ const CensusCase CASES[] = {
       {&MoverOnPath::classRecord, 82},
       {&MoverPoint::classRecord, 82},
       {&MoverController::classRecord, 82},
-      {&ObjectHolder::classRecord, 82}},
-     ANY_TOTAL,
+      {&ObjectHolder::classRecord, 82},
+      // an astronaut has two
+      {&CollisionShape::classRecord, 82 + 2}},
+     41 + 82 + 82 + 82 + 82 + 82 + 84,
      2 + 32 * 2}, // the astronauts' one draw each, the chickens' two
 };
 
