@@ -3,6 +3,7 @@
 // squads' release and their sweeps, the safebox's glide and loop; and the
 // whole wave played to its end with the clean sweep paid only when the
 // squads, the box and every barrier were shot.
+#include "waves/CensusObjects.h"
 #include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
@@ -55,16 +56,6 @@ constexpr WallRow WALLS[3] = {
 constexpr double WALL_INTERVAL = 0.25;
 constexpr double SQUAD_DELAY = 2.0;
 
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-            out.push_back(t);
-    return out;
-}
-
 // The formation as the server made it, in creation order.
 struct Fortification {
     std::vector<EnemyGroupTimedRelease*> groups; // wall 1, squad 1, wall 2, ...
@@ -75,13 +66,13 @@ struct Fortification {
 
     Fortification(WaveWorld& w, const WaveCensus& census)
     {
-        groups = madeOf<EnemyGroupTimedRelease>(w, census);
-        barriers = madeOf<Barrier>(w, census);
-        paths = madeOf<PathObject>(w, census);
-        for (Enemy* e : madeOf<Enemy>(w, census))
+        groups = censusObjectsOf<EnemyGroupTimedRelease>(w, census);
+        barriers = censusObjectsOf<Barrier>(w, census);
+        paths = censusObjectsOf<PathObject>(w, census);
+        for (Enemy* e : censusObjectsOf<Enemy>(w, census))
             if (!dynamic_cast<EnemyGroup*>(e) && !dynamic_cast<Barrier*>(e) && !dynamic_cast<Safebox*>(e))
                 squads.push_back(e);
-        const auto boxes = madeOf<Safebox>(w, census);
+        const auto boxes = censusObjectsOf<Safebox>(w, census);
         box = boxes.empty() ? nullptr : boxes.front();
     }
     EnemyGroupTimedRelease* wallGroup(int wall) const { return groups[static_cast<size_t>(2 * wall)]; }

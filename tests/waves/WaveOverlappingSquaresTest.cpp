@@ -3,6 +3,7 @@
 // whatever happens to the others, the turning directions, the top row
 // leaving the wide view at the top of each lap; and the whole wave played
 // to its end.
+#include "waves/CensusObjects.h"
 #include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
@@ -29,16 +30,6 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr int CHICK_LOOPS = 25;
 constexpr int LOOPS = 25 + 16;
 constexpr int CENTRE_LOOP = 2 * 5 + 2; // column 2, row 2 of the chicks' grid
-
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-            out.push_back(t);
-    return out;
-}
 
 // Loops by column, then row from the top: 5 x 5 centres 125 apart from
 // (-250, 350), then 4 x 4 centres 125.33 apart from (-188, 288).
@@ -79,10 +70,10 @@ struct Squares {
 
     Squares(WaveWorld& w, const WaveCensus& census)
     {
-        loops = madeOf<PathObject>(w, census);
-        for (Enemy* e : madeOf<Enemy>(w, census))
+        loops = censusObjectsOf<PathObject>(w, census);
+        for (Enemy* e : censusObjectsOf<Enemy>(w, census))
             riders.push_back(e);
-        legs = madeOf<MoverOnPath>(w, census);
+        legs = censusObjectsOf<MoverOnPath>(w, census);
     }
 };
 
