@@ -72,6 +72,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_b4b0fbe4", // WaveBossCrabB
     L"_b4b0fbe5", // WaveBossCrabC
     L"_b8f6865e", // WaveChickensNChicks
+    L"_bafa8b04", // WaveFortification
     L"_bb5fa7af", // WaveDroidHorizontal
     L"_c38aaa90", // WaveClassicWobble
     L"_c7aabc93", // WaveVendingMachine
@@ -79,6 +80,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_d20e8054", // WaveUnused1
     L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d7c75250", // WaveChickensNChicks2
+    L"_dd5e4a3e", // WaveOverlappingSquares
     L"_e3248247", // WaveDroidSurround
     L"_f0cd7624", // WaveThreeRingCircus
     L"_f2a12288", // WaveClassicInterleaved

@@ -189,6 +189,37 @@ CensusCase invaderCrossingRow(int wave, int invaders, int redraws)
             12 * 4 + redraws};
 }
 
+// The fortification: per wall its queue and its barriers with their dives,
+// a path, and a squad queue whose members are placed above the field with
+// two sweeps each (chickens in wave 54; in 114 shooters, gunners and
+// bombers); then the box with its glide and loop. Each chicken's set-up
+// draws two words, the box's two.
+CensusCase fortificationRow(int wave, bool bArmed)
+{
+    const int shooters = bArmed ? 8 : 0;
+    return {wave,
+            {{&EnemyGroupTimedRelease::classRecord, 6},
+             {&Barrier1::classRecord, 11},
+             {&Barrier2::classRecord, 7},
+             {&Barrier3::classRecord, 6},
+             {&MoverBezier::classRecord, 24},
+             {&PathObject::classRecord, 3},
+             {&Chicken::classRecord, bArmed ? 0 : 18},
+             {&ChickenShooter::classRecord, shooters},
+             {&UfoGunner::classRecord, bArmed ? 6 : 0},
+             {&UfoBomber::classRecord, bArmed ? 4 : 0},
+             {&MoverAlongPath::classRecord, 2 * 18},
+             {&Safebox::classRecord, 1},
+             {&MoverPoint::classRecord, 18 + 2},
+             {&MoverLissajous::classRecord, 1},
+             {&MoverController::classRecord, 6 + 24 + 18 + 1},
+             {&ObjectHolder::classRecord, 2 * 6 + 24 + 18 + 1},
+             // three for each barrier, one for each squad member and the box
+             {&CollisionShape::classRecord, 3 * 24 + 18 + 1}},
+            6 + 24 + 24 + 3 + 18 + 36 + 1 + 20 + 1 + 49 + 55 + 91,
+            2 * (bArmed ? shooters : 18) + 2};
+}
+
 
 // A sweep wave of trains circling round the centre: the standing paths,
 // the trains (each with its controller, holder and queue) and eight members
@@ -1152,6 +1183,22 @@ const CensusCase CASES[] = {
     sweepRow(52, 6, 6, {{&Chicken::classRecord, 48}}, MoverAlongPath::classRecord, 1, nullptr, 96),
     sweepRow(116, 6, 6, {{&UfoGunner::classRecord, 12}, {&Chick::classRecord, 36}, {&Chicken::classRecord, 0}},
              MoverAlongPath::classRecord, 1, nullptr, 0),
+    fortificationRow(54, false),
+    fortificationRow(114, true),
+    // Wave 102: 41 loops, two riders each, placed above the field.
+    {102,
+     {{&PathObject::classRecord, 41},
+      {&Chick::classRecord, 48},
+      {&Astronaut::classRecord, 2},
+      {&Chicken::classRecord, 32},
+      {&MoverOnPath::classRecord, 82},
+      {&MoverPoint::classRecord, 82},
+      {&MoverController::classRecord, 82},
+      {&ObjectHolder::classRecord, 82},
+      // an astronaut has two
+      {&CollisionShape::classRecord, 82 + 2}},
+     41 + 82 + 82 + 82 + 82 + 82 + 84,
+     2 + 32 * 2}, // the astronauts' one draw each, the chickens' two
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
