@@ -4,7 +4,8 @@
 // in), 79 (the apple core: 77 barriers riding eight turning rings with
 // the gliding group), 85 (the fence grid: 44 shooting chickens and up to 58 fences) and
 // 103 (the cyclone: 416 script objects in one frame, then 80 shells riding
-// their paths).
+// their paths), 87 (64 riders on nine moving paths, 32 shooters firing, at
+// scale 1.5) and 111 (the football game with two balls).
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. Reported: the cost of a frame of both
 // roles and the bytes a second the server sends its client. Compare within
@@ -61,6 +62,17 @@ void BM_WavePlay(benchmark::State& state)
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
-BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(67)->Arg(79)->Arg(85)->Arg(103)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WavePlay)
+    ->Arg(4)
+    ->Arg(27)
+    ->Arg(35)
+    ->Arg(67)
+    ->Arg(79)
+    ->Arg(85)
+    ->Arg(87)
+    ->Arg(103)
+    ->Arg(111)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
