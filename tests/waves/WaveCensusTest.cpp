@@ -11,6 +11,8 @@
 #include "game/bosses/applecore/BossAppleCore.h"
 #include "game/bosses/cannon/BossEggCannonA.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
+#include "game/bosses/chicks/BossSuperchickB.h"
+#include "game/bosses/invader/BossInvader.h"
 #include "game/bosses/motherhen/BossMotherHen4A.h"
 #include "game/enemies/barriers/BarrierAppleCore.h"
 #include "game/enemies/astronauts/Astronaut.h"
@@ -48,6 +50,7 @@
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupKillLimit.h"
+#include "game/objects/EnemyGroupSplitting.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
@@ -907,6 +910,20 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 3 * 77 + 1}},
      1 + 8 + 77 + 1 + 77 + 3 + 79 + 79 + 232,
      0},
+    // The mothership: its path, the formation with its start point and its
+    // ride, then 85 pieces, each with its controller, its holder, its one
+    // shape and its place in the picture.
+    {69,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroup::classRecord, 1},
+      {&MoverOnPath::classRecord, 1},
+      {&BossInvader::classRecord, 85},
+      {&MoverPoint::classRecord, 86}},
+     1 + 4 + 1 + 85 * 5,
+     0},
+    // The splitting group, then the super chick B as its first member; the
+    // boss's own set-up makes its parts and draws one word.
+    {109, {{&EnemyGroupSplitting::classRecord, 1}, {&BossSuperchickB::classRecord, 1}}, 11, 1},
     // One boss each, made by its class id (OneBossWavesTest).
     {19, {}, ANY_TOTAL, ANY_DRAWS},
     {49, {}, ANY_TOTAL, ANY_DRAWS},
