@@ -3,10 +3,13 @@
 // 128 chicks and a scroll turn every half second), 27 (the crossing: up to
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
 // in), 79 (the apple core: 77 barriers riding eight turning rings with
-// the gliding group), 85 (the fence grid: 44 shooting chickens and up to 58 fences) and
+// the gliding group), 85 (the fence grid: 44 shooting chickens and up to 58
+// fences),
 // 103 (the cyclone: 416 script objects in one frame, then 80 shells riding
 // their paths), 87 (64 riders on nine moving paths, 32 shooters firing, at
-// scale 1.5) and 111 (the football game with two balls).
+// scale 1.5), 111 (the football game with two balls) and 117 (the
+// three-ring circus: 48 chickens entering one a quarter second and dancing
+// round three orbiting astronauts on shared paths, at scale 1.5).
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
 // ten seconds at its last stage instead: every bigger member killed on the
@@ -154,6 +157,7 @@ BENCHMARK(BM_WavePlay)
     ->Arg(87)
     ->Arg(103)
     ->Arg(111)
+    ->Arg(117)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
