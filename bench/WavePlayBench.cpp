@@ -2,12 +2,14 @@
 // 59 (a boss: the egg city), 82 (the heaviest: 128 dancers), 4 (the onslaught:
 // 128 chicks and a scroll turn every half second), 27 (the crossing: up to
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
-// in), 84 (the wide sweep: 64 firing metal shooters on 16 tracks at 1.5
-// times the field), 85 (the fence grid: 44 shooting chickens and up to 58
-// fences), 87 (64 riders on nine moving paths, 32 shooters firing, at scale
-// 1.5), 103 (the cyclone: 416 script objects in one frame, then 80 shells
-// riding their paths), 111 (the football game with two balls) and 117 (the
-// three-ring circus: 48 chickens dancing round three orbiting astronauts).
+// in), 79 (the apple core: 77 barriers riding eight turning rings with the
+// gliding group), 84 (the wide sweep: 64 firing metal shooters on 16 tracks
+// at 1.5 times the field), 85 (the fence grid: 44 shooting chickens and up
+// to 58 fences), 87 (64 riders on nine moving paths, 32 shooters firing, at
+// scale 1.5), 103 (the cyclone: 416 script objects in one frame, then 80
+// shells riding their paths), 111 (the football game with two balls) and 117
+// (the three-ring circus: 48 chickens dancing round three orbiting
+// astronauts).
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
 // ten seconds at its last stage instead: every bigger member killed on the
@@ -147,8 +149,9 @@ BENCHMARK(BM_WavePlay)
     ->Arg(4)
     ->Arg(27)
     ->Arg(35)
-    ->Arg(67)
     ->Arg(59)
+    ->Arg(67)
+    ->Arg(79)
     ->Arg(82)
     ->Arg(84)
     ->Arg(85)

@@ -26,7 +26,9 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_25e2627b", // WaveShootAndScoot
     L"_2a8bdd7d", // WaveDroidAttack
     L"_2d9f52c9", // WaveVendingRows
+    L"_30ef4aa8", // WaveBossMotherHen4
     L"_3434cacd", // WaveClassicSwoop
+    L"_35f4e605", // WaveBossAppleCore
     L"_3e909cfd", // WaveSafeboxTargetPractice
     L"_47545672", // WaveClassic2x2A
     L"_47545673", // WaveClassic2x2B

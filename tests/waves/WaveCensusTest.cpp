@@ -8,9 +8,13 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/bosses/applecore/BossAppleCore.h"
+#include "game/bosses/cannon/BossEggCannonA.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
 #include "game/bosses/chicks/BossSuperchickB.h"
 #include "game/bosses/invader/BossInvader.h"
+#include "game/bosses/motherhen/BossMotherHen4A.h"
+#include "game/enemies/barriers/BarrierAppleCore.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/barriers/Barrier1.h"
 #include "game/enemies/barriers/Barrier2.h"
@@ -937,6 +941,27 @@ const CensusCase CASES[] = {
     // The twins (each set up by its number, drawing its bounce's phase), then
     // the fence between them.
     {39, {{&BossInfinichickA::classRecord, 2}, {&Fence::classRecord, 1}}, ANY_TOTAL, 2},
+    // The passing egg cannon alone (its parts are its library's); the mother
+    // hen comes with the wave's first state (WaveBossMotherHen4Test).
+    {29, {{&BossEggCannonA::classRecord, 1}, {&BossMotherHen4A::classRecord, 0}}, ANY_TOTAL, 0},
+    // The formation group placed far right with its glide; eight paths and
+    // 77 riders (three circles each), each with its leg on its ring; the core
+    // last, placed at the group's centre. No draw.
+    {79,
+     {{&EnemyGroup::classRecord, 1},
+      {&PathObject::classRecord, 8},
+      {&Barrier1::classRecord, 16},
+      {&Barrier2::classRecord, 24},
+      {&Barrier3::classRecord, 25},
+      {&BarrierAppleCore::classRecord, 12},
+      {&MoverOnPath::classRecord, 77},
+      {&MoverPoint::classRecord, 3},
+      {&BossAppleCore::classRecord, 1},
+      {&MoverController::classRecord, 79},
+      {&ObjectHolder::classRecord, 79},
+      {&CollisionShape::classRecord, 3 * 77 + 1}},
+     1 + 8 + 77 + 1 + 77 + 3 + 79 + 79 + 232,
+     0},
     // The mothership: its path, the formation with its start point and its
     // ride, then 85 pieces, each with its controller, its holder, its one
     // shape and its place in the picture.

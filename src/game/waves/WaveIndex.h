@@ -60,7 +60,7 @@ namespace WaveIndex {
 inline constexpr WaveClassInfo CLASSES[] = {
     {L"WaveUnused1", 0xd20e8054u, 1, false, 0, {}, 0, 0, 0, false, WaveStart::Unlisted, 0x353c78feu, 0x109119c5u, 0, 0},
     {L"WaveBarrierIntroduction", 0x4b30de1cu, 1, true, 1, {{11, 0}}, 0, 1480, 0, true, WaveStart::Unlisted, 0xa1f70e46u, 0, 0, 0},
-    {L"WaveBossAppleCore", 0x35f4e605u, 1, true, 1, {{79, 0}}, 0, 0, 0, false, WaveStart::Unlisted, 0, 0, 0, 0},
+    {L"WaveBossAppleCore", 0x35f4e605u, 1, true, 1, {{79, 0}}, 0, 1473, 0, true, WaveStart::Unlisted, 0x3113778fu, 0x103edab6u, 0, 0},
     {L"WaveBossChef", 0x5acee560u, 1, true, 1, {{99, 0}}, 0, 1474, 0, false, WaveStart::Boss, 0x7a18398au, 0x55219ed1u, 0, 0},
     {L"WaveBossCrabA", 0xb4b0fbe3u, 1, true, 1, {{19, 0}}, 0, 1465, 0, false, WaveStart::Boss, 0xed91d4adu, 0x970c8b14u, 0, 0},
     {L"WaveBossCrabB", 0xb4b0fbe4u, 1, true, 1, {{49, 0}}, 0, 1470, 0, false, WaveStart::Boss, 0x1e85320eu, 0x3a53f8d5u, 0, 0},
@@ -69,7 +69,7 @@ inline constexpr WaveClassInfo CLASSES[] = {
     {L"WaveBossEggCity", 0x25878816u, 1, true, 1, {{59, 0}}, 0, 1471, 0, false, WaveStart::Unlisted, 0xa9e62400u, 0x0e5ffd87u, 0, 0},
     {L"WaveBossInfinichick", 0x6243b149u, 1, false, 1, {{39, 0}}, 0, 1469, 0, false, WaveStart::WideBoss, 0x14b05953u, 0x1a2795fau, 0, 0},
     {L"WaveBossInvader", 0x6ae46333u, 1, true, 1, {{69, 0}}, 0, 1472, 0, false, WaveStart::Boss, 0x1a35b2fdu, 0x1eb78764u, 0, 0},
-    {L"WaveBossMotherHen4", 0x30ef4aa8u, 1, true, 1, {{29, 0}}, 0, 0, 0, false, WaveStart::EggCannon, 0, 0, 0, 0},
+    {L"WaveBossMotherHen4", 0x30ef4aa8u, 1, true, 1, {{29, 0}}, 0, 1466, 0, false, WaveStart::EggCannon, 0x02c61cd2u, 0x37501d19u, 0x6714c5cfu, 0},
     {L"WaveBossMultiplicity", 0x0ae97293u, 1, true, 1, {{109, 0}}, 0, 1476, 0, false, WaveStart::WideBoss, 0x4343e4ddu, 0x705eed44u, 0, 0x924d9dddu},
     {L"WaveBossSuperchickA", 0x6de4bdbcu, 1, false, 1, {{9, 0}}, 0, 1464, 0, false, WaveStart::Unlisted, 0x5f64d7e6u, 0x1dc3efadu, 0x4d889863u, 0},
     {L"WaveBubbleBath", 0x976538beu, 1, true, 1, {{56, 0}}, 0, 1478, 0, false, WaveStart::Unlisted, 0xff317f28u, 0, 0, 0},
