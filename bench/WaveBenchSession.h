@@ -44,6 +44,13 @@ struct WaveBenchSession {
             sheets.back()->registerSprites(resources, catalogue::TEXTURES[i].name);
         }
         server.start(new MyRootObject);
+        {
+            // The campaign stays in its first state: its countdown would
+            // bring the story scenes, which no bench links.
+            GameController& gc = controller();
+            gc.stateLeft = 0.0;
+            gc.stateGoto = gc.OvxBase::state;
+        }
         client.hostUID = 0x101u;
         client.playerName = L"P";
         server.connect(client);

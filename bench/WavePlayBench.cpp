@@ -3,12 +3,15 @@
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
 // in), 85 (the fence grid: 44 shooting chickens and up to 58 fences) and
 // 103 (the cyclone: 416 script objects in one frame, then 80 shells riding
-// their paths).
+// their paths) and 77 (the fastest supernova debris at scale 3, shot to
+// pieces: every fifth frame the first chunk in play dies, so large chunks
+// split into medium and small ones and leave coins).
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. Reported: the cost of a frame of both
 // roles and the bytes a second the server sends its client. Compare within
 // one run (wave 0's bench in WaveBench.cpp is the yardstick).
 #include "WaveBenchSession.h"
+#include "game/enemies/supernova/SupernovaChunk.h"
 #include "game/objects/GameObject.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +25,26 @@ namespace {
 constexpr int FRAMES = 600; // ten seconds of play
 
 using Session = WaveBenchSession;
+
+constexpr int SHOT_TO_PIECES = 77;
+constexpr int FRAMES_PER_SHOT = 5;
+
+// Server code: the first chunk anywhere in play (groups searched) dies.
+bool shootFirstChunk(OvxBase& holder)
+{
+    for (BasicLink* c = holder.firstChild; c; c = c->next) {
+        auto* o = static_cast<OvxBase*>(c);
+        if (auto* chunk = dynamic_cast<SupernovaChunk*>(o)) {
+            if (!chunk->bDead && chunk->health > 0) {
+                chunk->kill(nullptr);
+                return true;
+            }
+        } else if (shootFirstChunk(*o)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void BM_WavePlay(benchmark::State& state)
 {
@@ -49,8 +72,14 @@ void BM_WavePlay(benchmark::State& state)
         s.bytesToClient = 0;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < FRAMES; ++f)
+        for (int f = 0; f < FRAMES; ++f) {
+            if (number == SHOT_TO_PIECES && f % FRAMES_PER_SHOT == 0) {
+                NetRole::Scope scope(&s.server);
+                if (OvxBase* play = s.controller().getLayer(GameControllerFace::LAYER_PLAY))
+                    shootFirstChunk(*play);
+            }
             s.frame();
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         bytes += s.bytesToClient;
         frames += FRAMES;
@@ -60,6 +89,6 @@ void BM_WavePlay(benchmark::State& state)
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
-BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(67)->Arg(85)->Arg(103)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(67)->Arg(77)->Arg(85)->Arg(103)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
