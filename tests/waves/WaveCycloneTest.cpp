@@ -41,11 +41,12 @@ struct CycloneCase {
     float side;        // +1: loops on the right; -1: mirrored
     double ride;       // seconds along the whole path
     bool bCreatures;   // shells hold chicks, chickens and shooters
+    bool bPause;       // flown on through the pause (the same leg in both)
 };
 
 const CycloneCase CYCLONE_CASES[] = {
-    {57, 1.0f, 4.0, false},
-    {103, -1.0f, 8.0, true},
+    {57, 1.0f, 4.0, false, true},
+    {103, -1.0f, 8.0, true, false},
 };
 
 struct CycloneTest : WaveWorld, ::testing::WithParamInterface<CycloneCase> {
@@ -178,7 +179,10 @@ TEST_P(CycloneTest, ShellsStartInWholeFramesThenRideOncePauseOutOfSightAndRideAg
     for (size_t i = 0; i < shells.size(); ++i)
         startedAt[i] = released(shells[i]) ? 1 : 0;
     const int lastFrame = static_cast<int>((c.ride + 5.0) * 60.0) + 90;
-    for (++frame; frame <= lastFrame && !HasFailure(); ++frame) {
+    auto seenAll = [&] {
+        return startedAt.back() && (c.bPause ? movedAgain : backAtEntry) > 0;
+    };
+    for (++frame; frame <= lastFrame && !HasFailure() && !seenAll(); ++frame) {
         onServer([&] {
             shieldShips();
             holdAttacksUnder(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY));
@@ -211,10 +215,12 @@ TEST_P(CycloneTest, ShellsStartInWholeFramesThenRideOncePauseOutOfSightAndRideAg
     EXPECT_GE(startedAt.back(), 7.5 * 60.0) << "the last shell, at 7.5 s at the earliest";
     ASSERT_GT(leftEntry, 0);
     ASSERT_GT(backAtEntry, 0);
-    ASSERT_GT(movedAgain, 0);
     // A leg ends in a frame and the next begins in the next: a frame either way.
     EXPECT_NEAR((backAtEntry - startedAt[0]) / 60.0, c.ride, 2.0 / 60.0) << "the whole path";
-    EXPECT_NEAR((movedAgain - backAtEntry) / 60.0, 5.0, 2.0 / 60.0) << "the pause";
+    if (c.bPause) {
+        ASSERT_GT(movedAgain, 0);
+        EXPECT_NEAR((movedAgain - backAtEntry) / 60.0, 5.0, 2.0 / 60.0) << "the pause";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, CycloneTest, ::testing::ValuesIn(CYCLONE_CASES), caseName);
