@@ -21,6 +21,7 @@
 
 struct WaveBenchSession {
     GameEngineStandIn engine;
+    StandInScenes standIns; // the benches link no scenes; the mission's opening ends at once
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> sheets;
     PipeServer server;
@@ -45,8 +46,7 @@ struct WaveBenchSession {
         }
         server.start(new MyRootObject);
         {
-            // The campaign stays in its first state: its countdown would
-            // bring the story scenes, which no bench links.
+            // The campaign waits in its first state: each bench makes its wave.
             GameController& gc = controller();
             gc.stateLeft = 0.0;
             gc.stateGoto = gc.OvxBase::state;
