@@ -158,4 +158,4 @@ TEST_P(CampaignSweepTest, TheWaveEndsWithEveryMachineInStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWave, CampaignSweepTest, ::testing::Range(0, WAVES),
-                         [](const ::testing::TestParamInfo<int>& info) { return "wave" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& param) { return "wave" + std::to_string(param.param); });
