@@ -2,14 +2,16 @@
 // 59 (a boss: the egg city), 82 (the heaviest: 128 dancers), 4 (the onslaught:
 // 128 chicks and a scroll turn every half second), 27 (the crossing: up to
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
-// in), 79 (the apple core: 77 barriers riding eight turning rings with the
-// gliding group), 84 (the wide sweep: 64 firing metal shooters on 16 tracks
-// at 1.5 times the field), 85 (the fence grid: 44 shooting chickens and up
-// to 58 fences), 87 (64 riders on nine moving paths, 32 shooters firing, at
-// scale 1.5), 103 (the cyclone: 416 script objects in one frame, then 80
-// shells riding their paths), 111 (the football game with two balls) and 117
-// (the three-ring circus: 48 chickens dancing round three orbiting
-// astronauts).
+// in), 77 (the fastest supernova debris at scale 3, shot to pieces: every
+// fifth frame the first chunk in play dies, so large chunks split into
+// medium and small ones and leave coins), 79 (the apple core: 77 barriers
+// riding eight turning rings with the gliding group), 84 (the wide sweep: 64
+// firing metal shooters on 16 tracks at 1.5 times the field), 85 (the fence
+// grid: 44 shooting chickens and up to 58 fences), 87 (64 riders on nine
+// moving paths, 32 shooters firing, at scale 1.5), 103 (the cyclone: 416
+// script objects in one frame, then 80 shells riding their paths), 111 (the
+// football game with two balls) and 117 (the three-ring circus: 48 chickens
+// dancing round three orbiting astronauts).
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
 // ten seconds at its last stage instead: every bigger member killed on the
@@ -19,6 +21,7 @@
 // yardstick).
 #include "WaveBenchSession.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/supernova/SupernovaChunk.h"
 #include "game/objects/EnemyGroupSplitting.h"
 #include "game/objects/GameObject.h"
 
@@ -33,6 +36,26 @@ namespace {
 constexpr int FRAMES = 600; // ten seconds of play
 
 using Session = WaveBenchSession;
+
+constexpr int SHOT_TO_PIECES = 77;
+constexpr int FRAMES_PER_SHOT = 5;
+
+// Server code: the first chunk anywhere in play (groups searched) dies.
+bool shootFirstChunk(OvxBase& holder)
+{
+    for (BasicLink* c = holder.firstChild; c; c = c->next) {
+        auto* o = static_cast<OvxBase*>(c);
+        if (auto* chunk = dynamic_cast<SupernovaChunk*>(o)) {
+            if (!chunk->bDead && chunk->health > 0) {
+                chunk->kill(nullptr);
+                return true;
+            }
+        } else if (shootFirstChunk(*o)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void BM_WavePlay(benchmark::State& state)
 {
@@ -60,8 +83,14 @@ void BM_WavePlay(benchmark::State& state)
         s.bytesToClient = 0;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < FRAMES; ++f)
+        for (int f = 0; f < FRAMES; ++f) {
+            if (number == SHOT_TO_PIECES && f % FRAMES_PER_SHOT == 0) {
+                NetRole::Scope scope(&s.server);
+                if (OvxBase* play = s.controller().getLayer(GameControllerFace::LAYER_PLAY))
+                    shootFirstChunk(*play);
+            }
             s.frame();
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         bytes += s.bytesToClient;
         frames += FRAMES;
@@ -151,6 +180,7 @@ BENCHMARK(BM_WavePlay)
     ->Arg(35)
     ->Arg(59)
     ->Arg(67)
+    ->Arg(77)
     ->Arg(79)
     ->Arg(82)
     ->Arg(84)

@@ -3,6 +3,7 @@
 // played whole with scripted kills, every frame compared; wave 11's arcs
 // and its lone essential chicken; a wall of wave 101 taking its sealed
 // chicken away; the bubble bath's wheel; the chain broken from its end.
+#include "waves/ReleaseFrames.h"
 #include "waves/WaveWorld.h"
 #include "waves/WaveKiller.h"
 #include "waves/WaveTargets.h"
@@ -165,6 +166,61 @@ TEST_F(ShieldWavesTest, TheChickenShotFirstTakesTheBarriersAwayWithoutTheCleanSw
     EXPECT_FALSE(sweepPaid(*this));
     for (NetRole* role : roles)
         EXPECT_EQ(role->lookupObject(chickenId), nullptr);
+}
+
+TEST_F(ShieldWavesTest, BarriersAndTheChickenAreReleasedEveryPointThreeSecondsInWholeFrames)
+{
+    const WaveCensus made = census(11);
+    const auto barriers = madeOf<Barrier1>(*this, made);
+    const auto chickens = madeOf<Chicken>(*this, made);
+    ASSERT_EQ(barriers.size(), 27u);
+    ASSERT_EQ(chickens.size(), 1u);
+    std::vector<Enemy*> members(barriers.begin(), barriers.end());
+    members.push_back(chickens[0]);
+    // Group A's ten, B's nine, C's eight and the chicken last in C: the
+    // group's first delay and the member's place in it.
+    struct Release {
+        double firstDelay;
+        int k;
+    };
+    std::vector<Release> want;
+    for (int k = 0; k < 10; ++k)
+        want.push_back({0.0, k});
+    for (int k = 0; k < 9; ++k)
+        want.push_back({0.1, k});
+    for (int k = 0; k < 9; ++k)
+        want.push_back({0.2, k});
+    // Let in: the member's parent is its group, no longer the group's queue.
+    auto released = [](const Enemy* e) {
+        return dynamic_cast<EnemyGroupTimedRelease*>(static_cast<OvxBase*>(e->parent)) != nullptr;
+    };
+    std::vector<int> releasedAt(members.size(), 0);
+    // (census ran the frame in which group A let its first barrier in.)
+    for (size_t i = 0; i < members.size(); ++i)
+        if (released(members[i]))
+            releasedAt[i] = 1;
+    for (int f = 2; f <= 60 * 5 && !HasFailure(); ++f) {
+        frame();
+        for (size_t i = 0; i < members.size(); ++i)
+            if (!releasedAt[i] && released(members[i]))
+                releasedAt[i] = f;
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+        const Release& r = want[i];
+        const auto [earliest, latest] = releaseFrames(r.firstDelay, 0.3, r.k);
+        EXPECT_EQ(earliest, latest) << "0.3 s as carried (a hair under) is 18 frames, never 19";
+        EXPECT_EQ(releasedAt[i], earliest) << "member " << i;
+        EXPECT_GE(releasedAt[i] / 60.0, r.firstDelay + 0.3 * r.k - 1e-9) << "never before its nominal time";
+    }
+    EXPECT_EQ(releasedAt.back(), 156) << "the chicken, last of group C, at 2.6 s";
+    // Arc A fills from the left, B from the right, C from the left.
+    auto xOf = [&](size_t i) { return barriers[i]->position.x; };
+    for (size_t i = 1; i < 10; ++i)
+        EXPECT_GT(xOf(i), xOf(i - 1)) << "arc A, barrier " << i;
+    for (size_t i = 11; i < 19; ++i)
+        EXPECT_LT(xOf(i), xOf(i - 1)) << "arc B, barrier " << i;
+    for (size_t i = 20; i < 27; ++i)
+        EXPECT_GT(xOf(i), xOf(i - 1)) << "arc C, barrier " << i;
 }
 
 // --- Wave 101: a wall takes its sealed chicken away ---

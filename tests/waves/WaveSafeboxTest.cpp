@@ -248,6 +248,24 @@ struct TargetPracticeTest : SafeboxWorld {
         }
         return t;
     }
+    // The satellite drifts into the first ship's dock (where the server sees
+    // it; satellites' positions are not compared) until state 2 ends.
+    void dockSatellite()
+    {
+        PlayerObject* ship =
+            static_cast<PlayerInfo*>(static_cast<OvxBase*>(rootOf(server).getPlayerInfoList()->firstChild))->getShip();
+        ASSERT_NE(ship, nullptr);
+        double docking = 0.0;
+        while (practice(server)->OvxBase::state == 2 && docking < 3.0 && !HasFailure()) {
+            for (Satellite* sat : inLayer<Satellite>(server, GameControllerFace::LAYER_SATELLITE)) {
+                float d2 = 0.0f;
+                Dock* dock = ship->findDockFor(*sat, d2);
+                sat->position = dock ? dock->position : ship->position;
+            }
+            frame();
+            docking += testFrameStep;
+        }
+    }
     // Steers the player's ship (server and owner copy) to (x, y).
     void steer(float x, float y)
     {
@@ -287,21 +305,7 @@ TEST_F(TargetPracticeTest, TheBoxTheSatelliteThenEightChickensAndTheWaveEndsWith
         EXPECT_EQ(hintOn(*role), text(1612));
         EXPECT_EQ(stateOf(*role), GameController::STATE_WAVE_RUNNING) << "no enemy, yet the wave goes on";
     }
-    // The satellite drifts into the ship's dock (where the server sees it;
-    // satellites' positions are not compared).
-    PlayerObject* ship =
-        static_cast<PlayerInfo*>(static_cast<OvxBase*>(rootOf(server).getPlayerInfoList()->firstChild))->getShip();
-    ASSERT_NE(ship, nullptr);
-    double docking = 0.0;
-    while (practice(server)->OvxBase::state == 2 && docking < 3.0 && !HasFailure()) {
-        for (Satellite* sat : inLayer<Satellite>(server, GameControllerFace::LAYER_SATELLITE)) {
-            float d2 = 0.0f;
-            Dock* dock = ship->findDockFor(*sat, d2);
-            sat->position = dock ? dock->position : ship->position;
-        }
-        frame();
-        docking += testFrameStep;
-    }
+    dockSatellite();
     ASSERT_EQ(practice(server)->OvxBase::state, 3) << "docked";
     const double pause = until(5, 5.0); // state 4 enters state 5 at once
     EXPECT_NEAR(pause, 2.0, 3 * testFrameStep);
@@ -353,12 +357,31 @@ TEST_F(TargetPracticeTest, AnUnclaimedSatelliteEndsStateTwoWhenItVanishes)
     EXPECT_EQ(inLayer<Chicken>(first, GameControllerFace::LAYER_PLAY).size(), 8u);
 }
 
-TEST_F(TargetPracticeTest, AClientJoiningInStateTwoMakesNothingAndBuildsTheChickensWithTheOthers)
+namespace {
+
+struct JoinCase {
+    int state; // the practice's state when the client joins
+};
+
+struct TargetPracticeJoinTest : TargetPracticeTest, ::testing::WithParamInterface<JoinCase> {};
+
+} // namespace
+
+TEST_P(TargetPracticeJoinTest, AJoiningClientMakesNothingAndHasTheEightChickensUnderTheServersIds)
 {
+    const int joinState = GetParam().state;
     runCampaign(8, GameController::STATE_WAVE_RUNNING, 10.0);
     killOnServer(boxes(server).at(0));
     until(2, 0.5);
     ASSERT_EQ(practice(server)->OvxBase::state, 2);
+    if (joinState >= 3)
+        dockSatellite();
+    if (joinState >= 5) {
+        until(5, 3.0);
+        frame();
+    }
+    ASSERT_EQ(practice(server)->OvxBase::state, joinState);
+    const int chickensBefore = static_cast<int>(inLayer<Chicken>(server, GameControllerFace::LAYER_PLAY).size());
     describeObject = [](OvxBase& object, ObjectView& view) {
         describeWaveObject(object, view);
         if (dynamic_cast<Enemy*>(&object) || dynamic_cast<Satellite*>(&object))
@@ -366,13 +389,25 @@ TEST_F(TargetPracticeTest, AClientJoiningInStateTwoMakesNothingAndBuildsTheChick
     };
     join(second, 0x102, L"Bob");
     ASSERT_NE(practice(second), nullptr);
-    EXPECT_EQ(practice(second)->OvxBase::state, 2) << "stored from the copy";
+    EXPECT_EQ(practice(second)->OvxBase::state, joinState) << "stored from the copy";
     EXPECT_EQ(hintOn(second), L"") << "no entry ran on the joiner";
+    EXPECT_EQ(static_cast<int>(inLayer<Chicken>(second, GameControllerFace::LAYER_PLAY).size()), chickensBefore)
+        << "only the server's copies";
     // Compared with the server every frame from here on.
     until(5, 20.0);
     frame();
-    EXPECT_EQ(inLayer<Chicken>(second, GameControllerFace::LAYER_PLAY).size(), 8u);
+    const auto onServerRole = inLayer<Chicken>(server, GameControllerFace::LAYER_PLAY);
+    const auto onJoiner = inLayer<Chicken>(second, GameControllerFace::LAYER_PLAY);
+    ASSERT_EQ(onServerRole.size(), 8u);
+    ASSERT_EQ(onJoiner.size(), 8u);
+    for (size_t k = 0; k < 8; ++k)
+        EXPECT_EQ(onJoiner[k]->objectUID, onServerRole[k]->objectUID);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waves, TargetPracticeJoinTest, ::testing::Values(JoinCase{2}, JoinCase{3}, JoinCase{5}),
+                         [](const ::testing::TestParamInfo<JoinCase>& p) {
+                             return "State" + std::to_string(p.param.state);
+                         });
 
 TEST_F(TargetPracticeTest, ACopyWithAStateOutsideItsFiveIsRefused)
 {
