@@ -6,11 +6,13 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/Context.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
 #include "game/app/ResourceCatalogue.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
+#include "game/flow/OverlayStack.h"
 #include "game/flow/Wave.h"
 #include "support/GameSession.h"
 #include "support/NetTestWorld.h"
@@ -18,6 +20,21 @@
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+// The story overlays the campaign opens play no scene in the benches (they
+// link no scenes): each entry finishes on its first tick.
+class BenchStandInScene : public Context {
+public:
+    void tickContents(double time, double dt) override
+    {
+        Context::tickContents(time, dt);
+        bFinished = 1;
+    }
+};
+inline Context* makeBenchStandInScene(const StoryScene&)
+{
+    return new BenchStandInScene;
+}
 
 struct WaveBenchSession {
     GameEngineStandIn engine;
@@ -29,8 +46,11 @@ struct WaveBenchSession {
     size_t bytesToClient = 0;           // sent to every client since a bench reset it
     size_t lastFrameBytes = 0;          // sent to every client in the last frame
 
+    Context* (*savedSceneMaker)(const StoryScene&) = OverlayStack::makeScene;
+
     WaveBenchSession()
     {
+        OverlayStack::makeScene = &makeBenchStandInScene;
         testFrameStep = 1.0 / 60.0;
         engine.engine.pResourceManager = &resources;
         for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i) {
@@ -50,6 +70,10 @@ struct WaveBenchSession {
         for (int f = 0; f < 3; ++f)
             frame();
     }
+    ~WaveBenchSession() { OverlayStack::makeScene = savedSceneMaker; }
+    WaveBenchSession(const WaveBenchSession&) = delete;
+    WaveBenchSession& operator=(const WaveBenchSession&) = delete;
+
     void frame()
     {
         engine.clock.advance(testFrameStep);

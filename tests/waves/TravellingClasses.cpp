@@ -55,6 +55,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
     L"_976538be", // WaveBubbleBath
+    L"_9a33369c", // WaveRecursiveSquare
     L"_9f0832a2", // WaveInvaderFlyby
     L"_a0ac96bb", // WaveSafebox
     L"_a4f5b73a", // WaveBossEggCannon
@@ -66,6 +67,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_b4b0fbe4", // WaveBossCrabB
     L"_b4b0fbe5", // WaveBossCrabC
     L"_b8f6865e", // WaveChickensNChicks
+    L"_b9a2eb05", // WaveRollingBall
     L"_bb5fa7af", // WaveDroidHorizontal
     L"_c38aaa90", // WaveClassicWobble
     L"_c7aabc93", // WaveVendingMachine
