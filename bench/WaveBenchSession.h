@@ -6,13 +6,11 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/net/NetRole.h"
-#include "engine/present/Context.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
 #include "game/app/ResourceCatalogue.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
-#include "game/flow/OverlayStack.h"
 #include "game/flow/Wave.h"
 #include "support/GameSession.h"
 #include "support/NetTestWorld.h"
@@ -21,23 +19,9 @@
 #include <memory>
 #include <vector>
 
-// The story overlays the campaign opens play no scene in the benches (they
-// link no scenes): each entry finishes on its first tick.
-class BenchStandInScene : public Context {
-public:
-    void tickContents(double time, double dt) override
-    {
-        Context::tickContents(time, dt);
-        bFinished = 1;
-    }
-};
-inline Context* makeBenchStandInScene(const StoryScene&)
-{
-    return new BenchStandInScene;
-}
-
 struct WaveBenchSession {
     GameEngineStandIn engine;
+    StandInScenes standIns; // the benches link no scenes; the mission's opening ends at once
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> sheets;
     PipeServer server;
@@ -46,11 +30,8 @@ struct WaveBenchSession {
     size_t bytesToClient = 0;           // sent to every client since a bench reset it
     size_t lastFrameBytes = 0;          // sent to every client in the last frame
 
-    Context* (*savedSceneMaker)(const StoryScene&) = OverlayStack::makeScene;
-
     WaveBenchSession()
     {
-        OverlayStack::makeScene = &makeBenchStandInScene;
         testFrameStep = 1.0 / 60.0;
         engine.engine.pResourceManager = &resources;
         for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i) {
@@ -64,16 +45,18 @@ struct WaveBenchSession {
             sheets.back()->registerSprites(resources, catalogue::TEXTURES[i].name);
         }
         server.start(new MyRootObject);
+        {
+            // The campaign waits in its first state: each bench makes its wave.
+            GameController& gc = controller();
+            gc.stateLeft = 0.0;
+            gc.stateGoto = gc.OvxBase::state;
+        }
         client.hostUID = 0x101u;
         client.playerName = L"P";
         server.connect(client);
         for (int f = 0; f < 3; ++f)
             frame();
     }
-    ~WaveBenchSession() { OverlayStack::makeScene = savedSceneMaker; }
-    WaveBenchSession(const WaveBenchSession&) = delete;
-    WaveBenchSession& operator=(const WaveBenchSession&) = delete;
-
     void frame()
     {
         engine.clock.advance(testFrameStep);

@@ -4,9 +4,10 @@
 // in), 85 (the fence grid: 44 shooting chickens and up to 58 fences) and
 // 103 (the cyclone: 416 script objects in one frame, then 80 shells riding
 // their paths), 86 (the rolling ball: 107 enemies on spinning rings let in
-// batch by batch) and 107 (the fractal: 86 enemies on 673 program legs).
-// BM_WaveCreate times one formation's build on the server and on the
-// client.
+// batch by batch), 87 (64 riders on nine moving paths, 32 shooters firing,
+// at scale 1.5), 107 (the fractal: 86 enemies on 673 program legs) and 111
+// (the football game with two balls). BM_WaveCreate times one formation's
+// build on the server and on the client.
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. Reported: the cost of a frame of both
 // roles and the bytes a second the server sends its client. Compare within
@@ -63,7 +64,19 @@ void BM_WavePlay(benchmark::State& state)
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
-BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(67)->Arg(85)->Arg(86)->Arg(103)->Arg(107)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WavePlay)
+    ->Arg(4)
+    ->Arg(27)
+    ->Arg(35)
+    ->Arg(67)
+    ->Arg(85)
+    ->Arg(86)
+    ->Arg(87)
+    ->Arg(103)
+    ->Arg(107)
+    ->Arg(111)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The formation's build on each role: the server's createWave call (its
 // script runs at once), then the client's frame that takes the call and
