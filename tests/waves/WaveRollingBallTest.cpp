@@ -295,11 +295,18 @@ TEST_F(WaveRollingBallTest, SettledRingsKeepTheirRadiusAndSpinAboutTheCarrier)
 {
     build();
     play(13.0);
+    const Vector3 carrierBefore = at(ball.carrier);
     std::vector<float> before;
     for (size_t r = 0; r < 4; ++r)
         before.push_back(std::atan2((at(membersOf<Enemy>(ball.batches[r][0])[0]) - at(ball.carrier)).y,
                                     (at(membersOf<Enemy>(ball.batches[r][0])[0]) - at(ball.carrier)).x));
-    play(2.0);
+    // Half a loop of the carrier: it passes one of its knots.
+    float widest = 0.0f;
+    for (long f = 0; f < std::lround(2.0 / testFrameStep) && !HasFailure(); ++f) {
+        shieldShips();
+        frame();
+        widest = std::max(widest, std::fabs(at(ball.carrier).x));
+    }
     for (size_t r = 0; r < 4; ++r) {
         SCOPED_TRACE(r);
         const auto enemies = membersOf<Enemy>(ball.batches[r][0]);
@@ -320,6 +327,17 @@ TEST_F(WaveRollingBallTest, SettledRingsKeepTheirRadiusAndSpinAboutTheCarrier)
         }
     }
     EXPECT_EQ(ball.carrier->getMoverController()->rotation, 0.0f) << "the carrier never tilts";
+    // The carrier's loop swings between (100, 0.75 H) and (-100, 0.75 H) in
+    // 4 s: half a loop later it stands at the mirror point.
+    EXPECT_NEAR(widest, 100.0f, 1.0f);
+    const float h = controllerOf(server).getPlayfieldBounds().top;
+    const Vector3 carrierAfter = at(ball.carrier);
+    EXPECT_NEAR(carrierAfter.x, -carrierBefore.x, 1.0f);
+    EXPECT_NEAR(carrierAfter.y, carrierBefore.y, 1.0f);
+    for (const Vector3& c : {carrierBefore, carrierAfter}) {
+        EXPECT_NEAR(c.y, 0.75f * h, 5.0f);
+        EXPECT_LE(std::fabs(c.x), 100.0f + 1e-3f);
+    }
 }
 
 TEST_F(WaveRollingBallTest, AnUnknownEnemyTypeIsAProgramFault)
