@@ -278,8 +278,8 @@ TEST_F(WaveRecursiveSquareTest, TheBombDriftsOntoTheCentreIn16SecondsAndStays)
 
 // A bomb shot by the second player's ship bursts into that player's
 // shockwave; its hits credit that player alike on every machine and the
-// other player not at all. At 46 the bomb sits amid the fractal; at 51 it
-// circles the roulette wheel.
+// other player not at all. At 46 the bomb drifts down amid the fractal; at
+// 51 it circles the roulette wheel.
 TEST_P(BombCreditTest, AShotBombsShockwaveCreditsItsShooterOnEveryMachine)
 {
     const BombCase& c = GetParam();
@@ -337,7 +337,7 @@ TEST_P(BombCreditTest, AShotBombsShockwaveCreditsItsShooterOnEveryMachine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, BombCreditTest, ::testing::Values(BombCase{46, 20.0}, BombCase{51, 9.0}),
+INSTANTIATE_TEST_SUITE_P(Waves, BombCreditTest, ::testing::Values(BombCase{46, 10.0}, BombCase{51, 9.0}),
                          [](const ::testing::TestParamInfo<BombCase>& param) {
                              return "Wave" + std::to_string(param.param.wave);
                          });
