@@ -2,13 +2,15 @@
 // 59 (a boss: the egg city), 82 (the heaviest: 128 dancers), 4 (the onslaught:
 // 128 chicks and a scroll turn every half second), 27 (the crossing: up to
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
-// in), 85 (the fence grid: 44 shooting chickens and up to 58 fences) and
+// in), 85 (the fence grid: 44 shooting chickens and up to 58 fences),
 // 103 (the cyclone: 416 script objects in one frame, then 80 shells riding
 // their paths), 86 (the rolling ball: 107 enemies on spinning rings let in
 // batch by batch), 87 (64 riders on nine moving paths, 32 shooters firing,
-// at scale 1.5), 107 (the fractal: 86 enemies on 673 program legs) and 111
-// (the football game with two balls). BM_WaveCreate times one formation's
-// build on the server and on the client.
+// at scale 1.5), 107 (the fractal: 86 enemies on 673 program legs), 111
+// (the football game with two balls) and 117 (the three-ring circus: 48
+// chickens entering one a quarter second and dancing round three orbiting
+// astronauts on shared paths, at scale 1.5). BM_WaveCreate times one
+// formation's build on the server and on the client.
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
 // ten seconds at its last stage instead: every bigger member killed on the
@@ -157,6 +159,7 @@ BENCHMARK(BM_WavePlay)
     ->Arg(103)
     ->Arg(107)
     ->Arg(111)
+    ->Arg(117)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

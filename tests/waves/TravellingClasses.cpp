@@ -38,6 +38,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_4c84047f", // WaveUfoIntroduction
     L"_506500d9", // WaveFeatherBelt
     L"_54dc94ca", // WaveBulletSpray
+    L"_5b56d25e", // WaveSwimming
     L"_5acee560", // WaveBossChef
     L"_6243b149", // WaveBossInfinichick
     L"_6245c760", // WaveEggShellIntroduction
@@ -52,6 +53,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
     L"_8421ef62", // WaveUnused2
+    L"_885b313b", // WaveUnused4
     L"_896d490f", // WaveInvaders
     L"_909d80ad", // WaveClassicAttack
     L"_90c85843", // WaveSector
@@ -78,6 +80,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d7c75250", // WaveChickensNChicks2
     L"_e3248247", // WaveDroidSurround
+    L"_f0cd7624", // WaveThreeRingCircus
     L"_f2a12288", // WaveClassicInterleaved
     L"_f4ff0a9b", // WaveSurroundMorph
     L"_f6391796", // WaveSupernova

@@ -54,6 +54,7 @@
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverBezierWobble.h"
 #include "game/objects/movers/MoverLissajous.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/objects/movers/MoverOnPathIndexed.h"
@@ -1130,6 +1131,37 @@ const CensusCase CASES[] = {
       {&MoverPoint::classRecord, 0}},
      ANY_TOTAL,
      272},
+    // Wave 12: the school, sixteen shoals and their chickens (2 to 5 a
+    // shoal; 54 for the suite's generator), each with its swim and removal;
+    // three words a shoal, then each chicken's two.
+    {12,
+     {{&EnemyGroupTimedRelease::classRecord, 17},
+      {&Chicken::classRecord, 54},
+      {&MoverBezierWobble::classRecord, 54},
+      {&MoverRemove::classRecord, 54},
+      {&MoverPoint::classRecord, 0},
+      {&MoverController::classRecord, 17 + 54},
+      {&ObjectHolder::classRecord, 17 + 54 + 17},
+      {&CollisionShape::classRecord, 54}},
+     17 + 54 * 3 + 71 + 88 + 54,
+     48 + 2 * 54},
+    // Wave 117: two circles, per ring its centre, barrier, orbit and
+    // astronaut, then the troupe of 48 chickens with three dances each;
+    // each chicken's two words and each astronaut's one.
+    {117,
+     {{&PathObject::classRecord, 2},
+      {&AnchorEnemy::classRecord, 6},
+      {&Barrier3::classRecord, 3},
+      {&Astronaut::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chicken::classRecord, 48},
+      {&MoverPoint::classRecord, 3 + 3 + 3 + 3 + 48},
+      {&MoverOnPath::classRecord, 3 + 3 * 48},
+      {&MoverController::classRecord, 6 + 3 + 3 + 1 + 48},
+      {&ObjectHolder::classRecord, 6 + 3 + 3 + 1 + 48 + 1},
+      {&CollisionShape::classRecord, 3 * 3 + 3 * 2 + 48}},
+     2 + 6 + 3 + 3 + 1 + 48 + 60 + 147 + 61 + 62 + 63,
+     99},
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
