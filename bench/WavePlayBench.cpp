@@ -7,11 +7,14 @@
 // medium and small ones and leave coins), 79 (the apple core: 77 barriers
 // riding eight turning rings with the gliding group), 84 (the wide sweep: 64
 // firing metal shooters on 16 tracks at 1.5 times the field), 85 (the fence
-// grid: 44 shooting chickens and up to 58 fences), 87 (64 riders on nine
+// grid: 44 shooting chickens and up to 58 fences), 86 (the rolling ball: 107
+// enemies on spinning rings let in batch by batch), 87 (64 riders on nine
 // moving paths, 32 shooters firing, at scale 1.5), 103 (the cyclone: 416
-// script objects in one frame, then 80 shells riding their paths), 111 (the
-// football game with two balls) and 117 (the three-ring circus: 48 chickens
-// dancing round three orbiting astronauts).
+// script objects in one frame, then 80 shells riding their paths), 107 (the
+// fractal: 86 enemies on 673 program legs), 111 (the football game with two
+// balls) and 117 (the three-ring circus: 48 chickens dancing round three
+// orbiting astronauts). BM_WaveCreate times one formation's build on the
+// server and on the client.
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
 // ten seconds at its last stage instead: every bigger member killed on the
@@ -185,11 +188,76 @@ BENCHMARK(BM_WavePlay)
     ->Arg(82)
     ->Arg(84)
     ->Arg(85)
+    ->Arg(86)
     ->Arg(87)
     ->Arg(103)
+    ->Arg(107)
     ->Arg(111)
     ->Arg(117)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The formation's build on each role: the server's createWave call (its
+// script runs at once), then the client's frame that takes the call and
+// runs the script there. Reported per build in microseconds, and the bytes
+// the server sent the client for that frame.
+void BM_WaveCreate(benchmark::State& state)
+{
+    const int number = static_cast<int>(state.range(0));
+    double serverSeconds = 0.0, clientSeconds = 0.0;
+    size_t bytes = 0;
+    int builds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session s;
+        Wave* wave = s.makeWave(number);
+        if (!wave) {
+            state.SkipWithError("the wave has no class");
+            return;
+        }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            NetRole::Scope scope(&s.server);
+            wave->createWave();
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        // The call goes out with the server's next network tick; the
+        // client's frame that takes it runs the script there.
+        double clientTick = 0.0;
+        for (int f = 0; f < 30 && clientTick == 0.0; ++f) {
+            const size_t before = s.client.objectMap.size();
+            s.engine.clock.advance(testFrameStep);
+            s.engine.engine.timer.previousTick = s.engine.engine.timer.lastTick;
+            s.engine.engine.timer.lastTick = s.engine.clock.now;
+            ++s.engine.engine.frameNumber;
+            s.server.tick(0, 0);
+            size_t sent = 0;
+            for (const auto& link : s.server.links)
+                for (const Bytes& payload : link->toClient)
+                    sent += payload.size();
+            const auto c0 = std::chrono::steady_clock::now();
+            s.client.tick(0, 0);
+            const auto c1 = std::chrono::steady_clock::now();
+            if (s.client.objectMap.size() > before + 50) {
+                clientTick = std::chrono::duration<double>(c1 - c0).count();
+                bytes += sent;
+            }
+        }
+        if (clientTick == 0.0) {
+            state.SkipWithError("the client never built the wave");
+            return;
+        }
+        serverSeconds += std::chrono::duration<double>(t1 - t0).count();
+        clientSeconds += clientTick;
+        ++builds;
+    }
+    if (builds > 0) {
+        state.counters["server_us"] = serverSeconds * 1e6 / builds;
+        state.counters["client_us"] = clientSeconds * 1e6 / builds;
+        state.counters["bytes_to_client"] = static_cast<double>(bytes) / builds;
+    }
+}
+BENCHMARK(BM_WaveCreate)->Arg(86)->Arg(107)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -63,6 +63,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_920eea28", // WaveSweep1
     L"_920eea29", // WaveSweep2
     L"_976538be", // WaveBubbleBath
+    L"_9a33369c", // WaveRecursiveSquare
     L"_9f0832a2", // WaveInvaderFlyby
     L"_a0ac96bb", // WaveSafebox
     L"_a4f5b73a", // WaveBossEggCannon
@@ -74,6 +75,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_b4b0fbe4", // WaveBossCrabB
     L"_b4b0fbe5", // WaveBossCrabC
     L"_b8f6865e", // WaveChickensNChicks
+    L"_b9a2eb05", // WaveRollingBall
     L"_bafa8b04", // WaveFortification
     L"_bb5fa7af", // WaveDroidHorizontal
     L"_c38aaa90", // WaveClassicWobble

@@ -17,6 +17,8 @@
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverOnPathIndexed.h"
+#include "game/flow/MyRootObject.h"
+#include "game/player/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,49 @@ TEST_F(VendingWavesTest, MachineShellsOwnTheirShootersAndClearingTakesThem)
     for (NetRole* role : roles)
         for (int id : shooterIds)
             EXPECT_EQ(role->lookupObject(id), nullptr) << "shooter " << id << " outlived its shell";
+}
+
+// The mission is lost during 115 with shells standing and a few broken
+// (their shooters out in play): the game ends on every machine without the
+// field cleared. When the field then goes as a role's tree goes (no role
+// current, each object deleted at once), every shooter leaves the registry
+// with its shell or its own layer: none is left registered and held by
+// nothing.
+TEST_F(VendingWavesTest, AMissionLostDuringTheMachineLeavesNoRegisteredShooterOnAnyMachine)
+{
+    parkShips();
+    const int hz = static_cast<int>(std::lround(1.0 / testFrameStep));
+    int frames = 0;
+    const double played = runCampaign(115, GameController::STATE_END, 40.0, [&](GameController& gc) {
+        shieldShips();
+        ++frames;
+        OvxBase* play = gc.getLayer(GameControllerFace::LAYER_PLAY);
+        if (frames > 6 * hz && frames <= 6 * hz + 3)
+            if (Enemy* e = firstEssential(play))
+                e->kill(nullptr); // a shell breaks and frees its shooter
+        if (frames == 7 * hz)
+            for (BasicLink* c = rootOf(server).getPlayerInfoList()->firstChild; c; c = c->next)
+                static_cast<PlayerInfo*>(static_cast<OvxBase*>(c))->bOutOfLives = true;
+    });
+    for (NetRole* role : roles) {
+        SCOPED_TRACE(role == &server ? "server" : "client");
+        ASSERT_EQ(controllerOf(*role).OvxBase::state, GameController::STATE_END) << "after " << played << " s";
+        int held = 0, free = 0;
+        for (EnemyGroup* column : plainGroups(*this, *role))
+            for (EggShellVariant* shell : membersOf<EggShellVariant>(column))
+                held += shell->content.target != nullptr;
+        for (const auto& [id, object] : role->objectMap)
+            free += dynamic_cast<ChickenShooter*>(object) != nullptr && object->parent != nullptr;
+        EXPECT_GT(held, 40) << "shells still standing with their shooters";
+        EXPECT_GT(free, 0) << "shooters freed by broken shells";
+
+        NetRole::Scope noRole(nullptr);
+        OvxBase* play = controllerOf(*role).getLayer(GameControllerFace::LAYER_PLAY);
+        while (play->lastChild)
+            static_cast<OvxBase*>(play->lastChild)->destroy();
+        for (const auto& [id, object] : role->objectMap)
+            EXPECT_EQ(dynamic_cast<ChickenShooter*>(object), nullptr) << "shooter " << id << " outlived the field";
+    }
 }
 
 TEST_F(VendingWavesTest, RowsLetSevenOutEnteringBySideAndWaitTwoSecondsBeforeGliding)

@@ -162,6 +162,24 @@ CensusCase invaderBlockRow(int wave, bool bDives)
             0};
 }
 
+// The fractal: the centre anchor on its start point, the bomb on its start
+// point and homing leg, 20 square anchors and 64 leaves (each on four corner
+// legs and four pauses; the leaves on their entry point too).
+CensusCase fractalRow(int wave, const RuntimeClass* leaf)
+{
+    return {wave,
+            {{&AnchorEnemy::classRecord, 21},
+             {leaf, 64},
+             {&Bomb::classRecord, 1},
+             {&MoverPoint::classRecord, 66 + 84 * 4 + 1},
+             {&MoverWait::classRecord, 84 * 4},
+             {&MoverController::classRecord, 86},
+             {&ObjectHolder::classRecord, 86},
+             {&CollisionShape::classRecord, 64 + 1}},
+            86 + 403 + 336 + 86 + 86 + 65,
+            128};
+}
+
 // The fly-by: the release group and 16 formations, each with its path, its
 // removal and its placed invaders; per formation a speed, an entry column
 // and exit columns drawn until 160 apart (here 7 more in all).
@@ -1023,6 +1041,27 @@ const CensusCase CASES[] = {
       {&CollisionShape::classRecord, 5 + 2 * 5 + 3 * 50 + 3}}, // an astronaut has two circles
      69 + 1 + 2 + 126 + 69 + 73 + 168,
      15},
+    fractalRow(46, &Chicken::classRecord),
+    fractalRow(107, &ChickenShooter::classRecord),
+    // The rolling ball: the carrier and its loop; four capped rings holding
+    // seven batches, each on its start point and spin; 107 ring enemies,
+    // each on its entry curve and ring slot.
+    {86,
+     {{&EnemyGroup::classRecord, 1},
+      {&EnemyGroupCappedRelease::classRecord, 4},
+      {&EnemyGroupTimedRelease::classRecord, 7},
+      {&Astronaut::classRecord, 3},
+      {&UfoGunner::classRecord, 8},
+      {&Chicken::classRecord, 24},
+      {&Chick::classRecord, 72},
+      {&MoverBezier::classRecord, 1 + 107},
+      {&MoverSpin::classRecord, 7},
+      {&MoverPoint::classRecord, 7 + 107},
+      {&MoverController::classRecord, 119},
+      {&ObjectHolder::classRecord, 119 + 11}, // the release groups' queues too
+      {&CollisionShape::classRecord, 2 * 3 + 8 + 24 + 72}}, // an astronaut has two circles
+     119 + 108 + 7 + 114 + 119 + 130 + 110,
+     51},
     // Vending machine: the anchor, its start point and sway; four barriers
     // in each of four columns between five goods columns, each a path, a
     // group and twelve members on a start point and two place legs.
