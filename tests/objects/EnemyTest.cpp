@@ -363,3 +363,44 @@ TEST_F(EnemyFixture, ClientsShowTheDamageOfAHitWhenTheUnlockableIsOn)
     }
     engine.pResourceManager = nullptr;
 }
+
+TEST_F(EnemyFixture, AnEnemyKilledOutrightTakesNoFurtherHitOnAnyMachine)
+{
+    TestPlayerInfo* player = nullptr;
+    TestPlane* source = nullptr;
+    onServer([&] {
+        player = new TestPlayerInfo;
+        server.registerObject(player, 0);
+        server.root->netAddChild(player);
+        source = new TestPlane;
+        server.registerObject(source, 0);
+        source->netPostReplicateAll();
+        server.root->netAddChild(source);
+        source->setPlayerOwner(player);
+    });
+    ProbeEnemy* e = makeEnemy(50);
+    onServer([&] { e->basePoints = 30; });
+    frame();
+    // The kill and a hit in one frame, as when a group dies under fire.
+    onServer([&] {
+        e->kill(nullptr);
+        ProbeHitCall m;
+        m.source = source;
+        m.amount = 100;
+        m.call(e);
+    });
+    frame();
+    for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first),
+                          static_cast<NetRole*>(&second)}) {
+        auto* p = on<TestPlayerInfo>(*role, player);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->score, 0) << "no second kill pays the shooter";
+        EXPECT_EQ(p->kills, 0);
+        EXPECT_EQ(rootOf(*role).controller.waveStats.enemiesKilled, 1);
+    }
+    onServer([&] {
+        source->bDead = true;
+        player->bDead = true;
+    });
+    frame();
+}

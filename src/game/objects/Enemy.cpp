@@ -499,6 +499,10 @@ void Enemy::local_onHitNoDamage(GameObject*, const Vector3&) {}
 
 void Enemy::local_onKilled(GameObject* killer)
 {
+    // A kill by call (a group's, a wave's) leaves health behind; without it
+    // a shot or a shockwave in the same frame would kill the enemy again and
+    // pay its points, drops and statistics twice.
+    health = std::min(health, 0);
     if (ServerOnlyBlock block; !block.bSkip) {
         if (EnemyGroup* g = getGroup())
             g->onMemberKilled(this);
