@@ -21,6 +21,7 @@
 
 struct WaveBenchSession {
     GameEngineStandIn engine;
+    StandInScenes standIns; // the benches link no scenes; the mission's opening ends at once
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> sheets;
     PipeServer server;
@@ -44,6 +45,12 @@ struct WaveBenchSession {
             sheets.back()->registerSprites(resources, catalogue::TEXTURES[i].name);
         }
         server.start(new MyRootObject);
+        {
+            // The campaign waits in its first state: each bench makes its wave.
+            GameController& gc = controller();
+            gc.stateLeft = 0.0;
+            gc.stateGoto = gc.OvxBase::state;
+        }
         client.hostUID = 0x101u;
         client.playerName = L"P";
         server.connect(client);

@@ -3,8 +3,10 @@
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
 // in), 85 (the fence grid: 44 shooting chickens and up to 58 fences),
 // 103 (the cyclone: 416 script objects in one frame, then 80 shells riding
-// their paths) and 81 (the recursive ball: 86 enemies on a chain of six
-// groups, each ring spinning on the one it rides).
+// their paths), 87 (64 riders on nine moving paths, 32 shooters firing, at
+// scale 1.5), 111 (the football game with two balls) and 81 (the recursive
+// ball: 86 enemies on a chain of six groups, each ring spinning on the one
+// it rides).
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. Reported: the cost of a frame of both
 // roles and the bytes a second the server sends its client. Compare within
@@ -61,6 +63,17 @@ void BM_WavePlay(benchmark::State& state)
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
-BENCHMARK(BM_WavePlay)->Arg(4)->Arg(27)->Arg(35)->Arg(67)->Arg(81)->Arg(85)->Arg(103)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WavePlay)
+    ->Arg(4)
+    ->Arg(27)
+    ->Arg(35)
+    ->Arg(67)
+    ->Arg(81)
+    ->Arg(85)
+    ->Arg(87)
+    ->Arg(103)
+    ->Arg(111)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -291,6 +291,14 @@ TEST_F(GeneratedImagesFixture, FrameCountsTheGameRequires)
         EXPECT_EQ(r.frames.size() % 2, 1u) << ship;
         EXPECT_GT(r.frames.size(), 1u) << ship;
     }
+    // The station's hit image is drawn over the station itself, turned half a
+    // turn: both frames must cover the same area.
+    {
+        const SpriteSheetRecord r = recordOf(manifest().find("deathstar")->path);
+        ASSERT_GE(r.frames.size(), 2u);
+        EXPECT_EQ(r.frames[0].width, r.frames[1].width);
+        EXPECT_EQ(r.frames[0].height, r.frames[1].height);
+    }
     // The story's ships turn through their frames.
     for (const char* ship : {"spaceship360", "spaceshipHensolo360"})
         EXPECT_GT(recordOf(manifest().find(ship)->path).frames.size(), 2u) << ship;

@@ -18,6 +18,7 @@
 #include "game/player/hostile/BulletLaunchChick.h"
 #include "game/player/hostile/BulletLaunchChicken.h"
 #include "game/player/hostile/BulletTaperGold.h"
+#include "player/GraphicsRig.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -441,4 +442,38 @@ TEST_F(LaserTest, ShotsFromTheWireThatCannotBeFiredMakeNoBeam)
         p.doRawFloat(s);
     });
     EXPECT_EQ(inLayer<BulletTaperGold>(first, GameControllerFace::LAYER_BULLET).size(), 0u);
+}
+
+TEST_F(LaserTest, WithTheDetailOffTheBeamIsTheSameWithoutSparks)
+{
+    // The tests share one engine between the roles, so the setting is every
+    // machine's; the server never makes sparks either way.
+    auto* saved = engine.pConfiguration;
+    GraphicsRig rig;
+    rig.install(engine);
+    for (bool bHigh : {true, false}) {
+        SCOPED_TRACE(bHigh);
+        rig.graphics->bHighDetail = bHigh;
+        shipsOutOfPlay();
+        placeLaser(100.0f, 2);
+        frame();
+        fire(2.0);
+        frame();
+        auto* beam = dynamic_cast<BulletTaperGold*>(tip(server)->beam.target);
+        ASSERT_NE(beam, nullptr);
+        for (NetRole* r : roles) {
+            auto* copy = on<BulletTaperGold>(*r, beam);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(tip(*r)->beam.target, copy);
+            EXPECT_EQ(copy->position.x, beam->position.x);
+            EXPECT_EQ(copy->position.y, beam->position.y);
+            const size_t sparks = inLayer<ParticleGroup>(*r, GameControllerFace::LAYER_BACK).size();
+            EXPECT_EQ(sparks, bHigh && r != &server ? 1u : 0u);
+        }
+        frames(3 * FPS); // the beam and the sparks are gone before the next case
+        for (NetRole* r : roles)
+            ASSERT_EQ(inLayer<ParticleGroup>(*r, GameControllerFace::LAYER_BACK).size(), 0u);
+    }
+    rig.remove(engine);
+    engine.pConfiguration = saved;
 }

@@ -91,3 +91,33 @@ TEST(BossesResourcesTest, TheAppleCoreAndTheChefFindTheirLooksAndSounds)
         }
     }
 }
+
+// The crabs look their pictures and sounds up leniently (a missing one
+// shows or plays nothing), so only this catches a name the data set lacks.
+TEST(BossesResourcesTest, TheCrabsFindTheirLooksAndSounds)
+{
+    assetgen::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), manifest, error)) << error;
+    struct Named {
+        const char* name;
+        const char* kind;
+        int minFrames;
+    };
+    const Named names[] = {
+        {"bossCrabBody", "texture", 9},      {"bossCrabAttachments", "texture", 2}, {"bossCrabTentacle", "texture", 2},
+        {"chickenLaunch", "texture", 2},     {"sparkB", "texture", 1},              {"debrisPanel", "texture", 1},
+        {"explosion", "texture", 1},         {"engineCrab", "sound", 0},            {"electricSpark2", "sound", 0},
+        {"explosionGlass", "sound", 0},      {"glassShatterHeavy", "sound", 0},     {"swish", "sound", 0},
+        {"ricochets", "group", 0},
+    };
+    for (const Named& n : names) {
+        SCOPED_TRACE(n.name);
+        const assetgen::ManifestEntry* e = manifest.find(n.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, n.kind);
+        if (n.minFrames > 0) {
+            EXPECT_GE(e->getInt("frames", 1), n.minFrames);
+        }
+    }
+}

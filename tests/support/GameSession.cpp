@@ -74,8 +74,6 @@ public:
     }
 };
 
-Context* (*realSceneMaker)(const StoryScene&) = nullptr;
-
 Context* makeStandInScene(const StoryScene&)
 {
     return new StandInScene;
@@ -83,12 +81,21 @@ Context* makeStandInScene(const StoryScene&)
 
 } // namespace
 
+StandInScenes::StandInScenes()
+    : saved(OverlayStack::makeScene)
+{
+    OverlayStack::makeScene = &makeStandInScene;
+}
+
+StandInScenes::~StandInScenes()
+{
+    OverlayStack::makeScene = saved;
+}
+
 void GameSessionFixture::SetUp()
 {
-    if (bStandInScenes) {
-        realSceneMaker = OverlayStack::makeScene;
-        OverlayStack::makeScene = &makeStandInScene;
-    }
+    if (bStandInScenes)
+        standIns = std::make_unique<StandInScenes>();
     if (!describeObject) {
         describeObject = &describeGameObject;
         bOwnDescriber = true;
@@ -109,8 +116,7 @@ RootObject* GameSessionFixture::makeRoot()
 
 void GameSessionFixture::TearDown()
 {
-    if (bStandInScenes)
-        OverlayStack::makeScene = realSceneMaker;
+    standIns.reset();
     MyRootObject::messageViewer = nullptr;
     NetRole::controlHeld = nullptr;
     if (bOwnDescriber) {

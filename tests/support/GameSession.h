@@ -17,9 +17,11 @@
 #include <memory>
 #include <string>
 
+class Context;
 class GameController;
 class Language;
 class MyRootObject;
+struct StoryScene;
 
 // Constructed before the roles and ended after them, so that every object
 // of the game lives and dies with an engine.
@@ -35,6 +37,20 @@ struct GameEngineStandIn {
     std::unique_ptr<Language> language;
     ProfileData profile;      // what GameSettings::profile gives
     bool bAllowWingman = false; // what GameSettings::allowWingman gives
+};
+
+// While one lives, every story scene the overlay stack makes is a stand-in
+// that ends in its first tick: sessions below the scenes' library have no
+// scenes, and a queue entry without its scene is fatal.
+class StandInScenes {
+public:
+    StandInScenes();
+    ~StandInScenes();
+    StandInScenes(const StandInScenes&) = delete;
+    StandInScenes& operator=(const StandInScenes&) = delete;
+
+private:
+    Context* (*saved)(const StoryScene&);
 };
 
 // What the session compares of the game's own objects (ObjectView::value):
@@ -68,4 +84,7 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     // SetUp, every entry gets a stand-in scene that ends in its first tick.
     bool bStandInScenes = true;
     GameController& controllerOf(NetRole& role);
+
+private:
+    std::unique_ptr<StandInScenes> standIns;
 };

@@ -1,0 +1,127 @@
+// The opening's cost: building its six scenes (time and heap allocations per
+// build), and the second of the egg-cannon scene from 9.25 to 10.25 s, where
+// the station explodes in six bursts, ticked and drawn on the recording
+// device. The scenes run on a client of the scenes suite's world, with the
+// generated data set's sprites, sounds and music.
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/Ovx.h"
+#include "engine/present/OvxGraphics.h"
+#include "game/scenes/CutsceneIntro1.h"
+#include "game/scenes/CutsceneIntro2.h"
+#include "game/scenes/CutsceneIntro3.h"
+#include "game/scenes/CutsceneIntro4.h"
+#include "game/scenes/CutsceneIntro5.h"
+#include "game/scenes/CutsceneIntro6.h"
+#include "platform/null/RecordingDevice.h"
+#include "platform/null/ScriptedWindow.h"
+#include "scenes/SceneWorld.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+// The replaced pair below is malloc and free on both sides; the compiler's
+// pairing check cannot see that through the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n)
+{
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+constexpr double STEP = 1.0 / 60.0;
+
+struct StoryBenchWorld : SceneWorld {
+    platform::RecordingDevice device;
+    platform::ScriptedWindow window;
+    std::unique_ptr<OvxGraphics> graphics;
+
+    StoryBenchWorld() { SetUp(); }
+    ~StoryBenchWorld() override
+    {
+        TearDown();
+        engine.pOvxGraphics = nullptr;
+        graphics.reset();
+    }
+    void TestBody() override {}
+    void beforeResources() override
+    {
+        window.bHasWorkArea = true;
+        window.workRight = 4000;
+        window.workBottom = 3000;
+        config->setBool(L"OvxGraphics", L"bFullScreen", false);
+        config->setInt(L"OvxGraphics", L"videoModeWidth", 800);
+        graphics = std::make_unique<OvxGraphics>(device, &window);
+        engine.pOvxGraphics = graphics.get();
+    }
+    void draw()
+    {
+        onClient([&] { current->render(); });
+        device.calls.clear();
+    }
+};
+
+void BM_BuildOpening(benchmark::State& state)
+{
+    StoryBenchWorld w;
+    long made = 0;
+    for (auto _ : state) {
+        const long before = allocations.load();
+        w.onClient([&] {
+            std::unique_ptr<Scene> scenes[] = {
+                std::make_unique<CutsceneIntro1>(), std::make_unique<CutsceneIntro2>(),
+                std::make_unique<CutsceneIntro3>(), std::make_unique<CutsceneIntro4>(),
+                std::make_unique<CutsceneIntro5>(), std::make_unique<CutsceneIntro6>(),
+            };
+            made += allocations.load() - before;
+            benchmark::DoNotOptimize(scenes);
+        });
+    }
+    state.counters["allocs/build"] = benchmark::Counter(static_cast<double>(made) / state.iterations());
+}
+BENCHMARK(BM_BuildOpening)->Unit(benchmark::kMillisecond);
+
+// One iteration is the whole second of the explosion (60 frames, each ticked
+// and drawn); the scene is rebuilt and brought to 9.25 s outside the timing.
+void BM_StationExplosion(benchmark::State& state)
+{
+    StoryBenchWorld w;
+    long made = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.current.reset();
+        w.scene<CutsceneIntro6>();
+        w.runUntil(9.25 - STEP / 2, STEP);
+        const long before = allocations.load();
+        state.ResumeTiming();
+        for (int f = 0; f < 60; ++f) {
+            w.step(STEP);
+            w.draw();
+        }
+        made += allocations.load() - before;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(made) / state.iterations() / 60);
+}
+BENCHMARK(BM_StationExplosion)->Unit(benchmark::kMillisecond);
+
+} // namespace
