@@ -315,8 +315,8 @@ TEST_P(RecursiveBallTest, TheBallEasesOntoItsLoopAndNoMemberLagsItsGroupOnAnyRol
             worstDrift = std::max(worstDrift, worstClientDrift());
     }
     EXPECT_LT(worstMiss, 0.01f) << "every member where its groups of the same frame put it";
-    // A client takes the server's spin angles a frame late at each
-    // correction: it may sit up to a frame of every ring's turn behind.
+    // A client's spins agree with the server's only to the correction it
+    // takes every 100 network ticks: allowed, a frame of every ring's turn.
     const float frameOfTurn = static_cast<float>(testFrameStep) * v *
                               (WaveRecursiveBall::FIRST_SPIN * 270.0f - WaveRecursiveBall::SECOND_SPIN * 120.0f +
                                WaveRecursiveBall::CHICK_SPIN * 45.0f);
@@ -326,8 +326,8 @@ TEST_P(RecursiveBallTest, TheBallEasesOntoItsLoopAndNoMemberLagsItsGroupOnAnyRol
     // Once on the loop, a lap takes 16 s.
     const size_t lap = static_cast<size_t>(std::lround(16.0 / testFrameStep));
     const size_t from = static_cast<size_t>(std::lround(2.5 / testFrameStep));
-    ASSERT_GT(track.size(), from + lap);
-    // (A pass ends within a frame; the next starts in the frame after.)
+    ASSERT_GT(track.size(), from + lap + 3);
+    // (Where one pass hands over to the next may fall a frame either way.)
     float back = 1e9f;
     for (size_t f = from + lap - 3; f <= from + lap + 3; ++f)
         back = std::min(back, std::hypot(track[f].x - track[from].x, track[f].y - track[from].y));
