@@ -1,4 +1,5 @@
-// Whole waves on a server and a client in one process: 4 (the onslaught:
+// Whole waves on a server and a client in one process: 0 (the yardstick),
+// 59 (a boss: the egg city), 82 (the heaviest: 128 dancers), 4 (the onslaught:
 // 128 chicks and a scroll turn every half second), 27 (the crossing: up to
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
 // in), 85 (the fence grid: 44 shooting chickens and up to 58 fences),
@@ -8,10 +9,15 @@
 // ball: 86 enemies on a chain of six groups, each ring spinning on the one
 // it rides).
 // Each iteration makes the wave, runs its script and flies its first ten
-// seconds. Reported: the cost of a frame of both
-// roles and the bytes a second the server sends its client. Compare within
-// one run (wave 0's bench in WaveBench.cpp is the yardstick).
+// seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
+// ten seconds at its last stage instead: every bigger member killed on the
+// server, generation by generation, until 128 chicks wander. Reported: the
+// cost of a frame of both roles and the bytes a second the server sends its
+// client. Compare within one run (wave 0's bench in WaveBench.cpp is the
+// yardstick).
 #include "WaveBenchSession.h"
+#include "game/enemies/chicks/Chick.h"
+#include "game/objects/EnemyGroupSplitting.h"
 #include "game/objects/GameObject.h"
 
 #include <benchmark/benchmark.h>
@@ -60,15 +66,91 @@ void BM_WavePlay(benchmark::State& state)
     }
     if (frames > 0) {
         state.counters["us_per_frame"] = seconds * 1e6 / frames;
+        // Both roles' frame against one 60 Hz frame on one core (goal: 5 % for
+        // the heaviest wave).
+        state.counters["pct_of_60hz_frame"] = seconds * 60.0 * 100.0 / frames;
         state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
     }
 }
+// The server's live members of the wave's splitting group: the chicks and,
+// in `others`, everything bigger.
+int liveChicks(WaveBenchSession& s, std::vector<Enemy*>& others)
+{
+    others.clear();
+    int chicks = 0;
+    OvxBase* play = s.controller().getLayer(GameControllerFace::LAYER_PLAY);
+    for (BasicLink* g = play ? play->firstChild : nullptr; g; g = g->next) {
+        auto* group = dynamic_cast<EnemyGroupSplitting*>(static_cast<OvxBase*>(g));
+        for (BasicLink* c = group ? group->firstChild : nullptr; c; c = c->next) {
+            auto* e = dynamic_cast<Enemy*>(static_cast<OvxBase*>(c));
+            if (!e || e->bDead || e->health <= 0)
+                continue;
+            if (dynamic_cast<Chick*>(e))
+                ++chicks;
+            else
+                others.push_back(e);
+        }
+    }
+    return chicks;
+}
+
+void BM_WavePlaySplitStage(benchmark::State& state)
+{
+    const int number = static_cast<int>(state.range(0));
+    constexpr int CHICKS = 128;
+    double seconds = 0.0;
+    size_t bytes = 0;
+    int frames = 0;
+    int chicksAtStart = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session s;
+        Wave* wave = s.makeWave(number);
+        if (!wave) {
+            state.SkipWithError("the wave has no class");
+            return;
+        }
+        s.build(wave);
+        std::vector<Enemy*> others;
+        for (int f = 0; f < 600 && liveChicks(s, others) < CHICKS; ++f) {
+            {
+                NetRole::Scope scope(&s.server);
+                for (Enemy* e : others)
+                    e->kill(nullptr);
+            }
+            s.frame();
+        }
+        chicksAtStart = liveChicks(s, others);
+        if (chicksAtStart < CHICKS || !others.empty()) {
+            state.SkipWithError("the chain did not reach its chicks");
+            return;
+        }
+        s.bytesToClient = 0;
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < FRAMES; ++f)
+            s.frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        bytes += s.bytesToClient;
+        frames += FRAMES;
+    }
+    if (frames > 0) {
+        state.counters["us_per_frame"] = seconds * 1e6 / frames;
+        state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
+        state.counters["chicks"] = chicksAtStart;
+    }
+}
+BENCHMARK(BM_WavePlaySplitStage)->Arg(109)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_WavePlay)
+    ->Arg(0)
     ->Arg(4)
     ->Arg(27)
     ->Arg(35)
     ->Arg(67)
+    ->Arg(59)
     ->Arg(81)
+    ->Arg(82)
     ->Arg(85)
     ->Arg(87)
     ->Arg(103)

@@ -18,6 +18,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"Drone", L"ObjectHolder", L"TestRoot",
     L"_01bfeaa6", // WaveRecursiveBall
     L"_08d25e00", // WaveCyclone
+    L"_0ae97293", // WaveBossMultiplicity
     L"_16f368d1", // WaveEggShells
     L"_1976ae30", // WaveDroidRows
     L"_232ab307", // WaveRoulette
@@ -45,6 +46,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_661324bb", // WaveFenceBarrier
     L"_6862ba6e", // WaveGyroscopeMalfunction
     L"_6a14a7c7", // WaveDescendingFencePairs
+    L"_6ae46333", // WaveBossInvader
     L"_6ae860c1", // WaveDescendingBarriers
     L"_6bc6225c", // WaveCircus
     L"_6de4bdbc", // WaveBossSuperchickA

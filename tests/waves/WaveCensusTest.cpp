@@ -9,6 +9,8 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
+#include "game/bosses/chicks/BossSuperchickB.h"
+#include "game/bosses/invader/BossInvader.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/barriers/Barrier1.h"
 #include "game/enemies/barriers/Barrier2.h"
@@ -44,6 +46,7 @@
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupKillLimit.h"
+#include "game/objects/EnemyGroupSplitting.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
@@ -908,6 +911,20 @@ const CensusCase CASES[] = {
     // The twins (each set up by its number, drawing its bounce's phase), then
     // the fence between them.
     {39, {{&BossInfinichickA::classRecord, 2}, {&Fence::classRecord, 1}}, ANY_TOTAL, 2},
+    // The mothership: its path, the formation with its start point and its
+    // ride, then 85 pieces, each with its controller, its holder, its one
+    // shape and its place in the picture.
+    {69,
+     {{&PathObject::classRecord, 1},
+      {&EnemyGroup::classRecord, 1},
+      {&MoverOnPath::classRecord, 1},
+      {&BossInvader::classRecord, 85},
+      {&MoverPoint::classRecord, 86}},
+     1 + 4 + 1 + 85 * 5,
+     0},
+    // The splitting group, then the super chick B as its first member; the
+    // boss's own set-up makes its parts and draws one word.
+    {109, {{&EnemyGroupSplitting::classRecord, 1}, {&BossSuperchickB::classRecord, 1}}, 11, 1},
     // One boss each, made by its class id (OneBossWavesTest).
     {19, {}, ANY_TOTAL, ANY_DRAWS},
     {49, {}, ANY_TOTAL, ANY_DRAWS},

@@ -68,7 +68,7 @@ inline constexpr WaveClassInfo CLASSES[] = {
     {L"WaveBossEggCannon", 0xa4f5b73au, 1, true, 1, {{119, 0}}, 0, 1477, 0, false, WaveStart::EggCannon, 0x11b1fda4u, 0xdda324abu, 0, 0},
     {L"WaveBossEggCity", 0x25878816u, 1, true, 1, {{59, 0}}, 0, 1471, 0, false, WaveStart::Unlisted, 0xa9e62400u, 0x0e5ffd87u, 0, 0},
     {L"WaveBossInfinichick", 0x6243b149u, 1, false, 1, {{39, 0}}, 0, 1469, 0, false, WaveStart::WideBoss, 0x14b05953u, 0x1a2795fau, 0, 0},
-    {L"WaveBossInvader", 0x6ae46333u, 1, true, 1, {{69, 0}}, 0, 0, 0, false, WaveStart::Boss, 0, 0, 0, 0},
+    {L"WaveBossInvader", 0x6ae46333u, 1, true, 1, {{69, 0}}, 0, 1472, 0, false, WaveStart::Boss, 0x1a35b2fdu, 0x1eb78764u, 0, 0},
     {L"WaveBossMotherHen4", 0x30ef4aa8u, 1, true, 1, {{29, 0}}, 0, 0, 0, false, WaveStart::EggCannon, 0, 0, 0, 0},
     {L"WaveBossMultiplicity", 0x0ae97293u, 1, true, 1, {{109, 0}}, 0, 1476, 0, false, WaveStart::WideBoss, 0x4343e4ddu, 0x705eed44u, 0, 0x924d9dddu},
     {L"WaveBossSuperchickA", 0x6de4bdbcu, 1, false, 1, {{9, 0}}, 0, 1464, 0, false, WaveStart::Unlisted, 0x5f64d7e6u, 0x1dc3efadu, 0x4d889863u, 0},
