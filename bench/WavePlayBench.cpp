@@ -2,12 +2,14 @@
 // 59 (a boss: the egg city), 82 (the heaviest: 128 dancers), 4 (the onslaught:
 // 128 chicks and a scroll turn every half second), 27 (the crossing: up to
 // 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
-// in), 85 (the fence grid: 44 shooting chickens and up to 58 fences),
-// 103 (the cyclone: 416 script objects in one frame, then 80 shells riding
-// their paths), 87 (64 riders on nine moving paths, 32 shooters firing, at
-// scale 1.5), 111 (the football game with two balls) and 81 (the recursive
-// ball: 86 enemies on a chain of six groups, each ring spinning on the one
-// it rides).
+// in), 84 (the wide sweep: 64 firing metal shooters on 16 tracks at 1.5
+// times the field), 85 (the fence grid: 44 shooting chickens and up to 58
+// fences), 87 (64 riders on nine moving paths, 32 shooters firing, at scale
+// 1.5), 103 (the cyclone: 416 script objects in one frame, then 80 shells
+// riding their paths), 111 (the football game with two balls), 117 (the
+// three-ring circus: 48 chickens dancing round three orbiting astronauts)
+// and 81 (the recursive ball: 86 enemies on a chain of six groups, each ring
+// spinning on the one it rides).
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
 // ten seconds at its last stage instead: every bigger member killed on the
@@ -151,10 +153,12 @@ BENCHMARK(BM_WavePlay)
     ->Arg(59)
     ->Arg(81)
     ->Arg(82)
+    ->Arg(84)
     ->Arg(85)
     ->Arg(87)
     ->Arg(103)
     ->Arg(111)
+    ->Arg(117)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

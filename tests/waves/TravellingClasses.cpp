@@ -39,6 +39,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_4c84047f", // WaveUfoIntroduction
     L"_506500d9", // WaveFeatherBelt
     L"_54dc94ca", // WaveBulletSpray
+    L"_5b56d25e", // WaveSwimming
     L"_5acee560", // WaveBossChef
     L"_6243b149", // WaveBossInfinichick
     L"_6245c760", // WaveEggShellIntroduction
@@ -53,10 +54,13 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_7ae6c88b", // WaveChickenRings
     L"_83d4e3c9", // WaveSurroundFences
     L"_8421ef62", // WaveUnused2
+    L"_885b313b", // WaveUnused4
     L"_896d490f", // WaveInvaders
     L"_909d80ad", // WaveClassicAttack
     L"_90c85843", // WaveSector
     L"_9192a5be", // WaveSpiral
+    L"_920eea28", // WaveSweep1
+    L"_920eea29", // WaveSweep2
     L"_976538be", // WaveBubbleBath
     L"_9f0832a2", // WaveInvaderFlyby
     L"_a0ac96bb", // WaveSafebox
@@ -69,6 +73,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_b4b0fbe4", // WaveBossCrabB
     L"_b4b0fbe5", // WaveBossCrabC
     L"_b8f6865e", // WaveChickensNChicks
+    L"_bafa8b04", // WaveFortification
     L"_bb5fa7af", // WaveDroidHorizontal
     L"_c38aaa90", // WaveClassicWobble
     L"_c7aabc93", // WaveVendingMachine
@@ -76,7 +81,9 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_d20e8054", // WaveUnused1
     L"_d3a0dfbe", // WaveSupernovaSafebox
     L"_d7c75250", // WaveChickensNChicks2
+    L"_dd5e4a3e", // WaveOverlappingSquares
     L"_e3248247", // WaveDroidSurround
+    L"_f0cd7624", // WaveThreeRingCircus
     L"_f2a12288", // WaveClassicInterleaved
     L"_f4ff0a9b", // WaveSurroundMorph
     L"_f6391796", // WaveSupernova

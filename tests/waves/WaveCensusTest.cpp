@@ -54,6 +54,7 @@
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverBezier.h"
+#include "game/objects/movers/MoverBezierWobble.h"
 #include "game/objects/movers/MoverLissajous.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/objects/movers/MoverOnPathIndexed.h"
@@ -188,6 +189,57 @@ CensusCase invaderCrossingRow(int wave, int invaders, int redraws)
             12 * 4 + redraws};
 }
 
+// The fortification: per wall its queue and its barriers with their dives,
+// a path, and a squad queue whose members are placed above the field with
+// two sweeps each (chickens in wave 54; in 114 shooters, gunners and
+// bombers); then the box with its glide and loop. Each chicken's set-up
+// draws two words, the box's two.
+CensusCase fortificationRow(int wave, bool bArmed)
+{
+    const int shooters = bArmed ? 8 : 0;
+    return {wave,
+            {{&EnemyGroupTimedRelease::classRecord, 6},
+             {&Barrier1::classRecord, 11},
+             {&Barrier2::classRecord, 7},
+             {&Barrier3::classRecord, 6},
+             {&MoverBezier::classRecord, 24},
+             {&PathObject::classRecord, 3},
+             {&Chicken::classRecord, bArmed ? 0 : 18},
+             {&ChickenShooter::classRecord, shooters},
+             {&UfoGunner::classRecord, bArmed ? 6 : 0},
+             {&UfoBomber::classRecord, bArmed ? 4 : 0},
+             {&MoverAlongPath::classRecord, 2 * 18},
+             {&Safebox::classRecord, 1},
+             {&MoverPoint::classRecord, 18 + 2},
+             {&MoverLissajous::classRecord, 1},
+             {&MoverController::classRecord, 6 + 24 + 18 + 1},
+             {&ObjectHolder::classRecord, 2 * 6 + 24 + 18 + 1},
+             // three for each barrier, one for each squad member and the box
+             {&CollisionShape::classRecord, 3 * 24 + 18 + 1}},
+            6 + 24 + 24 + 3 + 18 + 36 + 1 + 20 + 1 + 49 + 55 + 91,
+            2 * (bArmed ? shooters : 18) + 2};
+}
+
+
+// A sweep wave of trains circling round the centre: the standing paths,
+// the trains (each with its controller, holder and queue) and eight members
+// a train, each member with its controller, holder and shape and the legs
+// of its endless program; a chicken's init draws two words.
+CensusCase sweepRow(int wave, int paths, int trains, std::vector<std::pair<const RuntimeClass*, int>> members,
+                    const RuntimeClass& leg, int legsEach, const RuntimeClass* rest, int draws)
+{
+    const int n = trains * 8;
+    std::vector<std::pair<const RuntimeClass*, int>> made = {{&PathObject::classRecord, paths},
+                                                             {&EnemyGroupTimedRelease::classRecord, trains},
+                                                             {&leg, legsEach * n},
+                                                             {&MoverController::classRecord, trains + n},
+                                                             {&ObjectHolder::classRecord, 2 * trains + n},
+                                                             {&CollisionShape::classRecord, n}};
+    if (rest)
+        made.push_back({rest, legsEach * n});
+    made.insert(made.end(), members.begin(), members.end());
+    return {wave, made, paths + trains + n + (rest ? 2 : 1) * legsEach * n + (trains + n) + (2 * trains + n) + n, draws};
+}
 
 const CensusCase CASES[] = {
     {0,
@@ -1117,6 +1169,62 @@ const CensusCase CASES[] = {
       {&MoverPoint::classRecord, 0}},
      ANY_TOTAL,
      272},
+    // Wave 12: the school, sixteen shoals and their chickens (2 to 5 a
+    // shoal; 54 for the suite's generator), each with its swim and removal;
+    // three words a shoal, then each chicken's two.
+    {12,
+     {{&EnemyGroupTimedRelease::classRecord, 17},
+      {&Chicken::classRecord, 54},
+      {&MoverBezierWobble::classRecord, 54},
+      {&MoverRemove::classRecord, 54},
+      {&MoverPoint::classRecord, 0},
+      {&MoverController::classRecord, 17 + 54},
+      {&ObjectHolder::classRecord, 17 + 54 + 17},
+      {&CollisionShape::classRecord, 54}},
+     17 + 54 * 3 + 71 + 88 + 54,
+     48 + 2 * 54},
+    // Wave 117: two circles, per ring its centre, barrier, orbit and
+    // astronaut, then the troupe of 48 chickens with three dances each;
+    // each chicken's two words and each astronaut's one.
+    {117,
+     {{&PathObject::classRecord, 2},
+      {&AnchorEnemy::classRecord, 6},
+      {&Barrier3::classRecord, 3},
+      {&Astronaut::classRecord, 3},
+      {&EnemyGroupTimedRelease::classRecord, 1},
+      {&Chicken::classRecord, 48},
+      {&MoverPoint::classRecord, 3 + 3 + 3 + 3 + 48},
+      {&MoverOnPath::classRecord, 3 + 3 * 48},
+      {&MoverController::classRecord, 6 + 3 + 3 + 1 + 48},
+      {&ObjectHolder::classRecord, 6 + 3 + 3 + 1 + 48 + 1},
+      {&CollisionShape::classRecord, 3 * 3 + 3 * 2 + 48}},
+     2 + 6 + 3 + 3 + 1 + 48 + 60 + 147 + 61 + 62 + 63,
+     99},
+    // The sweeps: sixteen tracks and eight trains flying two tracks each
+    // way with a rest after each; six loops and six trains lapping them.
+    sweepRow(14, 16, 8, {{&Chicken::classRecord, 64}, {&ChickenShooter::classRecord, 0}}, MoverAlongPath::classRecord,
+             4, &MoverWait::classRecord, 128),
+    sweepRow(84, 16, 8, {{&ChickenShooter::classRecord, 64}, {&Chicken::classRecord, 0}},
+             MoverAlongPath::classRecord, 4, &MoverWait::classRecord, 128),
+    sweepRow(52, 6, 6, {{&Chicken::classRecord, 48}}, MoverAlongPath::classRecord, 1, nullptr, 96),
+    sweepRow(116, 6, 6, {{&UfoGunner::classRecord, 12}, {&Chick::classRecord, 36}, {&Chicken::classRecord, 0}},
+             MoverAlongPath::classRecord, 1, nullptr, 0),
+    fortificationRow(54, false),
+    fortificationRow(114, true),
+    // Wave 102: 41 loops, two riders each, placed above the field.
+    {102,
+     {{&PathObject::classRecord, 41},
+      {&Chick::classRecord, 48},
+      {&Astronaut::classRecord, 2},
+      {&Chicken::classRecord, 32},
+      {&MoverOnPath::classRecord, 82},
+      {&MoverPoint::classRecord, 82},
+      {&MoverController::classRecord, 82},
+      {&ObjectHolder::classRecord, 82},
+      // an astronaut has two
+      {&CollisionShape::classRecord, 82 + 2}},
+     41 + 82 + 82 + 82 + 82 + 82 + 84,
+     2 + 32 * 2}, // the astronauts' one draw each, the chickens' two
 };
 
 struct WaveCensusTest : WaveWorld, ::testing::WithParamInterface<CensusCase> {};
