@@ -1,20 +1,21 @@
 // Whole waves on a server and a client in one process: 0 (the yardstick),
-// 59 (a boss: the egg city), 82 (the heaviest: 128 dancers), 4 (the onslaught:
-// 128 chicks and a scroll turn every half second), 27 (the crossing: up to
-// 150 convoy members), 35 (the feather ambush: up to 200 objects drifting
-// in), 77 (the fastest supernova debris at scale 3, shot to pieces: every
-// fifth frame the first chunk in play dies, so large chunks split into
-// medium and small ones and leave coins), 79 (the apple core: 77 barriers
-// riding eight turning rings with the gliding group), 84 (the wide sweep: 64
-// firing metal shooters on 16 tracks at 1.5 times the field), 85 (the fence
-// grid: 44 shooting chickens and up to 58 fences), 86 (the rolling ball: 107
-// enemies on spinning rings let in batch by batch), 87 (64 riders on nine
-// moving paths, 32 shooters firing, at scale 1.5), 103 (the cyclone: 416
-// script objects in one frame, then 80 shells riding their paths), 107 (the
-// fractal: 86 enemies on 673 program legs), 111 (the football game with two
-// balls) and 117 (the three-ring circus: 48 chickens dancing round three
-// orbiting astronauts). BM_WaveCreate times one formation's build on the
-// server and on the client.
+// 4 (the onslaught: 128 chicks and a scroll turn every half second), 27 (the
+// crossing: up to 150 convoy members), 35 (the feather ambush: up to 200
+// objects drifting in), 59 (a boss: the egg city), 67 (96 invaders), 77 (the
+// fastest supernova debris at scale 3, shot to pieces: every fifth frame the
+// first chunk in play dies, so large chunks split into medium and small ones
+// and leave coins), 79 (the apple core: 77 barriers riding eight turning
+// rings with the gliding group), 81 (the recursive ball: 86 enemies on a
+// chain of six groups, each ring spinning on the one it rides), 82 (the
+// heaviest: 128 dancers), 84 (the wide sweep: 64 firing metal shooters on 16
+// tracks at 1.5 times the field), 85 (the fence grid: 44 shooting chickens
+// and up to 58 fences), 86 (the rolling ball: 107 enemies on spinning rings
+// let in batch by batch), 87 (64 riders on nine moving paths, 32 shooters
+// firing, at scale 1.5), 103 (the cyclone: 416 script objects in one frame,
+// then 80 shells riding their paths), 107 (the fractal: 86 enemies on 673
+// program legs), 111 (the football game with two balls) and 117 (the
+// three-ring circus: 48 chickens dancing round three orbiting astronauts).
+// BM_WaveCreate times one formation's build on the server and on the client.
 // Each iteration makes the wave, runs its script and flies its first ten
 // seconds. BM_WavePlaySplitStage flies wave 109 (the splitting super chick)
 // ten seconds at its last stage instead: every bigger member killed on the
@@ -185,6 +186,7 @@ BENCHMARK(BM_WavePlay)
     ->Arg(67)
     ->Arg(77)
     ->Arg(79)
+    ->Arg(81)
     ->Arg(82)
     ->Arg(84)
     ->Arg(85)

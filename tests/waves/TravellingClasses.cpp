@@ -16,6 +16,7 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/bosses.inc"
     // tests/support, and the waves library's classes (no other suite links it)
     L"Drone", L"ObjectHolder", L"TestRoot",
+    L"_01bfeaa6", // WaveRecursiveBall
     L"_08d25e00", // WaveCyclone
     L"_0ae97293", // WaveBossMultiplicity
     L"_16f368d1", // WaveEggShells

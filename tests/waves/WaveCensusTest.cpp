@@ -949,6 +949,32 @@ const CensusCase CASES[] = {
     invaderCrossingRow(62, 27, 2),
     invaderCrossingRow(65, 51, 2),
     invaderCrossingRow(68, 57, 2),
+    // Waves 23 and 81: the ball, depth first. Its groups (two, then per
+    // satellite two and per sub-satellite two), one spin per ring, a point
+    // for each placed object; wave 23's chickens draw two words each, wave
+    // 81's astronaut one.
+    {23,
+     {{&EnemyGroup::classRecord, 34},
+      {&Bomb::classRecord, 1},
+      {&UfoGunner::classRecord, 4},
+      {&Chicken::classRecord, 12},
+      {&Chick::classRecord, 36},
+      {&MoverSpin::classRecord, 17},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 1 + 1 + 4 + 4 + 12 + 36 + 12}},
+     ANY_TOTAL,
+     24},
+    {81,
+     {{&EnemyGroup::classRecord, 52},
+      {&Astronaut::classRecord, 1},
+      {&Barrier3::classRecord, 5},
+      {&UfoBomber::classRecord, 20},
+      {&Chick::classRecord, 60},
+      {&MoverSpin::classRecord, 26},
+      {&MoverBezier::classRecord, 1},
+      {&MoverPoint::classRecord, 1 + 1 + 5 + 5 + 20 + 60 + 20}},
+     ANY_TOTAL,
+     1},
     // WaveUnused1 has no number (WaveUnused1Test takes its census). Wave 9
     // opens with the astronaut alone, its drop and its wandering leg; the
     // astronaut's set-up draws its bob's phase.

@@ -112,7 +112,7 @@ inline constexpr WaveClassInfo CLASSES[] = {
     {L"WaveInvaders", 0x896d490fu, 2, true, 3, {{60, 0}, {63, 1}, {66, 2}}, 0, 1520, 0, true, WaveStart::Unlisted, 0x1d6f91d9u, 0, 0, 0},
     {L"WaveOnslaught360", 0xad958d81u, 2, true, 1, {{4, 0}}, 0, 1528, 1529, true, WaveStart::Base, 0x174c3d0bu, 0, 0, 0},
     {L"WaveOverlappingSquares", 0xdd5e4a3eu, 2, true, 1, {{102, 0}}, 0, 1530, 0, false, WaveStart::Wide, 0xa54d44a8u, 0xb64f3d2fu, 0, 0},
-    {L"WaveRecursiveBall", 0x01bfeaa6u, 2, true, 2, {{23, 0}, {81, 1}}, 0, 0, 0, false, WaveStart::WideVariant, 0, 0, 0, 0},
+    {L"WaveRecursiveBall", 0x01bfeaa6u, 2, true, 2, {{23, 0}, {81, 1}}, 0, 1531, 0, true, WaveStart::WideVariant, 0xbe81b590u, 0xf0ece517u, 0, 0},
     {L"WaveRecursiveSquare", 0x9a33369cu, 3, true, 2, {{46, 0}, {107, 1}}, 0, 1532, 0, false, WaveStart::Base, 0x67aa04c6u, 0, 0, 0},
     {L"WaveRollingBall", 0xb9a2eb05u, 3, true, 1, {{86, 0}}, 0, 1533, 0, false, WaveStart::Base, 0x7414738fu, 0, 0, 0},
     {L"WaveRoulette", 0x232ab307u, 3, true, 2, {{51, 0}, {112, 1}}, 0, 1534, 0, true, WaveStart::SafeZone, 0x441bd0d1u, 0xd738c4b8u, 0, 0},
