@@ -115,8 +115,7 @@ struct CampaignSweepTest : WaveWorld, ::testing::WithParamInterface<int> {
 TEST_P(CampaignSweepTest, TheWaveEndsWithEveryMachineInStep)
 {
     const int number = GetParam();
-    if (!waveIsBuilt(number))
-        GTEST_SKIP() << "wave " << number << " has no class yet";
+    ASSERT_TRUE(waveIsBuilt(number)) << "no class makes wave " << number;
     int kills = 0, running = 0;
     bool bFormed = false;
     onServer([&] {
