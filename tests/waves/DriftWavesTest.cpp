@@ -1,6 +1,7 @@
 // Waves 26 and 27 on a server and two clients: the eggshell fields (three
 // sizes of shell drifting one way, each sealing its creature) and the
 // crossing convoys (a bomber leading chicks along one S-bend).
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/net/NetRole.h"
@@ -32,17 +33,6 @@
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
-
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
-}
 
 // The crossing's convoys in creation order, each its members in order (the
 // script makes a convoy, then its bomber and chicks).
@@ -77,9 +67,9 @@ TEST_F(DriftWavesTest, ShellSizeSpeedCoinAndCreatureGoTogetherAndEveryShellDrift
 {
     const WaveCensus census = this->census(26);
     ASSERT_FALSE(HasFailure());
-    const auto shells = madeOf<EggShell>(*this, census);
-    const auto lines = madeOf<MoverLinear>(*this, census);
-    const auto points = madeOf<MoverPoint>(*this, census);
+    const auto shells = censusObjectsOfExactly<EggShell>(*this, census);
+    const auto lines = censusObjectsOfExactly<MoverLinear>(*this, census);
+    const auto points = censusObjectsOfExactly<MoverPoint>(*this, census);
     ASSERT_EQ(shells.size(), 30u);
     ASSERT_EQ(lines.size(), 30u);
     ASSERT_EQ(points.size(), 30u) << "only the shells are placed; a creature starts where it hatches";
@@ -177,7 +167,7 @@ TEST_F(DriftWavesTest, ConvoysAlternateSidesWithTheBomberInFrontAndHeightsApart)
         // Convoy 0 and the even ones enter at the right, just off screen.
         const float side = f % 2 == 1 ? 1.0f : -1.0f;
         std::vector<MoverBezier*> paths;
-        for (MoverBezier* b : madeOf<MoverBezier>(*this, census))
+        for (MoverBezier* b : censusObjectsOfExactly<MoverBezier>(*this, census))
             for (Enemy* m : members)
                 if (b->parent == m->getMoverController())
                     paths.push_back(b);

@@ -2,6 +2,7 @@
 // clients: every wave played to its end, the trains' cars, kill limits and
 // sides, wave 92's security droids, wave 94's rows, the galaxy lines and
 // the rings.
+#include "waves/CensusObjects.h"
 #include "waves/WaveKiller.h"
 #include "waves/WaveWorld.h"
 
@@ -44,18 +45,6 @@ namespace {
 int stateOf(WaveWorld& w, NetRole& role)
 {
     return w.controllerOf(role).OvxBase::state;
-}
-
-// The objects of exactly that class the census made, on the server.
-template <class T>
-std::vector<T*> made(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
 }
 
 int drawsBetween(NetRandom from, const NetRandom& to)
@@ -162,7 +151,7 @@ TEST_P(DroidHorizontalTest, DrawsTheTracePerTrainAndBuildsItsCarsWithTheirWaits)
     EXPECT_EQ(census.draws, drawsBetween(census.randomBefore, server.netRandom));
 
     // Cars in creation order, train by train, each followed by its wait.
-    const auto trains = made<EnemyGroupKillLimit>(*this, census);
+    const auto trains = censusObjectsOfExactly<EnemyGroupKillLimit>(*this, census);
     ASSERT_EQ(trains.size(), 10u);
     std::vector<std::pair<std::wstring, double>> cars; // class, wait
     for (const CensusEntry& e : census.created) {
@@ -590,10 +579,10 @@ TEST_P(DroidRouteTest, RoutesRunFromBeyondOneEdgeToTheirExitAndCarryTheirTrains)
 {
     const RouteCase& c = GetParam();
     const WaveCensus census = this->census(c.wave);
-    const auto routes = made<PathObject>(*this, census);
+    const auto routes = censusObjectsOfExactly<PathObject>(*this, census);
     ASSERT_EQ(routes.size(), c.riders.size());
     std::map<const PathObject*, int> riders;
-    for (const MoverAlongPath* run : made<MoverAlongPath>(*this, census))
+    for (const MoverAlongPath* run : censusObjectsOfExactly<MoverAlongPath>(*this, census))
         ++riders[run->getPathObject()];
     for (size_t k = 0; k < routes.size(); ++k) {
         SCOPED_TRACE(k);

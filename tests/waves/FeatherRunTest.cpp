@@ -2,6 +2,7 @@
 // start (random heading, the field at twice its size, the gift), the slots'
 // geometry, the banners and speech, the ambush's census, the belt's timing,
 // and every wave of the run played to its end, every frame compared.
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/net/NetRandom.h"
@@ -45,17 +46,6 @@ int wordsBetween(NetRandom from, const NetRandom& to)
         from.next();
     }
     return -1;
-}
-
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
 }
 
 struct FeatherRunTest : WaveWorld {
@@ -275,7 +265,7 @@ TEST_F(FeatherRunTest, DriftSpeedsOfTheRun)
 TEST_F(FeatherRunTest, BeltItemsEnterAQuarterSecondApartBombsAtTenTwentyAndThirty)
 {
     const WaveCensus census = this->census(30);
-    const auto belts = madeOf<EnemyGroupTimedRelease>(*this, census);
+    const auto belts = censusObjectsOfExactly<EnemyGroupTimedRelease>(*this, census);
     ASSERT_EQ(belts.size(), 1u);
     std::vector<Enemy*> items;
     for (const CensusEntry& e : census.created) {
@@ -337,9 +327,9 @@ TEST_P(FeatherAmbushTest, FourteenFeathersAndTwentySixColumnsOfThreeToSevenChick
     EXPECT_EQ(census.spawnCommands, 0);
 
     // A column's chickens share their start and fly at 1.25 V.
-    const auto columns = madeOf<EnemyGroupTimedRelease>(*this, census);
-    const auto all = madeOf<Chicken>(*this, census);
-    const auto lines = madeOf<MoverLinear>(*this, census);
+    const auto columns = censusObjectsOfExactly<EnemyGroupTimedRelease>(*this, census);
+    const auto all = censusObjectsOfExactly<Chicken>(*this, census);
+    const auto lines = censusObjectsOfExactly<MoverLinear>(*this, census);
     for (size_t i = 0; i < all.size(); ++i) {
         const Vector3 v = lines[i]->velocity;
         EXPECT_NEAR(std::hypot(v.x, v.y), 1.25f * c.speed, 1.0f) << "sent as 16-bit floats";
@@ -357,11 +347,11 @@ INSTANTIATE_TEST_SUITE_P(Waves, FeatherAmbushTest,
 TEST_F(FeatherRunTest, AColumnFliesInSingleFileAQuarterSecondApart)
 {
     const WaveCensus census = this->census(32);
-    const auto columns = madeOf<EnemyGroupTimedRelease>(*this, census);
+    const auto columns = censusObjectsOfExactly<EnemyGroupTimedRelease>(*this, census);
     ASSERT_EQ(columns.size(), 27u);
     EnemyGroupTimedRelease* column = columns[1]; // slot 1
     std::vector<int> ids;
-    for (Chicken* ch : madeOf<Chicken>(*this, census))
+    for (Chicken* ch : censusObjectsOfExactly<Chicken>(*this, census))
         if (ch->group.target == column)
             ids.push_back(ch->objectUID);
     ASSERT_GE(ids.size(), 3u);

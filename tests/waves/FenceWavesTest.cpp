@@ -3,6 +3,7 @@
 // 53 and 85 (a falling grid of fenced rows). Their census where the draws
 // vary, the formation's geometry, and every number played to its end while
 // the server shoots, every frame compared.
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/net/NetRandom.h"
@@ -36,18 +37,6 @@
 #include <vector>
 
 namespace {
-
-// The objects of exactly that class the census made, on the server.
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
-}
 
 int stateOf(WaveWorld& w, NetRole& role)
 {
@@ -175,7 +164,7 @@ TEST_P(FencePairsTest, TwentyFencedFormationsOnTracksAtLeastFourTenthsApart)
     EXPECT_GE(census.draws, 20 * n * 4);
     EXPECT_EQ(census.spawnCommands, 0);
 
-    const auto groups = madeOf<EnemyGroup>(*this, census);
+    const auto groups = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(groups.size(), 20u);
     std::vector<Chicken*> chickens;
     for (const CensusEntry& e : census.created)
@@ -224,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, FencePairsTest,
 TEST_F(FenceWavesTest, AChickenNotShotLeavesWithoutAKillThreeSecondsBelowTheField)
 {
     const WaveCensus census = this->census(15);
-    const auto chickens = madeOf<Chicken>(*this, census);
+    const auto chickens = censusObjectsOfExactly<Chicken>(*this, census);
     ASSERT_EQ(chickens.size(), 40u);
     // One that flies down the middle, clear of the parked ships; the server
     // shoots every other chicken as it comes in.
@@ -242,7 +231,7 @@ TEST_F(FenceWavesTest, AChickenNotShotLeavesWithoutAKillThreeSecondsBelowTheFiel
             break;
     }
     ASSERT_NE(id, 0);
-    const auto fences = madeOf<Fence>(*this, census);
+    const auto fences = censusObjectsOfExactly<Fence>(*this, census);
     ASSERT_FALSE(fences.empty());
     EXPECT_EQ(fences[0]->state, Fence::STATE_ON) << "on from the first frame";
     int kills = 0;
@@ -279,13 +268,13 @@ TEST_F(FenceWavesTest, TheBarrierWandersInTheDangerRingAndTheBatchesComeOneAtATi
 {
     const WaveCensus census = this->census(42);
     ASSERT_FALSE(HasFailure());
-    const auto barriers = madeOf<Barrier6>(*this, census);
+    const auto barriers = censusObjectsOfExactly<Barrier6>(*this, census);
     ASSERT_EQ(barriers.size(), 1u);
     Barrier6* barrier = barriers[0];
     EXPECT_FALSE(barrier->bEssential);
-    const auto capped = madeOf<EnemyGroupCappedRelease>(*this, census);
+    const auto capped = censusObjectsOfExactly<EnemyGroupCappedRelease>(*this, census);
     ASSERT_EQ(capped.size(), 1u);
-    const auto groups = madeOf<EnemyGroup>(*this, census);
+    const auto groups = censusObjectsOfExactly<EnemyGroup>(*this, census);
     // Batches are the groups queued in the capped group.
     std::vector<EnemyGroup*> batches;
     for (EnemyGroup* g : groups)
@@ -311,11 +300,11 @@ TEST_F(FenceWavesTest, TheBarrierWandersInTheDangerRingAndTheBatchesComeOneAtATi
 TEST_F(FenceWavesTest, ABatchsFencesLightUpHalfASecondApartFromTwoSecondsOnForOneInFour)
 {
     const WaveCensus census = this->census(42);
-    const auto fences = madeOf<Fence>(*this, census);
+    const auto fences = censusObjectsOfExactly<Fence>(*this, census);
     ASSERT_EQ(fences.size(), 25u);
     holdFire();
     // Kill batch 0's chick: batch 1 (three chicks, fences k = 0, 1, 2) comes.
-    const auto chicks = madeOf<Chick>(*this, census);
+    const auto chicks = censusObjectsOfExactly<Chick>(*this, census);
     killOnServer(chicks[0]);
     frame();
     double t = 0.0;
@@ -343,8 +332,8 @@ TEST_F(FenceWavesTest, ABatchsFencesLightUpHalfASecondApartFromTwoSecondsOnForOn
 TEST_F(FenceWavesTest, DestroyingTheBarrierKillsEveryFenceQueuedOnesOnTheirFirstTick)
 {
     const WaveCensus census = this->census(42);
-    const auto fences = madeOf<Fence>(*this, census);
-    const auto barriers = madeOf<Barrier6>(*this, census);
+    const auto fences = censusObjectsOfExactly<Fence>(*this, census);
+    const auto barriers = censusObjectsOfExactly<Barrier6>(*this, census);
     ASSERT_EQ(barriers.size(), 1u);
     holdFire();
     const int barrierId = barriers[0]->objectUID;
@@ -352,7 +341,7 @@ TEST_F(FenceWavesTest, DestroyingTheBarrierKillsEveryFenceQueuedOnesOnTheirFirst
     for (Fence* f : fences)
         fenceIds.push_back(f->objectUID);
     std::vector<int> chickIds;
-    for (Chick* c : madeOf<Chick>(*this, census))
+    for (Chick* c : censusObjectsOfExactly<Chick>(*this, census))
         chickIds.push_back(c->objectUID);
     killOnServer(barriers[0]);
     for (int i = 0; i < 30 && server.lookupObject(barrierId); ++i)
@@ -375,7 +364,7 @@ TEST_F(FenceWavesTest, ClearingThePlayFieldWithSealedChickensLeavesNoneInEitherR
 {
     const WaveCensus census = this->census(42);
     std::vector<int> inner;
-    for (EggShellVariant* shell : madeOf<EggShellVariant>(*this, census))
+    for (EggShellVariant* shell : censusObjectsOfExactly<EggShellVariant>(*this, census))
         inner.push_back(shell->content.target ? shell->content.target->objectUID : 0);
     ASSERT_EQ(inner.size(), 4u);
     for (int id : inner)
@@ -414,7 +403,7 @@ TEST_P(FenceGridTest, TenRowsOfJitteredColumnsWithOneHorizontalFenceInTheLastRow
     EXPECT_EQ(census.count(c.bShooters ? ChickenShooter::classRecord : Chicken::classRecord), c.chickens);
     EXPECT_EQ(census.count(MoverToPoint::classRecord), c.chickens);
     EXPECT_EQ(census.count(MoverRemove::classRecord), c.chickens);
-    const auto rows = madeOf<EnemyGroup>(*this, census);
+    const auto rows = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(rows.size(), 10u);
     std::vector<Chicken*> chickens;
     for (const CensusEntry& e : census.created)
@@ -424,8 +413,8 @@ TEST_P(FenceGridTest, TenRowsOfJitteredColumnsWithOneHorizontalFenceInTheLastRow
     const float s = c.bShooters ? 1.5f : 1.0f;
     size_t next = 0;
     int horizontal = 0, vertical = 0;
-    const auto fences = madeOf<Fence>(*this, census);
-    const auto points = madeOf<MoverPoint>(*this, census);
+    const auto fences = censusObjectsOfExactly<Fence>(*this, census);
+    const auto points = censusObjectsOfExactly<MoverPoint>(*this, census);
     ASSERT_EQ(static_cast<int>(points.size()), c.chickens);
     std::map<const OvxBase*, int> rowOf;
     for (int r = 0; r < 10; ++r) {
@@ -474,19 +463,19 @@ INSTANTIATE_TEST_SUITE_P(Waves, FenceGridTest,
 TEST_F(FenceWavesTest, ShootingARowsMiddleChickenKillsItsHorizontalAndVerticalFences)
 {
     const WaveCensus census = this->census(53);
-    std::vector<Chicken*> chickens = madeOf<Chicken>(*this, census);
-    const auto fences = madeOf<Fence>(*this, census);
+    std::vector<Chicken*> chickens = censusObjectsOfExactly<Chicken>(*this, census);
+    const auto fences = censusObjectsOfExactly<Fence>(*this, census);
     Chicken* middle = chickens[4]; // row 1, column 1
     std::vector<int> touching;
     for (Fence* f : fences)
-        if (f->group.target == madeOf<EnemyGroup>(*this, census)[1] &&
+        if (f->group.target == censusObjectsOfExactly<EnemyGroup>(*this, census)[1] &&
             (f->endpointA.target == middle || f->endpointB.target == middle))
             touching.push_back(f->objectUID); // row 1's: two across, one or none up
     EXPECT_GE(touching.size(), 2u);
     holdFire();
     for (int i = 0; i < 60 * 3; ++i)
         frame();
-    ASSERT_EQ(middle->parent, madeOf<EnemyGroup>(*this, census)[1]) << "row 1 is in";
+    ASSERT_EQ(middle->parent, censusObjectsOfExactly<EnemyGroup>(*this, census)[1]) << "row 1 is in";
     const int middleId = middle->objectUID;
     killOnServer(middle);
     frame();

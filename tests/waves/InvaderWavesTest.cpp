@@ -2,6 +2,7 @@
 // and the crossing's formations replayed from the generator, the block's
 // march and dives, the banners by variant, and every wave number played to
 // its end, every frame compared.
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/net/NetRandom.h"
@@ -27,17 +28,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
-}
 
 // The census entries whose parent is `parent`, of that class.
 template <class T>
@@ -117,8 +107,8 @@ TEST_P(FlybyTest, FormationsFollowTheirDrawnSCurvesAsArrowheads)
     const WaveCensus census = this->census(c.wave);
     ASSERT_FALSE(HasFailure());
     NetRandom replay = census.randomBefore;
-    const auto formations = madeOf<EnemyGroup>(*this, census);
-    const auto paths = madeOf<MoverBezier>(*this, census);
+    const auto formations = censusObjectsOfExactly<EnemyGroup>(*this, census);
+    const auto paths = censusObjectsOfExactly<MoverBezier>(*this, census);
     ASSERT_EQ(formations.size(), 16u);
     ASSERT_EQ(paths.size(), 16u);
     const size_t size = c.variant == 0 ? 1 : c.variant == 1 ? 3 : 6;
@@ -162,7 +152,7 @@ TEST_F(InvaderWavesTest, FlybyLeaderShotLeavesTheOthersAtTheirOffsets)
 {
     const WaveCensus census = this->census(67);
     holdAllFire();
-    const auto formations = madeOf<EnemyGroup>(*this, census);
+    const auto formations = censusObjectsOfExactly<EnemyGroup>(*this, census);
     EnemyGroup* f = formations[0];
     const auto members = childrenOf<Invader>(*this, census, f->objectUID);
     ASSERT_EQ(members.size(), 6u);
@@ -209,12 +199,12 @@ TEST_P(CrossingTest, TracksJogAtTheirDrawnColumnAndAlternateFromTheSecondVariant
     const WaveCensus census = this->census(c.wave);
     ASSERT_FALSE(HasFailure());
     NetRandom replay = census.randomBefore;
-    auto groups = madeOf<EnemyGroupTimedRelease>(*this, census);
+    auto groups = censusObjectsOfExactly<EnemyGroupTimedRelease>(*this, census);
     ASSERT_EQ(groups.size(), 13u);
     const int types[] = {6, 0, 1, 2, 3, 6, 0, 1, 2, 3, 6, 0};
     const int health = 620 + 180 * c.variant; // 500 + 60 x the wave within the planet
-    const auto invaders = madeOf<Invader>(*this, census);
-    const auto paths = madeOf<MoverBezier>(*this, census);
+    const auto invaders = censusObjectsOfExactly<Invader>(*this, census);
+    const auto paths = censusObjectsOfExactly<MoverBezier>(*this, census);
     ASSERT_EQ(invaders.size(), paths.size());
     size_t next = 0;
     int draws = 0;
@@ -274,10 +264,10 @@ TEST_F(InvaderWavesTest, BlockMarchesTheZigzagAtItsPathsPaceWithTheInvadersInPla
 {
     const WaveCensus census = this->census(60);
     holdAllFire();
-    const auto blocks = madeOf<EnemyGroup>(*this, census);
+    const auto blocks = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(blocks.size(), 1u);
     EnemyGroup* block = blocks[0];
-    const auto invaders = madeOf<Invader>(*this, census);
+    const auto invaders = censusObjectsOfExactly<Invader>(*this, census);
     ASSERT_EQ(invaders.size(), 24u);
     // One second of blend onto the path, then 15.6 units a second along the
     // first row (y 192), joined about 15.6 right of its start.
@@ -308,9 +298,9 @@ TEST_F(InvaderWavesTest, DivingInvaderFallsToItsColumnAndFliesBackIntoTheBlock)
 {
     const WaveCensus census = this->census(63);
     holdAllFire();
-    const auto invaders = madeOf<Invader>(*this, census);
+    const auto invaders = censusObjectsOfExactly<Invader>(*this, census);
     ASSERT_EQ(invaders.size(), 24u);
-    const auto blocks = madeOf<EnemyGroup>(*this, census);
+    const auto blocks = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(blocks.size(), 1u);
     // Column 1, top row: waits 4 s, dives 4 s, jumps in 0.1 s, flies home
     // in 4 s.

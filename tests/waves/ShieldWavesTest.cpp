@@ -3,13 +3,13 @@
 // played whole with scripted kills, every frame compared; wave 11's arcs
 // and its lone essential chicken; a wall of wave 101 taking its sealed
 // chicken away; the bubble bath's wheel; the chain broken from its end.
+#include "waves/CensusObjects.h"
 #include "waves/ReleaseFrames.h"
 #include "waves/WaveWorld.h"
 #include "waves/WaveKiller.h"
 #include "waves/WaveTargets.h"
 
 #include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/barriers/Barrier1.h"
 #include "game/enemies/bubbles/Bubble.h"
@@ -31,17 +31,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
-}
 
 int stateOf(WaveWorld& w, NetRole& role)
 {
@@ -171,8 +160,8 @@ TEST_F(ShieldWavesTest, TheChickenShotFirstTakesTheBarriersAwayWithoutTheCleanSw
 TEST_F(ShieldWavesTest, BarriersAndTheChickenAreReleasedEveryPointThreeSecondsInWholeFrames)
 {
     const WaveCensus made = census(11);
-    const auto barriers = madeOf<Barrier1>(*this, made);
-    const auto chickens = madeOf<Chicken>(*this, made);
+    const auto barriers = censusObjectsOfExactly<Barrier1>(*this, made);
+    const auto chickens = censusObjectsOfExactly<Chicken>(*this, made);
     ASSERT_EQ(barriers.size(), 27u);
     ASSERT_EQ(chickens.size(), 1u);
     std::vector<Enemy*> members(barriers.begin(), barriers.end());
@@ -228,8 +217,8 @@ TEST_F(ShieldWavesTest, BarriersAndTheChickenAreReleasedEveryPointThreeSecondsIn
 TEST_F(ShieldWavesTest, AWallReachingTheBottomTakesItsWholeShellAndSealedChickenFromEveryIdMap)
 {
     WaveCensus made = census(101);
-    const auto walls = madeOf<EnemyGroup>(*this, made);
-    const auto shells = madeOf<EggShellVariant>(*this, made);
+    const auto walls = censusObjectsOfExactly<EnemyGroup>(*this, made);
+    const auto shells = censusObjectsOfExactly<EggShellVariant>(*this, made);
     ASSERT_EQ(walls.size(), 8u);
     ASSERT_EQ(shells.size(), 8u);
     ASSERT_NE(shells[0]->content.target, nullptr);
@@ -320,10 +309,10 @@ float turned(float before, float after)
 TEST_F(BubbleBathTest, SpokesAndWhirlsTurnAtTheirRadiiAndAWhirlsLastChickPopsItsBubble)
 {
     WaveCensus made = census(56);
-    const auto astronauts = madeOf<Astronaut>(*this, made);
-    const auto chickens = madeOf<Chicken>(*this, made);
-    const auto chicks = madeOf<Chick>(*this, made);
-    const auto bubbles = madeOf<Bubble>(*this, made);
+    const auto astronauts = censusObjectsOfExactly<Astronaut>(*this, made);
+    const auto chickens = censusObjectsOfExactly<Chicken>(*this, made);
+    const auto chicks = censusObjectsOfExactly<Chick>(*this, made);
+    const auto bubbles = censusObjectsOfExactly<Bubble>(*this, made);
     ASSERT_EQ(astronauts.size(), 1u);
     ASSERT_EQ(chickens.size(), 8u);
     ASSERT_EQ(chicks.size(), 40u);
@@ -411,18 +400,7 @@ struct BubbleChainTest : WaveWorld {
     Wave* wave = nullptr;
     void makeWave()
     {
-        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(CHAIN_ID);
-        ASSERT_NE(cls, nullptr);
-        onServer([&] {
-            controllerOf(server).setPlayfieldScale(1.0f, 1.0f / 3.0f);
-            wave = dynamic_cast<Wave*>(OvxBase::createOfClass(cls));
-            ASSERT_NE(wave, nullptr);
-            server.registerObject(wave, 0);
-            wave->setVariant(0);
-            wave->netPostReplicateAll();
-            wave->netPostSpawnAll();
-        });
-        frame();
+        wave = makeWaveOfClass(CHAIN_ID);
     }
 };
 
@@ -441,13 +419,13 @@ TEST_F(BubbleChainTest, TwelveLinksElevenBubblesAndTheChainBreaksOnlyFromItsFree
     EXPECT_EQ(made.count(MoverRandomBezier::classRecord), 12);
     EXPECT_EQ(made.count(MoverPoint::classRecord), 12 + 11);
     std::vector<Enemy*> links;
-    for (Enemy* e : madeOf<UfoBomber>(*this, made))
+    for (Enemy* e : censusObjectsOfExactly<UfoBomber>(*this, made))
         links.push_back(e);
-    for (Enemy* e : madeOf<Chicken>(*this, made))
+    for (Enemy* e : censusObjectsOfExactly<Chicken>(*this, made))
         links.push_back(e);
-    for (Enemy* e : madeOf<Chick>(*this, made))
+    for (Enemy* e : censusObjectsOfExactly<Chick>(*this, made))
         links.push_back(e);
-    const auto bubbles = madeOf<Bubble>(*this, made);
+    const auto bubbles = censusObjectsOfExactly<Bubble>(*this, made);
     ASSERT_EQ(links.size(), 12u);
     ASSERT_EQ(bubbles.size(), 11u);
     for (size_t i = 0; i < bubbles.size(); ++i) {

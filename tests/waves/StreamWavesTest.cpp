@@ -1,7 +1,9 @@
 // The streaming waves on a server and two clients: wave 4's stream from
 // every side and its scroll steering on the server alone, each played to
 // its end, every frame compared.
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
+#include "waves/ZoneLabelCatcher.h"
 
 #include "engine/net/NetRandom.h"
 #include "engine/present/InterpolatedValue.h"
@@ -29,17 +31,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
-}
 
 // The first live enemy of that class in play: in the layer or let in by a
 // release group (whose waiting members sit in its queue node).
@@ -84,7 +75,7 @@ TEST_F(StreamWavesTest, OnslaughtChicksEnterFromTheGrownFieldsEdgeAndHeadBackAcr
     const float a = (r1 - PI / 16.0f) + PI / 2.0f;
     const float r2 = NetRandom::scaleDraw(replay.next(), PI / 8.0f);
     const float h = a + PI + (r2 - PI / 16.0f);
-    const auto chicks = madeOf<Chick>(*this, census);
+    const auto chicks = censusObjectsOfExactly<Chick>(*this, census);
     ASSERT_EQ(chicks.size(), 128u);
     for (NetRole* role : roles) {
         auto* c = on<Chick>(*role, chicks[0]);
@@ -275,7 +266,7 @@ TEST_F(StreamWavesTest, SpraySwingsTheScrollFromHalfASecondInAndKeepsWideningPas
 TEST_F(StreamWavesTest, SprayChickensTakeFramesFrom48DownAndComeFromAboveFirst)
 {
     const WaveCensus census = this->census(41);
-    const auto chickens = madeOf<Chicken>(*this, census);
+    const auto chickens = censusObjectsOfExactly<Chicken>(*this, census);
     ASSERT_EQ(chickens.size(), 64u);
     for (NetRole* role : roles)
         for (size_t k = 0; k < chickens.size(); ++k) {
@@ -294,27 +285,15 @@ TEST_F(StreamWavesTest, SprayChickensTakeFramesFrom48DownAndComeFromAboveFirst)
 // --- Wave 22 ---
 
 struct GyroscopeTest : StreamWavesTest {
-    struct RingLabel {
-        bool bOnServer;
-        Vector3 at;
-        float size;
-        bool bSafe;
-    };
-    static inline std::vector<RingLabel> ringLabels;
-    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
+    ZoneLabelCatcher zoneLabels;
     void SetUp() override
     {
         StreamWavesTest::SetUp();
-        ringLabels.clear();
-        savedMaker = Wave::makeZoneLabel;
-        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
-            ringLabels.push_back({THEROLE->isServer, at, size, bSafe});
-            return nullptr;
-        };
+        zoneLabels.catchZoneLabels();
     }
     void TearDown() override
     {
-        Wave::makeZoneLabel = savedMaker;
+        zoneLabels.release();
         StreamWavesTest::TearDown();
     }
 };
@@ -322,8 +301,8 @@ struct GyroscopeTest : StreamWavesTest {
 TEST_F(GyroscopeTest, TheDangerRingLiesBelowTheCentreOnTheClientsOnly)
 {
     startWave(22);
-    ASSERT_EQ(ringLabels.size(), 2u) << "one on each client";
-    for (const RingLabel& l : ringLabels) {
+    ASSERT_EQ(caughtZoneLabels.size(), 2u) << "one on each client";
+    for (const CaughtZoneLabel& l : caughtZoneLabels) {
         EXPECT_FALSE(l.bOnServer);
         EXPECT_EQ(l.at.x, 0.0f);
         EXPECT_EQ(l.at.y, -192.0f);
@@ -386,7 +365,7 @@ TEST_F(GyroscopeTest, EachChickenStartsFiftyBeyondTheFieldFacingTheCentre)
 {
     const WaveCensus census = this->census(22);
     ASSERT_FALSE(HasFailure());
-    const auto points = madeOf<MoverPoint>(*this, census);
+    const auto points = censusObjectsOfExactly<MoverPoint>(*this, census);
     ASSERT_EQ(points.size(), 32u);
     for (const MoverPoint* p : points) {
         const Vector3 at = p->position;

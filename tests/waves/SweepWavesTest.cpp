@@ -7,6 +7,7 @@
 // frame compared.
 #include "waves/WaveKiller.h"
 #include "waves/WaveWorld.h"
+#include "waves/ZoneLabelCatcher.h"
 
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
@@ -133,29 +134,17 @@ std::string waveName(const ::testing::TestParamInfo<WaveCase>& param)
 
 // --- The start ---
 
-struct Label {
-    bool bOnServer;
-    Vector3 at;
-    float size;
-    bool bSafe;
-};
-std::vector<Label> labels;
 
 struct SweepStartTest : WaveWorld, ::testing::WithParamInterface<WaveCase> {
-    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
+    ZoneLabelCatcher zoneLabels;
     void SetUp() override
     {
         WaveWorld::SetUp();
-        labels.clear();
-        savedMaker = Wave::makeZoneLabel;
-        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
-            labels.push_back({THEROLE->isServer, at, size, bSafe});
-            return nullptr;
-        };
+        zoneLabels.catchZoneLabels();
     }
     void TearDown() override
     {
-        Wave::makeZoneLabel = savedMaker;
+        zoneLabels.release();
         WaveWorld::TearDown();
     }
 };
@@ -166,8 +155,8 @@ TEST_P(SweepStartTest, TheWiderVariantGrowsTheFieldTheSafeCentreKeepsItsSizeAndN
 {
     const WaveCase c = GetParam();
     startWave(c.wave);
-    ASSERT_EQ(labels.size(), 2u) << "one label on each client";
-    for (const Label& l : labels) {
+    ASSERT_EQ(caughtZoneLabels.size(), 2u) << "one label on each client";
+    for (const CaughtZoneLabel& l : caughtZoneLabels) {
         EXPECT_FALSE(l.bOnServer);
         EXPECT_EQ(l.at.x, 0.0f);
         EXPECT_EQ(l.at.y, 0.0f);

@@ -1,6 +1,7 @@
 // The UFO waves on a server and two clients: wave 21's gunners and the beam
 // UFOs of waves 44 and 83 fly in from beyond a side edge to a stop on the
 // same height, attack and fly back out, removed without a kill.
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/ufos/Ufo.h"
@@ -21,16 +22,6 @@
 
 namespace {
 
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-            out.push_back(t);
-    return out;
-}
-
 struct SortieCase {
     int wave;
     int ufos;
@@ -49,10 +40,10 @@ TEST_P(UfoWaveTest, EachUfoEntersBeyondAnEdgeStopsOnItsHeightAttacksAndFliesBack
     const SortieCase& c = GetParam();
     const WaveCensus census = this->census(c.wave);
     ASSERT_FALSE(HasFailure());
-    const auto ufos = madeOf<Ufo>(*this, census);
-    const auto points = madeOf<MoverPoint>(*this, census);
-    const auto legs = madeOf<MoverToPoint>(*this, census);
-    const auto attacks = madeOf<MoverAttack>(*this, census);
+    const auto ufos = censusObjectsOf<Ufo>(*this, census);
+    const auto points = censusObjectsOf<MoverPoint>(*this, census);
+    const auto legs = censusObjectsOf<MoverToPoint>(*this, census);
+    const auto attacks = censusObjectsOf<MoverAttack>(*this, census);
     ASSERT_EQ(static_cast<int>(ufos.size()), c.ufos);
     ASSERT_EQ(points.size(), ufos.size());
     ASSERT_EQ(legs.size(), 2 * ufos.size());

@@ -5,6 +5,7 @@
 // group's centre); and the whole wave to its end both ways: the core shot
 // first throws three satellites and leaves the barriers to vanish 2 s later
 // without the clean sweep, every barrier shot first pays it.
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "game/bosses/applecore/BossAppleCore.h"
@@ -30,15 +31,6 @@ using W = WaveBossAppleCore;
 
 struct AppleCoreWaveTest : WaveWorld {
     int gameState(NetRole& role) { return controllerOf(role).OvxBase::state; }
-    template <class T>
-    std::vector<T*> made(const WaveCensus& c)
-    {
-        std::vector<T*> out;
-        for (const CensusEntry& e : c.created)
-            if (auto* t = dynamic_cast<T*>(server.lookupObject(e.id)))
-                out.push_back(t);
-        return out;
-    }
     int satellitesOn(NetRole& role)
     {
         return static_cast<int>(inLayer<Satellite>(role, GameControllerFace::LAYER_SATELLITE).size());
@@ -82,10 +74,10 @@ TEST_F(AppleCoreWaveTest, TheFormationIsMadeAlikeEverywhereWithTheCoreLastAtItsC
         EXPECT_TRUE(waveOf(*role)->bBoss);
         EXPECT_TRUE(waveOf(*role)->bCleanSweepOffered);
     }
-    const auto groups = made<EnemyGroup>(c);
+    const auto groups = censusObjectsOf<EnemyGroup>(*this, c);
     ASSERT_EQ(groups.size(), 1u);
     EnemyGroup* formation = groups[0];
-    const auto paths = made<PathObject>(c);
+    const auto paths = censusObjectsOf<PathObject>(*this, c);
     ASSERT_EQ(paths.size(), static_cast<size_t>(W::NUM_RINGS));
     for (size_t i = 0; i < paths.size(); ++i) {
         EXPECT_TRUE(paths[i]->bLoop) << "ring " << i;
@@ -93,7 +85,7 @@ TEST_F(AppleCoreWaveTest, TheFormationIsMadeAlikeEverywhereWithTheCoreLastAtItsC
     }
     // Riders by ring in the kinds' repeating order, each on its ring's path
     // relative to the group, spread evenly.
-    const auto riders = made<Barrier>(c);
+    const auto riders = censusObjectsOf<Barrier>(*this, c);
     ASSERT_EQ(riders.size(), 77u);
     const RuntimeClass* pattern[] = {&Barrier1::classRecord, &Barrier2::classRecord,         &Barrier3::classRecord,
                                      &BarrierAppleCore::classRecord, &Barrier3::classRecord, &Barrier2::classRecord};
@@ -113,10 +105,10 @@ TEST_F(AppleCoreWaveTest, TheFormationIsMadeAlikeEverywhereWithTheCoreLastAtItsC
             EXPECT_NEAR(leg->offset, static_cast<float>(j) / static_cast<float>(n), 1e-3f);
         }
     }
-    const auto cores = made<BossAppleCore>(c);
+    const auto cores = censusObjectsOf<BossAppleCore>(*this, c);
     ASSERT_EQ(cores.size(), 1u);
     EXPECT_EQ(static_cast<OvxBase*>(formation->lastChild), cores[0]) << "the core joins last";
-    const auto enemies = made<Enemy>(c);
+    const auto enemies = censusObjectsOf<Enemy>(*this, c);
     EXPECT_EQ(enemies.back(), cores[0]) << "the core is the last enemy made";
     // The group glides from 2400 to 700 and keeps the core at its centre.
     frames(60 * 3);

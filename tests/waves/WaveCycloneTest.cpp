@@ -2,6 +2,7 @@
 // stream paths knot by knot (mirrored in 103), the shells' scales by stream,
 // each shell's start in whole frames, a ride and its pause out of sight, and
 // a wave ended early while its shells still hold their creatures.
+#include "waves/CensusObjects.h"
 #include "waves/ReleaseFrames.h"
 #include "waves/WaveWorld.h"
 #include "waves/WaveTargets.h"
@@ -24,17 +25,6 @@
 namespace {
 
 constexpr int STREAMS = 8, SHELLS = 10;
-
-template <class T>
-std::vector<T*> madeOf(WaveWorld& w, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(w.server.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
-}
 
 struct CycloneCase {
     int wave;
@@ -90,7 +80,7 @@ TEST_P(CycloneTest, EveryStreamPathHasTheTablesFiveKnotsOnEveryMachine)
 {
     const CycloneCase& c = GetParam();
     const WaveCensus made = census(c.wave);
-    const auto paths = madeOf<PathObject>(*this, made);
+    const auto paths = censusObjectsOfExactly<PathObject>(*this, made);
     ASSERT_EQ(paths.size(), static_cast<size_t>(STREAMS));
     const float s = c.side;
     for (int k = 0; k < STREAMS; ++k) {
@@ -124,7 +114,7 @@ TEST_P(CycloneTest, ShellScalesAreTheDrawsAboveTheirStreamsBase)
 {
     const CycloneCase& c = GetParam();
     const WaveCensus made = census(c.wave);
-    const auto shells = madeOf<EggShellVariant>(*this, made);
+    const auto shells = censusObjectsOfExactly<EggShellVariant>(*this, made);
     ASSERT_EQ(shells.size(), static_cast<size_t>(STREAMS * SHELLS));
     // The script's words in order: per shell its scale, the shell's own
     // rotation, and in 103 a chicken's or shooter's two.
@@ -161,7 +151,7 @@ TEST_P(CycloneTest, ShellsStartInWholeFramesThenRideOncePauseOutOfSightAndRideAg
 {
     const CycloneCase& c = GetParam();
     const WaveCensus made = census(c.wave);
-    const auto shells = madeOf<EggShellVariant>(*this, made);
+    const auto shells = censusObjectsOfExactly<EggShellVariant>(*this, made);
     ASSERT_EQ(shells.size(), static_cast<size_t>(STREAMS * SHELLS));
     // Let in: the shell's parent is its group, no longer the group's queue.
     auto released = [](const Enemy* e) {

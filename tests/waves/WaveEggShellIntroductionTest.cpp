@@ -2,6 +2,7 @@
 // and their hatching, the rings' five-second glide onto their paths, the
 // chickens' frames, clearing the field with chicks still sealed, and the
 // whole wave played to its end.
+#include "waves/CensusObjects.h"
 #include "waves/WaveKiller.h"
 #include "waves/WaveWorld.h"
 
@@ -26,17 +27,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-std::vector<T*> madeOn(NetRole& role, const WaveCensus& census)
-{
-    std::vector<T*> out;
-    for (const CensusEntry& e : census.created)
-        if (e.className == T::classRecord.name)
-            if (auto* t = dynamic_cast<T*>(role.lookupObject(e.id)))
-                out.push_back(t);
-    return out;
-}
 
 int stateOf(WaveWorld& w, NetRole& role)
 {
@@ -95,7 +85,7 @@ struct HatcheryTest : WaveWorld {
 TEST_F(HatcheryTest, ASealedChickIsNowhereUntilItsShellBreaksThenRoamsFromTheShellsPlace)
 {
     build();
-    const auto shells = madeOn<EggShellVariant>(server, built);
+    const auto shells = censusObjectsOfExactly<EggShellVariant>(server, built);
     ASSERT_EQ(shells.size(), 12u);
     const int chickId = shells[0]->content.target ? shells[0]->content.target->objectUID : 0;
     ASSERT_NE(chickId, 0);
@@ -138,7 +128,7 @@ TEST_F(HatcheryTest, ASealedChickIsNowhereUntilItsShellBreaksThenRoamsFromTheShe
     EXPECT_LT(std::hypot(chick->position.x - shellAt.x, chick->position.y - shellAt.y), 10.0f)
         << "it hatches where the shell broke";
     // Its roam: random points of x in [-320, 320), y in [-120, 192).
-    for (const auto* roam : madeOn<MoverRandomBezier>(server, built)) {
+    for (const auto* roam : censusObjectsOfExactly<MoverRandomBezier>(server, built)) {
         EXPECT_FLOAT_EQ(roam->rectLeft, -0.8f);
         EXPECT_FLOAT_EQ(roam->rectRight, 0.8f);
         EXPECT_FLOAT_EQ(roam->rectTop, 0.8f);
@@ -168,7 +158,7 @@ TEST_F(HatcheryTest, ChickensAndShellsGlideOntoTheirTurningPathsInExactlyFiveSec
     ASSERT_EQ(members.size(), 24u);
     // Ring 1 on the inner path, ring 2 on the outer; member i of a ring at
     // offset i / 12.
-    const auto paths = madeOn<PathObject>(server, built);
+    const auto paths = censusObjectsOfExactly<PathObject>(server, built);
     ASSERT_EQ(paths.size(), 2u);
     // Seconds since the script: the census ran its frame, holdFire one more.
     double since = 2 * testFrameStep;
@@ -211,7 +201,7 @@ TEST_F(HatcheryTest, ChickensAndShellsGlideOntoTheirTurningPathsInExactlyFiveSec
 TEST_F(HatcheryTest, TheOuterRingsChickensWrapTheirFramesFromTheEndOfTheSheet)
 {
     build();
-    const auto chickens = madeOn<Chicken>(server, built);
+    const auto chickens = censusObjectsOfExactly<Chicken>(server, built);
     ASSERT_EQ(chickens.size(), 12u);
     const int frames[12] = {0, 2, 4, 6, 8, 10, -3, -5, -7, -9, -11, -13};
     for (size_t k = 0; k < 12; ++k) {
@@ -224,7 +214,7 @@ TEST_F(HatcheryTest, ClearingTheFieldWithChicksStillSealedLeavesNoChickOnAnyMach
 {
     build();
     std::vector<int> chickIds;
-    for (const Chick* c : madeOn<Chick>(server, built))
+    for (const Chick* c : censusObjectsOfExactly<Chick>(server, built))
         chickIds.push_back(c->objectUID);
     ASSERT_EQ(chickIds.size(), 12u);
     onServer([&] { waveOf(server)->clearPlayfield(); });

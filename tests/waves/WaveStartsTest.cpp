@@ -3,6 +3,7 @@
 // the controller reads after start, and the zone labels, which only the
 // clients show.
 #include "waves/WaveWorld.h"
+#include "waves/ZoneLabelCatcher.h"
 
 #include "engine/core/RuntimeClass.h"
 #include "game/flow/Wave.h"
@@ -44,29 +45,17 @@ START_PROBE(ProbePlainOwnStart, PlainOwn)
 
 namespace {
 
-struct Label {
-    bool bOnServer;
-    Vector3 at;
-    float size;
-    bool bSafe;
-};
-std::vector<Label> labels;
 
 struct WaveStartsTest : WaveWorld {
-    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
+    ZoneLabelCatcher zoneLabels;
     void SetUp() override
     {
         WaveWorld::SetUp();
-        labels.clear();
-        savedMaker = Wave::makeZoneLabel;
-        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
-            labels.push_back({THEROLE->isServer, at, size, bSafe});
-            return nullptr;
-        };
+        zoneLabels.catchZoneLabels();
     }
     void TearDown() override
     {
-        Wave::makeZoneLabel = savedMaker;
+        zoneLabels.release();
         WaveWorld::TearDown();
     }
 };
@@ -106,7 +95,7 @@ TEST_F(WaveStartsTest, EachSharedStartSetsWhatTheControllerAppliesAndLabelsShowO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.cls->name) + " variant " + std::to_string(c.variant));
-        labels.clear();
+        caughtZoneLabels.clear();
         std::map<NetRole*, Wave*> made;
         everywhere([&](GameController&) {
             auto* wave = static_cast<Wave*>(OvxBase::createOfClass(c.cls));
@@ -127,11 +116,11 @@ TEST_F(WaveStartsTest, EachSharedStartSetsWhatTheControllerAppliesAndLabelsShowO
             EXPECT_EQ(w.scrollAngle, c.angle);
         }
         if (c.label == 0) {
-            EXPECT_TRUE(labels.empty());
+            EXPECT_TRUE(caughtZoneLabels.empty());
             continue;
         }
-        ASSERT_EQ(labels.size(), 2u) << "one on each client";
-        for (const Label& l : labels) {
+        ASSERT_EQ(caughtZoneLabels.size(), 2u) << "one on each client";
+        for (const CaughtZoneLabel& l : caughtZoneLabels) {
             EXPECT_FALSE(l.bOnServer);
             EXPECT_EQ(l.at.x, 0.0f);
             EXPECT_EQ(l.at.y, 0.0f);

@@ -6,6 +6,7 @@
 // chicken's dance going on round an astronaut shot mid-dance; and the wave
 // played to its end by scripted kills, every frame compared.
 #include "waves/WaveWorld.h"
+#include "waves/ZoneLabelCatcher.h"
 
 #include "engine/net/NetRole.h"
 #include "game/enemies/astronauts/Astronaut.h"
@@ -29,13 +30,6 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-struct Label {
-    bool bOnServer;
-    Vector3 at;
-    float size;
-    bool bSafe;
-};
-std::vector<Label> labels;
 
 struct Ring {
     AnchorEnemy* centre = nullptr;
@@ -74,7 +68,7 @@ float distance(const Vector3& a, const Vector3& b)
 }
 
 struct WaveThreeRingCircusTest : WaveWorld {
-    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
+    ZoneLabelCatcher zoneLabels;
     PathObject* orbit = nullptr;
     PathObject* dance = nullptr;
     Ring rings[3];
@@ -87,16 +81,11 @@ struct WaveThreeRingCircusTest : WaveWorld {
     void SetUp() override
     {
         WaveWorld::SetUp();
-        labels.clear();
-        savedMaker = Wave::makeZoneLabel;
-        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
-            labels.push_back({THEROLE->isServer, at, size, bSafe});
-            return nullptr;
-        };
+        zoneLabels.catchZoneLabels();
     }
     void TearDown() override
     {
-        Wave::makeZoneLabel = savedMaker;
+        zoneLabels.release();
         WaveWorld::TearDown();
     }
     // The script's objects on the server, in creation order.
@@ -190,8 +179,8 @@ TEST_F(WaveThreeRingCircusTest, TheWiderFieldHasADangerLabelOnTheClientsAndTheSc
         EXPECT_EQ(w->titleText, 1553);
         EXPECT_TRUE(w->bCleanSweepOffered);
     }
-    ASSERT_EQ(labels.size(), 2u) << "one per client";
-    for (const Label& l : labels) {
+    ASSERT_EQ(caughtZoneLabels.size(), 2u) << "one per client";
+    for (const CaughtZoneLabel& l : caughtZoneLabels) {
         EXPECT_FALSE(l.bOnServer);
         EXPECT_FALSE(l.bSafe);
         EXPECT_FLOAT_EQ(l.size, 375.0f);

@@ -5,7 +5,6 @@
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/flow/Wave.h"
@@ -28,18 +27,7 @@ struct WaveUnused1Test : WaveWorld {
 
     void build()
     {
-        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(CLASS_ID);
-        ASSERT_NE(cls, nullptr);
-        onServer([&] {
-            controllerOf(server).setPlayfieldScale(1.0f, 1.0f / 3.0f);
-            wave = dynamic_cast<Wave*>(OvxBase::createOfClass(cls));
-            ASSERT_NE(wave, nullptr);
-            server.registerObject(wave, 0);
-            wave->setVariant(0);
-            wave->netPostReplicateAll();
-            wave->netPostSpawnAll();
-        });
-        frame();
+        wave = makeWaveOfClass(CLASS_ID);
         ASSERT_NE(wave, nullptr);
         made = censusOf(wave);
         holdFire();

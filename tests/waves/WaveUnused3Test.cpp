@@ -7,7 +7,6 @@
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
@@ -43,23 +42,9 @@ struct WaveUnused3Test : WaveWorld {
     WaveCensus made;
     double sinceScript = 0.0;
 
-    // The server makes the wave by its class record; the clients receive it.
-    // The play field is set to the scale its start leaves (1), as the
-    // controller does when a wave starts.
     void makeWave()
     {
-        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(CLASS_ID);
-        ASSERT_NE(cls, nullptr);
-        onServer([&] {
-            controllerOf(server).setPlayfieldScale(1.0f, 1.0f / 3.0f);
-            wave = dynamic_cast<Wave*>(OvxBase::createOfClass(cls));
-            ASSERT_NE(wave, nullptr);
-            server.registerObject(wave, 0);
-            wave->setVariant(0);
-            wave->netPostReplicateAll();
-            wave->netPostSpawnAll();
-        });
-        frame();
+        wave = makeWaveOfClass(CLASS_ID);
     }
     void build()
     {

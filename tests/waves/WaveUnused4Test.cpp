@@ -8,7 +8,6 @@
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
 #include "game/enemies/barriers/Barrier6.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/fences/Fence.h"
@@ -49,18 +48,7 @@ struct WaveUnused4Test : WaveWorld {
 
     void makeWave()
     {
-        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(CLASS_ID);
-        ASSERT_NE(cls, nullptr);
-        onServer([&] {
-            controllerOf(server).setPlayfieldScale(1.0f, 1.0f / 3.0f);
-            wave = dynamic_cast<Wave*>(OvxBase::createOfClass(cls));
-            ASSERT_NE(wave, nullptr);
-            server.registerObject(wave, 0);
-            wave->setVariant(0);
-            wave->netPostReplicateAll();
-            wave->netPostSpawnAll();
-        });
-        frame();
+        wave = makeWaveOfClass(CLASS_ID);
     }
     void build()
     {

@@ -5,6 +5,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRandom.h"
 #include "engine/present/Texture.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ios>
 #include <map>
 
 namespace {
@@ -251,6 +253,28 @@ WaveCensus WaveWorld::censusOf(Wave* wave)
         EXPECT_EQ(drawsBetween(random[client], client->netRandom), serverDrawsAfterFrame);
     }
     return onServerRole;
+}
+
+Wave* WaveWorld::makeWaveOfClass(uint32_t classId)
+{
+    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(classId);
+    EXPECT_NE(cls, nullptr) << "no class 0x" << std::hex << classId;
+    if (!cls)
+        return nullptr;
+    Wave* wave = nullptr;
+    onServer([&] {
+        controllerOf(server).setPlayfieldScale(1.0f, 1.0f / 3.0f);
+        wave = dynamic_cast<Wave*>(OvxBase::createOfClass(cls));
+        EXPECT_NE(wave, nullptr) << "class 0x" << std::hex << classId << " is no wave";
+        if (!wave)
+            return;
+        server.registerObject(wave, 0);
+        wave->setVariant(0);
+        wave->netPostReplicateAll();
+        wave->netPostSpawnAll();
+    });
+    frame();
+    return wave;
 }
 
 double WaveWorld::runCampaign(int number, int untilState, double limitSeconds,

@@ -74,6 +74,11 @@ struct WaveWorld : GameSessionFixture {
     // The same for the server's `wave` (made on every machine): its script
     // runs by the createWave call, recorded.
     WaveCensus censusOf(Wave* wave);
+    // The server makes a wave by its class record (variant 0) on a play
+    // field at the scale a wave's start leaves (1), as the controller does;
+    // the clients receive it in the frame that follows. The server's wave,
+    // or null (a failure recorded) when the id names no wave class.
+    Wave* makeWaveOfClass(uint32_t classId);
     // The campaign runs from the start of wave `number` until the server's
     // controller enters `untilState` or `limitSeconds` of play pass;
     // `eachFrame` runs as server code before every frame. The seconds
