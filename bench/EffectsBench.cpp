@@ -12,37 +12,12 @@
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/objects/effects/Starfield.h"
 
+#include "AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// The replaced pair below is malloc and free on both sides; the compiler's
-// pairing check cannot see that through the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n)
-{
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -97,14 +72,14 @@ void BM_SevenSparkBurstOverItsLife(benchmark::State& state)
         layer.addChild(createSparks(new ParticleGroup(), world.sheets[2].get(), 7, {0, 0, 0}, 1.57f, 2.0f, 200, 400,
                                     1, 2, 0, 2.0, 0.0));
         double time = 0.0;
-        const long before = allocations.load();
+        const long before = heapAllocations.load();
         while (layer.firstChild) {
             time += STEP;
             layer.tick(time, STEP);
             layer.render();
             ++ticks;
         }
-        allocated += allocations.load() - before;
+        allocated += heapAllocations.load() - before;
     }
     state.counters["ticks per burst"] = benchmark::Counter(static_cast<double>(ticks) / state.iterations());
     state.counters["allocations per tick"] = benchmark::Counter(static_cast<double>(allocated) / ticks);

@@ -11,37 +11,12 @@
 #include "game/scenes/CutsceneStarMap.h"
 #include "game/scenes/LadderProp.h"
 
+#include "AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// The replaced pair below is malloc and free on both sides; the compiler's
-// pairing check cannot see that through the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n)
-{
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -106,13 +81,13 @@ void BM_LastLegLateInItsFlight(benchmark::State& state)
     while (scene.time < LATE)
         world.tick(scene);
     long ticks = 0;
-    const long before = allocations.load();
+    const long before = heapAllocations.load();
     for (auto _ : state) {
         world.tick(scene);
         ++ticks;
     }
     state.counters["allocations per tick"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(ticks));
+        benchmark::Counter(static_cast<double>(heapAllocations.load() - before) / static_cast<double>(ticks));
     const auto& trail = scene.ladder->strip->vertexBuffer.vertexArray;
     state.counters["trail vertices"] = benchmark::Counter(static_cast<double>(trail.size()));
 }

@@ -16,36 +16,11 @@
 #include "platform/null/ScriptedWindow.h"
 #include "scenes/SceneWorld.h"
 
+#include "AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// The replaced pair below is malloc and free on both sides; the compiler's
-// pairing check cannot see that through the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n)
-{
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -86,14 +61,14 @@ void BM_BuildOpening(benchmark::State& state)
     StoryBenchWorld w;
     long made = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = heapAllocations.load();
         w.onClient([&] {
             std::unique_ptr<Scene> scenes[] = {
                 std::make_unique<CutsceneIntro1>(), std::make_unique<CutsceneIntro2>(),
                 std::make_unique<CutsceneIntro3>(), std::make_unique<CutsceneIntro4>(),
                 std::make_unique<CutsceneIntro5>(), std::make_unique<CutsceneIntro6>(),
             };
-            made += allocations.load() - before;
+            made += heapAllocations.load() - before;
             benchmark::DoNotOptimize(scenes);
         });
     }
@@ -112,13 +87,13 @@ void BM_StationExplosion(benchmark::State& state)
         w.current.reset();
         w.scene<CutsceneIntro6>();
         w.runUntil(9.25 - STEP / 2, STEP);
-        const long before = allocations.load();
+        const long before = heapAllocations.load();
         state.ResumeTiming();
         for (int f = 0; f < 60; ++f) {
             w.step(STEP);
             w.draw();
         }
-        made += allocations.load() - before;
+        made += heapAllocations.load() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(made) / state.iterations() / 60);
 }
