@@ -284,18 +284,7 @@ TEST_F(StreamWavesTest, SprayChickensTakeFramesFrom48DownAndComeFromAboveFirst)
 
 // --- Wave 22 ---
 
-struct GyroscopeTest : StreamWavesTest {
-    ZoneLabelCatcher zoneLabels;
-    void SetUp() override
-    {
-        StreamWavesTest::SetUp();
-        zoneLabels.catchZoneLabels();
-    }
-    void TearDown() override
-    {
-        zoneLabels.release();
-        StreamWavesTest::TearDown();
-    }
+struct GyroscopeTest : ZoneLabelCatcher<StreamWavesTest> {
 };
 
 TEST_F(GyroscopeTest, TheDangerRingLiesBelowTheCentreOnTheClientsOnly)

@@ -135,18 +135,7 @@ std::string waveName(const ::testing::TestParamInfo<WaveCase>& param)
 // --- The start ---
 
 
-struct SweepStartTest : WaveWorld, ::testing::WithParamInterface<WaveCase> {
-    ZoneLabelCatcher zoneLabels;
-    void SetUp() override
-    {
-        WaveWorld::SetUp();
-        zoneLabels.catchZoneLabels();
-    }
-    void TearDown() override
-    {
-        zoneLabels.release();
-        WaveWorld::TearDown();
-    }
+struct SweepStartTest : ZoneLabelCatcher<WaveWorld>, ::testing::WithParamInterface<WaveCase> {
 };
 
 } // namespace

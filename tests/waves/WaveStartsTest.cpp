@@ -46,18 +46,7 @@ START_PROBE(ProbePlainOwnStart, PlainOwn)
 namespace {
 
 
-struct WaveStartsTest : WaveWorld {
-    ZoneLabelCatcher zoneLabels;
-    void SetUp() override
-    {
-        WaveWorld::SetUp();
-        zoneLabels.catchZoneLabels();
-    }
-    void TearDown() override
-    {
-        zoneLabels.release();
-        WaveWorld::TearDown();
-    }
+struct WaveStartsTest : ZoneLabelCatcher<WaveWorld> {
 };
 
 } // namespace

@@ -67,8 +67,7 @@ float distance(const Vector3& a, const Vector3& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-struct WaveThreeRingCircusTest : WaveWorld {
-    ZoneLabelCatcher zoneLabels;
+struct WaveThreeRingCircusTest : ZoneLabelCatcher<WaveWorld> {
     PathObject* orbit = nullptr;
     PathObject* dance = nullptr;
     Ring rings[3];
@@ -78,16 +77,6 @@ struct WaveThreeRingCircusTest : WaveWorld {
     WaveCensus made;
     double sinceScript = 0.0;
 
-    void SetUp() override
-    {
-        WaveWorld::SetUp();
-        zoneLabels.catchZoneLabels();
-    }
-    void TearDown() override
-    {
-        zoneLabels.release();
-        WaveWorld::TearDown();
-    }
     // The script's objects on the server, in creation order.
     void collect(int firstId)
     {

@@ -133,17 +133,7 @@ TEST_F(WaveUnused4Test, ItsClassRecordMakesItWithoutBannerTextsOrCleanSweepOnEve
 {
     makeWave();
     ASSERT_NE(wave, nullptr);
-    EXPECT_EQ(wave->getClass()->name, hashedClassName(CLASS_ID));
-    for (NetRole* role : roles) {
-        auto* copy = on<Wave>(*role, wave);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->getClass()->id, CLASS_ID);
-        EXPECT_EQ(copy->preTitleText, 0) << "the banner shows only the wave's number";
-        EXPECT_EQ(copy->titleText, 0);
-        EXPECT_EQ(copy->subtitleText, 0);
-        EXPECT_FALSE(copy->bCleanSweepOffered);
-        EXPECT_EQ(copy->playfieldScale, 1.0f);
-    }
+    expectUnnumberedEverywhere(wave, CLASS_ID);
 }
 
 TEST_F(WaveUnused4Test, EveryMachineMakesTheStagesWithoutSpawnsAndDrawsOneDepthAPair)

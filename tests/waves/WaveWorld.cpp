@@ -277,6 +277,22 @@ Wave* WaveWorld::makeWaveOfClass(uint32_t classId)
     return wave;
 }
 
+void WaveWorld::expectUnnumberedEverywhere(Wave* wave, uint32_t classId)
+{
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->getClass()->name, hashedClassName(classId));
+    for (NetRole* role : roles) {
+        auto* copy = on<Wave>(*role, wave);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getClass()->id, classId);
+        EXPECT_EQ(copy->preTitleText, 0) << "the banner shows only the wave's number";
+        EXPECT_EQ(copy->titleText, 0);
+        EXPECT_EQ(copy->subtitleText, 0);
+        EXPECT_FALSE(copy->bCleanSweepOffered);
+        EXPECT_EQ(copy->playfieldScale, 1.0f);
+    }
+}
+
 double WaveWorld::runCampaign(int number, int untilState, double limitSeconds,
                               const std::function<void(GameController&)>& eachFrame)
 {

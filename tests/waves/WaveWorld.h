@@ -79,6 +79,10 @@ struct WaveWorld : GameSessionFixture {
     // the clients receive it in the frame that follows. The server's wave,
     // or null (a failure recorded) when the id names no wave class.
     Wave* makeWaveOfClass(uint32_t classId);
+    // The server's `wave`, a wave no wave number makes, is of class
+    // `classId` on every machine, with no banner texts (the banner shows
+    // only the wave's number), no clean sweep offered and the scale 1.
+    void expectUnnumberedEverywhere(Wave* wave, uint32_t classId);
     // The campaign runs from the start of wave `number` until the server's
     // controller enters `untilState` or `limitSeconds` of play pass;
     // `eachFrame` runs as server code before every frame. The seconds

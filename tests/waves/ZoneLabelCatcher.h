@@ -1,7 +1,7 @@
 #pragma once
-// Records the zone labels a wave's start asks for instead of making them
-// (the fixture's SetUp catches, its TearDown releases). Labels show on the
-// clients only, so each records which role asked.
+// A fixture that records the zone labels a wave's start asks for instead of
+// making them, from its SetUp to its TearDown. Labels show on the clients
+// only, so each records which role asked.
 #include "engine/net/NetRole.h"
 #include "game/flow/Wave.h"
 
@@ -14,13 +14,14 @@ struct CaughtZoneLabel {
     bool bSafe;
 };
 
-// Every label asked for since the last catchZoneLabels, in order.
+// Every label asked for since the running test's SetUp, in order.
 inline std::vector<CaughtZoneLabel> caughtZoneLabels;
 
-class ZoneLabelCatcher {
-public:
-    void catchZoneLabels()
+template <class World>
+struct ZoneLabelCatcher : World {
+    void SetUp() override
     {
+        World::SetUp();
         caughtZoneLabels.clear();
         saved = Wave::makeZoneLabel;
         Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
@@ -28,7 +29,11 @@ public:
             return nullptr;
         };
     }
-    void release() { Wave::makeZoneLabel = saved; }
+    void TearDown() override
+    {
+        Wave::makeZoneLabel = saved;
+        World::TearDown();
+    }
 
 private:
     OvxBase* (*saved)(const Vector3&, float, bool) = nullptr;
