@@ -85,10 +85,7 @@ TEST_P(OneBossWaveTest, TheBossIsTheScriptsFirstObjectInThePlayLayer)
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(made.spawnCommands, 0);
     const RuntimeClass* cls = bossClass(c);
-    if (!cls) {
-        EXPECT_TRUE(made.created.empty()) << "no boss class, nothing made";
-        GTEST_SKIP() << "waits for its boss class";
-    }
+    ASSERT_NE(cls, nullptr) << "the boss class is registered";
     ASSERT_FALSE(made.created.empty());
     const CensusEntry& boss = made.created.front();
     EXPECT_EQ(boss.className, cls->name);

@@ -125,6 +125,22 @@ OvxBase* makeWarningStrip(const Vector3& at, float size, bool bSafe)
 OvxBase* (*Wave::makeZoneLabel)(const Vector3& at, float size, bool bSafe) = &makeWarningStrip;
 bool (*Wave::acceptsVariant)(const Wave& wave, int variant) = nullptr;
 
+void Wave::replicateTimedState(Packet& packet, int lastState)
+{
+    int s = state;
+    float t = static_cast<float>(timeInState);
+    packet.doInt(s);
+    packet.doFloat(t);
+    if (packet.bWriting || packet.bError)
+        return;
+    if (s < 0 || s > lastState || !std::isfinite(t)) {
+        packet.fail();
+        return;
+    }
+    state = stateGoto = s;
+    timeInState = t;
+}
+
 void Wave::netReplicate(Packet& packet)
 {
     OvxBase::netReplicate(packet);

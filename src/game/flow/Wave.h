@@ -73,4 +73,12 @@ public:
     float scrollAngle = 1.5707964f; // radians
     int32_t music = 0;              // 0: keep the current music
     int32_t variant = 0;
+
+protected:
+    // A timed-state wave's netReplicate part: its state and the time in it.
+    // A copy with a state outside 0..lastState, or a time that is no number,
+    // fails the packet. Arriving, both are only stored: the state entries
+    // ran on the server before the copy was made, and what they made comes
+    // with its own copies.
+    void replicateTimedState(Packet& packet, int lastState);
 };

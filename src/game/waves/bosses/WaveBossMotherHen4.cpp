@@ -74,20 +74,7 @@ void WaveBossMotherHen4::local_onStateChange()
 void WaveBossMotherHen4::netReplicate(Packet& packet)
 {
     Wave::netReplicate(packet);
-    int s = state;
-    float t = static_cast<float>(timeInState);
-    packet.doInt(s);
-    packet.doFloat(t);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (s < 0 || s > STATE_FIGHT || !std::isfinite(t)) {
-        packet.fail();
-        return;
-    }
-    // Stored only: the entries ran on the server before this copy was made,
-    // and what they made comes with its own copies.
-    state = stateGoto = s;
-    timeInState = t;
+    replicateTimedState(packet, STATE_FIGHT);
 }
 
 bool WaveBossMotherHen4::isFinished()

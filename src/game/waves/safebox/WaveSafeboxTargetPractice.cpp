@@ -88,19 +88,7 @@ void WaveSafeboxTargetPractice::tick(double time, double dt)
 void WaveSafeboxTargetPractice::netReplicate(Packet& packet)
 {
     Wave::netReplicate(packet);
-    int s = state;
-    float t = static_cast<float>(timeInState);
-    packet.doInt(s);
-    packet.doFloat(t);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (s < 0 || s > LAST_STATE || !std::isfinite(t)) {
-        packet.fail();
-        return;
-    }
-    // Stored only: the entries ran on the server before this copy was made.
-    state = stateGoto = s;
-    timeInState = t;
+    replicateTimedState(packet, LAST_STATE);
 }
 
 bool WaveSafeboxTargetPractice::isFinished()
