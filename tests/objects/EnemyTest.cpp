@@ -75,6 +75,22 @@ struct EnemyFixture : LockstepFixture {
     {
         return dynamic_cast<T*>(role.lookupObject(object->objectUID));
     }
+    // A replicated player and a replicated source (a plane) on the server;
+    // the source belongs to the player when bOwned.
+    void makePlayerAndSource(TestPlayerInfo*& player, TestPlane*& source, bool bOwned)
+    {
+        onServer([&] {
+            player = new TestPlayerInfo;
+            server.registerObject(player, 0);
+            server.root->netAddChild(player);
+            source = new TestPlane;
+            server.registerObject(source, 0);
+            source->netPostReplicateAll();
+            server.root->netAddChild(source);
+            if (bOwned)
+                source->setPlayerOwner(player);
+        });
+    }
     // Plain local players in the counted list (not replicated).
     void setPlayers(NetRole& role, int n)
     {
@@ -165,17 +181,7 @@ TEST_F(EnemyFixture, HitsOnEveryMachineReachTheSameHealthAndPayTheKillersPlayer)
         SCOPED_TRACE(c.what);
         TestPlayerInfo* player = nullptr;
         TestPlane* source = nullptr;
-        onServer([&] {
-            player = new TestPlayerInfo;
-            server.registerObject(player, 0);
-            server.root->netAddChild(player);
-            source = new TestPlane;
-            server.registerObject(source, 0);
-            source->netPostReplicateAll();
-            server.root->netAddChild(source);
-            if (c.bOwnedSource)
-                source->setPlayerOwner(player);
-        });
+        makePlayerAndSource(player, source, c.bOwnedSource);
         ProbeEnemy* e = makeEnemy(50);
         onServer([&] { e->basePoints = 30; });
         frame();
@@ -368,16 +374,7 @@ TEST_F(EnemyFixture, AnEnemyKilledOutrightTakesNoFurtherHitOnAnyMachine)
 {
     TestPlayerInfo* player = nullptr;
     TestPlane* source = nullptr;
-    onServer([&] {
-        player = new TestPlayerInfo;
-        server.registerObject(player, 0);
-        server.root->netAddChild(player);
-        source = new TestPlane;
-        server.registerObject(source, 0);
-        source->netPostReplicateAll();
-        server.root->netAddChild(source);
-        source->setPlayerOwner(player);
-    });
+    makePlayerAndSource(player, source, true);
     ProbeEnemy* e = makeEnemy(50);
     onServer([&] { e->basePoints = 30; });
     frame();
