@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct WaveBenchSession {
@@ -29,8 +30,12 @@ struct WaveBenchSession {
     std::unique_ptr<PipeClient> joiner; // a client that joins late
     size_t bytesToClient = 0;           // sent to every client since a bench reset it
     size_t lastFrameBytes = 0;          // sent to every client in the last frame
+    bool bRecording = false;
 
-    WaveBenchSession()
+    // With a file named, the client records every payload it takes into it,
+    // from before it joins (the header holds the generator's starting state);
+    // bRecording tells whether the file could be written.
+    explicit WaveBenchSession(const std::wstring& recording = std::wstring())
     {
         testFrameStep = 1.0 / 60.0;
         engine.engine.pResourceManager = &resources;
@@ -53,6 +58,8 @@ struct WaveBenchSession {
         }
         client.hostUID = 0x101u;
         client.playerName = L"P";
+        if (!recording.empty())
+            bRecording = client.startRecording(recording);
         server.connect(client);
         for (int f = 0; f < 3; ++f)
             frame();

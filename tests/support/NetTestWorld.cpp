@@ -5,6 +5,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/Node.h"
+#include "engine/net/OvxNetwork.h"
 #include "engine/present/Renderable.h"
 
 #include <algorithm>
@@ -386,6 +387,8 @@ void PipeClient::receiveAll()
     while (link && link->state == PipeLink::CONNECTED && !link->toClient.empty()) {
         Incoming p(link->toClient.front(), link->clientEnd.get());
         link->toClient.pop_front();
+        // As a datagram connection stamps it; a recording keeps it.
+        p.receiveTime = OvxNetwork::now();
         processPacket(p);
         if (bFirstPayload) {
             postSpawnAll();

@@ -8,6 +8,7 @@
 // frame, mode changes and the logged shutdown - is built by the engine shell
 // (engine/shell), which knows every service; the core knows only their names.
 #include "engine/core/BasicLink.h"
+#include "engine/core/FrameIntervals.h"
 #include "engine/core/OvxTimer.h"
 #include "engine/core/RuntimeObject.h"
 #include "engine/core/TextConventions.h"
@@ -150,6 +151,9 @@ public:
 
     double lastRenderTime = 0.0; // engine seconds; 0 until the first ticked frame
     double totalWorkTime = 0.0;  // seconds
+    // The intervals between shown frames against the timer's period, logged
+    // at shutdown.
+    FrameIntervals frameIntervals;
     Context* currentContext = nullptr;
     int ovxMode = MODE_OK;
 

@@ -263,6 +263,8 @@ void shutdownEngine(Ovx& e)
     if (e.frameNumber > 0)
         ovxLogFrom(fn, format(L"Rendered %d frames, avg=%.1lfms.", e.frameNumber,
                               e.totalWorkTime * 1000.0 / e.frameNumber));
+    if (e.frameIntervals.count() > 0)
+        ovxLogFrom(fn, e.frameIntervals.summary() + L".");
     e.saveConfiguration();
 
     deleteServices(e, true);

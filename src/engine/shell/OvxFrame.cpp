@@ -105,6 +105,8 @@ void frameBody(Ovx& e, OvxBase* root)
     s.present(e);
     if (bTicking) {
         m.presentEnd = e.getTime();
+        // The frame reaches the screen here: what a player sees of the pacing.
+        e.frameIntervals.frameShown(m.presentEnd, e.timer.interval);
         e.timer.wait();
         m.timerEnd = e.getTime();
     }

@@ -394,8 +394,12 @@ void ContextNetManager::tickState()
             // How far the replayed game got, for whoever compares it with
             // the recorded game's end.
             if (gametype == GAME_REPLAY)
-                if (auto* root = dynamic_cast<MyRootObject*>(client->root))
+                if (auto* root = dynamic_cast<MyRootObject*>(client->root)) {
                     ovxLogFrom(L"ContextNetManager::tickState", L"Replay ended at " + root->describeProgress());
+                    if (ovx)
+                        ovxLogFrom(L"ContextNetManager::tickState",
+                                   L"Replay " + ovx->frameIntervals.since(intervalsAtReplayStart).summary());
+                }
             log(client->getQuitReasonText());
             setStateNow(STOPPED);
         }

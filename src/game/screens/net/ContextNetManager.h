@@ -17,6 +17,7 @@
 // replay of the network recording.
 //
 // The application's `netManager` points here while the screen exists.
+#include "engine/core/FrameIntervals.h"
 #include "engine/core/NetAddress.h"
 #include "engine/net/LineRateLimit.h"
 #include "game/app/menu/ContextMenu.h"
@@ -168,4 +169,7 @@ private:
 
     GlobalGame& app;
     LineRateLimit ignoredLines;
+    // The engine's frame intervals when a replay began: its end logs the
+    // pacing of the replay alone.
+    FrameIntervals intervalsAtReplayStart;
 };

@@ -2,6 +2,7 @@
 // their reset, hosting, the local client of a network game and the
 // local-network fallback.
 #include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/Product.h"
 #include "engine/core/SystemUtils.h"
@@ -77,6 +78,8 @@ void ContextNetManager::start()
         client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
         giveOwnConnection(*client, NetAddress(0, 0));
         client->startPlayback(app.launch.replayFile.empty() ? getNetRecordingPath() : app.launch.replayFile);
+        if (ovx)
+            intervalsAtReplayStart = ovx->frameIntervals;
         setStateNow(PLAYING);
         break;
     default:
