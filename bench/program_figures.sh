@@ -73,7 +73,7 @@ game_ms=$(median <"$work/game.ms")
 bare_ms=$(median <"$work/bare.ms")
 echo "start-up to the main menu: median $game_ms ms (runs: $(tr '\n' ' ' <"$work/game.ms"| sed 's/ $//'))"
 echo "bare window presenting one frame: median $bare_ms ms (runs: $(tr '\n' ' ' <"$work/bare.ms" | sed 's/ $//'))"
-awk -v g="$game_ms" -v b="$bare_ms" 'BEGIN {r = g / b; printf "start-up ratio: %.2f times the bare window (goal: at most 2) %s\n", r, r <= 2 ? "met" : "MISSED"}'
+awk -v g="$game_ms" -v b="$bare_ms" 'BEGIN {r = g / b; printf "start-up ratio: %.2f times the bare window (goal: at most 2) %s\n", r, (r <= 2 ? "met" : "MISSED")}'
 
 # --- 2 and 3. wave 82 replayed ------------------------------------------
 home="$work/replay"
@@ -99,5 +99,5 @@ case "$ended" in
   *) echo "the replay did not play wave 82 to its end (ended at: '${ended}')"; tail -20 "$log"; exit 1 ;;
 esac
 echo "replay of $(cut -d: -f2- <"$work/maker.out" | cut -d';' -f1 | sed 's/^ //'): ended at $ended"
-awk -v kb="${hwm_kb:-0}" 'BEGIN {mb = kb / 1024; printf "resident memory peak (VmHWM) replaying wave 82: %.1f MB (goal: at most 200 MB) %s\n", mb, mb <= 200 ? "met" : "MISSED"}'
-echo "$pacing" | awk -F'[:,%]' '{p = $3 + 0; printf "frame pacing replaying wave 82 at 60 Hz: %.2f %% of %d intervals within 1 ms of the target (goal: 99 %%) %s\n", p, $1, p >= 99 ? "met" : "MISSED"}'
+awk -v kb="${hwm_kb:-0}" 'BEGIN {mb = kb / 1024; printf "resident memory peak (VmHWM) replaying wave 82: %.1f MB (goal: at most 200 MB) %s\n", mb, (mb <= 200 ? "met" : "MISSED")}'
+echo "$pacing" | awk -F'[:,%]' '{p = $3 + 0; printf "frame pacing replaying wave 82 at 60 Hz: %.2f %% of %d intervals within 1 ms of the target (goal: 99 %%) %s\n", p, $1, (p >= 99 ? "met" : "MISSED")}'

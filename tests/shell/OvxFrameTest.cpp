@@ -188,3 +188,31 @@ TEST_F(ShellFixture, SlowAndFastKeysOnlyOutsideReleaseMode)
         engine = nullptr;
     }
 }
+
+TEST_F(ShellFixture, FramesAreShownOnTheTimersBeatWhateverTheirDrawingTook)
+{
+    // Drawing that takes 3, 12, 5, 15 and 1 ms of a 60 Hz period: the timer
+    // waits before the present, so every frame is shown one period after the
+    // one before; a frame that overruns the period is one long interval.
+    struct SlowRoot : OvxBase {
+        FakeClock* clock = nullptr;
+        std::vector<double> work; // seconds, one per frame, round and round
+        size_t next = 0;
+        void render() override { clock->advance(work[next++ % work.size()]); }
+    };
+    Ovx& e = build();
+    e.timer.interval = 1.0 / 60.0;
+    SlowRoot root;
+    root.clock = &clock;
+    root.work = {0.003, 0.012, 0.005, 0.015, 0.001};
+    for (int i = 0; i < 10; ++i)
+        e.frame(&root);
+    EXPECT_EQ(e.frameIntervals.count(), 9);
+    EXPECT_EQ(e.frameIntervals.within(), 9) << "the drawing's length shows in no interval";
+
+    root.work = {0.030}; // two periods' drawing
+    e.frame(&root);
+    e.frame(&root);
+    EXPECT_EQ(e.frameIntervals.count(), 11);
+    EXPECT_EQ(e.frameIntervals.within(), 9);
+}

@@ -99,16 +99,20 @@ void frameBody(Ovx& e, OvxBase* root)
 
     s.endScene(e);
     if (bTicking) {
-        m.presentStart = e.getTime();
-        m.hudTime = m.presentStart - m.renderEnd;
+        m.hudTime = e.getTime() - m.renderEnd;
+        // Paced before the present, not after it: the frame then reaches the
+        // screen on the timer's beat however long its drawing took within
+        // the period (the device has had the scene since endScene; a software
+        // rasteriser works on it while the timer waits).
+        e.timer.wait();
+        m.timerEnd = e.getTime();
+        m.presentStart = m.timerEnd;
     }
     s.present(e);
     if (bTicking) {
         m.presentEnd = e.getTime();
         // The frame reaches the screen here: what a player sees of the pacing.
         e.frameIntervals.frameShown(m.presentEnd, e.timer.interval);
-        e.timer.wait();
-        m.timerEnd = e.getTime();
     }
     s.clearTypedChar(e);
 

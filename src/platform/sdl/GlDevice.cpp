@@ -547,6 +547,12 @@ DeviceResult GlDevice::beginScene()
 DeviceResult GlDevice::endScene()
 {
     const DeviceResult result = bInScene ? DEVICE_OK : DEVICE_INVALID_CALL;
+    // The scene is drawn out now, inside the frame's work, rather than in
+    // the present, which the engine makes on the frame timer's beat: the
+    // present then only shows the finished picture (a software rasteriser
+    // draws nothing before it is told to finish).
+    if (bInScene && bCreated)
+        glFinish();
     bInScene = false;
     return result;
 }
