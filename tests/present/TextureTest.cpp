@@ -259,6 +259,20 @@ TEST_F(TextureTest, ImagesLargerOnBothAxesGetSeamsAllRoundButNoCorners)
     EXPECT_EQ(group->skinHeight, 300.0f);
 }
 
+TEST_F(TextureTest, ADeferredSplitTextureMakesItsTilesOnTheDeviceOnlyWhenOneIsFirstUsed)
+{
+    startWith(true);
+    engine.bDeferredLoading = true;
+    writeImage("gfx/big.tga", 600, 300);
+    Texture t(0, L"gfx/big.tga");
+    ASSERT_EQ(tilesOf(t).size(), 6u);
+    EXPECT_TRUE(device.callsOf(platform::RecordingDevice::Call::CREATE_TEXTURE).empty())
+        << "no device texture is made (and thrown away) for a tile before the load";
+    tilesOf(t)[4]->select();
+    EXPECT_EQ(device.callsOf(platform::RecordingDevice::Call::CREATE_TEXTURE).size(), 6u) << "the load fills every tile";
+    EXPECT_EQ(device.liveTextures(), 6);
+}
+
 TEST_F(TextureTest, HalvingUnderTheSimulationKeepsItsScaleThroughReloads)
 {
     startWith(true);

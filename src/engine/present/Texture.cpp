@@ -114,9 +114,11 @@ void Texture::constructFromFile()
     }
 }
 
-Texture::Texture(int w, int h, int textureFlags) : flags(textureFlags)
+Texture::Texture(int w, int h, int textureFlags) : Texture(w, h, textureFlags, false) {}
+
+Texture::Texture(int w, int h, int textureFlags, bool bDeferred) : flags(textureFlags)
 {
-    createEmptyTexture(w, h, flags, false);
+    createEmptyTexture(w, h, flags, bDeferred);
     OVX_ASSERT(realWidth >= requestedWidth);
     OVX_ASSERT(realHeight >= requestedHeight);
     if (flags & FLAG_KEEP_SOURCE)
@@ -268,10 +270,10 @@ void Texture::splitIntoTiles(const SpriteSheetRecord& record)
     std::vector<Texture*> tiles;
     for (int y = 0; y < imageH; y += ay.step) {
         for (int x = 0; x < imageW; x += ax.step) {
-            auto* tile = new Texture(realWidth, realHeight, 0);
             // Filled with the rest when the texture loads: until then a tile
-            // holds no device texture, so its first use asks for the load.
-            tile->releaseDeviceTexture();
+            // holds no device texture, so its first use asks for the load
+            // (and the start-up pays for no texture it throws away).
+            auto* tile = new Texture(realWidth, realHeight, 0, true);
             tile->tileOwner = this;
             tile->name = format(L"%s@(%d,%d)", fileName.c_str(), x, y);
             tile->bAlphaBlend = bAlphaBlend;

@@ -108,6 +108,10 @@ public:
     platform::TextureId dxTexture = 0; // 0 while there is none
 
 private:
+    // An empty texture sized and framed as above; its device texture is made
+    // only when it is not deferred (a tile of a split texture gets one when
+    // its owner loads).
+    Texture(int width, int height, int flags, bool bDeferred);
     void constructFromFile();
     void freeFrames();
     void releaseDeviceTexture();
