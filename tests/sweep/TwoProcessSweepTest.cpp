@@ -8,12 +8,18 @@
 // frame here), in order, and the client plays exactly one per frame - the
 // first together with the initial state that came before it. So the client's
 // n-th frame is the server's tick in which it joined, plus n - 1.
+//
+// The client process is forked from the test's own: what the process set up
+// before the fork (statics a game class filled in an earlier test of the
+// same run) is the same on both sides. ctest runs each wave in a fresh
+// process, where nothing of the game has run before the fork.
 #include "sweep/FrameDigest.h"
 #include "sweep/SweepScript.h"
 #include "waves/WaveSheets.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/core/PrivateRandom.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/net/Client.h"
 #include "engine/net/NetConnection.h"
@@ -34,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,7 +50,7 @@ namespace {
 constexpr const wchar_t* PRODUCT = L"PV7Emberfeast";
 constexpr double VERSION = 4.17;
 constexpr int MAX_LEAD = 96;    // datagrams the server sends ahead of the client's acknowledgements
-constexpr double STALL = 30.0;  // wall seconds a process waits for the other before it gives up
+constexpr double STALL = 20.0;  // wall seconds a process waits for the other before it gives up
 constexpr float PARK_X = -300.0f, PARK_Y = -200.0f; // where the ship waits, out of the formations' way
 constexpr int PARK_FRAMES = 30;
 
@@ -97,10 +104,12 @@ public:
     void processPacket(Packet& message) override { held.push_back(contentOf(message)); }
     // The messages of the next frame have arrived.
     bool ready() const { return serverNode && held.size() >= due(); }
+    // Plays the next frame's messages in a tick with bTakeFrame set (a tick
+    // that asks to join plays none, even when they arrive during it).
     void receiveAll() override
     {
         NetHost::receiveAll();
-        if (!ready())
+        if (!bTakeFrame || !ready())
             return;
         for (size_t n = due(); n > 0; --n) {
             Incoming message(held.front(), serverNode);
@@ -109,10 +118,38 @@ public:
         }
     }
     std::deque<Bytes> held;
+    bool bTakeFrame = false;
 
 private:
     size_t due() const { return bFirstPayload ? 2 : 1; }
 };
+
+// How the client process ended (its exit code).
+enum ClientEnd {
+    CLIENT_DONE = 0,
+    CLIENT_NO_FILE = 11,
+    CLIENT_SESSION_ENDED,
+    CLIENT_STALLED, // the server's next frame did not come
+    CLIENT_NEVER_ACCEPTED,
+};
+
+const char* describeEnd(int code)
+{
+    switch (code) {
+    case CLIENT_DONE:
+        return "played to the wave's end";
+    case CLIENT_NO_FILE:
+        return "could not write its digest";
+    case CLIENT_SESSION_ENDED:
+        return "lost its session";
+    case CLIENT_STALLED:
+        return "waited in vain for the server's next frame";
+    case CLIENT_NEVER_ACCEPTED:
+        return "was never accepted";
+    default:
+        return "ended in an unknown way";
+    }
+}
 
 struct SweptWave {
     int number;
@@ -121,6 +158,11 @@ struct SweptWave {
 
 // Wave 0; a boss wave (the mother hen, a timed boss run to its end); the
 // heaviest wave (128 dancers and 1,152 movers).
+void PrintTo(const SweptWave& wave, std::ostream* out)
+{
+    *out << wave.name;
+}
+
 const SweptWave WAVES[] = {{0, "wave0"}, {29, "wave29"}, {82, "wave82"}};
 
 struct TwoProcessSweepTest : GameEngineStandIn, ::testing::TestWithParam<SweptWave> {
@@ -180,16 +222,16 @@ struct TwoProcessSweepTest : GameEngineStandIn, ::testing::TestWithParam<SweptWa
         client->start(address);
         FrameDigest digest(clientPath);
         if (!digest.isOpen())
-            return 11;
+            return CLIENT_NO_FILE;
         SweepScript watch; // only its end of the wave
         bool bParked = false;
         double since = wallSeconds();
         for (int played = 0; played < frameLimit;) {
             client->NetHost::receiveAll();
             if (client->quitReason != NetRole::QUIT_NONE)
-                return 12;
+                return CLIENT_SESSION_ENDED;
             if (wallSeconds() - since > STALL)
-                return client->serverNode ? 13 : 14;
+                return client->serverNode ? CLIENT_STALLED : CLIENT_NEVER_ACCEPTED;
             if (!client->serverNode) {
                 frame(*client); // asks to join every second
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -200,7 +242,9 @@ struct TwoProcessSweepTest : GameEngineStandIn, ::testing::TestWithParam<SweptWa
                 continue;
             }
             since = wallSeconds();
+            client->bTakeFrame = true;
             frame(*client);
+            client->bTakeFrame = false;
             ++played;
             auto* root = static_cast<MyRootObject*>(client->root);
             if (!bParked && root)
@@ -215,7 +259,7 @@ struct TwoProcessSweepTest : GameEngineStandIn, ::testing::TestWithParam<SweptWa
         }
         digest.close();
         client.reset(); // says DISCONNECT
-        return 0;
+        return CLIENT_DONE;
     }
 };
 
@@ -228,7 +272,8 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
     auto server = std::make_unique<SweepServer>();
     server->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
     server->bOwnsConnection = true;
-    ASSERT_TRUE(server->connection->isOpen() && !server->connection->bEmulated) << wideToUtf8(server->connection->failure);
+    ASSERT_TRUE(server->connection->isOpen() && !server->connection->bEmulated)
+        << wideToUtf8(server->connection->failure);
     server->nodeTimeout = 1e6;
     server->start();
     MyRootObject& root = *static_cast<MyRootObject*>(server->root);
@@ -237,6 +282,8 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
     gc.stateLeft = 0.0;
     gc.stateGoto = gc.OvxBase::state;
 
+    FrameDigest digest(serverPath);
+    ASSERT_TRUE(digest.isOpen()) << serverPath;
     const NetAddress address = server->connection->address;
     const int frameLimit = static_cast<int>(SweepScript::LIMIT * 60.0) + 1000;
     const pid_t child = fork();
@@ -245,8 +292,6 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
         server.release(); // the parent's; not this process's to end
         _exit(playClient(address, frameLimit));
     }
-    FrameDigest digest(serverPath);
-    ASSERT_TRUE(digest.isOpen()) << serverPath;
     SweepScript script;
     int status = -1;
     bool bChildEnded = false;
@@ -314,20 +359,16 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
     EXPECT_TRUE(script.bFormed) << "wave " << number << " never began";
     EXPECT_LT(played, SweepScript::LIMIT) << "wave " << number << " did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "the client process ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the client process stopped with code " << WEXITSTATUS(status);
+    EXPECT_EQ(WEXITSTATUS(status), CLIENT_DONE) << "the client process " << describeEnd(WEXITSTATUS(status));
     int agreed = 0;
     const std::string difference = FrameDigest::firstDifference(serverPath, clientPath, agreed);
-    EXPECT_EQ(difference, "") << "after " << agreed << " frames in step";
+    EXPECT_TRUE(difference.empty()) << "after " << agreed << " frames in step: " << difference;
     EXPECT_GT(agreed, PARK_FRAMES);
     RecordProperty("frames", std::to_string(agreed));
     RecordProperty("kills", std::to_string(script.kills));
-    if (!HasFailure()) {
-        std::remove(serverPath.c_str());
-        std::remove(clientPath.c_str());
-    } else {
-        std::printf("digests kept: %s, %s\n", serverPath.c_str(), clientPath.c_str());
-    }
+    std::remove(serverPath.c_str());
+    std::remove(clientPath.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, TwoProcessSweepTest, ::testing::ValuesIn(WAVES),
-                         [](const ::testing::TestParamInfo<SweptWave>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<SweptWave>& param) { return param.param.name; });
