@@ -6,12 +6,12 @@
 // The ships are shielded and the enemies' attack timers held, so no death
 // interrupts a run. A wave whose enemies leave by themselves, or whose boss
 // has a timed phase, simply runs on until its own end.
+#include "sweep/WaveHolders.h"
 #include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/core/BasicLink.h"
 #include "engine/core/RuntimeClassManager.h"
-#include "game/enemies/droids/AnchorEnemy.h"
 #include "game/flow/Wave.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/MoverController.h"
@@ -27,37 +27,6 @@ namespace {
 constexpr int WAVES = 120;
 constexpr double LIMIT = 400.0; // seconds of play before a wave counts as stuck
 constexpr int GAP = 6;          // frames between two kills
-
-bool holdsEssential(OvxBase* node)
-{
-    for (BasicLink* c = node->firstChild; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        auto* e = dynamic_cast<Enemy*>(o);
-        if (!o->bDead && ((e && e->bEssential) || holdsEssential(o)))
-            return true;
-    }
-    return false;
-}
-
-// The first live, tangible enemy under `node` that holds the wave open and
-// can die: essential itself with health left, or a body with health whose
-// parts hold the wave (a boss's limbs without health of their own). Groups
-// without health are searched; anchors carry formations and die with them.
-Enemy* firstHolder(OvxBase* node)
-{
-    for (BasicLink* c = node ? node->firstChild : nullptr; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        if (o->bDead)
-            continue;
-        auto* e = dynamic_cast<Enemy*>(o);
-        if (e && !e->bIntangible && e->health > 0 && !dynamic_cast<AnchorEnemy*>(e) &&
-            (e->bEssential || holdsEssential(e)))
-            return e;
-        if (Enemy* inside = firstHolder(o))
-            return inside;
-    }
-    return nullptr;
-}
 
 // Whether a class of the game makes wave `number`.
 bool waveIsBuilt(int number)
