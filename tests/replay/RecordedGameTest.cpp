@@ -32,7 +32,8 @@
 
 namespace {
 
-constexpr int GAP = 8;             // frames between two of the server's kills
+constexpr int GAP = 8;              // frames between two of the server's kills
+constexpr int HIT_AFTER = 100;      // frames of wave 0 before the ship is hit
 constexpr int LAST_WAVE = 2;        // the recording stops when this wave is over
 constexpr double GAME_LIMIT = 90.0; // seconds of game before the run counts as stuck
 
@@ -56,8 +57,9 @@ struct RecordedGameTest : NetManagerFixture {
 };
 
 // The server's part of a frame, as server code: the enemies hold their
-// attacks, the ship is hit once in wave 0 when nothing protects it, and the
-// holders of the wave die a few frames apart.
+// attacks, the ship is hit once in wave 0 (after the player has fired a
+// while, when nothing protects it), and the holders of the wave die a few
+// frames apart.
 struct ServerScript {
     int runningFrames = 0;
     bool bShipHit = false;
@@ -73,7 +75,8 @@ struct ServerScript {
         holdAttacksUnder(play);
         PlayerInfo* player = onlyPlayer(*root);
         PlayerObject* ship = player ? player->getShip() : nullptr;
-        if (!bShipHit && ship && ship->state == PlayerObject::ALIVE && !ship->isInvulnerable())
+        if (!bShipHit && runningFrames >= HIT_AFTER && ship && ship->state == PlayerObject::ALIVE &&
+            !ship->isInvulnerable())
             bShipHit = ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr) > 0;
         // Slow enough that the player's own shots take some of them.
         if (runningFrames++ % GAP == 0)

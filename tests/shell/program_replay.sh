@@ -13,12 +13,12 @@ recording="$2"
 expected="ContextNetManager::tickState(): Replay ended at $(head -n 1 "$recording.end")"
 program_start "$1" --replay "$recording"
 # Loading, then the recorded game in real time; a busy machine is slow at both.
-program_wait_for "ContextNetManager::tickState(): Replay ended at " 600
+program_wait_for 600 "ContextNetManager::tickState(): Replay ended at " "not played: "
 reached=$(grep -F "ContextNetManager::tickState(): Replay ended at " "$log" | head -n 1 | tr -d "\r" | sed 's/^.*\(ContextNetManager::tickState\)/\1/')
 sleep 1
 program_stop
 program_check_clean_exit
 [ "$reached" = "$expected" ] || { echo "expected: $expected"; echo "reached:  ${reached:-(no end logged)}"; fail=1; }
-grep -qF "Recording $recording not played" "$log" && { echo "the recording was not played"; fail=1; }
+grep -F "not played: " "$log" && fail=1
 [ $fail -eq 0 ] && { echo "$reached"; echo "1 passed, 0 failed"; } || { cat "$log"; echo "0 passed, 1 failed"; }
 exit $fail

@@ -4,8 +4,9 @@
 # becomes a quit request).
 #
 #   program_start PROGRAM [ARGUMENT...]   starts it; sets pid, home, data, log
-#   program_wait_for TEXT SECONDS          until the log holds TEXT (status 0),
-#                                          the program ends or the time is up
+#   program_wait_for SECONDS TEXT...       until the log holds one of the
+#                                          TEXTs (status 0), the program ends
+#                                          or the time is up
 #   program_stop                           SIGTERM, a minute to close (then
 #                                          SIGKILL); sets status
 #   program_check_clean_exit               status 0 and the log's clean exit;
@@ -22,13 +23,15 @@ program_start() {
 }
 
 program_wait_for() {
-  local text="$1" deadline=$((SECONDS + $2))
+  local deadline=$((SECONDS + $1)) texts=()
+  shift
+  for t in "$@"; do texts+=(-e "$t"); done
   while [ $SECONDS -lt $deadline ]; do
-    grep -qF "$text" "$log" 2>/dev/null && return 0
+    grep -qF "${texts[@]}" "$log" 2>/dev/null && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  grep -qF "$text" "$log" 2>/dev/null
+  grep -qF "${texts[@]}" "$log" 2>/dev/null
 }
 
 program_stop() {

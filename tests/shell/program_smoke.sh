@@ -9,7 +9,7 @@ set -u
 program_start "$1"
 # The quit request comes once the start-up screens are up (or after a minute:
 # slow sanitizer builds on a busy machine take a while to load).
-program_wait_for "Global::initPostLoader(): Global initialization complete" 60
+program_wait_for 60 "Global::initPostLoader(): Global initialization complete"
 sleep 1
 program_stop
 program_check_clean_exit
