@@ -75,7 +75,7 @@ struct ServerScript {
         holdAttacksUnder(play);
         PlayerInfo* player = onlyPlayer(*root);
         PlayerObject* ship = player ? player->getShip() : nullptr;
-        if (!bShipHit && runningFrames >= HIT_AFTER && ship && ship->state == PlayerObject::ALIVE &&
+        if (!bShipHit && gc->wave == 0 && runningFrames >= HIT_AFTER && ship && ship->state == PlayerObject::ALIVE &&
             !ship->isInvulnerable())
             bShipHit = ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr) > 0;
         // Slow enough that the player's own shots take some of them.
@@ -88,6 +88,8 @@ struct ServerScript {
 TEST_F(RecordedGameTest, ALocalGameFromTheMenuThroughWaveTwoIsRecordedWithItsEnd)
 {
     const std::wstring recording = recordingPath();
+    const std::filesystem::path endFile(wideToUtf8(recording + L".end"));
+    std::filesystem::remove(endFile); // no end of an older recording
     app->launch.recordFile = recording;
     const int fire = app->config.getKey(GameConfiguration::KEY_FIRE, 0);
     ASSERT_NE(fire, 0);
@@ -123,7 +125,7 @@ TEST_F(RecordedGameTest, ALocalGameFromTheMenuThroughWaveTwoIsRecordedWithItsEnd
     m->client->deleteRecorder();
     const std::wstring end = rootOf(m->client)->describeProgress();
     {
-        std::ofstream out(std::filesystem::path(wideToUtf8(recording + L".end")), std::ios::trunc);
+        std::ofstream out(endFile, std::ios::trunc);
         out << wideToUtf8(end) << '\n';
         ASSERT_TRUE(out.good());
     }
