@@ -5,7 +5,7 @@
 // even with nothing left; the whole fight to its end with every chip shot
 // away before the yolk (three satellites everywhere); a client joining after
 // the zoom; copies with bad states refused.
-#include "waves/WaveWorld.h"
+#include "waves/WaveClassWorld.h"
 
 #include "engine/core/Packet.h"
 #include "game/bosses/cannon/BossEggCannonA.h"
@@ -31,27 +31,7 @@ namespace {
 
 using W = WaveBossMotherHen4;
 
-struct MotherHenWaveTest : WaveWorld {
-    W* wave(NetRole& role) { return dynamic_cast<W*>(waveOf(role)); }
-    int waveState(NetRole& role) { return wave(role) ? wave(role)->OvxBase::state : -1; }
-    int gameState(NetRole& role) { return controllerOf(role).OvxBase::state; }
-    std::vector<NetRole*> playing()
-    {
-        std::vector<NetRole*> out{&server, &first};
-        if (players > 1)
-            out.push_back(&second);
-        return out;
-    }
-    // Frames until the server's wave enters `state`; the seconds taken.
-    double until(int state, double limit)
-    {
-        double t = 0.0;
-        while (waveState(server) != state && t < limit && !HasFailure()) {
-            frame();
-            t += testFrameStep;
-        }
-        return t;
-    }
+struct MotherHenWaveTest : WaveClassWorld<W> {
     // The campaign to the running wave (0.1 s after the formation call).
     void toRunning()
     {

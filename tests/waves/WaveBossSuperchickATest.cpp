@@ -4,7 +4,7 @@
 // killed early holding the wave open until the fight state; the ship's lines
 // and the satellite tip in a local game, by a table of conditions; a client
 // joining after the zoom; copies with bad states refused.
-#include "waves/WaveWorld.h"
+#include "waves/WaveClassWorld.h"
 
 #include "engine/core/Packet.h"
 #include "engine/present/OvxInput.h"
@@ -37,56 +37,9 @@ namespace {
 using W = WaveBossSuperchickA;
 constexpr int HINT_LINE = 3;
 
-GameConfiguration* tipConfig = nullptr;
+struct SuperchickWaveTest : WaveClassWorld<W, HintWorld> {
+    SuperchickWaveTest() { satelliteButton = 2; }
 
-struct SuperchickWaveTest : WaveWorld {
-    std::unique_ptr<OvxInput> input;
-    GameConfiguration config{GameConfiguration::DETACHED};
-    GameConfiguration* (*savedOptions)() = nullptr;
-
-    void SetUp() override
-    {
-        input = std::make_unique<OvxInput>(nullptr);
-        input->inputMode = OvxInput::INPUT_MOUSE;
-        config.keys[GameConfiguration::keySlot(GameConfiguration::KEY_SATELLITE, 0)] = 77;
-        input->controlNames.set(77, L"Ctrl");
-        config.mouseButtons[GameConfiguration::MOUSE_SATELLITE] = 2;
-        config.bInGameHelp = true;
-        tipConfig = &config;
-        savedOptions = GameOptions::configuration;
-        GameOptions::configuration = [] { return tipConfig; };
-        engine.pOvxInput = input.get();
-        WaveWorld::SetUp();
-    }
-    void TearDown() override
-    {
-        WaveWorld::TearDown();
-        engine.pOvxInput = nullptr;
-        GameOptions::configuration = savedOptions;
-        tipConfig = nullptr;
-        input.reset();
-    }
-
-    W* wave(NetRole& role) { return dynamic_cast<W*>(waveOf(role)); }
-    int waveState(NetRole& role) { return wave(role) ? wave(role)->OvxBase::state : -1; }
-    int gameState(NetRole& role) { return controllerOf(role).OvxBase::state; }
-    std::vector<NetRole*> playing()
-    {
-        std::vector<NetRole*> out{&server, &first};
-        if (players > 1)
-            out.push_back(&second);
-        return out;
-    }
-    // Frames until the server's wave enters `state`; the seconds taken.
-    double until(int state, double limit)
-    {
-        double t = 0.0;
-        while (waveState(server) != state && t < limit && !HasFailure()) {
-            frame();
-            t += testFrameStep;
-        }
-        return t;
-    }
     // The campaign to the astronaut's state, enemies holding fire.
     void toAstronaut()
     {

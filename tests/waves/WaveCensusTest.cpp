@@ -119,6 +119,34 @@ CensusCase safeboxRow(int wave, int boxes)
             1 + 6 * boxes};
 }
 
+// A feather-belt wave's row: 29 feathers and three bombs with their legs;
+// three words drawn for each of the 32 members, two more for each feather.
+CensusCase featherBeltRow(int wave)
+{
+    return {wave,
+            {{&Feather::classRecord, 29},
+             {&Bomb::classRecord, 3},
+             {&MoverLinear::classRecord, 3},
+             {&MoverPoint::classRecord, 3},
+             {&EnemyGroupTimedRelease::classRecord, 1},
+             {&MoverController::classRecord, 33}},
+            196,
+            32 * 3 + 29 * 2};
+}
+
+// The feather ambush: column lengths are drawn, so the chickens (and their
+// two draws each) are this session's: 40 + 14 x 4 + 26 x 2 + 2 x 145.
+CensusCase featherAmbushRow(int wave)
+{
+    return {wave,
+            {{&Feather::classRecord, 14},
+             {&EnemyGroupTimedRelease::classRecord, 1 + 26},
+             {&Chicken::classRecord, 145},
+             {&MoverLinear::classRecord, 145}},
+            1062,
+            40 + 14 * 4 + 26 * 2 + 2 * 145};
+}
+
 // A supernova wave's row: the release group (its controller, holder and
 // queue) and its 32 chunks, each with a controller, a holder and the shapes
 // of its kind (75 in all for the suite's generator); each chunk draws its
@@ -534,60 +562,12 @@ const CensusCase CASES[] = {
      44},
     // The feather belt: the gift and the start's draws come before the
     // script.
-    {30,
-     {{&Feather::classRecord, 29},
-      {&Bomb::classRecord, 3},
-      {&MoverLinear::classRecord, 3},
-      {&MoverPoint::classRecord, 3},
-      {&EnemyGroupTimedRelease::classRecord, 1},
-      {&MoverController::classRecord, 33}},
-     196,
-     32 * 3 + 29 * 2},
-    {31,
-     {{&Feather::classRecord, 29},
-      {&Bomb::classRecord, 3},
-      {&MoverLinear::classRecord, 3},
-      {&MoverPoint::classRecord, 3},
-      {&EnemyGroupTimedRelease::classRecord, 1},
-      {&MoverController::classRecord, 33}},
-     196,
-     32 * 3 + 29 * 2},
-    {33,
-     {{&Feather::classRecord, 29},
-      {&Bomb::classRecord, 3},
-      {&MoverLinear::classRecord, 3},
-      {&MoverPoint::classRecord, 3},
-      {&EnemyGroupTimedRelease::classRecord, 1},
-      {&MoverController::classRecord, 33}},
-     196,
-     32 * 3 + 29 * 2},
-    {34,
-     {{&Feather::classRecord, 29},
-      {&Bomb::classRecord, 3},
-      {&MoverLinear::classRecord, 3},
-      {&MoverPoint::classRecord, 3},
-      {&EnemyGroupTimedRelease::classRecord, 1},
-      {&MoverController::classRecord, 33}},
-     196,
-     32 * 3 + 29 * 2},
-    {36,
-     {{&Feather::classRecord, 29},
-      {&Bomb::classRecord, 3},
-      {&MoverLinear::classRecord, 3},
-      {&MoverPoint::classRecord, 3},
-      {&EnemyGroupTimedRelease::classRecord, 1},
-      {&MoverController::classRecord, 33}},
-     196,
-     32 * 3 + 29 * 2},
-    {37,
-     {{&Feather::classRecord, 29},
-      {&Bomb::classRecord, 3},
-      {&MoverLinear::classRecord, 3},
-      {&MoverPoint::classRecord, 3},
-      {&EnemyGroupTimedRelease::classRecord, 1},
-      {&MoverController::classRecord, 33}},
-     196,
-     32 * 3 + 29 * 2},
+    featherBeltRow(30),
+    featherBeltRow(31),
+    featherBeltRow(33),
+    featherBeltRow(34),
+    featherBeltRow(36),
+    featherBeltRow(37),
     // Fenced pairs and triples: the tracks' redraws vary with the stream,
     // so the draws are this session's (at least 4 a chicken).
     {15,
@@ -609,22 +589,8 @@ const CensusCase CASES[] = {
       {&MoverRemove::classRecord, 60}},
      604,
      254},
-    // The ambush: column lengths are drawn, so the chickens (and their two
-    // draws each) are this session's: 40 + 14 x 4 + 26 x 2 + 2 x 145.
-    {32,
-     {{&Feather::classRecord, 14},
-      {&EnemyGroupTimedRelease::classRecord, 1 + 26},
-      {&Chicken::classRecord, 145},
-      {&MoverLinear::classRecord, 145}},
-     1062,
-     40 + 14 * 4 + 26 * 2 + 2 * 145},
-    {35,
-     {{&Feather::classRecord, 14},
-      {&EnemyGroupTimedRelease::classRecord, 1 + 26},
-      {&Chicken::classRecord, 145},
-      {&MoverLinear::classRecord, 145}},
-     1062,
-     40 + 14 * 4 + 26 * 2 + 2 * 145},
+    featherAmbushRow(32),
+    featherAmbushRow(35),
     // The fence grid: 19 horizontal fences and this session's vertical ones.
     {53,
      {{&Chicken::classRecord, 29},

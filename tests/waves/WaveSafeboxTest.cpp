@@ -2,7 +2,7 @@
 // from alternating sides, their removal without a kill and the end of the
 // wave, the satellites of a box shot down, the satellite hints and speech by
 // planet and input mode; and target practice through its five states.
-#include "waves/WaveWorld.h"
+#include "waves/WaveClassWorld.h"
 
 #include "engine/core/Packet.h"
 #include "engine/present/OvxInput.h"
@@ -35,37 +35,7 @@ namespace {
 constexpr int HINT_LINE = 3;
 constexpr float EDGE_X = 484.0f; // 1.21 half widths
 
-GameConfiguration* hintConfig = nullptr;
-
-// A world with an input service (pointer mode unless a test says otherwise)
-// and options whose satellite controls have names.
-struct SafeboxWorld : WaveWorld {
-    std::unique_ptr<OvxInput> input;
-    GameConfiguration config{GameConfiguration::DETACHED};
-    GameConfiguration* (*savedOptions)() = nullptr;
-
-    void SetUp() override
-    {
-        input = std::make_unique<OvxInput>(nullptr);
-        input->inputMode = OvxInput::INPUT_MOUSE;
-        config.keys[GameConfiguration::keySlot(GameConfiguration::KEY_SATELLITE, 0)] = 77;
-        input->controlNames.set(77, L"Ctrl");
-        config.mouseButtons[GameConfiguration::MOUSE_SATELLITE] = 1;
-        config.bInGameHelp = true;
-        hintConfig = &config;
-        savedOptions = GameOptions::configuration;
-        GameOptions::configuration = [] { return hintConfig; };
-        engine.pOvxInput = input.get();
-        WaveWorld::SetUp();
-    }
-    void TearDown() override
-    {
-        WaveWorld::TearDown();
-        engine.pOvxInput = nullptr;
-        GameOptions::configuration = savedOptions;
-        hintConfig = nullptr;
-        input.reset();
-    }
+struct SafeboxWorld : HintWorld {
     std::vector<Safebox*> boxes(NetRole& role) { return inLayer<Safebox>(role, GameControllerFace::LAYER_PLAY); }
     int stateOf(NetRole& role) { return controllerOf(role).OvxBase::state; }
     std::wstring hintOn(NetRole& role) { return controllerOf(role).getHud()->lineTexts[HINT_LINE]; }

@@ -1,16 +1,12 @@
 #include "waves/WaveWorld.h"
 
-#include "engine/core/DataFolder.h"
-#include "engine/core/FileManager.h"
+#include "waves/WaveSheets.h"
+
 #include "engine/core/RPC.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRandom.h"
-#include "engine/present/Texture.h"
-#include "game/app/GlobalFunctions.h"
-#include "game/app/ResourceCatalogue.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
@@ -119,24 +115,7 @@ WaveWorld::~WaveWorld() = default;
 
 void WaveWorld::SetUp()
 {
-    // Sheets are checked now and read when first drawn.
-    engine.bDeferredLoading = true;
-    setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
-    files = std::make_unique<FileManager>();
-    engine.pFileManager = files.get();
-    files->useWad(getWadPath());
-    resources = std::make_unique<ResourceManager>();
-    engine.pResourceManager = resources.get();
-    resourceRoot = std::make_unique<OvxBase>();
-    for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i) {
-        const catalogue::TextureEntry& entry = catalogue::TEXTURES[i];
-        if (entry.bLanguageArchive)
-            continue;
-        auto* texture = new Texture(entry.flags, entry.path);
-        resourceRoot->addChild(texture);
-        texture->registerSprites(*resources, entry.name);
-        catalogue::setAnchors(*texture, entry.anchors);
-    }
+    sheets = std::make_unique<WaveSheets>(engine);
     if (!describeObject) {
         describeObject = &describeWaveObject;
         bWaveDescriber = true;
@@ -148,12 +127,17 @@ void WaveWorld::SetUp()
     parkShips();
 }
 
-void WaveWorld::shieldShips()
+void shieldShipsOf(MyRootObject& root)
 {
-    for (BasicLink* p = rootOf(server).getPlayerInfoList()->firstChild; p; p = p->next)
+    for (BasicLink* p = root.getPlayerInfoList()->firstChild; p; p = p->next)
         if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
             for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
                 static_cast<CollisionShape*>(c)->bActive = false;
+}
+
+void WaveWorld::shieldShips()
+{
+    shieldShipsOf(rootOf(server));
 }
 
 void WaveWorld::parkShips(float parkX, float parkY)
@@ -181,12 +165,7 @@ void WaveWorld::TearDown()
         describeObject = nullptr;
     bWaveDescriber = false;
     scripts.clear();
-    resourceRoot.reset();
-    engine.pResourceManager = nullptr;
-    resources.reset();
-    engine.pFileManager = nullptr;
-    files.reset();
-    setDataFolderOverride(L"");
+    sheets.reset();
 }
 
 void WaveWorld::startWave(int number)

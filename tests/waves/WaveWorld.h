@@ -25,10 +25,10 @@
 #include <vector>
 
 class Enemy;
+class MyRootObject;
 class RuntimeClass;
-class FileManager;
-class ResourceManager;
 class Wave;
+class WaveSheets;
 
 // One object a script made, as one role saw it.
 struct CensusEntry {
@@ -53,6 +53,11 @@ struct WaveCensus {
 // ships and their rings are drawn where each client's presentation puts
 // them, so their positions are not compared.
 void describeWaveObject(OvxBase& object, ObjectView& view);
+
+// Server code before a frame: the ships' hit circles go inactive, so they
+// take part in no crash (decided on the server alone) and a long run keeps
+// them.
+void shieldShipsOf(MyRootObject& root);
 
 struct WaveWorld : GameSessionFixture {
     WaveWorld();
@@ -95,9 +100,7 @@ struct WaveWorld : GameSessionFixture {
     // The players' ships fly to the bottom of the play field, out of the
     // formations' way (at -x and +x), then some frames pass.
     void parkShips(float x = 300.0f, float y = -200.0f);
-    // Server code before a frame: the ships' hit circles go inactive, so
-    // they take part in no crash (decided on the server alone) and a long
-    // run keeps them.
+    // shieldShipsOf the server's root.
     void shieldShips();
     // Every enemy in the play layer stops firing, on every machine. A ship's
     // death lands a frame later on the clients than on the server in this
@@ -124,8 +127,6 @@ struct WaveWorld : GameSessionFixture {
         return object ? dynamic_cast<T*>(role.lookupObject(object->objectUID)) : nullptr;
     }
 
-    std::unique_ptr<FileManager> files;
-    std::unique_ptr<ResourceManager> resources;
-    std::unique_ptr<OvxBase> resourceRoot; // owns the registered sheets
+    std::unique_ptr<WaveSheets> sheets;
     bool bWaveDescriber = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/OvxBase.h"
+#include "engine/core/Product.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
@@ -56,6 +57,7 @@ Context* makeSplashScreen(OvxBase* image)
 GlobalGame::GlobalGame()
 {
     profiles.pHighlightedHighScore = &highlightedHighScore;
+    launch = LaunchOptions::parse(commandLineParameters, getNetRecordingPath());
     config.addRunTimeAndSave();
 }
 
@@ -134,13 +136,16 @@ void GlobalGame::initPostLoader()
     // Over the menu, so the player reads it once the splash screens are gone.
     if (ovx && !ovx->configurationProblem.empty())
         contextManager->showNotice(L"Your settings cannot be saved: " + ovx->configurationProblem);
-    pushTitleScreens();
-
-    // Pushed from the last to the first, so the first shows first.
-    if (ovx && ovx->pResourceManager)
-        for (int n = 10; n >= 1; --n)
-            if (OvxBase* image = ovx->pResourceManager->find(false, format(L"splashLogo%d", n)))
-                contextManager->pushContext(makeSplashScreen(image));
+    if (!launch.replayFile.empty()) {
+        showReplay();
+    } else {
+        pushTitleScreens();
+        // Pushed from the last to the first, so the first shows first.
+        if (ovx && ovx->pResourceManager)
+            for (int n = 10; n >= 1; --n)
+                if (OvxBase* image = ovx->pResourceManager->find(false, format(L"splashLogo%d", n)))
+                    contextManager->pushContext(makeSplashScreen(image));
+    }
 
     const double t = ovx && ovx->pTimeKeeper ? ovx->pTimeKeeper->getPhysicalTime() : 0.0;
     ovxLogFrom(L"Global::initPostLoader", format(L"Global initialization complete at t=%.3lf sec.", t));
@@ -151,6 +156,8 @@ void GlobalGame::makeMenuChrome() {}
 void GlobalGame::showMainMenu() {}
 
 void GlobalGame::pushTitleScreens() {}
+
+void GlobalGame::showReplay() {}
 
 void GlobalGame::applySettings(int32_t width, int32_t height)
 {

@@ -14,6 +14,7 @@
 // getGlobalGame() reaches it from anywhere while it exists.
 #include "engine/core/Global.h"
 #include "game/app/GameConfiguration.h"
+#include "game/app/LaunchOptions.h"
 #include "game/app/ProfileManager.h"
 
 #include <cstdint>
@@ -53,6 +54,9 @@ public:
     virtual void makeMenuChrome();
     virtual void showMainMenu();
     virtual void pushTitleScreens();
+    // Over the main menu in place of the title and splash screens when the
+    // command line asks for a replay (the network screens live above).
+    virtual void showReplay();
 
     // Hands the settings to the engine: frame period, audio output rate,
     // global volumes, display (-1 keeps the window's width or height) and
@@ -67,6 +71,7 @@ public:
 
     GameConfiguration config;
     ProfileManager profiles;
+    LaunchOptions launch; // from the command line, once
     // The five bitmap fonts: set by the loader, owned by resourceRoot.
     FontQuad* fontTiny = nullptr;
     FontQuad* fontSmall = nullptr;

@@ -307,6 +307,17 @@ PlayerInfo* MyRootObject::findPlayerInfoByOwner(uint32_t ownerId)
     return nullptr;
 }
 
+std::wstring MyRootObject::describeProgress()
+{
+    auto* controller = dynamic_cast<GameController*>(getGameController());
+    std::wstring line = L"wave " + std::to_wstring(controller ? controller->wave : -1);
+    if (OvxBase* list = getPlayerInfoList())
+        for (BasicLink* c = list->firstChild; c; c = c->next)
+            if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c)))
+                line += L", score " + std::to_wstring(player->score) + L", lives " + std::to_wstring(player->lives);
+    return line;
+}
+
 PlayerInfo* MyRootObject::findLocalPlayerInfo()
 {
     NetRole* role = THEROLE;

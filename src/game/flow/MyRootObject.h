@@ -68,6 +68,9 @@ public:
     PlayerInfo* findRandomPlayerInfo_local();
     // The players with an owner.
     int countPlayers() override;
+    // "wave W, score S, lives L", a score and lives for each player in the
+    // list's order: how far a game got, the same on every machine.
+    std::wstring describeProgress();
     // An open chat line counts: the players' controls are not sampled
     // while it takes the keys.
     bool isOverlayOpen() override { return getContextOverlay() != nullptr || isChatOpen(); }

@@ -3,21 +3,14 @@
 // portal, turns six times while it shrinks to nothing inside it, the portal
 // closes and the screen fades to black. The portal hums while the ship goes
 // in.
-#include "game/objects/SoundEmitter.h"
-#include "game/scenes/Scene.h"
+#include "game/scenes/PortalIntroScene.h"
 
-class PortalProp;
-
-class CutsceneBurgerHQIntro : public Scene {
+class CutsceneBurgerHQIntro : public PortalIntroScene {
     OVX_DECLARE_CLASS();
 
 public:
     CutsceneBurgerHQIntro();
-    // The hum fades out over 0.25 s with its emitter.
-    ~CutsceneBurgerHQIntro() override;
 
-    void tickContents(double time, double dt) override;
-
-    PortalProp* portal = nullptr; // a prop of backgroundLayer
-    SoundEmitter hum;
+protected:
+    void tickLines(double time, double dt) override;
 };

@@ -1,101 +1,26 @@
 #include "game/scenes/CutsceneInvaderEnd.h"
 
 #include "engine/core/RuntimeClass.h"
-#include "engine/present/SoundChannel.h"
-#include "game/objects/LogicalScreen.h"
-#include "game/objects/ObjectSounds.h"
-#include "game/objects/effects/Starfield.h"
-#include "game/scenes/HeroShip.h"
-#include "game/scenes/PortalFlight.h"
-#include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
-#include "game/scenes/props/PortalProp.h"
 
 OVX_DEFINE_CLASS_ID(CutsceneInvaderEnd, Scene, 0x6551b2fau)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-
-// Event and window times, scene seconds.
-constexpr double FLIGHT_START = 0.1;
-constexpr double FLIGHT_END = 8.1;
-constexpr double LINE = 2.1;
-constexpr double CAPTION = 4.1;
-constexpr double HUM = 6.1;
-constexpr double SHRINK_START = 6.1;
-constexpr double SHRINK_END = 9.1;
-constexpr double SHIP_GONE = 9.1;
-constexpr double FADE_OUT = 11.1;
-constexpr double CLOSE = 13.1;
-
 constexpr int GREEN_STARS = 2;
 constexpr uint32_t GREEN = 0xff008000u;
-constexpr float FLIGHT_RATE = 0.125f; // progress per second
-constexpr float SHRINK_LENGTH = 3.0f; // seconds
-constexpr float CRUISE_THRUST_RATE = 0.5f; // progress per second
-constexpr float PORTAL_SIZE = 2.0f;
-constexpr float HUM_PITCH = 0.5f;     // of the sound's own rate
-constexpr double HUM_FADE_IN = 2.0;   // seconds
-constexpr float HUM_PAN_SLIDE = 2.0f; // seconds, to the centre
-constexpr double HUM_FADE_OUT = 1.0;  // seconds
-constexpr int CAMERA_EASING = 6;      // sine in-out
-constexpr double CAMERA_GLIDE = 8.0;  // seconds
-
-const Vector3 PORTAL_AT(static_cast<float>(8 * HALF_W), 0.0f, 0.0f);
-const Vector3 SHIP_WAITS_AT(static_cast<float>(-4 * HALF_W), 0.0f, 0.0f);
-const Vector3 FLIGHT_FROM(static_cast<float>(-HALF_W), 0.0f, 0.0f);
+// Scene seconds.
+constexpr double LINE = 2.1;
+constexpr double CAPTION = 4.1;
 
 } // namespace
 
-CutsceneInvaderEnd::CutsceneInvaderEnd()
+CutsceneInvaderEnd::CutsceneInvaderEnd() : PortalIntroScene({GREEN_STARS, GREEN, true, 3.0f}) {}
+
+void CutsceneInvaderEnd::tickLines(double time_, double dt_)
 {
-    musicStream = findSceneMusic(L"musicTheme");
-    auto* stars = new Starfield(false);
-    stars->setStyle(GREEN_STARS);
-    backgroundLayer->addChild(stars);
-
-    portal = new PortalProp(PORTAL_AT, GREEN, false, PORTAL_SIZE);
-    portal->local_setState(PortalProp::OPEN, 0); // fully open from the first frame
-    backgroundLayer->addChild(portal);
-
-    auto* ship = new HeroShip();
-    ship->thrust.setValue(1.0f);
-    ship->thrust.rate = CRUISE_THRUST_RATE;
-    ship->position = SHIP_WAITS_AT;
-    ship->update();
-    backgroundLayer->addChild(ship);
-    firstSpeaker = ship;
-
-    moveCamera(PORTAL_AT.x, PORTAL_AT.y, CAMERA_EASING, CAMERA_GLIDE);
-}
-
-// The emitter, a member, fades the hum as it goes.
-CutsceneInvaderEnd::~CutsceneInvaderEnd() = default;
-
-void CutsceneInvaderEnd::tickContents(double time_, double dt_)
-{
-    PortalFlight::flyStraight(firstSpeaker, time_, FLIGHT_START, FLIGHT_END, FLIGHT_RATE, FLIGHT_FROM, PORTAL_AT);
     if (firesAt(LINE, time_, dt_))
         sayFirst(false, text(scenetext::CUTSCENEINVADEREND1), 2.0);
     if (firesAt(CAPTION, time_, dt_))
         showCaption(text(scenetext::CUTSCENEINVADEREND1 + 1), 2.0);
-    if (firesAt(HUM, time_, dt_)) {
-        hum.play(findSceneSound(L"plasmaMiss"), Vector3(static_cast<float>(HALF_W), 0.0f, 0.0f), HUM_PITCH, 1.0f,
-                 HUM_FADE_IN);
-        if (hum.channel)
-            hum.channel->setPan(0.0f, HUM_PAN_SLIDE);
-    }
-    PortalFlight::shrinkInto(firstSpeaker, time_, SHRINK_START, SHRINK_END, SHRINK_LENGTH);
-    if (firesAt(SHIP_GONE, time_, dt_)) {
-        destroyFirstSpeaker();
-        portal->local_setState(PortalProp::CLOSING, 0);
-        playSoundAt(findSceneSound(L"portalDisappear"), Vector3(), 0.0f, 0.0f);
-        hum.stop(HUM_FADE_OUT);
-    }
-    if (firesAt(FADE_OUT, time_, dt_))
-        fadeScreen(1.0f);
-    if (firesAt(CLOSE, time_, dt_))
-        bFinished = 1;
-    Scene::tickContents(time_, dt_);
 }

@@ -9,6 +9,7 @@
 #include "game/screens/MenuBackground.h"
 #include "game/screens/Snowfall.h"
 #include "game/screens/language/ContextLanguageSelect.h"
+#include "game/screens/net/ContextNetManager.h"
 #include "game/screens/profiles/ContextPlayers.h"
 #include "game/screens/profiles/ContextProfileName.h"
 
@@ -45,4 +46,10 @@ void GameApplication::pushTitleScreens()
 {
     contextManager->pushContext(new ContextTitleSequence(menuBackground));
     contextManager->pushContext(new ContextSplashLogo());
+}
+
+void GameApplication::showReplay()
+{
+    // The manager makes itself app.netManager and starts the playback.
+    contextManager->pushContext(new ContextNetManager(*this, ContextNetManager::GAME_REPLAY, false, false));
 }

@@ -14,4 +14,6 @@ public:
     void makeMenuChrome() override;
     void showMainMenu() override;
     void pushTitleScreens() override;
+    // The replay screen (the network manager of game type 4) over the menu.
+    void showReplay() override;
 };

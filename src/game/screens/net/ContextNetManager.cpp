@@ -20,6 +20,7 @@
 #include "game/app/menu/MenuItemButton.h"
 #include "game/app/menu/MessageViewer.h"
 #include "game/app/menu/WorldMap.h"
+#include "game/flow/MyRootObject.h"
 #include "game/screens/net/MasterServerProtocol.h"
 #include "game/screens/net/GameClient.h"
 #include "game/screens/net/GameServer.h"
@@ -390,6 +391,11 @@ void ContextNetManager::tickState()
         if (server && gametype == GAME_INTERNET && OvxNetwork::now() > nextHeartbeatTime && !server->isFull())
             sendHeartbeat(false, true);
         if (client && client->quitReason != NetRole::QUIT_NONE) {
+            // How far the replayed game got, for whoever compares it with
+            // the recorded game's end.
+            if (gametype == GAME_REPLAY)
+                if (auto* root = dynamic_cast<MyRootObject*>(client->root))
+                    ovxLogFrom(L"ContextNetManager::tickState", L"Replay ended at " + root->describeProgress());
             log(client->getQuitReasonText());
             setStateNow(STOPPED);
         }

@@ -110,6 +110,10 @@ public:
     void startTwoPlayerGame();
     // Entering state 5: the client of a network game.
     void createLocalClient();
+    // The new local client records what it takes when the command line
+    // asked for it (before its first payload: the header holds the
+    // generator's starting state).
+    void recordIfAsked();
     // State 6 ran out in a local-network game that found no host.
     void localNetworkFallback();
 

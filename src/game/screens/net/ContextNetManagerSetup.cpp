@@ -76,7 +76,7 @@ void ContextNetManager::start()
     case GAME_REPLAY:
         client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
         giveOwnConnection(*client, NetAddress(0, 0));
-        client->startPlayback(getNetRecordingPath());
+        client->startPlayback(app.launch.replayFile.empty() ? getNetRecordingPath() : app.launch.replayFile);
         setStateNow(PLAYING);
         break;
     default:
@@ -93,6 +93,7 @@ void ContextNetManager::startLocalGame()
     client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
     giveOwnConnection(*client, localhost(0));
     server->allowPeer(client->connection->address);
+    recordIfAsked();
     client->start(localhost(server->connection->address.port));
 }
 
@@ -134,6 +135,7 @@ void ContextNetManager::createLocalClient()
     NetRole::Scope scope(nullptr);
     log(languageText(NETMANAGERCREATELOCAL));
     client = new GameClient(gametype, PRODUCT, productVersion(), playerName());
+    recordIfAsked();
     if (bHost && server) {
         giveOwnConnection(*client, NetAddress(0, 0));
         client->start(localhost(server->connection->address.port));
@@ -143,6 +145,13 @@ void ContextNetManager::createLocalClient()
         client->start(peerAddress);
     }
     setStateNow(WAITING_FOR_LOCAL);
+}
+
+void ContextNetManager::recordIfAsked()
+{
+    const std::wstring& file = app.launch.recordFile;
+    if (client && !file.empty() && client->startRecording(file))
+        ovxLogFrom(L"ContextNetManager::recordIfAsked", L"Recording the game into " + file);
 }
 
 void ContextNetManager::localNetworkFallback()

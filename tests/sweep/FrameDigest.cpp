@@ -1,0 +1,248 @@
+#include "sweep/FrameDigest.h"
+
+#include "engine/core/SystemUtils.h"
+#include "support/NetTestWorld.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int SHOWN = 8; // differing objects described per mismatch
+
+uint64_t hashBytes(const uint8_t* data, size_t size)
+{
+    uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+template <class T>
+void put(std::FILE* f, const T& value)
+{
+    std::fwrite(&value, sizeof value, 1, f);
+}
+
+template <class T>
+bool get(std::FILE* f, T& value)
+{
+    return std::fread(&value, sizeof value, 1, f) == 1;
+}
+
+struct DigestFrame {
+    int frame = 0;
+    bool bLoose = false;
+    int nextObjectUID = 0;
+    uint64_t randomHash = 0;
+    std::vector<ObjectView> objects;
+};
+
+// Reads one file's records frame by frame.
+class DigestReader {
+public:
+    explicit DigestReader(const std::string& path) : file(std::fopen(path.c_str(), "rb")) {}
+    bool isOpen() const { return file != nullptr; }
+    // The next frame; false at the end or on a damaged record (`bDamaged`).
+    bool next(DigestFrame& out)
+    {
+        char kind = 0;
+        while (get(file.get(), kind)) {
+            if (kind == 'N') {
+                int32_t index = 0, length = 0;
+                if (!get(file.get(), index) || !get(file.get(), length) || length < 0 || length > 4096)
+                    return damaged();
+                std::string bytes(static_cast<size_t>(length), '\0');
+                if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+                    return damaged();
+                if (static_cast<size_t>(index) >= names.size())
+                    names.resize(static_cast<size_t>(index) + 1);
+                names[static_cast<size_t>(index)] = utf8ToWide(bytes);
+                continue;
+            }
+            if (kind != 'F')
+                return damaged();
+            uint8_t loose = 0;
+            int32_t frame = 0, nextId = 0, count = 0;
+            if (!get(file.get(), frame) || !get(file.get(), loose) || !get(file.get(), nextId) ||
+                !get(file.get(), out.randomHash) || !get(file.get(), count) || count < 0)
+                return damaged();
+            out.frame = frame;
+            out.bLoose = loose != 0;
+            out.nextObjectUID = nextId;
+            out.objects.assign(static_cast<size_t>(count), ObjectView());
+            for (ObjectView& o : out.objects) {
+                int32_t cls = 0;
+                uint8_t hasPosition = 0;
+                if (!get(file.get(), o.id) || !get(file.get(), cls) || !get(file.get(), o.parentId) ||
+                    !get(file.get(), o.state) || !get(file.get(), o.value) || !get(file.get(), o.buddyId) ||
+                    !get(file.get(), hasPosition) || !get(file.get(), o.x) || !get(file.get(), o.y) ||
+                    !get(file.get(), o.z) || cls < 0 || static_cast<size_t>(cls) >= names.size())
+                    return damaged();
+                o.className = names[static_cast<size_t>(cls)];
+                o.bHasPosition = hasPosition != 0;
+            }
+            return true;
+        }
+        return false;
+    }
+    bool bDamaged = false;
+
+private:
+    bool damaged()
+    {
+        bDamaged = true;
+        return false;
+    }
+    File file;
+    std::vector<std::wstring> names;
+};
+
+void describe(std::ostream& out, const ObjectView& o)
+{
+    out << "id " << o.id << " " << wideToUtf8(o.className) << " parent " << o.parentId << " state " << o.state
+        << " value " << o.value << " buddy " << o.buddyId;
+    if (o.bHasPosition)
+        out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
+}
+
+// The objects of two views of one frame that differ, by id.
+std::string differences(const DigestFrame& server, const DigestFrame& client)
+{
+    std::ostringstream out;
+    out.precision(9);
+    int shown = 0, differing = 0;
+    auto note = [&](const char* side, const ObjectView* a, const ObjectView* b) {
+        ++differing;
+        if (shown++ >= SHOWN)
+            return;
+        out << "\n  " << side;
+        if (a)
+            describe(out, *a);
+        if (b) {
+            out << "\n      client: ";
+            describe(out, *b);
+        }
+    };
+    size_t i = 0, k = 0;
+    while (i < server.objects.size() || k < client.objects.size()) {
+        const ObjectView* s = i < server.objects.size() ? &server.objects[i] : nullptr;
+        const ObjectView* c = k < client.objects.size() ? &client.objects[k] : nullptr;
+        if (s && c && s->id == c->id) {
+            ObjectView a = *s, b = *c;
+            if (server.bLoose) {
+                a.bHasPosition = b.bHasPosition = false;
+                a.x = a.y = a.z = b.x = b.y = b.z = 0.0f;
+            }
+            if (!(a == b))
+                note("server: ", s, c);
+            ++i, ++k;
+        } else if (s && (!c || s->id < c->id)) {
+            note("only on the server: ", s, nullptr);
+            ++i;
+        } else {
+            note("only on the client: ", c, nullptr);
+            ++k;
+        }
+    }
+    if (differing > SHOWN)
+        out << "\n  and " << differing - SHOWN << " more objects";
+    if (server.randomHash != client.randomHash)
+        out << "\n  the replicated generators differ";
+    if (server.nextObjectUID != client.nextObjectUID)
+        out << "\n  next id " << server.nextObjectUID << " on the server, " << client.nextObjectUID << " on the client";
+    return out.str();
+}
+
+} // namespace
+
+FrameDigest::FrameDigest(const std::string& path) : file(std::fopen(path.c_str(), "wb")) {}
+
+FrameDigest::~FrameDigest()
+{
+    close();
+}
+
+void FrameDigest::close()
+{
+    if (file)
+        std::fclose(file);
+    file = nullptr;
+}
+
+void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view)
+{
+    if (!file)
+        return;
+    std::vector<int32_t> classes;
+    classes.reserve(view.objects.size());
+    for (const ObjectView& o : view.objects) {
+        auto [at, bNew] = classIndex.emplace(o.className, static_cast<int>(classIndex.size()));
+        if (bNew) {
+            const std::string name = wideToUtf8(o.className);
+            put(file, 'N');
+            put(file, static_cast<int32_t>(at->second));
+            put(file, static_cast<int32_t>(name.size()));
+            std::fwrite(name.data(), 1, name.size(), file);
+        }
+        classes.push_back(at->second);
+    }
+    put(file, 'F');
+    put(file, static_cast<int32_t>(frame));
+    put(file, static_cast<uint8_t>(bLoosePositions ? 1 : 0));
+    put(file, static_cast<int32_t>(view.nextObjectUID));
+    put(file, hashBytes(view.random.data(), view.random.size()));
+    put(file, static_cast<int32_t>(view.objects.size()));
+    for (size_t i = 0; i < view.objects.size(); ++i) {
+        const ObjectView& o = view.objects[i];
+        put(file, static_cast<int32_t>(o.id));
+        put(file, classes[i]);
+        put(file, static_cast<int32_t>(o.parentId));
+        put(file, static_cast<int32_t>(o.state));
+        put(file, static_cast<int32_t>(o.value));
+        put(file, static_cast<int32_t>(o.buddyId));
+        put(file, static_cast<uint8_t>(o.bHasPosition ? 1 : 0));
+        put(file, o.x);
+        put(file, o.y);
+        put(file, o.z);
+    }
+}
+
+std::string FrameDigest::firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed)
+{
+    agreed = 0;
+    DigestReader server(serverPath), client(clientPath);
+    if (!server.isOpen() || !client.isOpen())
+        return std::string("no digest file from the ") + (server.isOpen() ? "client" : "server");
+    DigestFrame s, c;
+    for (;;) {
+        const bool bServer = server.next(s), bClient = client.next(c);
+        if (server.bDamaged || client.bDamaged)
+            return std::string("the ") + (server.bDamaged ? "server's" : "client's") + " digest is damaged after " +
+                   std::to_string(agreed) + " frames";
+        if (!bServer && !bClient)
+            return "";
+        if (!bServer || !bClient) {
+            std::ostringstream out;
+            out << "the " << (bServer ? "client" : "server") << " stopped after frame " << agreed << ", the "
+                << (bServer ? "server" : "client") << " went on to frame " << (bServer ? s.frame : c.frame)
+                << " and beyond";
+            return out.str();
+        }
+        if (s.frame != c.frame)
+            return "frame " + std::to_string(s.frame) + " on the server against " + std::to_string(c.frame) +
+                   " on the client";
+        const std::string d = differences(s, c);
+        if (!d.empty())
+            return "frame " + std::to_string(s.frame) + " differs:" + d;
+        ++agreed;
+    }
+}

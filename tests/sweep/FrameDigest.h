@@ -1,0 +1,43 @@
+#pragma once
+// What one process of a two-process game saw, frame by frame: the world view
+// the lockstep comparer reads (ids, classes, parents, states, values,
+// positions, the replicated generator, the next id), written to a file as
+// the frames pass and compared with the other process's file afterwards.
+//
+// The file is a run of records, native byte order:
+//   'N' int32 index, int32 length, the UTF-8 bytes   a class name, numbered
+//                                                     in order of first use
+//   'F' int32 frame, uint8 loose positions, int32 next id, uint64 generator
+//       hash, int32 count, then per object: int32 id, class, parent, state,
+//       value, buddy; uint8 has position; float x, y, z
+#include <cstdio>
+#include <map>
+#include <string>
+
+struct WorldView;
+
+class FrameDigest {
+public:
+    // Writes a new file (check isOpen).
+    explicit FrameDigest(const std::string& path);
+    ~FrameDigest();
+    FrameDigest(const FrameDigest&) = delete;
+    FrameDigest& operator=(const FrameDigest&) = delete;
+
+    bool isOpen() const { return file != nullptr; }
+    // The view after frame `frame`; with bLoosePositions the comparison
+    // leaves positions out from this frame on (the server's say counts).
+    void write(int frame, bool bLoosePositions, const WorldView& view);
+    // Flushes and closes the file.
+    void close();
+
+    // The first frame at which the client's file differs from the server's,
+    // with the objects that differ there, or the frame counts when one file
+    // ends early; empty when they agree. `agreed` is the number of frames
+    // found equal.
+    static std::string firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed);
+
+private:
+    std::FILE* file = nullptr;
+    std::map<std::wstring, int> classIndex;
+};

@@ -1,0 +1,374 @@
+// A few waves of the campaign sweep played by a server process and a client
+// process over real UDP on 127.0.0.1. In one process the roles share what
+// the process holds (the private generator, statics); here each has its own.
+// Both write the world view after every frame the client plays, and the two
+// files are compared once both processes have ended.
+//
+// Pairing the frames: the server sends one message per network tick (one per
+// frame here), in order, and the client plays exactly one per frame - the
+// first together with the initial state that came before it. So the client's
+// n-th frame is the server's tick in which it joined, plus n - 1.
+//
+// The client process is forked from the test's own: what the process set up
+// before the fork (statics a game class filled in an earlier test of the
+// same run) is the same on both sides. ctest runs each wave in a fresh
+// process, where nothing of the game has run before the fork.
+#include "sweep/FrameDigest.h"
+#include "sweep/SweepScript.h"
+#include "waves/WaveSheets.h"
+#include "waves/WaveWorld.h"
+
+#include "engine/core/PrivateRandom.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/net/Client.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/Node.h"
+#include "engine/net/OvxNetwork.h"
+#include "engine/net/Server.h"
+#include "game/flow/GameController.h"
+#include "game/flow/MyRootObject.h"
+#include "game/player/PlayerInfo.h"
+#include "support/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr const wchar_t* PRODUCT = L"PV7Emberfeast";
+constexpr double VERSION = 4.17;
+constexpr int MAX_LEAD = 96;    // datagrams the server sends ahead of the client's acknowledgements
+constexpr double STALL = 20.0;  // wall seconds a process waits for the other before it gives up
+constexpr float PARK_X = -300.0f, PARK_Y = -200.0f; // where the ship waits, out of the formations' way
+constexpr int PARK_FRAMES = 30;
+
+// Wall time, for the waits on the other process only (the game runs on
+// the fake clock).
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void waitABit()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+class SweepServer : public Server {
+public:
+    SweepServer() : Server(NetRole::GAME_LOCAL, 4, PRODUCT, VERSION, L"host", 0.001) {}
+    RootObject* createRootObject() override { return new MyRootObject; }
+    void onConnect(Node* node) override
+    {
+        Server::onConnect(node);
+        joinTick = netTickCount;
+    }
+    // Datagrams sent to the client that it has not acknowledged yet.
+    int lead() const
+    {
+        const Node* n = firstNode();
+        return n ? n->sequenceOut - n->ackIn : 0;
+    }
+    // Takes in what has arrived (acknowledgements, the client's messages
+    // for the next tick) without playing anything.
+    void takeArrivals()
+    {
+        while (Packet* p = connection->receive()) {
+            serviceInPacket(*p);
+            if (!connection->isReceiveBuffer(p))
+                delete p;
+        }
+    }
+    int joinTick = -1; // the tick in which the client joined: its first frame
+};
+
+// A client that plays one of the server's messages per frame, whenever
+// they arrive.
+class SweepClient : public Client {
+public:
+    SweepClient() : Client(NetRole::GAME_LOCAL, PRODUCT, VERSION, L"remote", 0.001) {}
+    RootObject* createRootObject() override { return new MyRootObject; }
+    // Complete messages wait here until their frame.
+    void processPacket(Packet& message) override { held.push_back(contentOf(message)); }
+    // The messages of the next frame have arrived.
+    bool ready() const { return serverNode && held.size() >= due(); }
+    // Plays the next frame's messages in a tick with bTakeFrame set (a tick
+    // that asks to join plays none, even when they arrive during it).
+    void receiveAll() override
+    {
+        NetHost::receiveAll();
+        if (!bTakeFrame || !ready())
+            return;
+        for (size_t n = due(); n > 0; --n) {
+            Incoming message(held.front(), serverNode);
+            held.pop_front();
+            Client::processPacket(message);
+        }
+    }
+    std::deque<Bytes> held;
+    bool bTakeFrame = false;
+
+private:
+    size_t due() const { return bFirstPayload ? 2 : 1; }
+};
+
+// How the client process ended (its exit code).
+enum ClientEnd {
+    CLIENT_DONE = 0,
+    CLIENT_NO_FILE = 11,
+    CLIENT_SESSION_ENDED,
+    CLIENT_STALLED, // the server's next frame did not come
+    CLIENT_NEVER_ACCEPTED,
+};
+
+const char* describeEnd(int code)
+{
+    switch (code) {
+    case CLIENT_DONE:
+        return "played to the wave's end";
+    case CLIENT_NO_FILE:
+        return "could not write its digest";
+    case CLIENT_SESSION_ENDED:
+        return "lost its session";
+    case CLIENT_STALLED:
+        return "waited in vain for the server's next frame";
+    case CLIENT_NEVER_ACCEPTED:
+        return "was never accepted";
+    default:
+        return "ended in an unknown way";
+    }
+}
+
+struct SweptWave {
+    int number;
+    const char* name;
+};
+
+// Wave 0; a boss wave (the mother hen, a timed boss run to its end); the
+// heaviest wave (128 dancers and 1,152 movers).
+void PrintTo(const SweptWave& wave, std::ostream* out)
+{
+    *out << wave.name;
+}
+
+const SweptWave WAVES[] = {{0, "wave0"}, {29, "wave29"}, {82, "wave82"}};
+
+struct TwoProcessSweepTest : GameEngineStandIn, ::testing::TestWithParam<SweptWave> {
+    StandInScenes standIns;
+    WaveSheets sheets{engine};
+    std::unique_ptr<TimeKeeper> timeKeeper;
+    std::unique_ptr<OvxNetwork> network;
+    std::string serverPath, clientPath;
+
+    void SetUp() override
+    {
+        testFrameStep = 1.0 / 60.0;
+        privateRandomSeed = 12345;
+        // The transport's resends and acknowledgements run on wall time.
+        TimeKeeper::Clocks clocks;
+        clocks.counter = [] { return static_cast<int64_t>(wallSeconds() * 1e9); };
+        clocks.frequency = 1000000000;
+        clocks.milliseconds = [] { return static_cast<uint32_t>(wallSeconds() * 1000.0); };
+        timeKeeper = std::make_unique<TimeKeeper>(clocks);
+        engine.pTimeKeeper = timeKeeper.get();
+        network = std::make_unique<OvxNetwork>();
+        network->bEmulateLocalhost = false;
+        engine.pOvxNetwork = network.get();
+        describeObject = &describeWaveObject;
+        const std::string stem = ::testing::TempDir() + "digest-" + GetParam().name + "-" + std::to_string(getpid());
+        serverPath = stem + ".server";
+        clientPath = stem + ".client";
+    }
+    void TearDown() override
+    {
+        describeObject = nullptr;
+        engine.pOvxNetwork = nullptr;
+        network.reset();
+        engine.pTimeKeeper = nullptr;
+        timeKeeper.reset();
+    }
+
+    // One frame of this process's game on the fake clock.
+    void frame(NetRole& role)
+    {
+        clock.advance(testFrameStep);
+        engine.timer.previousTick = engine.timer.lastTick;
+        engine.timer.lastTick = clock.now;
+        ++engine.frameNumber;
+        role.tick(0, 0);
+    }
+
+    // The client process: joins, plays the server's frames as they come and
+    // writes each; ends when its copy of the campaign has left the wave. The
+    // exit code says how far it got (0: to the end).
+    int playClient(const NetAddress& address, int frameLimit)
+    {
+        auto client = std::make_unique<SweepClient>();
+        client->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
+        client->bOwnsConnection = true;
+        client->nodeTimeout = 1e6; // the session ends by DISCONNECT only
+        client->start(address);
+        FrameDigest digest(clientPath);
+        if (!digest.isOpen())
+            return CLIENT_NO_FILE;
+        SweepScript watch; // only its end of the wave
+        bool bParked = false;
+        double since = wallSeconds();
+        for (int played = 0; played < frameLimit;) {
+            client->NetHost::receiveAll();
+            if (client->quitReason != NetRole::QUIT_NONE)
+                return CLIENT_SESSION_ENDED;
+            if (wallSeconds() - since > STALL)
+                return client->serverNode ? CLIENT_STALLED : CLIENT_NEVER_ACCEPTED;
+            if (!client->serverNode) {
+                frame(*client); // asks to join every second
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (!client->ready()) {
+                waitABit();
+                continue;
+            }
+            since = wallSeconds();
+            client->bTakeFrame = true;
+            frame(*client);
+            client->bTakeFrame = false;
+            ++played;
+            auto* root = static_cast<MyRootObject*>(client->root);
+            if (!bParked && root)
+                for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next)
+                    if (auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c)); p->ownerId == client->hostUID) {
+                        p->localTarget = Vector3(PARK_X, PARK_Y, 0.0f);
+                        bParked = true;
+                    }
+            digest.write(played, false, viewOf(*client));
+            if (root && watch.waveOver(*root->getController()))
+                break;
+        }
+        digest.close();
+        client.reset(); // says DISCONNECT
+        return CLIENT_DONE;
+    }
+};
+
+} // namespace
+
+TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
+{
+    const int number = GetParam().number;
+    ASSERT_TRUE(waveIsBuilt(number)) << "no class makes wave " << number;
+    auto server = std::make_unique<SweepServer>();
+    server->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
+    server->bOwnsConnection = true;
+    ASSERT_TRUE(server->connection->isOpen() && !server->connection->bEmulated)
+        << wideToUtf8(server->connection->failure);
+    server->nodeTimeout = 1e6;
+    server->start();
+    MyRootObject& root = *static_cast<MyRootObject*>(server->root);
+    GameController& gc = *root.getController();
+    // The campaign waits in its first state until the wave is made.
+    gc.stateLeft = 0.0;
+    gc.stateGoto = gc.OvxBase::state;
+
+    FrameDigest digest(serverPath);
+    ASSERT_TRUE(digest.isOpen()) << serverPath;
+    const NetAddress address = server->connection->address;
+    const int frameLimit = static_cast<int>(SweepScript::LIMIT * 60.0) + 1000;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        server.release(); // the parent's; not this process's to end
+        _exit(playClient(address, frameLimit));
+    }
+    SweepScript script;
+    int status = -1;
+    bool bChildEnded = false;
+    // Whether the client process is still there; waits for nothing.
+    auto childRuns = [&] {
+        if (!bChildEnded && waitpid(child, &status, WNOHANG) == child)
+            bChildEnded = true;
+        return !bChildEnded;
+    };
+    // One frame of the server, once the client keeps up; false when it
+    // stopped keeping up.
+    auto serverFrame = [&] {
+        for (const double since = wallSeconds(); server->lead() > MAX_LEAD;) {
+            if (!childRuns() || wallSeconds() - since > STALL)
+                return false;
+            server->takeArrivals();
+            waitABit();
+        }
+        frame(*server);
+        if (server->joinTick >= 0)
+            digest.write(server->netTickCount - server->joinTick + 1, script.bSpinSeen, viewOf(*server));
+        return true;
+    };
+    // The client joins; its ship goes where the in-process sweep parks it.
+    const double since = wallSeconds();
+    while (server->joinTick < 0 && childRuns() && wallSeconds() - since < STALL) {
+        serverFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    bool bRan = server->joinTick >= 0;
+    EXPECT_TRUE(bRan) << "the client never joined";
+    if (auto* player = static_cast<PlayerInfo*>(static_cast<OvxBase*>(root.getPlayerInfoList()->firstChild))) {
+        player->inputTarget[0] = PARK_X;
+        player->inputTarget[1] = PARK_Y;
+    }
+    for (int i = 0; i < PARK_FRAMES && bRan; ++i)
+        bRan = serverFrame();
+    {
+        NetRole::Scope scope(server.get());
+        SweepScript::startWave(gc, number);
+    }
+    double played = 0.0;
+    for (; bRan && played < SweepScript::LIMIT; played += testFrameStep) {
+        {
+            NetRole::Scope scope(server.get());
+            script.beforeFrame(root);
+        }
+        bRan = serverFrame();
+        if (script.waveOver(gc))
+            break;
+    }
+    digest.close();
+    // The client plays on to the last frame sent; the server answers its
+    // acknowledgements and resend requests meanwhile.
+    for (const double end = wallSeconds(); childRuns() && wallSeconds() - end < STALL;) {
+        server->takeArrivals();
+        waitABit();
+    }
+    if (childRuns()) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "the client process did not end";
+    }
+    EXPECT_TRUE(bRan) << "the client stopped keeping up";
+    EXPECT_TRUE(script.bFormed) << "wave " << number << " never began";
+    EXPECT_LT(played, SweepScript::LIMIT) << "wave " << number << " did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "the client process ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), CLIENT_DONE) << "the client process " << describeEnd(WEXITSTATUS(status));
+    int agreed = 0;
+    const std::string difference = FrameDigest::firstDifference(serverPath, clientPath, agreed);
+    EXPECT_TRUE(difference.empty()) << "after " << agreed << " frames in step: " << difference;
+    EXPECT_GT(agreed, PARK_FRAMES);
+    RecordProperty("frames", std::to_string(agreed));
+    RecordProperty("kills", std::to_string(script.kills));
+    std::remove(serverPath.c_str());
+    std::remove(clientPath.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, TwoProcessSweepTest, ::testing::ValuesIn(WAVES),
+                         [](const ::testing::TestParamInfo<SweptWave>& param) { return param.param.name; });
