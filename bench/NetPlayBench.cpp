@@ -35,7 +35,6 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OvxNetwork.h"
-#include "game/objects/CollisionShape.h"
 #include "game/objects/GameObject.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -73,11 +72,7 @@ int datagramsOf(size_t payload)
 // play short.
 void shieldShips(NetRole& server)
 {
-    auto* root = static_cast<MyRootObject*>(server.root);
-    for (BasicLink* p = root->getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
+    shieldShipsOf(*static_cast<MyRootObject*>(server.root));
 }
 
 // Client code on a player's own machine: its ship flies a loop of its own
