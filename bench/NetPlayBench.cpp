@@ -35,7 +35,6 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OvxNetwork.h"
-#include "game/objects/GameObject.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/screens/net/GameClient.h"
@@ -91,17 +90,6 @@ void steer(NetRole& client, int frame, int index)
                                       static_cast<float>(-150.0 + 70.0 * std::sin(1.3 * t + 2.0 * index)), 0.0f);
         player->bAccFire = true;
     }
-}
-
-// The gift a wave's start leaves goes far below the field: the bench plays
-// with the ships' first weapon.
-void dropGifts(NetRole& server)
-{
-    NetRole::Scope scope(&server);
-    if (OvxBase* gifts = benchController(server).getLayer(GameControllerFace::LAYER_WORLD))
-        for (BasicLink* c = gifts->firstChild; c; c = c->next)
-            if (auto* g = dynamic_cast<GameObject*>(static_cast<OvxBase*>(c)))
-                g->position.y = -100000.0f;
 }
 
 // The session of `players` clients at the network tick with wave `number`

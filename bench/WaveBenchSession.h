@@ -14,6 +14,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
+#include "game/objects/GameObject.h"
 #include "support/GameSession.h"
 #include "support/NetTestWorld.h"
 
@@ -78,6 +79,17 @@ inline Wave* heldWave(NetRole& server)
 {
     holdCampaign(server);
     return dynamic_cast<Wave*>(benchController(server).currentWave.target);
+}
+
+// Server code: the gift a wave's start leaves goes far below the field, so
+// that no ship catches it (the benches play with the first weapon).
+inline void dropGifts(NetRole& server)
+{
+    NetRole::Scope scope(&server);
+    if (OvxBase* gifts = benchController(server).getLayer(GameControllerFace::LAYER_WORLD))
+        for (BasicLink* c = gifts->firstChild; c; c = c->next)
+            if (auto* g = dynamic_cast<GameObject*>(static_cast<OvxBase*>(c)))
+                g->position.y = -100000.0f;
 }
 
 struct WaveBenchSession : BenchStage {
