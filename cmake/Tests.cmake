@@ -2,18 +2,20 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # pv7_test_suite(<name> <sources...> LIBS <libs...> [LABEL <label>]
-#                [ENVIRONMENT <VAR=value>...] [SHARDS <n>] [NO_BATCH])
+#                [ENVIRONMENT <VAR=value>...] [PROPERTIES <prop value>...]
+#                [SHARDS <n>] [NO_BATCH])
 # One executable per library; every test in it carries the library's label,
 # which is <name> unless LABEL gives another (a library's device tests run in
 # an executable of their own but under the library's label). ENVIRONMENT is
-# set for every test of the suite. Besides the tests one by one, the suite
-# also runs whole in one process, or split into SHARDS processes
-# (<target>.whole, <target>.whole.<i>/<n>); these carry the label `batch`
-# too. The sanitizer pass runs only `batch` tests: one process per shard
+# set for every test of the suite; PROPERTIES go to the tests one by one
+# only (a fixture they set up, a place they write to). Besides the tests one
+# by one, the suite also runs whole in one process, or split into SHARDS
+# processes (<target>.whole, <target>.whole.<i>/<n>); these carry the label
+# `batch` too. The sanitizer pass runs only `batch` tests: one process per shard
 # instead of one per test, which is most of a sanitized run's cost. A
 # NO_BATCH suite has no whole runs, so the sanitizer pass leaves it out.
 function(pv7_test_suite label)
-  cmake_parse_arguments(ARG "NO_BATCH" "LABEL;SHARDS" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCH" "LABEL;SHARDS" "LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
   set(target test_${label})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -26,6 +28,7 @@ function(pv7_test_suite label)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  list(APPEND properties ${ARG_PROPERTIES})
   gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
   if(ARG_NO_BATCH)
     return()

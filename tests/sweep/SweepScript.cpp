@@ -1,11 +1,11 @@
 #include "sweep/SweepScript.h"
 
+#include "sweep/WaveHolders.h"
 #include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/core/BasicLink.h"
 #include "engine/core/RuntimeClassManager.h"
-#include "game/enemies/droids/AnchorEnemy.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/Enemy.h"
@@ -15,37 +15,6 @@
 #include "support/NetTestWorld.h"
 
 namespace {
-
-bool holdsEssential(OvxBase* node)
-{
-    for (BasicLink* c = node->firstChild; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        auto* e = dynamic_cast<Enemy*>(o);
-        if (!o->bDead && ((e && e->bEssential) || holdsEssential(o)))
-            return true;
-    }
-    return false;
-}
-
-// The first live, tangible enemy under `node` that holds the wave open and
-// can die: essential itself with health left, or a body with health whose
-// parts hold the wave (a boss's limbs without health of their own). Groups
-// without health are searched; anchors carry formations and die with them.
-Enemy* firstHolder(OvxBase* node)
-{
-    for (BasicLink* c = node ? node->firstChild : nullptr; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        if (o->bDead)
-            continue;
-        auto* e = dynamic_cast<Enemy*>(o);
-        if (e && !e->bIntangible && e->health > 0 && !dynamic_cast<AnchorEnemy*>(e) &&
-            (e->bEssential || holdsEssential(e)))
-            return e;
-        if (Enemy* inside = firstHolder(o))
-            return inside;
-    }
-    return nullptr;
-}
 
 bool holdsSpin(OvxBase* node)
 {

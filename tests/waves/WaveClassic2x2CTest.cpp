@@ -133,11 +133,16 @@ void joinMidDanceAndDance(LateJoinTest& t, double seconds)
         t.killOnServer(targets[static_cast<size_t>(i) * 7]);
         t.step();
     }
+    // The ships keep out of the dance: a ship that grazes a dancer makes it
+    // flinch on the ship's own machine a few frames before the server's
+    // hit arrives, which is the owner's head start, not drift.
+    t.parkShips(500.0f, -330.0f);
     // From here on the session compares the joiner with the server after
     // every frame (ids, classes, parents, states, health), and the dancers'
     // places within 16-bit precision.
     t.join(t.second, 0x102, L"Bob");
     ASSERT_FALSE(t.HasFailure());
+    t.parkShips(500.0f, -330.0f, 0);
     const auto served = t.inLayer<Enemy>(t.server, GameControllerFace::LAYER_PLAY);
     const auto copied = t.inLayer<Enemy>(t.second, GameControllerFace::LAYER_PLAY);
     EXPECT_EQ(copied.size(), served.size());
@@ -156,11 +161,7 @@ TEST_F(LateJoinTest, AClientJoiningMidDanceReceivesTheWholeCopyAndDancesOnWithTh
     joinMidDanceAndDance(*this, 3.0);
 }
 
-// Known fault outside the waves: about 5 s after joining, some of the
-// joiner's dancers stay on a point leg past its duration while the server's
-// have moved on to the next legs (the controller's switch of the active leg
-// does not take on the joiner), and they drift tens of units apart.
-TEST_F(LateJoinTest, DISABLED_AJoinerDancesOnWithTheServerForSeveralLaps)
+TEST_F(LateJoinTest, AJoinerDancesOnWithTheServerForSeveralLaps)
 {
     joinMidDanceAndDance(*this, 10.0);
 }

@@ -140,7 +140,7 @@ void WaveWorld::shieldShips()
     shieldShipsOf(rootOf(server));
 }
 
-void WaveWorld::parkShips(float parkX, float parkY)
+void WaveWorld::parkShips(float parkX, float parkY, int frames)
 {
     int index = 0;
     for (BasicLink* c = rootOf(server).getPlayerInfoList()->firstChild; c; c = c->next, ++index) {
@@ -154,7 +154,7 @@ void WaveWorld::parkShips(float parkX, float parkY)
                 copy && copy->ownerId == client->hostUID)
                 copy->localTarget = Vector3(x, y, 0.0f);
     }
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < frames; ++i)
         frame();
 }
 

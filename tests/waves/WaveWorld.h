@@ -98,8 +98,8 @@ struct WaveWorld : GameSessionFixture {
     // Runs `script` on every machine inside one remote call, then a frame.
     void everywhere(std::function<void(GameController&)> script);
     // The players' ships fly to the bottom of the play field, out of the
-    // formations' way (at -x and +x), then some frames pass.
-    void parkShips(float x = 300.0f, float y = -200.0f);
+    // formations' way (at -x and +x), then `frames` frames pass.
+    void parkShips(float x = 300.0f, float y = -200.0f, int frames = 30);
     // shieldShipsOf the server's root.
     void shieldShips();
     // Every enemy in the play layer stops firing, on every machine. A ship's
