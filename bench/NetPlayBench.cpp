@@ -24,8 +24,11 @@
 // from the joiner's first connect request to the end of the first frame
 // after which the joiner holds the server's world (see joinerHoldsWorld),
 // and the frames that took. The joiner then leaves and the next joins;
-// reported: the median, the fastest and the slowest of nine (goal: the
-// median under 1 s).
+// reported: the median, the fastest and the slowest of fifteen and how many
+// took a second or more (goal: the median under 1 s). A lost connect request
+// costs the client's one-second retry; a lost ACCEPT leaves the server's
+// side of the session waiting out its 5 s time-out (the server only notes
+// the repeated requests), so now and then a join takes about 6 s.
 #include "WaveBenchSession.h"
 
 #include "engine/core/MemoryBlock.h"
@@ -307,7 +310,7 @@ void BM_LateJoinUdp(benchmark::State& state)
 {
     const int number = static_cast<int>(state.range(0));
     const double netTick = static_cast<double>(state.range(1)) / 1000.0;
-    constexpr int JOINS = 9;
+    constexpr int JOINS = 15;
     constexpr double LOSS = 0.05;
     constexpr double LIMIT = 10.0; // seconds a join may take before it counts as failed
     describeObject = &describeWaveObject;
@@ -384,6 +387,8 @@ void BM_LateJoinUdp(benchmark::State& state)
     state.counters["max_s"] = sorted.back();
     state.counters["median_frames"] = sortedFrames[sortedFrames.size() / 2];
     state.counters["joins"] = static_cast<double>(seconds.size());
+    state.counters["joins_over_1s"] =
+        static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t >= 1.0; }));
     state.counters["failed_joins"] = failed;
 }
 // Arguments: the wave, the roles' network tick in milliseconds.
