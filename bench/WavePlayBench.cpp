@@ -27,7 +27,6 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/supernova/SupernovaChunk.h"
 #include "game/objects/EnemyGroupSplitting.h"
-#include "game/objects/GameObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,13 +74,9 @@ void BM_WavePlay(benchmark::State& state)
             state.SkipWithError("the wave has no class");
             return;
         }
+        dropGifts(s.server);
         {
             NetRole::Scope scope(&s.server);
-            // The bench links no weapon kinds: the gift must not be caught.
-            if (OvxBase* gifts = s.controller().getLayer(GameControllerFace::LAYER_WORLD))
-                for (BasicLink* c = gifts->firstChild; c; c = c->next)
-                    if (auto* g = dynamic_cast<GameObject*>(static_cast<OvxBase*>(c)))
-                        g->position.y = -100000.0f;
             wave->createWave();
         }
         s.bytesToClient = 0;

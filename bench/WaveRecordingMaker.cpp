@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         storeSettings();
     const int dropped = dropTestWorldClasses();
 
-    WaveBenchSession s(utf8ToWide(argv[1]));
+    WaveBenchSession s(1, 0.001, utf8ToWide(argv[1]));
     if (!s.bRecording) {
         std::fprintf(stderr, "%s cannot be written\n", argv[1]);
         return 1;

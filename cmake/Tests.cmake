@@ -2,20 +2,23 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # pv7_test_suite(<name> <sources...> LIBS <libs...> [LABEL <label>]
-#                [ENVIRONMENT <VAR=value>...] [PROPERTIES <prop value>...]
+#                [ENVIRONMENT <VAR=value>...] [SINGLE_ENVIRONMENT <VAR=value>...]
+#                [PROPERTIES <prop value>...]
 #                [SHARDS <n>] [NO_BATCH])
 # One executable per library; every test in it carries the library's label,
 # which is <name> unless LABEL gives another (a library's device tests run in
 # an executable of their own but under the library's label). ENVIRONMENT is
-# set for every test of the suite; PROPERTIES go to the tests one by one
-# only (a fixture they set up, a place they write to). Besides the tests one
+# set for every test of the suite; SINGLE_ENVIRONMENT and PROPERTIES go to
+# the tests one by one only (a fixture they set up, a place they write to:
+# the whole runs must not write there at the same time). PROPERTIES cannot
+# hold ENVIRONMENT: the parser would take it for the keyword above. Besides the tests one
 # by one, the suite also runs whole in one process, or split into SHARDS
 # processes (<target>.whole, <target>.whole.<i>/<n>); these carry the label
 # `batch` too. The sanitizer pass runs only `batch` tests: one process per shard
 # instead of one per test, which is most of a sanitized run's cost. A
 # NO_BATCH suite has no whole runs, so the sanitizer pass leaves it out.
 function(pv7_test_suite label)
-  cmake_parse_arguments(ARG "NO_BATCH" "LABEL;SHARDS" "LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCH" "LABEL;SHARDS" "LIBS;ENVIRONMENT;SINGLE_ENVIRONMENT;PROPERTIES" ${ARGN})
   set(target test_${label})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -25,8 +28,9 @@ function(pv7_test_suite label)
     set(ARG_LABEL ${label})
   endif()
   set(properties LABELS ${ARG_LABEL})
-  if(ARG_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  set(single_environment ${ARG_ENVIRONMENT} ${ARG_SINGLE_ENVIRONMENT})
+  if(single_environment)
+    list(APPEND properties ENVIRONMENT "${single_environment}")
   endif()
   list(APPEND properties ${ARG_PROPERTIES})
   gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)

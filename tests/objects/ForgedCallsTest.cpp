@@ -61,6 +61,10 @@ TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
         {"queueing an enemy", 0xf5ee1196u, controllerId, {enemyId}},
         {"a controller owned by a plane", 0x98e01313u, controllerId, {planeId}},
         {"a shape owned by a controller", 0x37802968u, shapeId, {controllerId}},
+        {"holding nothing", classIdOf(L"HoldFinishedCall"), controllerId, {0}},
+        {"holding an enemy", classIdOf(L"HoldFinishedCall"), controllerId, {enemyId}},
+        {"activating an enemy", classIdOf(L"ActivateCall"), controllerId, {enemyId}},
+        {"starting nothing", classIdOf(L"ActivateCall"), controllerId, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +89,15 @@ TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
         if (c.messageId == 0x37802968u)
             for (int i = 0; i < 3; ++i)
                 p.doFloat(zero);
+        // The activation's start: its point, angle and no target.
+        if (c.messageId == classIdOf(L"ActivateCall")) {
+            bool bStart = true;
+            p.doBool(bStart);
+            for (int i = 0; i < 3; ++i)
+                p.doFloat(zero);
+            int none = 0;
+            p.doUInt(none);
+        }
         client->link->toClient.push_back(contentOf(p));
         client->tick(0, 0);
         EXPECT_EQ(client->link->state, PipeLink::DROPPED);

@@ -24,7 +24,7 @@ public:
     ~MoverController() override;
 
     // The server's decisions (a finished leg held, the next leg made
-    // active and started), then on every machine the held and active legs'
+    // active and started: holdFinished, activate), then on every machine the held and active legs'
     // ticks, the blend and the rotation. The timed state and the waiting
     // legs are not ticked.
     void tick(double time, double dt) override;
@@ -55,6 +55,16 @@ public:
     void local_clear();
     void setActive(Mover* mover);
     void local_setActive(Mover* mover);
+    // A leg's end: the finished leg (queued) leaves the queue and is held;
+    // the held leg is let go again when nothing is queued and loop is not 0.
+    void holdFinished(Mover* finished);
+    void local_holdFinished(Mover* finished);
+    // The next leg (queued, or none) becomes the active one; with bStart it
+    // starts from that point, angle and target (the point and angle rounded
+    // to the message's 16 bits first, z not carried).
+    void activate(Mover* next, bool bStart, const Vector3& startPosition, float startAngle, Enemy* startTarget);
+    void local_activate(Mover* next, bool bStart, const Vector3& startPosition, float startAngle,
+                        Enemy* startTarget);
 
     Mover* getHeldMover() const;
     Mover* getActiveMover() const;
