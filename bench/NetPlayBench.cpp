@@ -95,19 +95,6 @@ void steer(NetRole& client, int frame, int index)
     }
 }
 
-// The session of `players` clients at the network tick with wave `number`
-// made and its script run; false when no class makes it.
-bool startWave(WaveBenchSession& s, int number)
-{
-    Wave* wave = s.makeWave(number);
-    if (!wave)
-        return false;
-    dropGifts(s.server);
-    NetRole::Scope scope(&s.server);
-    wave->createWave();
-    return true;
-}
-
 // The players steer, the server shields the ships: the start of a frame.
 void steerAll(WaveBenchSession& s, int frame)
 {
@@ -143,7 +130,7 @@ void BM_FourPlayerBytes(benchmark::State& state)
     int ships = 0;
     for (auto _ : state) {
         WaveBenchSession s(PLAYERS, NETWORK_TICK);
-        if (!startWave(s, number)) {
+        if (!s.startWave(number)) {
             state.SkipWithError("the wave has no class");
             return;
         }
@@ -175,7 +162,7 @@ void BM_LateJoinCopy(benchmark::State& state)
     size_t objects = 0;
     for (auto _ : state) {
         WaveBenchSession s(3, NETWORK_TICK);
-        if (!startWave(s, number)) {
+        if (!s.startWave(number)) {
             state.SkipWithError("the wave has no class");
             return;
         }
@@ -332,11 +319,7 @@ void BM_LateJoinUdp(benchmark::State& state)
             state.SkipWithError("the wave has no class");
             return;
         }
-        dropGifts(*g.server);
-        {
-            NetRole::Scope scope(g.server.get());
-            wave->createWave();
-        }
+        launchWave(*g.server, *wave);
         auto playOne = [&] {
             shieldShips(*g.server);
             g.frame();

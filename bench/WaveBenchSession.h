@@ -93,6 +93,14 @@ inline void dropGifts(NetRole& server)
                 g->position.y = -100000.0f;
 }
 
+// Server code: the held wave's gift out of reach, then its script run.
+inline void launchWave(NetRole& server, Wave& wave)
+{
+    dropGifts(server);
+    NetRole::Scope scope(&server);
+    wave.createWave();
+}
+
 struct WaveBenchSession : BenchStage {
     PipeServer server;
     PipeClient client;                               // the first player's
@@ -167,6 +175,14 @@ struct WaveBenchSession : BenchStage {
         orderWave(server, number);
         frame();
         return heldWave(server);
+    }
+    // makeWave, then launchWave; null when no class makes the number.
+    Wave* startWave(int number)
+    {
+        Wave* wave = makeWave(number);
+        if (wave)
+            launchWave(server, *wave);
+        return wave;
     }
     void build(Wave* wave)
     {

@@ -69,15 +69,9 @@ void BM_WavePlay(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Session s;
-        Wave* wave = s.makeWave(number);
-        if (!wave) {
+        if (!s.startWave(number)) {
             state.SkipWithError("the wave has no class");
             return;
-        }
-        dropGifts(s.server);
-        {
-            NetRole::Scope scope(&s.server);
-            wave->createWave();
         }
         s.bytesToClient = 0;
         state.ResumeTiming();

@@ -18,9 +18,6 @@
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/core/SystemUtils.h"
 #include "game/app/GameConfiguration.h"
-#include "game/objects/CollisionShape.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,17 +59,6 @@ void storeSettings()
         std::fprintf(stderr, "the settings could not be stored\n");
 }
 
-// Server code: the ships' shapes take no hits.
-void shieldShips(WaveBenchSession& s)
-{
-    NetRole::Scope scope(&s.server);
-    auto* root = static_cast<MyRootObject*>(s.server.root);
-    for (BasicLink* p = root->getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,7 +90,10 @@ int main(int argc, char** argv)
     s.build(wave);
     const int frames = static_cast<int>(seconds * FRAME_RATE);
     for (int f = 0; f < frames; ++f) {
-        shieldShips(s);
+        {
+            NetRole::Scope scope(&s.server);
+            shieldShipsOf(*static_cast<MyRootObject*>(s.server.root));
+        }
         s.frame();
     }
     std::printf("%s: wave %d, %d frames, %zu bytes to the client; %d test classes left out, %zu classes\n", argv[1],

@@ -6,7 +6,9 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
+#include "game/objects/CollisionShape.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
 #include "lang/Language.h"
@@ -174,4 +176,12 @@ MyRootObject& GameSessionFixture::rootOf(NetRole& role)
 GameController& GameSessionFixture::controllerOf(NetRole& role)
 {
     return *rootOf(role).getController();
+}
+
+void shieldShipsOf(MyRootObject& root)
+{
+    for (BasicLink* p = root.getPlayerInfoList()->firstChild; p; p = p->next)
+        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
+            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
+                static_cast<CollisionShape*>(c)->bActive = false;
 }

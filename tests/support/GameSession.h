@@ -53,6 +53,11 @@ private:
     Context* (*saved)(const StoryScene&);
 };
 
+// Server code before a frame: the ships' hit circles go inactive, so they
+// take part in no crash (decided on the server alone) and a long run keeps
+// them.
+void shieldShipsOf(MyRootObject& root);
+
 // What the session compares of the game's own objects (ObjectView::value):
 // the controller's wave, a player's id, the root's player count. Installed as
 // describeObject unless a suite has its own, which may call it first.

@@ -6,6 +6,7 @@
 // it keeps flying, then a whole train and the rest are shot down, every
 // frame compared.
 #include "waves/WaveKiller.h"
+#include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 #include "waves/ZoneLabelCatcher.h"
 
@@ -30,27 +31,6 @@
 #include <vector>
 
 namespace {
-
-// Every enemy under `node` stops firing, members still queued too.
-void holdFireBelow(OvxBase* node)
-{
-    for (BasicLink* c = node->firstChild; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        if (auto* e = dynamic_cast<Enemy*>(o))
-            e->attackIntervalMin = e->attackIntervalMax = 0.0;
-        holdFireBelow(o);
-    }
-}
-
-template <class T>
-std::vector<T*> childrenOf(const OvxBase* node)
-{
-    std::vector<T*> out;
-    for (BasicLink* c = node ? node->firstChild : nullptr; c; c = c->next)
-        if (auto* t = dynamic_cast<T*>(static_cast<OvxBase*>(c)))
-            out.push_back(t);
-    return out;
-}
 
 // A train's members in play and still waiting, in the order they were
 // queued.
@@ -105,7 +85,7 @@ struct SweepWavesTest : WaveWorld {
         parkShips();
         census(wave);
         sinceScript = testFrameStep;
-        everywhere([](GameController& gc) { holdFireBelow(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
+        everywhere([](GameController& gc) { holdAttacksUnder(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
         sinceScript += testFrameStep;
     }
     void step()
@@ -585,7 +565,7 @@ TEST_P(SweepPlayTest, KeepsSweepingUntouchedThenEndsEverywhereInOneFrameOnceAWho
     const double toRunning = runCampaign(c.wave, GameController::STATE_WAVE_RUNNING, 10.0);
     ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_RUNNING);
     EXPECT_NEAR(toRunning, 3.1, 3 * testFrameStep);
-    everywhere([](GameController& gc) { holdFireBelow(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
+    everywhere([](GameController& gc) { holdAttacksUnder(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
     // Untouched for 6 s: every train out, none gone.
     for (int i = 0; i < 60 * 6; ++i)
         step();

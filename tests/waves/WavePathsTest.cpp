@@ -3,6 +3,7 @@
 // thirds and sixths of their path, closing up when one dies) and the spiral
 // (one runner a quarter second, each gone without a kill at the end of its
 // 20 s run), each played whole in the campaign, every frame compared.
+#include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/chickens/Chicken.h"
@@ -27,18 +28,6 @@
 
 namespace {
 
-// Every enemy under the play layer stops firing on every machine, members
-// of groups and those still queued too.
-void holdFireBelow(OvxBase* node)
-{
-    for (BasicLink* c = node->firstChild; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        if (auto* e = dynamic_cast<Enemy*>(o))
-            e->attackIntervalMin = e->attackIntervalMax = 0.0;
-        holdFireBelow(o);
-    }
-}
-
 std::vector<Enemy*> membersInPlay(EnemyGroup* group)
 {
     std::vector<Enemy*> out;
@@ -53,7 +42,7 @@ struct WavePathsTest : WaveWorld {
 
     void holdAllFire()
     {
-        everywhere([](GameController& gc) { holdFireBelow(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
+        everywhere([](GameController& gc) { holdAttacksUnder(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
     }
     // The spiral's turns sweep down to the bottom edge and up to the top
     // one between x = -0.9 and +0.82 half widths: the ships wait at the

@@ -4,6 +4,7 @@
 // drifting onto the centre in 16 s, a shot bomb's shockwave crediting its
 // shooter, and the whole wave played to its end by kills, every frame
 // compared.
+#include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/chickens/Chicken.h"
@@ -98,17 +99,6 @@ Corner cornerOf(const Member& n)
     const float x = d.x * std::cos(r) - d.y * std::sin(r);
     const float y = (d.x * std::sin(r) + d.y * std::cos(r)) / 0.8f;
     return {std::atan2(y, x), std::hypot(x, y)};
-}
-
-// Every enemy below `node` stops firing (members of groups too).
-void holdFireBelow(OvxBase* node)
-{
-    for (BasicLink* c = node->firstChild; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        if (auto* e = dynamic_cast<Enemy*>(o))
-            e->attackIntervalMin = e->attackIntervalMax = 0.0;
-        holdFireBelow(o);
-    }
 }
 
 // A bomb in play below `node` (let out of its groups), or null.
@@ -288,11 +278,11 @@ TEST_P(BombCreditTest, AShotBombsShockwaveCreditsItsShooterOnEveryMachine)
     describeObject = &describeAnchorsOnly;
     parkShips(395.0f, -235.0f);
     runCampaign(c.wave, GameController::STATE_WAVE_OVER, c.wait, [](GameController& gc) {
-        holdFireBelow(gc.getLayer(GameControllerFace::LAYER_PLAY));
+        holdAttacksUnder(gc.getLayer(GameControllerFace::LAYER_PLAY));
     });
     auto nextFrame = [&] {
         shieldShips();
-        onServer([&] { holdFireBelow(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)); });
+        onServer([&] { holdAttacksUnder(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)); });
         frame();
     };
     Bomb* bomb = nullptr;

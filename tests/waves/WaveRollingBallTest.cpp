@@ -3,6 +3,7 @@
 // ring's first batch from its own delay, 0.25 s apart; a later batch only
 // once the one before is gone), the fatal check for an unknown enemy type,
 // and the whole wave played to its end by kills, every frame compared.
+#include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/astronauts/Astronaut.h"
@@ -44,17 +45,6 @@ Vector3 at(const Enemy* e)
 float wrapped(float a)
 {
     return std::remainder(a, 2.0f * PI);
-}
-
-template <class T>
-std::vector<T*> childrenOf(const OvxBase* node)
-{
-    std::vector<T*> out;
-    if (node)
-        for (BasicLink* c = node->firstChild; c; c = c->next)
-            if (auto* t = dynamic_cast<T*>(static_cast<OvxBase*>(c)))
-                out.push_back(t);
-    return out;
 }
 
 // A release group's members by id: in play, then waiting.

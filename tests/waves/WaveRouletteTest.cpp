@@ -3,6 +3,7 @@
 // one-bomb-at-a-time ball, and the whole wave played to its end by kills of
 // the essential enemies only, every frame compared: the barriers hold
 // nothing open.
+#include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/astronauts/Astronaut.h"
@@ -64,16 +65,6 @@ int bombsInPlay(OvxBase* node)
             n += bombsInPlay(o);
     }
     return n;
-}
-
-void holdFireBelow(OvxBase* node)
-{
-    for (BasicLink* c = node->firstChild; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        if (auto* e = dynamic_cast<Enemy*>(o))
-            e->attackIntervalMin = e->attackIntervalMax = 0.0;
-        holdFireBelow(o);
-    }
 }
 
 // Server code: the first live essential enemy, groups searched.
@@ -164,7 +155,7 @@ struct WaveRouletteTest : WaveWorld {
     // where its (spinning) enemy stands.
     void holdAllFire()
     {
-        everywhere([](GameController& gc) { holdFireBelow(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
+        everywhere([](GameController& gc) { holdAttacksUnder(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
     }
     // The outer barriers sweep 350 units round an anchor that swings 100
     // either side of the centre: the ships wait in the bottom corners.

@@ -2,6 +2,7 @@
 // timing, the enemies' entry from outside the field, and the five stages
 // played whole one after another as the server kills each stage's enemies,
 // every frame compared.
+#include "waves/WaveTargets.h"
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/fences/Fence.h"
@@ -20,26 +21,6 @@
 
 namespace {
 
-void holdFireBelow(OvxBase* node)
-{
-    for (BasicLink* c = node->firstChild; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        if (auto* e = dynamic_cast<Enemy*>(o))
-            e->attackIntervalMin = e->attackIntervalMax = 0.0;
-        holdFireBelow(o);
-    }
-}
-
-template <class T>
-std::vector<T*> childrenOf(OvxBase* node)
-{
-    std::vector<T*> out;
-    for (BasicLink* c = node ? node->firstChild : nullptr; c; c = c->next)
-        if (auto* t = dynamic_cast<T*>(static_cast<OvxBase*>(c)))
-            out.push_back(t);
-    return out;
-}
-
 struct WaveSurroundFencesTest : WaveWorld {
     EnemyGroupCappedRelease* stages = nullptr;
 
@@ -52,7 +33,7 @@ struct WaveSurroundFencesTest : WaveWorld {
     }
     void holdAllFire()
     {
-        everywhere([](GameController& gc) { holdFireBelow(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
+        everywhere([](GameController& gc) { holdAttacksUnder(gc.getLayer(GameControllerFace::LAYER_PLAY)); });
     }
     // The stage in play and those still queued, in order.
     std::vector<EnemyGroup*> allStages() const

@@ -127,14 +127,6 @@ void WaveWorld::SetUp()
     parkShips();
 }
 
-void shieldShipsOf(MyRootObject& root)
-{
-    for (BasicLink* p = root.getPlayerInfoList()->firstChild; p; p = p->next)
-        if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p))->getShip())
-            for (BasicLink* c = ship->shapes.firstChild; c; c = c->next)
-                static_cast<CollisionShape*>(c)->bActive = false;
-}
-
 void WaveWorld::shieldShips()
 {
     shieldShipsOf(rootOf(server));

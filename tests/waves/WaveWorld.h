@@ -54,10 +54,6 @@ struct WaveCensus {
 // them, so their positions are not compared.
 void describeWaveObject(OvxBase& object, ObjectView& view);
 
-// Server code before a frame: the ships' hit circles go inactive, so they
-// take part in no crash (decided on the server alone) and a long run keeps
-// them.
-void shieldShipsOf(MyRootObject& root);
 
 struct WaveWorld : GameSessionFixture {
     WaveWorld();
