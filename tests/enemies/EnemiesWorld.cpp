@@ -137,16 +137,12 @@ void describeEnemiesObject(OvxBase& object, ObjectView& view)
     }
 }
 
-// What a late joiner is compared by. The wave's counters count what a
-// machine saw happen: a late joiner starts its own. A copy starts from
-// positions and speeds as 16-bit floats, and a chicken's flap phase (drawn
-// at init) is its own: a late joiner's objects fly close to the server's,
-// not bit for bit.
+// What a late joiner is compared by. A copy starts from positions and
+// speeds as 16-bit floats, and a chicken's flap phase (drawn at init) is its
+// own: a late joiner's objects fly close to the server's, not bit for bit.
 void describeLateJoinObject(OvxBase& object, ObjectView& view)
 {
     describeEnemiesObject(object, view);
-    if (auto* gc = dynamic_cast<GameController*>(&object))
-        view.value = gc->wave;
     if (dynamic_cast<GameObject*>(&object)) {
         view.bHasPosition = false;
         view.x = view.y = view.z = 0.0f;

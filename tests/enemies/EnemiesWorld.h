@@ -31,7 +31,7 @@ struct EnemiesWorld : GameSessionFixture {
 
     // The second client joins in the test instead (a copy made from the
     // replicated state); from the end of SetUp on, the comparer leaves out
-    // what a late joiner has of its own (positions, the wave's counters).
+    // what a late joiner has of its own (positions).
     bool bSecondJoinsLater = false;
 
     void SetUp() override;
