@@ -23,6 +23,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/ObjectSounds.h"
+#include "game/objects/ShapePointArgs.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
@@ -180,13 +181,11 @@ public:
     void serialize(Packet& p) override
     {
         RPC::serialize(p);
-        p.doPointer2(shape);
-        p.doFloat(x);
-        p.doFloat(y);
+        serializeShapePoint(p, shape, x, y);
     }
     bool isAcceptable() const override
     {
-        return RPC::isAcceptable() && dynamic_cast<CollisionShape*>(shape) && std::isfinite(x) && std::isfinite(y);
+        return RPC::isAcceptable() && dynamic_cast<CollisionShape*>(shape) && isFinitePoint(x, y);
     }
     void execute() override
     {
