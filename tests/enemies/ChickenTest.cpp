@@ -511,3 +511,35 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
         }
     }
 }
+
+// Each client shows a moving ship somewhere else than the server (the owner
+// at its own input, the other client gliding between updates), yet a ship
+// that runs into a chicken hits it from the server's place on every
+// machine; the flinch moves the chicken's picture, not its place, which the
+// comparer finds the same on every machine in every frame.
+TEST_F(ChickenTest, AShipRunningIntoAChickenMakesItFlinchAlikeOnEveryMachine)
+{
+    placeShip(0, -300.0f, -150.0f);
+    Chicken* chicken = placeOnServer<Chicken>(0.0f, -150.0f);
+    onServer([&] { chicken->setHealth(1000000, -1); }); // it outlives the crash
+    frame();
+    PlayerObject* own = ship(server, 0);
+    // Off the chicken's line by a little, so the push has a sideways part.
+    placeShip(0, 300.0f, -140.0f);
+    for (int i = 0; i < 240 && chicken->health == 1000000 && !HasFailure(); ++i)
+        frame();
+    ASSERT_LT(chicken->health, 1000000) << "the ship ran into it";
+    EXPECT_NE(own->state, PlayerObject::ALIVE) << "and died of it";
+    for (NetRole* r : clients) {
+        const Chicken* copy = on<Chicken>(*r, chicken);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->health, chicken->health);
+        // Pushed away from the server's place of the ship.
+        EXPECT_NEAR(copy->flinch.from.x, chicken->flinch.from.x, 0.05f);
+        EXPECT_NEAR(copy->flinch.from.y, chicken->flinch.from.y, 0.05f);
+    }
+    EXPECT_NEAR(std::hypot(chicken->flinch.from.x, chicken->flinch.from.y), 8.0f, 1e-3f);
+    frames(30);
+    for (NetRole* r : roles)
+        EXPECT_NEAR(on<Chicken>(*r, chicken)->flinch.value.x, 0.0f, 1e-3f) << "eased back everywhere";
+}

@@ -231,13 +231,15 @@ void Chicken::tick(double time, double dt)
     const float c = std::cos(TWO_PI * flapPhase);
     const float k = 1.0f + c / SQUASH;
     scale = Vector3(bodyScale * k, bodyScale / k, 1.0f);
+    Vector3 place = position;
     if (mc) {
         float heading_ = mc->rotation;
         if (mc->rotationMode == 5)
             heading_ -= HALF_PI;
         const float up = heading_ + HALF_PI;
         const Vector3 bob = Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
-        position = mc->position + flinch.value + bob;
+        place = mc->position + bob;
+        position = place + flinch.value;
         rotation = Vector3(0.0f, 0.0f, heading_);
     }
     update();
@@ -257,6 +259,11 @@ void Chicken::tick(double time, double dt)
         wings.scale = scale;
         wings.update();
     }
+    // The flinch moves the picture and the shapes, not the place: a hit the
+    // server decides after this tick reaches a client before its own tick
+    // of that frame, so a client's flinch runs a frame ahead; it eases out
+    // and never feeds what the server decides.
+    position = place;
     flinch.tick(time, dt);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);

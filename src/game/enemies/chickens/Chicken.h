@@ -31,8 +31,9 @@ public:
     Chicken();
 
     // The flight program, the flap, squash and bob, the pose from the
-    // controller plus flinch and bob; on clients the gaze, face and wings;
-    // the flinch; then Enemy's tick.
+    // controller plus bob (the picture and shapes also moved by the flinch,
+    // the place not); on clients the gaze, face and wings; the flinch; then
+    // Enemy's tick.
     void tick(double time, double dt) override;
     // The body (Enemy's render), then the wings, then the face.
     void render() override;
