@@ -265,7 +265,8 @@ TEST_F(MenuItemTest, ACheckBoxTogglesOncePerPressAndNotWhenDisabled)
     EXPECT_TRUE(box->bClicked);
     step();
     step();
-    EXPECT_TRUE(value) << "held: still once";
+    step();
+    EXPECT_TRUE(value) << "held three frames: still once";
     release();
     box->bClicked = false;
     box->bDisabled = true;

@@ -320,6 +320,11 @@ TEST_F(PlayerFixture, TheFirstKillOfAWaveIsAnEarlyBird)
     rootOf(server).controller.planet = 0;
     rootOf(first).controller.planet = 0;
     rootOf(second).controller.planet = 0;
+    rootOf(server).controller.waveStats.waveTime = 5.0;
+    onServer([&] { p->onEnemyKilled(); });
+    frame();
+    EXPECT_EQ(on(second, p)->score, 0) << "five seconds in is too late";
+    rootOf(server).controller.waveStats.waveTime = 4.9;
     onServer([&] { p->onEnemyKilled(); });
     frame();
     EXPECT_EQ(on(second, p)->score, 1000);

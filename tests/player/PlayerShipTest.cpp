@@ -261,12 +261,19 @@ TEST_F(ShipFixture, OutOfLivesInANetworkGameWaitsForFireInAWave)
     ASSERT_EQ(rootOf(server).controller.messages.size(), 1u);
     EXPECT_EQ(rootOf(server).controller.messages[0].hostUID, OWNER_UID);
     EXPECT_EQ(rootOf(server).controller.messages[0].textId, 1597);
-    // The owner presses fire: the press reaches the server in the next frame.
-    rig.hold(rig.config.getKey(GameConfiguration::KEY_FIRE, 0), true);
-    frame();
-    frame();
-    rig.hold(rig.config.getKey(GameConfiguration::KEY_FIRE, 0), false);
-    EXPECT_EQ(ship->state, PlayerObject::START);
+    // The owner presses fire: the press reaches the server in the next frame,
+    // and between waves it does nothing.
+    const int fire = rig.config.getKey(GameConfiguration::KEY_FIRE, 0);
+    for (int wave : {GameControllerFace::STATE_WAVE_RUNNING - 1, GameControllerFace::STATE_WAVE_RUNNING}) {
+        forEachRole([&](NetRole& r) { rootOf(r).controller.state = wave; });
+        rig.hold(fire, true);
+        frame();
+        frame();
+        rig.hold(fire, false);
+        EXPECT_EQ(ship->state, wave == GameControllerFace::STATE_WAVE_RUNNING ? PlayerObject::START
+                                                                              : PlayerObject::OUT_OF_LIVES);
+        frame();
+    }
     EXPECT_TRUE(p->bOutOfLives);
     EXPECT_EQ(p->lives, 0);
 }
@@ -457,4 +464,16 @@ TEST_F(ShipFixture, AClientJoiningMidLifeGetsThePlayerAndItsShip)
     ASSERT_NE(copy->items, nullptr);
     EXPECT_EQ(copy->items->countChildren(), 1) << "the ring";
     EXPECT_NE(copy->getHitShape(), nullptr) << "the primary shape travels with its flag";
+}
+
+TEST_F(ShipFixture, ASmallerKickDuringALargerOneLeavesTheLarger)
+{
+    PlayerInfo* p = join();
+    PlayerObject* ship = p->getShip();
+    onServer([&] {
+        ship->recoil(-16.0f, 1.0f);
+        ship->recoil(-8.0f, 1.0f);
+    });
+    frame();
+    forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->recoilOffset.from, -16.0f); });
 }
