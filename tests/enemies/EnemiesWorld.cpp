@@ -297,16 +297,7 @@ Collectible* EnemiesWorld::drop(uint32_t classId, const Vector3& at, int type, O
 bool EnemiesWorld::feedCommand(PipeClient& client, const wchar_t* className, int id,
                                const std::function<void(Packet&)>& args)
 {
-    Packet pk(Packet::NETWORK, 64);
-    writeCode(pk, NetRole::RPCCALL);
     const RuntimeClass* cls = RuntimeClassManager::getInstance()->findByName(className);
     EXPECT_NE(cls, nullptr) << "no message class named so";
-    if (!cls)
-        return false;
-    pk.doClassID(cls);
-    pk.doUInt(id);
-    args(pk);
-    client.link->toClient.push_back(contentOf(pk));
-    client.tick(0, 0);
-    return client.link->state == PipeLink::DROPPED;
+    return cls && clientRefuses(client, callCommand(cls->id, id, args));
 }

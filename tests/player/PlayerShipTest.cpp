@@ -149,7 +149,7 @@ TEST_F(ShipFixture, AScriptedLifeKeepsEveryMachineInStep)
     EXPECT_EQ(ship->state, PlayerObject::ALIVE) << "still inside the ring";
     frames(2.1);
     EXPECT_FALSE(ship->isInvulnerable()) << "the ring ended on time";
-    EXPECT_EQ(ship->items->countChildren(), 0);
+    EXPECT_EQ(ship->getItems()->countChildren(), 0);
     hit(ship);
     forEachRole([&](NetRole& r) {
         EXPECT_EQ(shipOn(r, p)->state, PlayerObject::KILLED);
@@ -166,15 +166,15 @@ TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnThere)
 {
     PlayerInfo* p = join();
     frames(1.05);
-    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->items->firstChild));
+    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->getItems()->firstChild));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->bHidden) << "never drawn on the server";
-    auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->items->firstChild));
+    auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->getItems()->firstChild));
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->bHidden);
     frames(3.0);
-    EXPECT_EQ(p->getShip()->items->countChildren(), 0);
-    EXPECT_EQ(shipOn(second, p)->items->countChildren(), 0);
+    EXPECT_EQ(p->getShip()->getItems()->countChildren(), 0);
+    EXPECT_EQ(shipOn(second, p)->getItems()->countChildren(), 0);
 }
 
 TEST(WarpInRingLook, PulsesAtHalfAlphaThenBurstsAndFades)
@@ -461,8 +461,8 @@ TEST_F(ShipFixture, AClientJoiningMidLifeGetsThePlayerAndItsShip)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getWeaponType(), 7);
     EXPECT_EQ(copy->state, p->getShip()->state);
-    ASSERT_NE(copy->items, nullptr);
-    EXPECT_EQ(copy->items->countChildren(), 1) << "the ring";
+    ASSERT_NE(copy->getItems(), nullptr);
+    EXPECT_EQ(copy->getItems()->countChildren(), 1) << "the ring";
     EXPECT_NE(copy->getHitShape(), nullptr) << "the primary shape travels with its flag";
 }
 

@@ -155,7 +155,7 @@ struct LooksFixture : LockstepFixture {
     WarpInRing* ringOf(NetRole& role, PlayerInfo* p)
     {
         PlayerObject* ship = copyOn(role, p)->getShip();
-        return ship && ship->items ? dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(ship->items->firstChild))
+        return ship && ship->getItems() ? dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(ship->getItems()->firstChild))
                                    : nullptr;
     }
     size_t drawsOf(Renderable& node)
@@ -234,7 +234,7 @@ TEST_F(LooksFixture, TheEnergyStripBendsAlongItsOrbit)
             strip->equip(p, c.radius, 1.0f, 0.0f);
             strip->netPostReplicateAll();
             strip->netPostSpawnAll();
-            p->getShip()->items->netAddChild(strip);
+            p->getShip()->getItems()->netAddChild(strip);
         });
         frame();
         for (NetRole* r : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {

@@ -27,11 +27,27 @@
 #include "game/player/satellites/Dock.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(PlayerInfo, OvxBase, PlayerInfoFace::CLASS_ID)
 
 namespace {
+
+// Set while local_addPoints runs the extra-life schedule, whose bonus adds
+// points again within the same call on this thread.
+bool awardingLives = false;
+
+// A counter plus points, held at the ends of int32: a score never wraps.
+int32_t addPointsTo(int32_t counter, int points)
+{
+    const int64_t sum = int64_t{counter} + points;
+    if (sum > INT32_MAX || sum < INT32_MIN) {
+        OVX_LOG(L"%d points on %d: the counter stays at its limit.", points, counter);
+        return sum > 0 ? INT32_MAX : INT32_MIN;
+    }
+    return static_cast<int32_t>(sum);
+}
 
 // The message classes of PlayerInfo's calls. Each checks what a wire value
 // could otherwise take into a fatal check, and refuses it instead.
@@ -403,19 +419,22 @@ void PlayerInfo::local_addPoints(int points)
 {
     if (bOutOfLives)
         return;
-    score += points;
+    score = addPointsTo(score, points);
     GameControllerFace* gc = currentGameController();
     if (gc)
-        gc->waveStats.score += points;
+        gc->waveStats.score = addPointsTo(gc->waveStats.score, points);
     // A step of 0 (or less) would give lives without end: the schedule then
-    // gives none.
-    while (extraLifeStep > 0 && score >= nextExtraLifeScore) {
-        int64_t next = int64_t{nextExtraLifeScore} + extraLifeStep;
-        setExtraLife(static_cast<int>(std::min<int64_t>(next, INT32_MAX)), extraLifeStep);
+    // gives none. The extra life's bonus adds points in here again: only the
+    // outermost call runs the schedule, so a sum that passes many steps at
+    // once awards them in a loop, not in a recursion as deep as the steps.
+    // Past the top of int32 the schedule ends.
+    while (!awardingLives && extraLifeStep > 0 && score >= nextExtraLifeScore) {
+        const int64_t next = int64_t{nextExtraLifeScore} + extraLifeStep;
+        setExtraLife(static_cast<int>(std::min<int64_t>(next, INT32_MAX)), next > INT32_MAX ? 0 : extraLifeStep);
+        awardingLives = true;
         giveBonus(BonusTable::EXTRA_LIFE, 0);
+        awardingLives = false;
         setLives(lives + 1);
-        if (next > INT32_MAX)
-            break;
     }
     if (gc && points > 0 && gc->unlockables[GameControllerFace::UNLOCKABLE_POINTS_INDICATOR]) {
         if (ClientOnlyBlock block; !block.bSkip)

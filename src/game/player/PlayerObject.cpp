@@ -234,21 +234,28 @@ PlayerObject::PlayerObject() = default;
 PlayerObject::~PlayerObject()
 {
     destroyWeapon();
-    if (MissileLauncher* launcher = missileLauncher) {
-        missileLauncher = nullptr;
-        launcher->destroy();
-    }
-    for (OvxBase** held : {&items, &docks})
-        if (OvxBase* h = *held) {
-            *held = nullptr;
+    for (OwningRef* held : {&launcherRef, &itemsRef, &docksRef})
+        if (OvxBase* h = held->target) {
+            held->set(nullptr);
             h->destroy();
         }
 }
 
+MissileLauncher* PlayerObject::getLauncher() const
+{
+    return static_cast<MissileLauncher*>(launcherRef.target);
+}
+
+void PlayerObject::setWeaponPart(ShipWeapon* made)
+{
+    weaponFace = made;
+    weaponRef.set(made ? made->asGameObject() : nullptr);
+}
+
 void PlayerObject::destroyWeapon()
 {
-    if (ShipWeapon* w = weapon) {
-        weapon = nullptr;
+    if (ShipWeapon* w = getWeapon()) {
+        setWeaponPart(nullptr);
         w->stopFiring();
         w->asGameObject()->destroy();
     }
@@ -285,15 +292,18 @@ void PlayerObject::equip(PlayerInfo* player)
 void PlayerObject::local_equip(PlayerInfo* player)
 {
     local_setPlayerOwner(player);
-    missileLauncher = new PlayerMissileLauncher;
-    registerHere(missileLauncher);
-    missileLauncher->setPlayerOwner(player);
-    missileLauncher->netPostReplicateAll();
-    missileLauncher->netPostSpawnAll();
-    items = new ObjectHolder;
+    auto* launcher = new PlayerMissileLauncher;
+    registerHere(launcher);
+    launcherRef.set(launcher);
+    launcher->setPlayerOwner(player);
+    launcher->netPostReplicateAll();
+    launcher->netPostSpawnAll();
+    auto* items = new ObjectHolder;
     registerHere(items);
-    docks = new ObjectHolder;
+    itemsRef.set(items);
+    auto* docks = new ObjectHolder;
     registerHere(docks);
+    docksRef.set(docks);
     // The ship's one shape is its primary: pick-ups look for it, bosses aim
     // at it.
     addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS)->setCollector(true);
@@ -312,7 +322,8 @@ void PlayerObject::makeDocks(PlayerInfo* player)
         dock->setup(1, player, before, Vector3(place.x, place.y, 0.0f));
         dock->netPostReplicateAll();
         dock->netPostSpawnAll();
-        docks->netAddChild(dock);
+        if (OvxBase* holder = getDockHolder())
+            holder->netAddChild(dock);
         made.push_back(dock);
         // The server's copy of the profile's unlockables decides, and tells
         // the clients.
@@ -325,6 +336,7 @@ void PlayerObject::makeDocks(PlayerInfo* player)
 std::vector<Dock*> PlayerObject::getDocks() const
 {
     std::vector<Dock*> out;
+    const OvxBase* docks = getDockHolder();
     for (BasicLink* c = docks ? docks->firstChild : nullptr; c; c = c->next)
         if (auto* d = dynamic_cast<Dock*>(static_cast<OvxBase*>(c)); d && !d->bDead)
             out.push_back(d);
@@ -391,11 +403,13 @@ void PlayerObject::checkSatellitePickup()
 
 int PlayerObject::getWeaponType() const
 {
+    const ShipWeapon* weapon = getWeapon();
     return weapon ? weapon->getType() : weaponType;
 }
 
 int PlayerObject::getPowerLevel() const
 {
+    const ShipWeapon* weapon = getWeapon();
     return weapon ? weapon->getPowerLevel() : powerLevel;
 }
 
@@ -414,13 +428,14 @@ void PlayerObject::local_setWeapon(int type, int power)
     weaponType = type;
     powerLevel = power;
     // A type whose kind is not installed leaves the slot with its numbers.
-    if (ShipWeapon::createByType && (weapon = ShipWeapon::createByType(type))) {
-        GameObject* w = weapon->asGameObject();
+    if (ShipWeapon* made = ShipWeapon::createByType ? ShipWeapon::createByType(type) : nullptr) {
+        GameObject* w = made->asGameObject();
         registerHere(w);
+        setWeaponPart(made);
         w->local_setPlayerOwner(getPlayerOwnerObject());
         w->netPostReplicateAll();
         w->netPostSpawnAll();
-        weapon->setPowerLevel(power);
+        made->setPowerLevel(power);
     }
     setHeat(1.0f);
 }
@@ -543,7 +558,8 @@ void PlayerObject::render()
     GameObject::render();
     if (presentation)
         presentation->renderPredictor();
-    auto renderItems = [this](bool bBehind) {
+    OvxBase* items = getItems();
+    auto renderItems = [items](bool bBehind) {
         for (BasicLink* c = items ? items->firstChild : nullptr; c; c = c->next) {
             auto* a = dynamic_cast<ShipAttachment*>(static_cast<OvxBase*>(c));
             if (a && !a->bDead && a->bBehindShip == bBehind)
@@ -551,12 +567,12 @@ void PlayerObject::render()
         }
     };
     renderItems(true);
-    if (weapon)
+    if (ShipWeapon* weapon = getWeapon())
         weapon->asGameObject()->render();
     if (presentation)
         presentation->renderSkin();
     renderItems(false);
-    if (docks)
+    if (OvxBase* docks = getDockHolder())
         docks->render();
     renderSpeech();
 }
@@ -581,6 +597,7 @@ Vector3 PlayerObject::warpInStart(const GameControllerFace& gc) const
 
 bool PlayerObject::isInvulnerable() const
 {
+    const OvxBase* items = getItems();
     if (!items)
         return false;
     for (BasicLink* c = items->firstChild; c; c = c->next) {
@@ -645,15 +662,15 @@ void PlayerObject::tick(double time, double dt)
     placeFromTarget();
     if (presentation)
         presentation->tickSkin(time, dt);
-    if (items)
+    if (OvxBase* items = getItems())
         items->tick(time, dt);
     checkSatellitePickup();
-    if (docks)
+    if (OvxBase* docks = getDockHolder())
         docks->tick(time, dt);
-    if (weapon)
+    if (ShipWeapon* weapon = getWeapon())
         weapon->asGameObject()->tick(time, dt);
-    if (missileLauncher)
-        missileLauncher->tick(time, dt);
+    if (OvxBase* launcher = launcherRef.target)
+        launcher->tick(time, dt);
     // The weapon's charge and the overheat change reach the clients at the
     // start of their frame: the server decides on them before the gauge
     // refills, so that every machine then refills alike.
@@ -674,7 +691,7 @@ void PlayerObject::local_onStateChange()
     PlayerInfo* player = getPlayer();
     switch (state) {
     case START:
-        if (items)
+        if (OvxBase* items = getItems())
             items->netDeleteChildren();
         setState(WARP_IN, 1.0);
         break;
@@ -695,7 +712,7 @@ void PlayerObject::local_onStateChange()
         ring->setup(getPlayerOwnerObject(), WarpInRing::DURATION);
         ring->netPostReplicateAll();
         ring->netPostSpawnAll();
-        if (items)
+        if (OvxBase* items = getItems())
             items->netAddChild(ring);
         forEachShape(*this, [](CollisionShape& s) { s.bActive = true; });
         setState(ALIVE, 1.0);
@@ -706,7 +723,7 @@ void PlayerObject::local_onStateChange()
         // the ship; the shake is this machine's own cameras'.
         if (ClientOnlyBlock block; !block.bSkip && gc)
             WreckEffects::show(*gc, position);
-        if (items)
+        if (OvxBase* items = getItems())
             items->netDeleteChildren();
         // Every satellite comes loose and drifts away.
         for (Dock* d : getDocks())
@@ -772,13 +789,15 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(s);
     float left = static_cast<float>(timeInState);
     packet.doFloat(left);
-    OvxBase* refs[4] = {items, docks, weapon ? weapon->asGameObject() : nullptr, missileLauncher};
+    OvxBase* refs[4] = {itemsRef.target, docksRef.target, weaponRef.target, launcherRef.target};
     for (OvxBase*& r : refs)
         packet.doPointer2(r);
     packet.doFloat(target[0]);
     packet.doFloat(target[1]);
-    packet.doInt(heat);
-    packet.doInt(heatRefillRate);
+    int gauge = heat;
+    int refill = heatRefillRate;
+    packet.doInt(gauge);
+    packet.doInt(refill);
     packet.doInt(bOverheated);
     int type = weaponType;
     int power = powerLevel;
@@ -791,11 +810,29 @@ void PlayerObject::netReplicate(Packet& packet)
             packet.fail();
             return;
         }
+        // The refill converts heat + rate x dt back to an int: a gauge
+        // outside its range or a negative rate would leave int32.
+        if (gauge < 0 || gauge > FULL_HEAT || refill < 0) {
+            packet.fail(format(L"a ship's heat %d or refill rate %d", gauge, refill));
+            return;
+        }
+        OwningRef* parts[4] = {&itemsRef, &docksRef, &weaponRef, &launcherRef};
+        for (int i = 0; i < 4; ++i) {
+            bool bShared = refs[i] && parts[i]->isOwnedElsewhere(refs[i]);
+            for (int j = 0; j < i; ++j)
+                bShared = bShared || (refs[i] && refs[i] == refs[j]);
+            if (bShared) {
+                packet.fail(L"a ship part that another holder owns");
+                return;
+            }
+        }
         state = s; // a copy: the server keeps the timing
-        items = dynamic_cast<ObjectHolder*>(refs[0]);
-        docks = dynamic_cast<ObjectHolder*>(refs[1]);
-        weapon = armed;
-        missileLauncher = dynamic_cast<MissileLauncher*>(refs[3]);
+        heat = gauge;
+        heatRefillRate = refill;
+        itemsRef.set(dynamic_cast<ObjectHolder*>(refs[0]));
+        docksRef.set(dynamic_cast<ObjectHolder*>(refs[1]));
+        setWeaponPart(armed);
+        launcherRef.set(refs[3]);
         weaponType = type;
         powerLevel = power;
         target[2] = 0.0f;

@@ -77,7 +77,8 @@ public:
     }
     bool isAcceptable() const override
     {
-        return RPC::isAcceptable() && (skin == Chicken::SKIN_STRIPES || skin == Chicken::SKIN_METAL);
+        return RPC::isAcceptable() && (skin == Chicken::SKIN_STRIPES || skin == Chicken::SKIN_METAL) &&
+               Chicken::isSkinFrame(frame);
     }
     void execute() override { chicken()->local_setSkin(skin, frame); }
     int skin = 0;
@@ -94,6 +95,7 @@ public:
         RPC::serialize(p);
         p.doInt(mode);
     }
+    bool isAcceptable() const override { return RPC::isAcceptable() && Chicken::isLookMode(mode); }
     void execute() override { chicken()->local_setLookMode(mode); }
     int mode = 0;
 };
@@ -159,6 +161,10 @@ void Chicken::netReplicate(Packet& packet)
         return;
     if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !(phase >= 0.0f && phase < 1.0f)) {
         packet.fail();
+        return;
+    }
+    if (!isSkinFrame(frame) || !isLookMode(mode)) {
+        packet.fail(format(L"a chicken's skin frame %d or look mode %d", frame, mode));
         return;
     }
     bodySkin = skin;
