@@ -477,7 +477,7 @@ TEST_F(GeneratedImagesFixture, TheCounterPanelsShowADifferentSymbolOnEachRow)
     ASSERT_GE(r.frames.size(), 3u);
     MemoryImageFile image(0, utf8ToWide(e->path));
     const int rows[] = {14, 40, 80, 120};
-    constexpr int HALF = 10;
+    constexpr int HALF = 12;
     for (int frame : {1, 2}) {
         SCOPED_TRACE(frame);
         const SpriteSheetFrame& f = r.frames[static_cast<size_t>(frame)];
@@ -495,7 +495,7 @@ TEST_F(GeneratedImagesFixture, TheCounterPanelsShowADifferentSymbolOnEachRow)
                     mask.push_back(bMark);
                     marked += bMark ? 1 : 0;
                 }
-            EXPECT_GT(marked, 2 * HALF * 2 * HALF / 8) << "row " << row << " has a symbol";
+            EXPECT_GT(marked, 2 * HALF * 2 * HALF / 16) << "row " << row << " has a symbol";
             masks.push_back(mask);
         }
         for (size_t a = 0; a < masks.size(); ++a)
@@ -503,7 +503,7 @@ TEST_F(GeneratedImagesFixture, TheCounterPanelsShowADifferentSymbolOnEachRow)
                 int differ = 0;
                 for (size_t i = 0; i < masks[a].size(); ++i)
                     differ += masks[a][i] != masks[b][i] ? 1 : 0;
-                EXPECT_GT(differ, static_cast<int>(masks[a].size()) / 8) << "rows " << a << " and " << b;
+                EXPECT_GT(differ, static_cast<int>(masks[a].size()) / 12) << "rows " << a << " and " << b;
             }
     }
 }

@@ -256,7 +256,7 @@ Stereo renderTune(const Tune& tune, bool bLoop)
     // One gain for both sides keeps the stereo picture. The peak leaves room
     // for the effects the game plays over the music (music plays at 15/24 of
     // full by default, effects at full).
-    constexpr float MUSIC_PEAK = 0.4f;
+    constexpr float MUSIC_PEAK = 0.36f;
     float peak = 0.0f;
     for (const Samples* side : {&out.left, &out.right})
         for (float v : *side)

@@ -1071,7 +1071,7 @@ void drawHud(const Frame& f)
         darkPanel(f, x0, f.h - 136, 130, 136);
         const double rows[] = {14, 40, 80, 120};
         for (int k = 0; k < 4; ++k)
-            drawCounterSymbol(f, k, iconX, f.h - rows[k], 18);
+            drawCounterSymbol(f, k, iconX, f.h - rows[k], 22);
         return;
     }
     default:

@@ -838,7 +838,7 @@ struct Recipe {
 // plays many effects at once at full volume over the music, and their sum
 // must stay below full scale (the mixer saturates).
 constexpr float RECIPE_QUIET = 0.35f, RECIPE_LOUD = 0.85f;
-constexpr float PEAK_QUIET = 0.23f, PEAK_LOUD = 0.33f;
+constexpr float PEAK_QUIET = 0.23f, PEAK_LOUD = 0.26f;
 
 float filePeak(float recipePeak)
 {
@@ -959,7 +959,7 @@ Samples renderVoice(const VoiceRequest& request)
     if (request.bLoop)
         makeLoop(s, crossfade);
     else
-        fadeEdges(s, 0.001f, std::min(0.01f, seconds / 4.0f));
+        fadeEdges(s, 0.001f, std::min(0.03f, seconds / 4.0f));
     normalize(s, filePeak(recipe.peak));
     return s;
 }
