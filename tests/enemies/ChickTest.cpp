@@ -63,7 +63,7 @@ TEST_F(ChickTest, ASurvivableHitPushesItTenUnitsAndAFatalOneDoesNot)
         const int id = place<Chick>(300.0f, 500.0f);
         frame();
         const float x0 = at<Chick>(server, id)->position.x;
-        everywhere([&](GameController&) {
+        everywhereFromServerFrame([&](GameController&) {
             auto* c = dynamic_cast<Chick*>(THEROLE->lookupObject(id));
             c->takeDamage(ship(*THEROLE, 0), bFatal ? 100 : 10, 0, c->position - Vector3(5, 0, 0), nullptr);
         });
@@ -73,7 +73,7 @@ TEST_F(ChickTest, ASurvivableHitPushesItTenUnitsAndAFatalOneDoesNot)
                 EXPECT_TRUE(bFatal);
                 continue; // killed and gone
             }
-            EXPECT_NEAR(c->flinch.from.x, bFatal ? 0.0f : 10.0f, 1e-3f);
+            EXPECT_NEAR(c->flinch.kick().x, bFatal ? 0.0f : 10.0f, 1e-3f);
             if (!bFatal) {
                 EXPECT_GT(c->position.x, x0 + 9.0f) << "pushed right, easing back";
             }

@@ -493,7 +493,7 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
     for (bool bFatal : {false, true}) {
         SCOPED_TRACE(bFatal);
         // A shot's hit runs on every machine.
-        everywhere([&](GameController&) {
+        everywhereFromServerFrame([&](GameController&) {
             auto* e = dynamic_cast<Chicken*>(THEROLE->lookupObject(id));
             e->takeDamage(ship(*THEROLE, 0), bFatal ? 1000 : 10, 0, e->position - Vector3(10, 0, 0), nullptr);
         });
@@ -501,13 +501,14 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
             auto* e = dynamic_cast<Chicken*>(r->lookupObject(id));
             if (!e || e->bDead)
                 continue; // the fatal hit's chicken is gone
-            EXPECT_NEAR(e->flinch.from.x, 8.0f, 1e-3f) << "pushed 8 units away from the hit";
-            EXPECT_NEAR(e->flinch.from.y, 0.0f, 1e-3f);
-            EXPECT_GT(e->flinch.value.x, 0.0f);
+            // Away from the hit as the chicken stands after its turn (it bobs).
+            EXPECT_NEAR(length(e->flinch.kick()), 8.0f, 1e-3f) << "pushed 8 units away from the hit";
+            EXPECT_GT(e->flinch.kick().x, 7.9f);
+            EXPECT_GT(e->flinch.value().x, 0.0f);
         }
         frames(30);
         if (auto* e = dynamic_cast<Chicken*>(first.lookupObject(id))) {
-            EXPECT_NEAR(e->flinch.value.x, 0.0f, 1e-3f) << "eased back";
+            EXPECT_NEAR(e->flinch.value().x, 0.0f, 1e-3f) << "eased back";
         }
     }
 }

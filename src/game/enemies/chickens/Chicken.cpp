@@ -237,7 +237,7 @@ void Chicken::tick(double time, double dt)
             heading_ -= HALF_PI;
         const float up = heading_ + HALF_PI;
         const Vector3 bob = Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
-        position = mc->position + flinch.value + bob;
+        position = mc->position + flinch.value() + bob;
         rotation = Vector3(0.0f, 0.0f, heading_);
     }
     update();
@@ -257,7 +257,8 @@ void Chicken::tick(double time, double dt)
         wings.scale = scale;
         wings.update();
     }
-    flinch.tick(time, dt);
+    if (Vector3 hitPoint; flinch.tick(time, dt, hitPoint))
+        flinch.start(normalised(position - hitPoint) * FLINCH);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);
     ownTick.leave();
@@ -316,10 +317,8 @@ void Chicken::render()
 void Chicken::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
 {
     Enemy::local_onHit(source, hitPoint, bKilled);
-    flinch.from = normalised(position - hitPoint) * FLINCH;
-    flinch.to = Vector3();
-    flinch.value = flinch.from;
-    flinch.t = 0.0f;
+    if (flinch.land(hitPoint))
+        flinch.start(normalised(position - hitPoint) * FLINCH);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
         pickups::playGroupAt(hitSoundGroup, hitPoint, 0.0f, 0.2f);
 }

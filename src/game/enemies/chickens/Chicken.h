@@ -12,6 +12,7 @@
 #include "engine/present/Renderable.h"
 #include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
+#include "game/objects/HitKick.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 #include <cstdint>
@@ -87,7 +88,7 @@ public:
     int32_t bodySkin = SKIN_STRIPES;
     int32_t skinFrame = 0;
     float flapPhase = 0.0f; // [0, 1)
-    InterpolatedVector flinch{2, 4.0f};
+    HitKick flinch{4.0f};
     Renderable wings;
     Renderable face;
     int32_t wingFrame = 0;
