@@ -18,6 +18,7 @@
 #include "platform/AudioMixer.h"
 #include "platform/null/ScriptedAudioOutput.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@
 
 namespace {
 
-const std::string RUNTIME_DIR = PV7_RUNTIME_DIR;
-const std::string MANIFEST_PATH = PV7_ASSET_MANIFEST;
+const std::string RUNTIME_DIR = buildRuntimeDir();
+const std::string MANIFEST_PATH = assetManifestPath();
 constexpr int SAMPLE_RATE = 22050;
 
 const assetgen::Manifest& manifest()

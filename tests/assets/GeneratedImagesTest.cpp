@@ -13,6 +13,7 @@
 #include "engine/present/MemoryImageFile.h"
 #include "engine/present/Texture.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -26,15 +27,15 @@
 
 namespace {
 
-const std::string RUNTIME_DIR = PV7_RUNTIME_DIR;
-const std::string BUILD_DIR = PV7_BUILD_DIR;
+const std::string RUNTIME_DIR = buildRuntimeDir();
+const std::string BUILD_DIR = buildDir();
 
 const assetgen::Manifest& manifest()
 {
     static const assetgen::Manifest m = [] {
         assetgen::Manifest parsed;
         std::string error;
-        if (!assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), parsed, error))
+        if (!assetgen::parseManifest(readFileBytes(assetManifestPath()), parsed, error))
             ADD_FAILURE() << error;
         return parsed;
     }();

@@ -493,7 +493,7 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
     for (bool bFatal : {false, true}) {
         SCOPED_TRACE(bFatal);
         // A shot's hit runs on every machine.
-        everywhereFromServerFrame([&](GameController&) {
+        everywhere([&](GameController&) {
             auto* e = dynamic_cast<Chicken*>(THEROLE->lookupObject(id));
             e->takeDamage(ship(*THEROLE, 0), bFatal ? 1000 : 10, 0, e->position - Vector3(10, 0, 0), nullptr);
         });
@@ -501,14 +501,45 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
             auto* e = dynamic_cast<Chicken*>(r->lookupObject(id));
             if (!e || e->bDead)
                 continue; // the fatal hit's chicken is gone
-            // Away from the hit as the chicken stands after its turn (it bobs).
-            EXPECT_NEAR(length(e->flinch.kick()), 8.0f, 1e-3f) << "pushed 8 units away from the hit";
-            EXPECT_GT(e->flinch.kick().x, 7.9f);
-            EXPECT_GT(e->flinch.value().x, 0.0f);
+            EXPECT_NEAR(e->flinch.from.x, 8.0f, 1e-3f) << "pushed 8 units away from the hit";
+            EXPECT_NEAR(e->flinch.from.y, 0.0f, 1e-3f);
+            EXPECT_GT(e->flinch.value.x, 0.0f);
         }
         frames(30);
         if (auto* e = dynamic_cast<Chicken*>(first.lookupObject(id))) {
-            EXPECT_NEAR(e->flinch.value().x, 0.0f, 1e-3f) << "eased back";
+            EXPECT_NEAR(e->flinch.value.x, 0.0f, 1e-3f) << "eased back";
         }
     }
+}
+
+// Each client shows a moving ship somewhere else than the server (the owner
+// at its own input, the other client gliding between updates), yet a ship
+// that runs into a chicken hits it from the server's place on every
+// machine; the flinch moves the chicken's picture, not its place, which the
+// comparer finds the same on every machine in every frame.
+TEST_F(ChickenTest, AShipRunningIntoAChickenMakesItFlinchAlikeOnEveryMachine)
+{
+    placeShip(0, -300.0f, -150.0f);
+    Chicken* chicken = placeOnServer<Chicken>(0.0f, -150.0f);
+    onServer([&] { chicken->setHealth(1000000, -1); }); // it outlives the crash
+    frame();
+    PlayerObject* own = ship(server, 0);
+    // Off the chicken's line by a little, so the push has a sideways part.
+    placeShip(0, 300.0f, -140.0f);
+    for (int i = 0; i < 240 && chicken->health == 1000000 && !HasFailure(); ++i)
+        frame();
+    ASSERT_LT(chicken->health, 1000000) << "the ship ran into it";
+    EXPECT_NE(own->state, PlayerObject::ALIVE) << "and died of it";
+    for (NetRole* r : clients) {
+        const Chicken* copy = on<Chicken>(*r, chicken);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->health, chicken->health);
+        // Pushed away from the server's place of the ship.
+        EXPECT_NEAR(copy->flinch.from.x, chicken->flinch.from.x, 0.05f);
+        EXPECT_NEAR(copy->flinch.from.y, chicken->flinch.from.y, 0.05f);
+    }
+    EXPECT_NEAR(std::hypot(chicken->flinch.from.x, chicken->flinch.from.y), 8.0f, 1e-3f);
+    frames(30);
+    for (NetRole* r : roles)
+        EXPECT_NEAR(on<Chicken>(*r, chicken)->flinch.value.x, 0.0f, 1e-3f) << "eased back everywhere";
 }

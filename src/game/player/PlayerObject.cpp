@@ -23,6 +23,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/ObjectSounds.h"
+#include "game/objects/ShapePointArgs.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ShipAttachment.h"
@@ -169,6 +170,34 @@ public:
     bool bStill = false;
 };
 OVX_DEFINE_CLASS(ShipSyncCall, RPC)
+
+// The enemy shape a ship ran into (reference) and the ship's place on the
+// server (x, y as 16-bit floats): every machine runs the enemy's damage
+// rule from the same point, whatever place its own copy of the ship shows.
+class ShipRamCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        serializeShapePoint(p, shape, x, y);
+    }
+    bool isAcceptable() const override
+    {
+        return RPC::isAcceptable() && dynamic_cast<CollisionShape*>(shape) && isFinitePoint(x, y);
+    }
+    void execute() override
+    {
+        auto* hit = static_cast<CollisionShape*>(shape);
+        if (GameObject* enemy = hit->getOwner())
+            enemy->takeDamage(ship(), PlayerObject::CRASH_DAMAGE, 1, Vector3(x, y, 0.0f), hit);
+    }
+    OvxBase* shape = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+OVX_DEFINE_CLASS(ShipRamCall, RPC)
 
 bool onServer()
 {
@@ -718,12 +747,20 @@ void PlayerObject::local_onCrash(CollisionShape* own, CollisionShape* other)
         return;
     GameObject* enemy = other->getOwner();
     // The ship's death is the server's decision, taken inside a body every
-    // machine runs: its calls must still reach the clients.
-    if (ServerOnlyBlock block; !block.bSkip)
+    // machine runs: its calls must still reach the clients. So is the place
+    // of the enemy's hit: each client shows the ship somewhere else (the
+    // owner at its own input, the others gliding between updates).
+    if (ServerOnlyBlock block; !block.bSkip) {
+        const Vector3 at = position;
         takeDamage(enemy, CRASH_DAMAGE, 1, other->centre, own);
-    // The enemy's damage rule runs on every machine the crash runs on.
-    if (enemy)
-        enemy->takeDamage(this, CRASH_DAMAGE, 1, position, other);
+        if (enemy) {
+            ShipRamCall m;
+            m.shape = other;
+            m.x = Packet::quantizeFloat(at.x);
+            m.y = Packet::quantizeFloat(at.y);
+            m.call(this);
+        }
+    }
 }
 
 void PlayerObject::netReplicate(Packet& packet)

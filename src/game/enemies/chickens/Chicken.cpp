@@ -231,13 +231,15 @@ void Chicken::tick(double time, double dt)
     const float c = std::cos(TWO_PI * flapPhase);
     const float k = 1.0f + c / SQUASH;
     scale = Vector3(bodyScale * k, bodyScale / k, 1.0f);
+    Vector3 place = position;
     if (mc) {
         float heading_ = mc->rotation;
         if (mc->rotationMode == 5)
             heading_ -= HALF_PI;
         const float up = heading_ + HALF_PI;
         const Vector3 bob = Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
-        position = mc->position + flinch.value() + bob;
+        place = mc->position + bob;
+        position = place + flinch.value;
         rotation = Vector3(0.0f, 0.0f, heading_);
     }
     update();
@@ -257,8 +259,12 @@ void Chicken::tick(double time, double dt)
         wings.scale = scale;
         wings.update();
     }
-    if (Vector3 hitPoint; flinch.tick(time, dt, hitPoint))
-        flinch.start(normalised(position - hitPoint) * FLINCH);
+    // The flinch moves the picture and the shapes, not the place: a hit the
+    // server decides after this tick reaches a client before its own tick
+    // of that frame, so a client's flinch runs a frame ahead; it eases out
+    // and never feeds what the server decides.
+    position = place;
+    flinch.tick(time, dt);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);
     ownTick.leave();
@@ -317,8 +323,10 @@ void Chicken::render()
 void Chicken::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
 {
     Enemy::local_onHit(source, hitPoint, bKilled);
-    if (flinch.land(hitPoint))
-        flinch.start(normalised(position - hitPoint) * FLINCH);
+    flinch.from = normalised(position - hitPoint) * FLINCH;
+    flinch.to = Vector3();
+    flinch.value = flinch.from;
+    flinch.t = 0.0f;
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
         pickups::playGroupAt(hitSoundGroup, hitPoint, 0.0f, 0.2f);
 }

@@ -12,7 +12,6 @@
 #include "engine/present/Renderable.h"
 #include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
-#include "game/objects/HitKick.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 #include <cstdint>
@@ -32,8 +31,9 @@ public:
     Chicken();
 
     // The flight program, the flap, squash and bob, the pose from the
-    // controller plus flinch and bob; on clients the gaze, face and wings;
-    // the flinch; then Enemy's tick.
+    // controller plus bob (the picture and shapes also moved by the flinch,
+    // the place not); on clients the gaze, face and wings; the flinch; then
+    // Enemy's tick.
     void tick(double time, double dt) override;
     // The body (Enemy's render), then the wings, then the face.
     void render() override;
@@ -88,7 +88,7 @@ public:
     int32_t bodySkin = SKIN_STRIPES;
     int32_t skinFrame = 0;
     float flapPhase = 0.0f; // [0, 1)
-    HitKick flinch{4.0f};
+    InterpolatedVector flinch{2, 4.0f};
     Renderable wings;
     Renderable face;
     int32_t wingFrame = 0;

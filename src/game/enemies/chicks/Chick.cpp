@@ -96,21 +96,18 @@ void Chick::tick(double time, double dt)
         if (mc->rotationMode == 5)
             angle -= HALF_PI;
         rotation = Vector3(0.0f, 0.0f, angle);
-        position = mc->position + flinch.value();
+        position = mc->position + flinch.value;
     }
     update();
-    if (Vector3 hitPoint; flinch.tick(time, dt, hitPoint))
-        flinch.start(flinchFrom(hitPoint));
+    // The flinch moves the picture and the shape, not the place (as the
+    // chicken's: a client's runs a frame ahead of a hit the server decides
+    // after this tick).
+    if (mc)
+        position = mc->position;
+    flinch.tick(time, dt);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);
     ownTick.leave();
-}
-
-Vector3 Chick::flinchFrom(const Vector3& hitPoint) const
-{
-    const Vector3 d = position - hitPoint;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return length > 0.0f ? d * (FLINCH / length) : Vector3();
 }
 
 void Chick::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
@@ -118,8 +115,12 @@ void Chick::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKille
     Enemy::local_onHit(source, hitPoint, bKilled);
     if (bKilled)
         return;
-    if (flinch.land(hitPoint))
-        flinch.start(flinchFrom(hitPoint));
+    const Vector3 d = position - hitPoint;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    flinch.from = length > 0.0f ? d * (FLINCH / length) : Vector3();
+    flinch.to = Vector3();
+    flinch.value = flinch.from;
+    flinch.t = 0.0f;
 }
 
 void Chick::local_onKilled(GameObject* killer)

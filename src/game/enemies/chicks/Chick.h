@@ -2,9 +2,9 @@
 // The chicken's small, weak, fast-flapping cousin: one flapping sprite, a
 // small circle, droppings let fall straight down instead of eggs. Waves fly
 // it in swarms; a splitting group turns killed chickens into chicks.
+#include "engine/present/InterpolatedVector.h"
 #include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
-#include "game/objects/HitKick.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 class Texture;
@@ -16,7 +16,8 @@ public:
     Chick();
 
     // The flight program, the flap and squash, the pose from the controller
-    // plus the flinch (no bob), then Enemy's tick.
+    // (the picture and shape also moved by the flinch, the place not), then
+    // Enemy's tick.
     void tick(double time, double dt) override;
     // Crash targets, points for the planet, the drop chances.
     void netPostReplicate() override;
@@ -33,9 +34,7 @@ public:
     float bodyScale = 1.0f;
     float flapRate = 3.0f; // cycles per second
     Texture* sequence = nullptr;
-    // The flinch away from a hit at `hitPoint`, from where the chick stands.
-    Vector3 flinchFrom(const Vector3& hitPoint) const;
-    HitKick flinch{4.0f};
+    InterpolatedVector flinch{2, 4.0f};
     float flapPhase = 0.0f; // [0, 1), private generator: each machine its own
 
 protected:
