@@ -7,6 +7,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "engine/core/SavePacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/DriftingText.h"
 #include "engine/present/FontQuad.h"
@@ -15,6 +16,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/SavedPlayer.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
 #include "support/Lockstep.h"
@@ -332,20 +334,26 @@ TEST_F(ShipFixture, TheSavedShipRoundTripsAndADamagedBlockFails)
         int carried;
         int power;
     };
+    auto load = [&](SavePacket& in, bool bShort, const ProfileData* profile) {
+        bool bRead = false;
+        onServer([&] {
+            SavedPlayer block;
+            bRead = p->readSave(in, bShort, profile, block) && in.readCleanly();
+            if (bRead)
+                p->applySave(in, bShort, block);
+        });
+        return bRead;
+    };
     for (const Case& c : {Case{false, 30, 12}, Case{false, 5, 5}, Case{true, 0, 12}}) {
         ProfileData profile;
-        Packet out(Packet::NETWORK, 64);
-        {
-            NetRole::Scope scope(&server);
-            p->serializeSave(out, c.bShort, &profile);
-        }
+        SavePacket out;
+        p->writeSave(out, c.bShort, &profile);
         if (!c.bShort) {
             EXPECT_EQ(profile.carriedPowerLevel, 12);
         }
         profile.carriedPowerLevel = c.carried;
         out.rewindToRead();
-        onServer([&] { p->serializeSave(out, c.bShort, &profile); });
-        EXPECT_FALSE(out.bError);
+        EXPECT_TRUE(load(out, c.bShort, &profile));
         frame();
         forEachRole([&](NetRole& r) {
             EXPECT_EQ(shipOn(r, p)->getWeaponType(), 3);
@@ -354,13 +362,26 @@ TEST_F(ShipFixture, TheSavedShipRoundTripsAndADamagedBlockFails)
         onServer([&] { p->getShip()->setWeapon(3, 12); });
         frame();
     }
+    // Player 1 with its counters, ship 2, the weapon, six empty docks 3 to 8.
     for (int bad : {10, -1}) {
-        Packet out(Packet::NETWORK, 64);
-        for (int v : {1, 0, 5, 0, 1000000, 1000000, 0, 2, bad, 3})
+        SavePacket out;
+        int index = 1;
+        out.doUInt(index);
+        for (int v : {0, 5, 0, 1000000, 1000000, 0})
             out.doInt(v);
+        index = 2;
+        out.doUInt(index);
+        for (int v : {bad, 3})
+            out.doInt(v);
+        for (int dock = 3; dock <= 8; ++dock) {
+            int none = 0;
+            out.doUInt(dock);
+            out.doUInt(none);
+        }
         out.rewindToRead();
-        onServer([&] { p->serializeSave(out, false, nullptr); });
+        EXPECT_FALSE(load(out, false, nullptr));
         EXPECT_TRUE(out.bError);
+        EXPECT_EQ(p->getShip()->getWeaponType(), 3) << "nothing applied";
     }
 }
 

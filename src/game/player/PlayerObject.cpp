@@ -13,6 +13,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SavePacket.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
@@ -26,6 +27,7 @@
 #include "game/objects/ShapePointArgs.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/SavedPlayer.h"
 #include "game/player/ShipAttachment.h"
 #include "game/player/ShipPresentation.h"
 #include "game/player/ShipWeapon.h"
@@ -814,30 +816,54 @@ void PlayerObject::netPostReplicate()
     }
 }
 
-void PlayerObject::serializeSave(Packet& packet, bool bShort, ProfileData* profile)
+void PlayerObject::serializeSave(SavePacket& packet, SavedPlayer& block)
 {
-    int index = objectUID;
-    packet.doInt(index);
-    int type = getWeaponType();
-    int power = getPowerLevel();
-    if (packet.bWriting && !bShort && profile)
-        profile->carriedPowerLevel = power;
-    packet.doInt(type);
-    packet.doInt(power);
-    for (Dock* d : getDocks())
-        if (!packet.bError)
-            d->serializeSave(packet);
-    if (packet.bWriting)
-        return;
-    if (packet.bError)
-        return;
-    if (!ShipWeapon::isType(type) || power < 0) {
-        OVX_LOG(L"a weapon type %d at power %d in the saved mission", type, power);
-        packet.fail();
-        return;
+    packet.doObjectIndex(this);
+    packet.doInt(block.weaponType);
+    packet.doInt(block.powerLevel);
+    const std::vector<Dock*> mounts = getDocks();
+    block.satellites.resize(mounts.size());
+    for (size_t i = 0; i < mounts.size() && !packet.bError; ++i)
+        mounts[i]->serializeSave(packet, block.satellites[i]);
+}
+
+bool PlayerObject::checkSave(SavePacket& packet, const SavedPlayer& block)
+{
+    if (!ShipWeapon::isType(block.weaponType) || block.powerLevel < 0) {
+        packet.refuse(format(L"the ship's block holds weapon type %d at power %d.", block.weaponType, block.powerLevel));
+        return false;
     }
-    // Power above 20 is legal (gifts push it there); the profile bounds it.
-    if (!bShort && profile && power > profile->carriedPowerLevel)
-        power = profile->carriedPowerLevel;
-    setWeapon(type, power);
+    const std::vector<Dock*> mounts = getDocks();
+    if (block.satellites.size() != mounts.size()) {
+        packet.refuse(L"the ship's block does not hold every dock.");
+        return false;
+    }
+    size_t held = 0;
+    for (size_t i = 0; i < mounts.size(); ++i) {
+        if (!mounts[i]->acceptsSaved(packet, block.satellites[i]))
+            return false;
+        // One satellite named by two docks is held twice.
+        if (block.satellites[i] &&
+            std::find(block.satellites.begin(), block.satellites.begin() + static_cast<std::ptrdiff_t>(i),
+                      block.satellites[i]) != block.satellites.begin() + static_cast<std::ptrdiff_t>(i)) {
+            packet.refuse(L"two docks of the saved mission hold one satellite.");
+            return false;
+        }
+        held += block.satellites[i] ? 1 : 0;
+    }
+    // Whatever else the packet made would belong to no one.
+    if (held != packet.createdObjects.size()) {
+        packet.refuse(L"the saved mission holds objects no dock holds.");
+        return false;
+    }
+    return true;
+}
+
+void PlayerObject::applySave(const SavedPlayer& block)
+{
+    setWeapon(block.weaponType, block.powerLevel);
+    const std::vector<Dock*> mounts = getDocks();
+    for (size_t i = 0; i < mounts.size() && i < block.satellites.size(); ++i)
+        if (block.satellites[i])
+            mounts[i]->restoreSatellite(block.satellites[i]);
 }

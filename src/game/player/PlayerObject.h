@@ -17,6 +17,8 @@ class MissileLauncher;
 class PlayerInfo;
 class Satellite;
 class ProfileData;
+class SavePacket;
+struct SavedPlayer;
 class ShipPresentation;
 class ShipWeapon;
 class SpeechBubble;
@@ -55,12 +57,16 @@ public:
     void local_onStateChange() override;
     void local_onCrash(CollisionShape* own, CollisionShape* other) override;
 
-    // The ship's save block after its player's: index, weapon type and power
-    // (capped by the profile's carried power when reading the full form;
-    // recorded there when writing it), then each dock's block in order. A
-    // type outside 0 to 9, a negative power or a refused dock block fails the
-    // packet.
-    void serializeSave(Packet& packet, bool bShort, ProfileData* profile);
+    // The ship's save block after its player's, both directions over the
+    // record: the ship's index in the packet's identity table, weapon type
+    // and power, then each dock's block in order.
+    void serializeSave(SavePacket& packet, SavedPlayer& block);
+    // A block read: a weapon type of 0 to 9, a power not negative, one entry
+    // per dock, and the satellites each a sound one for its dock and all
+    // that the packet made. Refuses the packet otherwise.
+    bool checkSave(SavePacket& packet, const SavedPlayer& block);
+    // A checked block: the weapon, then each dock's satellite.
+    void applySave(const SavedPlayer& block);
 
     // Remote senders, every machine.
     void equip(PlayerInfo* player);
