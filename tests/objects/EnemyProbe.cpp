@@ -23,15 +23,17 @@ void ProbeEnemy::tick(double time, double dt)
     Enemy::tick(time, dt);
 }
 
-void ProbeEnemy::local_onHit(GameObject*, const Vector3&, bool bKilled)
+void ProbeEnemy::local_onHit(GameObject*, const Vector3& at, bool bKilled)
 {
     ++numHits;
+    lastHitPosition = at;
     bLastHitKilled = bKilled;
 }
 
-void ProbeEnemy::local_onHitNoDamage(GameObject*, const Vector3&)
+void ProbeEnemy::local_onHitNoDamage(GameObject*, const Vector3& at)
 {
     ++numNoDamage;
+    lastHitPosition = at;
 }
 
 void ProbeEnemy::local_attack(const Vector3& at, int param)

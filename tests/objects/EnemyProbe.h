@@ -25,6 +25,7 @@ public:
     int numNoDamage = 0;
     int numVanished = 0;
     bool bLastHitKilled = false;
+    Vector3 lastHitPosition; // of a hit with or without damage
     double clock = 0.0; // the time of the current tick
     bool bFollowController = true; // takes the controller's position each tick
     std::vector<Attack> attacks;

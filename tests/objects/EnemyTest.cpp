@@ -230,6 +230,35 @@ TEST_F(EnemyFixture, HitsOnEveryMachineReachTheSameHealthAndPayTheKillersPlayer)
     }
 }
 
+TEST_F(EnemyFixture, AHitPointIsWhatEveryMachineReadsOnTheServerToo)
+{
+    // A flinch points away from the hit point; near the enemy's centre a
+    // hit point rounded on the clients alone turns it right round.
+    ProbeEnemy* e = makeEnemy(50);
+    frame();
+    const Vector3 at(-411.8f, -69.93f, 5.0f);
+    const Vector3 read(Packet::quantizeFloat(at.x), Packet::quantizeFloat(at.y), 0.0f);
+    ASSERT_NE(read.x, at.x) << "a point the 16-bit floats move";
+    for (bool bDamage : {true, false}) {
+        SCOPED_TRACE(bDamage ? "a hit" : "a hit without damage");
+        onServer([&] {
+            if (bDamage)
+                e->hit(nullptr, at, false);
+            else
+                e->hitNoDamage(nullptr, at);
+        });
+        frame();
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first),
+                              static_cast<NetRole*>(&second)}) {
+            auto* copy = on<ProbeEnemy>(*role, e);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->lastHitPosition.x, read.x);
+            EXPECT_EQ(copy->lastHitPosition.y, read.y);
+            EXPECT_EQ(copy->lastHitPosition.z, 0.0f);
+        }
+    }
+}
+
 TEST_F(EnemyFixture, AttacksComeInBurstsStrictlyPastTheirDueTimes)
 {
     ProbeEnemy* e = makeEnemy(10);

@@ -135,13 +135,18 @@ void GameSessionFixture::frame()
     engine.timer.lastTick = clock.now;
     ++engine.frameNumber;
     ++frameNumber;
+    beforeTurn(server);
     server.tick(0, 0);
-    first.tick(0, 0);
-    second.tick(0, 0);
+    for (PipeClient* client : clients) {
+        beforeTurn(*client);
+        client->tick(0, 0);
+    }
     // A client whose session ended is no longer compared.
-    for (PipeClient* client : {&first, &second})
+    bServerViewCached = true;
+    for (PipeClient* client : clients)
         if (client->link && client->link->state == PipeLink::CONNECTED)
             expectLockstep(*client);
+    bServerViewCached = false;
 }
 
 void GameSessionFixture::frames(int count)

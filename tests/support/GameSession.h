@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Context;
 class GameController;
@@ -68,8 +69,14 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     void SetUp() override;
     void TearDown() override;
 
-    // One frame of testFrameStep seconds.
+    // One frame of testFrameStep seconds: each role's turn (the server's,
+    // then each client's), then every joined client compared.
     void frame();
+    // The engine's part of a frame on that role's machine, just before its
+    // turn (its input poll).
+    virtual void beforeTurn(NetRole&) {}
+    // The clients frame() runs and compares; a suite may add more.
+    std::vector<PipeClient*> clients{&first, &second};
     void frames(int count);
     // The client joins as a player of that host id and name; the server
     // admits it in its next frame, which runs here (with one more, so the

@@ -7,33 +7,46 @@
 
 std::string lockstepDifference(const WorldView& server, const WorldView& client)
 {
+    constexpr int SHOWN = 4; // differing objects described
     std::ostringstream out;
+    out.precision(9);
     auto line = [&](const ObjectView& o) {
         out << "id " << o.id << " " << wideToUtf8(o.className) << " parent " << o.parentId << " state " << o.state
             << " value " << o.value << " buddy " << o.buddyId;
         if (o.bHasPosition)
             out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
     };
-    for (size_t i = 0; i < server.objects.size() && i < client.objects.size(); ++i) {
+    int shown = 0;
+    for (size_t i = 0; i < server.objects.size() && i < client.objects.size() && shown < SHOWN; ++i) {
         if (server.objects[i] == client.objects[i])
             continue;
-        out.precision(9);
-        out << "server: ";
+        out << (shown++ ? "\n" : "") << "server: ";
         line(server.objects[i]);
         out << "; client: ";
         line(client.objects[i]);
-        return out.str();
     }
-    out << server.objects.size() << " objects on the server, " << client.objects.size() << " on the client";
+    if (shown == 0 || server.objects.size() != client.objects.size())
+        out << (shown ? "\n" : "") << server.objects.size() << " objects on the server, " << client.objects.size()
+            << " on the client";
     return out.str();
 }
 
 void expectLockstep(NetRole& server, PipeClient& client)
 {
+    if (!client.bFirstPayload)
+        expectLockstep(viewOf(server), client);
+}
+
+void expectLockstep(const WorldView& server, PipeClient& client, bool bLoosePositions)
+{
     if (client.bFirstPayload)
         return;
-    WorldView a = viewOf(server);
+    WorldView a = server;
     WorldView b = viewOf(client);
+    if (bLoosePositions)
+        for (WorldView* v : {&a, &b})
+            for (ObjectView& o : v->objects)
+                o.bHasPosition = false, o.x = o.y = o.z = 0.0f;
     EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
     EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
     EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);
@@ -43,7 +56,7 @@ void expectLockstep(NetRole& server, PipeClient& client)
 void LockstepFixture::SetUp()
 {
     testFrameStep = 1.0 / 60.0;
-    privateRandomSeed = 12345;
+    privateRandomSeed = privateSeed;
     server.start(makeRoot());
 }
 
@@ -60,6 +73,13 @@ void LockstepFixture::frame()
 
 void LockstepFixture::expectLockstep(PipeClient& client)
 {
-    SCOPED_TRACE("frame " + std::to_string(frameNumber) + (&client == &first ? ", first client" : ", second client"));
-    ::expectLockstep(server, client);
+    SCOPED_TRACE("frame " + std::to_string(frameNumber) +
+                 (&client == &first ? ", first client" : &client == &second ? ", second client" : ", a further client"));
+    if (client.bFirstPayload)
+        return;
+    if (!bServerViewCached || serverViewFrame != frameNumber) {
+        serverView = viewOf(server);
+        serverViewFrame = frameNumber;
+    }
+    ::expectLockstep(serverView, client, positionsLoose(client));
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 // The first object that differs between two views, or the counts.
@@ -15,6 +16,9 @@ std::string lockstepDifference(const WorldView& server, const WorldView& client)
 // Expects the client's world to be the server's (nothing before the client
 // has its first payload).
 void expectLockstep(NetRole& server, PipeClient& client);
+// The same against a view of the server taken in this frame; with
+// bLoosePositions no position is compared.
+void expectLockstep(const WorldView& server, PipeClient& client, bool bLoosePositions = false);
 
 // A server and two clients with the server started; frame() runs one frame
 // of a game on one machine (the server's turn, then each client's) and
@@ -24,6 +28,9 @@ struct LockstepFixture : ::testing::Test {
     PipeClient first;
     PipeClient second;
     int frameNumber = 0;
+    // The private generator's seed the server starts with (it reseeds the
+    // replicated generator as players join).
+    uint32_t privateSeed = 12345;
 
     void SetUp() override;
     // The root the server starts with (a TestRoot by default).
@@ -33,6 +40,13 @@ struct LockstepFixture : ::testing::Test {
     virtual void beforeFrame() {}
     void frame();
     void expectLockstep(PipeClient& client);
+    // Whether this client's positions leave the comparison (none by default).
+    virtual bool positionsLoose(PipeClient&) { return false; }
+    // While set (inside a frame's comparisons), the server's view is taken
+    // once and compared with every client.
+    bool bServerViewCached = false;
+    int serverViewFrame = -1;
+    WorldView serverView;
 
     // Runs per-frame server code between frames.
     template <class Fn>

@@ -216,7 +216,8 @@ void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view)
     }
 }
 
-std::string FrameDigest::firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed)
+std::string FrameDigest::firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed,
+                                         bool bClientLeft)
 {
     agreed = 0;
     DigestReader server(serverPath), client(clientPath);
@@ -228,7 +229,7 @@ std::string FrameDigest::firstDifference(const std::string& serverPath, const st
         if (server.bDamaged || client.bDamaged)
             return std::string("the ") + (server.bDamaged ? "server's" : "client's") + " digest is damaged after " +
                    std::to_string(agreed) + " frames";
-        if (!bServer && !bClient)
+        if ((!bServer && !bClient) || (bClientLeft && bServer && !bClient))
             return "";
         if (!bServer || !bClient) {
             std::ostringstream out;

@@ -34,8 +34,10 @@ public:
     // The first frame at which the client's file differs from the server's,
     // with the objects that differ there, or the frame counts when one file
     // ends early; empty when they agree. `agreed` is the number of frames
-    // found equal.
-    static std::string firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed);
+    // found equal. With bClientLeft the client's file may end first (it left
+    // the game; the server wrote on until it saw it go).
+    static std::string firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed,
+                                       bool bClientLeft = false);
 
 private:
     std::FILE* file = nullptr;

@@ -54,6 +54,14 @@ bool isGameObjectOrNull(const OvxBase* object)
     return !object || object->getClass()->isKindOf(&GameObject::classRecord);
 }
 
+// What every receiver of serializePosition reads back: the sender acts on the
+// same numbers (a flinch points away from the hit, and near the enemy's
+// centre a rounded hit point can turn it right round).
+Vector3 quantizedPosition(const Vector3& position)
+{
+    return {Packet::quantizeFloat(position.x), Packet::quantizeFloat(position.y), 0.0f};
+}
+
 // x and y as 16-bit floats; the receiver's z is 0.
 void serializePosition(Packet& packet, Vector3& position)
 {
@@ -560,7 +568,7 @@ void Enemy::hit(GameObject* source, const Vector3& hitPosition, bool bKilled)
 {
     EnemyHitCall m;
     m.source = source;
-    m.position = hitPosition;
+    m.position = quantizedPosition(hitPosition);
     m.bKilled = bKilled;
     m.call(this);
 }
@@ -569,7 +577,7 @@ void Enemy::hitNoDamage(GameObject* source, const Vector3& hitPosition)
 {
     EnemyHitNoDamageCall m;
     m.source = source;
-    m.position = hitPosition;
+    m.position = quantizedPosition(hitPosition);
     m.call(this);
 }
 
@@ -590,7 +598,7 @@ void Enemy::attack(const Vector3& attackPosition, int param)
 {
     EnemyAttackCall m;
     // Shots start here on every machine: the sender uses what the others read.
-    m.position = {Packet::quantizeFloat(attackPosition.x), Packet::quantizeFloat(attackPosition.y), 0.0f};
+    m.position = quantizedPosition(attackPosition);
     m.param = param;
     m.call(this);
 }

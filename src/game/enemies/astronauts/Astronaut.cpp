@@ -170,7 +170,7 @@ void Astronaut::tick(double time, double dt)
     const float c = std::cos(TWO_PI * phase);
     const float breath = 1.0f + c / 32.0f;
     scale = Vector3(breath, 1.0f / breath, 1.0f);
-    position = at + recoil.value + Vector3(std::cos(a + HALF_PI), std::sin(a + HALF_PI), 0.0f) * (-4.0f * c);
+    position = at + recoil.value() + Vector3(std::cos(a + HALF_PI), std::sin(a + HALF_PI), 0.0f) * (-4.0f * c);
     rotation = Vector3(0.0f, 0.0f, a);
     if (ClientOnlyBlock block; !block.bSkip) {
         float v = (0.5f * c + 0.5f) * ARM_SWING - PI / 4.0f +
@@ -192,7 +192,8 @@ void Astronaut::tick(double time, double dt)
         rearPart.setScaleUniform((0.5f * c + 0.5f) * 0.1f + 0.9f);
     }
     update();
-    recoil.tick(time, dt);
+    if (Vector3 hitPoint; recoil.tick(time, dt, hitPoint))
+        recoil.start(recoilFor(position, hitPoint));
     EnemyDamageStage::tick(time, dt);
     ownTick.leave();
 }
@@ -219,10 +220,8 @@ void Astronaut::render()
 void Astronaut::local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled)
 {
     EnemyDamageStage::local_onHit(source, hitPosition, bKilled);
-    const Vector3 kick = recoilFor(position, hitPosition);
-    recoil.value = recoil.from = kick;
-    recoil.to = Vector3();
-    recoil.t = 0.0f;
+    if (recoil.land(hitPosition))
+        recoil.start(recoilFor(position, hitPosition));
     if (ClientOnlyBlock block; !block.bSkip) {
         shake = 1.0f;
         if (!bKilled)

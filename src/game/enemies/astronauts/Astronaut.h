@@ -3,10 +3,10 @@
 // pieces and a pulsing part behind, bobbing as it breathes. Hits knock it
 // back and make its arms tremble; its suit breaks apart in four steps; it
 // fires bursts of three yellow bolts in random directions.
-#include "engine/present/InterpolatedVector.h"
 #include "engine/present/Renderable.h"
 #include "game/enemies/OwnTickShots.h"
 #include "game/objects/EnemyDamageStage.h"
+#include "game/objects/HitKick.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 class Astronaut : public EnemyDamageStage, public SplitSpawnEntry {
@@ -47,7 +47,7 @@ public:
     Renderable arcParts[2];
     Renderable sideParts[2];
     Renderable rearPart;
-    InterpolatedVector recoil{2, 4.0f};
+    HitKick recoil{4.0f};
     float shake = 0.0f; // 0 to 1
     float phase = 0.0f; // 0 to 1
     float armBend = 0.0f;

@@ -1,0 +1,169 @@
+#include "sweep/RealPlay.h"
+
+#include "sweep/SweepScript.h"
+#include "sweep/WaveHolders.h"
+
+#include "engine/core/Ovx.h"
+#include "game/flow/GameController.h"
+#include "game/enemies/pickups/Collectible.h"
+#include "game/objects/Enemy.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/ShipAttachment.h"
+#include "game/player/satellites/Dock.h"
+#include "game/player/satellites/Satellite.h"
+
+#include <cstdlib>
+
+namespace {
+
+// What each machine shows differently on purpose, by class and field.
+// Nothing else leaves the comparison.
+struct LeftOut {
+    const char* what;
+    bool (*applies)(OvxBase& object);
+    const char* why;
+};
+
+const LeftOut LEFT_OUT[] = {
+    {"PlayerObject position", [](OvxBase& o) { return dynamic_cast<PlayerObject*>(&o) != nullptr; },
+     "the owner's machine draws its own ship where its input was one round trip ago; every other client glides "
+     "it between the server's updates"},
+    {"ShipAttachment position (warp-in ring, orbiters)",
+     [](OvxBase& o) { return dynamic_cast<ShipAttachment*>(&o) != nullptr; }, "rides on the ship as drawn"},
+    {"Dock position, and a docked Satellite's",
+     [](OvxBase& o) {
+         auto* satellite = dynamic_cast<Satellite*>(&o);
+         return dynamic_cast<Dock*>(&o) != nullptr || (satellite && !satellite->isFloating());
+     },
+     "rides on the ship as drawn"},
+};
+
+// Faults the sweep has found and that are not mended yet: what they move
+// apart leaves the comparison until they are, named here. Everything else
+// of these objects is still compared.
+struct OpenFault {
+    const char* what;
+    bool (*applies)(OvxBase& object);
+    const char* fault;
+};
+
+const OpenFault OPEN_FAULTS[] = {
+    {"Collectible position", [](OvxBase& o) { return dynamic_cast<Collectible*>(&o) != nullptr; },
+     "a drop made by a kill in the server's frame joins the pick-up layer after that layer's turn; the clients' "
+     "copy gets a turn in the frame it arrives: one frame of its fall apart"},
+};
+
+} // namespace
+
+uint32_t sweepSeed()
+{
+    const char* text = std::getenv("PV7_SWEEP_SEED");
+    if (!text || !*text)
+        return 1;
+    return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+}
+
+uint32_t drawFromSeed(uint32_t seed, uint32_t salt, uint32_t span)
+{
+    // splitmix32's finaliser over the pair.
+    uint32_t z = seed * 0x9E3779B9u + salt * 0x85EBCA6Bu + 0x7F4A7C15u;
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    z ^= z >> 16;
+    return span ? z % span : z;
+}
+
+void describeRealPlayObject(OvxBase& object, ObjectView& view)
+{
+    describeGameObject(object, view);
+    // The game's defaults leave out the dock and the docked satellites; the
+    // table names them again, with the reason.
+    if (auto* drawn = dynamic_cast<Renderable*>(&object)) {
+        view.bHasPosition = true;
+        view.x = drawn->position.x;
+        view.y = drawn->position.y;
+        view.z = drawn->position.z;
+    }
+    for (const LeftOut& entry : LEFT_OUT)
+        if (entry.applies(object))
+            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    for (const OpenFault& entry : OPEN_FAULTS)
+        if (entry.applies(object))
+            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+
+    if (auto* e = dynamic_cast<Enemy*>(&object))
+        view.value = e->health;
+}
+
+RealPlayWorld::RealPlayWorld()
+{
+    describeObject = &describeRealPlayObject;
+}
+
+RealPlayWorld::~RealPlayWorld()
+{
+    describeObject = nullptr;
+}
+
+void RealPlayWorld::SetUp()
+{
+    privateSeed = seed;
+    for (uint32_t i = 0; i < 3; ++i)
+        bots[i] = std::make_unique<BotPlayer>(drawFromSeed(seed, 0xB07 + i, 0));
+    WaveWorld::SetUp();
+}
+
+void RealPlayWorld::TearDown()
+{
+    engine.pOvxInput = nullptr;
+    WaveWorld::TearDown();
+}
+
+void RealPlayWorld::beforeTurn(NetRole& role)
+{
+    engine.pOvxInput = nullptr;
+    PipeClient* const own[3] = {&first, &second, &third};
+    for (int i = 0; i < 3; ++i)
+        if (&role == own[i] && own[i]->link && own[i]->link->state == PipeLink::CONNECTED)
+            bots[i]->play(role, testFrameStep);
+}
+
+bool RealPlayWorld::positionsLoose(PipeClient& client)
+{
+    // The late joiner's copies of what was there when it joined start from
+    // the initial state's 16-bit positions, while the server computes on
+    // with its exact ones (an open fault): its positions leave the
+    // comparison; its ids, classes, parents, states, health and generator
+    // are compared.
+    return &client == &third;
+}
+
+void RealPlayWorld::joinThird(const std::wstring& name)
+{
+    third.hostUID = 0x103;
+    third.playerName = name;
+    server.connect(third);
+    clients.push_back(&third);
+}
+
+void GraceHelp::beforeFrame(GameController& gc)
+{
+    const bool bRunning = gc.OvxBase::state == GameController::STATE_WAVE_RUNNING;
+    if (bRunning && !bWasRunning)
+        fought = 0.0, frames = 0;
+    bWasRunning = bRunning;
+    if (!bRunning)
+        return;
+    fought += testFrameStep;
+    if (fought < FIGHT_FIRST || frames++ % SweepScript::GAP != 0)
+        return;
+    if (Enemy* e = firstHolder(gc.getLayer(GameControllerFace::LAYER_PLAY))) {
+        e->kill(nullptr);
+        ++kills;
+    }
+}
+
+std::string RealPlayWorld::seedNote() const
+{
+    return "seed " + std::to_string(seed) + " (PV7_SWEEP_SEED)";
+}

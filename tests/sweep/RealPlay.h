@@ -1,0 +1,62 @@
+#pragma once
+// The campaign played as players play it: the waves suite's world (a server
+// and two clients, every frame compared) with a bot on every client, a
+// further client that joins while a wave runs, ships that fight, are hit and
+// die, and enemies that attack. Every frame compares ids, classes, parents,
+// states, health, the replicated generator and positions; only the fields
+// of the table in RealPlay.cpp, which the design shows differently on each
+// machine on purpose, leave the comparison.
+#include "support/BotPlayer.h"
+#include "waves/WaveWorld.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GameController;
+
+// The seed of a run: PV7_SWEEP_SEED from the environment (decimal), or 1.
+uint32_t sweepSeed();
+// A number in [0, span) from `seed` and `salt`, always the same for them.
+uint32_t drawFromSeed(uint32_t seed, uint32_t salt, uint32_t span);
+
+// The design's own differences: the view without the fields the table
+// names for the object's class. Then enemy health as the value.
+void describeRealPlayObject(OvxBase& object, ObjectView& view);
+
+// Server code before each frame: once a running wave has been fought for
+// FIGHT_FIRST seconds, the server kills the first enemy that holds it open
+// every SweepScript::GAP frames (the bots may be too weak to end it).
+struct GraceHelp {
+    static constexpr double FIGHT_FIRST = 20.0; // seconds of a running wave the bots fight alone
+
+    void beforeFrame(GameController& gc);
+
+    double fought = 0.0; // seconds of the running wave
+    int frames = 0;      // frames of help
+    int kills = 0;
+    bool bWasRunning = false;
+};
+
+struct RealPlayWorld : WaveWorld {
+
+    RealPlayWorld();
+    ~RealPlayWorld() override;
+    void SetUp() override;
+    void TearDown() override;
+    // The bot of each connected client moves its machine's controls.
+    void beforeTurn(NetRole& role) override;
+    // The late joiner is compared without positions (RealPlay.cpp).
+    bool positionsLoose(PipeClient& client) override;
+
+    // The third client asks to join with a third bot (`name`); the server
+    // admits it in its next frame.
+    void joinThird(const std::wstring& name = L"Cid");
+    // "seed S": what a failure names to replay the run.
+    std::string seedNote() const;
+
+    PipeClient third;
+    std::unique_ptr<BotPlayer> bots[3];
+    uint32_t seed = 1;
+    GraceHelp help;
+};
