@@ -509,6 +509,9 @@ void PlayerObject::render()
 {
     if (state != WARP_IN && state != ALIVE)
         return;
+    // Bottom up: docked satellites and beacons lie under the ship.
+    if (docks)
+        docks->render();
     GameObject::render();
     if (presentation)
         presentation->renderPredictor();
@@ -522,11 +525,11 @@ void PlayerObject::render()
     renderItems(true);
     if (weapon)
         weapon->asGameObject()->render();
+    if (missileLauncher)
+        missileLauncher->render();
     if (presentation)
         presentation->renderSkin();
     renderItems(false);
-    if (docks)
-        docks->render();
     renderSpeech();
 }
 
