@@ -25,10 +25,11 @@
 // after which the joiner holds the server's world (see joinerHoldsWorld),
 // and the frames that took. The joiner then leaves and the next joins;
 // reported: the median, the fastest and the slowest of fifteen and how many
-// took a second or more (goal: the median under 1 s). A lost connect request
-// costs the client's one-second retry; a lost ACCEPT leaves the server's
-// side of the session waiting out its 5 s time-out (the server only notes
-// the repeated requests), so now and then a join takes about 6 s.
+// took a second or more and two seconds or more (goals: the median under
+// 1 s, none at 2 s). A lost connect request costs the client's one-second
+// retry; so does a lost ACCEPT, since the server answers the repeated
+// request of a peer that has sent nothing with the same ACCEPT and what it
+// sent that peer meanwhile.
 #include "WaveBenchSession.h"
 
 #include "engine/core/MemoryBlock.h"
@@ -50,6 +51,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -370,8 +372,9 @@ void BM_LateJoinUdp(benchmark::State& state)
     state.counters["max_s"] = sorted.back();
     state.counters["median_frames"] = sortedFrames[sortedFrames.size() / 2];
     state.counters["joins"] = static_cast<double>(seconds.size());
-    state.counters["joins_over_1s"] =
-        static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t >= 1.0; }));
+    for (const auto& [name, limit] : {std::pair{"joins_over_1s", 1.0}, std::pair{"joins_over_2s", 2.0}})
+        state.counters[name] = static_cast<double>(
+            std::count_if(sorted.begin(), sorted.end(), [limit](double t) { return t >= limit; }));
     state.counters["failed_joins"] = failed;
 }
 // Arguments: the wave, the roles' network tick in milliseconds.

@@ -12,10 +12,19 @@
 #    wave 82, the heaviest wave, Mesa's software rasteriser included.
 #    Goal: at most 200 MB.
 # 3. Frame pacing: the share of the replay's frame intervals within 1 ms of
-#    the 60 Hz target (the program logs it when the replay ends).
-#    Goal: 99 %.
+#    the frame timer's period (1 / maxFps of the settings: 10 ms by
+#    default), which the program logs when the replay ends, for the whole
+#    replay and for its first second apart (the wave's start), each run's
+#    figures and their medians. Goal: 99 % for both.
+# 4. Where the time of the first second's long frames went: per run, the
+#    long frames' phases summed (the program logs each long frame's phases:
+#    before the tick, tick, render and the device textures made in it, the
+#    scene's finish, the timer's wait, the present); with PHASES=1 in the
+#    environment, every long frame of every run.
 # The recording is made by bench/make_wave_recording. Everything runs under
 # SDL's offscreen video and dummy audio drivers in a scratch data folder.
+# Pin it to cores (taskset -c 2-7 ...) on a shared machine and say how busy
+# the machine was.
 set -u
 build=${1:?usage: program_figures.sh BUILD_DIR [RUNS]}
 runs=${2:-5}
@@ -75,29 +84,63 @@ echo "start-up to the main menu: median $game_ms ms (runs: $(tr '\n' ' ' <"$work
 echo "bare window presenting one frame: median $bare_ms ms (runs: $(tr '\n' ' ' <"$work/bare.ms" | sed 's/ $//'))"
 awk -v g="$game_ms" -v b="$bare_ms" 'BEGIN {r = g / b; printf "start-up ratio: %.2f times the bare window (goal: at most 2) %s\n", r, (r <= 2 ? "met" : "MISSED")}'
 
-# --- 2 and 3. wave 82 replayed ------------------------------------------
-home="$work/replay"
-mkdir -p "$home"
+# --- 2, 3 and 4. wave 82 replayed, RUNS times ----------------------------
 recording="$work/wave82.net"
-XDG_DATA_HOME="$home" "$maker" "$recording" 35 82 >"$work/maker.out" || { cat "$work/maker.out"; exit 1; }
-log="$home/$data/PV7Emberfeast.log"
-XDG_DATA_HOME="$home" "$program" --replay "$recording" >/dev/null 2>&1 &
-pid=$!
-for _ in $(seq 1800); do
-  grep -qF "Replay frame intervals" "$log" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+XDG_DATA_HOME="$work/maker" "$maker" "$recording" 35 82 >"$work/maker.out" || { cat "$work/maker.out"; exit 1; }
+echo "replay of $(cut -d: -f2- <"$work/maker.out" | cut -d';' -f1 | sed 's/^ //')"
+: >"$work/hwm.kb"
+: >"$work/pacing.pc"
+: >"$work/first.pc"
+for run in $(seq "$runs"); do
+  home="$work/replay$run"
+  mkdir -p "$home"
+  log="$home/$data/PV7Emberfeast.log"
+  XDG_DATA_HOME="$home" "$program" --replay "$recording" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1800); do
+    grep -qF "Replay frame intervals" "$log" 2>/dev/null && grep -qF "Replay first second frame intervals" "$log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null >>"$work/hwm.kb"
+  kill -TERM "$pid" 2>/dev/null
+  timeout 60 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  ended=$(grep -F "Replay ended at" "$log" | sed 's/.*Replay ended at //')
+  case "$ended" in
+    "wave 82"*) ;;
+    *) echo "run $run: the replay did not play wave 82 to its end (ended at: '${ended}')"; tail -20 "$log"; exit 1 ;;
+  esac
+  # "frame intervals: N, within 1 ms of the target: P %, longer: L, shorter: S"
+  figures() { grep -F "$1" "$log" | sed 's/.*frame intervals: //' | awk -F'[:,%]' '{printf "%.2f %d %d %d\n", $3, $1, $6, $8}'; }
+  read -r pc n longer shorter <<<"$(figures "Replay frame intervals")"
+  read -r fpc fn flonger fshorter <<<"$(figures "Replay first second frame intervals")"
+  echo "$pc" >>"$work/pacing.pc"
+  echo "$fpc" >>"$work/first.pc"
+  echo "run $run: frame pacing $pc % of $n intervals within 1 ms ($longer longer, $shorter shorter); first second $fpc % of $fn ($flonger longer, $fshorter shorter)"
+  # "frame 12: 41.3 ms: before 0.1, tick 2.0, render 35.2 (3 loads 20.1), finish 3.0, wait 0.0, present 1.0"
+  grep -F "Replay first second long frame" "$log" | sed 's/.*Replay first second long //' >"$work/long$run"
+  awk -v run="$run" '{
+      gsub(/[(),:]/, " ");
+      for (i = 1; i < NF; ++i) {
+        if ($i == "ms") total += $(i - 1);
+        if ($i == "before" || $i == "tick" || $i == "render" || $i == "finish" || $i == "wait" || $i == "present") sum[$i] += $(i + 1);
+        if ($i == "loads") { loads += $(i + 1); numLoads += $(i - 1); }
+      }
+      ++frames
+    } END {
+      if (frames == 0) { printf "run %d: no long frame in the first second\n", run; exit }
+      printf "run %d: first second, %d long frames, %.1f ms: before %.1f, tick %.1f, render %.1f (%d device textures made, %.1f), finish %.1f, wait %.1f, present %.1f\n",
+        run, frames, total, sum["before"], sum["tick"], sum["render"], numLoads, loads, sum["finish"], sum["wait"], sum["present"]
+    }' "$work/long$run"
+  [ "${PHASES:-0}" = 1 ] && sed 's/^/    /' "$work/long$run"
 done
-hwm_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
-kill -TERM "$pid" 2>/dev/null
-timeout 60 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-ended=$(grep -F "Replay ended at" "$log" | sed 's/.*Replay ended at //')
-pacing=$(grep -F "Replay frame intervals" "$log" | sed 's/.*Replay frame intervals: //')
-case "$ended" in
-  "wave 82"*) ;;
-  *) echo "the replay did not play wave 82 to its end (ended at: '${ended}')"; tail -20 "$log"; exit 1 ;;
-esac
-echo "replay of $(cut -d: -f2- <"$work/maker.out" | cut -d';' -f1 | sed 's/^ //'): ended at $ended"
-awk -v kb="${hwm_kb:-0}" 'BEGIN {mb = kb / 1024; printf "resident memory peak (VmHWM) replaying wave 82: %.1f MB (goal: at most 200 MB) %s\n", mb, (mb <= 200 ? "met" : "MISSED")}'
-echo "$pacing" | awk -F'[:,%]' '{p = $3 + 0; printf "frame pacing replaying wave 82 at 60 Hz: %.2f %% of %d intervals within 1 ms of the target (goal: 99 %%) %s\n", p, $1, (p >= 99 ? "met" : "MISSED")}'
+hwm_kb=$(sort -n "$work/hwm.kb" | tail -1)
+awk -v kb="${hwm_kb:-0}" 'BEGIN {mb = kb / 1024; printf "resident memory peak (VmHWM) replaying wave 82, highest of the runs: %.1f MB (goal: at most 200 MB) %s\n", mb, (mb <= 200 ? "met" : "MISSED")}'
+pacing=$(median <"$work/pacing.pc")
+first=$(median <"$work/first.pc")
+awk -v p="$pacing" -v f="$first" -v runs="$runs" 'BEGIN {
+  printf "frame pacing replaying wave 82, median of %d runs: %.2f %% of the intervals within 1 ms of the target (goal: 99 %%) %s\n", runs, p, (p >= 99 ? "met" : "MISSED")
+  printf "frame pacing of the first second of wave 82, median of %d runs: %.2f %% (goal: 99 %%) %s\n", runs, f, (f >= 99 ? "met" : "MISSED")
+}'
+echo "cores: $(nproc) online to this process; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -17,6 +17,16 @@ include(GoogleTest)
 # `batch` too. The sanitizer pass runs only `batch` tests: one process per shard
 # instead of one per test, which is most of a sanitized run's cost. A
 # NO_BATCH suite has no whole runs, so the sanitizer pass leaves it out.
+# A suite's own sources compile at -O1: they are mostly the test framework's
+# macros, which cost a third more to compile at -O2 and run no faster for it.
+# The libraries they drive (and the shared harness in tests/support) keep the
+# build's optimisation.
+function(pv7_test_optimisation target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 function(pv7_test_suite label)
   cmake_parse_arguments(ARG "NO_BATCH" "LABEL;SHARDS" "LIBS;ENVIRONMENT;SINGLE_ENVIRONMENT;PROPERTIES" ${ARGN})
   set(target test_${label})
@@ -24,6 +34,7 @@ function(pv7_test_suite label)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  pv7_test_optimisation(${target})
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${label})
   endif()

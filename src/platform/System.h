@@ -52,6 +52,8 @@ bool randomBytes(void* bytes, size_t count);
 int64_t wallClockSeconds();
 
 bool fileReadable(const std::string& path);
+// Whether this process may create and rename files in the folder.
+bool folderWritable(const std::string& path);
 bool copyFile(const std::string& from, const std::string& to);
 // Replaces `to` with `from` in one step (same folder).
 bool renameFile(const std::string& from, const std::string& to);

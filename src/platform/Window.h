@@ -77,5 +77,9 @@ bool openUrl(const std::string& url);
 // xdg-open back.
 using UrlOpener = bool (*)(const std::string& url);
 UrlOpener setUrlOpener(UrlOpener opener);
+// Whether openUrl can start its opener on this machine: xdg-open is found on
+// the PATH (a replaced opener is taken to start). Pages are opened after the
+// game has closed, so the game asks first.
+bool canOpenUrls();
 
 } // namespace platform

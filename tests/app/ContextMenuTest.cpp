@@ -225,6 +225,19 @@ TEST_F(ContextMenuTest, ReturnOnAScreenThatClosesAndOpensAnotherNeverClicksOnThe
     step();
     step();
     EXPECT_EQ(second->clicks, 0) << "the latch was cleared when the screen came back";
+
+    // Return goes down on a screen, another covers it and goes, and Return
+    // comes up on the first.
+    keyboard->setKey(KEY_RETURN, true);
+    step();
+    TestMenu* cover = push({{0, -150}});
+    cover->bFinished = 1;
+    step();
+    ASSERT_EQ(manager->getTop(), second);
+    keyboard->setKey(KEY_RETURN, false);
+    step();
+    step();
+    EXPECT_EQ(second->clicks, 0) << "a press before the cover clicks nothing after it";
 }
 
 TEST_F(ContextMenuTest, ACoveredScreenGetsItsPointerBackWhenUncovered)

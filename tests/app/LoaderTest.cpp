@@ -20,6 +20,7 @@
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
 #include "platform/null/ScriptedAudioOutput.h"
+#include "support/BuildPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +36,7 @@ struct LoaderTest : ScreenFixture {
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
+        setDataFolderOverride(utf8ToWide(buildRuntimeDir() + "/"));
         userConfig = std::make_unique<MemoryIniFile>(getUserDataPath() + L"PV7Emberfeast.cfg");
         engine.pConfiguration = userConfig.get();
         audio = std::make_unique<OvxAudio>();
@@ -304,7 +305,7 @@ TEST_F(LoaderTest, ALanguageWithoutItsArchiveGetsTheWesternGlyphs)
     const std::wstring folder = tmp.wpath() + L"program/";
     std::filesystem::create_directories(wideToUtf8(folder));
     setDataFolderOverride(folder);
-    std::filesystem::copy_file(PV7_RUNTIME_DIR "/PV7Emberfeast.dat.1252", wideToUtf8(getWadPath() + L".1252"));
+    std::filesystem::copy_file(buildRuntimeDir() + "/PV7Emberfeast.dat.1252", wideToUtf8(getWadPath() + L".1252"));
     language->setCurrentLanguage(7); // Greek: code page 1253
 
     EXPECT_GT(loader.fontRes(L"fontSmallTex", L"", L"font-small", L""), 0);

@@ -9,7 +9,12 @@
 #include "game/app/menu/MenuItemCheckboxApply.h"
 #include "game/app/menu/MenuItemChoice.h"
 #include "game/app/menu/MenuItemEditBox.h"
+#include "platform/null/RecordingDevice.h"
 #include "support/TestSupport.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -144,6 +149,95 @@ TEST_F(MenuItemTest, ACaptionTooWideForItsFrameShrinksToTheRoomLeft)
     }
 }
 
+// The leftmost and rightmost x of everything drawn after the first `skip`
+// draws of a render, in world units.
+std::pair<float, float> drawnSpan(platform::RecordingDevice& device, size_t skip)
+{
+    float left = 1e9f, right = -1e9f;
+    const auto draws = device.callsOf(platform::RecordingDevice::Call::DRAW);
+    for (size_t i = skip; i < draws.size(); ++i) {
+        const auto& m = draws[i]->state.world;
+        for (const auto& v : draws[i]->vertices) {
+            const float x = v.x * m[0] + v.y * m[4] + m[12];
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return {left, right};
+}
+
+TEST_F(MenuItemTest, ACaptionBesideTheFrameKeepsToItsRoom)
+{
+    const std::wstring caption = L"Mute audio";
+    struct Case {
+        int location;
+        float room; // 0: no limit
+    };
+    for (const Case c : {Case{MenuItem::CAPTION_LEFT, 0.0f}, Case{MenuItem::CAPTION_LEFT, 50.0f},
+                         Case{MenuItem::CAPTION_RIGHT, 50.0f}, Case{MenuItem::CAPTION_LEFT, 500.0f}}) {
+        SCOPED_TRACE(c.location * 1000 + static_cast<int>(c.room));
+        MenuItemCheckbox item(Vector3(-100.0f, 0.0f, 0.0f), nullptr, caption, L"");
+        item.bShadow = false;
+        item.captionLocation = c.location;
+        item.sideCaptionRoom = c.room;
+        item.update();
+        const float width = item.font->measureText(caption, true, nullptr, 0).width;
+        ASSERT_GT(width, 50.0f);
+        device.calls.clear();
+        item.render();
+        // The first draw is the frame; the caption follows.
+        const auto [left, right] = drawnSpan(device, 1);
+        const float drawn = right - left;
+        const float expected = c.room > 0.0f ? std::min(width, c.room) : width;
+        EXPECT_NEAR(drawn, expected, 2.0f);
+        if (c.location == MenuItem::CAPTION_LEFT)
+            EXPECT_NEAR(right, -100.0f - 25.0f - MenuItem::CAPTION_GAP, 2.0f) << "ends beside the frame";
+        else
+            EXPECT_NEAR(left, -100.0f + 25.0f + MenuItem::CAPTION_GAP, 2.0f) << "starts beside the frame";
+    }
+}
+
+// A disabled caption keeps the disabled colour and is drawn over a faint
+// light copy of itself, a unit down and to the right, so its letters show
+// on the dark menus; an enabled one keeps its dark drop shadow.
+TEST_F(MenuItemTest, ADisabledCaptionIsDrawnInItsColourOverALightEtch)
+{
+    for (const bool bDisabled : {true, false}) {
+        SCOPED_TRACE(bDisabled);
+        MenuItemButton item(Vector3(0.0f, 0.0f, 0.0f), L"Finish", L"");
+        item.bDisabled = bDisabled;
+        item.tick(0.0, 0.0);
+        item.update();
+        device.calls.clear();
+        item.render();
+        // The draws of each colour, in order, and the first vertex's x of
+        // the first draw of each.
+        std::vector<uint32_t> order;
+        std::map<uint32_t, int> count;
+        std::map<uint32_t, float> firstX;
+        for (const auto* d : device.callsOf(platform::RecordingDevice::Call::DRAW)) {
+            if (d->vertices.empty())
+                continue;
+            const uint32_t c = d->state.textureFactor;
+            if (count[c]++ == 0) {
+                order.push_back(c);
+                firstX[c] = d->vertices[0].x * d->state.world[0] + d->state.world[12];
+            }
+        }
+        const uint32_t etch = MenuItem::DISABLED_ETCH_COLOUR;
+        if (bDisabled) {
+            ASSERT_GT(count[etch], 0);
+            EXPECT_EQ(count[etch], count[item.disabledColour]) << "the caption once over its etch";
+            const auto at = [&](uint32_t c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+            EXPECT_LT(at(etch), at(item.disabledColour)) << "the etch first";
+            EXPECT_NEAR(firstX[etch] - firstX[item.disabledColour], MenuItem::DISABLED_ETCH_OFFSET.x, 0.01f);
+        } else {
+            EXPECT_EQ(count[etch], 0);
+            EXPECT_GT(count[item.normalColour], 0);
+        }
+    }
+}
+
 TEST_F(MenuItemTest, AnUnknownCaptionLocationIsAProgramError)
 {
     auto* item = add(new MenuItem(Vector3(), L"Caption", L""));
@@ -265,7 +359,8 @@ TEST_F(MenuItemTest, ACheckBoxTogglesOncePerPressAndNotWhenDisabled)
     EXPECT_TRUE(box->bClicked);
     step();
     step();
-    EXPECT_TRUE(value) << "held: still once";
+    step();
+    EXPECT_TRUE(value) << "held three frames: still once";
     release();
     box->bClicked = false;
     box->bDisabled = true;

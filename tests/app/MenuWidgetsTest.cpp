@@ -31,6 +31,7 @@ TEST_F(MenuWidgetsTest, ThePinFollowsTheDirectionAndStaysOnTheMapForAnyVector)
         {"west: a quarter of the width", {-1, 0, 0}, -32, 0},
         {"a longer vector is normalised", {0, 5, 0}, 32, 32},
         {"so is a shorter one", {0.5f, 0, 0}, 32, 0},
+        {"so is a slanted one", {3, 4, 0}, 32, std::asin(0.8f) / 3.1415927f * 64},
         {"nothing at all: the centre", {0, 0, 0}, 0, 0},
         {"not a number: the centre", {nan, 0, 0}, 0, 0},
     };

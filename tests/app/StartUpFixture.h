@@ -11,6 +11,7 @@
 #include "game/app/GlobalGame.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
+#include "support/BuildPaths.h"
 
 #include <filesystem>
 
@@ -32,7 +33,7 @@ struct StartUpFixture : ScreenFixture {
         ScreenFixture::SetUp();
         dataPath = getUserDataPath();
         // The generated data set: the loader reads it (deferring the decoding).
-        setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
+        setDataFolderOverride(utf8ToWide(buildRuntimeDir() + "/"));
         userConfig = std::make_unique<MemoryIniFile>(dataPath + L"PV7Emberfeast.cfg");
         engine.pConfiguration = userConfig.get();
         audio = std::make_unique<OvxAudio>();

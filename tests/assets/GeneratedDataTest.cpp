@@ -18,6 +18,7 @@
 #include "platform/AudioMixer.h"
 #include "platform/null/ScriptedAudioOutput.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@
 
 namespace {
 
-const std::string RUNTIME_DIR = PV7_RUNTIME_DIR;
-const std::string MANIFEST_PATH = PV7_ASSET_MANIFEST;
+const std::string RUNTIME_DIR = buildRuntimeDir();
+const std::string MANIFEST_PATH = assetManifestPath();
 constexpr int SAMPLE_RATE = 22050;
 
 const assetgen::Manifest& manifest()
@@ -291,6 +292,32 @@ TEST_F(GeneratedDataFixture, SoundsAreDistinctAndAudible)
         EXPECT_GT(peak, 32768 / 5) << e->name;
         EXPECT_LT(peak, 32767) << e->name << " clips";
     }
+}
+
+// The game plays effects at full volume, several at once, over music at
+// 15/24 of full by default, and the mixer saturates: the files leave room.
+// Any effect over the loudest music, with a second effect as loud on top,
+// stays below full scale.
+TEST_F(GeneratedDataFixture, SoundsAndMusicLeaveHeadroomForTheGamesMixes)
+{
+    constexpr double FULL = 32768.0;
+    constexpr double MUSIC_VOLUME = 15.0 / 24.0;
+    double loudestSound = 0.0, loudestMusic = 0.0;
+    for (const assetgen::ManifestEntry* e : entriesOf({"sound", "stream"})) {
+        const platform::PcmData pcm = decode(e->path);
+        int peak = 0;
+        for (int16_t v : pcm.values)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        const double level = peak / FULL;
+        if (e->kind == "sound") {
+            EXPECT_LE(level, 0.36) << e->name;
+            loudestSound = std::max(loudestSound, level);
+        } else {
+            EXPECT_LE(level, 0.44) << e->name;
+            loudestMusic = std::max(loudestMusic, level);
+        }
+    }
+    EXPECT_LT(loudestMusic * MUSIC_VOLUME + 2 * loudestSound, 1.0);
 }
 
 TEST(GeneratedConfigurationTest, StaticConfigurationHoldsTheManifestsKeys)

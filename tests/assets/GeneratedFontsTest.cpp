@@ -9,6 +9,7 @@
 #include "engine/present/CodePages.h"
 #include "engine/present/Quad.h"
 #include "present/FontFixture.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-const std::string RUNTIME_DIR = PV7_RUNTIME_DIR;
+const std::string RUNTIME_DIR = buildRuntimeDir();
 constexpr int PAGE_SIDE = 256;
 constexpr int GLYPH_PAGE_FLAGS = Texture::FLAG_HALVE | Texture::FLAG_KEEP_SOURCE;
 
@@ -27,7 +28,7 @@ const assetgen::Manifest& manifest()
     static const assetgen::Manifest m = [] {
         assetgen::Manifest parsed;
         std::string error;
-        if (!assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), parsed, error))
+        if (!assetgen::parseManifest(readFileBytes(assetManifestPath()), parsed, error))
             ADD_FAILURE() << error;
         return parsed;
     }();

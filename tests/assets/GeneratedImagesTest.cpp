@@ -13,6 +13,7 @@
 #include "engine/present/MemoryImageFile.h"
 #include "engine/present/Texture.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -26,15 +27,15 @@
 
 namespace {
 
-const std::string RUNTIME_DIR = PV7_RUNTIME_DIR;
-const std::string BUILD_DIR = PV7_BUILD_DIR;
+const std::string RUNTIME_DIR = buildRuntimeDir();
+const std::string BUILD_DIR = buildDir();
 
 const assetgen::Manifest& manifest()
 {
     static const assetgen::Manifest m = [] {
         assetgen::Manifest parsed;
         std::string error;
-        if (!assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), parsed, error))
+        if (!assetgen::parseManifest(readFileBytes(assetManifestPath()), parsed, error))
             ADD_FAILURE() << error;
         return parsed;
     }();
@@ -406,6 +407,123 @@ TEST_F(GeneratedImagesFixture, EachLanguageFlagIsFollowedByAHighlightWithAClearM
             EXPECT_TRUE(pixelsOf(image, flag) != pixelsOf(image, r.frames[2 * i - 2])) << i << ": flags differ";
         }
     }
+}
+
+// Fireballs, smoke and glows are drawn scaled up many times and over each
+// other. Each must be a bright middle that fades to nothing well inside its
+// frame: the mean alpha of rings about the middle falls outwards, the frame's
+// border is clear, and the whole frame is mostly clear. Fire and smoke fade
+// over their frames too, since a particle keeps its colour and only plays
+// the frames.
+TEST_F(GeneratedImagesFixture, GlowsAndBurstsFadeToNothingInsideTheirFrames)
+{
+    struct Case {
+        const char* name;
+        double maxCoverage; // the frame's mean alpha, 0 to 1
+    } cases[] = {
+        {"explosion", 0.25}, {"smoke", 0.2}, {"godcorona1", 0.3}, {"godcorona2", 0.3},
+        {"flareBig", 0.3},   {"glint", 0.35},      {"particleExhaust", 0.35}, {"particleVent", 0.35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const assetgen::ManifestEntry* e = manifest().find(c.name);
+        ASSERT_NE(e, nullptr);
+        const SpriteSheetRecord r = recordOf(e->path);
+        MemoryImageFile image(0, utf8ToWide(e->path));
+        std::vector<double> frameCoverage;
+        for (const SpriteSheetFrame& f : r.frames) {
+            // Mean alpha (0 to 1) of five rings from the middle to the
+            // inscribed circle, and of the frame's outermost pixels.
+            const double cx = f.width / 2.0, cy = f.height / 2.0, radius = std::min(cx, cy);
+            double ring[5] = {}, ringCount[5] = {}, border = 0, borderCount = 0, all = 0;
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x) {
+                    const double a = (image.pixel(f.left + x, f.top + y) >> 24) / 255.0;
+                    all += a;
+                    if (x == 0 || y == 0 || x == f.width - 1 || y == f.height - 1) {
+                        border += a;
+                        ++borderCount;
+                    }
+                    const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
+                    if (d < 1.0) {
+                        ring[static_cast<int>(d * 5)] += a;
+                        ++ringCount[static_cast<int>(d * 5)];
+                    }
+                }
+            for (int k = 0; k < 5; ++k)
+                ring[k] /= std::max(ringCount[k], 1.0);
+            frameCoverage.push_back(all / (f.width * f.height));
+            EXPECT_LT(border / borderCount, 0.01) << "the border is clear";
+            EXPECT_LT(ring[4], 0.1) << "the outer ring is nearly clear";
+            if (frameCoverage.size() == 1) {
+                EXPECT_GT(ring[0], ring[3] * 2.0) << "the middle is brighter than the rim";
+                EXPECT_LE(frameCoverage.back(), c.maxCoverage);
+            }
+        }
+        if (r.frames.size() > 1) {
+            EXPECT_LT(frameCoverage.back(), frameCoverage.front() * 0.2) << "the last frame has nearly faded";
+        }
+    }
+}
+
+// The counter panels carry a symbol per row (lives, missiles, power, food)
+// between the screen's edge and the number: four different shapes, not four
+// dots, each standing out of its panel.
+TEST_F(GeneratedImagesFixture, TheCounterPanelsShowADifferentSymbolOnEachRow)
+{
+    const assetgen::ManifestEntry* e = manifest().find("hud");
+    ASSERT_NE(e, nullptr);
+    const SpriteSheetRecord r = recordOf(e->path);
+    ASSERT_GE(r.frames.size(), 3u);
+    MemoryImageFile image(0, utf8ToWide(e->path));
+    const int rows[] = {14, 40, 80, 120};
+    constexpr int HALF = 12;
+    for (int frame : {1, 2}) {
+        SCOPED_TRACE(frame);
+        const SpriteSheetFrame& f = r.frames[static_cast<size_t>(frame)];
+        const int iconX = frame == 2 ? f.width - 78 : 78;
+        // Each row's patch: where it is brighter than the panel behind it.
+        std::vector<std::vector<bool>> masks;
+        for (int row : rows) {
+            std::vector<bool> mask;
+            int marked = 0;
+            for (int y = -HALF; y < HALF; ++y)
+                for (int x = -HALF; x < HALF; ++x) {
+                    const uint32_t p = image.pixel(f.left + iconX + x, f.top + f.height - row + y);
+                    const int light = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+                    const bool bMark = (p >> 24) > 128 && light > 3 * 100;
+                    mask.push_back(bMark);
+                    marked += bMark ? 1 : 0;
+                }
+            EXPECT_GT(marked, 2 * HALF * 2 * HALF / 16) << "row " << row << " has a symbol";
+            masks.push_back(mask);
+        }
+        for (size_t a = 0; a < masks.size(); ++a)
+            for (size_t b = a + 1; b < masks.size(); ++b) {
+                int differ = 0;
+                for (size_t i = 0; i < masks[a].size(); ++i)
+                    differ += masks[a][i] != masks[b][i] ? 1 : 0;
+                EXPECT_GT(differ, static_cast<int>(masks[a].size()) / 12) << "rows " << a << " and " << b;
+            }
+    }
+}
+
+// A medal never won is its shape in black at a quarter alpha over the medal
+// board's panel (frame 0 of "gui-game-panel") over the dark menu: the panel
+// must be light enough for that shape to show.
+TEST_F(GeneratedImagesFixture, ANeverWonMedalShowsOnItsPanel)
+{
+    const assetgen::ManifestEntry* e = manifest().find("gui-game-panel");
+    ASSERT_NE(e, nullptr);
+    const SpriteSheetFrame f = recordOf(e->path).frames.at(0);
+    MemoryImageFile image(0, utf8ToWide(e->path));
+    const uint32_t p = image.pixel(f.left + f.width / 2, f.top + f.height / 2);
+    const double alpha = (p >> 24) / 255.0;
+    double brightest = 0.0; // of the panel over black, 0 to 255
+    for (int shift : {0, 8, 16})
+        brightest = std::max(brightest, ((p >> shift) & 0xFF) * alpha);
+    // The shape takes a quarter of that away.
+    EXPECT_GE(brightest * 0.25, 30.0);
 }
 
 TEST_F(GeneratedImagesFixture, BackgroundsTileWithoutASeam)

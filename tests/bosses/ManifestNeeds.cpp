@@ -2,6 +2,7 @@
 
 #include "assetgen/Manifest.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ void expectManifestHolds(std::initializer_list<ManifestNeed> needs, FrameCount r
 {
     assetgen::Manifest manifest;
     std::string error;
-    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), manifest, error)) << error;
+    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(assetManifestPath()), manifest, error)) << error;
     for (const ManifestNeed& n : needs) {
         SCOPED_TRACE(n.name);
         const assetgen::ManifestEntry* e = manifest.find(n.name);

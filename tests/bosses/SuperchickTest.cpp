@@ -216,7 +216,13 @@ TEST_F(SuperchickTest, AnEggRainIsSevenEggs0_05sApartLaidAlikeEverywhere)
     for (Egg* e : inLayer<Egg>(server, GameControllerFace::LAYER_BULLET))
         seen.insert(e->objectUID);
     const size_t before = seen.size();
-    serverCode([&](GameController&) { at<BossSuperchickA>(server, id)->setState(BossSuperchickA::STATE_EGGS, 0.0); });
+    serverCode([&](GameController&) {
+        BossSuperchickA* boss = at<BossSuperchickA>(server, id);
+        boss->setState(BossSuperchickA::STATE_EGGS, 0.0);
+        // The first egg is laid at once and the next is due in 0.05 s.
+        EXPECT_EQ(boss->stateGoto, BossSuperchickA::STATE_EGGS);
+        EXPECT_NEAR(boss->stateLeft, 0.05, 1e-4);
+    });
     std::vector<std::pair<int, Egg*>> eggs;
     for (Egg* e : inLayer<Egg>(server, GameControllerFace::LAYER_BULLET))
         if (seen.insert(e->objectUID).second)

@@ -601,6 +601,8 @@ struct SaveNode : OvxBase {
     OVX_DECLARE_CLASS();
 
 public:
+    SaveNode() { ++alive; }
+    ~SaveNode() override { --alive; }
     void netReplicate(Packet& packet) override
     {
         OvxBase::netReplicate(packet);
@@ -609,7 +611,9 @@ public:
     }
     int value = 0;
     SaveNode* other = nullptr;
+    static int alive;
 };
+int SaveNode::alive = 0;
 OVX_DEFINE_CLASS(SaveNode, OvxBase)
 } // namespace
 
@@ -633,6 +637,7 @@ TEST(SavePacketTest, ObjectsAppearInlineOnceAndThenAsIndexes)
     OvxBase* r1 = nullptr;
     OvxBase* r2 = nullptr;
     OvxBase* r3 = &a;
+    w.creatableClasses = {&SaveNode::classRecord};
     w.doPointer2(r1);
     w.doPointer2(r2);
     w.doPointer2(r3);
@@ -647,8 +652,70 @@ TEST(SavePacketTest, ObjectsAppearInlineOnceAndThenAsIndexes)
     EXPECT_EQ(ra->other->value, 2);
     EXPECT_EQ(ra->other->other, ra);
     EXPECT_EQ(w.createdObjects.size(), 2u);
-    for (OvxBase* o : w.createdObjects)
-        delete o;
+    EXPECT_TRUE(w.made(ra));
+    EXPECT_FALSE(w.madeRegistered(ra)) << "a and b were never registered";
+    EXPECT_FALSE(w.made(&a));
+}
+
+TEST(SavePacketTest, WhatReadingMadeIsDeletedUnlessHandedOver)
+{
+    RuntimeClassManager::getInstance()->buildClassArray();
+    SaveNode a, b;
+    a.other = &b;
+    b.other = &a;
+    std::vector<uint8_t> bytes;
+    {
+        SavePacket w;
+        OvxBase* pa = &a;
+        w.doPointer2(pa);
+        bytes.assign(w.data(), w.data() + w.contentLength());
+    }
+    const int before = SaveNode::alive;
+    for (bool bDiscard : {false, true}) {
+        SCOPED_TRACE(bDiscard);
+        {
+            SavePacket r;
+            r.setContent(bytes.data(), static_cast<int>(bytes.size()));
+            r.creatableClasses = {&SaveNode::classRecord};
+            OvxBase* read = nullptr;
+            r.doPointer2(read);
+            ASSERT_TRUE(r.readCleanly());
+            EXPECT_EQ(SaveNode::alive, before + 2);
+            if (bDiscard) {
+                r.discardCreated();
+                EXPECT_EQ(SaveNode::alive, before);
+                EXPECT_TRUE(r.createdObjects.empty());
+            }
+        }
+        EXPECT_EQ(SaveNode::alive, before) << "the packet deleted them once";
+    }
+    // A node adopted by another made one goes with its owner.
+    SaveNode parent, child;
+    parent.addChild(&child);
+    child.objectUID = 7; // children travel when registered
+    parent.other = &child;
+    {
+        SavePacket w;
+        OvxBase* pp = &parent;
+        w.doPointer2(pp);
+        bytes.assign(w.data(), w.data() + w.contentLength());
+    }
+    parent.removeChild(&child);
+    child.objectUID = 0;
+    const int beforeRead = SaveNode::alive;
+    {
+        SavePacket r;
+        r.setContent(bytes.data(), static_cast<int>(bytes.size()));
+        r.creatableClasses = {&SaveNode::classRecord};
+        OvxBase* read = nullptr;
+        r.doPointer2(read);
+        ASSERT_TRUE(r.readCleanly());
+        ASSERT_EQ(r.createdObjects.size(), 2u);
+        EXPECT_EQ(r.createdObjects[1].object->parent, read);
+        EXPECT_TRUE(r.madeRegistered(r.createdObjects[1].object));
+        EXPECT_EQ(SaveNode::alive, beforeRead + 2);
+    }
+    EXPECT_EQ(SaveNode::alive, beforeRead);
 }
 
 TEST(SavePacketTest, ObjectIndexNamesAnExistingObject)
@@ -664,13 +731,38 @@ TEST(SavePacketTest, ObjectIndexNamesAnExistingObject)
     w.rewindToRead();
 
     SaveNode existing;
+    w.creatableClasses = {&SaveNode::classRecord};
     w.doObjectIndex(&existing);
     w.doObjectIndex(&existing);
     OvxBase* r = nullptr;
     w.doPointer2(r);
     ASSERT_TRUE(w.readCleanly());
     EXPECT_EQ(static_cast<SaveNode*>(r)->other, &existing);
-    delete r;
+
+    // Reading: an index must name the object it is read for.
+    SaveNode other;
+    struct Case {
+        const char* what;
+        std::vector<int> indexes; // one per doObjectIndex, alternating two objects
+        bool bSound;
+    };
+    const Case cases[] = {
+        {"two new indexes", {1, 2}, true},
+        {"the first one again, known", {1, 2, 0}, true},
+        {"one index for both", {1, 1}, false},
+        {"the first one under the second's index", {1, 2, 2}, false},
+        {"0 for an object never named", {1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavePacket p;
+        for (int index : c.indexes)
+            p.doUInt(index);
+        p.rewindToRead();
+        for (size_t i = 0; i < c.indexes.size(); ++i)
+            p.doObjectIndex(i == 1 ? static_cast<OvxBase*>(&other) : &existing);
+        EXPECT_EQ(!p.bError, c.bSound);
+    }
 }
 
 TEST(SavePacketTest, BadSavesAreErrorsNotFatal)
@@ -681,8 +773,10 @@ TEST(SavePacketTest, BadSavesAreErrorsNotFatal)
         const char* what;
         const RuntimeClass* cls;
     };
-    // Classes a save may not make: no factory, not an object.
+    // Classes a save may not make: not in its table (the table lists the
+    // others too), no factory, not an object.
     const Case cases[] = {
+        {"not in the table", m->findByName(L"OvxBase")},
         {"no factory", m->findByName(L"Property")},
         {"not an object", m->findByName(L"RPC")},
         {"not an object either", m->findByName(L"BasicLink")},
@@ -695,11 +789,15 @@ TEST(SavePacketTest, BadSavesAreErrorsNotFatal)
         p.doUInt(index);
         p.doUInt(cls);
         p.rewindToRead();
+        for (const Case& listed : cases)
+            if (listed.cls != m->findByName(L"OvxBase"))
+                p.creatableClasses.push_back(listed.cls);
         OvxBase* r = nullptr;
         p.doPointer2(r);
         EXPECT_EQ(r, nullptr);
         EXPECT_TRUE(p.bError);
         EXPECT_TRUE(p.createdObjects.empty());
+        EXPECT_NE(p.refusal.find(c.cls->name), std::wstring::npos) << "the refusal names the class";
     }
     // Objects nested deeper than the limit.
     // Each node's `other` is the next node, inline.
@@ -714,11 +812,10 @@ TEST(SavePacketTest, BadSavesAreErrorsNotFatal)
         deep.doInt(value);
     }
     deep.rewindToRead();
+    deep.creatableClasses = {&SaveNode::classRecord};
     OvxBase* r = nullptr;
     deep.doPointer2(r);
     EXPECT_TRUE(deep.bError);
-    for (OvxBase* o : deep.createdObjects)
-        delete o;
 }
 
 TEST(OvxBaseSerializeTest, PersistentRecordsCarryTheMarkerBeforeTheChildren)

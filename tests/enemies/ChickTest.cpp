@@ -5,6 +5,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/chicks/MinionChick.h"
 #include "game/flow/MyRootObject.h"
+#include "game/objects/CollisionShape.h"
 #include "game/objects/EnemyGroupSplitting.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -63,6 +64,8 @@ TEST_F(ChickTest, ASurvivableHitPushesItTenUnitsAndAFatalOneDoesNot)
         const int id = place<Chick>(300.0f, 500.0f);
         frame();
         const float x0 = at<Chick>(server, id)->position.x;
+        auto shapeX = [](Chick* c) { return static_cast<CollisionShape*>(c->shapes.firstChild)->centre.x; };
+        const float shape0 = shapeX(at<Chick>(server, id));
         everywhere([&](GameController&) {
             auto* c = dynamic_cast<Chick*>(THEROLE->lookupObject(id));
             c->takeDamage(ship(*THEROLE, 0), bFatal ? 100 : 10, 0, c->position - Vector3(5, 0, 0), nullptr);
@@ -75,7 +78,8 @@ TEST_F(ChickTest, ASurvivableHitPushesItTenUnitsAndAFatalOneDoesNot)
             }
             EXPECT_NEAR(c->flinch.from.x, bFatal ? 0.0f : 10.0f, 1e-3f);
             if (!bFatal) {
-                EXPECT_GT(c->position.x, x0 + 9.0f) << "pushed right, easing back";
+                EXPECT_GT(shapeX(c), shape0 + 9.0f) << "pushed right, easing back";
+                EXPECT_EQ(c->position.x, x0) << "the picture and shape move, the place does not";
             }
         }
         if (OvxBase* own = server.lookupObject(id))

@@ -5,8 +5,10 @@
 #include "EnemiesWorld.h"
 
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "engine/net/NetRandom.h"
 #include "engine/present/ParticleGroup.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
@@ -238,6 +240,7 @@ TEST_F(ChickenTest, AnEggIsLaidAtTheSameSpeedOnEveryMachine)
         const float fastest = wave == 0 ? 100.0f : 300.0f; // 50 + a draw below 50 + 200 x progress
         Chicken* chicken = placeOnServer<Chicken>(-800.0f, 500.0f);
         for (int i = 0; i < 8; ++i) {
+            NetRandom replay = server.netRandom;
             onServer([&] { chicken->attack(chicken->position, 0); });
             frame();
             const std::vector<Egg*> eggs = inLayer<Egg>(server, GameControllerFace::LAYER_BULLET);
@@ -246,6 +249,9 @@ TEST_F(ChickenTest, AnEggIsLaidAtTheSameSpeedOnEveryMachine)
             const float speed = -egg->velocity.y;
             EXPECT_GE(speed, 50.0f);
             EXPECT_LT(speed, fastest);
+            const float spread = 50.0f + 200.0f * controllerOf(server).waveProgress;
+            EXPECT_NEAR(speed, 50.0f + NetRandom::scaleDraw(replay.next(), spread), 0.1f)
+                << "the replicated draw";
             EXPECT_EQ(egg->velocity.x, std::cos(-PI / 2) * speed);
             for (NetRole* r : clients)
                 EXPECT_EQ(on<Egg>(*r, egg)->velocity.y, egg->velocity.y);
@@ -262,7 +268,11 @@ TEST_F(ChickenTest, AnEggCracksAtItsFloorWithTheSplatOnClientsOnly)
 {
     GameController& gc = controllerOf(server);
     const float floorY = gc.playfield.bottom + 50.0f;
+    privateRandomSeed = 4321;
     const int id = launchEgg(Vector3(700.0f, floorY + 5.0f, 0.0f), -PI / 2, 100.0f);
+    // Its floor lies a private draw of up to 16 units lower.
+    const float offset = static_cast<float>((4321u * 214013u + 2531011u) >> 16) / 65536.0f * 16.0f - 16.0f;
+    EXPECT_EQ(dynamic_cast<Egg*>(server.lookupObject(id))->breakOffset, offset);
     int frameCount = 0;
     while (alive(server, id) && frameCount < 60) {
         frame();
@@ -271,6 +281,7 @@ TEST_F(ChickenTest, AnEggCracksAtItsFloorWithTheSplatOnClientsOnly)
     EXPECT_FALSE(alive(first, id));
     EXPECT_GE(frameCount, 3) << "5 units and its break offset at 100 units a second";
     EXPECT_LE(frameCount, 14);
+    EXPECT_NEAR(frameCount, (5.0f - offset) * 0.6f, 1.0f);
     for (NetRole* r : roles)
         EXPECT_EQ(inLayer<EggBreak>(*r, GameControllerFace::LAYER_BACK).size(), r == &server ? 0u : 1u);
 }
@@ -510,4 +521,36 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
             EXPECT_NEAR(e->flinch.value.x, 0.0f, 1e-3f) << "eased back";
         }
     }
+}
+
+// Each client shows a moving ship somewhere else than the server (the owner
+// at its own input, the other client gliding between updates), yet a ship
+// that runs into a chicken hits it from the server's place on every
+// machine; the flinch moves the chicken's picture, not its place, which the
+// comparer finds the same on every machine in every frame.
+TEST_F(ChickenTest, AShipRunningIntoAChickenMakesItFlinchAlikeOnEveryMachine)
+{
+    placeShip(0, -300.0f, -150.0f);
+    Chicken* chicken = placeOnServer<Chicken>(0.0f, -150.0f);
+    onServer([&] { chicken->setHealth(1000000, -1); }); // it outlives the crash
+    frame();
+    PlayerObject* own = ship(server, 0);
+    // Off the chicken's line by a little, so the push has a sideways part.
+    placeShip(0, 300.0f, -140.0f);
+    for (int i = 0; i < 240 && chicken->health == 1000000 && !HasFailure(); ++i)
+        frame();
+    ASSERT_LT(chicken->health, 1000000) << "the ship ran into it";
+    EXPECT_NE(own->state, PlayerObject::ALIVE) << "and died of it";
+    for (NetRole* r : clients) {
+        const Chicken* copy = on<Chicken>(*r, chicken);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->health, chicken->health);
+        // Pushed away from the server's place of the ship.
+        EXPECT_NEAR(copy->flinch.from.x, chicken->flinch.from.x, 0.05f);
+        EXPECT_NEAR(copy->flinch.from.y, chicken->flinch.from.y, 0.05f);
+    }
+    EXPECT_NEAR(std::hypot(chicken->flinch.from.x, chicken->flinch.from.y), 8.0f, 1e-3f);
+    frames(30);
+    for (NetRole* r : roles)
+        EXPECT_NEAR(on<Chicken>(*r, chicken)->flinch.value.x, 0.0f, 1e-3f) << "eased back everywhere";
 }

@@ -54,6 +54,15 @@ struct EggShellTest : EnemiesWorld {
     }
 };
 
+// A client that joins while a shell holds its content.
+struct EggShellLateJoinTest : EggShellTest {
+    void SetUp() override
+    {
+        bSecondJoinsLater = true;
+        EggShellTest::SetUp();
+    }
+};
+
 } // namespace
 
 TEST(EggShellRulesTest, CrackPitchRunsFromHighToLow)
@@ -257,4 +266,30 @@ TEST_F(EggShellTest, AClientDropsAContentThatIsNoEnemyWithAFlightProgram)
         p.doFloat(scale);
         p.doInt(coin);
     })) << "coin type 4";
+}
+
+// A joining client copies objects in id order: a shell made before its
+// content receives its copy before the content's (which carries the
+// content's flight program).
+TEST_F(EggShellLateJoinTest, AJoinerCopiesAShellWhoseContentCameAfterIt)
+{
+    const int id = place(-100.0f, 200.0f, 0);
+    int chicken = 0;
+    everywhere([&](GameController& gc) {
+        auto* c = placeEnemy<ChickenShooter>(gc, 200.0f, 250.0f);
+        chicken = c->objectUID;
+        at(*THEROLE, id)->setContent(c);
+    });
+    ASSERT_GT(chicken, id);
+    join(second, 0x102, L"Bob");
+    frames(30);
+    EXPECT_EQ(second.link->state, PipeLink::CONNECTED) << "the joiner stays in the game";
+    ASSERT_NE(at(second, id), nullptr);
+    EXPECT_EQ(at(second, id)->content.target, second.lookupObject(chicken));
+    EXPECT_TRUE(on<ChickenShooter>(second, second.lookupObject(chicken))->bIntangible);
+    shoot(id, 100000, Vector3());
+    frames(2);
+    auto* freed = on<ChickenShooter>(second, second.lookupObject(chicken));
+    ASSERT_NE(freed, nullptr);
+    EXPECT_FALSE(freed->bIntangible) << "freed at the break on the joiner too";
 }

@@ -30,7 +30,8 @@ struct EnemiesWorld : GameSessionFixture {
     NetRole* clients[2] = {&first, &second};
 
     // The second client joins in the test instead (a copy made from the
-    // replicated state).
+    // replicated state); from the end of SetUp on, the comparer leaves out
+    // what a late joiner has of its own (positions).
     bool bSecondJoinsLater = false;
 
     void SetUp() override;

@@ -92,6 +92,20 @@ TEST_F(FeatherTest, AFeatherAtRestStandsUntilHit)
         EXPECT_GE(speedOf(*at(*r, id)), 75.0f - 0.1f);
 }
 
+TEST_F(FeatherTest, ASlowFeatherHitFromTheSideLeavesAtTheLeastSpeed)
+{
+    const int id = makeFeather(Vector3(300.0f, 0.0f, 0.0f), 10.0f, 0.0f, 0);
+    frames(3);
+    // A shot heading up at its right side: no push along its heading.
+    everywhere([&](GameController&) {
+        Feather* f = at(*THEROLE, id);
+        f->takeDamage(ship(*THEROLE, 0), 50, 2, f->position + Vector3(20, 0, 0), nullptr);
+    });
+    frames(2);
+    for (NetRole* r : roles)
+        EXPECT_NEAR(speedOf(*at(*r, id)), 75.0f, 0.1f);
+}
+
 TEST_F(FeatherTest, OnlyABlastKillsIt)
 {
     const int id = makeFeather(Vector3(0.0f, 400.0f, 0.0f), 0.0f, 0.0f, 0);

@@ -41,17 +41,23 @@ struct FootballTest : EnemiesWorld {
     {
         int id = 0;
         everywhere([&](GameController& gc) {
-            auto* f = new Football;
-            THEROLE->registerObject(f, 0);
-            f->construct(Vector3(0.0f, -30.0f, 0.0f), first, rest, flight);
-            f->netPostReplicateAll();
-            f->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(f);
+            Football* f = makeBall(gc, first, rest, flight);
             for (const int t : targetIds)
                 f->addTarget(dynamic_cast<Enemy*>(THEROLE->lookupObject(t)));
             id = f->objectUID;
         });
         return id;
+    }
+    // Script code: a ball with no target yet.
+    static Football* makeBall(GameController& gc, double first, double rest, double flight)
+    {
+        auto* f = new Football;
+        THEROLE->registerObject(f, 0);
+        f->construct(Vector3(0.0f, -30.0f, 0.0f), first, rest, flight);
+        f->netPostReplicateAll();
+        f->netPostSpawnAll();
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(f);
+        return f;
     }
     Football* at(NetRole& role, int id) { return dynamic_cast<Football*>(role.lookupObject(id)); }
     int targetOf(NetRole& role, int id)
@@ -83,18 +89,6 @@ struct FootballLateJoinTest : FootballTest {
     {
         bSecondJoinsLater = true;
         FootballTest::SetUp();
-        // A copy starts from 16-bit positions: close to the server's, not
-        // bit for bit.
-        auto previous = describeObject;
-        describeObject = [previous](OvxBase& object, ObjectView& view) {
-            previous(object, view);
-            if (auto* gc = dynamic_cast<GameController*>(&object))
-                view.value = gc->wave;
-            if (dynamic_cast<GameObject*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
-        };
     }
 };
 
@@ -323,6 +317,35 @@ TEST_F(FootballLateJoinTest, AClientJoiningMidFlightCopiesTheRingAndKeepsKicking
         }
     }
     EXPECT_GT(restingFrames, 0);
+}
+
+// A joining client copies objects in id order: a ring made after its ball
+// arrives after the ball's copy (the targets' flight programs with it).
+TEST_F(FootballLateJoinTest, AJoinerCopiesABallWhoseTargetsCameAfterIt)
+{
+    int id = 0;
+    std::vector<int> c;
+    everywhere([&](GameController& gc) {
+        Football* f = makeBall(gc, 0.5, 0.1, 1.0);
+        id = f->objectUID;
+        c.clear();
+        for (int i = 0; i < 3; ++i) {
+            auto* t = placeEnemy<Chicken>(gc, -200.0f + 200.0f * static_cast<float>(i), 300.0f);
+            c.push_back(t->objectUID);
+            f->addTarget(t);
+        }
+    });
+    ASSERT_GT(c[0], id);
+    frames(20);
+    join(second, 0x102, L"Bob");
+    EXPECT_EQ(second.link->state, PipeLink::CONNECTED) << "the joiner stays in the game";
+    ASSERT_NE(at(second, id), nullptr);
+    EXPECT_EQ(at(second, id)->countTargets(), 3);
+    for (int f = 0; f < 120; ++f) {
+        frame();
+        ASSERT_EQ(targetOf(second, id), targetOf(server, id)) << "frame " << f;
+    }
+    EXPECT_EQ(second.link->state, PipeLink::CONNECTED);
 }
 
 TEST_F(FootballTest, AClientDropsATargetThatIsNoEnemyAndAKickToAShape)

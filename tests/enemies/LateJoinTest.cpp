@@ -24,21 +24,6 @@ struct LateJoinTest : EnemiesWorld {
     {
         bSecondJoinsLater = true;
         EnemiesWorld::SetUp();
-        // The wave's counters count what a machine saw happen: a late
-        // joiner starts its own.
-        auto previous = describeObject;
-        describeObject = [previous](OvxBase& object, ObjectView& view) {
-            previous(object, view);
-            if (auto* gc = dynamic_cast<GameController*>(&object))
-                view.value = gc->wave;
-            // A copy starts from positions and speeds as 16-bit floats, and
-            // a chicken's flap phase (drawn at init) is its own: a late
-            // joiner's objects fly close to the server's, not bit for bit.
-            if (dynamic_cast<GameObject*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
-        };
     }
 };
 

@@ -246,6 +246,22 @@ TEST_F(PickupTest, TheFirstListedShipTakesAnItemOnce)
     }
 }
 
+TEST_F(PickupTest, AShipReachesThreeQuartersOfTheItemsRadiusPastItsOwnShape)
+{
+    placeShip(0, 0.0f, SHIP_Y);
+    placeShip(1, 600.0f, SHIP_Y);
+    Collectible* coin = drop(PickupClasses::COIN, Vector3(-300.0f, SHIP_Y + 300.0f, 0), 0);
+    frame();
+    onServer([&] {
+        CollisionShape* shape = shapeOf(server, 0);
+        const float reach = 0.75f * coin->radius * controllerOf(server).viewFactor + shape->radius;
+        for (const auto& [gap, bTaken] : {std::pair{-0.5f, true}, std::pair{0.5f, false}}) {
+            coin->position = shape->centre + Vector3(reach + gap, 0.0f, 0.0f);
+            EXPECT_EQ(coin->findCollector() == shape, bTaken) << gap;
+        }
+    });
+}
+
 TEST_F(PickupTest, ShapesThatCannotCollectLetItemsPass)
 {
     placeShip(0, 0.0f, SHIP_Y);

@@ -2,6 +2,7 @@
 // the egg look up is in the generated data set, with the frames they index.
 #include "assetgen/Manifest.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ const assetgen::Manifest& manifest()
     static const assetgen::Manifest m = [] {
         assetgen::Manifest parsed;
         std::string error;
-        if (!assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), parsed, error))
+        if (!assetgen::parseManifest(readFileBytes(assetManifestPath()), parsed, error))
             ADD_FAILURE() << error;
         return parsed;
     }();

@@ -9,14 +9,23 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
+#include "engine/core/SystemUtils.h"
+#include "engine/net/NetHost.h"
+#include "engine/present/Math3D.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/satellites/Dock.h"
+#include "game/player/satellites/SatelliteMicrogun.h"
+#include "SavedMissionLayout.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -308,62 +317,290 @@ TEST_F(CareerTest, AResumePrefersTheWaveSaveAndEntersTheChapterTitleLater)
     EXPECT_EQ(gc().OvxBase::state, MyRootObject::STATE_CHAPTER_TITLE);
 }
 
-TEST_F(CareerTest, ABadSaveFallsBackToTheNextKindOrAFreshMission)
+// --- The saved mission's layout ---
+
+TEST_F(CareerTest, AWrittenSaveReadsWholeByItsLayout)
 {
-    auto controllerBlock = [](int32_t wave, int32_t planet, int32_t inPlanet, int32_t difficulty, int32_t cheats,
-                              float progress) {
-        SavePacket p;
-        p.doInt(wave);
-        p.doInt(planet);
-        p.doInt(inPlanet);
-        p.doInt(difficulty);
-        p.doRawFloat(progress);
-        p.doRawFloat(progress);
-        p.doInt(cheats);
-        return std::vector<uint8_t>(p.data(), p.data() + p.contentLength());
+    goToWave(35);
+    // Progress with a microgun on mount 1 that has fired 3 shots.
+    onServer([&] {
+        PlayerInfo& p = soloPlayer();
+        p.addPoints(500);
+        p.setMissiles(2);
+        p.getShip()->setWeapon(3, 4);
+        auto* gun = dynamic_cast<SatelliteMicrogun*>(Satellite::drop(0, Vector3(100.0f, 200.0f, 0.0f)));
+        ASSERT_NE(gun, nullptr);
+        p.getShip()->getDocks()[0]->setSatellite(gun);
+        gun->setShotsFired(3);
+    });
+    frames(2);
+    onServer([&] { EXPECT_TRUE(gc().writeSavedMission(GameController::SAVE_WAVE)); });
+    const auto bytes = stored(0);
+    ASSERT_TRUE(bytes);
+    Packet in(Packet::SAVE);
+    in.setContent(bytes->data(), static_cast<int>(bytes->size()));
+    layout::Controller head;
+    layout::Player player;
+    layout::serialize(in, true, head);
+    layout::serialize(in, true, player);
+    EXPECT_FALSE(in.bError);
+    EXPECT_EQ(in.remaining(), 0) << "nothing left over";
+    EXPECT_EQ(head.wave, 35);
+    EXPECT_EQ(player.index, 1) << "the first object of the save";
+    EXPECT_EQ(player.score, soloPlayer().score);
+    EXPECT_EQ(player.lives, soloPlayer().lives);
+    EXPECT_EQ(player.missiles, 2);
+    EXPECT_EQ(player.shipIndex, 2);
+    EXPECT_EQ(player.weaponType, 3);
+    EXPECT_EQ(player.powerLevel, 4);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        // The satellite takes its index inline at mount 1, before mount 2's.
+        EXPECT_EQ(player.docks[static_cast<size_t>(i)].index, i == 0 ? 3 : 4 + i);
+        EXPECT_EQ(player.docks[static_cast<size_t>(i)].satellite, i == 0 ? 4 : 0);
+    }
+    ASSERT_TRUE(player.docks[0].inlined);
+    const layout::Satellite& gun = *player.docks[0].inlined;
+    EXPECT_EQ(gun.classIndex, SatelliteMicrogun::classRecord.index);
+    EXPECT_EQ(gun.player, 1) << "the player's own entry";
+    EXPECT_EQ(gun.dock, 3) << "its dock's entry";
+    EXPECT_EQ(gun.shotsFired, 3);
+    EXPECT_TRUE(gun.bRegistered);
+}
+
+TEST_F(CareerTest, TheSameProgressSavedInTwoRunsIsTheSameFile)
+{
+    goToWave(35);
+    auto progress = [&] {
+        onServer([&] {
+            soloPlayer().addPoints(500);
+            soloPlayer().setMissiles(2);
+            soloPlayer().getShip()->setWeapon(3, 4);
+        });
+        frame();
+        onServer([&] { EXPECT_TRUE(gc().writeSavedMission(GameController::SAVE_WAVE)); });
+        return stored(0).value_or(std::vector<uint8_t>());
     };
+    const std::vector<uint8_t> firstRun = progress();
+    const int firstId = soloPlayer().objectUID;
+    // The player comes back: its objects have other network ids.
+    leave(first);
+    frames(2);
+    join(first, 0x102, L"Ann");
+    frames(2);
+    ASSERT_NE(soloPlayer().objectUID, firstId);
+    const std::vector<uint8_t> secondRun = progress();
+    ASSERT_FALSE(firstRun.empty());
+    EXPECT_EQ(firstRun, secondRun);
+}
+
+TEST_F(CareerTest, AHandLaidFileResumesWithItsPlayerShipAndSatellite)
+{
+    profile.carriedLives = 9;
+    profile.carriedPowerLevel = 30;
+    for (int kind : {GameController::SAVE_WAVE, GameController::SAVE_PLANET}) {
+        SCOPED_TRACE(kind);
+        const bool bWave = kind == GameController::SAVE_WAVE;
+        layout::Controller head;
+        head.wave = bWave ? 35 : 40;
+        head.planet = head.wave / 10;
+        head.waveInPlanet = head.wave % 10;
+        head.difficulty = 1;
+        head.gameStats.score = 4321;
+        layout::Player player;
+        player.score = 4321;
+        player.lives = 3;
+        player.missiles = 4;
+        player.weaponType = 5;
+        player.powerLevel = 6;
+        layout::Satellite gun;
+        gun.classIndex = SatelliteMicrogun::classRecord.index;
+        gun.shotsFired = 2;
+        player.docks[0].inlined = gun;
+        player = layout::numbered(player);
+        const std::vector<uint8_t> bytes = layout::file(bWave, head, player);
+        ASSERT_TRUE(profile.saveSavegamePacket(kind, bytes.data(), bytes.size()));
+        profile.bHasSavedGame[1 - kind] = false;
+        goToWave(0);
+        bool bResumed = false;
+        onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
+        frame();
+        ASSERT_TRUE(bResumed);
+        EXPECT_EQ(gc().wave, head.wave);
+        EXPECT_EQ(gc().difficulty, 1);
+        if (bWave) {
+            EXPECT_EQ(gc().gameStats.score, 4321);
+        }
+        PlayerInfo* dummy = rootOf(server).findPlayerInfoByOwner(MyRootObject::OWNER_NONE);
+        ASSERT_NE(dummy, nullptr);
+        EXPECT_EQ(dummy->score, bWave ? 4321 : 0) << "a PLANET save carries no score";
+        EXPECT_EQ(dummy->lives, bWave ? 3 : PlayerInfo::START_LIVES);
+        EXPECT_EQ(dummy->missiles, 4);
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+            auto* copy = dynamic_cast<PlayerInfo*>(role->lookupObject(dummy->objectUID));
+            ASSERT_NE(copy, nullptr);
+            ASSERT_NE(copy->getShip(), nullptr);
+            EXPECT_EQ(copy->getShip()->getWeaponType(), 5);
+            EXPECT_EQ(copy->getShip()->getPowerLevel(), 6);
+            const std::vector<Dock*> mounts = copy->getShip()->getDocks();
+            ASSERT_EQ(mounts.size(), 6u);
+            auto* back = dynamic_cast<SatelliteMicrogun*>(mounts[0]->getSatellite());
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->shotsFired, 2);
+            EXPECT_EQ(back->getDock(), mounts[0]);
+            EXPECT_EQ(back->getPlayerOwnerObject(), copy);
+            for (size_t m = 1; m < mounts.size(); ++m)
+                EXPECT_EQ(mounts[m]->getSatellite(), nullptr);
+        }
+        onServer([&] { dummy->destroy(); });
+        frame();
+    }
+}
+
+// The console's lines while a test runs.
+std::vector<std::wstring> consoleLines;
+void keepConsoleLine(const std::wstring& line)
+{
+    consoleLines.push_back(line);
+}
+
+struct BadSaveTest : CareerTest {
+    void (*savedConsole)(const std::wstring&) = nullptr;
+    void SetUp() override
+    {
+        CareerTest::SetUp();
+        savedConsole = NetHost::consoleLine;
+        consoleLines.clear();
+        NetHost::consoleLine = &keepConsoleLine;
+    }
+    void TearDown() override
+    {
+        NetHost::consoleLine = savedConsole;
+        CareerTest::TearDown();
+    }
+    bool logged(const std::wstring& part) const
+    {
+        for (const std::wstring& line : consoleLines)
+            if (line.find(part) != std::wstring::npos)
+                return true;
+        return false;
+    }
+    // WAVE 35 with a microgun on mount 1.
+    static layout::Controller soundHead()
+    {
+        layout::Controller head;
+        head.wave = 35;
+        head.planet = 3;
+        head.waveInPlanet = 5;
+        return head;
+    }
+    static layout::Player soundPlayer()
+    {
+        layout::Player player;
+        layout::Satellite gun;
+        gun.classIndex = SatelliteMicrogun::classRecord.index;
+        player.docks[0].inlined = gun;
+        return layout::numbered(player);
+    }
+};
+
+TEST_F(BadSaveTest, ABadSaveFallsBackToTheNextKindOrAFreshMission)
+{
     // A good PLANET save to fall back to.
     goToWave(30);
     onServer([&] {
         gc().writeSavedMission(GameController::SAVE_WAVE);
         gc().writeSavedMission(GameController::SAVE_PLANET);
     });
-    const auto waveSave = stored(0);
-    ASSERT_TRUE(waveSave);
-    // The player's full block after the controller's 13 bytes and records.
-    const std::vector<uint8_t> playerPart(waveSave->begin() + 13 + 2 * GameStatistics::STORED_SIZE, waveSave->end());
+    const std::vector<uint8_t> planetSave = stored(1).value();
+    auto wave = [](const std::function<void(layout::Controller&, layout::Player&)>& change) {
+        layout::Controller head = soundHead();
+        layout::Player player = soundPlayer();
+        change(head, player);
+        return layout::file(true, head, player);
+    };
+    // The player part as an earlier build wrote it: network ids as signed
+    // varints, and the player once more in every dock block.
+    auto earlierLayout = [&] {
+        Packet p(Packet::SAVE);
+        layout::Controller head = soundHead();
+        layout::serialize(p, true, head);
+        for (int v : {7, 0, 5, 0, 1000000, 1000000, 0, 9, 7, 0})
+            p.doInt(v);
+        for (int dock = 0; dock < 6; ++dock)
+            for (int v : {dock == 0 ? 1 : dock + 2, dock == 0 ? 2 : 0, 0})
+                p.doUInt(v);
+        return layout::bytesOf(p);
+    };
+    std::vector<uint8_t> leftOver = wave([](auto&, auto&) {});
+    leftOver.push_back(0);
+    const std::vector<uint8_t> cutShort{0x23, 0x03};
+    const std::wstring playerClass = PlayerInfo::classRecord.name;
     struct Case {
         const char* what;
-        std::vector<uint8_t> wave; // the WAVE save's content
-    };
-    auto withPart = [&](std::vector<uint8_t> head, int extra) {
-        head.resize(head.size() + 2 * GameStatistics::STORED_SIZE);
-        head.insert(head.end(), playerPart.begin(), playerPart.end());
-        head.resize(head.size() + extra);
-        return head;
+        int kind;
+        std::vector<uint8_t> bytes;
+        std::wstring logged; // besides the refusal line
     };
     const Case cases[] = {
-        {"sound (control)", withPart(controllerBlock(35, 3, 5, 0, 0, 0.0f), 0)},
-        {"wave 120", withPart(controllerBlock(120, 12, 0, 0, 0, 0.0f), 0)},
-        {"planet mismatched", withPart(controllerBlock(35, 2, 5, 0, 0, 0.0f), 0)},
-        {"difficulty 3", withPart(controllerBlock(35, 3, 5, 3, 0, 0.0f), 0)},
-        {"negative cheats", withPart(controllerBlock(35, 3, 5, 0, -1, 0.0f), 0)},
-        {"progress not finite", withPart(controllerBlock(35, 3, 5, 0, 0, NAN), 0)},
-        {"a byte left over", withPart(controllerBlock(35, 3, 5, 0, 0, 0.0f), 1)},
-        {"cut short", std::vector<uint8_t>{0x23, 0x03}},
+        {"sound (control)", 0, wave([](auto&, auto&) {}), L""},
+        {"wave 120", 0, wave([](auto& h, auto&) { h.wave = 120, h.planet = 12, h.waveInPlanet = 0; }), L""},
+        {"planet mismatched", 0, wave([](auto& h, auto&) { h.planet = 2; }), L""},
+        {"difficulty 3", 0, wave([](auto& h, auto&) { h.difficulty = 3; }), L""},
+        {"negative cheats", 0, wave([](auto& h, auto&) { h.cheatCount = -1; }), L""},
+        {"progress not finite", 0, wave([](auto& h, auto&) { h.waveProgress = NAN; }), L""},
+        {"statistics time NaN", 0, wave([](auto& h, auto&) { h.planetStats.time = NAN; }), L""},
+        {"statistics negative", 0, wave([](auto& h, auto&) { h.gameStats.shotsFired = -3; }), L""},
+        {"statistics time negative", 0, wave([](auto& h, auto&) { h.gameStats.time = -1.0; }), L""},
+        {"a negative counter", 0, wave([](auto&, auto& p) { p.food = -1; }), L"negative counter"},
+        {"weapon type 10", 0, wave([](auto&, auto& p) { p.weaponType = 10; }), L"weapon type 10"},
+        {"a class a save may not hold", 0,
+         wave([](auto&, auto& p) { p.docks[0].inlined->classIndex = PlayerInfo::classRecord.index; }), playerClass},
+        {"a satellite not registered", 0, wave([](auto&, auto& p) { p.docks[0].inlined->bRegistered = false; }),
+         L"not a free satellite weapon"},
+        {"a satellite claiming another dock", 0,
+         wave([](auto&, auto& p) {
+             std::swap(p.docks[0].inlined, p.docks[1].inlined);
+             p = layout::numbered(p);
+             p.docks[1].inlined->dock = p.docks[0].index;
+         }),
+         L"not a free satellite weapon"},
+        {"one satellite on two docks", 0,
+         wave([](auto&, auto& p) {
+             p.docks[0].inlined->dock = 0;
+             p.docks[2].satellite = p.docks[0].inlined->index;
+         }),
+         L"two docks"},
+        {"the player under the ship's index", 0, wave([](auto&, auto& p) { p.shipIndex = 1; }), L""},
+        {"the earlier layout", 0, earlierLayout(), L""},
+        {"a byte left over", 0, leftOver, L""},
+        {"cut short", 0, cutShort, L""},
+        {"PLANET within its planet", 1,
+         layout::file(false, [] {
+             layout::Controller h = soundHead();
+             return h;
+         }(), soundPlayer()),
+         L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(profile.saveSavegamePacket(0, c.wave.data(), c.wave.size()));
+        consoleLines.clear();
+        ASSERT_TRUE(profile.saveSavegamePacket(1, planetSave.data(), planetSave.size()));
+        ASSERT_TRUE(profile.saveSavegamePacket(c.kind, c.bytes.data(), c.bytes.size()));
+        profile.bHasSavedGame[0] = c.kind == 0; // a bad PLANET save has nothing to fall back to
         goToWave(0);
         bool bResumed = false;
         onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
         frame();
-        EXPECT_TRUE(bResumed);
         const bool bControl = std::string(c.what) == "sound (control)";
-        EXPECT_EQ(gc().wave, bControl ? 35 : 30) << "else the PLANET save";
-        EXPECT_EQ(profile.bHasSavedGame[0], bControl) << "the bad save's flag is cleared";
-        EXPECT_TRUE(std::filesystem::exists(wideToUtf8(profile.getSavegameFile(0)))) << "its file kept";
+        EXPECT_EQ(bResumed, c.kind == 0);
+        EXPECT_EQ(gc().wave, bControl ? 35 : c.kind == 0 ? 30 : 0) << "else the PLANET save, or a fresh mission";
+        EXPECT_EQ(profile.bHasSavedGame[c.kind], bControl) << "the bad save's flag is cleared";
+        EXPECT_TRUE(std::filesystem::exists(wideToUtf8(profile.getSavegameFile(c.kind)))) << "its file kept";
+        EXPECT_EQ(logged(format(L"Saved mission of type %d not used: ", c.kind)), !bControl);
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(logged(c.logged)) << "the reason";
+        }
         onServer([&] {
             if (PlayerInfo* dummy = rootOf(server).findPlayerInfoByOwner(MyRootObject::OWNER_NONE))
                 dummy->destroy();
@@ -371,12 +608,46 @@ TEST_F(CareerTest, ABadSaveFallsBackToTheNextKindOrAFreshMission)
         frame();
     }
     // Nothing usable at all: a fresh mission.
-    profile.bHasSavedGame[1] = false;
+    profile.bHasSavedGame[0] = profile.bHasSavedGame[1] = false;
     goToWave(0);
     bool bResumed = true;
     onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
     EXPECT_FALSE(bResumed);
     EXPECT_EQ(gc().wave, 0);
+}
+
+TEST_F(CareerTest, TheFallbackPlayerKeepsItsEngineColour)
+{
+    goToWave(30);
+    onServer([&] { gc().writeSavedMission(GameController::SAVE_PLANET); });
+    // A WAVE save whose player block is refused after its stand-in was made.
+    layout::Controller head;
+    head.wave = 35;
+    head.planet = 3;
+    head.waveInPlanet = 5;
+    layout::Player player = layout::numbered({});
+    player.weaponType = 10;
+    const std::vector<uint8_t> bad = layout::file(true, head, player);
+    ASSERT_TRUE(profile.saveSavegamePacket(0, bad.data(), bad.size()));
+    profile.enabled[19] = true; // the blue engine
+    leave(first);
+    frames(2);
+    ASSERT_EQ(rootOf(server).countPlayers(), 0);
+    goToWave(0);
+    bool bResumed = false;
+    onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
+    ASSERT_TRUE(bResumed);
+    EXPECT_EQ(gc().wave, 30);
+    PlayerInfo* dummy = rootOf(server).findPlayerInfoByOwner(MyRootObject::OWNER_NONE);
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->playerID, 3) << "the blue engine";
+    // A player flagged dead is on its way out of the list: the next player
+    // is still the first.
+    onServer([&] {
+        dummy->bDead = true;
+        EXPECT_EQ(rootOf(server).getAvailablePlayerID(), 3);
+    });
+    frame();
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The server's part of the controller's frame: cheat keys only where they
 // are allowed, each counted; the warp; all players out ends the game.
+#include "engine/core/Logger.h"
 #include "engine/core/ObjectRefHolder.h"
+#include "engine/core/SystemUtils.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "support/GameSession.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +136,11 @@ TEST_F(ControllerFrameTest, TheWarpNeedsTheDebugLockAndADigit)
         int wantWave;
     };
     // The warp goes to the wave before the tenth, whose end (state 8) moves
-    // on to the first wave of that planet.
+    // on to the first wave of that planet; it beeps and logs where it goes.
+    TempFolder tmp;
+    engine.pLogger = new Logger();
+    const std::string logPath = wideToUtf8(engine.pLogger->getLogPath());
+    size_t logged = 0;
     for (const Case& c : {Case{'9', true, 90}, Case{'3', true, 30}, Case{'0', true, 0}, Case{'a', true, 0},
                           Case{'9', false, 0}}) {
         SCOPED_TRACE(c.character);
@@ -148,7 +155,12 @@ TEST_F(ControllerFrameTest, TheWarpNeedsTheDebugLockAndADigit)
         EXPECT_EQ(controllerOf(second).wave, c.wantWave);
         EXPECT_EQ(gc().OvxBase::state, c.wantWave != 0 ? 8 : 7) << "a warp closes the running wave";
         EXPECT_EQ(gc().cheatCount, 0) << "the warp is no cheat";
+        const std::string log = readFileBytes(logPath);
+        EXPECT_EQ(log.find("Warping to", logged) != std::string::npos, c.wantWave != 0) << "only a warp beeps and logs";
+        logged = log.size();
     }
+    delete engine.pLogger;
+    engine.pLogger = nullptr;
 }
 
 TEST_F(ControllerFrameTest, TheGameEndsWhenEveryPlayerIsOut)

@@ -195,6 +195,8 @@ TEST_F(GameControllerTest, TheKeyCarrierRollStartsACoolDownFirstAndNeverGivesKey
         const double coolDown = gc.nextKeyTime - gc.time;
         EXPECT_GE(coolDown, 30.0);
         EXPECT_LT(coolDown, 30.0 + c.span);
+        // The span's fraction is the roll's last draw.
+        EXPECT_NEAR(coolDown, (privateRandomSeed >> 16) / 65536.0 * c.span + 30.0, 1e-9);
         // Before the cool-down ends nothing is rolled at all.
         const uint32_t seed = privateRandomSeed;
         gc.time = gc.nextKeyTime - 0.5;

@@ -94,7 +94,15 @@ TEST_F(RootObjectTest, AClientJoiningLaterGetsTheSameFieldsAndCameraDistancesFro
     });
     gc.unlockables[3] = true;
     gc.cheatCount = 2;
+    // The counters a late joiner starts from rather than zero.
+    gc.waveStats.enemiesKilled = 5;
+    gc.waveStats.coinsCollected = 3;
+    gc.waveStats.largestMultikill = 7;
+    gc.waveStats.enemyHealthSpawned = 900;
+    gc.planetStats.enemiesKilled = 40;
+    gc.gameStats.score = 12345;
     frames(3);
+    const double waveTime = gc.waveStats.waveTime;
     join(first, 0x101, L"Ann");
     join(second, 0x102, L"Bob");
     for (PipeClient* client : {&first, &second}) {
@@ -121,6 +129,13 @@ TEST_F(RootObjectTest, AClientJoiningLaterGetsTheSameFieldsAndCameraDistancesFro
         EXPECT_FLOAT_EQ(copy.viewFactor, 2.0f);
         EXPECT_FLOAT_EQ(copy.getBlendingCamera()->position.z, -400.0f * 2.0f);
         EXPECT_FLOAT_EQ(copy.playfield.right, 400.0f * 2.0f);
+        EXPECT_EQ(copy.waveStats.enemiesKilled, 5);
+        EXPECT_EQ(copy.waveStats.coinsCollected, 3);
+        EXPECT_EQ(copy.waveStats.largestMultikill, 7);
+        EXPECT_EQ(copy.waveStats.enemyHealthSpawned, 900);
+        EXPECT_GE(copy.waveStats.waveTime, waveTime) << "the wave's time goes on from the server's";
+        EXPECT_EQ(copy.planetStats.enemiesKilled, 40);
+        EXPECT_EQ(copy.gameStats.score, 12345);
     }
 }
 
@@ -287,6 +302,10 @@ TEST_F(RootObjectTest, AControllerCopyOutOfRangeIsRefused)
         {"zero scale", [](GameController& gc) { gc.viewFactor = 0.0f; }, true},
         {"negative scale", [](GameController& gc) { gc.viewFactor = -3.0f; }, true},
         {"infinite scale", [](GameController& gc) { gc.viewFactor = std::numeric_limits<float>::infinity(); }, true},
+        {"negative kill count", [](GameController& gc) { gc.waveStats.enemiesKilled = -1; }, true},
+        {"negative wave time", [](GameController& gc) { gc.waveStats.waveTime = -0.5; }, true},
+        {"wave time not a number", [](GameController& gc) { gc.waveStats.waveTime = std::nan(""); }, true},
+        {"infinite planet time", [](GameController& gc) { gc.planetStats.time = HUGE_VAL; }, false},
     };
     GameController& gc = controllerOf(server);
     GameController& copy = controllerOf(first);
@@ -295,6 +314,8 @@ TEST_F(RootObjectTest, AControllerCopyOutOfRangeIsRefused)
         const int wave = gc.wave, planet = gc.planet, wip = gc.waveInPlanet, difficulty = gc.difficulty,
                   music = gc.currentMusic;
         const float scale = gc.viewFactor;
+        const WaveStatistics counted = gc.waveStats;
+        const GameStatistics planetRecord = gc.planetStats;
         c.spoil(gc);
         Packet out(Packet::NETWORK);
         {
@@ -303,6 +324,7 @@ TEST_F(RootObjectTest, AControllerCopyOutOfRangeIsRefused)
         }
         gc.wave = wave, gc.planet = planet, gc.waveInPlanet = wip, gc.difficulty = difficulty;
         gc.currentMusic = music, gc.viewFactor = scale;
+        gc.waveStats = counted, gc.planetStats = planetRecord;
         Incoming in(contentOf(out), first.link->clientEnd.get());
         NetRole::Scope scope(&first);
         copy.netReplicate(in);
@@ -312,6 +334,8 @@ TEST_F(RootObjectTest, AControllerCopyOutOfRangeIsRefused)
             EXPECT_EQ(copy.currentMusic, 0);
             EXPECT_FLOAT_EQ(copy.viewFactor, 3.0f);
         }
+        EXPECT_GE(copy.waveStats.waveTime, 0.0);
+        EXPECT_EQ(copy.planetStats.time, 0.0) << "a record's time that is not finite reads as 0";
         copy.wave = 0, copy.planet = 0, copy.waveInPlanet = 0, copy.currentMusic = 0;
     }
 }

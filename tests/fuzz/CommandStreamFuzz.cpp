@@ -323,12 +323,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (mode & 4) {
             SavePacket save(0);
             save.setContent(bytes.data(), static_cast<int>(bytes.size()));
+            save.creatableClasses = {&FuzzThing::classRecord};
             NetRole::Scope scope(&role);
             save.doObjectIndex(role.root);
             OvxBase* o = nullptr;
             while (!save.bError && save.remaining() > 0)
                 save.doPointer2(o);
-            made.insert(made.end(), save.createdObjects.begin(), save.createdObjects.end());
+            // A damaged save: the packet deletes what it made. A sound one
+            // hands its objects over, registered where they were.
+            if (save.bError)
+                continue;
+            for (const SavePacket::Created& c : save.createdObjects)
+                made.push_back(c.object);
+            save.registerCreated();
             continue;
         }
         Packet payload(Packet::NETWORK, 0);

@@ -169,7 +169,7 @@ void writeSeeds(const std::string& folder)
             {
                 NetRole::Scope scope(&server);
                 if (PlayerObject* ship = p->getShip())
-                    if (auto* gun = dynamic_cast<Weapon*>(ship->weapon))
+                    if (auto* gun = dynamic_cast<Weapon*>(ship->getWeapon()))
                         gun->shoot();
             }
             frames(20);

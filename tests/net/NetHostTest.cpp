@@ -177,6 +177,66 @@ TEST_F(NetHostTest, ARepeatedConnectIsOnlyNoted)
     EXPECT_TRUE(takeQueued(network(), client.connection->address).empty());
 }
 
+// A lost ACCEPT costs the joiner one retry: its next CONNECT hears the same
+// ACCEPT and what the server sent it meanwhile, as long as it has sent
+// nothing since; a peer in session, or one asking again at once, is only
+// noted.
+TEST_F(NetHostTest, ARepeatedConnectFromAPeerThatHasSentNothingHearsTheSameAccept)
+{
+    struct Case {
+        const char* what;
+        double wait;          // seconds before the request is repeated
+        bool bPeerSpoke;      // the client sent a message after its ACCEPT
+        bool bAnsweredAgain;
+    };
+    const Case cases[] = {
+        {"the ACCEPT was lost", 1.0, false, true},
+        {"asked again at once", 0.1, false, false},
+        {"the peer is in session", 1.0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clients.clear();
+        consoleLines.clear();
+        server = std::make_unique<ProbeHost>(true);
+        attachConnection(*server);
+        ProbeHost& client = addClient(L"Bob");
+        client.sendConnect(serverAddress());
+        server->receiveAll();
+        Node* atServer = server->firstNode();
+        ASSERT_NE(atServer, nullptr);
+        Incoming hello(Bytes{1, 2, 3}, nullptr);
+        server->sendToNode(hello, atServer);
+        if (c.bPeerSpoke) {
+            client.receiveAll();
+            ASSERT_NE(client.firstNode(), nullptr);
+            Incoming answer(Bytes{4}, nullptr);
+            client.sendToNode(answer, client.firstNode());
+            server->receiveAll();
+        } else {
+            // The ACCEPT and the message never arrive.
+            EXPECT_EQ(takeQueued(network(), client.connection->address).size(), 2u);
+        }
+        advance(c.wait);
+        client.sendConnect(serverAddress());
+        server->receiveAll();
+        const std::vector<Bytes> answers = takeQueued(network(), client.connection->address);
+        EXPECT_EQ(server->nodes.countChildren(), 1);
+        EXPECT_EQ(answers.size(), c.bAnsweredAgain ? 2u : 0u) << "the ACCEPT and the datagram not acknowledged";
+        EXPECT_EQ(hasLineContaining(L"ACCEPT repeated"), c.bAnsweredAgain);
+        if (!c.bAnsweredAgain)
+            continue;
+        for (const Bytes& b : answers)
+            putQueued(network(), b, serverAddress(), client.connection->address);
+        client.receiveAll();
+        ASSERT_NE(client.firstNode(), nullptr);
+        EXPECT_EQ(client.hostUID, atServer->nodeUID) << "the same identity as the first answer gave";
+        EXPECT_EQ(client.firstNode()->nodeUID, server->hostUID);
+        ASSERT_EQ(client.messages.size(), 1u);
+        EXPECT_EQ(client.messages[0], (Bytes{1, 2, 3}));
+    }
+}
+
 TEST_F(NetHostTest, MessagesAreCutIntoNearlyEqualFragments)
 {
     ProbeHost& client = joinedClient();

@@ -1,6 +1,7 @@
 #include "support/NetTestWorld.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/OvxBasePointer.h"
 #include "engine/core/PropertyContainer.h"
@@ -10,6 +11,9 @@
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/net/LineRateLimit.h"
+#include "engine/net/Node.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -543,14 +547,23 @@ TEST(NetRoleTest, ARoleEndingDeletesTheObjectsItHoldsLinkedNowhere)
                         &w.role.peer);
             w.role.processPacket(in);
             EXPECT_EQ(!w.role.ended.empty(), c.bRefused);
-            ASSERT_NE(w.role.lookupObject(10), nullptr);
-            ASSERT_NE(w.role.lookupObject(11), nullptr);
-            EXPECT_EQ(w.role.lookupObject(10)->parent, nullptr);
-            EXPECT_EQ(w.role.lookupObject(11)->parent, w.role.lookupObject(10));
-            spawned.set(w.role.lookupObject(10));
-            linkedUnderIt.set(w.role.lookupObject(11));
             loose.set(w.loose);
             inTree.set(w.linked);
+            if (c.bRefused) {
+                // A refused payload takes what it spawned with it at once;
+                // what the client held before stays.
+                EXPECT_EQ(w.role.lookupObject(10), nullptr);
+                EXPECT_EQ(w.role.lookupObject(11), nullptr);
+                EXPECT_EQ(w.role.lookupObject(w.loose->objectUID), w.loose);
+                EXPECT_EQ(w.role.lookupObject(w.linked->objectUID), w.linked);
+            } else {
+                ASSERT_NE(w.role.lookupObject(10), nullptr);
+                ASSERT_NE(w.role.lookupObject(11), nullptr);
+                EXPECT_EQ(w.role.lookupObject(10)->parent, nullptr);
+                EXPECT_EQ(w.role.lookupObject(11)->parent, w.role.lookupObject(10));
+                spawned.set(w.role.lookupObject(10));
+                linkedUnderIt.set(w.role.lookupObject(11));
+            }
         }
         EXPECT_EQ(spawned.target, nullptr);
         EXPECT_EQ(linkedUnderIt.target, nullptr);
@@ -826,4 +839,134 @@ TEST(NetRoleTest, APointerObjectReplicatesItsObjectById)
     EXPECT_FALSE(in.bError);
     EXPECT_EQ(in.remaining(), 0);
     EXPECT_EQ(read.pObject, client.linked) << "id 5 on both machines";
+}
+
+// A host's log must tell which of several peers misbehaved: every refusal
+// line names the sender (address and port, and the name it joined under on
+// a server), a class nobody has by its index, and a flood of refusals stays
+// within the payload lines' rate.
+TEST(NetRoleTest, RefusalLinesNameTheSenderAndAnUnknownClassWithinARate)
+{
+    Ovx engine;
+    ovx = &engine;
+    int64_t clockNs = 1000000000;
+    TimeKeeper::Clocks clocks;
+    clocks.counter = [&] { return clockNs; };
+    clocks.frequency = 1000000000;
+    clocks.milliseconds = [&] { return static_cast<uint32_t>(clockNs / 1000000); };
+    engine.pTimeKeeper = new TimeKeeper(clocks);
+    RuntimeClassManager* m = RuntimeClassManager::getInstance();
+    m->buildClassArray();
+    const int pastTheEnd = static_cast<int>(m->classArray.size()) + 5;
+    struct Case {
+        const char* what;
+        bool bServer;
+        std::function<void(Packet&)> write;
+        std::vector<std::wstring> logged;
+    };
+    const Case cases[] = {
+        {"a call of a class index past the end, at a server", true,
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putUInt(p, pastTheEnd);
+         },
+         {format(L"no class has the index %d. (from 10.0.0.2:23017 (player Bob))", pastTheEnd)}},
+        {"a spawn of a class index past the end, at a client", false,
+         [&](Packet& p) {
+             writeCode(p, NetRole::SPAWNNAMED);
+             putUInt(p, pastTheEnd);
+             putUInt(p, 20);
+         },
+         {format(L"no class has the index %d. (from 10.0.0.2:23017)", pastTheEnd)}},
+        {"a request on an object nobody owns", true,
+         [&](Packet& p) {
+             writeCode(p, NetRole::RPCCALL);
+             putClass(p, classNamed(L"BoostCall"));
+             putUInt(p, 5);
+             putInt(p, 1);
+         },
+         {L"Call BoostCall from a client refused: the target is not the sender's. (from 10.0.0.2:23017 (player Bob))"}},
+        {"a copy of an unknown object at a client", false,
+         [&](Packet& p) {
+             writeCode(p, NetRole::COPYOBJ);
+             putUInt(p, 99);
+         },
+         {L"Copy of unknown object ID 99 refused. (from 10.0.0.2:23017)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log(engine);
+        Node sender;
+        sender.address = NetAddress(0x0A000002u, 23017);
+        sender.name = L"Bob";
+        std::unique_ptr<ServerWorld> server;
+        std::unique_ptr<ClientWorld> client;
+        RecordingRole* role = nullptr;
+        if (c.bServer) {
+            server = std::make_unique<ServerWorld>();
+            role = &server->role;
+        } else {
+            client = std::make_unique<ClientWorld>();
+            role = &client->role;
+            role->serverNode = &sender;
+        }
+        Incoming in(bytesOf(c.write), &sender);
+        role->processPacket(in);
+        ASSERT_EQ(role->ended.size(), 1u);
+        for (const std::wstring& part : c.logged)
+            EXPECT_EQ(log.count(part), 1) << wideToUtf8(part) << "\n" << wideToUtf8(log.text());
+        EXPECT_EQ(log.count(L"Refused a payload of "), 1);
+    }
+    // Many refusals in one second: a few lines, then one count.
+    LogCapture log(engine);
+    ServerWorld w;
+    Node sender;
+    for (int i = 0; i < 100; ++i) {
+        Incoming in(bytesOf([&](Packet& p) {
+                        writeCode(p, NetRole::RPCCALL);
+                        putUInt(p, pastTheEnd);
+                    }),
+                    &sender);
+        w.role.processPacket(in);
+    }
+    EXPECT_EQ(log.count(L"Refused a payload of "), LineRateLimit::LINES_PER_SECOND);
+    clockNs += 1500000000;
+    w.role.receiveAll();
+    EXPECT_EQ(log.count(format(L"%d more payload lines suppressed.", 100 - LineRateLimit::LINES_PER_SECOND)), 1);
+    delete engine.pTimeKeeper;
+    engine.pTimeKeeper = nullptr;
+    ovx = nullptr;
+}
+
+// A client whose first payload is refused part way keeps none of the
+// objects it spawned, in the tree or linked nowhere (a controller the
+// enemy owns by reference), and its session ends.
+TEST(NetRoleTest, ARefusedFirstPayloadLeavesNoRegisteredObjectBehind)
+{
+    PipeServer server;
+    server.start();
+    {
+        NetRole::Scope scope(&server);
+        for (int i = 0; i < 3; ++i) {
+            auto* drone = new Drone;
+            server.registerObject(drone, 0);
+            server.root->netAddChild(drone);
+        }
+        server.registerObject(new Drone, 0); // linked nowhere
+    }
+    PipeClient client;
+    server.connect(client);
+    server.tick(0, 0);
+    ASSERT_FALSE(client.link->toClient.empty());
+    // The world's payload with a copy of an object nobody has at its end.
+    client.link->toClient.clear();
+    Packet world(Packet::NETWORK);
+    server.writeInitialState(&world);
+    writeCode(world, NetRole::COPYOBJ);
+    putUInt(world, 4096);
+    EXPECT_TRUE(clientRefuses(client, contentOf(world)));
+    EXPECT_TRUE(client.objectMap.empty());
+    EXPECT_EQ(client.root, nullptr);
+    EXPECT_EQ(client.firstChild, nullptr);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_DISCONNECTED);
 }

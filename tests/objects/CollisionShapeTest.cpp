@@ -197,6 +197,7 @@ TEST_F(ShapeFixture, ConeTests)
         {"spread 0: touching the axis", 10, {50, 5, 0}, {50, 5, 0}, 0.0f, false, true},
         {"spread 0: clear of the axis", 10, {50, 15, 0}, {50, 15, 0}, 0.0f, false, false},
         {"within the spread", 1, {50, 20, 0}, {50, 20, 0}, 1.0f, false, true},
+        {"just outside the half spread", 1, {50, 26, 0}, {50, 26, 0}, 1.0f, false, false},
         {"behind the apex", 10, {-5, 0, 0}, {-5, 0, 0}, 1.0f, false, false},
         {"crossed the axis, swept", 5, {50, -30, 0}, {50, 30, 0}, 0.2f, true, true},
         {"crossed the axis, not swept", 5, {50, -30, 0}, {50, 30, 0}, 0.2f, false, false},

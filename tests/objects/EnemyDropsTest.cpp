@@ -1,5 +1,6 @@
 // Drops, key carriers and the weapon of a gift, on the server/client pair
 // with stand-ins registered under the pick-ups' class ids.
+#include "EffectsFixture.h"
 #include "EnemyProbe.h"
 #include "ObjectsWorld.h"
 #include "engine/core/Ovx.h"
@@ -234,12 +235,25 @@ TEST_F(DropsFixture, RandomCoinsAndFoodFollowTheirDraws)
         e->dropCount[7] = 200;
         e->dropChance[15] = 1.0f;
         e->dropCount[15] = 100;
+        privateRandomSeed = 99;
         e->kill(nullptr);
     });
     frame();
     std::map<Drop, int> counts;
     for (const Drop& d : takeDrops())
         ++counts[d];
+    // The coins again from a mirror of the draws: each kind's roll, then two
+    // draws per coin (type 1 under 1/4, type 2 under 1/16 over either).
+    std::map<int, int> coinTypes;
+    Draws d{99};
+    d.fraction();
+    for (int n = 0; n < 200; ++n) {
+        const double u1 = d.fraction();
+        const double u2 = d.fraction();
+        ++coinTypes[u2 < 1.0 / 16 ? 2 : u1 < 0.25 ? 1 : 0];
+    }
+    for (int t : {0, 1, 2})
+        EXPECT_EQ((counts[{PickupClasses::COIN, t}]), coinTypes[t]) << "coin type " << t;
     for (int t : {0, 1, 2})
         EXPECT_GT((counts[{PickupClasses::COIN, t}]), 0) << "coin type " << t;
     for (int t : {3, 4, 5, 6})

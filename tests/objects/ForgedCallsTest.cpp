@@ -5,12 +5,17 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "engine/core/SystemUtils.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/movers/MoverToPoint.h"
 #include "support/Lockstep.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,4 +113,102 @@ TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
         EXPECT_EQ(dynamic_cast<MoverController*>(client->lookupObject(controllerId))->firstChild, nullptr);
         deleteOrphans(*client);
     }
+}
+
+// What a client takes from its server (or a recording) in copies and calls
+// is range-checked on arrival: a flight program's loop, a leg's progress. Each forged value ends the session with a line naming the
+// value and the sender; the client's objects keep what they had.
+namespace {
+
+constexpr uint32_t SET_LOOP_CALL = 0xb32cc7d9u;
+constexpr uint32_t SET_ROTATION_MODE_CALL = 0x1378ca46u;
+
+} // namespace
+
+TEST_F(ForgedCallFixture, OutOfRangeProgramValuesFromTheServerAreRefused)
+{
+    TestEnemy* enemy = nullptr;
+    MoverToPoint* leg = nullptr;
+    onServer([&] {
+        enemy = new TestEnemy;
+        server.registerObject(enemy, 0);
+        enemy->init();
+        server.root->netAddChild(enemy);
+        leg = new MoverToPoint;
+        server.registerObject(leg, 0);
+        leg->netPostReplicateAll();
+        leg->netPostSpawnAll();
+        enemy->getMoverController()->queueMover(leg);
+    });
+    MoverController* controller = enemy->getMoverController();
+    const int controllerId = controller->objectUID;
+    auto intCall = [&](uint32_t classId, int value) {
+        return callCommand(classId, controllerId, [value](Packet& p) {
+            int v = value;
+            p.doInt(v);
+        });
+    };
+    // A copy of the controller or the leg while the server's value is
+    // changed around the writing.
+    auto controllerCopy = [&](int loop, int mode) {
+        return forgedCopy(server, *controller, {{&controller->loop, loop}, {&controller->rotationMode, mode}});
+    };
+    auto legCopy = [&](float progress) {
+        const float saved = leg->progress;
+        leg->progress = progress;
+        Bytes b = copyCommand(server, *leg);
+        leg->progress = saved;
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::function<Bytes()> payload;
+        const wchar_t* logged; // a part of the refusal line
+    };
+    const Case cases[] = {
+        {"a copy with the loop at INT_MIN", [&] { return controllerCopy(INT_MIN, 5); }, L"loop -2147483648"},
+        {"a copy with a negative loop", [&] { return controllerCopy(-1, 5); }, L"loop -1"},
+        {"a loop call of INT_MIN", [&] { return intCall(SET_LOOP_CALL, INT_MIN); }, L"not acceptable"},
+        {"a loop call of -1", [&] { return intCall(SET_LOOP_CALL, -1); }, L"not acceptable"},
+        {"a leg copy with progress 2", [&] { return legCopy(2.0f); }, L"progress"},
+        {"a leg copy with progress -1", [&] { return legCopy(-1.0f); }, L"progress"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log(engine);
+        auto client = std::make_unique<PipeClient>();
+        client->playerName = L"Q";
+        server.connect(*client);
+        server.tick(0, 0);
+        client->tick(0, 0);
+        ASSERT_FALSE(client->bFirstPayload);
+        EXPECT_TRUE(clientRefuses(*client, c.payload()));
+        EXPECT_EQ(client->quitReason, NetRole::QUIT_DISCONNECTED);
+        EXPECT_EQ(log.count(c.logged), 1) << wideToUtf8(log.text());
+        EXPECT_EQ(log.count(L"(from "), 2) << "the command's line and the payload's name the server";
+        auto* copy = dynamic_cast<MoverController*>(client->lookupObject(controllerId));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->loop, 0);
+        EXPECT_EQ(copy->rotationMode, 5);
+        auto* legCopyOnClient = dynamic_cast<MoverToPoint*>(client->lookupObject(leg->objectUID));
+        ASSERT_NE(legCopyOnClient, nullptr);
+        EXPECT_GE(legCopyOnClient->progress, 0.0f);
+        EXPECT_LE(legCopyOnClient->progress, 1.0f);
+    }
+    // The edges of the ranges still travel, and a rotation mode of any
+    // value (one outside 0 to 6 leaves the rotation as it was).
+    auto client = std::make_unique<PipeClient>();
+    server.connect(*client);
+    server.tick(0, 0);
+    client->tick(0, 0);
+    for (const Bytes& good : {intCall(SET_LOOP_CALL, INT_MAX), intCall(SET_ROTATION_MODE_CALL, INT_MIN),
+                              controllerCopy(0, INT_MAX), controllerCopy(3, 6), legCopy(1.0f), legCopy(0.0f)})
+        EXPECT_FALSE(clientRefuses(*client, good));
+    auto* copy = dynamic_cast<MoverController*>(client->lookupObject(controllerId));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->loop, 3);
+    EXPECT_EQ(copy->rotationMode, 6);
+    NetRole::Scope scope(client.get());
+    copy->local_setRotationMode(INT_MIN);
+    copy->tick(0.0, 0.1);
 }

@@ -158,14 +158,21 @@ TEST_F(GlowEffectsTest, TheDiscDrawsOneFanWithTheCentreInTheDrawColour)
     EXPECT_EQ(draws[0]->count, 66) << "64 triangles: the centre, 64 rim vertices and the closing one";
 }
 
-TEST_F(GlowEffectsTest, AKeyGlowSpriteWithoutWidthIsAResourceError)
+// Without its sprite the glow would size itself 0 and send that 0 to every
+// joiner: a missing or flat sprite is a resource error naming it.
+TEST_F(GlowEffectsTest, AKeyGlowSpriteMissingOrWithoutWidthIsAResourceError)
 {
-    auto flat = std::make_unique<Quad>();
-    resources = std::make_unique<ResourceManager>();
-    engine.pResourceManager = resources.get();
-    resources->addResource(flat.get(), L"godcorona2:0");
-    KeyCarrierGlow glow; // a spawn alone looks nothing up
-    std::wstring text = expectFatal([&] { glow.local_setSize(40.0f); });
-    EXPECT_NE(text.find(L"godcorona2:0"), std::wstring::npos) << "names the sprite";
+    for (bool bPresent : {false, true}) {
+        SCOPED_TRACE(bPresent ? "without width" : "missing");
+        auto flat = std::make_unique<Quad>();
+        resources = std::make_unique<ResourceManager>();
+        engine.pResourceManager = resources.get();
+        if (bPresent)
+            resources->addResource(flat.get(), L"godcorona2:0");
+        KeyCarrierGlow glow; // a spawn alone looks nothing up
+        std::wstring text = expectFatal([&] { glow.local_setSize(40.0f); });
+        EXPECT_NE(text.find(L"godcorona2:0"), std::wstring::npos) << "names the sprite";
+        EXPECT_EQ(glow.sizeFactor, 0.0f);
+    }
 }
 

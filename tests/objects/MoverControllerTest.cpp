@@ -284,7 +284,10 @@ TEST_F(MoverFixture, ACopyWhoseQueueHoldsSomethingElseEndsTheSession)
     server.tick(0, 0);
     second.tick(0, 0);
     EXPECT_EQ(second.link->state, PipeLink::DROPPED);
-    deleteOrphans(second); // what the refused copy left unlinked
+    // The refused first payload takes what it made with it: the controllers
+    // and legs it spawned outside the tree too.
+    EXPECT_TRUE(second.objectMap.empty());
+    EXPECT_EQ(second.root, nullptr);
     onServer([&] {
         e->getMoverController()->removeChild(intruder);
         server.root->addChild(intruder);

@@ -38,6 +38,27 @@ TEST(ObjectClassesTest, ClassesAndMessagesCarryTheirIdsAndParents)
         {0x2377703au, &RPC::classRecord},              // damageOwner
         {0x051ea89eu, &GameObject::classRecord},       // Enemy
         {0xd138fa06u, &RPC::classRecord},              // Enemy::init
+        {0x20f47490u, &RPC::classRecord},              // hit, no damage
+        {0x778f1a64u, &RPC::classRecord},              // kill
+        {0x932dd427u, &RPC::classRecord},              // vanish
+        {0xbcb46619u, &RPC::classRecord},              // attack
+        {0x46e46ca3u, &RPC::classRecord},              // setHealth
+        {0xc4da7e45u, &RPC::classRecord},              // setNonEssential
+        {0x1918f764u, &RPC::classRecord},              // addCarried
+        {0x5833df57u, &RPC::classRecord},              // setKeyCarrier
+        {0xa4486ab0u, &RPC::classRecord},              // hit
+        {0x504bfbdcu, &RPC::classRecord},              // EnemyGroup::addMember
+        {0x25b24b6fu, &RPC::classRecord},              // EnemyGroup::setIntangible
+        {0x2d5d97abu, &RPC::classRecord},              // EnemyGroupCappedRelease::init
+        {0x53e20054u, &RPC::classRecord},              // its addMember
+        {0xe8c8d3e7u, &RPC::classRecord},              // its setIntangible
+        {0x09915a80u, &RPC::classRecord},              // EnemyGroupKillLimit::init
+        {0xe80047feu, &RPC::classRecord},              // EnemyGroupSplitting::init
+        {0x514edc87u, &RPC::classRecord},              // its addMember
+        {0xf4410524u, &RPC::classRecord},              // EnemyGroupTimedRelease::init
+        {0x3d31c16du, &RPC::classRecord},              // its addMember
+        {0x8c19f080u, &RPC::classRecord},              // its setIntangible
+        {0xb39809f0u, &RPC::classRecord},              // EnemyGroupDamageStage's hit
         {0x7aa0cb6bu, &OvxBase::classRecord},          // MoverController
         {0x98e01313u, &RPC::classRecord},              // local_setOwner
         {0xee385d80u, &RPC::classRecord},              // local_clear

@@ -76,12 +76,13 @@ TEST_F(ReleaseFixture, TimedReleaseLetsMembersInOneAtATime)
         const char* what;
         double firstDelay, minimum, maximum;
         int firstFrame;   // the frame that lets the first member in
-        int framesApart;  // between releases (0: all together)
+        int framesApart;  // between releases (0: all together; -1: drawn)
     };
     const Case cases[] = {
         {"0 then 0.3", 0.0, 0.3, 0.3, 1, 18},
         {"0 and 0", 0.0, 0.0, 0.0, 1, 0},
         {"0.2 then 0.3", 0.2, 0.3, 0.3, 12, 18},
+        {"0 then 0.2 to 0.6", 0.0, 0.2, 0.6, 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,8 +106,14 @@ TEST_F(ReleaseFixture, TimedReleaseLetsMembersInOneAtATime)
         }
         ASSERT_EQ(releaseFrames.size(), 4u);
         EXPECT_EQ(releaseFrames[0], c.firstFrame);
-        for (size_t i = 1; i < releaseFrames.size(); ++i)
-            EXPECT_NEAR(releaseFrames[i] - releaseFrames[i - 1], c.framesApart, 1);
+        uint32_t mirror = 99; // one private draw after each release
+        for (size_t i = 1; i < releaseFrames.size(); ++i) {
+            mirror = mirror * 214013u + 2531011u;
+            const float u = static_cast<float>((mirror >> 16) / 65536.0);
+            const float lo = static_cast<float>(c.minimum), hi = static_cast<float>(c.maximum);
+            const double apart = c.framesApart >= 0 ? c.framesApart : (u * (hi - lo) + lo) * 60.0;
+            EXPECT_NEAR(releaseFrames[i] - releaseFrames[i - 1], apart, 1);
+        }
         for (ProbeEnemy* e : members)
             EXPECT_FALSE(e->bIntangible) << "let in";
         onServer([&] { g->bDead = true; });

@@ -219,7 +219,7 @@ TEST_F(SimpleLegFixture, TheAttackLegSendsOneAttackFromTheServer)
     }
 }
 
-TEST_F(SimpleLegFixture, ClientsSpinAlongAndSnapToTheServersAngle)
+TEST_F(SimpleLegFixture, ClientsSpinAlongWithTheServerBitForBit)
 {
     TestEnemy* e = makeEnemy();
     MoverSpin* leg = nullptr;
@@ -229,23 +229,23 @@ TEST_F(SimpleLegFixture, ClientsSpinAlongAndSnapToTheServersAngle)
         leg->setSpinSpeed(3.3f);
         e->getMoverController()->queueMover(leg);
     });
-    // The correction comes before the client's own step of that frame, so
-    // from then on a client turns one frame's spin ahead, within 16 bits.
-    const float allowed = 3.3f / 60.0f + 4e-3f;
-    int exact = 0;
-    int snapped = 0;
+    // The server's corrections round its own angle to what the clients read
+    // back, so no machine ever differs; the angle runs off the one never
+    // rounded within a correction's rounding.
+    float unrounded = 0.0f;
+    int rounded = 0;
     for (int i = 0; i < 450 && !HasFailure(); ++i) {
+        const float before = leg->angle;
         frame();
         const MoverSpin* copy = on(first, leg);
         ASSERT_NE(copy, nullptr);
-        float d = std::fabs(copy->angle - leg->angle);
-        d = std::min(d, InterpolatedValue::TWO_PI - d);
-        EXPECT_LT(d, allowed);
-        if (d == 0.0f)
-            ++exact;
-        else
-            ++snapped;
+        ASSERT_EQ(copy->angle, leg->angle) << "frame " << i;
+        const float plain = InterpolatedValue::wrapAngle(static_cast<float>(leg->spinSpeed * testFrameStep + before));
+        if (leg->angle != plain)
+            ++rounded;
+        unrounded = InterpolatedValue::wrapAngle(static_cast<float>(leg->spinSpeed * testFrameStep + unrounded));
     }
-    EXPECT_GT(exact, 50) << "the same arithmetic until the first correction";
-    EXPECT_GT(snapped, 0) << "the server's angle arrived";
+    EXPECT_GT(rounded, 0) << "a correction came";
+    float d = std::fabs(unrounded - leg->angle);
+    EXPECT_LT(std::min(d, InterpolatedValue::TWO_PI - d), 0.01f);
 }

@@ -167,6 +167,11 @@ struct SplittingFixture : LockstepFixture {
                 out.push_back(dynamic_cast<SplitStandIn*>(static_cast<OvxBase*>(c)));
         return out;
     }
+    template <class T>
+    static Enemy* addAs(SplittingFixture& f, EnemyGroupSplitting* g, Vector3 at)
+    {
+        return f.addFirst<T>(g, at);
+    }
     static MoverBezier* outwardLeg(Enemy* e)
     {
         MoverController* mc = e->getMoverController();
@@ -238,22 +243,26 @@ TEST_F(SplittingFixture, SpawnsLeaveAtTheirAnglesWithTheirTangents)
 {
     struct Case {
         const char* what;
-        bool bChickenShooter; // else a super chick
+        Enemy* (*add)(SplittingFixture&, EnemyGroupSplitting*, Vector3);
         int count;
         float firstAngle, step, tangent;
-        int rotationMode, loop;
-        bool bWanders;
+        int easing, rotationMode, loop;
+        bool bWanders, bChickenLook;
     };
+    constexpr float PI = 3.1415927f;
     const Case cases[] = {
-        {"a super chick", false, 2, 0.0f, 3.1415927f, 800.0f, 5, 0, false},
-        {"a chicken shooter counts as a chicken", true, 4, 3.1415927f / 4, 3.1415927f / 2, 200.0f, 1, 2, true},
+        {"a super chick", addAs<SuperchickBStandIn>, 2, 0.0f, PI, 800.0f, 2, 5, 0, false, false},
+        {"an infinichick", addAs<InfinichickBStandIn>, 2, 0.0f, PI, 800.0f, 0, 2, 2, true, false},
+        {"a chick boss", addAs<ChickBossAStandIn>, 2, 0.0f, PI, 800.0f, 0, 2, 2, true, false},
+        {"an astronaut", addAs<AstronautStandIn>, 4, PI / 4, PI / 2, 400.0f, 0, 1, 2, true, true},
+        {"a chicken shooter counts as a chicken", addAs<ChickenShooterStandIn>, 4, PI / 4, PI / 2, 200.0f, 0, 1, 2,
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EnemyGroupSplitting* g = makeGroup();
         const Vector3 at{40, 60, 0};
-        Enemy* first = c.bChickenShooter ? static_cast<Enemy*>(addFirst<ChickenShooterStandIn>(g, at))
-                                         : static_cast<Enemy*>(addFirst<SuperchickBStandIn>(g, at));
+        Enemy* first = c.add(*this, g, at);
         frame();
         onServer([&] { first->kill(nullptr); });
         frame();
@@ -267,12 +276,14 @@ TEST_F(SplittingFixture, SpawnsLeaveAtTheirAnglesWithTheirTangents)
             EXPECT_EQ(leg->path.firstKnot, Vector3(Packet::quantizeFloat(40), Packet::quantizeFloat(60), 0));
             EXPECT_NEAR(leg->path.firstKnotTangent.x, std::cos(a) * c.tangent, 0.5f);
             EXPECT_NEAR(leg->path.firstKnotTangent.y, std::sin(a) * c.tangent, 0.5f);
-            EXPECT_EQ(leg->interpolationType, c.bChickenShooter ? 0 : 2);
+            EXPECT_EQ(leg->interpolationType, c.easing);
             MoverController* mc = spawned[i]->getMoverController();
             EXPECT_EQ(mc->rotationMode, c.rotationMode);
             EXPECT_EQ(mc->loop, c.loop);
             int legs = mc->countChildren() + (mc->getActiveMover() && mc->getActiveMover()->parent != mc ? 1 : 0);
             EXPECT_EQ(legs >= 2, c.bWanders);
+            EXPECT_EQ(spawned[i]->skin, c.bChickenLook ? 0 : -1) << "the chicken's skin";
+            EXPECT_EQ(spawned[i]->lookMode, c.bChickenLook ? 2 : -1) << "looks at the ship";
         }
         onServer([&] { g->bDead = true; });
         frame();

@@ -38,7 +38,7 @@ struct Spot {
 
 TEST_F(BeamWeaponFixture, TheWedgePicksTheNearestCircleEdgeOnTheServer)
 {
-    enum Tweak { NONE, INACTIVE, OFF_SCREEN, INTANGIBLE, DEAD };
+    enum Tweak { NONE, INACTIVE, OFF_SCREEN, INTANGIBLE, DEAD, SIDE_EDGE };
     struct Case {
         const char* what;
         int type;
@@ -58,6 +58,7 @@ TEST_F(BeamWeaponFixture, TheWedgePicksTheNearestCircleEdgeOnTheServer)
         {"an intangible owner is skipped", FRYER, {{100, 0, 10}, {150, 0, 10}}, INTANGIBLE, 1},
         {"a dead owner is skipped", FRYER, {{100, 0, 10}, {150, 0, 10}}, DEAD, 1},
         {"a hit point beyond the view's top edge: no target", FRYER, {{240, 0, 10}}, NONE, -1},
+        {"a hit point beyond the field's side: no target", FRYER, {{100, 0, 10}}, SIDE_EDGE, -1},
         {"nothing in the wedge", PLASMA, {{100, 100, 10}, {-50, 0, 10}}, NONE, -1},
         // Unclamped, the hit point would lie 290 behind the origin, below
         // the play field, and the beam would drop it.
@@ -87,7 +88,12 @@ TEST_F(BeamWeaponFixture, TheWedgePicksTheNearestCircleEdgeOnTheServer)
             case DEAD: enemies[0]->bDead = true; break;
             default: break;
             }
+            PlayfieldRect& field = controllerOf(server).playfield;
+            const PlayfieldRect saved = field;
+            if (c.tweak == SIDE_EDGE)
+                field.right = origin.x - 1.0f;
             outlet->server_onFire(true);
+            field = saved;
         });
         CollisionShape* want = c.expected >= 0 ? shapeOf(enemies[static_cast<size_t>(c.expected)]) : nullptr;
         EXPECT_EQ(outlet->getTarget(), want);

@@ -48,12 +48,12 @@ struct BeamWeaponFixture : ShotFixture {
     }
     std::vector<OutletContinuous*> beamsOn(NetRole& r)
     {
-        auto* w = dynamic_cast<BeamWeapon*>(shipOn(r, p)->weapon);
+        auto* w = dynamic_cast<BeamWeapon*>(shipOn(r, p)->getWeapon());
         return w ? w->outlets() : std::vector<OutletContinuous*>{};
     }
     std::vector<OutletLaser*> lasersOn(NetRole& r)
     {
-        auto* w = dynamic_cast<LaserCannon*>(shipOn(r, p)->weapon);
+        auto* w = dynamic_cast<LaserCannon*>(shipOn(r, p)->getWeapon());
         return w ? w->outlets() : std::vector<OutletLaser*>{};
     }
     // The server's ship heading and a point (forward, side) from `from` in

@@ -189,8 +189,8 @@ TEST_F(LaserFixture, ANegativeLevelFiresNoBeamButCostsHeatAndRecoils)
     arm(LaserCannon::TYPE, 0);
     // No message carries a negative level: every machine's cannon is set to
     // one, and the server deletes the outlets everywhere.
-    forEachRole([&](NetRole& r) { dynamic_cast<LaserCannon*>(shipOn(r, p)->weapon)->powerLevel = -1; });
-    onServer([&] { shipOn(server, p)->weapon->asGameObject()->netDeleteChildren(); });
+    forEachRole([&](NetRole& r) { dynamic_cast<LaserCannon*>(shipOn(r, p)->getWeapon())->powerLevel = -1; });
+    onServer([&] { shipOn(server, p)->getWeapon()->asGameObject()->netDeleteChildren(); });
     frame();
     forEachRole([&](NetRole& r) { EXPECT_TRUE(lasersOn(r).empty()); });
     frames(2.0);

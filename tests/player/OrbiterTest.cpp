@@ -73,7 +73,7 @@ struct OrbiterFixture : LockstepFixture {
             o->equip(p, radius, speed, phase);
             o->netPostReplicateAll();
             o->netPostSpawnAll();
-            p->getShip()->items->netAddChild(o);
+            p->getShip()->getItems()->netAddChild(o);
         });
         frame();
         return o;

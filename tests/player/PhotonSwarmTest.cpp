@@ -147,7 +147,7 @@ TEST_F(SwarmFixture, AVolleyDrawsTwelveSharedNumbersAndLaysTheSamePathsEverywher
 {
     PlayerInfo* p = armed(PhotonSwarm::TYPE, 19);
     forEachRole([&](NetRole& r) {
-        auto* gun = dynamic_cast<PhotonSwarm*>(shipOn(r, p)->weapon);
+        auto* gun = dynamic_cast<PhotonSwarm*>(shipOn(r, p)->getWeapon());
         ASSERT_NE(gun, nullptr);
         EXPECT_EQ(gun->fireInterval, PhotonSwarm::intervalAt(19)) << "timing from the level everywhere";
         EXPECT_EQ(gun->heatCost, PhotonSwarm::heatCostAt(19));
@@ -158,7 +158,7 @@ TEST_F(SwarmFixture, AVolleyDrawsTwelveSharedNumbersAndLaysTheSamePathsEverywher
     const Vector3 from(Packet::quantizeFloat(ship->position.x), Packet::quantizeFloat(ship->position.y), 0.0f);
     pending = [&] {
         NetRole::Scope scope(&server);
-        dynamic_cast<Weapon*>(ship->weapon)->shoot();
+        dynamic_cast<Weapon*>(ship->getWeapon())->shoot();
     };
     frame();
     EXPECT_EQ(drawsBetween(before, server.netRandom), PhotonSwarm::DRAWS_PER_VOLLEY);
@@ -207,8 +207,8 @@ TEST_F(SwarmFixture, ALateJoinerTakesTheTimingAsRawFloats)
         frame();
         late.tick(0, 0);
     }
-    auto* gun = dynamic_cast<PhotonSwarm*>(p->getShip()->weapon);
-    auto* copy = dynamic_cast<PhotonSwarm*>(shipOn(late, p)->weapon);
+    auto* gun = dynamic_cast<PhotonSwarm*>(p->getShip()->getWeapon());
+    auto* copy = dynamic_cast<PhotonSwarm*>(shipOn(late, p)->getWeapon());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->fireInterval, static_cast<double>(static_cast<float>(gun->fireInterval)));
     EXPECT_EQ(copy->refireDelay, static_cast<double>(static_cast<float>(gun->refireDelay)));
@@ -326,7 +326,7 @@ TEST_F(SwarmFixture, AStreakWhosePathEndsInsideAWideFieldLeavesNothingBehind)
     PlayerInfo* p = armed(PhotonSwarm::TYPE, 20);
     pending = [&] {
         NetRole::Scope scope(&server);
-        dynamic_cast<Weapon*>(p->getShip()->weapon)->fire({-1000.0f, 0.0f, 0.0f}, 0.0f);
+        dynamic_cast<Weapon*>(p->getShip()->getWeapon())->fire({-1000.0f, 0.0f, 0.0f}, 0.0f);
     };
     frame();
     forEachRole([&](NetRole& r) {
@@ -390,7 +390,7 @@ TEST_F(SwarmFixture, TwoPlayersFiringOverSeveralLevelsStayInLockstep)
         if (level < 0)
             forEachRole([&](NetRole& r) {
                 for (PlayerInfo* p : {one, two})
-                    dynamic_cast<Weapon*>(shipOn(r, p)->weapon)->powerLevel = level;
+                    dynamic_cast<Weapon*>(shipOn(r, p)->getWeapon())->powerLevel = level;
             });
         const NetRandom before = server.netRandom;
         const int firstId = server.nextObjectUID;
@@ -400,7 +400,7 @@ TEST_F(SwarmFixture, TwoPlayersFiringOverSeveralLevelsStayInLockstep)
             if (i % 5 == 0)
                 pending = [&] {
                     NetRole::Scope scope(&server);
-                    dynamic_cast<Weapon*>(two->getShip()->weapon)->shoot();
+                    dynamic_cast<Weapon*>(two->getShip()->getWeapon())->shoot();
                 };
             frame();
         }

@@ -10,7 +10,9 @@
 #include "engine/present/Quad.h"
 #include "game/app/ProfileData.h"
 #include "game/player/BonusTable.h"
+#include "engine/core/SavePacket.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/SavedPlayer.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
 #include "support/Lockstep.h"
@@ -318,6 +320,11 @@ TEST_F(PlayerFixture, TheFirstKillOfAWaveIsAnEarlyBird)
     rootOf(server).controller.planet = 0;
     rootOf(first).controller.planet = 0;
     rootOf(second).controller.planet = 0;
+    rootOf(server).controller.waveStats.waveTime = 5.0;
+    onServer([&] { p->onEnemyKilled(); });
+    frame();
+    EXPECT_EQ(on(second, p)->score, 0) << "five seconds in is too late";
+    rootOf(server).controller.waveStats.waveTime = 4.9;
     onServer([&] { p->onEnemyKilled(); });
     frame();
     EXPECT_EQ(on(second, p)->score, 1000);
@@ -349,6 +356,7 @@ TEST_F(PlayerFixture, TheOwnersChatLineReachesEveryMachineCutAndUnformatted)
 TEST_F(PlayerFixture, TheSavedBlockRoundTripsInBothFormsAndCapsTheLives)
 {
     PlayerInfo* p = join(FIRST_UID, 0);
+    PlayerInfo* reader = join(SECOND_UID, 1);
     onServer([&] {
         p->addPoints(1234);
         p->setFood(7);
@@ -359,37 +367,50 @@ TEST_F(PlayerFixture, TheSavedBlockRoundTripsInBothFormsAndCapsTheLives)
     struct Case {
         bool bShort;
         int carried; // the profile's lives at load
-        int lives;
-        int score;
+        int lives;   // the reader's after the load; the short form keeps its own
     };
-    const Case cases[] = {{false, 9, 4, 1234}, {false, 2, 2, 1234}, {true, 9, 5, 0}};
+    const Case cases[] = {{false, 9, 4}, {false, 2, 2}, {true, 9, 2}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.carried);
         ProfileData profile;
-        Packet out(Packet::NETWORK, 64);
-        p->serializeSave(out, c.bShort, &profile);
+        SavePacket out;
+        p->writeSave(out, c.bShort, &profile);
         if (!c.bShort) {
             EXPECT_EQ(profile.carriedLives, 4);
         }
-        PlayerInfo fresh;
         profile.carriedLives = c.carried;
         out.rewindToRead();
-        fresh.serializeSave(out, c.bShort, &profile);
-        EXPECT_FALSE(out.bError);
-        EXPECT_EQ(fresh.lives, c.lives);
-        EXPECT_EQ(fresh.score, c.score);
-        EXPECT_EQ(fresh.missiles, 3);
+        // The reader's block lands on the reader's own ship.
+        onServer([&] {
+            SavedPlayer block;
+            ASSERT_TRUE(reader->readSave(out, c.bShort, &profile, block));
+            EXPECT_TRUE(out.readCleanly());
+            reader->applySave(out, c.bShort, block);
+        });
+        EXPECT_EQ(reader->lives, c.lives);
+        EXPECT_EQ(reader->score, 1234);
+        EXPECT_EQ(reader->missiles, 3);
     }
 }
 
-TEST_F(PlayerFixture, ASavedBlockWithANegativeCounterFails)
+TEST_F(PlayerFixture, ASavedBlockWithANegativeCounterChangesNothing)
 {
-    Packet out(Packet::NETWORK, 64);
-    for (int v : {1, 100, 3, -1, 1000000, 1000000, 0})
+    PlayerInfo* reader = join(SECOND_UID, 1);
+    // index 1, score, lives, food (-1), extra life at and step, missiles,
+    // then a ship that would read.
+    SavePacket out;
+    int index = 1;
+    out.doUInt(index);
+    for (int v : {100, 3, -1, 1000000, 1000000, 0})
         out.doInt(v);
     out.rewindToRead();
-    PlayerInfo fresh;
-    fresh.serializeSave(out, false, nullptr);
+    onServer([&] {
+        SavedPlayer block;
+        EXPECT_FALSE(reader->readSave(out, false, nullptr, block));
+    });
     EXPECT_TRUE(out.bError);
+    EXPECT_EQ(reader->score, 0);
+    EXPECT_EQ(reader->lives, PlayerInfo::START_LIVES);
 }
 
 TEST(PlayerColour, SlotsHaveTheirColoursAndASlotBeyondFourIsFatal)

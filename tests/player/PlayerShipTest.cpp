@@ -7,6 +7,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "engine/core/SavePacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/DriftingText.h"
 #include "engine/present/FontQuad.h"
@@ -15,6 +16,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/SavedPlayer.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
 #include "support/Lockstep.h"
@@ -147,7 +149,7 @@ TEST_F(ShipFixture, AScriptedLifeKeepsEveryMachineInStep)
     EXPECT_EQ(ship->state, PlayerObject::ALIVE) << "still inside the ring";
     frames(2.1);
     EXPECT_FALSE(ship->isInvulnerable()) << "the ring ended on time";
-    EXPECT_EQ(ship->items->countChildren(), 0);
+    EXPECT_EQ(ship->getItems()->countChildren(), 0);
     hit(ship);
     forEachRole([&](NetRole& r) {
         EXPECT_EQ(shipOn(r, p)->state, PlayerObject::KILLED);
@@ -164,15 +166,15 @@ TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnThere)
 {
     PlayerInfo* p = join();
     frames(1.05);
-    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->items->firstChild));
+    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->getItems()->firstChild));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->bHidden) << "never drawn on the server";
-    auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->items->firstChild));
+    auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->getItems()->firstChild));
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->bHidden);
     frames(3.0);
-    EXPECT_EQ(p->getShip()->items->countChildren(), 0);
-    EXPECT_EQ(shipOn(second, p)->items->countChildren(), 0);
+    EXPECT_EQ(p->getShip()->getItems()->countChildren(), 0);
+    EXPECT_EQ(shipOn(second, p)->getItems()->countChildren(), 0);
 }
 
 TEST(WarpInRingLook, PulsesAtHalfAlphaThenBurstsAndFades)
@@ -259,12 +261,19 @@ TEST_F(ShipFixture, OutOfLivesInANetworkGameWaitsForFireInAWave)
     ASSERT_EQ(rootOf(server).controller.messages.size(), 1u);
     EXPECT_EQ(rootOf(server).controller.messages[0].hostUID, OWNER_UID);
     EXPECT_EQ(rootOf(server).controller.messages[0].textId, 1597);
-    // The owner presses fire: the press reaches the server in the next frame.
-    rig.hold(rig.config.getKey(GameConfiguration::KEY_FIRE, 0), true);
-    frame();
-    frame();
-    rig.hold(rig.config.getKey(GameConfiguration::KEY_FIRE, 0), false);
-    EXPECT_EQ(ship->state, PlayerObject::START);
+    // The owner presses fire: the press reaches the server in the next frame,
+    // and between waves it does nothing.
+    const int fire = rig.config.getKey(GameConfiguration::KEY_FIRE, 0);
+    for (int wave : {GameControllerFace::STATE_WAVE_RUNNING - 1, GameControllerFace::STATE_WAVE_RUNNING}) {
+        forEachRole([&](NetRole& r) { rootOf(r).controller.state = wave; });
+        rig.hold(fire, true);
+        frame();
+        frame();
+        rig.hold(fire, false);
+        EXPECT_EQ(ship->state, wave == GameControllerFace::STATE_WAVE_RUNNING ? PlayerObject::START
+                                                                              : PlayerObject::OUT_OF_LIVES);
+        frame();
+    }
     EXPECT_TRUE(p->bOutOfLives);
     EXPECT_EQ(p->lives, 0);
 }
@@ -332,20 +341,26 @@ TEST_F(ShipFixture, TheSavedShipRoundTripsAndADamagedBlockFails)
         int carried;
         int power;
     };
+    auto load = [&](SavePacket& in, bool bShort, const ProfileData* profile) {
+        bool bRead = false;
+        onServer([&] {
+            SavedPlayer block;
+            bRead = p->readSave(in, bShort, profile, block) && in.readCleanly();
+            if (bRead)
+                p->applySave(in, bShort, block);
+        });
+        return bRead;
+    };
     for (const Case& c : {Case{false, 30, 12}, Case{false, 5, 5}, Case{true, 0, 12}}) {
         ProfileData profile;
-        Packet out(Packet::NETWORK, 64);
-        {
-            NetRole::Scope scope(&server);
-            p->serializeSave(out, c.bShort, &profile);
-        }
+        SavePacket out;
+        p->writeSave(out, c.bShort, &profile);
         if (!c.bShort) {
             EXPECT_EQ(profile.carriedPowerLevel, 12);
         }
         profile.carriedPowerLevel = c.carried;
         out.rewindToRead();
-        onServer([&] { p->serializeSave(out, c.bShort, &profile); });
-        EXPECT_FALSE(out.bError);
+        EXPECT_TRUE(load(out, c.bShort, &profile));
         frame();
         forEachRole([&](NetRole& r) {
             EXPECT_EQ(shipOn(r, p)->getWeaponType(), 3);
@@ -354,13 +369,26 @@ TEST_F(ShipFixture, TheSavedShipRoundTripsAndADamagedBlockFails)
         onServer([&] { p->getShip()->setWeapon(3, 12); });
         frame();
     }
+    // Player 1 with its counters, ship 2, the weapon, six empty docks 3 to 8.
     for (int bad : {10, -1}) {
-        Packet out(Packet::NETWORK, 64);
-        for (int v : {1, 0, 5, 0, 1000000, 1000000, 0, 2, bad, 3})
+        SavePacket out;
+        int index = 1;
+        out.doUInt(index);
+        for (int v : {0, 5, 0, 1000000, 1000000, 0})
             out.doInt(v);
+        index = 2;
+        out.doUInt(index);
+        for (int v : {bad, 3})
+            out.doInt(v);
+        for (int dock = 3; dock <= 8; ++dock) {
+            int none = 0;
+            out.doUInt(dock);
+            out.doUInt(none);
+        }
         out.rewindToRead();
-        onServer([&] { p->serializeSave(out, false, nullptr); });
+        EXPECT_FALSE(load(out, false, nullptr));
         EXPECT_TRUE(out.bError);
+        EXPECT_EQ(p->getShip()->getWeaponType(), 3) << "nothing applied";
     }
 }
 
@@ -433,7 +461,19 @@ TEST_F(ShipFixture, AClientJoiningMidLifeGetsThePlayerAndItsShip)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getWeaponType(), 7);
     EXPECT_EQ(copy->state, p->getShip()->state);
-    ASSERT_NE(copy->items, nullptr);
-    EXPECT_EQ(copy->items->countChildren(), 1) << "the ring";
+    ASSERT_NE(copy->getItems(), nullptr);
+    EXPECT_EQ(copy->getItems()->countChildren(), 1) << "the ring";
     EXPECT_NE(copy->getHitShape(), nullptr) << "the primary shape travels with its flag";
+}
+
+TEST_F(ShipFixture, ASmallerKickDuringALargerOneLeavesTheLarger)
+{
+    PlayerInfo* p = join();
+    PlayerObject* ship = p->getShip();
+    onServer([&] {
+        ship->recoil(-16.0f, 1.0f);
+        ship->recoil(-8.0f, 1.0f);
+    });
+    frame();
+    forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->recoilOffset.from, -16.0f); });
 }

@@ -61,7 +61,7 @@ TEST_F(PointShotFixture, OneVolleyPerLevelAtAnEnemyStaysInLockstep)
             onServer([&] { p->getShip()->setWeapon(c.type, std::max(level, 0)); });
             frame();
             if (level < 0)
-                forEachRole([&](NetRole& r) { dynamic_cast<Weapon*>(shipOn(r, p)->weapon)->powerLevel = level; });
+                forEachRole([&](NetRole& r) { dynamic_cast<Weapon*>(shipOn(r, p)->getWeapon())->powerLevel = level; });
             const WaveStatistics before = controllerOf(server).waveStats;
             const int nextId = server.nextObjectUID;
             holdKey(GameConfiguration::KEY_FIRE, true);

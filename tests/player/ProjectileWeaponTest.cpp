@@ -24,7 +24,7 @@ struct WeaponKindFixture : ShotFixture {
     Gun* gunOn(NetRole& r)
     {
         PlayerObject* ship = shipOn(r, p);
-        return ship ? dynamic_cast<Gun*>(ship->weapon) : nullptr;
+        return ship ? dynamic_cast<Gun*>(ship->getWeapon()) : nullptr;
     }
     // A target right above the ship.
     TargetEnemy* enemyAbove(int health)

@@ -1,12 +1,14 @@
 // A ship's dock blocks in a saved mission, read back on the server of a
 // running game: a satellite on mount 1 comes back there on every machine
 // with the shots it had used; a block naming anything but a free satellite
-// weapon fails the mission and leaves nothing of what it made.
+// weapon (or any class a saved mission does not hold) fails the mission and
+// leaves nothing of what it made.
 #include "SatelliteWorld.h"
 
 #include "engine/core/SavePacket.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/SavedPlayer.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/SatelliteMicrogun.h"
 
@@ -35,7 +37,7 @@ struct SaveFixture : SatelliteFixture {
         if (forge)
             forge();
         SavePacket w;
-        saver->serializeSave(w, false, nullptr);
+        saver->writeSave(w, false, nullptr);
         if (undo)
             undo();
         EXPECT_FALSE(w.bError);
@@ -49,8 +51,11 @@ struct SaveFixture : SatelliteFixture {
         inNextFrame([&] {
             SavePacket r;
             r.setContent(bytes.data(), static_cast<int>(bytes.size()));
-            reader->serializeSave(r, false, nullptr);
-            bClean = !r.bError && !r.bUnresolved && r.remaining() == 0;
+            r.creatableClasses = Dock::savedClasses();
+            SavedPlayer block;
+            bClean = reader->readSave(r, false, nullptr, block) && r.readCleanly();
+            if (bClean)
+                reader->applySave(r, false, block);
         });
         frame();
         return reader;

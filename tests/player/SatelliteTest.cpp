@@ -71,6 +71,7 @@ TEST_F(SatelliteTest, TheServerTurnsASatelliteBackOnlyWhenItIsOutsideAndMovingOu
         {{RIGHT + 20, 0, 0}, {-120, 0, 0}, {-120, 0, 0}},       // outside, moving in: alone
         {{-RIGHT - 20, 0, 0}, {-120, 0, 0}, {120, 0, 0}},
         {{0, TOP + 20, 0}, {0, 150, 0}, {0, -150, 0}},
+        {{0, TOP + 20, 0}, {0, -150, 0}, {0, -150, 0}},
         {{0, -TOP - 20, 0}, {0, -150, 0}, {0, 150, 0}},
         {{RIGHT + 20, TOP + 20, 0}, {100, 130, 0}, {-100, -130, 0}}, // a corner: both at once
         {{0, 0, 0}, {100, 130, 0}, {100, 130, 0}},                   // inside
@@ -258,6 +259,7 @@ TEST_F(SatelliteTest, ADyingShipSetsEverySatelliteDriftingWithAFreshLifetime)
         EXPECT_FALSE(shipOn(r, p)->hasSatellite());
     });
     EXPECT_GT(one->lifetime, 14.9);
+    EXPECT_LE(one->lifetime, 15.0);
 }
 
 TEST_F(SatelliteTest, ASpentSatelliteFreesItsMountAndTheOuterMountWaitsForTheInner)

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -67,8 +68,10 @@ struct LooksFixture : LockstepFixture {
         sheet(L"gui-game-speechBubble", 4, 64, 48);
         for (const wchar_t* name : {L"debrisNut", L"debrisScrew", L"debrisPanel"})
             sheet(name, 4, 8, 8);
-        sheet(L"explosion", 4, 16, 16);
-        sheet(L"sparkB", 3, 32, 4);
+        // The data set's frame sizes, so that drawn sizes are real.
+        sheet(L"explosion", 4, 128, 128);
+        sheet(L"smoke", 4, 64, 64);
+        sheet(L"sparkB", 3, 32, 8);
         LockstepFixture::SetUp();
         first.hostUID = OWNER_UID;
         second.hostUID = 0x2222u;
@@ -158,7 +161,7 @@ struct LooksFixture : LockstepFixture {
     WarpInRing* ringOf(NetRole& role, PlayerInfo* p)
     {
         PlayerObject* ship = copyOn(role, p)->getShip();
-        return ship && ship->items ? dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(ship->items->firstChild))
+        return ship && ship->getItems() ? dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(ship->getItems()->firstChild))
                                    : nullptr;
     }
     size_t drawsOf(Renderable& node)
@@ -237,7 +240,7 @@ TEST_F(LooksFixture, TheEnergyStripBendsAlongItsOrbit)
             strip->equip(p, c.radius, 1.0f, 0.0f);
             strip->netPostReplicateAll();
             strip->netPostSpawnAll();
-            p->getShip()->items->netAddChild(strip);
+            p->getShip()->getItems()->netAddChild(strip);
         });
         frame();
         for (NetRole* r : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
@@ -275,6 +278,53 @@ TEST_F(LooksFixture, ADyingShipLeavesItsWreckOnClientsOnly)
         EXPECT_EQ(rootOf(server).controller.shakes, 0);
         EXPECT_GE(rootOf(second).controller.shakes, 1);
     }
+}
+
+// The widest picture drawn under `node`, in world units (scale times the
+// skin's width), and how many pictures there are.
+void widestPicture(const BasicLink& node, float& widest, int& count)
+{
+    for (const BasicLink* c = node.firstChild; c; c = c->next) {
+        if (c->bDead)
+            continue;
+        if (const auto* r = dynamic_cast<const Renderable*>(c); r && r->pSkin) {
+            widest = std::max(widest, std::fabs(r->scale.x) * r->pSkin->skinWidth);
+            ++count;
+        }
+        widestPicture(*c, widest, count);
+    }
+}
+
+TEST_F(LooksFixture, AWreckIsABurstAboutTheShipThatFadesNotAFlashOverTheField)
+{
+    // The play field is 800 logical units wide at 3 world units each.
+    constexpr float FIELD_WIDTH = 2400.0f;
+    PlayerInfo* p = join();
+    for (int i = 0; i < 3; ++i)
+        rootOf(*roles()[static_cast<size_t>(i)]).controller.effectsLayer = &effects[i];
+    frames(5.2);
+    ASSERT_EQ(p->getShip()->state, PlayerObject::ALIVE);
+    onServer([&] { p->getShip()->takeDamage(nullptr, 1, 0, Vector3(), nullptr); });
+    float widest = 0.0f;
+    int firstCount = 0;
+    double lastPicture = 0.0;
+    for (int f = 0; f < static_cast<int>(4.0 / testFrameStep); ++f) {
+        frame();
+        // The layer stands in for the controller's: the test moves it on.
+        effects[1].tick(f * testFrameStep, testFrameStep);
+        float w = 0.0f;
+        int count = 0;
+        widestPicture(effects[1], w, count);
+        widest = std::max(widest, w);
+        if (f == 1)
+            firstCount = count;
+        if (count > 0)
+            lastPicture = f * testFrameStep;
+    }
+    EXPECT_GT(firstCount, 10) << "fireballs, streaks and sparks";
+    EXPECT_GT(widest, 64.0f) << "larger than the ship";
+    EXPECT_LT(widest, FIELD_WIDTH / 4) << "a burst about the ship";
+    EXPECT_LT(lastPicture, 3.0) << "the last smoke has faded within three seconds";
 }
 
 TEST_F(LooksFixture, TheChatLineShowsInTheShipsBubbleOnEveryClient)
@@ -341,7 +391,7 @@ TEST_F(LooksFixture, AShipDrawsItsDocksFirstAndItsBubbleLast)
         strip->equip(p, 128.0f, 1.0f, 0.0f);
         strip->netPostReplicateAll();
         strip->netPostSpawnAll();
-        p->getShip()->items->netAddChild(strip);
+        p->getShip()->getItems()->netAddChild(strip);
     });
     frame();
     PlayerObject* ship = copyOn(first, p)->getShip();
@@ -349,7 +399,8 @@ TEST_F(LooksFixture, AShipDrawsItsDocksFirstAndItsBubbleLast)
     ASSERT_EQ(ship->state, PlayerObject::WARP_IN);
     ASSERT_NE(ringOf(first, p), nullptr);
     NetRole::Scope scope(&first);
-    auto* dock = ship->docks ? dynamic_cast<Dock*>(static_cast<OvxBase*>(ship->docks->firstChild)) : nullptr;
+    OvxBase* holder = ship->getDockHolder();
+    auto* dock = holder ? dynamic_cast<Dock*>(static_cast<OvxBase*>(holder->firstChild)) : nullptr;
     ASSERT_NE(dock, nullptr);
     dock->setHighlight(Dock::TARGET);
     ship->local_say(0, L"Hi", 2.0f);

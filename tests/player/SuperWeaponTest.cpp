@@ -81,7 +81,7 @@ struct SuperFixture : BeamWeaponFixture {
     {
         pending = [=, this] {
             NetRole::Scope scope(&server);
-            p->getShip()->missileLauncher->launch(at, p->getShip()->heading);
+            p->getShip()->getLauncher()->launch(at, p->getShip()->heading);
         };
         frame();
     }
@@ -95,10 +95,10 @@ TEST_F(SuperFixture, EveryShipCarriesTheLauncherAlikeEverywhere)
     arm(LaserCannon::TYPE, 0);
     forEachRole([&](NetRole& r) {
         PlayerObject* ship = shipOn(r, p);
-        ASSERT_NE(ship->missileLauncher, nullptr);
-        EXPECT_EQ(ship->missileLauncher->getClass(), &PlayerMissileLauncher::classRecord);
-        EXPECT_EQ(ship->missileLauncher->objectUID, p->getShip()->missileLauncher->objectUID);
-        EXPECT_EQ(ship->missileLauncher->getPlayerOwnerObject(), on(r, p));
+        ASSERT_NE(ship->getLauncher(), nullptr);
+        EXPECT_EQ(ship->getLauncher()->getClass(), &PlayerMissileLauncher::classRecord);
+        EXPECT_EQ(ship->getLauncher()->objectUID, p->getShip()->getLauncher()->objectUID);
+        EXPECT_EQ(ship->getLauncher()->getPlayerOwnerObject(), on(r, p));
     });
     PipeClient late;
     server.connect(late);
@@ -108,8 +108,8 @@ TEST_F(SuperFixture, EveryShipCarriesTheLauncherAlikeEverywhere)
     }
     PlayerObject* copy = shipOn(late, p);
     ASSERT_NE(copy, nullptr);
-    ASSERT_NE(copy->missileLauncher, nullptr) << "the ship's copy refers to its launcher";
-    EXPECT_EQ(copy->missileLauncher->objectUID, p->getShip()->missileLauncher->objectUID);
+    ASSERT_NE(copy->getLauncher(), nullptr) << "the ship's copy refers to its launcher";
+    EXPECT_EQ(copy->getLauncher()->objectUID, p->getShip()->getLauncher()->objectUID);
 }
 
 TEST_F(SuperFixture, TheLauncherSpendsAMissileOnEachPressWhileTheShipIsAlive)

@@ -116,7 +116,7 @@ TEST_F(ShotFixture, AClientJoiningLateContinuesTheFansAlternation)
     PlayerInfo* p = armed(UtensilPoker::TYPE, 3);
     auto gunOn = [&](NetRole& r) {
         PlayerObject* ship = shipOn(r, p);
-        return ship ? dynamic_cast<UtensilPoker*>(ship->weapon) : nullptr;
+        return ship ? dynamic_cast<UtensilPoker*>(ship->getWeapon()) : nullptr;
     };
     for (int i = 0; i < 3; ++i) {
         UtensilPoker* g = gunOn(server);

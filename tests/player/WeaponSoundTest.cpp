@@ -59,7 +59,7 @@ struct WeaponSoundFixture : BeamWeaponFixture {
         // of their channels before the audio service goes.
         forEachRole([&](NetRole& r) {
             if (PlayerObject* ship = p ? shipOn(r, p) : nullptr)
-                if (auto* w = dynamic_cast<BeamWeapon*>(ship->weapon))
+                if (auto* w = dynamic_cast<BeamWeapon*>(ship->getWeapon()))
                     for (OutletContinuous* o : w->outlets())
                         o->loopSound.stop(0.0);
         });
@@ -157,7 +157,7 @@ TEST_F(WeaponSoundFixture, AnOutletThatGoesFadesItsLoop)
     frames(0.1);
     EXPECT_EQ(playing(*miss), 2);
     // A new power level replaces the outlets while fire is held.
-    onServer([&] { p->getShip()->weapon->setPowerLevel(6); });
+    onServer([&] { p->getShip()->getWeapon()->setPowerLevel(6); });
     frame();
     pull(0.1);
     EXPECT_EQ(playing(*miss), 2) << "still fading";

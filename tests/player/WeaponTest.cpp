@@ -50,7 +50,7 @@ struct WeaponFixture : GameFixture {
         frame();
         return gun();
     }
-    TestGun* gun() { return dynamic_cast<TestGun*>(p->getShip()->weapon); }
+    TestGun* gun() { return dynamic_cast<TestGun*>(p->getShip()->getWeapon()); }
     // The player leaves (before the next case joins another).
     void leave()
     {
@@ -284,8 +284,8 @@ TEST_F(WeaponFixture, AClientJoiningLateGetsTheShipsWeaponWithItsPowerAndCost)
     expectLockstep(late);
     PlayerObject* copy = shipOn(late, p);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->weapon, on<TestGun>(late, g)) << "the ship holds the weapon it was sent";
-    ASSERT_NE(copy->weapon, nullptr);
+    EXPECT_EQ(copy->getWeapon(), on<TestGun>(late, g)) << "the ship holds the weapon it was sent";
+    ASSERT_NE(copy->getWeapon(), nullptr);
     EXPECT_EQ(copy->getPowerLevel(), 5);
     EXPECT_FLOAT_EQ(on<TestGun>(late, g)->heatCost, 0.25f);
     EXPECT_EQ(on<TestGun>(late, g)->getPlayerOwnerObject(), on(late, p));

@@ -177,6 +177,86 @@ TEST_F(InputFixture, AClickWithinOneFrameIsDownForExactlyOnePoll)
     EXPECT_FALSE(input->isMouseButtonDownEvent(0));
 }
 
+// Key events between two polls, as the window delivers them, and what each
+// following poll shows of one key: 'P' pressed this poll, 'H' held on,
+// 'R' released this poll, '.' up.
+TEST_F(InputFixture, EveryKeyEdgeBetweenTwoPollsReachesTheGame)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> events; // down (true) or up, before the first poll
+        const char* polls;
+    } cases[] = {
+        {"a tap inside one frame", {true, false}, "PR.."},
+        {"two taps inside one frame", {true, false, true, false}, "PRPR."},
+        {"a press held over frames", {true}, "PHHH"},
+        {"a tap, then pressed again and held", {true, false, true}, "PRPH"},
+        {"nothing", {}, "...."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        frame();
+        for (bool bDown : c.events)
+            input->onKeyEvent(KEY_A, bDown);
+        std::string seen;
+        for (size_t i = 0; c.polls[i]; ++i) {
+            frame();
+            seen += input->isPressed(KEY_A) ? 'P' : input->isHeld(KEY_A) ? 'H' : input->wasHeld(KEY_A) ? 'R' : '.';
+        }
+        EXPECT_EQ(seen, c.polls);
+    }
+}
+
+TEST_F(InputFixture, FiveQuickTapsOfDownMoveTheFocusFiveTimes)
+{
+    constexpr int KEY_DOWN = 208;
+    frame();
+    int moves = 0;
+    // Each tap goes down and up inside one frame, one tap per frame.
+    for (int i = 0; i < 15; ++i) {
+        if (i < 5) {
+            input->onKeyEvent(KEY_DOWN, true);
+            input->onKeyEvent(KEY_DOWN, false);
+        }
+        frame();
+        if (input->getRepeatedControl() == KEY_DOWN)
+            ++moves;
+    }
+    EXPECT_EQ(moves, 5);
+}
+
+TEST_F(InputFixture, LosingTheFocusDropsTheWaitingPresses)
+{
+    frame();
+    input->onKeyEvent(KEY_A, true);
+    input->onKeyEvent(KEY_A, false);
+    device->bFocus = false;
+    frame();
+    device->bFocus = true;
+    frame();
+    frame();
+    EXPECT_FALSE(input->isHeld(KEY_A));
+    EXPECT_FALSE(input->wasHeld(KEY_A));
+}
+
+TEST_F(InputFixture, CharactersTypedInOneFrameArriveOnePerFrame)
+{
+    input->onCharTyped(u'a');
+    input->onCharTyped(u'b');
+    input->onCharTyped(u'c');
+    std::u16string seen;
+    for (int i = 0; i < 5; ++i) {
+        seen += input->typedChar ? std::u16string(1, static_cast<char16_t>(input->typedChar)) : u"-";
+        input->nextTypedChar();
+    }
+    EXPECT_EQ(seen, u"abc--");
+    // A flood is cut at the queue's limit rather than growing without end.
+    for (int i = 0; i < 1000; ++i)
+        input->onCharTyped(u'x');
+    EXPECT_EQ(input->typedQueue.size(), OvxInput::TYPED_QUEUE_LIMIT);
+}
+
 TEST_F(InputFixture, MouseButtonsAreControls452To455)
 {
     input->onMouseButtonDown(3);

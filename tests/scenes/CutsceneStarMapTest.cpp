@@ -169,7 +169,7 @@ TEST_F(CutsceneStarMapTest, ThePhasesFollowTheLocalCountdown)
             map(leg, leg == 5);
             const Vector3 to = at(s->legStartAt(leg + 1));
             double panAt = -1.0, arrivedAt = -1.0, fadeAt = -1.0, closeAt = -1.0;
-            float midThrust = 0.0f;
+            float midThrust = 0.0f, quarterThrust = 0.0f;
             bool bSpinOk = true;
             while (!s->bFinished && s->time < 30.0) {
                 step(dt);
@@ -187,6 +187,8 @@ TEST_F(CutsceneStarMapTest, ThePhasesFollowTheLocalCountdown)
                 }
                 if (panAt >= 0.0 && std::fabs(t - (panAt + 4.0)) <= dt / 2)
                     midThrust = s->firstSpeaker->thrust.value;
+                if (panAt >= 0.0 && std::fabs(t - (panAt + 2.0)) <= dt / 2)
+                    quarterThrust = s->firstSpeaker->thrust.value;
                 if (arrivedAt < 0.0 && s->travel.t >= 1.0f) {
                     arrivedAt = t;
                     EXPECT_NEAR(s->firstSpeaker->position.x, to.x, 0.01f);
@@ -213,6 +215,8 @@ TEST_F(CutsceneStarMapTest, ThePhasesFollowTheLocalCountdown)
             EXPECT_LT(closeAt, fadeAt + 2.0 + dt + eps);
             if (dt < 0.1) {
                 EXPECT_NEAR(midThrust, 1.0f, 0.01f);
+                // A quarter of the leg in: 1 - (1 - 2 x 0.25)^2 of the way up.
+                EXPECT_NEAR(quarterThrust, 0.25f + 0.75f * 0.75f, 0.01f);
             }
             EXPECT_TRUE(bSpinOk) << "spins at 8 rad/s from the first tick";
             current.reset();

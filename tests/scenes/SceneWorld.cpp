@@ -24,6 +24,7 @@
 #include "platform/null/FixedMetricFonts.h"
 #include "platform/null/ScriptedAudioOutput.h"
 #include "present/GlyphPage.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ void SceneWorld::SetUp()
     beforeResources();
     // Textures and sounds are only checked now and read when first used.
     engine.bDeferredLoading = true;
-    setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
+    setDataFolderOverride(utf8ToWide(buildRuntimeDir() + "/"));
     files = std::make_unique<FileManager>();
     engine.pFileManager = files.get();
     files->useWad(getWadPath());

@@ -114,6 +114,25 @@ TEST_F(NetManagerTest, RefusalsAreReportedIntoTheNetManagersLog)
     ASSERT_FALSE(m->client->clientLog->lines.empty());
     EXPECT_EQ(m->client->clientLog->lines.back(), L"Server is full.");
     EXPECT_TRUE(m->client->clientLog->bHidden);
+    for (int i = 0; i < 5; ++i)
+        m->client->onRefused(L"Server is full.");
+    EXPECT_EQ(m->client->clientLog->lines.size(), 4u) << "the hidden log keeps four lines";
+}
+
+// Games on one machine tick the network every millisecond, others every
+// twentieth of a second.
+TEST_F(NetManagerTest, TheNetworkTickFollowsTheGameType)
+{
+    const std::pair<int, double> cases[] = {{ContextNetManager::GAME_LOCAL, 0.001},
+                                            {ContextNetManager::GAME_TWO_PLAYERS, 0.001},
+                                            {ContextNetManager::GAME_LAN, 0.05},
+                                            {ContextNetManager::GAME_INTERNET, 0.05}};
+    for (const auto& [type, tick] : cases) {
+        GameServer s(type, 4, L"PV7Emberfeast", 4.17, L"tick");
+        EXPECT_EQ(s.netTickInterval, tick) << "game type " << type;
+    }
+    ContextNetManager* m = push(ContextNetManager::GAME_LOCAL);
+    EXPECT_EQ(m->client->netTickInterval, 0.001);
 }
 
 // F2 hides the client's view and F3 adds the server's own world, only with

@@ -105,6 +105,30 @@ TEST(NetTestReplyTest, ThePayloadIsIniTextInAnyOfItsEncodings)
     }
 }
 
+// The master-server address a reply names goes where the match replies'
+// addresses may go: a single host, never everyone or a group.
+TEST(NetTestReplyTest, AMasterServerAddressThatIsNoSingleHostIsNotTaken)
+{
+    struct Case {
+        const char* text;
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {"10.0.0.7:23017", true},      {"223.255.255.255:1", true}, {"240.0.0.1:1", true},
+        {"255.255.255.255:23017", false}, {"224.0.0.1:23017", false}, {"239.255.255.250:1900", false},
+        {"0.0.0.0:23017", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = std::string("masterServer=") + c.text + "\n";
+        const Bytes body = reply(text);
+        const auto decoded = NetTestReply::decode(body.data(), body.size());
+        ASSERT_TRUE(decoded.has_value());
+        const NetTestReply::Payload p = NetTestReply::readPayload(*decoded);
+        EXPECT_EQ(p.bMasterServer, c.bTaken);
+    }
+}
+
 TEST(NetTestReplyTest, AnAddressIsFourNumbersAndAPortAndNothingElse)
 {
     struct Case {

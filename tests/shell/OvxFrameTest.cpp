@@ -2,6 +2,7 @@
 
 #include "engine/core/OvxBase.h"
 #include "engine/core/TimeKeeper.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -151,6 +152,46 @@ TEST_F(ShellFixture, FramesArePacedOneIntervalAfterThePreviousWait)
     EXPECT_NEAR(e.timer.lateness, 0.03, 1e-9);
     EXPECT_EQ(e.frameNumber, 6);
     EXPECT_GT(e.frameRate, 0.0);
+}
+
+TEST_F(ShellFixture, AWakeUpWithinTheToleranceKeepsTheBeatALaterOneStartsANewBeat)
+{
+    // Every sleep wakes `oversleep` after its deadline. Within the tolerance
+    // the next deadline stays one interval after the last: ten frames are
+    // ten intervals and each is shown a whole interval after the one before.
+    // Later than that, each beat starts from the late wake-up.
+    struct Case {
+        double oversleep; // seconds
+        double beat;      // seconds from one tick to the next
+    };
+    const double period = 1.0 / 60.0;
+    const Case cases[] = {{0.0, period}, {0.0007, period}, {0.003, period + 0.003}};
+    double oversleep = 0.0;
+    // The fake clock's sleep, woken late; the clock's end takes it away.
+    platform::setSleepOverride([&](double deadline) {
+        if (deadline > clock.now)
+            clock.now = deadline + oversleep;
+    });
+    for (const Case& c : cases) {
+        Ovx& e = build();
+        Root root;
+        e.timer.interval = period;
+        oversleep = 0.0;
+        e.frame(&root);
+        const double start = e.timer.lastTick;
+        const FrameIntervals before = e.frameIntervals;
+        oversleep = c.oversleep;
+        for (int i = 0; i < 10; ++i)
+            e.frame(&root);
+        // Engine time counts whole nanoseconds.
+        EXPECT_NEAR(e.timer.lastTick - start, 10 * c.beat, 1e-7) << c.oversleep;
+        EXPECT_NEAR(e.getFrameDelta(), c.beat, 1e-7) << c.oversleep;
+        const FrameIntervals shown = e.frameIntervals.since(before);
+        EXPECT_EQ(shown.count(), 10) << c.oversleep;
+        EXPECT_EQ(shown.within(), c.oversleep <= FrameIntervals::TOLERANCE ? 10 : 0) << c.oversleep;
+        delete engine;
+        engine = nullptr;
+    }
 }
 
 TEST_F(ShellFixture, ScreenshotOncePerPressAndTgaWithRightShift)

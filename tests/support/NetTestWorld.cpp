@@ -3,6 +3,7 @@
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/Node.h"
 #include "engine/net/OvxNetwork.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 Bytes contentOf(const Packet& p)
 {
@@ -59,6 +62,54 @@ void writeCode(Packet& p, int code)
 {
     uint8_t c = static_cast<uint8_t>(code);
     p.doBits(c, 2);
+}
+
+Bytes copyCommand(NetRole& role, OvxBase& object)
+{
+    NetRole::Scope scope(&role);
+    Packet p(Packet::NETWORK, 256);
+    writeCode(p, NetRole::COPYOBJ);
+    int id = object.objectUID;
+    p.doUInt(id);
+    object.netReplicate(p);
+    return contentOf(p);
+}
+
+Bytes forgedCopy(NetRole& role, OvxBase& object, std::initializer_list<std::pair<int32_t*, int32_t>> values)
+{
+    std::vector<int32_t> saved;
+    for (const auto& [field, value] : values) {
+        saved.push_back(*field);
+        *field = value;
+    }
+    Bytes b = copyCommand(role, object);
+    auto kept = saved.begin();
+    for (const auto& entry : values)
+        *entry.first = *kept++;
+    return b;
+}
+
+Bytes callCommand(uint32_t classId, int target, const std::function<void(Packet&)>& args)
+{
+    Packet p(Packet::NETWORK, 64);
+    writeCode(p, NetRole::RPCCALL);
+    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(classId);
+    if (!cls) {
+        ADD_FAILURE() << "no message class has the id " << classId;
+        return {};
+    }
+    p.doClassID(cls);
+    int id = target;
+    p.doUInt(id);
+    args(p);
+    return contentOf(p);
+}
+
+bool clientRefuses(PipeClient& client, const Bytes& payload)
+{
+    client.link->toClient.push_back(payload);
+    client.tick(0, 0);
+    return client.link->state == PipeLink::DROPPED;
 }
 
 int indexOf(const RuntimeClass& cls)

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -178,4 +180,17 @@ double testFrameDelta();
 
 // Writes the bits of one command code.
 void writeCode(Packet& p, int code);
+
+// The payload of one COPYOBJ of `object` as its role writes it now (a test
+// forges a copy by changing the object's values around the call).
+Bytes copyCommand(NetRole& role, OvxBase& object);
+// The same while each int32 field holds the value beside it; the fields
+// get their own values back after.
+Bytes forgedCopy(NetRole& role, OvxBase& object, std::initializer_list<std::pair<int32_t*, int32_t>> values);
+// The payload of one RPCCALL of the message class with `classId` on the
+// object with id `target`, whose arguments `args` writes.
+Bytes callCommand(uint32_t classId, int target, const std::function<void(Packet&)>& args);
+// Puts the payload to the client as its server would and runs the client's
+// turn: whether the client refused it (its session ended).
+bool clientRefuses(PipeClient& client, const Bytes& payload);
 int indexOf(const RuntimeClass& cls);

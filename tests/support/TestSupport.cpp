@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
 #include "platform/System.h"
 
@@ -74,6 +76,31 @@ FakeClock::~FakeClock()
 {
     platform::setSleepOverride(nullptr);
     platform::setClockOverride(nullptr);
+}
+
+LogCapture::LogCapture(Ovx& engine) : engine(engine)
+{
+    delete engine.pLogger;
+    engine.pLogger = new Logger();
+}
+
+LogCapture::~LogCapture()
+{
+    delete engine.pLogger;
+    engine.pLogger = nullptr;
+}
+
+std::wstring LogCapture::text() const
+{
+    return engine.pLogger ? utf8ToWide(readFileBytes(wideToUtf8(engine.pLogger->getLogPath()))) : std::wstring();
+}
+
+int LogCapture::count(const std::wstring& part) const
+{
+    int n = 0;
+    for (const std::wstring& line : splitLines(text()))
+        n += line.find(part) != std::wstring::npos ? 1 : 0;
+    return n;
 }
 
 std::string readFileBytes(const std::filesystem::path& p)

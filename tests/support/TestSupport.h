@@ -46,6 +46,23 @@ public:
     int sleeps = 0;
 };
 
+// The engine's log, written into a private temporary folder while the
+// capture lives (the engine's logger is made here and removed after).
+class Ovx;
+class LogCapture {
+public:
+    explicit LogCapture(Ovx& engine);
+    ~LogCapture();
+    // The lines so far, each as written (time prefix and all).
+    std::wstring text() const;
+    // How many lines hold `part`.
+    int count(const std::wstring& part) const;
+
+private:
+    TempFolder folder;
+    Ovx& engine;
+};
+
 std::string readFileBytes(const std::filesystem::path& p);
 void writeFileBytes(const std::filesystem::path& p, const std::string& bytes);
 

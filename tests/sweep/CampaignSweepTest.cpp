@@ -17,16 +17,6 @@ constexpr int WAVES = 120;
 
 struct CampaignSweepTest : WaveWorld, ::testing::WithParamInterface<int> {
     SweepScript script;
-
-    CampaignSweepTest()
-    {
-        describeObject = [this](OvxBase& object, ObjectView& view) {
-            describeWaveObject(object, view);
-            if (script.bSpinSeen)
-                dropPosition(view);
-        };
-    }
-    ~CampaignSweepTest() override { describeObject = nullptr; }
 };
 
 } // namespace

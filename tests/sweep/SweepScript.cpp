@@ -9,24 +9,10 @@
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/Enemy.h"
-#include "game/objects/MoverController.h"
-#include "game/objects/movers/MoverSpin.h"
 #include "game/waves/WaveIndex.h"
 #include "support/NetTestWorld.h"
 
 namespace {
-
-bool holdsSpin(OvxBase* node)
-{
-    for (BasicLink* c = node ? node->firstChild : nullptr; c; c = c->next) {
-        auto* o = static_cast<OvxBase*>(c);
-        auto* e = dynamic_cast<Enemy*>(o);
-        MoverController* mc = e ? e->getMoverController() : nullptr;
-        if ((mc && dynamic_cast<MoverSpin*>(mc->getActiveMover())) || holdsSpin(o))
-            return true;
-    }
-    return false;
-}
 
 bool leftTheWave(int state)
 {
@@ -45,9 +31,6 @@ void SweepScript::startWave(GameController& gc, int number)
 void SweepScript::beforeFrame(MyRootObject& root)
 {
     GameController& gc = *root.getController();
-    if (!bSpinSeen)
-        bSpinSeen = holdsSpin(gc.getLayer(GameControllerFace::LAYER_PLAY)) ||
-                    holdsSpin(gc.getLayer(GameControllerFace::LAYER_WAVE));
     if (gc.OvxBase::state != GameController::STATE_WAVE_RUNNING)
         return;
     bFormed = true;
@@ -75,10 +58,4 @@ bool waveIsBuilt(int number)
             if (c.uses[i].wave == number)
                 return classes->findById(c.classId) != nullptr;
     return false;
-}
-
-void dropPosition(ObjectView& view)
-{
-    view.bHasPosition = false;
-    view.x = view.y = view.z = 0.0f;
 }

@@ -7,7 +7,6 @@
 // until its own end.
 class GameController;
 class MyRootObject;
-struct ObjectView;
 
 struct SweepScript {
     static constexpr double LIMIT = 400.0; // seconds of play before a wave counts as stuck
@@ -24,16 +23,7 @@ struct SweepScript {
     int kills = 0;
     int running = 0; // frames the formed wave has run
     bool bFormed = false;
-    // MoverSpin's server corrects the clients' angle only now and then, so
-    // what rides a spin, and what is shot off or dropped from it, stands a
-    // little apart on the clients (the spin waves' own tests compare those
-    // within a tolerance). Once a wave has shown a spin, positions drop out
-    // of the comparison; ids, classes, parents, states, health and the
-    // generator stay.
-    bool bSpinSeen = false;
 };
 
 // Whether a class of the game makes wave `number`.
 bool waveIsBuilt(int number);
-// The view without its position (what a spin wave compares once it spun).
-void dropPosition(ObjectView& view);

@@ -312,7 +312,7 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
         }
         frame(*server);
         if (server->joinTick >= 0)
-            digest.write(server->netTickCount - server->joinTick + 1, script.bSpinSeen, viewOf(*server));
+            digest.write(server->netTickCount - server->joinTick + 1, false, viewOf(*server));
         return true;
     };
     // The client joins; its ship goes where the in-process sweep parks it.

@@ -2,6 +2,7 @@
 // the short tune of the ship's quip.
 #include "assetgen/Manifest.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ TEST(BossWaveSoundsTest, TheCryAndTheQuipsTuneAreInTheDataSet)
 {
     assetgen::Manifest manifest;
     std::string error;
-    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(PV7_ASSET_MANIFEST), manifest, error)) << error;
+    ASSERT_TRUE(assetgen::parseManifest(readFileBytes(assetManifestPath()), manifest, error)) << error;
     struct Named {
         const char* name;
         const char* kind;

@@ -276,6 +276,11 @@ TEST_F(FeatherRunTest, BeltItemsEnterAQuarterSecondApartBombsAtTenTwentyAndThirt
     ASSERT_EQ(items.size(), 32u);
     for (int i : {10, 20, 30})
         EXPECT_NE(dynamic_cast<Bomb*>(items[static_cast<size_t>(i)]), nullptr) << i;
+    // The bombs fly a quarter faster than the feathers' drift.
+    const auto lines = censusObjectsOfExactly<MoverLinear>(*this, census);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const MoverLinear* line : lines)
+        EXPECT_NEAR(std::hypot(line->velocity.x, line->velocity.y), 1.25f * featherRun::driftSpeed(0), 0.2f);
     std::vector<int> ids;
     for (Enemy* e : items)
         ids.push_back(e->objectUID);

@@ -4,6 +4,7 @@
 // vary, the formation's geometry, and every number played to its end while
 // the server shoots, every frame compared.
 #include "waves/CensusObjects.h"
+#include "waves/FenceGridDraws.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/net/NetRandom.h"
@@ -451,6 +452,7 @@ TEST_P(FenceGridTest, TenRowsOfJitteredColumnsWithOneHorizontalFenceInTheLastRow
         possible += c.rowSizes[static_cast<size_t>(r)];
     EXPECT_LE(vertical, possible);
     EXPECT_GT(vertical, possible / 2);
+    EXPECT_EQ(vertical, fenceGridVerticals(census.randomBefore, c.bShooters ? 5 : 3)) << "nine in ten, drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, FenceGridTest,

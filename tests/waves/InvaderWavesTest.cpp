@@ -316,7 +316,11 @@ TEST_F(InvaderWavesTest, DivingInvaderFallsToItsColumnAndFliesBackIntoTheBlock)
         EXPECT_NEAR(copy->position.x, -150.0f, Invader::GRID) << "the column's x as if the block were at 0";
         EXPECT_NEAR(copy->position.y, -276.0f, Invader::GRID);
     }
-    frames(6 + 60 * 4);
+    // The row below waits six seconds longer: 10 s in column 1.
+    frames(60 * 2 - 6);
+    EXPECT_NEAR(invaders[5]->position.y, blocks[0]->position.y - 60.0f, Invader::GRID)
+        << "the second row still in the block at 9.9 s";
+    frames(12 + 60 * 2);
     for (NetRole* role : roles) {
         auto* copy = on<Invader>(*role, inv);
         auto* b = on<EnemyGroup>(*role, blocks[0]);

@@ -396,7 +396,10 @@ TEST_F(RecursiveBallKillTest, ARingGroupDiesWithItsEnemiesAndTheRestTurnsOnUncha
 
     // The survivors fly on as if nothing had happened: each is the ball's
     // place plus its three offsets turned by the rings' angles, which keep
-    // their speeds from the first ring's (-2 and 3 times it).
+    // their speeds from the first ring's (-2 and 3 times it). Every 100th
+    // network tick the server rounds each ring's angle to the 16-bit float
+    // it sends (at most 2e-3 rad here): the rings keep their ratio to within
+    // that, a few tenths of a unit at these radii.
     auto* firstSpin = dynamic_cast<MoverSpin*>(legOf(*firstRing));
     ASSERT_NE(firstSpin, nullptr);
     float worst = 0.0f, worstRate = 0.0f;
@@ -404,7 +407,10 @@ TEST_F(RecursiveBallKillTest, ARingGroupDiesWithItsEnemiesAndTheRestTurnsOnUncha
         const float before = firstSpin->angle;
         frame();
         ASSERT_FALSE(HasFailure());
-        worstRate = std::max(worstRate, angleGap(firstSpin->angle - before, 0.5f * static_cast<float>(testFrameStep)));
+        const bool bCorrected = server.bNetTick && server.netTickCount % MoverSpin::CORRECTION_TICKS == 0;
+        if (!bCorrected)
+            worstRate =
+                std::max(worstRate, angleGap(firstSpin->angle - before, 0.5f * static_cast<float>(testFrameStep)));
         const float s1 = firstSpin->angle;
         for (Chick* chick : all<Chick>(server)) {
             const EnemyGroup* g5 = chick->getGroup();
@@ -418,7 +424,7 @@ TEST_F(RecursiveBallKillTest, ARingGroupDiesWithItsEnemiesAndTheRestTurnsOnUncha
             EXPECT_LT(worstComposedMiss(*role), 0.01f);
     }
     EXPECT_LT(worstRate, 1e-4f) << "the first ring turns at 0.5 rad/s";
-    EXPECT_LT(worst, 0.1f) << "the other rings turn at -1.0 and 1.5 rad/s on theirs";
+    EXPECT_LT(worst, 1.0f) << "the other rings turn at -1.0 and 1.5 rad/s on theirs";
 }
 
 // --- Each wave played whole ---

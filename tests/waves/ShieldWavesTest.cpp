@@ -12,6 +12,8 @@
 #include "engine/core/RuntimeClass.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/barriers/Barrier1.h"
+#include "game/enemies/barriers/Barrier2.h"
+#include "game/enemies/barriers/Barrier3.h"
 #include "game/enemies/bubbles/Bubble.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
@@ -134,12 +136,24 @@ TEST_F(ShieldWavesTest, TheChickenShotFirstTakesTheBarriersAwayWithoutTheCleanSw
     }
     ASSERT_EQ(chickens.size(), 1u);
     ASSERT_EQ(barriers.size(), 27u);
+    // Spread evenly over each arc's half spread either side of straight
+    // down: A from the left, B from the right, C from the left.
+    struct Arc {
+        size_t first;
+        int members;
+        float halfSpread, sign;
+    };
+    const Arc arcs[] = {{0, 10, 0.5497787f, 1.0f}, {10, 9, 0.5105088f, -1.0f}, {19, 8, 0.4712389f, 1.0f}};
     for (size_t i = 0; i < barriers.size(); ++i) {
         const float radius = i < 10 ? 600.0f : i < 19 ? 550.0f : 500.0f;
+        const Arc& arc = arcs[i < 10 ? 0 : i < 19 ? 1 : 2];
+        const float f = 2.0f * static_cast<float>(i - arc.first) / static_cast<float>(arc.members - 1) - 1.0f;
+        const float angle = -1.5707964f + arc.sign * f * arc.halfSpread;
         for (NetRole* role : roles) {
             auto* b = on<Barrier1>(*role, barriers[i]);
             ASSERT_NE(b, nullptr);
             EXPECT_NEAR(std::hypot(b->position.x, b->position.y - 480.0f), radius, 0.5f) << "barrier " << i;
+            EXPECT_NEAR(std::atan2(b->position.y - 480.0f, b->position.x), angle, 0.002f) << "barrier " << i;
         }
     }
     const int chickenId = chickens[0]->objectUID;
@@ -212,11 +226,38 @@ TEST_F(ShieldWavesTest, BarriersAndTheChickenAreReleasedEveryPointThreeSecondsIn
         EXPECT_GT(xOf(i), xOf(i - 1)) << "arc C, barrier " << i;
 }
 
+// --- Waves 24 and 101: walls of barriers at ten times their health ---
+
+namespace {
+
+// One, two and three rows from the wall's chicken.
+void expectWallHealth(ShieldWavesTest& t, const WaveCensus& made, const int (&health)[3])
+{
+    const auto ones = censusObjectsOfExactly<Barrier1>(t, made);
+    const auto twos = censusObjectsOfExactly<Barrier2>(t, made);
+    const auto threes = censusObjectsOfExactly<Barrier3>(t, made);
+    ASSERT_FALSE(ones.empty() || twos.empty() || threes.empty());
+    for (Enemy* e : ones)
+        EXPECT_EQ(e->health, health[0]);
+    for (Enemy* e : twos)
+        EXPECT_EQ(e->health, health[1]);
+    for (Enemy* e : threes)
+        EXPECT_EQ(e->health, health[2]);
+}
+
+} // namespace
+
+TEST_F(ShieldWavesTest, TheWallsBarriersHaveTenTimesTheirPlanetsHealth)
+{
+    expectWallHealth(*this, census(24), {7000, 12000, 22000});
+}
+
 // --- Wave 101: a wall takes its sealed chicken away ---
 
 TEST_F(ShieldWavesTest, AWallReachingTheBottomTakesItsWholeShellAndSealedChickenFromEveryIdMap)
 {
     WaveCensus made = census(101);
+    expectWallHealth(*this, made, {15000, 20000, 30000});
     const auto walls = censusObjectsOfExactly<EnemyGroup>(*this, made);
     const auto shells = censusObjectsOfExactly<EggShellVariant>(*this, made);
     ASSERT_EQ(walls.size(), 8u);

@@ -4,6 +4,7 @@
 // words from NetRandom, and takes no spawn command for them. A wave class
 // adds its row here: its wave number, what its script makes (by class), and
 // its draws.
+#include "waves/FenceGridDraws.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"
@@ -101,6 +102,9 @@ struct CensusCase {
     std::vector<std::pair<const RuntimeClass*, int>> made; // class, count
     int total;                                        // objects made in all (ANY_TOTAL: not checked)
     int draws;                                        // NetRandom words (ANY_DRAWS: not checked)
+    // Fences decided by draws (one object each, beyond `made` and `total`),
+    // counted from a copy of the generator as the script began.
+    int (*drawnFences)(const NetRandom&) = nullptr;
 };
 
 // A safebox wave's row: per box the box with its controller, holder and
@@ -591,23 +595,25 @@ const CensusCase CASES[] = {
      254},
     featherAmbushRow(32),
     featherAmbushRow(35),
-    // The fence grid: 19 horizontal fences and this session's vertical ones.
+    // The fence grid: 19 horizontal fences and the drawn vertical ones.
     {53,
      {{&Chicken::classRecord, 29},
-      {&Fence::classRecord, 19 + 21},
+      {&Fence::classRecord, 19},
       {&EnemyGroup::classRecord, 10},
       {&MoverToPoint::classRecord, 29},
       {&MoverRemove::classRecord, 29}},
-     357,
-     29 * 4 + 26},
+     357 - 21,
+     29 * 4 + 26,
+     [](const NetRandom& r) { return fenceGridVerticals(r, 3); }},
     {85,
      {{&ChickenShooter::classRecord, 44},
-      {&Fence::classRecord, 19 + 38},
+      {&Fence::classRecord, 19},
       {&EnemyGroup::classRecord, 10},
       {&MoverToPoint::classRecord, 44},
       {&MoverRemove::classRecord, 44}},
-     513,
-     44 * 4 + 39},
+     513 - 38,
+     44 * 4 + 39,
+     [](const NetRandom& r) { return fenceGridVerticals(r, 5); }},
     // The fence barrier: the shells' chickens are made with them.
     {42,
      {{&Chick::classRecord, 13},
@@ -1266,12 +1272,15 @@ TEST_P(WaveCensusTest, EveryMachineMakesTheSameObjectsWithoutSpawnsOrOtherDraws)
     const CensusCase& c = GetParam();
     const WaveCensus census = this->census(c.wave);
     ASSERT_FALSE(HasFailure());
+    const int drawnFences = c.drawnFences ? c.drawnFences(census.randomBefore) : 0;
     for (const auto& [cls, count] : c.made)
-        EXPECT_EQ(census.count(*cls), count) << testing::PrintToString(cls->name);
+        EXPECT_EQ(census.count(*cls), count + (cls == &Fence::classRecord ? drawnFences : 0))
+            << testing::PrintToString(cls->name);
+    const int total = c.total + drawnFences;
     if (c.total != ANY_TOTAL) {
-        EXPECT_EQ(static_cast<int>(census.created.size()), c.total);
+        EXPECT_EQ(static_cast<int>(census.created.size()), total);
     }
-    if (c.total != ANY_TOTAL && static_cast<int>(census.created.size()) != c.total) {
+    if (c.total != ANY_TOTAL && static_cast<int>(census.created.size()) != total) {
         std::map<std::wstring, int> byClass;
         for (const CensusEntry& e : census.created)
             ++byClass[e.className];

@@ -12,6 +12,7 @@
 #include "game/flow/GameHud.h"
 #include "game/flow/Wave.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/movers/MoverLissajous.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/waves/classic/WaveClassicWobble.h"
 
@@ -68,6 +69,8 @@ struct WaveClassicWobbleTest : WaveWorld, ::testing::WithParamInterface<int> {
                 bubbles.push_back(b);
             else if (dynamic_cast<AnchorEnemy*>(o) || dynamic_cast<Chicken*>(o))
                 queue.push_back(static_cast<Enemy*>(o));
+            else if (auto* wobble = dynamic_cast<MoverLissajous*>(o))
+                EXPECT_EQ(wobble->radius, 60.0f) << "units round the anchor";
         }
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(queue.size(), 48u);

@@ -3,6 +3,7 @@
 // compared; then what each wave promises on the fake clock (the trains'
 // queue, the broods' refills, the rings' shape and the bubbles that wait
 // unseen with their chickens).
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "engine/core/Ovx.h"
@@ -188,8 +189,13 @@ TEST_F(RingsAndBroodsTest, CircusTrainsAreDrawnLeaderFirstAndEachBirdFliesThreeL
     ASSERT_EQ(caps.size(), 1u);
     EXPECT_EQ(caps[0]->maxActive, 2);
     int trains = 0;
+    // Each train's length is one word (8 + u mod 13); its leader draws two.
+    NetRandom replay = census.randomBefore;
     for (EnemyGroupTimedRelease* train : membersOf<EnemyGroupTimedRelease>(*caps[0])) {
         const std::vector<Enemy*> birdsOfTrain = membersOf<Enemy>(*train);
+        EXPECT_EQ(birdsOfTrain.size(), 8u + replay.next() % 13u) << "train " << trains;
+        replay.next();
+        replay.next();
         for (size_t k = 0; k < birdsOfTrain.size(); ++k) {
             if (k == 0) {
                 auto* leader = dynamic_cast<Chicken*>(birdsOfTrain[k]);
@@ -337,9 +343,14 @@ TEST_F(RingsAndBroodsTest, ThePivotsHopInsideTheirBoxesAndTheChicksRingKeepsItsO
 
 TEST_F(RingsAndBroodsTest, TheRingsBottomOutAtTheirDepthsAndCarryFramesZeroToThirtyTwo)
 {
-    census(7);
+    const WaveCensus made = census(7);
     const auto paths = inLayer<PathObject>(server, GameControllerFace::LAYER_WAVE);
     ASSERT_EQ(paths.size(), 5u);
+    // Each chicken settles onto its ring a quarter of the way a second.
+    const auto rides = censusObjectsOfExactly<MoverOnPath>(*this, made);
+    ASSERT_EQ(rides.size(), 42u);
+    for (const MoverOnPath* ride : rides)
+        EXPECT_EQ(ride->blendRate, 0.25f);
     const float bottoms[] = {180.0f, 110.0f, 40.0f, -30.0f, -100.0f};
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);

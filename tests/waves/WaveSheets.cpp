@@ -8,11 +8,12 @@
 #include "engine/present/Texture.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/ResourceCatalogue.h"
+#include "support/BuildPaths.h"
 
 WaveSheets::WaveSheets(Ovx& engine_) : engine(engine_)
 {
     engine.bDeferredLoading = true;
-    setDataFolderOverride(utf8ToWide(PV7_RUNTIME_DIR "/"));
+    setDataFolderOverride(utf8ToWide(buildRuntimeDir() + "/"));
     files = std::make_unique<FileManager>();
     engine.pFileManager = files.get();
     files->useWad(getWadPath());

@@ -79,6 +79,12 @@ TEST_F(WaveSurroundFencesTest, EachStageJoinsNeighboursWithFencesOnForHalfASecon
             EXPECT_EQ(fences[k]->margin, j == 2 || j == 4 ? 50.0f : 35.0f) << "UFOs keep the beam further off";
             EXPECT_NEAR(fences[k]->onTime, 0.5 * n, 1e-3);
             EXPECT_NEAR(fences[k]->offTime, 0.5, 1e-3);
+            // First on 2 s after the release, each fence half a second after
+            // the one before.
+            EXPECT_EQ(fences[k]->stateGoto, Fence::STATE_ON);
+            EXPECT_NEAR(fences[k]->stateLeft - fences[0]->stateLeft, 0.5 * static_cast<double>(k), 1e-3);
+            EXPECT_LE(fences[k]->stateLeft, 2.0 + 0.5 * static_cast<double>(k) + 1e-3);
+            EXPECT_GT(fences[k]->stateLeft, 2.0 + 0.5 * static_cast<double>(k) - 0.1);
         }
     }
 }

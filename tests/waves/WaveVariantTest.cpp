@@ -9,6 +9,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/Wave.h"
 #include "game/flow/WaveTable.h"
+#include "game/waves/circus/WaveUnused4.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,15 @@ struct VariantCase {
 };
 
 // Wave 18's class makes variants 0-2, 70's 0-7, 44's 0-1; wave 90's class
-// is of the second group, whose variants are not checked.
-const VariantCase CASES[] = {{18, 0, true},  {18, 2, true},  {18, 3, false}, {18, 7, false},
-                             {70, 7, true},  {44, 1, true},  {44, 2, false}, {90, 5, true}};
+// is of the second group, whose variants are not checked. Wave -1 stands for
+// WaveUnused4, of the third group and made by no wave: variant 0 only.
+const VariantCase CASES[] = {{18, 0, true},  {18, 2, true},  {18, 3, false}, {18, 7, false}, {70, 7, true},
+                             {44, 1, true},  {44, 2, false}, {90, 5, true},  {-1, 0, true},  {-1, 1, false}};
 
 std::unique_ptr<Wave> makeOfWave(int number)
 {
-    const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(WaveTable::lookup(number).classId);
+    const RuntimeClass* cls = number < 0 ? &WaveUnused4::classRecord
+                                         : RuntimeClassManager::getInstance()->findById(WaveTable::lookup(number).classId);
     return std::unique_ptr<Wave>(cls ? static_cast<Wave*>(OvxBase::createOfClass(cls)) : nullptr);
 }
 

@@ -253,7 +253,10 @@ Stereo renderTune(const Tune& tune, bool bLoop)
         }
     }
 
-    // One gain for both sides keeps the stereo picture.
+    // One gain for both sides keeps the stereo picture. The peak leaves room
+    // for the effects the game plays over the music (music plays at 15/24 of
+    // full by default, effects at full).
+    constexpr float MUSIC_PEAK = 0.36f;
     float peak = 0.0f;
     for (const Samples* side : {&out.left, &out.right})
         for (float v : *side)
@@ -261,7 +264,7 @@ Stereo renderTune(const Tune& tune, bool bLoop)
     if (peak > 1e-9f)
         for (Samples* side : {&out.left, &out.right})
             for (float& v : *side)
-                v *= 0.75f / peak;
+                v *= MUSIC_PEAK / peak;
     if (!bLoop) {
         fadeEdges(out.left, 0.0f, 0.3f);
         fadeEdges(out.right, 0.0f, 0.3f);

@@ -110,12 +110,20 @@ struct Frame {
         cairo_set_line_width(cr, line);
         cairo_stroke(cr);
     }
-    // A soft round glow of colour c, opaque in the middle.
-    void glow(double x, double y, double r, Rgb c, double core = 0.25) const
+    // A soft round glow of colour c, `alpha` in the middle, fading to nothing
+    // at r: past the core the alpha falls with the square of the distance
+    // left, so that many glows drawn over each other (bursts are drawn
+    // additively, scaled up many times) stay a bright middle with a soft edge
+    // rather than a disc.
+    void glow(double x, double y, double r, Rgb c, double core = 0.25, double alpha = 1.0) const
     {
         cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, std::max(r, 0.5));
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(p, core, c.r, c.g, c.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
+        cairo_pattern_add_color_stop_rgba(p, core, c.r, c.g, c.b, alpha);
+        for (int k = 1; k < 4; ++k) {
+            const double d = core + (1 - core) * k / 4.0, left = 1 - k / 4.0;
+            cairo_pattern_add_color_stop_rgba(p, d, c.r, c.g, c.b, alpha * left * left);
+        }
         cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
         cairo_set_source(cr, p);
         cairo_arc(cr, x, y, r, 0, 2 * PI);
@@ -638,22 +646,25 @@ void drawFood(const Frame& f)
     cairo_restore(cr);
 }
 
-// Fire and smoke: a ragged ball that grows and fades with the frame.
+// Fire and smoke: a ragged ball that grows and fades with the frame. A
+// particle plays the frames over its life and keeps its colour, so the fade
+// is in the pictures: the last frame is nearly clear. Smoke stays
+// translucent even in its middle, so puffs over each other never make a wall.
 void drawBurst(const Frame& f)
 {
-    cairo_t* cr = f.cr;
     const bool bSmoke = contains(f.name, "smoke");
-    const double grow = f.n > 1 ? 0.6 + 0.4 * f.t() : 1.0;
+    const double t = f.n > 1 ? double(f.i) / (f.n - 1) : 0.0;
+    const double grow = f.n > 1 ? 0.6 + 0.4 * t : 1.0;
+    const double fade = (1.0 - t) * (1.0 - 0.5 * t) * (bSmoke ? 0.55 : 1.0);
     Random rnd(hashOf(f.name));
     for (int k = 0; k < 9; ++k) {
         const double a = 2 * PI * k / 9, d = f.m() * 0.18 * grow;
         const Rgb c = bSmoke ? Rgb{0.55, 0.55, 0.58} : Rgb{1.0, 0.35 + 0.3 * rnd.next(), 0.05};
         f.glow(f.cx() + d * std::cos(a), f.cy() + d * std::sin(a), f.m() * (0.2 + 0.08 * rnd.next()) * grow, c,
-               bSmoke ? 0.01 : 0.15);
+               bSmoke ? 0.01 : 0.15, fade * (bSmoke ? 0.5 : 0.6));
     }
     if (!bSmoke)
-        f.glow(f.cx(), f.cy(), f.m() * 0.25 * grow, {1, 0.9, 0.3});
-    (void)cr;
+        f.glow(f.cx(), f.cy(), f.m() * 0.25 * grow, {1, 0.9, 0.3}, 0.25, fade);
 }
 
 // Light effects: rings, flares, coronas, sparks, glints.
@@ -671,8 +682,15 @@ void drawLight(const Frame& f)
     }
     if (contains(n, "corona") || contains(n, "flare") || contains(n, "glint") || contains(n, "lightshard")) {
         f.glow(f.cx(), f.cy(), f.m() * 0.45, f.tint, 0.1);
+        // Rays that fade out along their length: a corona is drawn up to
+        // eight times its size, and a ray bright to its tip would cross the
+        // screen.
         const int rays = contains(n, "4") || contains(n, "glint") ? 4 : 8;
-        f.rgb(1, 1, 1, 0.8);
+        cairo_pattern_t* p = cairo_pattern_create_radial(f.cx(), f.cy(), 0, f.cx(), f.cy(), f.m() * 0.48);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 1, 1, 0.3);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, p);
         for (int k = 0; k < rays; ++k) {
             const double a = 2 * PI * k / rays + f.t() * PI / rays;
             cairo_move_to(cr, f.cx(), f.cy());
@@ -680,6 +698,7 @@ void drawLight(const Frame& f)
         }
         cairo_set_line_width(cr, std::max(1.0, f.m() / 30));
         cairo_stroke(cr);
+        cairo_pattern_destroy(p);
         return;
     }
     drawBlob(f);
@@ -962,31 +981,97 @@ void drawBar(const Frame& f)
     cairo_pattern_destroy(p);
 }
 
+// The counters' symbols, each about `size` across, centred on (x, y): 0 a
+// life (the ship), 1 a missile, 2 weapon power (a lightning bolt), 3 food
+// (a drumstick).
+void drawCounterSymbol(const Frame& f, int kind, double x, double y, double size)
+{
+    cairo_t* cr = f.cr;
+    const double h = size / 2;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    switch (kind) {
+    case 0: // the ship from above, nose up
+        cairo_move_to(cr, 0, -h);
+        cairo_line_to(cr, h * 0.85, h * 0.8);
+        cairo_line_to(cr, 0, h * 0.4);
+        cairo_line_to(cr, -h * 0.85, h * 0.8);
+        cairo_close_path(cr);
+        f.fillOutlined({0.55, 0.8, 1.0}, 1);
+        break;
+    case 1: // a missile, nose up and to the right
+        cairo_rotate(cr, PI / 4);
+        f.roundRect(-h * 0.22, -h * 0.7, h * 0.44, h * 1.4, h * 0.2);
+        f.fillOutlined({0.85, 0.85, 0.9}, 1);
+        cairo_move_to(cr, -h * 0.22, -h * 0.62);
+        cairo_line_to(cr, 0, -h * 1.05);
+        cairo_line_to(cr, h * 0.22, -h * 0.62);
+        cairo_close_path(cr);
+        f.fillOutlined({1.0, 0.25, 0.15}, 1);
+        cairo_move_to(cr, -h * 0.22, h * 0.35);
+        cairo_line_to(cr, -h * 0.5, h * 0.75);
+        cairo_line_to(cr, h * 0.5, h * 0.75);
+        cairo_line_to(cr, h * 0.22, h * 0.35);
+        cairo_close_path(cr);
+        f.fillOutlined({1.0, 0.25, 0.15}, 1);
+        break;
+    case 2: // a lightning bolt
+        cairo_move_to(cr, h * 0.25, -h);
+        cairo_line_to(cr, -h * 0.55, h * 0.1);
+        cairo_line_to(cr, -h * 0.02, h * 0.1);
+        cairo_line_to(cr, -h * 0.3, h);
+        cairo_line_to(cr, h * 0.6, -h * 0.15);
+        cairo_line_to(cr, h * 0.05, -h * 0.15);
+        cairo_close_path(cr);
+        f.fillOutlined({1.0, 0.9, 0.1}, 1);
+        break;
+    default: // a drumstick: the meat, then the bone
+        cairo_rotate(cr, -PI / 4);
+        f.roundRect(-h * 0.12, h * 0.1, h * 0.24, h * 0.75, h * 0.1);
+        f.fillOutlined(WHITE, 1);
+        f.ellipse(0, -h * 0.25, h * 0.5, h * 0.6);
+        f.fillOutlined({0.75, 0.42, 0.15}, 1);
+        break;
+    }
+    cairo_restore(cr);
+}
+
+// A dark glass panel: white digits and the counters' symbols read on it.
+void darkPanel(const Frame& f, double x, double y, double w, double h)
+{
+    cairo_t* cr = f.cr;
+    f.roundRect(x + 1, y + 1, w - 2, h - 2, std::min(8.0, h / 3));
+    f.rgb(0.06, 0.08, 0.18, 0.8);
+    cairo_fill_preserve(cr);
+    f.rgb(1, 1, 1, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 // The heads-up display's four panels share one frame size; each is drawn
 // where its anchor puts it, so that the texts the display writes beside it
 // land on it: frame 0, the score panel, hangs from the top left corner (the
 // score 92 units in, 16 down); frames 1 and 2, the counter panels, stand on
 // the bottom left and bottom right corners, 66 units of them beyond the
 // screen's edge, with a row for lives, missiles, power and food at 14, 40, 80
-// and 120 units up and the numbers 92 units in; frame 3, a bonus label, runs
-// along the left edge's middle, one 30-unit row of the label list.
+// and 120 units up and the numbers 92 units in, each row's symbol between
+// the screen's edge and its number; frame 3, a bonus label, runs along the
+// left edge's middle, one 30-unit row of the label list.
 void drawHud(const Frame& f)
 {
     cairo_t* cr = f.cr;
     switch (f.i) {
     case 0:
-        panelRect(f, 0, 0, 220, 36, 0);
+        darkPanel(f, 0, 0, 220, 36);
         return;
     case 1:
     case 2: {
         const bool bRight = f.i == 2;
-        const double x0 = bRight ? f.w - 170 : 40, iconX = bRight ? f.w - 79 : 79;
-        panelRect(f, x0, f.h - 136, 130, 136, 0.1);
+        const double x0 = bRight ? f.w - 170 : 40, iconX = bRight ? f.w - 78 : 78;
+        darkPanel(f, x0, f.h - 136, 130, 136);
         const double rows[] = {14, 40, 80, 120};
-        for (int k = 0; k < 4; ++k) {
-            f.ellipse(iconX, f.h - rows[k], 7, 7);
-            f.fillOutlined(hsv(0.15 * k, 0.8, 1.0), 1);
-        }
+        for (int k = 0; k < 4; ++k)
+            drawCounterSymbol(f, k, iconX, f.h - rows[k], 22);
         return;
     }
     default:
@@ -1009,7 +1094,7 @@ void drawPanel(const Frame& f)
         // medal never won.
         f.roundRect(1, 1, f.w - 2, f.h - 2, 8);
         if (f.i == 0)
-            f.rgb(0.3, 0.32, 0.4, 0.9);
+            f.rgb(0.56, 0.58, 0.7, 0.9);
         else
             f.rgb(0.08, 0.1, 0.24, 0.88);
         cairo_fill_preserve(cr);
@@ -1789,7 +1874,13 @@ void drawFrame(const Frame& f)
         return drawBird(f, n == "chick" ? Rgb{1, 0.9, 0.3} : WHITE, flap);
     if (startsWith(n, "spaceship"))
         return drawShip(f, contains(n, "Hensolo"));
-    if (startsWith(n, "exhaust") || n == "particleExhaust" || n == "particleVent")
+    // The exhaust's and the vents' particles are puffs strung along a trail,
+    // many over each other: soft round glows, clear at their edges.
+    if (n == "particleExhaust" || n == "particleVent") {
+        f.glow(f.cx(), f.cy(), f.m() * 0.48, {1, 0.6, 0.1}, 0.2, 0.9);
+        return;
+    }
+    if (startsWith(n, "exhaust"))
         return drawFlame(f, {1, 0.6, 0.1});
     if (startsWith(n, "bossCrab") || n == "crabWreck")
         return drawCrab(f);

@@ -831,8 +831,22 @@ void vDroid(V& v)
 struct Recipe {
     std::function<void(V&)> render;
     float seconds; // default length (of a loop: its period)
-    float peak;    // loudness as the largest magnitude
+    float peak;    // relative loudness, 0.35 (quiet) to 0.85 (loudest)
 };
+
+// The recipes' loudness range mapped onto the peaks the files get: the game
+// plays many effects at once at full volume over the music, and their sum
+// must stay below full scale (the mixer saturates).
+constexpr float RECIPE_QUIET = 0.35f, RECIPE_LOUD = 0.85f;
+constexpr float PEAK_QUIET = 0.23f, PEAK_LOUD = 0.26f;
+
+float filePeak(float recipePeak)
+{
+    if (recipePeak <= 0.0f)
+        return 0.0f;
+    const float t = std::clamp((recipePeak - RECIPE_QUIET) / (RECIPE_LOUD - RECIPE_QUIET), 0.0f, 1.0f);
+    return PEAK_QUIET + t * (PEAK_LOUD - PEAK_QUIET);
+}
 
 const std::map<std::string, Recipe>& recipes()
 {
@@ -945,8 +959,8 @@ Samples renderVoice(const VoiceRequest& request)
     if (request.bLoop)
         makeLoop(s, crossfade);
     else
-        fadeEdges(s, 0.001f, std::min(0.01f, seconds / 4.0f));
-    normalize(s, recipe.peak);
+        fadeEdges(s, 0.001f, std::min(0.03f, seconds / 4.0f));
+    normalize(s, filePeak(recipe.peak));
     return s;
 }
 

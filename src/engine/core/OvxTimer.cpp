@@ -1,5 +1,6 @@
 #include "engine/core/OvxTimer.h"
 
+#include "engine/core/FrameIntervals.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
@@ -14,7 +15,8 @@ void OvxTimer::restart(double now)
 void OvxTimer::wait()
 {
     double now = ovx ? ovx->getTime() : 0.0;
-    double remaining = interval + lastTick - now;
+    const double deadline = lastTick + interval;
+    double remaining = deadline - now;
     if (remaining > 0) {
         // An absolute deadline on the monotonic clock: a wake-up that comes
         // early sleeps again for what is left, never for a new whole interval.
@@ -28,8 +30,12 @@ void OvxTimer::wait()
             OVX_LOG(L"Warning: WaitForSingleObject timed out!");
     }
     double end = ovx ? ovx->getTime() : now;
-    double oldLast = lastTick;
     previousTick = lastTick;
-    lastTick = end;
-    lateness = end - (oldLast + interval);
+    lateness = end - deadline;
+    // The beat is kept through a wake-up (or a frame) that ends within the
+    // frame-interval tolerance after its deadline: the next deadline is one
+    // interval after this one, so one wait's lateness never adds to the next
+    // interval. A frame later than that starts a new beat at its end, so the
+    // frame after it still comes a whole interval later, not early.
+    lastTick = lateness >= 0.0 && lateness <= FrameIntervals::TOLERANCE ? deadline : end;
 }

@@ -36,6 +36,8 @@ void Packet::resetForWriting()
     dataSize = getCapacity();
     bError = false;
     bUnresolved = false;
+    failure.clear();
+    unknownClass = -1;
 }
 
 void Packet::rewindToRead()
@@ -61,6 +63,15 @@ void Packet::setContent(const void* bytes, int n)
     bWriting = false;
     bError = false;
     bUnresolved = false;
+    failure.clear();
+    unknownClass = -1;
+}
+
+void Packet::fail(const std::wstring& reason)
+{
+    if (!bError && failure.empty())
+        failure = reason;
+    bError = true;
 }
 
 bool Packet::canRead(int n) const
@@ -506,13 +517,13 @@ void Packet::doClassID(const RuntimeClass*& cls)
     if (flags & PERSISTENT) {
         uint32_t id = 0;
         doInt32(id);
-        if (!bError)
-            cls = classes->findById(id);
+        if (!bError && !(cls = classes->findById(id)))
+            unknownClass = id;
     } else {
         int index = 0;
         doUInt(index);
-        if (!bError)
-            cls = classes->findByIndex(index);
+        if (!bError && !(cls = classes->findByIndex(index)))
+            unknownClass = index;
     }
     if (!cls)
         bError = true;

@@ -133,6 +133,9 @@ public:
 
     // Sets the sticky error.
     void fail() { bError = true; }
+    // Sets the sticky error and keeps the first reason a reader gives, for
+    // the line of whoever refuses the packet.
+    void fail(const std::wstring& reason);
     // A payload read to its end with nothing wrong.
     bool readCleanly() const { return !bError && !bUnresolved && remaining() == 0; }
 
@@ -140,6 +143,8 @@ public:
     bool bWriting = true;
     bool bError = false;      // sticky: the bytes are not a sound stream
     bool bUnresolved = false; // an object reference named no registered object
+    std::wstring failure;     // the first reason given to fail, if any
+    int64_t unknownClass = -1; // the class index (or id) a read named and no class has
 
     // Header fields: not part of the content.
     OvxBase* sourceNode = nullptr; // the peer a received payload came from; not owned

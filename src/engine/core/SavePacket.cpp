@@ -1,9 +1,20 @@
 #include "engine/core/SavePacket.h"
 
+#include "engine/core/Logger.h"
 #include "engine/core/NetRoleBase.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
+
+#include <algorithm>
+#include <memory>
 
 SavePacket::SavePacket(int capacity) : Packet(SAVE, capacity) {}
+
+SavePacket::~SavePacket()
+{
+    discardCreated();
+}
 
 bool SavePacket::doPointer2(OvxBase*& object)
 {
@@ -45,13 +56,20 @@ bool SavePacket::doPointer2(OvxBase*& object)
     }
     const RuntimeClass* cls = nullptr;
     doClassID(cls);
-    OvxBase* made = bError ? nullptr : OvxBase::createOfClass(cls);
+    if (bError)
+        return false;
+    if (std::find(creatableClasses.begin(), creatableClasses.end(), cls) == creatableClasses.end()) {
+        refuse(format(L"it holds an object of class %s, which this save may not hold.", cls->name.c_str()));
+        return false;
+    }
+    OvxBase* made = OvxBase::createOfClass(cls);
     if (!made) {
-        fail();
+        refuse(format(L"class %s is not made by class.", cls->name.c_str()));
         return false;
     }
     indexToObject.emplace(index, made);
-    createdObjects.push_back(made);
+    createdObjects.push_back({made, false});
+    const size_t at = createdObjects.size() - 1;
     ++nesting;
     made->netReplicate(*this);
     --nesting;
@@ -59,12 +77,7 @@ bool SavePacket::doPointer2(OvxBase*& object)
     doBool(bRegistered);
     if (bError)
         return false;
-    if (bRegistered) {
-        made->netPostReplicate();
-        made->netPostSpawn();
-        if (NetRoleBase* role = NetRoleBase::current)
-            role->registerObject(made, 0);
-    }
+    createdObjects[at].bRegistered = bRegistered;
     object = made;
     return true;
 }
@@ -81,6 +94,78 @@ void SavePacket::doObjectIndex(OvxBase* object)
         return;
     }
     doUInt(index);
-    if (!bError && object && index != 0 && !indexToObject.count(index))
-        indexToObject.emplace(index, object);
+    if (bError || !object)
+        return;
+    if (index == 0) {
+        const bool bNamed = std::any_of(indexToObject.begin(), indexToObject.end(),
+                                        [&](const auto& entry) { return entry.second == object; });
+        if (!bNamed)
+            fail();
+        return;
+    }
+    auto [it, bNew] = indexToObject.emplace(index, object);
+    if (!bNew && it->second != object)
+        fail();
+}
+
+const SavePacket::Created* SavePacket::findCreated(const OvxBase* object) const
+{
+    for (const Created& c : createdObjects)
+        if (c.object == object)
+            return &c;
+    return nullptr;
+}
+
+bool SavePacket::made(const OvxBase* object) const
+{
+    return object && findCreated(object);
+}
+
+bool SavePacket::madeRegistered(const OvxBase* object) const
+{
+    const Created* c = object ? findCreated(object) : nullptr;
+    return c && c->bRegistered;
+}
+
+void SavePacket::refuse(const std::wstring& why)
+{
+    OVX_LOG(L"%s", why.c_str());
+    fail();
+    if (refusal.empty())
+        refusal = why;
+}
+
+void SavePacket::registerCreated()
+{
+    NetRoleBase* role = NetRoleBase::current;
+    for (const Created& c : createdObjects) {
+        if (!c.bRegistered)
+            continue;
+        c.object->netPostReplicate();
+        c.object->netPostSpawn();
+        if (role)
+            role->registerObject(c.object, 0);
+    }
+    createdObjects.clear();
+}
+
+void SavePacket::discardCreated()
+{
+    // Nothing made here was registered: each goes directly. One made object
+    // may own another (its child, or through an owning reference), so only
+    // the topmost are deleted, last made first, each while its guard still
+    // holds it.
+    std::vector<std::unique_ptr<ObjectRef>> guards;
+    for (const Created& c : createdObjects) {
+        if (c.object->parent)
+            continue;
+        guards.push_back(std::make_unique<ObjectRef>(this));
+        guards.back()->set(c.object);
+    }
+    createdObjects.clear();
+    for (auto it = guards.rbegin(); it != guards.rend(); ++it)
+        if (OvxBase* made = (*it)->target) {
+            (*it)->set(nullptr);
+            delete made;
+        }
 }

@@ -113,6 +113,22 @@ void NetHost::onRefused(const std::wstring&) {}
 void NetHost::onPeerRemoved(OvxBase*) {}
 void NetHost::flushOutgoing() {}
 
+bool NetHost::admitConnect(const NetAddress&)
+{
+    return true;
+}
+
+std::wstring NetHost::describePeer(const OvxBase* peer) const
+{
+    const auto* node = dynamic_cast<const Node*>(peer);
+    if (!node)
+        return L"an unnamed peer";
+    std::wstring text = node->address.toString();
+    if (bServerHost && !node->name.empty())
+        text += format(L" (player %s)", node->name.c_str());
+    return text;
+}
+
 void NetHost::console(const wchar_t* function, const std::wstring& message) const
 {
     if (consoleLine)
@@ -130,6 +146,8 @@ const wchar_t* lineKindName(int kind)
         return L"DISCONNECT";
     case NetHost::LINE_STRAY_ANSWER:
         return L"ACCEPT and REFUSE";
+    case NetHost::LINE_PAYLOAD:
+        return L"payload";
     default:
         return L"chunk";
     }
@@ -273,6 +291,7 @@ void NetHost::sendAccept(Node* node)
     p.doDoubleAsFloat(v);
     p.doInt32(uid);
     p.doInt32(given);
+    node->acceptTime = OvxNetwork::now();
     sendSpecial(p, node->address);
 }
 
@@ -462,10 +481,22 @@ void NetHost::handleConnect(Packet& datagram)
         return;
     const wchar_t* fn = L"NetHost::serviceInPacketSpecial";
     const NetAddress source = datagram.peerAddress;
+    if (!admitConnect(source))
+        return;
     const std::wstring from = source.toString();
     limitedLine(LINE_CONNECT, fn, format(L"New Connect attempt from %s", from.c_str()), true);
-    if (findNodeByAddress(source)) {
-        limitedLine(LINE_CONNECT, fn, format(L"%s already exists", from.c_str()), true);
+    if (Node* known = findNodeByAddress(source)) {
+        // Its ACCEPT was lost when the peer has sent nothing since and asks
+        // again: it hears the same answer, and what went to it before, none
+        // of which it could take without a session.
+        if (known->sequenceIn == 0 && !known->inQarrived.firstChild && !known->bDropRequested &&
+            OvxNetwork::now() - known->acceptTime >= REPEAT_ACCEPT_INTERVAL) {
+            limitedLine(LINE_CONNECT, fn, format(L"%s asks again: ACCEPT repeated", from.c_str()), true);
+            sendAccept(known);
+            resendUnacknowledged(known);
+        } else {
+            limitedLine(LINE_CONNECT, fn, format(L"%s already exists", from.c_str()), true);
+        }
         return;
     }
     if (isFull()) {
@@ -507,6 +538,16 @@ bool NetHost::readProductAndVersion(Packet& datagram, bool& bOurProduct, double&
         return true;
     datagram.doDoubleAsFloat(version);
     return !datagram.bError;
+}
+
+void NetHost::resendUnacknowledged(Node* node)
+{
+    if (!connection)
+        return;
+    for (BasicLink* link = node->outQunacked.firstChild; link; link = link->next) {
+        connection->sendRaw(*static_cast<Packet*>(link), node->address);
+        ++connection->getCurrentStats()->resends;
+    }
 }
 
 void NetHost::handleAccept(Packet& datagram)

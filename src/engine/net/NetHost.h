@@ -9,7 +9,11 @@
 //
 // Trust: a special datagram's answer (ACCEPT, REFUSE) is taken only from the
 // address being connected to; DISCONNECT and normal datagrams only from a
-// peer's exact address and port with its identity.
+// peer's exact address and port with its identity. Every CONNECT passes
+// admitConnect first. A lost ACCEPT costs the client one retry: a repeated
+// CONNECT from a peer that has sent nothing since is answered with the same
+// ACCEPT (and what was sent to it since), a repeat from a peer in session
+// only noted.
 #include "engine/core/BasicLink.h"
 #include "engine/core/NetAddress.h"
 #include "engine/core/OvxBase.h"
@@ -68,6 +72,10 @@ public:
     virtual void flushOutgoing();
     // One received datagram; a role may divert some before calling this.
     virtual void serviceInPacket(Packet& datagram);
+    // Asked for every CONNECT a server receives, before anything else is done
+    // with it: false drops the request unanswered. Every request is admitted
+    // here; a role that plays on one machine only answers for its own peers.
+    virtual bool admitConnect(const NetAddress& source);
 
     // A whole message to one peer, in fragments.
     void sendToNode(Packet& message, Node* node);
@@ -119,7 +127,13 @@ public:
     std::wstring playerName;
     // Log lines that outside traffic causes, each kind within its own rate
     // limit; the number held back is written as one line a second later.
-    enum LineKind { LINE_CONNECT, LINE_DISCONNECT, LINE_STRAY_ANSWER, LINE_CHUNK, NUM_LINE_KINDS };
+    enum LineKind { LINE_CONNECT, LINE_DISCONNECT, LINE_STRAY_ANSWER, LINE_CHUNK, LINE_PAYLOAD, NUM_LINE_KINDS };
+    // A peer as the log names it: "address:port", with the name it joined
+    // under on a server ("1.2.3.4:23016 (player Bob)").
+    std::wstring describePeer(const OvxBase* peer) const;
+    // A repeated CONNECT from a peer that has sent nothing since its ACCEPT
+    // is answered again, at most this often (seconds).
+    static constexpr double REPEAT_ACCEPT_INTERVAL = 0.5;
     // A client's peer for its server, set when the server accepts.
     OvxBase* serverNode = nullptr;
     // The address the last CONNECT went to; answers come only from there.
@@ -143,6 +157,8 @@ private:
     // false when the datagram is short. The version is read only for our
     // own product.
     bool readProductAndVersion(Packet& datagram, bool& bOurProduct, double& version);
+    // Sends every datagram the peer has not acknowledged again, unchanged.
+    void resendUnacknowledged(Node* node);
     void handleAccept(Packet& datagram);
     void handleRefuse(Packet& datagram);
     void handleDisconnect(Packet& datagram);

@@ -68,7 +68,16 @@ NetRole::~NetRole()
     NetRoleBase::current = nullptr;
     while (lastChild)
         lastChild->destroy();
-    // What is still registered is linked nowhere: objects spawned for a
+    deleteUnlinked();
+    objectMap.clear();
+    owners.clear();
+    root = nullptr;
+    NetRoleBase::current = saved == this ? nullptr : saved;
+}
+
+void NetRole::deleteUnlinked()
+{
+    // What is still registered and linked nowhere: objects spawned for a
     // payload that was refused before a copy linked them, or made and never
     // linked. Nothing owns them but the registry. By id, and looked up
     // afresh each time: an object's destructor may end another one listed
@@ -80,10 +89,21 @@ NetRole::~NetRole()
             delete object;
         }
     }
-    objectMap.clear();
-    owners.clear();
-    root = nullptr;
-    NetRoleBase::current = saved == this ? nullptr : saved;
+}
+
+void NetRole::deleteSpawnedByPayload()
+{
+    Scope none(nullptr);
+    // Looked up afresh: deleting one may delete others that hang under it.
+    for (int id : payloadSpawns) {
+        if (OvxBase* object = lookupObject(id)) {
+            if (object == root)
+                root = nullptr;
+            unregisterObject(object);
+            delete object;
+        }
+    }
+    payloadSpawns.clear();
 }
 
 void NetRole::tick(double, double)
@@ -227,11 +247,13 @@ void NetRole::processPacket(Packet& payload)
 {
     Scope scope(this);
     if (!isServer && (!serverNode || payload.sourceNode != serverNode)) {
-        OVX_LOG(L"Payload of %d bytes from a peer that is not the server dropped.", payload.contentLength());
+        peerLine(payload, L"NetRole::processPacket",
+                 format(L"Payload of %d bytes from a peer that is not the server dropped.", payload.contentLength()));
         return;
     }
     if (recorder)
         recorder->recordPacket(payload);
+    payloadSpawns.clear();
     while (!payload.bError && payload.remaining() > 0) {
         uint8_t code = 0;
         payload.doBits(code, 2);
@@ -245,15 +267,41 @@ void NetRole::processPacket(Packet& payload)
     }
     if (payload.bError)
         refusePayload(payload);
+    payloadSpawns.clear();
 }
 
 void NetRole::refusePayload(Packet& payload)
 {
-    OVX_LOG(L"Refused a payload of %d bytes at byte %d.", payload.contentLength(),
-            payload.contentLength() - payload.remaining());
-    if (!isServer && quitReason == QUIT_NONE)
+    std::wstring why;
+    if (payload.unknownClass >= 0)
+        why = format(payload.flags & Packet::PERSISTENT ? L": no class has the id %08llx" : L": no class has the index %lld",
+                     static_cast<long long>(payload.unknownClass));
+    else if (!payload.failure.empty())
+        why = L": " + payload.failure;
+    peerLine(payload, L"NetRole::refusePayload",
+             format(L"Refused a payload of %d bytes at byte %d%s.", payload.contentLength(),
+                    payload.contentLength() - payload.remaining(), why.c_str()));
+    if (isServer)
+        return disconnectNode(payload.sourceNode);
+    if (quitReason == QUIT_NONE)
         quitReason = QUIT_DISCONNECTED;
+    // What the payload made goes with it, linked or not: a first payload
+    // (the whole world) leaves no registered object behind.
+    deleteSpawnedByPayload();
     disconnectNode(payload.sourceNode);
+}
+
+std::wstring NetRole::describeSource(const OvxBase* peer) const
+{
+    if (peer && peer == playbackSource.get())
+        return L"the recording";
+    return describePeer(peer);
+}
+
+void NetRole::peerLine(const Packet& payload, const wchar_t* function, const std::wstring& text)
+{
+    limitedLine(LINE_PAYLOAD, function, format(L"%s (from %s)", text.c_str(), describeSource(payload.sourceNode).c_str()),
+                false);
 }
 
 NetRole::CommandResult NetRole::processCommand(Packet& payload, int code)
@@ -268,7 +316,7 @@ NetRole::CommandResult NetRole::processCommand(Packet& payload, int code)
     case RPCCALL:
         return call(payload);
     default:
-        OVX_LOG(L"Unknown packet command: %d", code);
+        peerLine(payload, L"NetRole::processCommand", format(L"Unknown packet command: %d", code));
         return CommandResult::Refused;
     }
 }
@@ -284,28 +332,30 @@ NetRole::CommandResult NetRole::spawn(Packet& payload, int code)
     payload.doUInt(id);
     if (payload.bError)
         return CommandResult::Refused;
+    const wchar_t* fn = L"NetRole::spawn";
     if (id <= 0 || objectMap.count(id)) {
-        OVX_LOG(L"Spawn of %s under the taken id %d refused.", cls->name.c_str(), id);
+        peerLine(payload, fn, format(L"Spawn of %s under the taken id %d refused.", cls->name.c_str(), id));
         return CommandResult::Refused;
     }
     if (code == SPAWNOBJ && (id != nextObjectUID || nextObjectUID >= MAX_RECEIVED_UID)) {
-        OVX_LOG(L"Object %s ID should be %d, but is %d.", cls->name.c_str(), id, nextObjectUID);
+        peerLine(payload, fn, format(L"Object %s ID should be %d, but is %d.", cls->name.c_str(), id, nextObjectUID));
         return CommandResult::Refused;
     }
     if (!cls->bNetworked) {
-        OVX_LOG(L"Spawn of %s refused: the class does not travel.", cls->name.c_str());
+        peerLine(payload, fn, format(L"Spawn of %s refused: the class does not travel.", cls->name.c_str()));
         return CommandResult::Refused;
     }
     if (code == SPAWNNAMED && id == 1 && (root || !cls->isKindOf(&RootObject::classRecord))) {
-        OVX_LOG(L"Spawn of %s as the root refused.", cls->name.c_str());
+        peerLine(payload, fn, format(L"Spawn of %s as the root refused.", cls->name.c_str()));
         return CommandResult::Refused;
     }
     OvxBase* object = OvxBase::createOfClass(cls);
     if (!object) {
-        OVX_LOG(L"Class %s is not made by spawns.", cls->name.c_str());
+        peerLine(payload, fn, format(L"Class %s is not made by spawns.", cls->name.c_str()));
         return CommandResult::Refused;
     }
     registerObject(object, code == SPAWNNAMED ? id : 0);
+    payloadSpawns.push_back(object->objectUID);
     return CommandResult::Done;
 }
 
@@ -319,12 +369,14 @@ NetRole::CommandResult NetRole::copy(Packet& payload)
         return CommandResult::Refused;
     OvxBase* object = lookupObject(id);
     if (!object) {
-        OVX_LOG(L"Copy of unknown object ID %d refused.", id);
+        peerLine(payload, L"NetRole::copy", format(L"Copy of unknown object ID %d refused.", id));
         return CommandResult::Refused;
     }
     object->netReplicate(payload);
-    if (payload.bError || payload.bUnresolved)
+    if (payload.bError || payload.bUnresolved) {
+        peerLine(payload, L"NetRole::copy", format(L"Copy of %s %d refused.", object->getClass()->name.c_str(), id));
         return CommandResult::Refused;
+    }
     object->netPostReplicate();
     return CommandResult::Done;
 }
@@ -335,8 +387,9 @@ NetRole::CommandResult NetRole::call(Packet& payload)
     payload.doClassID(cls);
     if (payload.bError)
         return CommandResult::Refused;
+    const wchar_t* fn = L"NetRole::call";
     if (cls == &RPC::classRecord || !cls->isKindOf(&RPC::classRecord) || !cls->factory) {
-        OVX_LOG(L"Class %s is not a message class.", cls->name.c_str());
+        peerLine(payload, fn, format(L"Class %s is not a message class.", cls->name.c_str()));
         return CommandResult::Refused;
     }
     std::unique_ptr<RuntimeObject> made(cls->create());
@@ -347,18 +400,22 @@ NetRole::CommandResult NetRole::call(Packet& payload)
     if (payload.bError)
         return CommandResult::Refused;
     if (isServer && !message->bClientCallable) {
-        OVX_LOG(L"Call %s from a client refused: not client-callable.", cls->name.c_str());
+        peerLine(payload, fn, format(L"Call %s from a client refused: not client-callable.", cls->name.c_str()));
         return CommandResult::Refused;
     }
     if (payload.bUnresolved || !message->isAcceptable()) {
-        OVX_LOG(L"Call %s dropped: its objects are not there.", cls->name.c_str());
+        peerLine(payload, fn,
+                 format(payload.bUnresolved ? L"Call %s dropped: its objects are not there."
+                                            : L"Call %s dropped: its objects or values are not acceptable.",
+                        cls->name.c_str()));
         return CommandResult::Dropped;
     }
     if (isServer && !acceptClientCall(*message, payload.sourceNode)) {
-        OVX_LOG(message->getCallOwner() == RPC::CallOwner::Undeclared
-                    ? L"Call %s from a client refused: its class declares no owner rule."
-                    : L"Call %s from a client refused: the target is not the sender's.",
-                cls->name.c_str());
+        peerLine(payload, fn,
+                 format(message->getCallOwner() == RPC::CallOwner::Undeclared
+                            ? L"Call %s from a client refused: its class declares no owner rule."
+                            : L"Call %s from a client refused: the target is not the sender's.",
+                        cls->name.c_str()));
         return CommandResult::Refused;
     }
     RPC::executeLocally(*message);

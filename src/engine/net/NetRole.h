@@ -22,10 +22,12 @@
 // sending connection, see acceptClientCall). A payload
 // that is not sound (a short or malformed read, a class that may not be made
 // or called, an id that is taken or out of order) is dropped from that command
-// on and the sender's session is ended; a call whose target or object argument
-// names no registered object is dropped alone on the server (the object may
-// just have died) and ends the session on a client (its world has gone apart
-// from the server's).
+// on and the sender's session is ended (a client deletes the objects that
+// payload spawned, so a refused first payload leaves none behind; every
+// such line names the sender, within a rate limit); a call whose target or
+// object argument names no registered object is dropped alone on the server
+// (the object may just have died) and ends the session on a client (its
+// world has gone apart from the server's).
 //
 // The transport. The role stands on the datagram host (NetHost), which
 // carries payloads to and from the peers: it calls processPacket with each
@@ -43,6 +45,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class FontQuad;
 class NetPlayback;
@@ -184,6 +187,12 @@ public:
     // peer's session.
     void setOwner(const OvxBase* object, const OvxBase* node);
     const OvxBase* ownerOf(const OvxBase* object) const;
+    // A line about what a peer sent, naming the peer (address and port, the
+    // player's name where known, or the recording), within the rate limit
+    // of such lines: every refusal goes through here.
+    void peerLine(const Packet& payload, const wchar_t* function, const std::wstring& text);
+    std::wstring describeSource(const OvxBase* peer) const;
+
     // The player object an object belongs to, for CallOwner::TargetPlayer.
     // None here: the game's server role names it (the player's own record
     // for its ship, its options, ...).
@@ -228,8 +237,15 @@ private:
     CommandResult spawn(Packet& payload, int code);
     CommandResult copy(Packet& payload);
     CommandResult call(Packet& payload);
-    // Logs, then ends the session of the payload's sender.
+    // Logs, then ends the session of the payload's sender; a client deletes
+    // what the payload spawned.
     void refusePayload(Packet& payload);
+    // Unregisters and deletes every registered object linked nowhere.
+    void deleteUnlinked();
+    // The objects the payload being read has spawned, deleted with no role
+    // current (their registered children with them).
+    void deleteSpawnedByPayload();
+    std::vector<int> payloadSpawns; // ids, in the order of the spawns
 };
 
 // The current network role.

@@ -200,6 +200,20 @@ void OvxInput::readKeyboard()
     if (!device->readKeyboard(keys))
         return;
     keys[0] = 0; // code 0 is no key
+    // Presses the device's state no longer shows (down and up again since
+    // the last poll): one poll held for each, with a poll released between
+    // two, so every press and release edge reaches the game.
+    for (int code = 1; code < platform::NUM_KEYS; ++code) {
+        if (pendingPresses[code] == 0)
+            continue;
+        if (wasHeld(code)) {
+            // Released and pressed again since the last poll.
+            keys[code] = 0;
+        } else {
+            keys[code] = HELD;
+            --pendingPresses[code];
+        }
+    }
     std::memcpy(controlState, keys, sizeof keys);
     bool shift = isHeld(KEY_LSHIFT) || isHeld(KEY_RSHIFT);
     bool ctrl = isHeld(KEY_LCTRL) || isHeld(KEY_RCTRL);
@@ -243,6 +257,7 @@ void OvxInput::readJoysticks()
 void OvxInput::releaseDeviceControls()
 {
     std::memset(controlState, 0, FIRST_MOUSE_CODE);
+    std::memset(pendingPresses, 0, sizeof pendingPresses);
     modifiers = MOD_NONE;
     for (int j = 0; j < MAX_JOYSTICKS; ++j) {
         prevJoyState[j] = joyState[j];
@@ -306,8 +321,30 @@ void OvxInput::onMouseWheel(int delta)
 
 void OvxInput::onKeyEvent(int code, bool bDown)
 {
-    if (device)
-        device->onKeyEvent(code, bDown);
+    if (!device)
+        return;
+    device->onKeyEvent(code, bDown);
+    // Four taps of one key inside a frame are plenty; more are one press.
+    constexpr uint8_t MAX_PENDING = 4;
+    if (bDown && code > 0 && code < platform::NUM_KEYS && bTrackKeyboard && pendingPresses[code] < MAX_PENDING)
+        ++pendingPresses[code];
+}
+
+void OvxInput::onCharTyped(uint16_t ch)
+{
+    if (typedChar == 0 && typedQueue.empty())
+        typedChar = ch;
+    else if (typedQueue.size() < TYPED_QUEUE_LIMIT)
+        typedQueue.push_back(ch);
+}
+
+void OvxInput::nextTypedChar()
+{
+    typedChar = 0;
+    if (!typedQueue.empty()) {
+        typedChar = typedQueue.front();
+        typedQueue.pop_front();
+    }
 }
 
 void OvxInput::setInputMode(int mode)

@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -78,7 +79,19 @@ public:
     void onMouseButtonDown(int button);
     void onMouseButtonUp(int button);
     void onMouseWheel(int delta);
+    // A key went down or up (not a repeat). Every press since the last poll
+    // is kept: a press and release inside one frame still shows as one poll
+    // held, and a second press waits for a poll released in between, so a
+    // menu sees every tap, late by at most a frame or two.
     void onKeyEvent(int code, bool bDown);
+    // A character typed since the last frame. The first becomes `typedChar`;
+    // later ones wait, one per frame, so two typed within a frame both
+    // arrive. At most TYPED_QUEUE_LIMIT wait; more are dropped.
+    void onCharTyped(uint16_t ch);
+    // At the end of a frame: `typedChar` becomes the next waiting character,
+    // or 0.
+    void nextTypedChar();
+    static constexpr size_t TYPED_QUEUE_LIMIT = 64;
 
     // Switches between mouse and touch; other values leave the virtual
     // pointer alone. Tells every live object.
@@ -130,11 +143,15 @@ public:
     int inputMode = 0;
     int modifiers = MOD_NONE;
     uint16_t typedChar = 0; // the character typed this frame (a UTF-16 unit)
+    std::deque<uint16_t> typedQueue; // characters waiting for a later frame
     OvxBase pointerRoot;
     Vector3 pointer;      // the virtual pointer; in mouse mode z is the wheel
     Vector3 pointerDelta; // change of `pointer` in the last poll, before clamping
 
     bool bTrackKeyboard = true;
+    // Keyboard presses since the last poll, per scan code, not yet shown as
+    // a poll held (bounded: a code counts at most a few).
+    uint8_t pendingPresses[platform::NUM_KEYS] = {};
     uint8_t controlState[NUMCONTROLS] = {};
     uint8_t prevControlState[NUMCONTROLS] = {};
     double repeatRate = 0.1;   // seconds between repeats

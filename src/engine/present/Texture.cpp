@@ -7,6 +7,7 @@
 #include "engine/core/FileData.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/FramePhaseLog.h"
 #include "engine/core/Logger.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
@@ -343,6 +344,12 @@ void Texture::load()
     OvxGraphics* g = graphics();
     if (!g || !g->dxDevice)
         return;
+    // What making the device texture costs goes into the frame's phases,
+    // however the load ends.
+    struct Timed {
+        double start = platform::monotonicSeconds();
+        ~Timed() { framePhases.textureMade(platform::monotonicSeconds() - start); }
+    } timed;
 
     const bool bSplit = tileHolder && tileHolder->firstChild;
     if (!bSplit)

@@ -280,7 +280,7 @@ void DefaultEngineServices::dispatchPointerEvents(Ovx& e, OvxBase* root)
 void DefaultEngineServices::clearTypedChar(Ovx& e)
 {
     if (e.pOvxInput)
-        e.pOvxInput->typedChar = 0;
+        e.pOvxInput->nextTypedChar();
 }
 
 bool DefaultEngineServices::isControlHeld(Ovx& e, int code)
@@ -299,7 +299,8 @@ void DefaultEngineServices::onWindowEvent(Ovx& e, const platform::WindowEvent& e
     switch (event.type) {
     case WindowEvent::KEY_DOWN:
     case WindowEvent::KEY_UP:
-        if (e.pOvxInput)
+        // A held key's repeats change nothing: the menus repeat by time.
+        if (e.pOvxInput && !event.bRepeat)
             e.pOvxInput->onKeyEvent(event.key, event.type == WindowEvent::KEY_DOWN);
         break;
     case WindowEvent::CHAR:

@@ -124,6 +124,8 @@ MemoryIniFile* openUserConfiguration(Ovx& e)
     const std::string folderBytes = wideToUtf8(folder.substr(0, folder.size() - 1));
     if (platform::pathKind(folderBytes) != platform::PathKind::FOLDER)
         e.configurationProblem = format(L"The user data folder '%s' is not a folder.", folder.c_str());
+    else if (!platform::folderWritable(folderBytes))
+        e.configurationProblem = format(L"The user data folder '%s' cannot be written.", folder.c_str());
     else {
         switch (platform::pathKind(wideToUtf8(path))) {
         case platform::PathKind::MISSING:

@@ -3,6 +3,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileData.h"
+#include "engine/core/FramePhaseLog.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/OvxBase.h"
 #include "engine/core/Product.h"
@@ -43,6 +44,8 @@ void frameBody(Ovx& e, OvxBase* root)
 
     e.numRenderables = e.numRenderablesDrawn = e.numVertices = e.numTexturesUsed = e.numTexelsUsed = 0;
     e.numCollisions = e.numVertexBufferWrites = e.numVisualUpdates = e.numInverseTransforms = 0;
+    framePhases.frameStarted();
+    const double previousShown = m.presentEnd;
 
     if (bTicking) {
         ++e.frameNumber;
@@ -113,6 +116,14 @@ void frameBody(Ovx& e, OvxBase* root)
         m.presentEnd = e.getTime();
         // The frame reaches the screen here: what a player sees of the pacing.
         e.frameIntervals.frameShown(m.presentEnd, e.timer.interval);
+        FramePhaseLog::Phases p;
+        p.before = previousShown > 0.0 ? m.tickStart0 - previousShown : 0.0;
+        p.tick = m.consoleEnd - m.tickStart;
+        p.render = m.renderEnd - m.consoleEnd;
+        p.finish = m.hudTime;
+        p.wait = m.timerEnd - (m.renderEnd + m.hudTime);
+        p.present = m.presentEnd - m.presentStart;
+        framePhases.frameShown(m.presentEnd, e.timer.interval, p);
     }
     s.clearTypedChar(e);
 

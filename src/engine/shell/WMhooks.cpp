@@ -105,7 +105,7 @@ int pointerTouchId(int64_t contactId)
 void charTyped(uint32_t code)
 {
     if (OvxInput* in = input())
-        in->typedChar = static_cast<uint16_t>(code);
+        in->onCharTyped(static_cast<uint16_t>(code));
 }
 
 void mouseButtonDown(int x, int y, int button)

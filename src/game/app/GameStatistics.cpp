@@ -98,6 +98,20 @@ int GameStatistics::validate()
     return finiteOrZero(time) + finiteOrZero(frameRateSum) + finiteOrZero(powerLevelSum);
 }
 
+bool GameStatistics::isSound() const
+{
+    for (int32_t GameStatistics::* field : SLOTTED)
+        if (field && this->*field < 0)
+            return false;
+    for (int32_t seconds : weaponSeconds)
+        if (seconds < 0)
+            return false;
+    for (double v : {time, frameRateSum, powerLevelSum})
+        if (!std::isfinite(v) || v < 0.0)
+            return false;
+    return weaponSampleCount >= 0;
+}
+
 void GameStatistics::merge(const GameStatistics& other)
 {
     for (int32_t GameStatistics::* field : SLOTTED)

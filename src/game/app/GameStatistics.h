@@ -47,6 +47,9 @@ public:
     // Stored doubles that are not finite (damage, a hand-edited file) become
     // 0. Returns how many fields changed.
     int validate();
+    // Whether a record read from outside can stand as it is: no counter and
+    // no sum negative, every double finite.
+    bool isSound() const;
 
     int32_t score = 0; // below 1000000000; the carries are in scoreBillions
     int32_t scoreBillions = 0;

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 OVX_DEFINE_NETWORKED_CLASS_ID(GameController, Context, 0xff6c9f1eu)
 
@@ -125,6 +126,56 @@ bool isSoundScale(float scale)
     return std::isfinite(scale) && scale > 0.0f;
 }
 
+// The wave's counters a joining client starts from (varints, in this order),
+// then the wave's time as the 8 bytes of a double.
+constexpr int32_t WaveStatistics::*WAVE_COUNTERS[] = {
+    &WaveStatistics::enemyHealthSpawned, &WaveStatistics::enemyHealthDestroyed,
+    &WaveStatistics::enemiesSpawned,     &WaveStatistics::enemiesKilled,
+    &WaveStatistics::keysAvailable,      &WaveStatistics::powerupsSpawned,
+    &WaveStatistics::coinsSpawned,       &WaveStatistics::foodSpawned,
+    &WaveStatistics::keysSpawned,        &WaveStatistics::score,
+    &WaveStatistics::missilesUsed,       &WaveStatistics::livesLost,
+    &WaveStatistics::largestMultikill,   &WaveStatistics::shotsFired,
+    &WaveStatistics::shotsImpacted,      &WaveStatistics::satelliteShotsFired,
+    &WaveStatistics::powerupsCollected,  &WaveStatistics::foodCollected,
+    &WaveStatistics::coinsCollected,     &WaveStatistics::keysCollected,
+};
+// Stops compiling when WaveStatistics gains a field: it travels too.
+constexpr bool travelsWhole()
+{
+    [[maybe_unused]] const auto [c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, time, c15, c16,
+                                 c17, c18, c19] = WaveStatistics{};
+    return std::size(WAVE_COUNTERS) == 20;
+}
+static_assert(travelsWhole(), "every counter of WaveStatistics travels");
+
+// Reads into `copy`; false when a counter is negative or the time is not a
+// finite number of seconds at least 0.
+bool replicateWaveStatistics(Packet& packet, WaveStatistics& copy)
+{
+    bool bInRange = true;
+    for (int32_t WaveStatistics::*counter : WAVE_COUNTERS) {
+        int v = copy.*counter;
+        packet.doInt(v);
+        copy.*counter = v;
+        bInRange = bInRange && v >= 0;
+    }
+    packet.doBytes(&copy.waveTime, sizeof copy.waveTime);
+    return bInRange && std::isfinite(copy.waveTime) && copy.waveTime >= 0.0;
+}
+
+// The stored form; a double that is not finite reads as 0.
+void replicateRecord(Packet& packet, GameStatistics& copy)
+{
+    uint8_t bytes[GameStatistics::STORED_SIZE];
+    copy.write(bytes);
+    packet.doBytes(bytes, sizeof bytes);
+    if (packet.bWriting || packet.bError)
+        return;
+    copy.read(bytes);
+    copy.validate();
+}
+
 } // namespace
 
 GameController::GameController()
@@ -159,8 +210,10 @@ GameController::~GameController()
 //   20 unlockable bits, wingman-enabled bit, resumed bit,
 //   wave, planet, wave in planet, difficulty (ints),
 //   wave progress, planet progress (raw floats), music, cheat count (ints),
-//   the wave's enemy health spawned and damage dealt (ints; the damage is
-//   the wave record's enemyHealthDestroyed).
+//   the wave's counters (WAVE_COUNTERS, ints; enemy health spawned and
+//   destroyed first) and time (double), the planet's and the game's records
+//   (GameStatistics' stored form, 264 bytes each).
+// From the copy on, each machine counts what it sees happen.
 void GameController::netReplicate(Packet& packet)
 {
     Context::netReplicate(packet);
@@ -218,9 +271,11 @@ void GameController::netReplicate(Packet& packet)
     int music = currentMusic, cheats = cheatCount;
     packet.doInt(music);
     packet.doInt(cheats);
-    int healthSpawned = waveStats.enemyHealthSpawned, damageDealt = waveStats.enemyHealthDestroyed;
-    packet.doInt(healthSpawned);
-    packet.doInt(damageDealt);
+    WaveStatistics counted = waveStats;
+    const bool bCountsInRange = replicateWaveStatistics(packet, counted);
+    GameStatistics planetCopy = planetStats, gameCopy = gameStats;
+    replicateRecord(packet, planetCopy);
+    replicateRecord(packet, gameCopy);
 
     if (packet.bWriting || packet.bError)
         return;
@@ -228,7 +283,8 @@ void GameController::netReplicate(Packet& packet)
     // checked here rather than where it is used.
     const bool bWaveSound = w >= 0 && w <= NUMWAVES && p == w / WAVES_PER_PLANET && wip == w % WAVES_PER_PLANET;
     if (!bWaveSound || d < 0 || d > 2 || music < 0 || music > MAX_MUSIC || !isSoundScale(scale) || cheats < 0 ||
-        !std::isfinite(age) || !scrollAngle.acceptReplicated(angleRate, angleFrom, angleTo, angleT)) {
+        !std::isfinite(age) || !scrollAngle.acceptReplicated(angleRate, angleFrom, angleTo, angleT) ||
+        !bCountsInRange) {
         OVX_LOG(L"GameController::netReplicate(): refused a copy (wave %d, difficulty %d, music %d).", w, d, music);
         packet.fail();
         return;
@@ -256,8 +312,9 @@ void GameController::netReplicate(Packet& packet)
     planetProgress = pp;
     currentMusic = music;
     cheatCount = cheats;
-    waveStats.enemyHealthSpawned = healthSpawned;
-    waveStats.enemyHealthDestroyed = damageDealt;
+    waveStats = counted;
+    planetStats = planetCopy;
+    gameStats = gameCopy;
 }
 
 void GameController::netPostReplicate()

@@ -51,11 +51,6 @@ void doStats(Packet& packet, GameStatistics& stats)
         stats.read(bytes);
 }
 
-bool statsSound(GameStatistics stats)
-{
-    return stats.validate() == 0;
-}
-
 } // namespace
 
 void GameController::consoleLine(const wchar_t* function, const std::wstring& message)
@@ -185,7 +180,7 @@ bool GameController::readSavedBlock(int kind, Packet& packet, SavedBlock& b)
                         b.planet == b.wave / WAVES_PER_PLANET && b.waveInPlanet == b.wave % WAVES_PER_PLANET &&
                         (kind != SAVE_PLANET || b.waveInPlanet == 0) && b.difficulty >= 0 && b.difficulty <= 2 &&
                         b.cheatCount >= 0 && std::isfinite(b.waveProgress) && std::isfinite(b.planetProgress) &&
-                        statsSound(b.planetStats) && statsSound(b.gameStats);
+                        b.planetStats.isSound() && b.gameStats.isSound();
     if (!bSound) {
         OVX_LOG(L"The saved mission's controller block is out of range.");
         packet.fail();
@@ -224,7 +219,7 @@ bool GameController::writeSavedMission(int kind)
     }
     SavePacket packet;
     saveGameBlock(kind, packet);
-    player->serializeSave(packet, kind == SAVE_PLANET, profile);
+    player->writeSave(packet, kind == SAVE_PLANET, profile);
     if (packet.bError || !profile->saveSavegamePacket(kind, packet.data(), static_cast<size_t>(packet.contentLength()))) {
         consoleLine(L"GameController::local_onStateChange", L"The saved mission was not written.");
         return false;

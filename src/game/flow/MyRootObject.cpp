@@ -34,6 +34,8 @@
 #include "game/flow/PlayerList.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/SavedPlayer.h"
+#include "game/player/satellites/Dock.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(MyRootObject, RootObject, 0xa0bbd901u)
 
@@ -381,7 +383,11 @@ int MyRootObject::countPlayers()
 
 int MyRootObject::getAvailablePlayerID()
 {
-    if (!getPlayerInfoList() || !getPlayerInfoList()->firstChild) {
+    // Dead children (a refused save's stand-in) are on their way out.
+    bool bFirst = true;
+    for (BasicLink* c = getPlayerInfoList() ? getPlayerInfoList()->firstChild : nullptr; c && bFirst; c = c->next)
+        bFirst = c->bDead;
+    if (bFirst) {
         const ProfileData* profile = GameSettings::profile ? GameSettings::profile() : nullptr;
         if (!profile)
             return 0;
@@ -584,6 +590,7 @@ bool MyRootObject::resumeSavedMission()
         };
         SavePacket packet;
         packet.setContent(bytes->data(), static_cast<int>(bytes->size()));
+        packet.creatableClasses = Dock::savedClasses();
         GameController::SavedBlock block;
         if (!GameController::readSavedBlock(kind, packet, block)) {
             reject(L"the game's block is out of range.");
@@ -599,13 +606,16 @@ bool MyRootObject::resumeSavedMission()
         player->netPostReplicateAll();
         player->netPostSpawnAll();
         getPlayerInfoList()->netAddChild(player);
-        player->serializeSave(packet, kind == GameController::SAVE_PLANET, profile);
-        if (packet.bError || packet.bUnresolved || packet.remaining() != 0) {
+        const bool bShort = kind == GameController::SAVE_PLANET;
+        SavedPlayer saved;
+        if (!player->readSave(packet, bShort, profile, saved) || !packet.readCleanly()) {
+            packet.discardCreated();
             player->destroy();
             gc->difficulty = oldDifficulty;
-            reject(L"the player's block does not read whole.");
+            reject(packet.refusal.empty() ? L"the player's block does not read whole." : packet.refusal.c_str());
             continue;
         }
+        player->applySave(packet, bShort, saved);
         gc->setWave(block.wave);
         gc->applySavedBlock(kind, block);
         gc->bResumedFromSave = true;

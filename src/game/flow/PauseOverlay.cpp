@@ -30,13 +30,18 @@ bool* PauseOverlay::muteSetting()
 PauseOverlay::PauseOverlay()
 {
     constexpr float s = ROW;
-    addChild(new FramedLabel(Vector3(0.0f, 0.0f, 0.0f), false, languageText(TEXT_PAUSED), 384.0f, 384.0f - s));
+    addChild(new FramedLabel(Vector3(0.0f, 0.0f, 0.0f), false, languageText(TEXT_PAUSED), PANEL_WIDTH,
+                             PANEL_WIDTH - s));
     resumeButton = new MenuItemButton(Vector3(0.0f, s, 0.0f), languageText(TEXT_RESUME), languageText(TEXT_RESUME_HELP));
     addItem(resumeButton);
     quitButton = new MenuItemButton(Vector3(0.0f, 0.0f, 0.0f), languageText(TEXT_QUIT), languageText(TEXT_QUIT_HELP));
     addItem(quitButton);
-    muteBox = new MenuItemCheckboxApply(Vector3(-103.0f, -2 * s, 0.0f), muteSetting(), languageText(TEXT_MUTE),
+    muteBox = new MenuItemCheckboxApply(Vector3(MUTE_X, -2 * s, 0.0f), muteSetting(), languageText(TEXT_MUTE),
                                         languageText(TEXT_MUTE_HELP));
+    // The caption runs from the box towards the panel's nearer edge (either
+    // side: right-to-left languages mirror both) and stays inside it.
+    muteBox->sideCaptionRoom =
+        PANEL_WIDTH / 2 - PANEL_MARGIN - (-MUTE_X + muteBox->frameWidth() / 2 + MenuItem::CAPTION_GAP);
     addItem(muteBox);
 }
 

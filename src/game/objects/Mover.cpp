@@ -8,6 +8,7 @@
 #include "engine/core/PropertyPointer.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/MoverController.h"
 
@@ -213,7 +214,11 @@ void Mover::netReplicate(Packet& packet)
     if (packet.bWriting || packet.bError)
         return;
     if (type < 0 || type > MAX_BLEND_TYPE) {
-        packet.fail();
+        packet.fail(format(L"a leg's blend type %d", type));
+        return;
+    }
+    if (!std::isfinite(rate) || !std::isfinite(w) || !std::isfinite(d) || !std::isfinite(e)) {
+        packet.fail(L"a leg's blend rate, weight, duration or time is not a number");
         return;
     }
     position = {x, y, 0.0f};

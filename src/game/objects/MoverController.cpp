@@ -8,6 +8,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/InterpolatedValue.h"
 #include "engine/present/VectorEasing.h"
@@ -99,6 +100,7 @@ class SetLoopCall : public IntCall {
     OVX_DECLARE_CLASS();
 
 public:
+    bool isAcceptable() const override { return RPC::isAcceptable() && MoverController::isLoop(value); }
     void execute() override { controller()->local_setLoop(value); }
 };
 OVX_DEFINE_CLASS_RAW_ID(SetLoopCall, RPC, 0xb32cc7d9u)
@@ -355,6 +357,10 @@ void MoverController::netReplicate(Packet& packet)
         packet.fail();
         return;
     }
+    if (!isLoop(l)) {
+        packet.fail(format(L"a flight program's loop %d", l));
+        return;
+    }
     owner.set(o);
     heldMover.set(held);
     activeMover.set(active);
@@ -425,7 +431,7 @@ void MoverController::local_setMover(Mover* mover)
             queueMover(held);
         } else {
             held->destroy();
-            if (loop != 0)
+            if (loop > 0)
                 --loop;
         }
     }

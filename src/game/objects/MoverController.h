@@ -19,6 +19,11 @@ class MoverController : public OvxBase {
     OVX_DECLARE_CLASS();
 
 public:
+    // What a copy or a call may set: a loop of 0 or more (each finished leg
+    // counts it down). Any rotation mode is taken: one outside 0 to 6 leaves
+    // the rotation as it was and indexes nothing.
+    static bool isLoop(int n) { return n >= 0; }
+
     MoverController();
     // Destroys the held leg; the queued legs go with the children.
     ~MoverController() override;

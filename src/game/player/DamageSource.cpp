@@ -9,6 +9,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/ShapePointArgs.h"
 #include "game/player/PlayerInfo.h"
 
 #include <algorithm>
@@ -57,9 +58,7 @@ public:
     void serialize(Packet& p) override
     {
         RPC::serialize(p);
-        p.doPointer2(shape);
-        p.doFloat(x);
-        p.doFloat(y);
+        serializeShapePoint(p, shape, x, y);
     }
     void addPropertiesTo(PropertyContainer* container) override
     {
@@ -67,7 +66,7 @@ public:
     }
     bool isAcceptable() const override
     {
-        return RPC::isAcceptable() && shapeIsShape() && std::isfinite(x) && std::isfinite(y);
+        return RPC::isAcceptable() && shapeIsShape() && isFinitePoint(x, y);
     }
     void execute() override { source()->local_hit(shapeArg(), Vector3(x, y, 0.0f)); }
     float x = 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
+#include "engine/core/SavePacket.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -22,13 +23,31 @@
 #include "game/objects/effects/BonusPopup.h"
 #include "game/player/BonusTable.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/SavedPlayer.h"
+#include "game/player/satellites/Dock.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(PlayerInfo, OvxBase, PlayerInfoFace::CLASS_ID)
 
 namespace {
+
+// Set while local_addPoints runs the extra-life schedule, whose bonus adds
+// points again within the same call on this thread.
+bool awardingLives = false;
+
+// A counter plus points, held at the ends of int32: a score never wraps.
+int32_t addPointsTo(int32_t counter, int points)
+{
+    const int64_t sum = int64_t{counter} + points;
+    if (sum > INT32_MAX || sum < INT32_MIN) {
+        OVX_LOG(L"%d points on %d: the counter stays at its limit.", points, counter);
+        return sum > 0 ? INT32_MAX : INT32_MIN;
+    }
+    return static_cast<int32_t>(sum);
+}
 
 // The message classes of PlayerInfo's calls. Each checks what a wire value
 // could otherwise take into a fatal check, and refuses it instead.
@@ -237,27 +256,74 @@ void PlayerInfo::netReplicate(Packet& packet)
         packet.doInt(*v);
 }
 
-void PlayerInfo::serializeSave(Packet& packet, bool bShort, ProfileData* profile)
+void PlayerInfo::serializeSave(SavePacket& packet, bool bShort, SavedPlayer& block)
 {
-    int index = objectUID;
-    packet.doInt(index);
-    if (!bShort) {
-        if (packet.bWriting && profile)
-            profile->carriedLives = lives;
-        for (int32_t* v : {&score, &lives, &food, &nextExtraLifeScore, &extraLifeStep})
+    packet.doObjectIndex(this);
+    if (!bShort)
+        for (int32_t* v : {&block.score, &block.lives, &block.food, &block.nextExtraLifeScore, &block.extraLifeStep})
             packet.doInt(*v);
+    packet.doInt(block.missiles);
+    if (PlayerObject* s = getShip())
+        s->serializeSave(packet, block);
+    else
+        packet.fail(); // a player without a ship has no block to read into
+}
+
+void PlayerInfo::writeSave(SavePacket& packet, bool bShort, ProfileData* profile)
+{
+    SavedPlayer block;
+    block.score = score;
+    block.lives = lives;
+    block.food = food;
+    block.nextExtraLifeScore = nextExtraLifeScore;
+    block.extraLifeStep = extraLifeStep;
+    block.missiles = missiles;
+    if (PlayerObject* s = getShip()) {
+        block.weaponType = s->getWeaponType();
+        block.powerLevel = s->getPowerLevel();
+        for (Dock* d : s->getDocks())
+            block.satellites.push_back(d->satellite.target);
     }
-    packet.doInt(missiles);
-    if (!packet.bWriting) {
-        if (score < 0 || lives < 0 || food < 0 || missiles < 0 || nextExtraLifeScore < 0 || extraLifeStep < 0) {
-            OVX_LOG(L"a negative counter in the saved mission");
-            packet.fail();
-        }
-        if (!bShort && profile && lives > profile->carriedLives)
-            lives = profile->carriedLives;
+    if (!bShort && profile) {
+        profile->carriedLives = lives;
+        profile->carriedPowerLevel = block.powerLevel;
     }
-    if (PlayerObject* s = getShip(); s && !packet.bError)
-        s->serializeSave(packet, bShort, profile);
+    serializeSave(packet, bShort, block);
+}
+
+bool PlayerInfo::readSave(SavePacket& packet, bool bShort, const ProfileData* profile, SavedPlayer& block)
+{
+    serializeSave(packet, bShort, block);
+    if (packet.bError || packet.bUnresolved)
+        return false;
+    if (block.score < 0 || block.lives < 0 || block.food < 0 || block.missiles < 0 || block.nextExtraLifeScore < 0 ||
+        block.extraLifeStep < 0) {
+        packet.refuse(L"the player's block holds a negative counter.");
+        return false;
+    }
+    if (!getShip()->checkSave(packet, block))
+        return false;
+    if (!bShort && profile) {
+        block.lives = std::min(block.lives, profile->carriedLives);
+        block.powerLevel = std::min(block.powerLevel, profile->carriedPowerLevel);
+    }
+    return true;
+}
+
+void PlayerInfo::applySave(SavePacket& packet, bool bShort, const SavedPlayer& block)
+{
+    if (!bShort) {
+        score = block.score;
+        lives = block.lives;
+        food = block.food;
+        nextExtraLifeScore = block.nextExtraLifeScore;
+        extraLifeStep = block.extraLifeStep;
+    }
+    missiles = block.missiles;
+    // The satellites get their ids before their docks name them.
+    packet.registerCreated();
+    if (PlayerObject* s = getShip())
+        s->applySave(block);
 }
 
 void PlayerInfo::construct(uint32_t newOwnerId, int slot, const std::wstring& newName)
@@ -353,19 +419,22 @@ void PlayerInfo::local_addPoints(int points, bool bEvenOutOfLives)
 {
     if (bOutOfLives && !bEvenOutOfLives)
         return;
-    score += points;
+    score = addPointsTo(score, points);
     GameControllerFace* gc = currentGameController();
     if (gc)
-        gc->waveStats.score += points;
+        gc->waveStats.score = addPointsTo(gc->waveStats.score, points);
     // A step of 0 (or less) would give lives without end: the schedule then
-    // gives none.
-    while (extraLifeStep > 0 && score >= nextExtraLifeScore) {
-        int64_t next = int64_t{nextExtraLifeScore} + extraLifeStep;
-        setExtraLife(static_cast<int>(std::min<int64_t>(next, INT32_MAX)), extraLifeStep);
+    // gives none. The extra life's bonus adds points in here again: only the
+    // outermost call runs the schedule, so a sum that passes many steps at
+    // once awards them in a loop, not in a recursion as deep as the steps.
+    // Past the top of int32 the schedule ends.
+    while (!awardingLives && extraLifeStep > 0 && score >= nextExtraLifeScore) {
+        const int64_t next = int64_t{nextExtraLifeScore} + extraLifeStep;
+        setExtraLife(static_cast<int>(std::min<int64_t>(next, INT32_MAX)), next > INT32_MAX ? 0 : extraLifeStep);
+        awardingLives = true;
         giveBonus(BonusTable::EXTRA_LIFE, 0);
+        awardingLives = false;
         setLives(lives + 1);
-        if (next > INT32_MAX)
-            break;
     }
     if (gc && points > 0 && gc->unlockables[GameControllerFace::UNLOCKABLE_POINTS_INDICATOR]) {
         if (ClientOnlyBlock block; !block.bSkip)

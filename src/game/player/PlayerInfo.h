@@ -15,6 +15,8 @@
 class GameConfiguration;
 class PlayerObject;
 class ProfileData;
+class SavePacket;
+struct SavedPlayer;
 
 class PlayerInfo : public OvxBase, public PlayerInfoFace {
     OVX_DECLARE_CLASS();
@@ -33,11 +35,22 @@ public:
 
     void tick(double time, double dt) override;
     void netReplicate(Packet& packet) override;
-    // The save block: index, (full form) score, lives, food, extra-life
-    // score and step, then missiles, then the ship's block. `profile` caps
-    // the lives read and records those written (full form); null: no cap.
-    // A reading block with a negative counter fails the packet.
-    void serializeSave(Packet& packet, bool bShort, ProfileData* profile);
+    // The save block, both directions over the record: the player's index in
+    // the packet's identity table; in the full form score, lives, food,
+    // extra-life score and step; then missiles; then the ship's block.
+    void serializeSave(SavePacket& packet, bool bShort, SavedPlayer& block);
+    // Writes this player's block. The full form records the lives (and the
+    // ship the power) as the profile's carried values; null: none recorded.
+    void writeSave(SavePacket& packet, bool bShort, ProfileData* profile);
+    // Reads a block into `block` and checks it whole: counters not negative,
+    // the ship's weapon and every dock's satellite sound. Nothing live
+    // changes. In the full form `profile` caps the lives and the power read
+    // (null: no cap). False, with the packet failed and a log line, for a
+    // damaged block.
+    [[nodiscard]] bool readSave(SavePacket& packet, bool bShort, const ProfileData* profile, SavedPlayer& block);
+    // After the whole save has read cleanly: the counters, the weapon, and
+    // the satellites the packet made, registered and docked.
+    void applySave(SavePacket& packet, bool bShort, const SavedPlayer& block);
 
     // Remote senders; every machine runs the body unless noted.
     void construct(uint32_t newOwnerId, int slot, const std::wstring& newName);

@@ -4,6 +4,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/InputPointer.h"
 #include "engine/present/OvxInput.h"
@@ -53,7 +54,11 @@ public:
         p.doBool(bMissile);
         p.doInt(code);
         p.doInt(character);
-        if (!p.bWriting) {
+        if (!p.bWriting && !p.bError &&
+            (code < 0 || code >= GameConfiguration::NUMCONTROLCODES || character < 0 || character > 0xFFFF)) {
+            if (NetRole* role = NetRole::getCurrent())
+                role->peerLine(p, L"PlayerInputCall::serialize",
+                               format(L"Control %d or character %d out of range taken as none.", code, character));
             if (code < 0 || code >= GameConfiguration::NUMCONTROLCODES)
                 code = 0;
             if (character < 0 || character > 0xFFFF)

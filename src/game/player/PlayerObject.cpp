@@ -13,6 +13,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SavePacket.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
@@ -23,8 +24,10 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/ObjectSounds.h"
+#include "game/objects/ShapePointArgs.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/SavedPlayer.h"
 #include "game/player/ShipAttachment.h"
 #include "game/player/ShipPresentation.h"
 #include "game/player/ShipWeapon.h"
@@ -170,6 +173,34 @@ public:
 };
 OVX_DEFINE_CLASS(ShipSyncCall, RPC)
 
+// The enemy shape a ship ran into (reference) and the ship's place on the
+// server (x, y as 16-bit floats): every machine runs the enemy's damage
+// rule from the same point, whatever place its own copy of the ship shows.
+class ShipRamCall : public ShipCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    void serialize(Packet& p) override
+    {
+        RPC::serialize(p);
+        serializeShapePoint(p, shape, x, y);
+    }
+    bool isAcceptable() const override
+    {
+        return RPC::isAcceptable() && dynamic_cast<CollisionShape*>(shape) && isFinitePoint(x, y);
+    }
+    void execute() override
+    {
+        auto* hit = static_cast<CollisionShape*>(shape);
+        if (GameObject* enemy = hit->getOwner())
+            enemy->takeDamage(ship(), PlayerObject::CRASH_DAMAGE, 1, Vector3(x, y, 0.0f), hit);
+    }
+    OvxBase* shape = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+OVX_DEFINE_CLASS(ShipRamCall, RPC)
+
 bool onServer()
 {
     NetRole* role = NetRole::getCurrent();
@@ -203,21 +234,28 @@ PlayerObject::PlayerObject() = default;
 PlayerObject::~PlayerObject()
 {
     destroyWeapon();
-    if (MissileLauncher* launcher = missileLauncher) {
-        missileLauncher = nullptr;
-        launcher->destroy();
-    }
-    for (OvxBase** held : {&items, &docks})
-        if (OvxBase* h = *held) {
-            *held = nullptr;
+    for (OwningRef* held : {&launcherRef, &itemsRef, &docksRef})
+        if (OvxBase* h = held->target) {
+            held->set(nullptr);
             h->destroy();
         }
 }
 
+MissileLauncher* PlayerObject::getLauncher() const
+{
+    return static_cast<MissileLauncher*>(launcherRef.target);
+}
+
+void PlayerObject::setWeaponPart(ShipWeapon* made)
+{
+    weaponFace = made;
+    weaponRef.set(made ? made->asGameObject() : nullptr);
+}
+
 void PlayerObject::destroyWeapon()
 {
-    if (ShipWeapon* w = weapon) {
-        weapon = nullptr;
+    if (ShipWeapon* w = getWeapon()) {
+        setWeaponPart(nullptr);
         w->stopFiring();
         w->asGameObject()->destroy();
     }
@@ -254,15 +292,18 @@ void PlayerObject::equip(PlayerInfo* player)
 void PlayerObject::local_equip(PlayerInfo* player)
 {
     local_setPlayerOwner(player);
-    missileLauncher = new PlayerMissileLauncher;
-    registerHere(missileLauncher);
-    missileLauncher->setPlayerOwner(player);
-    missileLauncher->netPostReplicateAll();
-    missileLauncher->netPostSpawnAll();
-    items = new ObjectHolder;
+    auto* launcher = new PlayerMissileLauncher;
+    registerHere(launcher);
+    launcherRef.set(launcher);
+    launcher->setPlayerOwner(player);
+    launcher->netPostReplicateAll();
+    launcher->netPostSpawnAll();
+    auto* items = new ObjectHolder;
     registerHere(items);
-    docks = new ObjectHolder;
+    itemsRef.set(items);
+    auto* docks = new ObjectHolder;
     registerHere(docks);
+    docksRef.set(docks);
     // The ship's one shape is its primary: pick-ups look for it, bosses aim
     // at it.
     addShape({0.0f, 0.0f, 0.0f}, SHAPE_RADIUS)->setCollector(true);
@@ -281,7 +322,8 @@ void PlayerObject::makeDocks(PlayerInfo* player)
         dock->setup(1, player, before, Vector3(place.x, place.y, 0.0f));
         dock->netPostReplicateAll();
         dock->netPostSpawnAll();
-        docks->netAddChild(dock);
+        if (OvxBase* holder = getDockHolder())
+            holder->netAddChild(dock);
         made.push_back(dock);
         // The server's copy of the profile's unlockables decides, and tells
         // the clients.
@@ -294,6 +336,7 @@ void PlayerObject::makeDocks(PlayerInfo* player)
 std::vector<Dock*> PlayerObject::getDocks() const
 {
     std::vector<Dock*> out;
+    const OvxBase* docks = getDockHolder();
     for (BasicLink* c = docks ? docks->firstChild : nullptr; c; c = c->next)
         if (auto* d = dynamic_cast<Dock*>(static_cast<OvxBase*>(c)); d && !d->bDead)
             out.push_back(d);
@@ -360,11 +403,13 @@ void PlayerObject::checkSatellitePickup()
 
 int PlayerObject::getWeaponType() const
 {
+    const ShipWeapon* weapon = getWeapon();
     return weapon ? weapon->getType() : weaponType;
 }
 
 int PlayerObject::getPowerLevel() const
 {
+    const ShipWeapon* weapon = getWeapon();
     return weapon ? weapon->getPowerLevel() : powerLevel;
 }
 
@@ -383,13 +428,14 @@ void PlayerObject::local_setWeapon(int type, int power)
     weaponType = type;
     powerLevel = power;
     // A type whose kind is not installed leaves the slot with its numbers.
-    if (ShipWeapon::createByType && (weapon = ShipWeapon::createByType(type))) {
-        GameObject* w = weapon->asGameObject();
+    if (ShipWeapon* made = ShipWeapon::createByType ? ShipWeapon::createByType(type) : nullptr) {
+        GameObject* w = made->asGameObject();
         registerHere(w);
+        setWeaponPart(made);
         w->local_setPlayerOwner(getPlayerOwnerObject());
         w->netPostReplicateAll();
         w->netPostSpawnAll();
-        weapon->setPowerLevel(power);
+        made->setPowerLevel(power);
     }
     setHeat(1.0f);
 }
@@ -510,12 +556,13 @@ void PlayerObject::render()
     if (state != WARP_IN && state != ALIVE)
         return;
     // Bottom up: docked satellites and beacons lie under the ship.
-    if (docks)
+    if (OvxBase* docks = getDockHolder())
         docks->render();
     GameObject::render();
     if (presentation)
         presentation->renderPredictor();
-    auto renderItems = [this](bool bBehind) {
+    OvxBase* items = getItems();
+    auto renderItems = [items](bool bBehind) {
         for (BasicLink* c = items ? items->firstChild : nullptr; c; c = c->next) {
             auto* a = dynamic_cast<ShipAttachment*>(static_cast<OvxBase*>(c));
             if (a && !a->bDead && a->bBehindShip == bBehind)
@@ -523,10 +570,10 @@ void PlayerObject::render()
         }
     };
     renderItems(true);
-    if (weapon)
+    if (ShipWeapon* weapon = getWeapon())
         weapon->asGameObject()->render();
-    if (missileLauncher)
-        missileLauncher->render();
+    if (MissileLauncher* launcher = getLauncher())
+        launcher->render();
     if (presentation)
         presentation->renderSkin();
     renderItems(false);
@@ -553,6 +600,7 @@ Vector3 PlayerObject::warpInStart(const GameControllerFace& gc) const
 
 bool PlayerObject::isInvulnerable() const
 {
+    const OvxBase* items = getItems();
     if (!items)
         return false;
     for (BasicLink* c = items->firstChild; c; c = c->next) {
@@ -617,15 +665,15 @@ void PlayerObject::tick(double time, double dt)
     placeFromTarget();
     if (presentation)
         presentation->tickSkin(time, dt);
-    if (items)
+    if (OvxBase* items = getItems())
         items->tick(time, dt);
     checkSatellitePickup();
-    if (docks)
+    if (OvxBase* docks = getDockHolder())
         docks->tick(time, dt);
-    if (weapon)
+    if (ShipWeapon* weapon = getWeapon())
         weapon->asGameObject()->tick(time, dt);
-    if (missileLauncher)
-        missileLauncher->tick(time, dt);
+    if (OvxBase* launcher = launcherRef.target)
+        launcher->tick(time, dt);
     // The weapon's charge and the overheat change reach the clients at the
     // start of their frame: the server decides on them before the gauge
     // refills, so that every machine then refills alike.
@@ -646,7 +694,7 @@ void PlayerObject::local_onStateChange()
     PlayerInfo* player = getPlayer();
     switch (state) {
     case START:
-        if (items)
+        if (OvxBase* items = getItems())
             items->netDeleteChildren();
         setState(WARP_IN, 1.0);
         break;
@@ -667,7 +715,7 @@ void PlayerObject::local_onStateChange()
         ring->setup(getPlayerOwnerObject(), WarpInRing::DURATION);
         ring->netPostReplicateAll();
         ring->netPostSpawnAll();
-        if (items)
+        if (OvxBase* items = getItems())
             items->netAddChild(ring);
         forEachShape(*this, [](CollisionShape& s) { s.bActive = true; });
         setState(ALIVE, 1.0);
@@ -678,7 +726,7 @@ void PlayerObject::local_onStateChange()
         // the ship; the shake is this machine's own cameras'.
         if (ClientOnlyBlock block; !block.bSkip && gc)
             WreckEffects::show(*gc, position);
-        if (items)
+        if (OvxBase* items = getItems())
             items->netDeleteChildren();
         // Every satellite comes loose and drifts away.
         for (Dock* d : getDocks())
@@ -721,12 +769,20 @@ void PlayerObject::local_onCrash(CollisionShape* own, CollisionShape* other)
         return;
     GameObject* enemy = other->getOwner();
     // The ship's death is the server's decision, taken inside a body every
-    // machine runs: its calls must still reach the clients.
-    if (ServerOnlyBlock block; !block.bSkip)
+    // machine runs: its calls must still reach the clients. So is the place
+    // of the enemy's hit: each client shows the ship somewhere else (the
+    // owner at its own input, the others gliding between updates).
+    if (ServerOnlyBlock block; !block.bSkip) {
+        const Vector3 at = position;
         takeDamage(enemy, CRASH_DAMAGE, 1, other->centre, own);
-    // The enemy's damage rule runs on every machine the crash runs on.
-    if (enemy)
-        enemy->takeDamage(this, CRASH_DAMAGE, 1, position, other);
+        if (enemy) {
+            ShipRamCall m;
+            m.shape = other;
+            m.x = Packet::quantizeFloat(at.x);
+            m.y = Packet::quantizeFloat(at.y);
+            m.call(this);
+        }
+    }
 }
 
 void PlayerObject::netReplicate(Packet& packet)
@@ -736,13 +792,15 @@ void PlayerObject::netReplicate(Packet& packet)
     packet.doInt(s);
     float left = static_cast<float>(timeInState);
     packet.doFloat(left);
-    OvxBase* refs[4] = {items, docks, weapon ? weapon->asGameObject() : nullptr, missileLauncher};
+    OvxBase* refs[4] = {itemsRef.target, docksRef.target, weaponRef.target, launcherRef.target};
     for (OvxBase*& r : refs)
         packet.doPointer2(r);
     packet.doFloat(target[0]);
     packet.doFloat(target[1]);
-    packet.doInt(heat);
-    packet.doInt(heatRefillRate);
+    int gauge = heat;
+    int refill = heatRefillRate;
+    packet.doInt(gauge);
+    packet.doInt(refill);
     packet.doInt(bOverheated);
     int type = weaponType;
     int power = powerLevel;
@@ -755,11 +813,29 @@ void PlayerObject::netReplicate(Packet& packet)
             packet.fail();
             return;
         }
+        // The refill converts heat + rate x dt back to an int: a gauge
+        // outside its range or a negative rate would leave int32.
+        if (gauge < 0 || gauge > FULL_HEAT || refill < 0) {
+            packet.fail(format(L"a ship's heat %d or refill rate %d", gauge, refill));
+            return;
+        }
+        OwningRef* parts[4] = {&itemsRef, &docksRef, &weaponRef, &launcherRef};
+        for (int i = 0; i < 4; ++i) {
+            bool bShared = refs[i] && parts[i]->isOwnedElsewhere(refs[i]);
+            for (int j = 0; j < i; ++j)
+                bShared = bShared || (refs[i] && refs[i] == refs[j]);
+            if (bShared) {
+                packet.fail(L"a ship part that another holder owns");
+                return;
+            }
+        }
         state = s; // a copy: the server keeps the timing
-        items = dynamic_cast<ObjectHolder*>(refs[0]);
-        docks = dynamic_cast<ObjectHolder*>(refs[1]);
-        weapon = armed;
-        missileLauncher = dynamic_cast<MissileLauncher*>(refs[3]);
+        heat = gauge;
+        heatRefillRate = refill;
+        itemsRef.set(dynamic_cast<ObjectHolder*>(refs[0]));
+        docksRef.set(dynamic_cast<ObjectHolder*>(refs[1]));
+        setWeaponPart(armed);
+        launcherRef.set(refs[3]);
         weaponType = type;
         powerLevel = power;
         target[2] = 0.0f;
@@ -780,30 +856,54 @@ void PlayerObject::netPostReplicate()
     }
 }
 
-void PlayerObject::serializeSave(Packet& packet, bool bShort, ProfileData* profile)
+void PlayerObject::serializeSave(SavePacket& packet, SavedPlayer& block)
 {
-    int index = objectUID;
-    packet.doInt(index);
-    int type = getWeaponType();
-    int power = getPowerLevel();
-    if (packet.bWriting && !bShort && profile)
-        profile->carriedPowerLevel = power;
-    packet.doInt(type);
-    packet.doInt(power);
-    for (Dock* d : getDocks())
-        if (!packet.bError)
-            d->serializeSave(packet);
-    if (packet.bWriting)
-        return;
-    if (packet.bError)
-        return;
-    if (!ShipWeapon::isType(type) || power < 0) {
-        OVX_LOG(L"a weapon type %d at power %d in the saved mission", type, power);
-        packet.fail();
-        return;
+    packet.doObjectIndex(this);
+    packet.doInt(block.weaponType);
+    packet.doInt(block.powerLevel);
+    const std::vector<Dock*> mounts = getDocks();
+    block.satellites.resize(mounts.size());
+    for (size_t i = 0; i < mounts.size() && !packet.bError; ++i)
+        mounts[i]->serializeSave(packet, block.satellites[i]);
+}
+
+bool PlayerObject::checkSave(SavePacket& packet, const SavedPlayer& block)
+{
+    if (!ShipWeapon::isType(block.weaponType) || block.powerLevel < 0) {
+        packet.refuse(format(L"the ship's block holds weapon type %d at power %d.", block.weaponType, block.powerLevel));
+        return false;
     }
-    // Power above 20 is legal (gifts push it there); the profile bounds it.
-    if (!bShort && profile && power > profile->carriedPowerLevel)
-        power = profile->carriedPowerLevel;
-    setWeapon(type, power);
+    const std::vector<Dock*> mounts = getDocks();
+    if (block.satellites.size() != mounts.size()) {
+        packet.refuse(L"the ship's block does not hold every dock.");
+        return false;
+    }
+    size_t held = 0;
+    for (size_t i = 0; i < mounts.size(); ++i) {
+        if (!mounts[i]->acceptsSaved(packet, block.satellites[i]))
+            return false;
+        // One satellite named by two docks is held twice.
+        if (block.satellites[i] &&
+            std::find(block.satellites.begin(), block.satellites.begin() + static_cast<std::ptrdiff_t>(i),
+                      block.satellites[i]) != block.satellites.begin() + static_cast<std::ptrdiff_t>(i)) {
+            packet.refuse(L"two docks of the saved mission hold one satellite.");
+            return false;
+        }
+        held += block.satellites[i] ? 1 : 0;
+    }
+    // Whatever else the packet made would belong to no one.
+    if (held != packet.createdObjects.size()) {
+        packet.refuse(L"the saved mission holds objects no dock holds.");
+        return false;
+    }
+    return true;
+}
+
+void PlayerObject::applySave(const SavedPlayer& block)
+{
+    setWeapon(block.weaponType, block.powerLevel);
+    const std::vector<Dock*> mounts = getDocks();
+    for (size_t i = 0; i < mounts.size() && i < block.satellites.size(); ++i)
+        if (block.satellites[i])
+            mounts[i]->restoreSatellite(block.satellites[i]);
 }

@@ -5,6 +5,7 @@
 // gauge that limits firing, the weapon slot and the recoil along its heading.
 #include "engine/present/InterpolatedValue.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/OwningRef.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,8 @@ class MissileLauncher;
 class PlayerInfo;
 class Satellite;
 class ProfileData;
+class SavePacket;
+struct SavedPlayer;
 class ShipPresentation;
 class ShipWeapon;
 class SpeechBubble;
@@ -56,12 +59,16 @@ public:
     void local_onStateChange() override;
     void local_onCrash(CollisionShape* own, CollisionShape* other) override;
 
-    // The ship's save block after its player's: index, weapon type and power
-    // (capped by the profile's carried power when reading the full form;
-    // recorded there when writing it), then each dock's block in order. A
-    // type outside 0 to 9, a negative power or a refused dock block fails the
-    // packet.
-    void serializeSave(Packet& packet, bool bShort, ProfileData* profile);
+    // The ship's save block after its player's, both directions over the
+    // record: the ship's index in the packet's identity table, weapon type
+    // and power, then each dock's block in order.
+    void serializeSave(SavePacket& packet, SavedPlayer& block);
+    // A block read: a weapon type of 0 to 9, a power not negative, one entry
+    // per dock, and the satellites each a sound one for its dock and all
+    // that the packet made. Refuses the packet otherwise.
+    bool checkSave(SavePacket& packet, const SavedPlayer& block);
+    // A checked block: the weapon, then each dock's satellite.
+    void applySave(const SavedPlayer& block);
 
     // Remote senders, every machine.
     void equip(PlayerInfo* player);
@@ -133,24 +140,35 @@ public:
     std::vector<Dock*> getDocks() const;
     bool hasSatellite() const;
 
-    ShipWeapon* weapon = nullptr; // owned
+    // The ship's parts, each owned through a weak reference: a part deleted
+    // any other way (a delete over the network) leaves the ship without it,
+    // never with a dangling pointer. The ship destroys those it still holds
+    // with itself.
+    ShipWeapon* getWeapon() const { return weaponRef.target ? weaponFace : nullptr; }
+    OvxBase* getItems() const { return itemsRef.target; } // the attachments
+    OvxBase* getDockHolder() const { return docksRef.target; } // the satellite docks
+    MissileLauncher* getLauncher() const;
+    OwningRef weaponRef{this}; // the weapon's object
+    OwningRef itemsRef{this};
+    OwningRef docksRef{this};
+    OwningRef launcherRef{this};
     // Without a weapon maker the slot keeps only these.
     int32_t weaponType = START_WEAPON;
     int32_t powerLevel = 0;
     // Clients: made at the first line where the bubble's frames exist.
     std::unique_ptr<SpeechBubble> speechBubble;
     float target[3] = {};
-    int32_t heat = FULL_HEAT;
-    int32_t heatRefillRate = HEAT_REFILL_RATE;
+    int32_t heat = FULL_HEAT; // 0 to FULL_HEAT
+    int32_t heatRefillRate = HEAT_REFILL_RATE; // 0 or more
     int32_t bOverheated = 0;
-    OvxBase* items = nullptr; // owned; the attachments
-    OvxBase* docks = nullptr; // owned; the satellite docks
-    MissileLauncher* missileLauncher = nullptr; // owned
     InterpolatedValue recoilOffset{1.0f, 2, true, false};
     // How this client shows the ship; none on the server.
     std::unique_ptr<ShipPresentation> presentation;
 
 private:
+    // The weapon the ship holds while weaponRef names its object.
+    ShipWeapon* weaponFace = nullptr;
+    void setWeaponPart(ShipWeapon* made);
     void destroyWeapon();
     void placeFromTarget();
     void makeDocks(PlayerInfo* player);

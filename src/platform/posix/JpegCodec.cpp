@@ -46,6 +46,18 @@ void useErrorContext(ErrorContext& err)
     err.message[0] = '\0';
 }
 
+// Strings are built out of line: the frame that called setjmp must hold no
+// locals of its own that the jump back could find clobbered in a register.
+[[gnu::noinline]] void setMessage(std::string& message, const char* text)
+{
+    message = text;
+}
+
+[[gnu::noinline]] void setTooLargeMessage(std::string& message, int width, int height)
+{
+    message = "Image is too large (" + std::to_string(width) + "x" + std::to_string(height) + ").";
+}
+
 // ---- Source: the whole file is one buffer ----
 
 void initSource(j_decompress_ptr) {}
@@ -90,7 +102,7 @@ JpegResult decodeInto(Decoder& d, const uint8_t* data, size_t size, int64_t maxP
     useErrorContext(d.err);
     if (setjmp(d.err.jump)) {
         if (d.err.failure == JpegResult::FAILED)
-            message = d.err.message;
+            setMessage(message, d.err.message);
         jpeg_destroy_decompress(&d.cinfo);
         out.pixels.clear();
         return d.err.failure;
@@ -115,7 +127,7 @@ JpegResult decodeInto(Decoder& d, const uint8_t* data, size_t size, int64_t maxP
         return JpegResult::UNSUPPORTED_COMPONENTS;
     }
     if (static_cast<int64_t>(out.width) * out.height > maxPixels) {
-        message = "Image is too large (" + std::to_string(out.width) + "x" + std::to_string(out.height) + ").";
+        setTooLargeMessage(message, out.width, out.height);
         jpeg_destroy_decompress(&d.cinfo);
         return JpegResult::FAILED;
     }
@@ -198,7 +210,7 @@ bool encodeInto(Encoder& e, const uint32_t* pixels, int width, int height, int q
     e.cinfo.err = &e.err.pub;
     useErrorContext(e.err);
     if (setjmp(e.err.jump)) {
-        message = e.err.message;
+        setMessage(message, e.err.message);
         jpeg_destroy_compress(&e.cinfo);
         e.out->clear();
         return false;

@@ -215,6 +215,11 @@ int64_t wallClockSeconds()
     return static_cast<int64_t>(std::time(nullptr));
 }
 
+bool folderWritable(const std::string& path)
+{
+    return access(path.c_str(), W_OK | X_OK) == 0;
+}
+
 bool fileReadable(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -35,6 +35,7 @@
 #include "platform/Window.h"
 #include "scenes/SceneWorld.h"
 #include "support/TestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -132,7 +133,7 @@ void writePicture(platform::GraphicsDevice& gl, Scene& scene, const std::string&
     EXPECT_GT(lit, w * h / 50) << name << " drew something";
     const std::string png = pngOf(pixels, w, h);
     ASSERT_FALSE(png.empty());
-    writeFileBytes(std::string(PV7_BUILD_DIR) + "/scene-" + name + ".png", png);
+    writeFileBytes(buildDir() + "/scene-" + name + ".png", png);
 }
 
 // Ticks `prop` `n` times at 1/60 s from scene time 0 and links it.
@@ -239,7 +240,7 @@ TEST_F(PropPictureTest, EveryPropAtAFewMomentsInOnePicture)
     EXPECT_GT(lit, w * h / 50) << "the props drew something";
     const std::string png = pngOf(pixels, w, h);
     ASSERT_FALSE(png.empty());
-    const std::string path = std::string(PV7_BUILD_DIR) + "/props-picture.png";
+    const std::string path = buildDir() + "/props-picture.png";
     writeFileBytes(path, png);
     EXPECT_EQ(readFileBytes(path).size(), png.size());
 }

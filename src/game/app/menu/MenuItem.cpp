@@ -159,10 +159,17 @@ Context* MenuItem::screen()
 float MenuItem::calcCaptionFitScale(const std::wstring& text) const
 {
     const int room = static_cast<int>(frameWidth() - frameHeight());
-    if (room <= 10 || !font)
+    if (room <= 10)
+        return 1.0f;
+    return fitScale(text, static_cast<float>(room));
+}
+
+float MenuItem::fitScale(const std::wstring& text, float room) const
+{
+    if (!font || !(room > 0.0f))
         return 1.0f;
     const float width = font->measureText(text, true, nullptr, 0).width;
-    return width > static_cast<float>(room) ? static_cast<float>(room) / width : 1.0f;
+    return width > room ? room / width : 1.0f;
 }
 
 void MenuItem::tick(double time_, double dt_)
@@ -236,16 +243,18 @@ void MenuItem::render()
     float fit = 1.0f;
     switch (captionLocation) {
     case CAPTION_LEFT:
-        offset = Vector3(-0.5f * frameWidth() - 5.0f, 0.0f, 0.0f);
+        offset = Vector3(-0.5f * frameWidth() - CAPTION_GAP, 0.0f, 0.0f);
         flags = FontQuad::FLAG_RIGHT | CAPTION_FLAGS_MIDDLE;
+        fit = fitScale(caption, sideCaptionRoom);
         break;
     case CAPTION_CENTRE:
         flags = FontQuad::FLAG_CENTER | CAPTION_FLAGS_MIDDLE;
         fit = calcCaptionFitScale(caption);
         break;
     case CAPTION_RIGHT:
-        offset = Vector3(0.5f * frameWidth() + 5.0f, 0.0f, 0.0f);
+        offset = Vector3(0.5f * frameWidth() + CAPTION_GAP, 0.0f, 0.0f);
         flags = CAPTION_FLAGS_MIDDLE;
+        fit = fitScale(caption, sideCaptionRoom);
         break;
     case CAPTION_ABOVE:
         offset = Vector3(0.0f, 0.5f * frameHeight() + 5.0f, 0.0f);
@@ -262,10 +271,24 @@ void MenuItem::render()
     textNode.scale = Vector3(scale.x * fit, scale.y * fit, 1.0f);
     textNode.color = captionColour;
     textNode.update();
-    if (bShadow && !bDisabled)
-        font->drawShadowedText(textNode, flags, Vector3(0.0f, -4.0f, 0.0f), SHADOW_COLOUR, caption);
-    else
+    if (bDisabled) {
+        // The disabled colour alone (dark red at half alpha) hardly shows on
+        // the dark menus: a faint light etch just below and to the right
+        // carries the letters' shapes, and the caption keeps its colour.
+        const Vector3 at = textNode.position;
+        textNode.position = at + DISABLED_ETCH_OFFSET;
+        textNode.color = DISABLED_ETCH_COLOUR;
+        textNode.update();
         font->drawText(textNode, flags, caption);
+        textNode.position = at;
+        textNode.color = captionColour;
+        textNode.update();
+        font->drawText(textNode, flags, caption);
+    } else if (bShadow) {
+        font->drawShadowedText(textNode, flags, Vector3(0.0f, -4.0f, 0.0f), SHADOW_COLOUR, caption);
+    } else {
+        font->drawText(textNode, flags, caption);
+    }
 }
 
 void MenuItem::drawGlyph(wchar_t code)

@@ -48,6 +48,9 @@ public:
     void setFrameStyle(const std::wstring& style, int left, int top, int bottom, int right);
     // Shrinks a caption that does not fit a centred frame.
     float calcCaptionFitScale(const std::wstring& text) const;
+    // 1, or what shrinks `text` in the item's font to `room` units when it is
+    // wider (a room of 0 or less: 1).
+    float fitScale(const std::wstring& text, float room) const;
 
     float frameWidth() const;
     float frameHeight() const;
@@ -77,6 +80,14 @@ public:
     uint32_t highlightColour = 0xFFFFFFFF;
     uint32_t captionColour = 0xFFFFBC00;
     uint32_t disabledColour = 0x80800000;
+    // Drawn under a disabled caption, moved by the offset (item units).
+    static constexpr uint32_t DISABLED_ETCH_COLOUR = 0x70FFFFFF;
+    static constexpr Vector3 DISABLED_ETCH_OFFSET{1.0f, -1.0f, 0.0f};
+    // A caption beside the frame (left or right) wider than this is shrunk
+    // to it, in the item's units; 0 leaves it as wide as it is. Set by a
+    // screen whose panel ends beside the item.
+    float sideCaptionRoom = 0.0f;
+    static constexpr float CAPTION_GAP = 5.0f; // between the frame and a caption beside it
     FontQuad* font = nullptr; // not owned; null before the loader made it
     float clickPulse = 0.0f;
     // bDisabled (OvxBase's) greys the item out and makes it unclickable.

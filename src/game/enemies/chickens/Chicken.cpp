@@ -77,7 +77,8 @@ public:
     }
     bool isAcceptable() const override
     {
-        return RPC::isAcceptable() && (skin == Chicken::SKIN_STRIPES || skin == Chicken::SKIN_METAL);
+        return RPC::isAcceptable() && (skin == Chicken::SKIN_STRIPES || skin == Chicken::SKIN_METAL) &&
+               Chicken::isSkinFrame(frame);
     }
     void execute() override { chicken()->local_setSkin(skin, frame); }
     int skin = 0;
@@ -94,6 +95,7 @@ public:
         RPC::serialize(p);
         p.doInt(mode);
     }
+    bool isAcceptable() const override { return RPC::isAcceptable() && Chicken::isLookMode(mode); }
     void execute() override { chicken()->local_setLookMode(mode); }
     int mode = 0;
 };
@@ -159,6 +161,10 @@ void Chicken::netReplicate(Packet& packet)
         return;
     if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !(phase >= 0.0f && phase < 1.0f)) {
         packet.fail();
+        return;
+    }
+    if (!isSkinFrame(frame) || !isLookMode(mode)) {
+        packet.fail(format(L"a chicken's skin frame %d or look mode %d", frame, mode));
         return;
     }
     bodySkin = skin;
@@ -231,13 +237,15 @@ void Chicken::tick(double time, double dt)
     const float c = std::cos(TWO_PI * flapPhase);
     const float k = 1.0f + c / SQUASH;
     scale = Vector3(bodyScale * k, bodyScale / k, 1.0f);
+    Vector3 place = position;
     if (mc) {
         float heading_ = mc->rotation;
         if (mc->rotationMode == 5)
             heading_ -= HALF_PI;
         const float up = heading_ + HALF_PI;
         const Vector3 bob = Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
-        position = mc->position + flinch.value + bob;
+        place = mc->position + bob;
+        position = place + flinch.value;
         rotation = Vector3(0.0f, 0.0f, heading_);
     }
     update();
@@ -257,6 +265,11 @@ void Chicken::tick(double time, double dt)
         wings.scale = scale;
         wings.update();
     }
+    // The flinch moves the picture and the shapes, not the place: a hit the
+    // server decides after this tick reaches a client before its own tick
+    // of that frame, so a client's flinch runs a frame ahead; it eases out
+    // and never feeds what the server decides.
+    position = place;
     flinch.tick(time, dt);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);

@@ -27,18 +27,24 @@ public:
     enum BodySkin { SKIN_STRIPES = 0, SKIN_METAL = 1 };
     static constexpr int UNLOCKABLE_LEOTARDS = 15;
     static constexpr int FACE_GRID = 15; // gaze steps per axis
+    // A skin frame is wrapped into its sequence; the waves pass small
+    // numbers of either sign, and nothing beyond this bound arrives.
+    static constexpr int MAX_SKIN_FRAME = 0x10000;
+    static bool isSkinFrame(int frame) { return frame > -MAX_SKIN_FRAME && frame < MAX_SKIN_FRAME; }
+    static bool isLookMode(int mode) { return mode >= LOOK_AHEAD && mode <= LOOK_AT_PLAYER; }
 
     Chicken();
 
     // The flight program, the flap, squash and bob, the pose from the
-    // controller plus flinch and bob; on clients the gaze, face and wings;
-    // the flinch; then Enemy's tick.
+    // controller plus bob (the picture and shapes also moved by the flinch,
+    // the place not); on clients the gaze, face and wings; the flinch; then
+    // Enemy's tick.
     void tick(double time, double dt) override;
     // The body (Enemy's render), then the wings, then the face.
     void render() override;
     // Enemy's part, then body skin, skin frame and look mode (varints), the
-    // flap phase (raw float). A body skin other than 0 or 1 or a phase
-    // outside [0, 1) fails the packet.
+    // flap phase (raw float). A body skin other than 0 or 1, a skin frame
+    // or look mode out of range or a phase outside [0, 1) fails the packet.
     void netReplicate(Packet& packet) override;
     // Crash targets, points for the planet, the planet's drop chances, the
     // body's look.

@@ -99,6 +99,11 @@ void Chick::tick(double time, double dt)
         position = mc->position + flinch.value;
     }
     update();
+    // The flinch moves the picture and the shape, not the place (as the
+    // chicken's: a client's runs a frame ahead of a hit the server decides
+    // after this tick).
+    if (mc)
+        position = mc->position;
     flinch.tick(time, dt);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);

@@ -16,7 +16,8 @@ public:
     Chick();
 
     // The flight program, the flap and squash, the pose from the controller
-    // plus the flinch (no bob), then Enemy's tick.
+    // (the picture and shape also moved by the flinch, the place not), then
+    // Enemy's tick.
     void tick(double time, double dt) override;
     // Crash targets, points for the planet, the drop chances.
     void netPostReplicate() override;

@@ -15,6 +15,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameFaces.h"
 #include "engine/core/ObjectRefHolder.h"
+#include "game/objects/ShapePointArgs.h"
 #include "game/objects/SoundEmitter.h"
 #include "game/objects/effects/BeamSprite.h"
 #include "game/objects/effects/EffectMath.h"
@@ -92,13 +93,11 @@ public:
     void serialize(Packet& p) override
     {
         RPC::serialize(p);
-        p.doPointer2(shape);
-        p.doFloat(x);
-        p.doFloat(y);
+        serializeShapePoint(p, shape, x, y);
     }
     bool isAcceptable() const override
     {
-        return RPC::isAcceptable() && isOwnedShape(shape) && std::isfinite(x) && std::isfinite(y);
+        return RPC::isAcceptable() && isOwnedShape(shape) && isFinitePoint(x, y);
     }
     void execute() override
     {

@@ -113,6 +113,11 @@ bool Football::isTarget(const OvxBase* object)
     return enemy && enemy->getMoverController();
 }
 
+bool Football::isTargetClass(const OvxBase* object)
+{
+    return dynamic_cast<const Enemy*>(object) != nullptr;
+}
+
 int Football::countTargets() const
 {
     return targets.countChildren();
@@ -307,7 +312,9 @@ void Football::netReplicate(Packet& packet)
     bool bTargetsOk = true;
     for (ChildIterator it(&targets); !it.done; it.step()) {
         const OvxBase* object = static_cast<ObjectRefHolder*>(it.current)->ref.target;
-        if (object && !isTarget(object))
+        // A joining client may copy a target after the ball (by id): only its
+        // class is known here.
+        if (object && !isTargetClass(object))
             bTargetsOk = false;
     }
     if (s < 0 || s > STATE_RESTING || !std::isfinite(inState) || !std::isfinite(first) || !std::isfinite(rest) ||

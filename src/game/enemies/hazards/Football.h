@@ -30,9 +30,8 @@ public:
     // program and the spin.
     void tick(double time, double dt) override;
     // Enemy's part, state (varint), time in state, the targets, the three
-    // times, offset x and y (16-bit floats). A target that is not an enemy
-    // with a flight program, a state outside 0 to 4 or a value that is not
-    // finite fails the packet.
+    // times, offset x and y (16-bit floats). A target that is no enemy, a
+    // state outside 0 to 4 or a value that is not finite fails the packet.
     void netReplicate(Packet& packet) override;
     void local_onStateChange() override;
     // Clients: a puff of smoke and "pop".
@@ -58,6 +57,8 @@ public:
     Enemy* currentTarget() const;
     // Whether `object` may be a target: an enemy with a flight program.
     static bool isTarget(const OvxBase* object);
+    // Whether `object`'s class may be a target: an enemy.
+    static bool isTargetClass(const OvxBase* object);
     // The spin of a kick from `from` toward `to`: fastest along x (clockwise
     // flying right), none straight up or down.
     static float kickSpin(const Vector3& from, const Vector3& to)

@@ -83,8 +83,6 @@ void CollectibleFood::netPostReplicate()
     basePoints = DISHES[type].points;
     if (Skin* sprite = pickups::skinOrNull(format(L"food:%d", type).c_str()))
         setQuad(sprite);
-    if (GameControllerFace* gc = currentGameController())
-        gc->waveStats.foodSpawned += foodValue;
 }
 
 void CollectibleFood::collect(CollisionShape* shape)
@@ -125,6 +123,10 @@ void CollectibleFood::local_spawn(int newType, const Vector3& at)
     position = at;
     update();
     velocity = pickups::drawSpawnDrift();
+    // Counted where the dish is made, not where a joiner copies it: the
+    // joiner's counters come with the controller.
+    if (GameControllerFace* gc = currentGameController())
+        gc->waveStats.foodSpawned += foodValueOf(newType);
 }
 
 void CollectibleFood::syncMotion(const Vector3& at, const Vector3& newVelocity)

@@ -23,12 +23,13 @@ public:
     void tick(double time, double dt) override;
     // Collectible's part, the type, velocity x and y.
     void netReplicate(Packet& packet) override;
-    // Food value, points and sprite from the type; the food value counts in
-    // foodSpawned. An unknown type is fatal for the machine's own dish.
+    // Food value, points and sprite from the type. An unknown type is fatal
+    // for the machine's own dish.
     void netPostReplicate() override;
     void collect(CollisionShape* shape) override;
     void spawnPickup(const Vector3& position, int type, OvxBase* player) override;
 
+    // Every machine: type, place, drift; its food value counts in foodSpawned.
     void spawn(int newType, const Vector3& at);
     virtual void local_spawn(int newType, const Vector3& at);
     void syncMotion(const Vector3& at, const Vector3& newVelocity);

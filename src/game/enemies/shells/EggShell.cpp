@@ -131,7 +131,12 @@ EggShell::~EggShell()
 bool EggShell::isContent(const OvxBase* object)
 {
     const auto* enemy = dynamic_cast<const Enemy*>(object);
-    return enemy && !enemy->bDead && enemy->getMoverController() && !dynamic_cast<const EggShell*>(object);
+    return isContentClass(object) && !enemy->bDead && enemy->getMoverController();
+}
+
+bool EggShell::isContentClass(const OvxBase* object)
+{
+    return dynamic_cast<const Enemy*>(object) && !dynamic_cast<const EggShell*>(object);
 }
 
 float EggShell::crackPitch(int stage, int stages)
@@ -231,7 +236,9 @@ void EggShell::netReplicate(Packet& packet)
     packet.doInt(coin);
     if (packet.bWriting || packet.bError)
         return;
-    if ((held && !isContent(held)) || !std::isfinite(s) || !isCoinTypeOrNone(coin)) {
+    // A joining client copies the content after the shell (by id), so only
+    // its class is known here.
+    if ((held && (!isContentClass(held) || held == this)) || !std::isfinite(s) || !isCoinTypeOrNone(coin)) {
         packet.fail();
         return;
     }

@@ -26,8 +26,8 @@ public:
     // The controller's position, the spin, then Enemy's tick.
     void tick(double time, double dt) override;
     // The stage part, the content, spin (16-bit float), coin type (varint).
-    // A content that is not an enemy with a controller, a spin that is not
-    // finite or a coin type outside 0 to 3 fails the packet.
+    // A content of a class that may not be held, a spin that is not finite
+    // or a coin type outside 0 to 3 fails the packet.
     void netReplicate(Packet& packet) override;
     // Crash targets, stage and look, then the base points for the planet.
     void netPostReplicate() override;
@@ -50,8 +50,11 @@ public:
     void setSpin(float angle, float newSpin);
     void local_setSpin(float angle, float newSpin);
 
-    // Whether `object` may be held: an enemy with a flight program.
+    // Whether `object` may be held: a live enemy with a flight program, of
+    // a class that may be held.
     static bool isContent(const OvxBase* object);
+    // Whether `object`'s class may be held: an enemy that is no shell.
+    static bool isContentClass(const OvxBase* object);
     // The pitch offset of the crack for `stage` of `stages` (the first crack
     // highest, the last at -0.25); with fewer than 3 stages 0.15.
     static float crackPitch(int stage, int stages);

@@ -1,6 +1,8 @@
 #include "game/objects/glow/KeyCarrierGlow.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
@@ -66,9 +68,10 @@ void KeyCarrierGlow::ensureCorona()
     bCoronaLookedUp = true;
     if (!ovx || !ovx->pResourceManager)
         return; // a role without resources draws nothing
-    auto* sprite = dynamic_cast<Quad*>(ovx->pResourceManager->find(false, L"godcorona2:0"));
-    if (!sprite)
-        return;
+    // Missing, the size would come out 0 and travel so to every joiner: a
+    // resource error like any other missing name.
+    auto* sprite = dynamic_cast<Quad*>(ovx->pResourceManager->find(true, L"godcorona2:0"));
+    OVX_CHECK(sprite, L"Resource 'godcorona2:0' is not a sprite.");
     checkSkinHasWidth(sprite);
     corona = std::make_unique<CoronaGlow>(sprite, PULSE_SPEED, 0.0f);
     corona->color = CORONA_COLOR;

@@ -21,8 +21,9 @@ public:
     static constexpr double SHRINKING_SECONDS = 1.0;
 
     // The corona is built from "godcorona2:0" when first needed (its size,
-    // its tick or its drawing), where that sprite is loaded; a spawn alone
-    // looks nothing up. A sprite without width is a resource error naming it.
+    // its tick or its drawing) where there are resources; a spawn alone
+    // looks nothing up. A missing sprite or one without width is a resource
+    // error naming it.
     KeyCarrierGlow();
     ~KeyCarrierGlow() override;
 

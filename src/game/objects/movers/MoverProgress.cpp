@@ -7,6 +7,7 @@
 #include "engine/present/InterpolatedValue.h"
 #include "game/objects/movers/LegCall.h"
 
+#include <cmath>
 #include <limits>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(MoverProgress, Mover, 0xbc40355du)
@@ -82,8 +83,13 @@ void MoverProgress::netReplicate(Packet& packet)
     if (packet.bWriting || packet.bError)
         return;
     if (!InterpolatedValue::isEasingType(type)) {
-        OVX_LOG(L"Refused a leg of easing type %d.", type);
-        packet.fail();
+        packet.fail(format(L"a leg of easing type %d", type));
+        return;
+    }
+    // The step keeps progress within 0..1 on the server; the rate may be
+    // infinite (a path of no length is flown at once), never NaN.
+    if (std::isnan(r) || !(p >= 0.0f && p <= 1.0f)) {
+        packet.fail(L"a leg's progress is outside 0 to 1 or its rate is not a number");
         return;
     }
     bRateGiven = given;

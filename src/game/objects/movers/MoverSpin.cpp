@@ -1,5 +1,6 @@
 #include "game/objects/movers/MoverSpin.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/InterpolatedValue.h"
@@ -72,15 +73,19 @@ void MoverSpin::netReplicate(Packet& packet)
 
 void MoverSpin::step(double, double dt)
 {
-    angle = InterpolatedValue::wrapAngle(static_cast<float>(spinSpeed * dt + angle));
+    // A correction the server sends in a frame reaches a client before the
+    // client's own step of that frame, so the server corrects before its
+    // step too, from the angle the clients read back.
     if (ServerOnlyBlock block; !block.bSkip) {
         const NetRole* role = THEROLE;
         if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0) {
+            angle = Packet::quantizeFloat(angle);
             SetAngleCall m;
             m.angle = angle;
             m.call(this);
         }
     }
+    angle = InterpolatedValue::wrapAngle(static_cast<float>(spinSpeed * dt + angle));
 }
 
 void MoverSpin::local_start(const Vector3& startPosition, float startAngle, Enemy*)

@@ -1,7 +1,8 @@
 #pragma once
 // A leg that stays where the previous leg ended and turns at a speed. Every
-// machine turns it; the server sends its angle to the clients every 100th
-// network tick, so the clients' angle agrees only to that correction.
+// machine turns it; every 100th network tick the server rounds its angle to
+// a 16-bit float and sends it, so every machine turns on from the same
+// number (a joiner's copy agrees from the next correction on).
 #include "game/objects/Mover.h"
 
 class MoverSpin : public Mover {
@@ -10,7 +11,8 @@ class MoverSpin : public Mover {
 public:
     // Mover's part, the spin speed (16-bit float).
     void netReplicate(Packet& packet) override;
-    // Turns, kept in [0, 2 pi); then the server's correction.
+    // The server's correction (its angle rounded to 16 bits, then sent),
+    // then the turn, kept in [0, 2 pi).
     void step(double time, double dt) override;
     void local_start(const Vector3& startPosition, float startAngle, Enemy* startTarget) override;
 

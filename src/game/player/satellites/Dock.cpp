@@ -15,11 +15,14 @@
 #include "game/player/PlayerObject.h"
 #include "game/player/satellites/Satellite.h"
 #include "game/player/satellites/SatelliteSupport.h"
+#include "game/player/satellites/SatelliteFlamethrower.h"
+#include "game/player/satellites/SatelliteFluGun.h"
+#include "game/player/satellites/SatelliteMicrogun.h"
+#include "game/player/satellites/SatelliteRocket.h"
 #include "game/player/satellites/SatelliteWeapon.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 OVX_DEFINE_NETWORKED_CLASS_RAW_ID(Dock, Renderable, classIdOf(L"Dock"))
@@ -291,54 +294,31 @@ void Dock::netReplicate(Packet& packet)
     locked = bLocked;
 }
 
-void Dock::serializeSave(Packet& packet)
+void Dock::serializeSave(SavePacket& packet, OvxBase*& read)
 {
-    auto* save = dynamic_cast<SavePacket*>(&packet);
-    // The dock and its player are known to both sides: a satellite's
-    // references to them resolve to them instead of being written out.
-    if (save) {
-        save->doObjectIndex(this);
-        save->doObjectIndex(getPlayer());
-    }
-    const size_t madeBefore = save ? save->createdObjects.size() : 0;
-    OvxBase* read = satellite.target;
+    // The dock is known to both sides: the satellite's reference to it
+    // resolves to it instead of being written out. So is the player, named
+    // at the head of its own block.
+    packet.doObjectIndex(this);
     packet.doPointer2(read);
-    if (packet.bWriting || (!packet.bError && !read))
-        return;
-    // What this block made belongs to no one when it is refused: last made,
-    // first gone, each on its own (the clients hold only the spawned ids, not
-    // what links them). One made object may own another (a forged dock its
-    // satellite), so each is destroyed only while its guard still holds it.
-    auto discard = [&] {
-        packet.fail();
-        if (!save)
-            return;
-        std::vector<std::unique_ptr<ObjectRef>> guards;
-        for (size_t i = madeBefore; i < save->createdObjects.size(); ++i) {
-            guards.push_back(std::make_unique<ObjectRef>(this));
-            guards.back()->set(save->createdObjects[i]);
-        }
-        save->createdObjects.resize(madeBefore);
-        for (auto it = guards.rbegin(); it != guards.rend(); ++it)
-            if (OvxBase* made = (*it)->target) {
-                (*it)->set(nullptr);
-                made->destroy();
-            }
-    };
-    if (packet.bError) {
-        discard();
-        return;
-    }
+}
+
+bool Dock::acceptsSaved(SavePacket& packet, OvxBase* read) const
+{
+    if (!read)
+        return true;
     auto* weapon = dynamic_cast<SatelliteWeapon*>(read);
-    const bool bMadeHere =
-        save && std::find(save->createdObjects.begin() + static_cast<std::ptrdiff_t>(madeBefore),
-                          save->createdObjects.end(), read) != save->createdObjects.end();
-    if (!weapon || !bMadeHere || weapon->objectUID <= 0 || (weapon->getDock() && weapon->getDock() != this) ||
-        weapon->getParentObject() || satellite.target) {
-        OVX_LOG(L"a dock of the saved mission holds what is not a free satellite weapon");
-        discard();
-        return;
+    if (!weapon || !packet.madeRegistered(weapon) || (weapon->getDock() && weapon->getDock() != this) ||
+        weapon->parent || weapon->firstChild) {
+        packet.refuse(L"a dock of the saved mission holds what is not a free satellite weapon.");
+        return false;
     }
+    return true;
+}
+
+void Dock::restoreSatellite(OvxBase* read)
+{
+    auto* weapon = static_cast<SatelliteWeapon*>(read);
     // The copy names this dock; the dock's own call docks it everywhere. The
     // clients made it afresh by its spawn: they learn the shots it had used.
     weapon->dock.set(nullptr);
@@ -346,4 +326,10 @@ void Dock::serializeSave(Packet& packet)
     weapon->netPostSpawnAll();
     weapon->setShotsFired(weapon->shotsFired);
     setSatellite(weapon);
+}
+
+std::vector<const RuntimeClass*> Dock::savedClasses()
+{
+    return {&SatelliteMicrogun::classRecord, &SatelliteFlamethrower::classRecord, &SatelliteFluGun::classRecord,
+            &SatelliteRocket::classRecord};
 }

@@ -11,8 +11,11 @@
 #include "game/objects/OwningRef.h"
 
 #include <cstdint>
+#include <vector>
 
 class Packet;
+class RuntimeClass;
+class SavePacket;
 class PlayerInfo;
 class Satellite;
 class Texture;
@@ -35,10 +38,17 @@ public:
     void netReplicate(Packet& packet) override;
 
     // The dock's save block: the dock in the packet's identity table, then
-    // its satellite. Reading refuses (fails the packet, destroying what the
-    // block made) anything but a satellite weapon that claims no other dock;
-    // the server then docks what it read.
-    void serializeSave(Packet& packet);
+    // its satellite (inline at its first reference).
+    void serializeSave(SavePacket& packet, OvxBase*& satellite);
+    // Whether `read` (null: empty) may be this dock's satellite: a
+    // satellite weapon the packet made, registered when written, claiming
+    // no other dock, owned by nothing. Refuses the packet otherwise.
+    bool acceptsSaved(SavePacket& packet, OvxBase* read) const;
+    // Docks a checked satellite, already registered, on every machine with
+    // the shots it had used.
+    void restoreSatellite(OvxBase* read);
+    // The classes a saved mission may make: the satellite weapons.
+    static std::vector<const RuntimeClass*> savedClasses();
 
     // Remote senders, every machine runs the body.
     void setup(int sizeClass, PlayerInfo* player, Dock* prerequisite, const Vector3& offset);

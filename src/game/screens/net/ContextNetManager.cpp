@@ -1,6 +1,7 @@
 #include "game/screens/net/ContextNetManager.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/FramePhaseLog.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Product.h"
@@ -396,9 +397,11 @@ void ContextNetManager::tickState()
             if (gametype == GAME_REPLAY)
                 if (auto* root = dynamic_cast<MyRootObject*>(client->root)) {
                     ovxLogFrom(L"ContextNetManager::tickState", L"Replay ended at " + root->describeProgress());
-                    if (ovx)
+                    if (ovx) {
                         ovxLogFrom(L"ContextNetManager::tickState",
                                    L"Replay " + ovx->frameIntervals.since(intervalsAtReplayStart).summary());
+                        logFirstSecond(L"Replay");
+                    }
                 }
             log(client->getQuitReasonText());
             setStateNow(STOPPED);
@@ -417,6 +420,15 @@ void ContextNetManager::pollButtons()
         start();
     if (startAnywayItem->takeClick())
         hostNow();
+}
+
+void ContextNetManager::logFirstSecond(const wchar_t* what)
+{
+    // Apart from the rest: the first second is where a start shows.
+    const std::vector<std::wstring> lines = framePhases.report();
+    ovxLogFrom(L"ContextNetManager::tickState", std::wstring(what) + L" first second " + lines.front());
+    for (size_t i = 1; i < lines.size(); ++i)
+        ovxLogFrom(L"ContextNetManager::tickState", std::wstring(what) + L" first second long " + lines[i]);
 }
 
 void ContextNetManager::onStateChange()
@@ -459,8 +471,11 @@ void ContextNetManager::enterState(int s)
         break;
     case PLAYING:
         log(languageText(NETMANAGERPLAY));
+        framePhases.start(FIRST_STRETCH);
         break;
     case STOPPED: {
+        if (gametype != GAME_REPLAY)
+            logFirstSecond(L"Game");
         log(languageText(STOP));
         showButton(tryAgainItem, true);
         if (app.contextManager && app.contextManager->screenFader)

@@ -59,6 +59,8 @@ public:
     static constexpr int REGISTER_ATTEMPTS = 3;
     static constexpr double MATCH_WAIT = 10.0;    // seconds before "Start anyway"
     static constexpr double PROBED_HOST_DELAY = 5.0; // next heartbeat after an in-game match
+    // The start of a game whose frames are logged apart, phases and all.
+    static constexpr double FIRST_STRETCH = 1.0; // seconds
 
     // Logs the request, clears the highlighted high-score row and runs start,
     // so the first state is entered before the first frame.
@@ -95,6 +97,9 @@ public:
     void onDeactivate(bool bClosing) override;
     void onStateChange() override;
     void onTimerExpired();
+    // Logs the frame intervals of the game's first second and the phases of
+    // its long frames, each line headed by `what` ("Replay", "Game").
+    void logFirstSecond(const wchar_t* what);
     // Enters s at once unless it is the state already asked for.
     void setStateNow(int s);
     void setTimer(double seconds);

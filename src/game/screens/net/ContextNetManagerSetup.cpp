@@ -7,6 +7,8 @@
 #include "engine/core/Product.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetConnection.h"
+#include "engine/present/DrawPreparation.h"
+#include "engine/present/OvxGraphics.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/app/menu/MessageViewer.h"
@@ -14,6 +16,7 @@
 #include "game/screens/net/ContextNetManager.h"
 #include "game/screens/net/GameClient.h"
 #include "game/screens/net/GameServer.h"
+#include "platform/System.h"
 
 #include <algorithm>
 
@@ -56,6 +59,14 @@ void ContextNetManager::start()
     NetRole::Scope scope(nullptr);
     reset();
     messageViewer->lines.clear();
+    // Whatever the game shows first, its first frames draw without the
+    // device building code for their render states.
+    if (OvxGraphics* g = ovx ? ovx->pOvxGraphics : nullptr; g && g->dxDevice) {
+        const double started = platform::monotonicSeconds();
+        prepareDraws(*g->dxDevice);
+        ovxLogFrom(L"ContextNetManager::start",
+                   format(L"Render states readied in %.3lf s.", platform::monotonicSeconds() - started));
+    }
     switch (gametype) {
     case GAME_LOCAL:
         startLocalGame();

@@ -10,7 +10,6 @@
 #include "game/screens/net/ContextNetManager.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -21,13 +20,6 @@ constexpr int GAME_INTERNET = 3;
 double netTickFor(int gametype)
 {
     return gametype == 0 || gametype == 1 ? 0.001 : 0.05;
-}
-
-// A special CONNECT: the marker, then the type 0, both little-endian.
-bool isConnectRequest(const Packet& datagram)
-{
-    static constexpr uint8_t CONNECT_HEAD[8] = {0xFB, 0xFC, 0xFD, 0xFE, 0, 0, 0, 0};
-    return datagram.contentLength() >= 8 && std::memcmp(datagram.data(), CONNECT_HEAD, sizeof CONNECT_HEAD) == 0;
 }
 
 } // namespace
@@ -81,16 +73,19 @@ void GameServer::serviceInPacket(Packet& datagram)
 {
     if (ContextNetManager::routeMasterServerPacket(datagram))
         return;
-    if (isLocalOnly() && isConnectRequest(datagram) &&
-        std::find(allowedPeers.begin(), allowedPeers.end(), datagram.peerAddress) == allowedPeers.end()) {
-        ++refusedRequests;
-        limitedLine(LINE_CONNECT, L"GameServer::serviceInPacket",
-                    format(L"Connection request from %s refused: this game is played on this machine only.",
-                           datagram.peerAddress.toString().c_str()),
-                    false);
-        return;
-    }
     Server::serviceInPacket(datagram);
+}
+
+bool GameServer::admitConnect(const NetAddress& source)
+{
+    if (!isLocalOnly() || std::find(allowedPeers.begin(), allowedPeers.end(), source) != allowedPeers.end())
+        return true;
+    ++refusedRequests;
+    limitedLine(LINE_CONNECT, L"GameServer::admitConnect",
+                format(L"Connection request from %s refused: this game is played on this machine only.",
+                       source.toString().c_str()),
+                false);
+    return false;
 }
 
 RootObject* GameServer::createRootObject()

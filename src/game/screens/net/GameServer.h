@@ -5,10 +5,12 @@
 // datagrams from the master server away from the engine's protocol.
 //
 // A game on one machine stays on this machine: while local-only (types 0
-// and 1) the server admits a connection request only from the endpoints of
-// the client roles the net manager made for it (allowPeer) and drops every
-// other with a rate-limited log line. Datagrams of a session come only from
-// an admitted peer's exact address, so the request is the one door.
+// and 1) the server's answer to the engine's admitConnect admits a
+// connection request only from the endpoints of the client roles the net
+// manager made for it (allowPeer) and drops every other with a rate-limited
+// log line. The engine asks before it reads anything of the request, and
+// datagrams of a session come only from an admitted peer's exact address,
+// so the request is the one door and one parser reads it.
 #include "engine/net/Server.h"
 
 #include <vector>
@@ -30,6 +32,7 @@ public:
     void onDisconnect(Node* node) override;
     void onRefused(const std::wstring& reason) override;
     void serviceInPacket(Packet& datagram) override;
+    bool admitConnect(const NetAddress& source) override;
     RootObject* createRootObject() override;
 
     // Game types 0 and 1: only the endpoints given here may join.

@@ -1,7 +1,9 @@
 #include "game/screens/network/NetTestReply.h"
 
 #include "engine/core/MemoryIniFile.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SystemUtils.h"
+#include "game/screens/net/MasterServerProtocol.h"
 
 #include <cstring>
 #include <cwctype>
@@ -81,8 +83,12 @@ NetTestReply::Payload NetTestReply::readPayload(const MemoryBlock& payload)
 {
     Payload p;
     MemoryIniFile ini(payload);
-    if (ini.exists(L"", L"masterServer"))
-        p.bMasterServer = parseAddress(ini.getString(L"", L"masterServer"), p.masterServer);
+    if (ini.exists(L"", L"masterServer")) {
+        const std::wstring text = ini.getString(L"", L"masterServer");
+        p.bMasterServer = parseAddress(text, p.masterServer) && MasterServerProtocol::isSingleHost(p.masterServer);
+        if (!p.bMasterServer)
+            ovxLogFrom(L"NetTestReply::readPayload", L"The master-server address of the reply is not a single host.");
+    }
     if (ini.exists(L"", L"message")) {
         p.bMessage = true;
         p.message = ini.getString(L"", L"message");

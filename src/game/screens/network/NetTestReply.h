@@ -7,7 +7,8 @@
 // The body is outside input: the decoder checks the length against the body
 // and the digest before it copies anything, and the address must read as four
 // numbers 0-255 and a port 1-65535 (a name would be looked up on the main
-// thread, and the port would be cut to 16 bits).
+// thread, and the port would be cut to 16 bits) naming a single host, as
+// the match replies' addresses must (not 0.0.0.0, broadcast or multicast).
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/NetAddress.h"
 

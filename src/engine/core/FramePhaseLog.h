@@ -1,0 +1,65 @@
+#pragma once
+// Where the time of the frames shown in a stretch of time went: the
+// stretch's own interval count, and the phases of each frame whose interval
+// missed the target. Seconds.
+#include "engine/core/FrameIntervals.h"
+
+#include <string>
+#include <vector>
+
+class FramePhaseLog {
+public:
+    // One frame's work between the end of the previous present and the end
+    // of its own.
+    struct Phases {
+        double before = 0;  // input, audio and the window's events, before the tick
+        double tick = 0;    // the screens' tick and the console
+        double render = 0;  // the screen tree drawn (device textures made on first use included)
+        double loads = 0;   // of which making device textures on first use
+        int numLoads = 0;
+        double finish = 0;  // overlay, console and the scene's end (the rasteriser finishing)
+        double wait = 0;    // for the frame timer
+        double present = 0; // the picture shown
+    };
+
+    // The long frames kept at most; later ones are only counted.
+    static constexpr int MAX_KEPT = 120;
+
+    // Counts the frames shown from the next one until `span` seconds later;
+    // that first frame starts the count (the time spent on building what
+    // they show, before it, is not theirs).
+    void start(double span);
+    // A frame's work begins: the device textures it makes count from here.
+    void frameStarted();
+    // A device texture was made and filled on first use, in `seconds`.
+    void textureMade(double seconds);
+    // Every frame shown, at `time`, whether or not a stretch is being
+    // counted: the interval since the previous frame counts against
+    // `target` while it ends inside the stretch. The textures made since
+    // frameStarted go into its phases.
+    void frameShown(double time, double target, Phases phases);
+
+    const FrameIntervals& intervals() const { return counted; }
+    // The summary of the stretch, then one line per long frame kept:
+    // "frame 12: 41.3 ms: before 0.1, tick 2.0, render 35.2 (3 loads 20.1), finish 3.0, wait 0.0, present 1.0".
+    std::vector<std::wstring> report() const;
+
+private:
+    struct Kept {
+        int index;       // of the frame in the stretch, from 1
+        double interval; // seconds
+        Phases phases;
+    };
+    int numMade = 0;        // device textures made since the frame started
+    double madeTime = 0.0;  // seconds spent on them
+    double lastShown = -1.0; // negative: nothing shown yet
+    double pendingSpan = 0.0; // of a stretch started before its first frame
+    double end = -1.0;       // the stretch's end; negative: none being counted
+    int numShown = 0;        // frames shown in the stretch
+    FrameIntervals counted;
+    std::vector<Kept> kept;
+};
+
+// The running engine's: its frame records every frame shown, a texture every
+// device texture it makes on first use, and a game's screens start a stretch.
+extern FramePhaseLog framePhases;

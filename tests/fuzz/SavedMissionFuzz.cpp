@@ -1,0 +1,181 @@
+// A saved mission comes back from the user's data folder: any bytes. The
+// player suite's miniature game (a server with one client and one player
+// whose ship has its six docks) reads them as the root does at the start of
+// a local game: the controller's block, then the player's block into its
+// record, checked whole, and only then applied; a few frames follow so that
+// what was restored reaches the client.
+//
+// Input: one byte whose bit 0 picks the kind (0 WAVE, 1 PLANET), then the
+// saved mission's content (after the file's digest).
+//
+// With PV7_FUZZ_SEEDS set to a folder, the target writes sound inputs there
+// before it starts: files of both kinds laid out field by field, with a
+// microgun on mount 1, and the files the program writes for the player.
+#include "PlayerWorld.h"
+#include "SavedMissionLayout.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Ovx.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/core/SavePacket.h"
+#include "engine/present/Quad.h"
+#include "game/app/ProfileData.h"
+#include "game/flow/GameController.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/SavedPlayer.h"
+#include "game/player/satellites/Dock.h"
+#include "game/player/satellites/SatelliteMicrogun.h"
+#include "support/NetTestWorld.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Made once and kept for the whole run (never ended, so that no static
+// destructor runs after the formatter's own statics are gone).
+Ovx* engine = nullptr;
+ResourceManager* resources = nullptr;
+InputRig* rig = nullptr;
+ProfileData* profile = nullptr;
+
+void crash(const std::wstring&)
+{
+    std::abort(); // a fatal report reached from outside input
+}
+
+void setUpOnce()
+{
+    static bool bDone = false;
+    if (bDone)
+        return;
+    bDone = true;
+    RuntimeClassManager::getInstance()->buildClassArray();
+    engine = new Ovx;
+    resources = new ResourceManager;
+    ovx = engine;
+    engine->pResourceManager = resources;
+    resources->addResource(new Quad, L"hud:3");
+    rig = new InputRig;
+    rig->install(*engine);
+    profile = new ProfileData;
+    profile->carriedLives = 9;
+    profile->carriedPowerLevel = 30;
+    ErrorManager::setExitHook(crash);
+    testFrameStep = 1.0 / 60.0;
+}
+
+// A server with one client and its player, the ship equipped.
+struct World {
+    PipeServer server;
+    PipeClient client;
+    PlayerInfo* player = nullptr;
+
+    World()
+    {
+        server.start(new PlayerTestRoot);
+        client.hostUID = 0x1111u;
+        server.connect(client);
+        frames(2);
+        NetRole::Scope scope(&server);
+        player = new PlayerInfo;
+        server.registerObject(player, 0);
+        server.root->netAddChild(player);
+        player->construct(PlayerInfo::OWNER_GONE, 0, L"DummyPlayer");
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            ++engine->frameNumber;
+            rig->frame(testFrameStep);
+            server.tick(0, 0);
+            client.tick(0, 0);
+        }
+    }
+};
+
+// The root's reading: true when the save was applied.
+bool resume(World& world, int kind, const uint8_t* data, size_t size)
+{
+    NetRole::Scope scope(&world.server);
+    SavePacket packet;
+    packet.setContent(data, static_cast<int>(size));
+    packet.creatableClasses = Dock::savedClasses();
+    GameController::SavedBlock block;
+    if (!GameController::readSavedBlock(kind, packet, block))
+        return false;
+    const bool bShort = kind == GameController::SAVE_PLANET;
+    SavedPlayer saved;
+    if (!world.player->readSave(packet, bShort, profile, saved) || !packet.readCleanly())
+        return false;
+    world.player->applySave(packet, bShort, saved);
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    setUpOnce();
+    if (size == 0)
+        return 0;
+    World world;
+    world.frames(1);
+    if (resume(world, data[0] & 1, data + 1, size - 1))
+        world.frames(3);
+    // The roles delete their trees and whatever they hold linked nowhere.
+    return 0;
+}
+
+namespace {
+
+void writeSeed(const std::string& folder, const std::string& name, int kind, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out.put(static_cast<char>(kind));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeSeeds(const std::string& folder)
+{
+    setUpOnce();
+    layout::Player player;
+    player.score = 4321;
+    player.lives = 3;
+    player.missiles = 4;
+    player.weaponType = 5;
+    player.powerLevel = 6;
+    layout::Satellite gun;
+    gun.classIndex = SatelliteMicrogun::classRecord.index;
+    gun.shotsFired = 2;
+    player.docks[0].inlined = gun;
+    player = layout::numbered(player);
+    for (int kind : {0, 1}) {
+        layout::Controller head;
+        head.wave = kind == 0 ? 35 : 40;
+        head.planet = head.wave / 10;
+        head.waveInPlanet = head.wave % 10;
+        writeSeed(folder, kind == 0 ? "seed-wave-satellite" : "seed-planet-satellite", kind,
+                  layout::file(kind == 0, head, player));
+        // The program's own writer, after the same controller block.
+        World world;
+        SavePacket out;
+        layout::serialize(out, kind == 0, head);
+        world.player->writeSave(out, kind == 1, nullptr);
+        writeSeed(folder, kind == 0 ? "seed-wave-written" : "seed-planet-written", kind, layout::bytesOf(out));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* folder = std::getenv("PV7_FUZZ_SEEDS"))
+        writeSeeds(folder);
+    return 0;
+}
