@@ -445,8 +445,9 @@ TEST_F(CollectingTest, FoodFeedsItsCollector)
     }
 }
 
-// A player out of lives scores nothing (the player's own rule): the key
-// only goes, and the profile does not count it.
+// A player out of lives scores no points but the key's: the key credits its
+// 11111 points to both players on every machine, and only the live
+// player's own machine counts it in the profile.
 TEST_F(CollectingTest, AKeyCountsForTheProfileOnlyOfALivePlayersOwnMachine)
 {
     ASSERT_EQ(GameEngineStandIn::profile.keys, 0);
@@ -457,7 +458,7 @@ TEST_F(CollectingTest, AKeyCountsForTheProfileOnlyOfALivePlayersOwnMachine)
         int wantKeys;
     };
     for (const Case& c : {Case{0, 0}, Case{1, 1}}) {
-        const int points = c.index == 0 ? 0 : 11111;
+        const int points = 11111;
         SCOPED_TRACE(c.index);
         const int before = scoreOf(server, c.index);
         const int other = scoreOf(server, 1 - c.index);
@@ -480,6 +481,17 @@ TEST_F(CollectingTest, AKeyCountsForTheProfileOnlyOfALivePlayersOwnMachine)
         EXPECT_EQ(controllerOf(*r).waveStats.keysSpawned, 2);
         EXPECT_EQ(controllerOf(*r).waveStats.keysCollected, 2);
     }
+    // Any other pick-up's points still pass the player out of lives by.
+    const int before = scoreOf(server, 0);
+    const int id = drop(PickupClasses::FOOD, Vector3(LEFT_X, SHIP_Y + 300.0f, 0), 0)->objectUID;
+    frame();
+    onServer([&] {
+        dynamic_cast<CollectibleFood*>(server.lookupObject(id))->syncMotion(Vector3(LEFT_X, SHIP_Y, 0), Vector3());
+    });
+    frames(2);
+    EXPECT_FALSE(aliveEverywhere(id));
+    for (NetRole* r : roles)
+        EXPECT_EQ(scoreOf(*r, 0), before) << "a dish of 100 points";
 }
 
 TEST_F(CollectingTest, AReservedAtomPassesOtherPlayersAndCountsNowhere)

@@ -82,7 +82,9 @@ TYPED_TEST(DamageStageTest, NoStageCountIsFatal)
     ovx = nullptr;
 }
 
-TEST(DamageStageRule, TheDamageStageGroupIsAGroupByItsRecord)
+TEST(DamageStageRule, TheDamageStageGroupIsRegisteredUnderEnemyAndKnownAsAGroup)
 {
-    EXPECT_TRUE(EnemyGroupDamageStage::classRecord.isKindOf(&EnemyGroup::classRecord));
+    EXPECT_EQ(EnemyGroupDamageStage::classRecord.parent, &Enemy::classRecord);
+    EXPECT_FALSE(EnemyGroupDamageStage::classRecord.isKindOf(&EnemyGroup::classRecord));
+    EXPECT_TRUE(EnemyGroup::isGroupClass(&EnemyGroupDamageStage::classRecord));
 }

@@ -1,9 +1,11 @@
 // Enemy groups on the server/client pair: members in order, the sequence
-// bonus, emptiness, intangibility passed on and the rotation rule.
+// bonus, emptiness, intangibility passed on and the rotation rule; the
+// damage-stage group, registered under Enemy, takes members like any group.
 #include "EnemyProbe.h"
 #include "ObjectsWorld.h"
 #include "engine/core/Ovx.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/EnemyGroupDamageStage.h"
 #include "game/objects/MoverController.h"
 #include "support/Lockstep.h"
 
@@ -13,26 +15,38 @@
 
 namespace {
 
+// A damage-stage group as the bosses make it: four stages.
+class StageGroupProbe : public EnemyGroupDamageStage {
+    OVX_DECLARE_CLASS();
+
+public:
+    StageGroupProbe() { classprop_numDamageStages = 4; }
+};
+OVX_DEFINE_NETWORKED_CLASS(StageGroupProbe, EnemyGroupDamageStage)
+
 struct GroupFixture : LockstepFixture {
     Ovx engine;
+    bool bSecondJoinsLate = false;
     RootObject* makeRoot() override { return new TestGameRoot; }
     void SetUp() override
     {
         ovx = &engine;
         LockstepFixture::SetUp();
         server.connect(first);
-        server.connect(second);
+        if (!bSecondJoinsLate)
+            server.connect(second);
         frame();
     }
     void TearDown() override { ovx = nullptr; }
 
     static TestGameRoot& rootOf(NetRole& role) { return *static_cast<TestGameRoot*>(role.root); }
 
-    EnemyGroup* makeGroup()
+    template <class Group = EnemyGroup>
+    Group* makeGroup()
     {
-        EnemyGroup* g = nullptr;
+        Group* g = nullptr;
         onServer([&] {
-            g = new EnemyGroup;
+            g = new Group;
             server.registerObject(g, 0);
             g->init();
             g->netPostReplicateAll();
@@ -183,4 +197,48 @@ TEST_F(GroupFixture, AMemberWithAnOwnerOrTheGroupItselfIsRefused)
     EXPECT_EQ(a->getGroup(), g);
     EXPECT_EQ(g->parent, server.root);
     frame();
+}
+
+struct LateJoinGroupFixture : GroupFixture {
+    LateJoinGroupFixture() { bSecondJoinsLate = true; }
+};
+
+TEST_F(LateJoinGroupFixture, ADamageStageGroupTakesMembersOnEveryMachineAndALateJoinerCopiesThem)
+{
+    EXPECT_EQ(EnemyGroupDamageStage::classRecord.parent, &Enemy::classRecord);
+    StageGroupProbe* g = makeGroup<StageGroupProbe>();
+    ProbeEnemy* a = addMember(g);
+    ProbeEnemy* b = addMember(g);
+    frame();
+    onServer([&] { server.connect(second); });
+    for (int i = 0; i < 5; ++i)
+        frame();
+    for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+        OvxBase* group = role->lookupObject(g->objectUID);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->getClass(), &StageGroupProbe::classRecord);
+        for (ProbeEnemy* m : {a, b}) {
+            auto* copy = dynamic_cast<Enemy*>(role->lookupObject(m->objectUID));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(static_cast<OvxBase*>(copy->parent), group);
+            EXPECT_EQ(static_cast<OvxBase*>(copy->getGroup()), group) << "the copy's group is accepted";
+        }
+    }
+}
+
+TEST(GroupClasses, GroupsAreKnownByTheirRecordsWhateverParentTheyName)
+{
+    struct Case {
+        const RuntimeClass* cls;
+        bool bGroup;
+    } cases[] = {
+        {&EnemyGroup::classRecord, true},
+        {&EnemyGroupDamageStage::classRecord, true},
+        {&StageGroupProbe::classRecord, true},
+        {&Enemy::classRecord, false},
+        {&ProbeEnemy::classRecord, false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EnemyGroup::isGroupClass(c.cls), c.bGroup) << (c.cls ? c.cls->name : L"none");
 }

@@ -3,7 +3,7 @@
 #include "EffectsFixture.h"
 #include "engine/core/ChildIterator.h"
 #include "engine/present/ParticleGroup.h"
-#include "game/objects/effects/DebrisFragment.h"
+#include "game/objects/effects/DebrisPiece.h"
 #include "game/objects/effects/FadingParticle.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/objects/effects/SmokeParticle.h"
@@ -80,7 +80,7 @@ TEST_F(ParticleBurstsTest, DebrisTypesPickTheirSheetsAndMixedTypesDrawOnceMore)
         createDebris(group.get(), c.type, 3, {0, 0, 0}, 1.0f, 0.5f, 100, 200, 1, 2, true, 1.0, 0.0);
         EXPECT_EQ(drawsSince(seed), 3 * c.drawsPerPiece);
         ASSERT_EQ(group->countChildren(), 3);
-        auto* piece = childAt<DebrisFragment>(*group, 0);
+        auto* piece = childAt<DebrisPiece>(*group, 0);
         EXPECT_EQ(piece->color, c.colour);
         if (c.sheet)
             EXPECT_EQ(piece->sheet, sheetNamed(c.sheet));
@@ -97,19 +97,19 @@ TEST_F(ParticleBurstsTest, DebrisFastestPiecesAreSmallestAndStartAlongTheirPath)
     auto group = std::make_unique<ParticleGroup>();
     createDebris(group.get(), 0, 1, {10, 20, 0}, 0.0f, 0.0f, 100, 300, 1, 3, false, 2.0, 0.5);
     const double u1 = d.fraction();
-    auto* piece = childAt<DebrisFragment>(*group, 0);
+    auto* piece = childAt<DebrisPiece>(*group, 0);
     EXPECT_FLOAT_EQ(piece->baseScale, static_cast<float>(1 + 2 * u1));
     const float speed = static_cast<float>(300 + (100 - 300) * u1);
     EXPECT_FLOAT_EQ(piece->velocity.x, speed);
     EXPECT_FLOAT_EQ(piece->piecePosition.x, 10 + speed * 0.5f);
 }
 
-TEST_F(ParticleBurstsTest, ADebrisFragmentWithoutFadeEndsOnlyOnceOutOfView)
+TEST_F(ParticleBurstsTest, ADebrisPieceWithoutFadeEndsOnlyOnceOutOfView)
 {
     useCamera();
     auto group = std::make_unique<ParticleGroup>();
     createDebris(group.get(), 2, 1, {0, 0, 0}, 1.5707964f, 0.0f, 300, 300, 1, 1, false, 1.0, 0.0);
-    auto* piece = childAt<DebrisFragment>(*group, 0);
+    auto* piece = childAt<DebrisPiece>(*group, 0);
     group->tick(STEP, STEP);
     group->render();
     EXPECT_TRUE(piece->bVisible);
@@ -121,9 +121,9 @@ TEST_F(ParticleBurstsTest, ADebrisFragmentWithoutFadeEndsOnlyOnceOutOfView)
     EXPECT_LT(300 * t - 128 * t * t, -240.0) << "it ended below the view";
 }
 
-TEST_F(ParticleBurstsTest, AFadingDebrisFragmentShrinksBetweenOneAndOneAndAHalfFadeLives)
+TEST_F(ParticleBurstsTest, AFadingDebrisPieceShrinksBetweenOneAndOneAndAHalfFadeLives)
 {
-    auto piece = std::make_unique<DebrisFragment>(sheetNamed(L"debrisNut"), Vector3{0, 0, 0}, 0.0f, 2.0f, true, 1.0,
+    auto piece = std::make_unique<DebrisPiece>(sheetNamed(L"debrisNut"), Vector3{0, 0, 0}, 0.0f, 2.0f, true, 1.0,
                                                0.0, 0.0f);
     piece->fadeRate = 2.0;
     struct Step {
@@ -147,7 +147,7 @@ TEST_F(ParticleBurstsTest, DebrisWithoutASheetOrFramesStaysFiniteAndSkinless)
     Skin* frame = frameless->skins[0];
     frameless->skins.clear(); // a sheet whose frames are gone
     for (Texture* s : {static_cast<Texture*>(nullptr), frameless}) {
-        DebrisFragment piece(s, {0, 0, 0}, 50.0f, 1.0f, true, 1.0, 0.0, 0.3f);
+        DebrisPiece piece(s, {0, 0, 0}, 50.0f, 1.0f, true, 1.0, 0.0, 0.3f);
         piece.tick(STEP, STEP);
         EXPECT_EQ(piece.pSkin, nullptr);
         EXPECT_TRUE(std::isfinite(piece.position.x) && std::isfinite(piece.framePhase));
@@ -187,7 +187,7 @@ TEST_F(ParticleBurstsTest, ASparkDropsAPuffAndAGlowAtOnceAndEndsAfterItsTrail)
     createSparks(group.get(), sheetNamed(L"debrisPanel"), 1, {0, 0, 0}, 0.0f, 0.0f, 200, 200, 1, 1, 0, 2.0, 0.0);
     ASSERT_EQ(group->countChildren(), 2) << "the spark, then its burning piece";
     auto* spark = childAt<SparkParticle>(*group, 0);
-    auto* piece = childAt<DebrisFragment>(*group, 1);
+    auto* piece = childAt<DebrisPiece>(*group, 1);
     EXPECT_EQ(piece->sheet, sheetNamed(L"debrisPanel"));
     EXPECT_EQ(spark->glowStart, 0xFFFFFFFFu);
     EXPECT_EQ(spark->smokeEnd, 0xFFCCCCCCu);

@@ -10,7 +10,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     std::vector<std::wstring> names{
 #include "support/travelling/objects.inc"
     // tests/support and this suite
-    L"Drone", L"FlyingProbe", L"ObjectHolder", L"ProbeEnemy", L"TestEnemy", L"TestGameRoot", L"TestPickup", L"TestPlane", L"TestRoot",
+    L"Drone", L"FlyingProbe", L"ObjectHolder", L"ProbeEnemy", L"StageGroupProbe", L"TestEnemy", L"TestGameRoot", L"TestPickup", L"TestPlane", L"TestRoot",
     L"_04f73d02", // the
     L"_0702f9cb", // the
     L"_1e4237d9", // the

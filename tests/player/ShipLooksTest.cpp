@@ -1,7 +1,7 @@
 // What clients show of the players' side, with a graphics service and the
 // sprites in memory: the warp-in ring and its glow, the bent energy strip,
-// the wreck of a dying ship, the chat's speech bubble; and the echoes of the
-// owner's round trip.
+// the wreck of a dying ship, the chat's speech bubble, the order in which a
+// ship's parts are drawn; and the echoes of the owner's round trip.
 #include "GraphicsRig.h"
 #include "PlayerWorld.h"
 #include "engine/core/Logger.h"
@@ -23,6 +23,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
+#include "game/player/satellites/Dock.h"
 #include "platform/null/RecordingDevice.h"
 #include "platform/null/ScriptedWindow.h"
 #include "support/Lockstep.h"
@@ -32,7 +33,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -366,4 +369,63 @@ TEST_F(LooksFixture, ThePingEchoIsTheOwnersRoundTrip)
     EXPECT_FLOAT_EQ(p->ping, 0.0f) << "a player of the server's own machine has no round trip";
     server.nodes.removeChild(node);
     delete node;
+}
+
+// A client draws a ship from the bottom up: the docks (beacons and docked
+// satellites), the attachments behind the hull (the warp-in ring), the hull
+// with its flames, the attachments in front (the energy strip), the speech
+// bubble on top.
+TEST_F(LooksFixture, AShipDrawsItsDocksFirstAndItsBubbleLast)
+{
+    sheet(L"spaceshipClassic", 5, 48, 32);
+    sheet(L"spaceshipHensolo", 3, 64, 32);
+    sheet(L"exhaustSpaceship", 4, 32, 8);
+    sheet(L"particleExhaust", 1, 8, 8);
+    sheet(L"dock", 2, 48, 48);
+    PlayerInfo* p = join();
+    frames(1.05); // warping in, the ring about the ship
+    EnergyPullOrbiter* strip = nullptr;
+    onServer([&] {
+        strip = new EnergyPullOrbiter;
+        server.registerObject(strip, 0);
+        strip->equip(p, 128.0f, 1.0f, 0.0f);
+        strip->netPostReplicateAll();
+        strip->netPostSpawnAll();
+        p->getShip()->getItems()->netAddChild(strip);
+    });
+    frame();
+    PlayerObject* ship = copyOn(first, p)->getShip();
+    ASSERT_NE(ship, nullptr);
+    ASSERT_EQ(ship->state, PlayerObject::WARP_IN);
+    ASSERT_NE(ringOf(first, p), nullptr);
+    NetRole::Scope scope(&first);
+    OvxBase* holder = ship->getDockHolder();
+    auto* dock = holder ? dynamic_cast<Dock*>(static_cast<OvxBase*>(holder->firstChild)) : nullptr;
+    ASSERT_NE(dock, nullptr);
+    dock->setHighlight(Dock::TARGET);
+    ship->local_say(0, L"Hi", 2.0f);
+    ASSERT_NE(ship->speechBubble, nullptr);
+
+    const std::map<std::wstring, std::string> partOf = {
+        {L"dock", "docks"},          {L"ringA", "behind"},          {L"ringB", "behind"},
+        {L"godcorona2", "behind"},   {L"spaceshipClassic", "hull"}, {L"exhaustSpaceship", "hull"},
+        {L"particleExhaust", "hull"}, {L"energyPull2", "front"},     {L"gui-game-speechBubble", "bubble"},
+    };
+    std::map<platform::TextureId, std::string> partOfTexture;
+    for (const auto& [name, part] : partOf) {
+        auto* t = dynamic_cast<Texture*>(resources.find(true, name));
+        ASSERT_NE(t, nullptr) << "a sheet of the fixture";
+        ASSERT_NE(t->dxTexture, 0u);
+        partOfTexture[t->dxTexture] = part;
+    }
+    rig.device.calls.clear();
+    ship->render();
+    std::vector<std::string> order; // each part once, where its first draw came
+    for (const auto* draw : rig.device.callsOf(platform::RecordingDevice::Call::DRAW)) {
+        auto it = partOfTexture.find(draw->state.texture);
+        ASSERT_NE(it, partOfTexture.end()) << "a draw of an unknown texture " << draw->state.texture;
+        if (order.empty() || order.back() != it->second)
+            order.push_back(it->second);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"docks", "behind", "hull", "front", "bubble"}));
 }

@@ -7,7 +7,6 @@
 #include "game/app/menu/MenuItemButton.h"
 #include "game/app/menu/MenuItemCheckbox.h"
 #include "game/app/menu/MenuItemCheckboxApply.h"
-#include "game/screens/network/ContextNetworkWizard1.h"
 #include "game/screens/options/ContextAdvancedOptions.h"
 #include "game/screens/options/ContextControls.h"
 #include "game/screens/options/ContextGameplayOptions.h"
@@ -21,6 +20,8 @@
 #include "game/screens/widgets/MenuItemVolumeBar.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,30 +42,38 @@ struct OptionsScreensTest : OptionsFixture {
 
 TEST_F(OptionsScreensTest, TheHubOffersLanguageOnlyWhenTheLanguageIsNotFixedAndBackKeepsItsPlace)
 {
+    // Every menu item of the hub, in creation order: nothing else (no way to
+    // the network set-up or the help screen).
+    struct Row {
+        const wchar_t* caption;
+        Vector3 at;
+    };
+    const Row allRows[] = {
+        {L"Gameplay", {0, 100, 0}}, {L"Controls", {0, 50, 0}},     {L"Graphics", {0, 0, 0}},
+        {L"Sound", {0, -50, 0}},    {L"Language", {0, -150, 0}}, {L"\t  Back", {-305, -200, 0}},
+    };
     struct Case {
         int singleLanguage;
-        size_t items;
         bool bLanguage;
-    } cases[] = {{-1, 8, true}, {0, 7, false}, {3, 7, false}};
+    } cases[] = {{-1, true}, {0, false}, {3, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.singleLanguage);
         engine.singleLanguage = c.singleLanguage;
         auto* hub = open<ContextOptions>();
-        size_t items = 0;
+        std::vector<const Row*> want;
+        for (const Row& r : allRows)
+            if (c.bLanguage || std::wstring(r.caption) != L"Language")
+                want.push_back(&r);
+        std::vector<MenuItem*> items;
         for (BasicLink* l = hub->firstChild; l; l = l->next)
-            items += dynamic_cast<MenuItem*>(static_cast<OvxBase*>(l)) ? 1 : 0;
-        EXPECT_EQ(items, c.items) << c.singleLanguage;
-        EXPECT_EQ(hub->languageItem != nullptr, c.bLanguage) << c.singleLanguage;
-        if (hub->languageItem) {
-            EXPECT_EQ(hub->languageItem->position.y, -150.0f);
-            EXPECT_EQ(hub->languageItem->caption, L"Language");
+            if (auto* item = dynamic_cast<MenuItem*>(static_cast<OvxBase*>(l)))
+                items.push_back(item);
+        ASSERT_EQ(items.size(), want.size()) << "five items with a fixed language, six without";
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->caption, want[i]->caption) << i;
+            EXPECT_EQ(items[i]->position, want[i]->at) << i;
         }
-        ASSERT_NE(hub->helpItem, nullptr) << "the help entry under Sound";
-        EXPECT_EQ(hub->helpItem->position.y, -100.0f);
-        EXPECT_EQ(hub->helpItem->caption, L"\r  Help");
-        ASSERT_NE(hub->networkItem, nullptr) << "the network set-up in the lower right corner";
-        EXPECT_EQ(hub->networkItem->position, Vector3(257, -200, 0));
-        EXPECT_EQ(hub->networkItem->caption, L"Network Wizard...");
-        EXPECT_EQ(hub->backItem->position, Vector3(-305, -200, 0)) << c.singleLanguage;
+        EXPECT_EQ(hub->languageItem != nullptr, c.bLanguage);
         EXPECT_EQ(hub->backItem->frameWidth(), 160.0f);
         EXPECT_EQ(static_cast<OvxBase*>(hub->firstChild), hub->title);
         EXPECT_EQ(hub->title->text, L"Options");
@@ -92,7 +101,6 @@ TEST_F(OptionsScreensTest, EveryButtonOpensItsScreenAndBackAndEscapeCloseIt)
         {"Controls", hub, {0, 50, 0}, &isA<ContextControls>},
         {"Graphics", hub, {0, 0, 0}, &isA<ContextGraphicsOptions>},
         {"Sound", hub, {0, -50, 0}, &isA<ContextSoundOptions>},
-        {"Network Wizard...", hub, {257, -200, 0}, &isA<ContextNetworkWizard1>},
         {"Touchscreen", controls, {0, 100, 0}, &isA<ContextTouchscreen>},
         {"Keyboard", controls, {0, 50, 0}, &isA<ContextKeyboard>},
         {"Player Controls", controls, {0, 0, 0}, &isA<ContextPlayerControls>},

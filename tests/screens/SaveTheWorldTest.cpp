@@ -6,7 +6,6 @@
 
 #include "engine/core/ChildIterator.h"
 #include "engine/present/FadingText.h"
-#include "game/app/ContextMessageBox.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/menu/ExpandingButton.h"
 #include "game/app/menu/MenuItemBack.h"
@@ -15,14 +14,13 @@
 #include "game/screens/career/ContextCareerMedals.h"
 #include "game/screens/career/ContextCareerStatistics.h"
 #include "game/screens/career/ContextCareerUnlockables.h"
-#include "game/screens/help/ContextHelp.h"
 #include "game/screens/net/GameClient.h"
 #include "game/screens/play/ContextSaveTheWorld.h"
 #include "game/screens/scores/ContextHallOfFame.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,34 +138,48 @@ TEST_F(SaveTheWorldTest, NextKeepsOrClearsTheSavedMissionThenOpensTheNetManager)
     }
 }
 
-TEST_F(SaveTheWorldTest, InternetMultiplayerNeedsTheMasterServerTheWizardSets)
+TEST_F(SaveTheWorldTest, TheScreenHoldsExactlyItsItemsInTheirPlaces)
 {
-    ContextSaveTheWorld* s = open();
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->internetItem->position, Vector3(0, -200, 0));
-    EXPECT_EQ(s->internetItem->caption, L"Internet multiplayer");
-    EXPECT_EQ(s->internetItem->helpText, L"Team up with pilots from all over the world.");
-
-    // None set: a notice, and Save the World stays.
-    clickAt(0, -200);
-    auto* box = topAs<ContextMessageBox>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text, L"Internet games are not available.|Please run the Network Wizard|for a status update.");
-    EXPECT_EQ(manager(), nullptr);
-    box->bFinished = 1;
-    run(*app);
-    ASSERT_EQ(top(), s);
-
-    // Set: the net manager registers with it.
-    const uint8_t stored[8] = {2, 0, 0x5D, 0xC0, 127, 0, 0, 1}; // 127.0.0.1:24000
-    std::memcpy(app->config.masterServer, stored, 8);
-    clickAt(0, -200);
-    ContextNetManager* m = manager();
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(top(), m);
-    EXPECT_EQ(m->gametype, ContextNetManager::GAME_INTERNET);
-    EXPECT_EQ(m->state, ContextNetManager::REGISTERING);
-    EXPECT_EQ(s->bFinished, 1);
+    // Every menu item of the screen, in creation order, then the career
+    // buttons inside the panel: nothing leads to a network game.
+    struct Row {
+        const wchar_t* caption;
+        Vector3 at;
+    };
+    const Row screenRows[] = {
+        {L"Continue mission", {-300, 100, 0}}, {L"Start new mission", {-300, 25, 0}},
+        {L"Rookie", {-220, -50, 0}},           {L"Veteran", {-220, -90, 0}},
+        {L"Superstar Hero", {-220, -130, 0}},  {L"\t  Back", {-305, -200, 0}},
+        {L"Next  \n", {305, -200, 0}},
+    };
+    const Row panelRows[] = {{L"Medals", {225, 25, 0}}, {L"Statistics", {225, -25, 0}}, {L"Unlockables", {225, -75, 0}}};
+    auto itemsOf = [](OvxBase& parent) {
+        std::vector<MenuItem*> out;
+        for (BasicLink* l = parent.firstChild; l; l = l->next)
+            if (auto* item = dynamic_cast<MenuItem*>(static_cast<OvxBase*>(l)))
+                out.push_back(item);
+        return out;
+    };
+    auto expectRows = [](const std::vector<MenuItem*>& items, const Row* rows, size_t n) {
+        ASSERT_EQ(items.size(), n);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(items[i]->caption, rows[i].caption) << i;
+            EXPECT_EQ(items[i]->position, rows[i].at) << i;
+        }
+    };
+    for (bool bSaved : {false, true}) {
+        SCOPED_TRACE(bSaved);
+        profile().bHasSavedGame[0] = bSaved;
+        ContextSaveTheWorld* s = open();
+        ASSERT_NE(s, nullptr);
+        expectRows(itemsOf(*s), screenRows, std::size(screenRows));
+        expectRows(itemsOf(*s->careerPanel), panelRows, std::size(panelRows));
+        clickAt(0, -200); // the empty middle of the bottom row
+        EXPECT_EQ(top(), s);
+        EXPECT_EQ(manager(), nullptr);
+        clickAt(-305, -200);
+        ASSERT_EQ(top(), menu);
+    }
 }
 
 TEST_F(SaveTheWorldTest, BackLeavesTheProfileUnchangedAndTheCareerButtonsOpenTheirScreens)
@@ -203,15 +215,8 @@ TEST_F(SaveTheWorldTest, BackLeavesTheProfileUnchangedAndTheCareerButtonsOpenThe
     EXPECT_EQ(manager(), nullptr);
 }
 
-TEST_F(SaveTheWorldTest, TheMenuOpensTheHallOfFameAndItsMoreOptionsAndHelpThroughOptions)
+TEST_F(SaveTheWorldTest, TheMenuOpensTheHallOfFameAndItsMoreOptions)
 {
-    clickAt(0, -150); // Options...
-    clickAt(0, -100); // Help
-    EXPECT_NE(topAs<ContextHelp>(), nullptr);
-    clickAt(-305, -200);
-    clickAt(-305, -200);
-    ASSERT_EQ(top(), menu);
-
     clickAt(0, -100);
     auto* hall = topAs<ContextHallOfFame>();
     ASSERT_NE(hall, nullptr);

@@ -1,9 +1,8 @@
 // The six one-boss waves on a server and clients: the start each takes (boss
 // flag, music, star speed, scale and scroll angle), the ship's line in a
 // local game of one player and none in a network game, and the boss made by
-// its class id as the script's first object, in the play layer, alike on
-// every machine. A wave whose boss class this build lacks makes nothing; its
-// boss checks wait (skipped) until the class is registered.
+// its own class as the script's first object, in the play layer, alike on
+// every machine.
 #include "waves/WaveWorld.h"
 
 #include "engine/core/RuntimeClass.h"

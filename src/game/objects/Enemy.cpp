@@ -241,6 +241,8 @@ int32_t clampToInt32(int64_t v)
 constexpr double DAMAGE_NUMBER_LIFE = 0.75;
 constexpr float DAMAGE_NUMBER_RISE = 64.0f;
 constexpr uint32_t DAMAGE_NUMBER_COLOR = 0xFFFF0000;
+// The debug display's health and class name.
+constexpr uint32_t DEBUG_TEXT_COLOR = 0xFFFFFF00;
 
 // A client shows the damage of a hit when the game's unlockable says so.
 void showDamageNumber(GameControllerFace* gc, const Vector3& at, int damage)
@@ -323,9 +325,17 @@ Enemy::Enemy()
 void Enemy::render()
 {
     GameObject::render();
-    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES))
-        if (MoverController* mc = getMoverController())
-            mc->render();
+    if (!ovx || !(ovx->debugLevel & DEBUG_ENEMIES))
+        return;
+    if (MoverController* mc = getMoverController())
+        mc->render();
+    if (!ovx->pResourceManager)
+        return;
+    // The health at the enemy, its class's registered name 10 units below.
+    if (auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(false, L"fontSmallOutline")))
+        font->drawTextAt(position.x, position.y, position.z, DEBUG_TEXT_COLOR, 0, format(L"%d", health));
+    if (auto* font = dynamic_cast<FontQuad*>(ovx->pResourceManager->find(false, L"fontSmall")))
+        font->drawTextAt(position.x, position.y - 10.0f, position.z, DEBUG_TEXT_COLOR, 0, getClass()->name);
 }
 
 Enemy::~Enemy()
@@ -417,7 +427,7 @@ void Enemy::netReplicate(Packet& packet)
     packet.doPointer2(glow);
     if (packet.bWriting || packet.bError)
         return;
-    const bool bGroupOk = !g || g->getClass()->isKindOf(&EnemyGroup::classRecord);
+    const bool bGroupOk = !g || EnemyGroup::isGroupClass(g->getClass());
     const bool bContainerOk = !container || (container->getClass()->isKindOf(&ObjectHolder::classRecord) &&
                                              !container->parent && !carried.isOwnedElsewhere(container));
     const bool bControllerOk = !mc || (mc->getClass()->isKindOf(&MoverController::classRecord) &&

@@ -31,7 +31,7 @@ public:
     // Seconds without an essential enemy after which non-essential ones leave.
     static constexpr double VANISH_DELAY = 2.0;
     // The debug display that shows enemies as group markers with their
-    // flight programs.
+    // flight programs, health and class names.
     static constexpr int DEBUG_ENEMIES = 0x100;
 
     // Far outside the play field until its controller places it.

@@ -6,6 +6,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
+#include "game/objects/EnemyGroupDamageStage.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/GameRootFace.h"
 #include "game/objects/IntangibleCall.h"
@@ -13,6 +14,11 @@
 #include "game/objects/PlayerInfoFace.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(EnemyGroup, Enemy, 0x405bf20bu)
+
+bool EnemyGroup::isGroupClass(const RuntimeClass* cls)
+{
+    return cls && (cls->isKindOf(&EnemyGroup::classRecord) || cls->isKindOf(&EnemyGroupDamageStage::classRecord));
+}
 
 namespace {
 
@@ -30,10 +36,11 @@ public:
     {
         container->addChild(new PropertyPointer(L"", 0, &member, &Enemy::classRecord));
     }
-    const RuntimeClass* getTargetClass() const override { return &EnemyGroup::classRecord; }
+    const RuntimeClass* getTargetClass() const override { return &Enemy::classRecord; }
     bool isAcceptable() const override
     {
-        return RPC::isAcceptable() && member && member->getClass()->isKindOf(&Enemy::classRecord) &&
+        return RPC::isAcceptable() && EnemyGroup::isGroupClass(target->getClass()) && member &&
+               member->getClass()->isKindOf(&Enemy::classRecord) &&
                static_cast<EnemyGroup*>(target)->canTakeMember(static_cast<Enemy*>(member));
     }
     void execute() override { static_cast<EnemyGroup*>(target)->local_addMember(static_cast<Enemy*>(member)); }

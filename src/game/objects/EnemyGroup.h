@@ -40,6 +40,10 @@ public:
     // Remote: every machine runs local_addMember.
     void addMember(Enemy* member);
 
+    // Whether objects of `cls` are groups: EnemyGroup's own record chain, and
+    // the damage-stage group's, whose record names Enemy as its parent.
+    static bool isGroupClass(const RuntimeClass* cls);
+
     bool bSequenceBonus = true;
     bool bDieWhenEmpty = true;
     float rotationOffset = 0.0f; // radians

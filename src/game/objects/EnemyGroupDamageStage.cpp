@@ -3,9 +3,9 @@
 #include "engine/core/RuntimeClass.h"
 #include "game/objects/EnemyHitCall.h"
 
-// Registered under EnemyGroup: calls and copies that expect a group check
-// the record chain, and this is one.
-OVX_DEFINE_NETWORKED_CLASS_ID(EnemyGroupDamageStage, EnemyGroup, 0x972b4fdeu)
+// Its record names Enemy as the parent, so the record chain does not show it
+// is a group: calls and copies that expect a group ask EnemyGroup::isGroupClass.
+OVX_DEFINE_NETWORKED_CLASS_ID(EnemyGroupDamageStage, Enemy, 0x972b4fdeu)
 
 namespace {
 

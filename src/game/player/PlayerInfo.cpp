@@ -415,9 +415,9 @@ void PlayerInfo::addPoints(int points)
     sendInts<PlayerAddPointsCall>(this, {points});
 }
 
-void PlayerInfo::local_addPoints(int points)
+void PlayerInfo::local_addPoints(int points, bool bEvenOutOfLives)
 {
-    if (bOutOfLives)
+    if (bOutOfLives && !bEvenOutOfLives)
         return;
     score = addPointsTo(score, points);
     GameControllerFace* gc = currentGameController();

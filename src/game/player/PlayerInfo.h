@@ -76,7 +76,9 @@ public:
     void local_setExtraLife(int nextScore, int step);
     void local_setMissiles(int n) { missiles = n; }
     void local_setFood(int n);
-    void local_addPoints(int points);
+    // A player out of lives earns nothing, unless `bEvenOutOfLives` (the key's
+    // points).
+    void local_addPoints(int points, bool bEvenOutOfLives = false);
     void local_giveBonus(int type, int amount);
     void local_sendChatMessage(const std::wstring& text);
     void local_setPointerEcho(float x, float y);

@@ -555,6 +555,9 @@ void PlayerObject::render()
 {
     if (state != WARP_IN && state != ALIVE)
         return;
+    // Bottom up: docked satellites and beacons lie under the ship.
+    if (OvxBase* docks = getDockHolder())
+        docks->render();
     GameObject::render();
     if (presentation)
         presentation->renderPredictor();
@@ -569,11 +572,11 @@ void PlayerObject::render()
     renderItems(true);
     if (ShipWeapon* weapon = getWeapon())
         weapon->asGameObject()->render();
+    if (MissileLauncher* launcher = getLauncher())
+        launcher->render();
     if (presentation)
         presentation->renderSkin();
     renderItems(false);
-    if (OvxBase* docks = getDockHolder())
-        docks->render();
     renderSpeech();
 }
 

@@ -50,8 +50,9 @@ public:
     void tick(double time, double dt) override;
     void netReplicate(Packet& packet) override;
     void netPostReplicate() override;
-    // In warp-in and alive only: the predictor mark, the items behind the
-    // ship, the weapon, the hull, the other items, the speech bubble.
+    // In warp-in and alive only: the docks, the ship's own drawing, the
+    // predictor mark, the items behind the ship, the weapon, the missile
+    // launcher, the hull, the other items, the speech bubble.
     void render() override;
     int takeDamage(GameObject* source, int amount, uint32_t damageFlags, const Vector3& hitPosition,
                    CollisionShape* hitShape) override;

@@ -2,7 +2,6 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/RuntimeClassManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
 #include "game/flow/GameController.h"
@@ -59,22 +58,6 @@ void WaveScript::attach(OvxBase* container, OvxBase* object)
 {
     OVX_CHECK(container, L"A wave script spawns into a container the controller does not have.");
     container->netAddChild(object);
-}
-
-Enemy* WaveScript::spawnEnemyOfClass(uint32_t classId)
-{
-    OvxBase* made = OvxBase::createOfClass(RuntimeClassManager::getInstance()->findById(classId));
-    auto* enemy = dynamic_cast<Enemy*>(made);
-    if (!enemy) {
-        delete made;
-        OVX_LOG(L"No enemy class _%08x: the wave makes nothing in its place.", classId);
-        return nullptr;
-    }
-    registerNew(enemy);
-    enemy->init();
-    post(enemy);
-    attach(enemyLayer(), enemy);
-    return enemy;
 }
 
 void WaveScript::placeAt(Enemy& enemy, float x, float y, float angle, Enemy* frame)

@@ -66,10 +66,6 @@ public:
         attach(container, object);
         return object;
     }
-    // An enemy of the class registered under `classId` (a higher library's
-    // class, or one the build may lack), set up by Enemy::init, in the enemy
-    // layer. Null, logged, when no enemy class has that id: nothing is made.
-    Enemy* spawnEnemyOfClass(uint32_t classId);
     // Made, registered, set up and posted, linked nowhere yet: a leg before
     // queue(), a group's member before the group's own member call.
     template <class T, class SetUp>

@@ -150,9 +150,14 @@ PlayerInfo* Collectible::getReservedPlayer() const
 void Collectible::collect(CollisionShape* shape)
 {
     if (PlayerInfo* player = collectorPlayer(shape); player && basePoints > 0)
-        player->addPoints(basePoints);
+        creditPoints(*player);
     if (ServerOnlyBlock block; !block.bSkip)
         bDead = true;
+}
+
+void Collectible::creditPoints(PlayerInfo& player)
+{
+    player.addPoints(basePoints);
 }
 
 void Collectible::netCollect(CollisionShape* shape)

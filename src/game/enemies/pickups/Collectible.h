@@ -52,4 +52,9 @@ public:
 
     // Only ships of this player collect the item while it is set.
     ObjectRef reservedPlayer{this};
+
+protected:
+    // collect's credit of the base points, by the player's rule (nothing
+    // while out of lives); a kind whose points reach every player overrides it.
+    virtual void creditPoints(PlayerInfo& player);
 };

@@ -130,6 +130,12 @@ void CollectibleKey::collect(CollisionShape* shape)
         ++gc->waveStats.keysCollected;
 }
 
+void CollectibleKey::creditPoints(PlayerInfo& player)
+{
+    // collect runs on every machine, so each credits the points itself.
+    player.local_addPoints(basePoints, true);
+}
+
 void CollectibleKey::spawnPickup(const Vector3& at, int, OvxBase*)
 {
     spawn(at);

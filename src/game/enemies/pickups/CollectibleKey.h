@@ -40,4 +40,7 @@ public:
     float animationPhase = 0.0f;
     // Made where the glow sprite is registered; never networked.
     std::unique_ptr<CoronaGlow> glow;
+protected:
+    // The key's points reach a player out of lives too (still no profile key).
+    void creditPoints(PlayerInfo& player) override;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/present/EffectSupport.h"
 #include "engine/present/ParticleGroup.h"
-#include "game/objects/effects/DebrisFragment.h"
+#include "game/objects/effects/DebrisPiece.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/FadingParticle.h"
 #include "game/objects/effects/SmokeParticle.h"
@@ -60,7 +60,7 @@ ParticleGroup* createDebris(ParticleGroup* group, int type, int count, const Vec
         const float speed = speedB + (speedA - speedB) * u1;
         const float scale = scaleA + (scaleB - scaleA) * u1;
         Texture* sheet = pickDebrisSkin(type);
-        auto* piece = new DebrisFragment(sheet, position, speed, scale, bFade, rate, timeOffset, a);
+        auto* piece = new DebrisPiece(sheet, position, speed, scale, bFade, rate, timeOffset, a);
         if (type == 6)
             piece->color = 0xFFFF8000;
         group->addChild(piece);
@@ -84,7 +84,7 @@ ParticleGroup* createSparks(ParticleGroup* group, Texture* debrisSheet, int coun
         group->addChild(new SparkParticle(position, size, c.glowStart, c.glowEnd, c.smokeStart, c.smokeEnd, sparkLife,
                                           timeOffset, a, speed));
         if (debrisSheet)
-            group->addChild(new DebrisFragment(debrisSheet, position, speed, size, true, sparkLife, timeOffset, a));
+            group->addChild(new DebrisPiece(debrisSheet, position, speed, size, true, sparkLife, timeOffset, a));
     }
     return group;
 }

@@ -4,7 +4,7 @@
 // form post to the game's web server ([Network] webServerHost). The answer
 // may carry the master server's address (stored as the configuration's
 // `masterServer`) and a message for the player. Next then opens the speed
-// test. The options hub's Network Wizard... opens it.
+// test. No menu opens it.
 #include "game/screens/options/OptionsScreen.h"
 
 #include <cstdint>

@@ -2,14 +2,11 @@
 
 #include "engine/core/Ovx.h"
 #include "engine/shell/WMhooks.h"
-#include "game/app/GlobalGame.h"
 #include "game/app/menu/MenuItemButton.h"
 #include "game/screens/options/ContextControls.h"
 #include "game/screens/options/ContextGameplayOptions.h"
 #include "game/screens/options/ContextGraphicsOptions.h"
 #include "game/screens/options/ContextSoundOptions.h"
-#include "game/screens/help/ContextHelp.h"
-#include "game/screens/network/ContextNetworkWizard1.h"
 
 namespace {
 
@@ -19,9 +16,6 @@ constexpr int CONTROLS = 518;
 constexpr int GRAPHICS = 486;
 constexpr int SOUND = 506;
 constexpr int CHANGELANGUAGE = 557;
-constexpr int HELP = 455;
-constexpr int NETWORKWIZARDDOTS = 585;
-constexpr float CORNER_X = 257.0f; // a default-width button ending at the right margin
 
 } // namespace
 
@@ -31,11 +25,6 @@ ContextOptions::ContextOptions() : OptionsScreen(OPTIONS)
     controlsItem = addButton(0.0f, 50.0f, CONTROLS);
     graphicsItem = addButton(0.0f, 0.0f, GRAPHICS);
     soundItem = addButton(0.0f, -50.0f, SOUND);
-    // The menus' one way to the help screen, in the free row under Sound.
-    if (getGlobalGame())
-        helpItem = addButton(0.0f, -100.0f, HELP);
-    // The way to the network set-up, in the lower right corner.
-    networkItem = addButton(CORNER_X, -static_cast<float>(topRowY), NETWORKWIZARDDOTS);
     // A fixed language leaves a gap; Back keeps its place.
     if (!ovx || ovx->singleLanguage < 0)
         languageItem = addButton(0.0f, -150.0f, CHANGELANGUAGE);
@@ -53,8 +42,6 @@ void ContextOptions::tickContents(double time_, double dt_)
         push(new ContextGraphicsOptions());
     if (soundItem->takeClick())
         push(new ContextSoundOptions());
-    if (networkItem->takeClick())
-        push(new ContextNetworkWizard1());
     if (languageItem && languageItem->takeClick()) {
         // The engine writes -1 into its configuration as the restart deletes
         // it; the next start asks for a language.
@@ -62,7 +49,4 @@ void ContextOptions::tickContents(double time_, double dt_)
             ovx->defaultLanguage = -1;
         bRestartRequested = true;
     }
-    if (helpItem && helpItem->takeClick())
-        if (GlobalGame* app = getGlobalGame())
-            push(new ContextHelp(*app));
 }

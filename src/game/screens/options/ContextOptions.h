@@ -1,9 +1,9 @@
 #pragma once
 // The options hub, opened by the main menu: Gameplay, Controls, Graphics and
-// Sound open their screens over it, Network Wizard... the network set-up,
-// Help the help screen; Language (offered only when the
+// Sound open their screens over it; Language (offered only when the
 // installation does not fix the language) forgets the chosen language and
-// restarts the program, which then asks for one.
+// restarts the program, which then asks for one. No entry leads to the
+// network wizard or the help screen.
 #include "game/screens/options/OptionsScreen.h"
 
 class ContextOptions : public OptionsScreen {
@@ -13,12 +13,10 @@ public:
     void tickContents(double time, double dt) override;
 
     // Items, polled in this order; languageItem is null when the language
-    // is fixed, helpItem without the application.
+    // is fixed.
     MenuItemButton* gameplayItem = nullptr;
     MenuItemButton* controlsItem = nullptr;
     MenuItemButton* graphicsItem = nullptr;
     MenuItemButton* soundItem = nullptr;
-    MenuItemButton* networkItem = nullptr;
     MenuItemButton* languageItem = nullptr;
-    MenuItemButton* helpItem = nullptr;
 };

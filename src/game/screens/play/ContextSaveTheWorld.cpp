@@ -32,9 +32,6 @@ constexpr int STATISTICS = 725;
 constexpr int UNLOCKABLES = 727;
 constexpr int BACK = 451;
 constexpr int NEXT = 452;
-constexpr int INTERNETGAME = 567;
-constexpr int INTERNETGAMETEXT = 568;
-constexpr int NETGAMESUNAVAILABLE = 687;
 constexpr uint32_t HINT_COLOUR = 0xFFD79F02;
 constexpr int TITLE_FLAGS = 0x15;
 constexpr float DIFFICULTY_SCALE = 0.75f;
@@ -120,10 +117,6 @@ ContextSaveTheWorld::ContextSaveTheWorld(GlobalGame& app_) : app(app_)
     nextItem = new MenuItemButton(Vector3(X - 80.0f, -Y, 0.0f), languageText(NEXT), L"");
     nextItem->setWidth(SIDE_WIDTH);
     addItem(nextItem);
-    // Between Back and Next: the same mission over the internet.
-    internetItem =
-        new MenuItemButton(Vector3(0.0f, -Y, 0.0f), languageText(INTERNETGAME), languageText(INTERNETGAMETEXT));
-    addItem(internetItem);
 }
 
 bool ContextSaveTheWorld::isSuperstarAllowed(const ProfileData& profile)
@@ -150,31 +143,15 @@ void ContextSaveTheWorld::tickContents(double time_, double dt_)
         openCareerStatistics(app);
     if (unlockablesItem->takeClick())
         openCareerUnlockables(app);
-    if (nextItem->takeClick())
-        startGame(ContextNetManager::GAME_LOCAL);
-    if (internetItem->takeClick()) {
-        // Without a master server (the network wizard sets it) there is no
-        // one to register with.
-        const NetAddress master = ContextNetManager::masterServerAddress(app.config);
-        if (master.ip == 0 || master.port == 0) {
-            if (app.contextManager)
-                app.contextManager->showNotice(languageText(NETGAMESUNAVAILABLE));
-        } else {
-            startGame(ContextNetManager::GAME_INTERNET);
+    if (nextItem->takeClick()) {
+        bFinished = 1;
+        if (missionChoice == NEW_MISSION) {
+            profile.bHasSavedGame[SAVE_WAVE] = false;
+            profile.bHasSavedGame[SAVE_PLANET] = false;
         }
+        auto* manager = new ContextNetManager(app, ContextNetManager::GAME_LOCAL, false, false);
+        app.netManager = manager;
+        if (app.contextManager)
+            app.contextManager->pushContext(manager);
     }
-}
-
-void ContextSaveTheWorld::startGame(int gametype)
-{
-    bFinished = 1;
-    if (missionChoice == NEW_MISSION) {
-        ProfileData& profile = app.profiles.getCurrentProfile();
-        profile.bHasSavedGame[SAVE_WAVE] = false;
-        profile.bHasSavedGame[SAVE_PLANET] = false;
-    }
-    auto* manager = new ContextNetManager(app, gametype, false, false);
-    app.netManager = manager;
-    if (app.contextManager)
-        app.contextManager->pushContext(manager);
 }

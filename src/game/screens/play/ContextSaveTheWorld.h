@@ -1,9 +1,7 @@
 #pragma once
 // The screen between the main menu and a campaign: continue the saved
 // mission or start a new one at a chosen difficulty, look at the career
-// screens, and "Next" opens the net manager for a game on this machine,
-// "Internet multiplayer" one that meets other players through the master
-// server (a notice instead when none is set).
+// screens, and "Next" opens the net manager for a game on this machine.
 //
 // It reads and writes the current profile: the difficulty (the items write
 // it when clicked), the two saved-mission flags (cleared by "Next" with a
@@ -34,7 +32,6 @@ public:
     static bool isSuperstarAllowed(const ProfileData& profile);
 
     MenuItemButton* nextItem = nullptr; // items
-    MenuItemButton* internetItem = nullptr;
     MenuItemChoice* continueItem = nullptr;
     MenuItemChoice* newMissionItem = nullptr;
     MenuItemChoice* rookieItem = nullptr;
@@ -48,9 +45,5 @@ public:
     int32_t missionChoice = CONTINUE_MISSION;
 
 private:
-    // Closes the screen and opens the net manager for a game of `gametype`;
-    // a new mission first forgets the saved one.
-    void startGame(int gametype);
-
     GlobalGame& app;
 };

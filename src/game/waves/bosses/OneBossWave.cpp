@@ -1,6 +1,5 @@
 #include "game/waves/bosses/OneBossWave.h"
 
-#include "game/waves/WaveScript.h"
 #include "game/waves/WaveStarts.h"
 
 OneBossWave::OneBossWave(const OneBoss& newSettings) : settings(newSettings) {}
@@ -19,5 +18,5 @@ void OneBossWave::local_createWave()
     WaveScript s;
     if (settings.speechText)
         s.speech(settings.speechText);
-    s.spawnEnemyOfClass(settings.bossClassId);
+    settings.spawnBoss(s);
 }

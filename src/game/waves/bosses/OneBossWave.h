@@ -6,21 +6,30 @@
 // the line and the start; each is registered under its own id and passes
 // its settings here.
 //
-// The boss is made by its class id through the class records, so a wave
-// whose boss class the build lacks makes nothing (logged) and ends at once.
+// The boss is made by its own constructor (spawnBoss below), so a build
+// that lacks a wave's boss class does not link.
 #include "game/flow/Wave.h"
 #include "game/waves/WaveIndex.h"
+#include "game/waves/WaveScript.h"
 
-#include <cstdint>
+class Enemy;
 
 struct OneBoss {
-    uint32_t bossClassId;
+    Enemy* (*spawnBoss)(WaveScript& script);
     int speechText;    // 0: no line
     WaveStart start;   // Boss or EggCannon
     float scale;       // 0: as the start leaves it
     bool bTurn;        // the scroll angle below replaces the start's
     float scrollAngle; // radians
 };
+
+// The spawn of a boss of class `Boss`: made, registered, set up by its init
+// call, posted and linked into the enemy layer.
+template <class Boss>
+Enemy* spawnBoss(WaveScript& script)
+{
+    return script.spawnEnemy<Boss>();
+}
 
 class OneBossWave : public Wave {
 public:

@@ -1,4 +1,4 @@
-#include "game/objects/effects/DebrisFragment.h"
+#include "game/objects/effects/DebrisPiece.h"
 
 #include "engine/present/Texture.h"
 #include "game/objects/effects/EffectMath.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-DebrisFragment::DebrisFragment(Texture* sheet_, const Vector3& position_, float speed, float scale_, bool bFade_,
+DebrisPiece::DebrisPiece(Texture* sheet_, const Vector3& position_, float speed, float scale_, bool bFade_,
                          double rate_, double timeOffset, float angle)
     : sheet(sheet_), baseScale(scale_), bFade(bFade_), rate(rate_)
 {
@@ -22,7 +22,7 @@ DebrisFragment::DebrisFragment(Texture* sheet_, const Vector3& position_, float 
     piecePosition = position_ + velocity * static_cast<float>(timeOffset);
 }
 
-void DebrisFragment::tick(double time, double dt)
+void DebrisPiece::tick(double time, double dt)
 {
     Renderable::tick(time, dt);
     const float s = static_cast<float>(rate * dt);

@@ -6,12 +6,12 @@
 
 class Texture;
 
-class DebrisFragment : public Renderable {
+class DebrisPiece : public Renderable {
 public:
     // `speed` in units per unit of scaled time along `angle` (radians); the
     // fragment starts `timeOffset` seconds along its path. A null or frameless
     // sheet leaves it without a skin.
-    DebrisFragment(Texture* sheet, const Vector3& position, float speed, float scale, bool bFade, double rate,
+    DebrisPiece(Texture* sheet, const Vector3& position, float speed, float scale, bool bFade, double rate,
                 double timeOffset, float angle);
 
     void tick(double time, double dt) override;
