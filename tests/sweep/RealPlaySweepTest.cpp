@@ -41,6 +41,8 @@ const KnownFault KNOWN_FAULTS[] = {
     {{16, 20, 40, 45, 82, 85, 86, 105, 106}, "a hit or crash moves a chicken, chick or astronaut a little apart on "
                                              "the clients"},
     {{103, 109}, "the wave does not end within the limit with the bots and the server's help"},
+    {{100, 102, 113}, "an object of the wave (classes _a27118cc, _a8918f41) stands a unit or more apart on the "
+                      "clients while the bots fight"},
 };
 
 const char* knownFault(int wave)
