@@ -69,8 +69,9 @@ struct WaveClassicWobbleTest : WaveWorld, ::testing::WithParamInterface<int> {
                 bubbles.push_back(b);
             else if (dynamic_cast<AnchorEnemy*>(o) || dynamic_cast<Chicken*>(o))
                 queue.push_back(static_cast<Enemy*>(o));
-            else if (auto* wobble = dynamic_cast<MoverLissajous*>(o))
+            else if (auto* wobble = dynamic_cast<MoverLissajous*>(o)) {
                 EXPECT_EQ(wobble->radius, 60.0f) << "units round the anchor";
+            }
         }
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(queue.size(), 48u);
