@@ -158,6 +158,7 @@ TEST_F(ServerValuesTest, AShipGoesOnWhenItsMountAndWeaponAreDeletedOverTheWire)
     ASSERT_NE(weapon, nullptr);
     const int mountId = mount->objectUID;
     const int weaponId = weapon->asGameObject()->objectUID;
+    const int weaponType = weapon->getType(); // the weapon is gone after the next frame
     inNextFrame([&] {
         server.root->netDelete(mount);
         server.root->netDelete(weapon->asGameObject());
@@ -169,7 +170,7 @@ TEST_F(ServerValuesTest, AShipGoesOnWhenItsMountAndWeaponAreDeletedOverTheWire)
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->getWeapon(), nullptr);
         EXPECT_EQ(s->getDocks().size(), 5u);
-        EXPECT_EQ(s->getWeaponType(), weapon->getType()) << "the slot keeps its numbers";
+        EXPECT_EQ(s->getWeaponType(), weaponType) << "the slot keeps its numbers";
     });
     frames(0.5);
     inNextFrame([&] { p->getShip()->setWeapon(3, 2); });
