@@ -407,17 +407,7 @@ TEST_F(CareerTest, AHandLaidFileResumesWithItsPlayerShipAndSatellite)
         head.waveInPlanet = head.wave % 10;
         head.difficulty = 1;
         head.gameStats.score = 4321;
-        layout::Player player;
-        player.score = 4321;
-        player.lives = 3;
-        player.missiles = 4;
-        player.weaponType = 5;
-        player.powerLevel = 6;
-        layout::Satellite gun;
-        gun.classIndex = SatelliteMicrogun::classRecord.index;
-        gun.shotsFired = 2;
-        player.docks[0].inlined = gun;
-        player = layout::numbered(player);
+        const layout::Player player = layout::samplePlayer(SatelliteMicrogun::classRecord.index);
         const std::vector<uint8_t> bytes = layout::file(bWave, head, player);
         ASSERT_TRUE(profile.saveSavegamePacket(kind, bytes.data(), bytes.size()));
         profile.bHasSavedGame[1 - kind] = false;

@@ -86,6 +86,24 @@ inline Player numbered(Player pl)
     return pl;
 }
 
+// A player part with every field set: score 4321, 3 lives, 4 missiles,
+// weapon 5 at power 6, and a satellite of the given class (two shots fired)
+// in the first dock; numbered as the program numbers it.
+inline Player samplePlayer(int satelliteClassIndex)
+{
+    Player player;
+    player.score = 4321;
+    player.lives = 3;
+    player.missiles = 4;
+    player.weaponType = 5;
+    player.powerLevel = 6;
+    Satellite gun;
+    gun.classIndex = satelliteClassIndex;
+    gun.shotsFired = 2;
+    player.docks[0].inlined = gun;
+    return numbered(player);
+}
+
 inline void serialize(Packet& p, bool bWave, Controller& c)
 {
     for (int32_t* v : {&c.wave, &c.planet, &c.waveInPlanet, &c.difficulty})

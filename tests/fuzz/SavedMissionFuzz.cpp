@@ -144,17 +144,7 @@ void writeSeed(const std::string& folder, const std::string& name, int kind, con
 void writeSeeds(const std::string& folder)
 {
     setUpOnce();
-    layout::Player player;
-    player.score = 4321;
-    player.lives = 3;
-    player.missiles = 4;
-    player.weaponType = 5;
-    player.powerLevel = 6;
-    layout::Satellite gun;
-    gun.classIndex = SatelliteMicrogun::classRecord.index;
-    gun.shotsFired = 2;
-    player.docks[0].inlined = gun;
-    player = layout::numbered(player);
+    const layout::Player player = layout::samplePlayer(SatelliteMicrogun::classRecord.index);
     for (int kind : {0, 1}) {
         layout::Controller head;
         head.wave = kind == 0 ? 35 : 40;
