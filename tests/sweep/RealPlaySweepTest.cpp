@@ -31,18 +31,12 @@ struct KnownFault {
 };
 
 const KnownFault KNOWN_FAULTS[] = {
-    {{3, 26, 42, 101}, "the late joiner's session ends: a copy in its initial state is refused"},
-    {{23, 51, 56, 81, 112}, "riders of a MoverSpin stand apart from the 100th tick on (the spin's angle is sent "
-                            "rounded and kept exact)"},
     {{59, 119}, "a boss's state differs on the late joiner"},
     {{70, 71, 72, 73, 74, 75, 76, 77, 78}, "SupernovaChunk positions differ on every client once chunks fly"},
     {{69, 79}, "an object the server makes in its frame after its layer's turn (a boss's chunk shot, a dropped "
                "satellite) gets one turn more on the clients"},
-    {{16, 20, 40, 45, 82, 85, 86, 105, 106}, "a hit or crash moves a chicken, chick or astronaut a little apart on "
-                                             "the clients"},
-    {{103, 109}, "the wave does not end within the limit with the bots and the server's help"},
-    {{100, 102, 113}, "an object of the wave (classes _a27118cc, _a8918f41) stands a unit or more apart on the "
-                      "clients while the bots fight"},
+    {{109}, "the wave does not end within the limit with the bots and the server's help"},
+    {{100, 102, 113}, "a bubble or an astronaut stands a unit or more apart on the clients while the bots fight"},
 };
 
 const char* knownFault(int wave)
