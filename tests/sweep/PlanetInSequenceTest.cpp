@@ -80,7 +80,6 @@ TEST_F(PlanetInSequenceTest, DISABLED_TheBotsPlayPlanetZeroToTheNextChapterInSte
             leave(second);
             bLeft = true;
         }
-        onServer([&] { help.beforeFrame(gc); });
         frame();
         if (HasFailure()) {
             ADD_FAILURE() << "wave " << gc.wave << ", frame " << frameNumber;

@@ -24,7 +24,8 @@ uint32_t drawFromSeed(uint32_t seed, uint32_t salt, uint32_t span);
 // names for the object's class. Then enemy health as the value.
 void describeRealPlayObject(OvxBase& object, ObjectView& view);
 
-// Server code before each frame: once a running wave has been fought for
+// Server code at the start of each frame, before the server's turn: once a
+// running wave has been fought for
 // FIGHT_FIRST seconds, the server kills the first enemy that holds it open
 // every SweepScript::GAP frames (the bots may be too weak to end it).
 struct GraceHelp {
@@ -44,7 +45,8 @@ struct RealPlayWorld : WaveWorld {
     ~RealPlayWorld() override;
     void SetUp() override;
     void TearDown() override;
-    // The bot of each connected client moves its machine's controls.
+    // The server's help (GraceHelp) before the server's turn; the bot of
+    // each connected client moves its machine's controls.
     void beforeTurn(NetRole& role) override;
     // The late joiner is compared without positions (RealPlay.cpp).
     bool positionsLoose(PipeClient& client) override;

@@ -46,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <ostream>
 #include <memory>
@@ -228,13 +229,18 @@ struct TwoProcessWorld : GameEngineStandIn {
         timeKeeper.reset();
     }
 
-    // One frame of this process's game on the fake clock.
-    void frame(NetRole& role)
+    // One frame of this process's game on the fake clock; `serverCode` runs
+    // in it before the role's turn.
+    void frame(NetRole& role, const std::function<void()>& serverCode = {})
     {
         clock.advance(testFrameStep);
         engine.timer.previousTick = engine.timer.lastTick;
         engine.timer.lastTick = clock.now;
         ++engine.frameNumber;
+        if (serverCode) {
+            NetRole::Scope scope(&role);
+            serverCode();
+        }
         role.tick(0, 0);
     }
 };
@@ -577,11 +583,7 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
             server->takeArrivals();
             waitABit();
         }
-        {
-            NetRole::Scope scope(server.get());
-            help.beforeFrame(gc);
-        }
-        frame(*server);
+        frame(*server, [&] { help.beforeFrame(gc); });
         const WorldView view = viewOf(*server);
         for (size_t i = 0; i < server->joined.size(); ++i) {
             if (digests.size() <= i)

@@ -55,8 +55,47 @@ void OvxBase::destroy()
 void OvxBase::tick(double time, double dt)
 {
     StateBase::tick(time, dt);
-    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD); !it.done; it.step())
-        static_cast<OvxBase*>(it.current)->tick(time, dt);
+    const NetRoleBase* role = NetRoleBase::current;
+    const uint32_t turn = role ? role->turn : 0;
+    childrenTurn = turn;
+    childrenTime = time;
+    childrenDt = dt;
+    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD); !it.done; it.step()) {
+        auto* child = static_cast<OvxBase*>(it.current);
+        if (turn != 0 && child->objectUID > 0) {
+            if (child->turnTaken == turn)
+                continue;
+            child->turnTaken = turn;
+        }
+        child->tick(time, dt);
+    }
+}
+
+void OvxBase::takeMissedTurns(NetRoleBase& role)
+{
+    // Index, not iterator: the ticks may note further joiners.
+    for (size_t i = 0; i < role.lateJoiners.size(); ++i) {
+        OvxBase* object = role.lookupObject(role.lateJoiners[i]);
+        if (!object || object->bDead || object->bInactive || object->turnTaken == role.turn)
+            continue;
+        const OvxBase* parent = object->getParentObject();
+        if (!parent || parent->bDead || parent->childrenTurn != role.turn)
+            continue;
+        object->turnTaken = role.turn;
+        object->tick(parent->childrenTime, parent->childrenDt);
+        // As a pass destroys a child that ended in its tick.
+        if (object->bDead)
+            object->destroy();
+    }
+    role.lateJoiners.clear();
+}
+
+void OvxBase::noteJoined(OvxBase* child)
+{
+    NetRoleBase* role = NetRoleBase::current;
+    if (role && role->turn != 0 && childrenTurn == role->turn && child->objectUID > 0 &&
+        child->turnTaken != role->turn)
+        role->lateJoiners.push_back(child->objectUID);
 }
 
 void OvxBase::render()
@@ -189,7 +228,20 @@ void OvxBase::deleteChildren()
 OvxBase* OvxBase::addChild(OvxBase* child)
 {
     BasicLink::addChild(child);
+    noteJoined(child);
     return child;
+}
+
+void OvxBase::addChildFirst(OvxBase* child)
+{
+    BasicLink::addChildFirst(child);
+    noteJoined(child);
+}
+
+void OvxBase::insertChildBefore(OvxBase* child, OvxBase* before)
+{
+    BasicLink::insertChildBefore(child, before);
+    noteJoined(child);
 }
 
 void OvxBase::removeChild(OvxBase* child)

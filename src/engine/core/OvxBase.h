@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct Event;
+class NetRoleBase;
 class Packet;
 class PropertyContainer;
 class RuntimeClass;
@@ -35,8 +36,19 @@ public:
     // role's networked delete, any other object at once.
     void destroy() override;
     // The state tick, then the tick of every child; dead children are
-    // destroyed on the way.
+    // destroyed on the way. Within a role's turn a registered child that has
+    // had its tick in this turn already (it moved here from a list passed
+    // before) is not ticked again.
     void tick(double time, double dt) override;
+    // The end of a role's turn: every registered object that joined a list
+    // after that list's pass began and has not had its tick in this turn
+    // gets it now, with the time and step its parent gave its children, in
+    // the order they joined (those ticks may add more); one that ends in
+    // that tick is destroyed at once, as a pass does. A copy made on a
+    // client from the server's commands joins before its turn, so the
+    // server's object, made anywhere in the server's turn, gets the same
+    // number of ticks as every copy of it.
+    static void takeMissedTurns(NetRoleBase& role);
     // The render of every child; dead children are destroyed on the way.
     virtual void render();
     // The skip-th object under the pointer counting from the top, in this
@@ -110,8 +122,8 @@ public:
     // for the server's change.
     void local_setState(int newState, double duration);
 
-    void addChildFirst(OvxBase* child) { BasicLink::addChildFirst(child); }
-    void insertChildBefore(OvxBase* child, OvxBase* before) { BasicLink::insertChildBefore(child, before); }
+    void addChildFirst(OvxBase* child);
+    void insertChildBefore(OvxBase* child, OvxBase* before);
 
     // The parent when it is an object, else null (a plain list head).
     OvxBase* getParentObject() const;
@@ -140,7 +152,19 @@ public:
 
     static constexpr uint32_t SERIALIZE_MARKER = 0xfefdfcfb;
 
+    // The current role's turn in which this object last had its tick from
+    // its parent (0: none yet).
+    uint32_t turnTaken = 0;
+    // The turn in which this object's pass over its children last began, and
+    // the time and step (seconds) it gave them.
+    uint32_t childrenTurn = 0;
+    double childrenTime = 0.0;
+    double childrenDt = 0.0;
+
 private:
+    // Notes `child`, just linked here, as a late joiner of the current turn
+    // when this object's pass over its children has begun in it.
+    void noteJoined(OvxBase* child);
     // The has-children bit and the children by reference; reading links each
     // child read that canAdopt allows and fails the packet on any other.
     void serializeChildren(Packet& packet, bool bRegisteredOnly);

@@ -105,9 +105,7 @@ void Chick::tick(double time, double dt)
     if (mc)
         position = mc->position;
     flinch.tick(time, dt);
-    ownTick.enter(time, dt);
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 void Chick::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
@@ -154,7 +152,6 @@ void Chick::local_attack(const Vector3& at, int)
     dropping->netPostSpawnAll();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         layer->netAddChild(dropping);
-        ownTick.catchUp(*dropping);
     } else {
         dropping->destroy();
     }
