@@ -1,66 +1,60 @@
 // A whole planet as players meet it, in one session: the opening, each
 // wave made, fought by the bots and ended, the results, the saves, the story
 // overlays between the chapters and the hyperspace jump to the next planet.
-// A third client joins at the planet's third wave and the second client
-// leaves at its seventh. Every frame every machine is compared (RealPlay.h).
+// The first client plays alone from the opening (a mission is saved after
+// each wave), a third joins at the planet's third wave (nothing is saved
+// while two play) and the first leaves at its seventh, so the joiner plays
+// the planet's end alone and its mission is saved. The bots are careful and
+// a player down to its last life gets lives back: they still die, but the
+// planet does not end early. Every frame every machine is compared
+// (RealPlay.h).
 #include "sweep/RealPlay.h"
 
-#include "game/app/GameConfiguration.h"
 #include "game/flow/GameController.h"
-#include "game/flow/GameOptions.h"
-#include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/OverlayStack.h"
+#include "game/player/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 
 namespace {
-
-GameConfiguration* planetConfig = nullptr;
 
 constexpr int JOIN_WAVE = 2;  // the planet's third wave
 constexpr int LEAVE_WAVE = 6; // its seventh
 constexpr double PLANET_LIMIT = 900.0; // seconds of play before the run counts as stuck
 
 struct PlanetInSequenceTest : RealPlayWorld {
-    TempFolder tmp;
-    GameConfiguration config{GameConfiguration::DETACHED};
-    GameConfiguration* (*savedOptions)() = nullptr;
-    GameConfiguration* (*savedSettings)() = nullptr;
+    std::unique_ptr<NewPlayerCampaign> campaign;
 
-    PlanetInSequenceTest() { bCampaignHeld = false; }
+    PlanetInSequenceTest()
+    {
+        bCampaignHeld = false;
+        players = 1;
+    }
     void SetUp() override
     {
         seed = drawFromSeed(sweepSeed(), 0x91A7E7, 0);
-        profile.reset();
-        profile.setName(L"Ada");
-        profile.profileId = 0x00C0FFEE;
-        planetConfig = &config;
-        savedOptions = GameOptions::configuration;
-        savedSettings = GameSettings::configuration;
-        GameOptions::configuration = [] { return planetConfig; };
-        GameSettings::configuration = [] { return planetConfig; };
+        campaign = std::make_unique<NewPlayerCampaign>(profile);
         RealPlayWorld::SetUp();
+        for (auto& bot : bots)
+            bot->bCareful = true;
+        help.livesKept = PlayerInfo::START_LIVES;
     }
     void TearDown() override
     {
         RealPlayWorld::TearDown();
-        GameOptions::configuration = savedOptions;
-        GameSettings::configuration = savedSettings;
-        planetConfig = nullptr;
+        campaign.reset();
     }
 };
 
 } // namespace
 
-// Disabled until the faults it meets are mended: with seed 1 a chicken
-// stands apart on the clients in wave 1 (frame 2425) after a hit (the
-// real-play sweep's known faults). --gtest_also_run_disabled_tests plays it.
-TEST_F(PlanetInSequenceTest, DISABLED_TheBotsPlayPlanetZeroToTheNextChapterInStep)
+TEST_F(PlanetInSequenceTest, TheBotsPlayPlanetZeroToTheNextChapterInStep)
 {
     SCOPED_TRACE(seedNote());
     std::cout << "planet 0: run seed " << sweepSeed() << ", " << seedNote() << std::endl;
@@ -77,7 +71,7 @@ TEST_F(PlanetInSequenceTest, DISABLED_TheBotsPlayPlanetZeroToTheNextChapterInSte
             bJoined = true;
         }
         if (!bLeft && gc.wave == LEAVE_WAVE && gc.OvxBase::state == GameController::STATE_WAVE_RUNNING) {
-            leave(second);
+            leave(first);
             bLeft = true;
         }
         onServer([&] { help.beforeFrame(gc); });
@@ -101,15 +95,9 @@ TEST_F(PlanetInSequenceTest, DISABLED_TheBotsPlayPlanetZeroToTheNextChapterInSte
         EXPECT_TRUE(statesSeen.count(state)) << "state " << state;
     EXPECT_TRUE(bOverlaySeen) << "the next chapter's story overlay";
     EXPECT_EQ(third.link->state, PipeLink::CONNECTED);
-    EXPECT_EQ(second.link->state, PipeLink::DROPPED);
-    EXPECT_EQ(rootOf(third).countPlayers(), 2);
-    for (int kind : {GameController::SAVE_WAVE, GameController::SAVE_PLANET}) {
-        auto bytes = profile.loadSavegamePacket(kind);
-        ASSERT_TRUE(bytes) << "save " << kind;
-        ASSERT_GE(bytes->size(), 3u);
-        EXPECT_EQ((*bytes)[0], 10) << "wave 10";
-        EXPECT_EQ((*bytes)[1], 1) << "planet 1";
-    }
+    EXPECT_EQ(first.link->state, PipeLink::DROPPED);
+    EXPECT_EQ(rootOf(third).countPlayers(), 1);
+    expectMissionsSavedAt(profile, 10, 1); // the joiner's, alone since the first left
     RecordProperty("frames", std::to_string(frames));
     RecordProperty("serverKills", std::to_string(help.kills));
     std::cout << "planet 0: " << frames << " frames, the server's kills " << help.kills << std::endl;

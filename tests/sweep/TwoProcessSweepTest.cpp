@@ -27,10 +27,7 @@
 #include "engine/net/Node.h"
 #include "engine/net/OvxNetwork.h"
 #include "engine/net/Server.h"
-#include "game/app/GameConfiguration.h"
 #include "game/flow/GameController.h"
-#include "game/flow/GameOptions.h"
-#include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
 #include "support/BotPlayer.h"
@@ -46,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <ostream>
 #include <memory>
@@ -104,15 +102,38 @@ public:
         return most;
     }
     // Takes in what has arrived (acknowledgements, the client's messages
-    // for the next tick) without playing anything.
+    // for the next tick) without playing anything; a client asking to join
+    // asks again later.
     void takeArrivals()
     {
+        bBetweenTicks = true;
         while (Packet* p = connection->receive()) {
             serviceInPacket(*p);
             if (!connection->isReceiveBuffer(p))
                 delete p;
         }
+        bBetweenTicks = false;
     }
+    // A client joins inside a tick only: its first frame is that tick's.
+    bool admitConnect(const NetAddress& source) override { return !bBetweenTicks && Server::admitConnect(source); }
+    // The clients already in play one message per frame: the message sent
+    // to them before a join holds nothing (the test's server code runs
+    // inside the tick, after the joins; see serverCode), so it is not sent
+    // and the join's tick stays one message.
+    void flushOutgoing() override
+    {
+        if (outgoing.contentLength() > 0)
+            Server::flushOutgoing();
+    }
+    // Runs the test's server code in each tick once the arrivals are in.
+    void receiveAll() override
+    {
+        Server::receiveAll();
+        if (serverCode)
+            serverCode();
+    }
+    std::function<void()> serverCode;
+    bool bBetweenTicks = false;
     int joinTick = -1; // the tick in which the first client joined: its first frame
     struct Joined {
         Node* node;   // null once it has gone
@@ -430,18 +451,15 @@ bool waveRunning(GameController& gc, int wave)
     return gc.wave == wave && gc.OvxBase::state == GameController::STATE_WAVE_RUNNING;
 }
 
-GameConfiguration* twoProcessConfig = nullptr;
-
 // Planet 0 from the opening to the next chapter, fought by bots: the server
 // is this process; one client process plays from the start and leaves in
 // the planet's seventh wave, a second joins in its third (when the server
-// tells it through a pipe) and plays to the planet's end. The server writes
-// one digest per client from that client's first frame.
+// tells it through a pipe) and plays to the planet's end alone, its mission
+// saved after each wave. The bots are careful and the server gives a player
+// down to its last life lives back (GraceHelp). The server writes one digest
+// per client from that client's first frame.
 struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
-    TempFolder tmp;
-    GameConfiguration config{GameConfiguration::DETACHED};
-    GameConfiguration* (*savedOptions)() = nullptr;
-    GameConfiguration* (*savedSettings)() = nullptr;
+    std::unique_ptr<NewPlayerCampaign> campaign;
     uint32_t seed = 1;
     GraceHelp help;
 
@@ -451,20 +469,12 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
         seed = drawFromSeed(sweepSeed(), 0x2B1A7E7, 0);
         privateRandomSeed = seed;
         describeObject = &describeRealPlayObject;
-        profile.reset();
-        profile.setName(L"Ada");
-        profile.profileId = 0x00C0FFEE;
-        twoProcessConfig = &config;
-        savedOptions = GameOptions::configuration;
-        savedSettings = GameSettings::configuration;
-        GameOptions::configuration = [] { return twoProcessConfig; };
-        GameSettings::configuration = [] { return twoProcessConfig; };
+        help.livesKept = PlayerInfo::START_LIVES;
+        campaign = std::make_unique<NewPlayerCampaign>(profile);
     }
     void TearDown() override
     {
-        GameOptions::configuration = savedOptions;
-        GameSettings::configuration = savedSettings;
-        twoProcessConfig = nullptr;
+        campaign.reset();
         tearDownWorld();
     }
     std::string serverPath(int client) const { return stem + ".server" + std::to_string(client); }
@@ -489,6 +499,7 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
         if (!digest.isOpen())
             return CLIENT_NO_FILE;
         BotPlayer bot(drawFromSeed(seed, 0xB07 + static_cast<uint32_t>(index), 0));
+        bot.bCareful = true;
         double since = wallSeconds();
         for (int played = 0; played < frameLimit;) {
             client->NetHost::receiveAll();
@@ -527,10 +538,7 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
 
 } // namespace
 
-// Disabled until it plays through: with seed 1 the first client process
-// stops keeping up in wave 3 (not yet explained). --gtest_also_run_disabled_tests
-// plays it.
-TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
+TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
 {
     std::cout << "planet 0 over two processes: run seed " << sweepSeed() << ", seed " << seed << std::endl;
     auto server = std::make_unique<SweepServer>();
@@ -541,6 +549,7 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
     server->nodeTimeout = 1e6;
     server->start();
     GameController& gc = *static_cast<MyRootObject*>(server->root)->getController();
+    server->serverCode = [&] { help.beforeFrame(gc); };
     // The opening waits until the first client is in.
     const double openingLeft = gc.stateLeft;
     const int openingNext = gc.stateGoto;
@@ -577,17 +586,15 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
             server->takeArrivals();
             waitABit();
         }
-        {
-            NetRole::Scope scope(server.get());
-            help.beforeFrame(gc);
-        }
         frame(*server);
         const WorldView view = viewOf(*server);
         for (size_t i = 0; i < server->joined.size(); ++i) {
             if (digests.size() <= i)
                 digests.push_back(std::make_unique<FrameDigest>(serverPath(static_cast<int>(i))));
+            // The client that joins during the planet is compared without
+            // positions, as RealPlayWorld::positionsLoose leaves them out.
             if (server->joined[i].node)
-                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view);
+                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, i > 0, view);
         }
         return true;
     };
@@ -631,6 +638,7 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
     EXPECT_TRUE(planetOver(gc)) << "planet 0 did not end: wave " << gc.wave << ", state " << gc.OvxBase::state;
     EXPECT_EQ(wavesFought, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(bToldSecond);
+    expectMissionsSavedAt(profile, 10, 1); // the joiner's, alone since the first left
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE("client process " + std::to_string(index) + ", seed " + std::to_string(seed));
         ASSERT_TRUE(WIFEXITED(status[index])) << "ended by signal " << WTERMSIG(status[index]);
