@@ -90,14 +90,21 @@ public:
             if (j.node == node)
                 j.node = nullptr;
     }
-    // Datagrams sent to the client furthest behind that it has not
-    // acknowledged yet.
+    // How far the client furthest behind is: the datagrams sent to it that
+    // it has not acknowledged yet, or the frames written for it that it has
+    // not played (it acknowledges what arrives and plays it later, sending
+    // one datagram per frame played; a client left thousands of frames
+    // behind at the end would play them to a server that acknowledges
+    // nothing more, and end its session).
     int lead() const
     {
         int most = 0;
         for (const BasicLink* c = nodes.firstChild; c; c = c->next) {
             const Node* n = static_cast<const Node*>(c);
             most = std::max(most, n->sequenceOut - n->ackIn);
+            for (const Joined& j : joined)
+                if (j.node == n)
+                    most = std::max(most, netTickCount - j.tick + 1 - n->sequenceIn);
         }
         return most;
     }
