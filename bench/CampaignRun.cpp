@@ -50,7 +50,7 @@ TEST_F(CampaignInSequence, TheBotsPlayEveryPlanetToTheVictoryInStep)
         ASSERT_TRUE(bOver) << "planet " << planet;
     }
     EXPECT_EQ(static_cast<int>(log.fought.size()), PLANETS * 10) << "every wave fought";
-    EXPECT_EQ(third.link->state, PipeLink::CONNECTED);
+    EXPECT_EQ(first.link->state, PipeLink::CONNECTED);
     std::cout << "campaign: " << log.frames << " frames, " << processorSeconds() - start
               << " s of processor time, the server's kills " << help.kills << std::endl;
 }

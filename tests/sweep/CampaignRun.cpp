@@ -42,7 +42,7 @@ bool CampaignRunWorld::playUntil(const std::function<bool(GameController&)>& don
             log.bJoined = true;
         }
         if (!log.bLeft && gc.planet == 0 && gc.waveInPlanet == LEAVE_WAVE && bRunning) {
-            leave(first);
+            leave(third);
             log.bLeft = true;
         }
         onServer([&] { help.beforeFrame(gc); });

@@ -42,10 +42,11 @@ TEST_F(PlanetInSequenceTest, TheBotsPlayPlanetZeroToTheNextChapterInStep)
                       GameController::STATE_HYPERSPACE, GameController::STATE_NEXT_CHAPTER})
         EXPECT_TRUE(log.states.count(state)) << "state " << state;
     EXPECT_TRUE(log.bOverlaySeen) << "the next chapter's story overlay";
-    EXPECT_EQ(third.link->state, PipeLink::CONNECTED);
-    EXPECT_EQ(first.link->state, PipeLink::DROPPED);
-    EXPECT_EQ(rootOf(third).countPlayers(), 1);
-    expectMissionsSavedAt(profile, 10, 1); // the joiner's, alone since the first left
+    EXPECT_TRUE(log.bJoined && log.bLeft);
+    EXPECT_EQ(first.link->state, PipeLink::CONNECTED);
+    EXPECT_EQ(third.link->state, PipeLink::DROPPED);
+    EXPECT_EQ(rootOf(first).countPlayers(), 1);
+    expectMissionsSavedAt(profile, 10, 1); // the first player's, alone again since the joiner left
     RecordProperty("frames", std::to_string(log.frames));
     RecordProperty("serverKills", std::to_string(help.kills));
     std::cout << "planet 0: " << log.frames << " frames, the server's kills " << help.kills << std::endl;
