@@ -232,7 +232,12 @@ struct TwoProcessWorld : GameEngineStandIn {
 
     void setUpWorld(const std::string& name)
     {
-        testFrameStep = 1.0 / 60.0;
+        // A power of two: the play field's step is the difference of two
+        // clock readings, and the processes' clocks stand at different
+        // values (the client counted frames of its own while it asked to
+        // join); with 1/60 the two differences could part in their last
+        // bit, and a leg's progress with them.
+        testFrameStep = 1.0 / 64.0;
         privateRandomSeed = 12345;
         // The transport's resends and acknowledgements run on wall time.
         TimeKeeper::Clocks clocks;
@@ -354,7 +359,7 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
     FrameDigest digest(serverPath);
     ASSERT_TRUE(digest.isOpen()) << serverPath;
     const NetAddress address = server->connection->address;
-    const int frameLimit = static_cast<int>(SweepScript::LIMIT * 60.0) + 1000;
+    const int frameLimit = static_cast<int>(SweepScript::LIMIT / testFrameStep) + 1000;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -570,7 +575,7 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
     gc.stateLeft = 0.0;
     gc.stateGoto = gc.OvxBase::state;
     const NetAddress address = server->connection->address;
-    const int frameLimit = static_cast<int>(PLANET_LIMIT * 60.0) + 1000;
+    const int frameLimit = static_cast<int>(PLANET_LIMIT / testFrameStep) + 1000;
     int pipeEnds[2] = {-1, -1};
     ASSERT_EQ(pipe(pipeEnds), 0);
     pid_t children[2] = {-1, -1};
