@@ -551,12 +551,10 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
 
 } // namespace
 
-// Disabled until the faults it meets are mended (--gtest_also_run_disabled_tests
+// Disabled until the fault it meets is mended (--gtest_also_run_disabled_tests
 // plays it): with seed 1 an astronaut of the boss wave (wave 9) stands apart
 // on the first client once it has been hit (the real-play sweep's bubble and
-// astronaut drift); in about one run in six, the wandering pivots of wave 5
-// and what hangs on them stand one float step apart on the first client
-// (only over two processes; not yet explained).
+// astronaut drift).
 TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
 {
     std::cout << "planet 0 over two processes: run seed " << sweepSeed() << ", seed " << seed << std::endl;
