@@ -326,6 +326,14 @@ void Chicken::render()
         face.render();
 }
 
+void Chicken::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    for (Texture* t : {bodySequence, wingSequence, faceSheet})
+        if (t)
+            out.push_back(t);
+}
+
 void Chicken::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
 {
     Enemy::local_onHit(source, hitPoint, bKilled);
