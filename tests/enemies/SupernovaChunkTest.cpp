@@ -117,7 +117,6 @@ TEST_F(SupernovaChunkTest, ALargeChunkSplitsInTwoMediumAndACoin)
         const float speed = at(server, id)->velocity.x * at(server, id)->velocity.x +
                             at(server, id)->velocity.y * at(server, id)->velocity.y;
         shoot(id);
-        frame(); // the pieces wait a frame in the pending container
         for (NetRole* r : roles) {
             auto pieces = chunks(*r);
             ASSERT_EQ(pieces.size(), 2u);
