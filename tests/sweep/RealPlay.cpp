@@ -5,6 +5,9 @@
 
 #include "engine/core/Ovx.h"
 #include "game/flow/GameController.h"
+#include "game/flow/MyRootObject.h"
+#include "game/objects/GameFaces.h"
+#include "support/GameSession.h"
 #include "game/enemies/pickups/Collectible.h"
 #include "game/objects/Enemy.h"
 #include "game/player/PlayerObject.h"
@@ -155,7 +158,14 @@ void GraceHelp::beforeFrame(GameController& gc)
     if (!bRunning)
         return;
     fought += testFrameStep;
-    if (fought < FIGHT_FIRST || frames++ % SweepScript::GAP != 0)
+    if (fought < FIGHT_FIRST)
+        return;
+    // The kills let loose what the dead leave behind (a splitting boss's
+    // brood fills the field): the help shields the ships while it kills, or
+    // the bots lose their last lives and the game ends inside the wave.
+    if (auto* root = dynamic_cast<MyRootObject*>(currentGameRoot()))
+        shieldShipsOf(*root);
+    if (frames++ % SweepScript::GAP != 0)
         return;
     if (Enemy* e = firstHolder(gc.getLayer(GameControllerFace::LAYER_PLAY))) {
         e->kill(nullptr);

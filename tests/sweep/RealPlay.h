@@ -25,8 +25,9 @@ uint32_t drawFromSeed(uint32_t seed, uint32_t salt, uint32_t span);
 void describeRealPlayObject(OvxBase& object, ObjectView& view);
 
 // Server code before each frame: once a running wave has been fought for
-// FIGHT_FIRST seconds, the server kills the first enemy that holds it open
-// every SweepScript::GAP frames (the bots may be too weak to end it).
+// FIGHT_FIRST seconds, the server shields the ships and kills the first
+// enemy that holds it open every SweepScript::GAP frames (the bots may be
+// too weak to end it, and what the kills let loose may end their lives).
 struct GraceHelp {
     static constexpr double FIGHT_FIRST = 20.0; // seconds of a running wave the bots fight alone
 
