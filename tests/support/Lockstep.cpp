@@ -11,7 +11,7 @@ std::string lockstepDifference(const WorldView& server, const WorldView& client)
     std::ostringstream out;
     out.precision(9);
     auto line = [&](const ObjectView& o) {
-        out << "id " << o.id << " " << wideToUtf8(o.className) << " parent " << o.parentId << " state " << o.state
+        out << "id " << o.id << " " << wideToUtf8(std::wstring(o.className)) << " parent " << o.parentId << " state " << o.state
             << " value " << o.value << " buddy " << o.buddyId;
         if (o.bHasPosition)
             out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
@@ -41,12 +41,15 @@ void expectLockstep(const WorldView& server, PipeClient& client, bool bLoosePosi
 {
     if (client.bFirstPayload)
         return;
-    WorldView a = server;
     WorldView b = viewOf(client);
-    if (bLoosePositions)
-        for (WorldView* v : {&a, &b})
+    WorldView loose;
+    if (bLoosePositions) {
+        loose = server;
+        for (WorldView* v : {&loose, &b})
             for (ObjectView& o : v->objects)
                 o.bHasPosition = false, o.x = o.y = o.z = 0.0f;
+    }
+    const WorldView& a = bLoosePositions ? loose : server;
     EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
     EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
     EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);

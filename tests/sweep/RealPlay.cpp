@@ -2,18 +2,24 @@
 
 #include "sweep/SweepScript.h"
 #include "sweep/WaveHolders.h"
+#include "support/GameSession.h"
 
 #include "engine/core/Ovx.h"
+#include "game/app/GameConfiguration.h"
+#include "game/app/ProfileData.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameOptions.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
-#include "game/objects/GameFaces.h"
-#include "support/GameSession.h"
+#include "game/player/PlayerInfo.h"
 #include "game/enemies/pickups/Collectible.h"
 #include "game/objects/Enemy.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -57,6 +63,43 @@ const OpenFault OPEN_FAULTS[] = {
 };
 
 } // namespace
+
+namespace {
+
+GameConfiguration* campaignConfig = nullptr;
+
+} // namespace
+
+NewPlayerCampaign::NewPlayerCampaign(ProfileData& profile)
+    : config(std::make_unique<GameConfiguration>(GameConfiguration::DETACHED))
+{
+    profile.reset();
+    profile.setName(L"Ada");
+    profile.profileId = 0x00C0FFEE;
+    campaignConfig = config.get();
+    savedOptions = GameOptions::configuration;
+    savedSettings = GameSettings::configuration;
+    GameOptions::configuration = [] { return campaignConfig; };
+    GameSettings::configuration = [] { return campaignConfig; };
+}
+
+NewPlayerCampaign::~NewPlayerCampaign()
+{
+    GameOptions::configuration = savedOptions;
+    GameSettings::configuration = savedSettings;
+    campaignConfig = nullptr;
+}
+
+void expectMissionsSavedAt(ProfileData& profile, int wave, int planet)
+{
+    for (int kind : {GameController::SAVE_WAVE, GameController::SAVE_PLANET}) {
+        auto bytes = profile.loadSavegamePacket(kind);
+        ASSERT_TRUE(bytes) << "save " << kind;
+        ASSERT_GE(bytes->size(), 3u);
+        EXPECT_EQ((*bytes)[0], wave) << "save " << kind << ": the wave";
+        EXPECT_EQ((*bytes)[1], planet) << "save " << kind << ": the planet";
+    }
+}
 
 uint32_t sweepSeed()
 {
@@ -151,6 +194,11 @@ void RealPlayWorld::joinThird(const std::wstring& name)
 
 void GraceHelp::beforeFrame(GameController& gc)
 {
+    auto* root = dynamic_cast<MyRootObject*>(NetRole::getCurrent()->root);
+    if (livesKept > 0 && root)
+        for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next)
+            if (auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c)); !p->bOutOfLives && p->lives <= 1)
+                p->setLives(livesKept);
     const bool bRunning = gc.OvxBase::state == GameController::STATE_WAVE_RUNNING;
     if (bRunning && !bWasRunning)
         fought = 0.0, frames = 0;
@@ -163,7 +211,7 @@ void GraceHelp::beforeFrame(GameController& gc)
     // The kills let loose what the dead leave behind (a splitting boss's
     // brood fills the field): the help shields the ships while it kills, or
     // the bots lose their last lives and the game ends inside the wave.
-    if (auto* root = dynamic_cast<MyRootObject*>(currentGameRoot()))
+    if (root)
         shieldShipsOf(*root);
     if (frames++ % SweepScript::GAP != 0)
         return;
