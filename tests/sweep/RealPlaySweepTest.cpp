@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,18 +24,13 @@ constexpr uint32_t JOIN_SPAN = 1200; // frames from the wave's creation within w
 
 // Waves whose run this sweep has found a fault in, not mended yet, with the
 // first difference seen (seed 1). Each is skipped with its note until the
-// fault is mended; then its entry goes.
+// fault is mended; then its entry goes. None is open now.
 struct KnownFault {
-    std::initializer_list<int> waves;
+    std::vector<int> waves;
     const char* fault;
 };
 
-const KnownFault KNOWN_FAULTS[] = {
-    {{59, 119}, "a boss's state differs on the late joiner"},
-    {{70, 71, 72, 73, 74, 75, 76, 77, 78}, "SupernovaChunk positions differ on every client once chunks fly"},
-    {{109}, "the wave does not end within the limit with the bots and the server's help"},
-    {{100, 102, 113}, "a bubble or an astronaut stands a unit or more apart on the clients while the bots fight"},
-};
+const std::vector<KnownFault> KNOWN_FAULTS = {};
 
 const char* knownFault(int wave)
 {
@@ -83,6 +78,8 @@ TEST_P(RealPlaySweepTest, TheBotsPlayTheWaveToItsEndInStep)
             return;
         if (script.waveOver(controllerOf(server)))
             break;
+        ASSERT_NE(controllerOf(server).OvxBase::state, GameController::STATE_GAME_OVER)
+            << "the bots lost every life in wave " << number << " at frame " << played;
     }
     ASSERT_TRUE(script.bFormed) << "wave " << number << " never began";
     ASSERT_LT(played, limit) << "wave " << number << " did not end; the server's kills " << help.kills;
