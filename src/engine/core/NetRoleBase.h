@@ -47,8 +47,8 @@ public:
     // before the first.
     uint32_t turn = 0;
     // Ids of registered objects linked during this turn under a parent whose
-    // pass over its children had already begun: the turn ends by giving
-    // each the tick it missed (OvxBase::takeMissedTurns).
+    // pass over its children had already begun, waiting for the tick they
+    // may have missed (OvxBase::takeMissedTurns, after each child's tick).
     std::vector<int32_t> lateJoiners;
 
 protected:

@@ -37,17 +37,17 @@ public:
     void destroy() override;
     // The state tick, then the tick of every child; dead children are
     // destroyed on the way. Within a role's turn a registered child that has
-    // had its tick in this turn already (it moved here from a list passed
-    // before) is not ticked again.
+    // had its tick in this turn already is not ticked again, and after each
+    // child's tick the objects that missed theirs take them (takeMissedTurns).
     void tick(double time, double dt) override;
-    // The end of a role's turn: every registered object that joined a list
-    // after that list's pass began and has not had its tick in this turn
-    // gets it now, with the time and step its parent gave its children, in
-    // the order they joined (those ticks may add more); one that ends in
-    // that tick is destroyed at once, as a pass does. A copy made on a
-    // client from the server's commands joins before its turn, so the
-    // server's object, made anywhere in the server's turn, gets the same
-    // number of ticks as every copy of it.
+    // Every registered object that joined a list in this turn after that
+    // list's pass began, where no pass will reach it, gets its tick now, as
+    // its parent gave its children: right after the tick that linked it,
+    // before the objects after that one tick (those the client's copy sees
+    // unticked too), or once the tick it is in ends where its list's pass is
+    // still going on further out. One that ends there is destroyed at once.
+    // A client's copy joins before its turn: every object gets one tick in
+    // each turn on every machine. Also the end of a role's turn.
     static void takeMissedTurns(NetRoleBase& role);
     // The render of every child; dead children are destroyed on the way.
     virtual void render();
