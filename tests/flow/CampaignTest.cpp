@@ -26,6 +26,7 @@
 #include "game/player/PlayerObject.h"
 #include "lang/Language.h"
 #include "support/GameSession.h"
+#include "support/NetTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,36 @@ TEST_F(CampaignTest, TheStoryScenesPauseTheChapterStart)
     for (NetRole* role : pair)
         EXPECT_EQ(rootOf(*role).getContextOverlay(), nullptr);
     EXPECT_EQ(gc().OvxBase::state, GameController::STATE_CHAPTER_START);
+}
+
+TEST_F(CampaignTest, WhatTheStoryScenesPauseTicksAsOftenOnEveryMachine)
+{
+    frames(static_cast<int>(0.3 / testFrameStep)); // the first chapter's scenes
+    ASSERT_EQ(rootOf(server).getContextOverlay(), nullptr);
+    // The next chapter starts inside the server's turn, in the controller's
+    // own tick, before its layers have ticked; the clients receive the
+    // scenes before their turn.
+    int id = 0;
+    onServer([&] {
+        auto* drone = new Drone;
+        server.registerObject(drone, 0);
+        drone->netPostReplicateAll();
+        drone->netPostSpawnAll();
+        gc().getLayer(GameControllerFace::LAYER_WORLD)->netAddChild(drone);
+        id = drone->objectUID;
+        gc().setState(GameController::STATE_CHAPTER_START, 2.5 * testFrameStep);
+    });
+    bool bShown = false;
+    for (int i = 0; i < static_cast<int>(0.6 / testFrameStep); ++i) {
+        frame();
+        bShown = bShown || rootOf(server).getContextOverlay() != nullptr;
+        SCOPED_TRACE(testing::Message() << "frame " << i);
+        const OvxBase* here = server.lookupObject(id);
+        const OvxBase* there = first.lookupObject(id);
+        ASSERT_TRUE(here && there);
+        EXPECT_EQ(there->timeInState, here->timeInState) << "seconds ticked";
+    }
+    EXPECT_TRUE(bShown);
 }
 
 TEST_F(CampaignTest, AWaveEndsWhenFinishedAndTheNextFollowsAfterItsDelay)

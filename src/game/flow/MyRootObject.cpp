@@ -470,8 +470,39 @@ void MyRootObject::addSystemMessage(const std::wstring& text, bool bBeep)
     m.call(this);
 }
 
+namespace {
+
+// Marks every registered object of a tree as having had this turn.
+void markTurnTaken(OvxBase& node, uint32_t turn)
+{
+    if (node.objectUID > 0)
+        node.turnTaken = turn;
+    for (BasicLink* c = node.firstChild; c; c = c->next)
+        markTurnTaken(*static_cast<OvxBase*>(c), turn);
+}
+
+} // namespace
+
+void MyRootObject::pauseRestOfTurn()
+{
+    // An overlay set inside a turn (the controller's state change) pauses
+    // what has not ticked yet at once: the clients receive the overlay
+    // before their turn and tick none of it, so a frame the server went on
+    // with would put it one tick ahead. Between turns this marks only what
+    // had its turn already.
+    NetRoleBase* role = NetRoleBase::current;
+    if (!role || role->turn == 0)
+        return;
+    for (BasicLink* c = firstChild; c; c = c->next) {
+        auto* child = static_cast<OvxBase*>(c);
+        if (child != getPlayerInfoList())
+            markTurnTaken(*child, role->turn);
+    }
+}
+
 void MyRootObject::local_setContextOverlay(Context* overlay)
 {
+    pauseRestOfTurn();
     if (OvxBase* old = contextOverlay.target; old && old != overlay) {
         // A second overlay replaces the first, which would otherwise be left
         // registered and linked nowhere.

@@ -86,6 +86,8 @@ public:
     void addSystemMessage(const std::wstring& text, bool bBeep) override;
 
     void local_setContextOverlay(Context* overlay);
+    // What an overlay pauses takes no further tick in the current turn.
+    void pauseRestOfTurn();
     void local_clearContextOverlay();
     void server_closeContextOverlay(int overlayId);
     void local_addSystemMessage(const std::wstring& text, bool bBeep);
