@@ -33,13 +33,19 @@
 
 namespace {
 
-// Made once and kept for the whole run (never ended, so that no static
-// destructor runs after the formatter's own statics are gone).
-Ovx* engine = nullptr;
-ResourceManager* resources = nullptr;
-InputRig* rig = nullptr;
-ProfileData* profile = nullptr;
-TestGunInstalled* gunInstalled = nullptr;
+// The world the inputs play in: made once and kept for the whole run (never
+// ended, so that no static destructor runs after the formatter's own statics
+// are gone). Its pieces hang from the one pointer the inputs read: a piece
+// held only by a pointer nothing reads (the installed gun) is a pointer the
+// optimiser may drop, and the leak checker then counts the piece as lost.
+struct World {
+    Ovx engine;
+    ResourceManager resources;
+    InputRig rig;
+    ProfileData profile;
+    TestGunInstalled gunInstalled;
+};
+World* world = nullptr;
 
 void crash(const std::wstring&)
 {
@@ -48,21 +54,15 @@ void crash(const std::wstring&)
 
 void setUpOnce()
 {
-    static bool bDone = false;
-    if (bDone)
+    if (world)
         return;
-    bDone = true;
     RuntimeClassManager::getInstance()->buildClassArray();
-    engine = new Ovx;
-    resources = new ResourceManager;
-    ovx = engine;
-    engine->pResourceManager = resources;
-    resources->addResource(new Quad, L"hud:3");
-    rig = new InputRig;
-    rig->install(*engine);
-    profile = new ProfileData;
-    Weapon::currentProfile = [] { return profile; };
-    gunInstalled = new TestGunInstalled;
+    world = new World;
+    ovx = &world->engine;
+    world->engine.pResourceManager = &world->resources;
+    world->resources.addResource(new Quad, L"hud:3");
+    world->rig.install(world->engine);
+    Weapon::currentProfile = [] { return &world->profile; };
     ErrorManager::setExitHook(crash);
     testFrameStep = 1.0 / 60.0;
 }
@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Client client;
     for (const auto& bytes : payloadsOf(data, size)) {
         client.link.toClient.push_back(bytes);
-        ++engine->frameNumber;
-        rig->frame(testFrameStep);
+        ++world->engine.frameNumber;
+        world->rig.frame(testFrameStep);
         client.role.tick(0, 0);
         if (client.link.state != PipeLink::CONNECTED)
             break;
@@ -144,8 +144,8 @@ void writeSeeds(const std::string& folder)
     std::vector<Bytes> received;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            ++engine->frameNumber;
-            rig->frame(testFrameStep);
+            ++world->engine.frameNumber;
+            world->rig.frame(testFrameStep);
             server.tick(0, 0);
             for (const Bytes& b : link.toClient)
                 received.push_back(b);

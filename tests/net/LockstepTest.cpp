@@ -13,6 +13,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,4 +195,28 @@ TEST_F(NetLockstepFixture, AClientThatBreaksTheRulesIsDroppedAndTheOthersGoOn)
     EXPECT_NE(drone(server, 0)->hp, 1000);
     second.tick(0, 0);
     expectLockstep(second);
+}
+
+namespace {
+
+// A fixture made outside the test framework's run, as it makes each test's.
+struct MadeLockstepFixture : LockstepFixture {
+    void TestBody() override {}
+};
+
+} // namespace
+
+// The server's first object id is drawn from the private generator as the
+// role is made: a test's ids do not depend on the tests run before it in
+// the same process.
+TEST(LockstepFixtureTest, TheServerStartsAtTheSameIdWhereverTheLastTestLeftTheGenerator)
+{
+    std::vector<int> starts;
+    for (uint32_t leftOver : {0u, 1u, 12345u, 0xDEADBEEFu}) {
+        privateRandomSeed = leftOver;
+        MadeLockstepFixture fixture;
+        starts.push_back(fixture.server.nextObjectUID);
+    }
+    for (int start : starts)
+        EXPECT_EQ(start, starts.front());
 }

@@ -141,6 +141,7 @@ TEST_F(HelpAndCreditsTest, WithoutAnOpenerTheLinksLogAndTellAndTheGameGoesOn)
     // in a folder of the test's own.
     platform::setUrlOpener(nullptr);
     TempFolder folder;
+    delete engine.pLogger; // the fixture's, in the fixture's folder
     engine.pLogger = new Logger();
     const std::filesystem::path bin = folder.path() / "bin";
     std::filesystem::create_directories(bin);

@@ -1,7 +1,8 @@
 # Sourced by the tests that run the real program: it runs under SDL's
 # offscreen video and dummy audio drivers with a user data folder of its own
 # (removed on exit), and is asked to close like a desktop would (SIGTERM
-# becomes a quit request).
+# becomes a quit request). PV7_PROGRAM_PRELOAD, when set, is the program's
+# LD_PRELOAD (not this script's).
 #
 #   program_start PROGRAM [ARGUMENT...]   starts it; sets pid, home, data, log
 #   program_wait_for SECONDS TEXT...       until the log holds one of the
@@ -18,7 +19,9 @@ data="$home/Quillmere/PV7Emberfeast/4.17at"
 log="$data/PV7Emberfeast.log"
 
 program_start() {
-  XDG_DATA_HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$@" &
+  local preload=()
+  [ -n "${PV7_PROGRAM_PRELOAD:-}" ] && preload=(LD_PRELOAD="$PV7_PROGRAM_PRELOAD")
+  XDG_DATA_HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy env "${preload[@]}" "$@" &
   pid=$!
 }
 

@@ -3,6 +3,7 @@
 // (NetTestWorld.h), compared after every frame - the same ids, classes,
 // parents, states, values, positions, replicated generator and next id on
 // every joined client. The strongest single test of game code.
+#include "engine/core/PrivateRandom.h"
 #include "support/NetTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,17 @@ void expectLockstep(const WorldView& server, PipeClient& client, bool bLoosePosi
 // of a game on one machine (the server's turn, then each client's) and
 // checks both clients.
 struct LockstepFixture : ::testing::Test {
+    // The private generator's seed the server starts with (it reseeds the
+    // replicated generator as players join).
+    uint32_t privateSeed = 12345;
+    // A role draws its first object id from the private generator as it is
+    // made, before SetUp: from this seed, not from where the last test left
+    // the generator.
+    bool bSeededForRoles = (privateRandomSeed = privateSeed, true);
     PipeServer server;
     PipeClient first;
     PipeClient second;
     int frameNumber = 0;
-    // The private generator's seed the server starts with (it reseeds the
-    // replicated generator as players join).
-    uint32_t privateSeed = 12345;
 
     void SetUp() override;
     // The root the server starts with (a TestRoot by default).
