@@ -33,7 +33,7 @@ TEST(FramePhaseLogTest, CountsTheStretchAndKeepsThePhasesOfTheFramesThatMissed)
     log.frameShown(10.51, HZ60, renderTaking(0.002));
     log.frameStarted();
     for (double seconds : {0.005, 0.010, 0.005})
-        log.textureMade(seconds);
+        log.textureMade(seconds, L"chick.png");
     log.frameShown(10.55, HZ60, renderTaking(0.035));
     log.frameStarted();
     log.frameShown(10.55 + HZ60, HZ60, renderTaking(0.002));
@@ -47,9 +47,41 @@ TEST(FramePhaseLogTest, CountsTheStretchAndKeepsThePhasesOfTheFramesThatMissed)
     const std::vector<std::wstring> lines = log.report();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], L"frame intervals: 4, within 1 ms of the target: 50.00 %, longer: 1, shorter: 1");
-    EXPECT_EQ(lines[1], L"frame 2: 40.0 ms: before 0.0, tick 0.0, render 35.0 (3 loads 20.0), finish 0.0, wait 0.0, "
-                        L"present 0.0");
+    EXPECT_EQ(lines[1], L"frame 2: 40.0 ms: before 0.0, tick 0.0 (build 0.0, 0 made 0.0), render 35.0 (3 loads 20.0), "
+                        L"finish 0.0, wait 0.0, present 0.0; first used: chick.png, chick.png, chick.png");
     EXPECT_EQ(lines[2].rfind(L"frame 4: 10.0 ms:", 0), 0u) << lines[2];
+}
+
+// A wave built inside a frame: the textures it makes ahead count under its
+// build, apart from those the frame's draws make on first use, and only the
+// latter are named.
+TEST(FramePhaseLogTest, CountsWhatABuildMakesUnderTheBuild)
+{
+    FramePhaseLog log;
+    log.start(1.0);
+    log.frameShown(1.0, HZ60, {});
+    log.frameStarted();
+    {
+        FramePhaseLog::Building wave(log);
+        log.textureMade(0.010, L"chicken.png");
+        {
+            FramePhaseLog::Building inner(log);
+            log.textureMade(0.005, L"egg.png");
+        }
+        log.textureMade(0.010, L"wings.png");
+    }
+    log.textureMade(0.004, L"key.png");
+    log.frameShown(1.1, HZ60, renderTaking(0.05));
+    // The next frame starts with nothing made.
+    log.frameStarted();
+    log.frameShown(1.2, HZ60, renderTaking(0.05));
+
+    const std::vector<std::wstring> lines = log.report();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find(L"3 made 25.0), render 50.0 (1 loads 4.0)"), std::wstring::npos) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(L"; first used: key.png")) << lines[1];
+    EXPECT_NE(lines[2].find(L"(build 0.0, 0 made 0.0), render 50.0 (0 loads 0.0)"), std::wstring::npos) << lines[2];
+    EXPECT_EQ(lines[2].find(L"first used"), std::wstring::npos) << lines[2];
 }
 
 TEST(FramePhaseLogTest, KeepsAtMostItsLimitAndCountsTheRest)

@@ -158,6 +158,40 @@ std::unique_ptr<FileStream> FileManager::openDisk(const std::wstring& name, int3
     return stream;
 }
 
+namespace {
+
+// The size a compressed entry claims, within the bound of an entry.
+int32_t inflatedSize(const std::wstring& name, const WadEntry& entry)
+{
+    OVX_CHECK(entry.uncompressedSize <= WAD_MAX_ENTRY_BYTES,
+              format(L"WAD entry %s claims %u bytes.", name.c_str(), entry.uncompressedSize));
+    return static_cast<int32_t>(entry.uncompressedSize);
+}
+
+// Inflates the compressed `entry` of `archive` into `destination`, which
+// holds inflatedSize bytes.
+void inflateEntry(std::unique_ptr<FileStream> archive, const std::wstring& name, const WadEntry& entry,
+                  uint8_t* destination)
+{
+    // The directory was checked at registration: the stored bytes lay inside
+    // the file and the claimed size is bounded. The file may have changed
+    // since, so the read is checked too.
+    archive->seek(static_cast<int32_t>(entry.offset));
+    std::vector<uint8_t> compressedData(entry.storedSize);
+    const auto storedSize = static_cast<int32_t>(entry.storedSize);
+    const int32_t got = storedSize > 0 ? archive->read(compressedData.data(), storedSize) : 0;
+    archive.reset();
+    OVX_CHECK(got == storedSize, format(L"WAD entry %s could not be read from %s (%d of %d bytes).", name.c_str(),
+                                        entry.wadPath.c_str(), got, storedSize));
+    uLongf uncompressedSize = entry.uncompressedSize;
+    const int result = uncompress(destination, &uncompressedSize, compressedData.data(), entry.storedSize);
+    OVX_CHECK(result == Z_OK && uncompressedSize == entry.uncompressedSize,
+              format(L"WAD entry %s of %s is damaged: it does not inflate to its %u bytes.", name.c_str(),
+                     entry.wadPath.c_str(), entry.uncompressedSize));
+}
+
+} // namespace
+
 std::unique_ptr<Stream> FileManager::openWad(const std::wstring& name, int32_t& size)
 {
     auto it = directory.find(name);
@@ -174,25 +208,8 @@ std::unique_ptr<Stream> FileManager::openWad(const std::wstring& name, int32_t& 
         return archive;
     }
 
-    // The directory was checked at registration: the stored bytes lay inside
-    // the file and the claimed size is bounded. The file may have changed
-    // since, so the read is checked too.
-    OVX_CHECK(entry.uncompressedSize <= WAD_MAX_ENTRY_BYTES,
-              format(L"WAD entry %s claims %u bytes.", name.c_str(), entry.uncompressedSize));
-    archive->seek(static_cast<int32_t>(entry.offset));
-    std::vector<uint8_t> compressedData(entry.storedSize);
-    const auto storedSize = static_cast<int32_t>(entry.storedSize);
-    const int32_t got = storedSize > 0 ? archive->read(compressedData.data(), storedSize) : 0;
-    archive.reset();
-    OVX_CHECK(got == storedSize, format(L"WAD entry %s could not be read from %s (%d of %d bytes).", name.c_str(),
-                                        entry.wadPath.c_str(), got, storedSize));
-
-    auto inflated = std::make_unique<MemoryStream>(static_cast<int32_t>(entry.uncompressedSize));
-    uLongf uncompressedSize = entry.uncompressedSize;
-    const int result = uncompress(inflated->getData(), &uncompressedSize, compressedData.data(), entry.storedSize);
-    OVX_CHECK(result == Z_OK && uncompressedSize == entry.uncompressedSize,
-              format(L"WAD entry %s of %s is damaged: it does not inflate to its %u bytes.", name.c_str(),
-                     entry.wadPath.c_str(), entry.uncompressedSize));
+    auto inflated = std::make_unique<MemoryStream>(inflatedSize(name, entry));
+    inflateEntry(std::move(archive), name, entry, inflated->getData());
     size = inflated->size;
     return inflated;
 }
@@ -221,6 +238,19 @@ void FileManager::verifyFileWad(const std::wstring& name) const
 
 void FileManager::readFile(const std::wstring& name, MemoryBlock& out)
 {
+    // A compressed entry inflates straight into the block, not into a stream
+    // first and then a copy (a large image's bytes are made once, not twice).
+    if (isArchiveMode())
+        if (auto it = directory.find(name); it != directory.end() && it->second.isCompressed()) {
+            const WadEntry entry = it->second;
+            MemoryBlock block;
+            block.resize(inflatedSize(name, entry));
+            int32_t archiveSize = 0;
+            std::unique_ptr<FileStream> archive = openDisk(entry.wadPath, archiveSize);
+            inflateEntry(std::move(archive), name, entry, block.data());
+            out = std::move(block);
+            return;
+        }
     int32_t size = 0;
     std::unique_ptr<Stream> stream = open(name, size);
     readStream(*stream, size, name, out);

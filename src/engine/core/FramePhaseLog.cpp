@@ -1,6 +1,7 @@
 #include "engine/core/FramePhaseLog.h"
 
 #include "engine/core/SystemUtils.h"
+#include "platform/System.h"
 
 #include <cmath>
 
@@ -10,12 +11,33 @@ void FramePhaseLog::frameStarted()
 {
     numMade = 0;
     madeTime = 0.0;
+    madeNames.clear();
+    numBuilt = 0;
+    builtTime = 0.0;
+    buildTime = 0.0;
 }
 
-void FramePhaseLog::textureMade(double seconds)
+void FramePhaseLog::textureMade(double seconds, const std::wstring& name)
 {
+    if (buildDepth > 0) {
+        ++numBuilt;
+        builtTime += seconds;
+        return;
+    }
     ++numMade;
     madeTime += seconds;
+    madeNames.push_back(name);
+}
+
+FramePhaseLog::Building::Building(FramePhaseLog& log) : log(log), started(platform::monotonicSeconds())
+{
+    ++log.buildDepth;
+}
+
+FramePhaseLog::Building::~Building()
+{
+    if (--log.buildDepth == 0)
+        log.buildTime += platform::monotonicSeconds() - started;
 }
 
 void FramePhaseLog::start(double span)
@@ -31,6 +53,9 @@ void FramePhaseLog::frameShown(double time, double target, Phases phases)
 {
     phases.numLoads = numMade;
     phases.loads = madeTime;
+    phases.build = buildTime;
+    phases.numBuilt = numBuilt;
+    phases.built = builtTime;
     const double interval = lastShown >= 0.0 ? time - lastShown : 0.0;
     lastShown = time;
     if (pendingSpan > 0.0) {
@@ -44,7 +69,7 @@ void FramePhaseLog::frameShown(double time, double target, Phases phases)
     counted.frameShown(time, target);
     const bool bMissed = counted.count() > countBefore && counted.within() == withinBefore;
     if (bMissed && static_cast<int>(kept.size()) < MAX_KEPT)
-        kept.push_back({numShown, interval, phases});
+        kept.push_back({numShown, interval, phases, madeNames});
 }
 
 std::vector<std::wstring> FramePhaseLog::report() const
@@ -53,10 +78,14 @@ std::vector<std::wstring> FramePhaseLog::report() const
     auto ms = [](double s) { return s * 1000.0; };
     for (const Kept& k : kept) {
         const Phases& p = k.phases;
-        lines.push_back(format(L"frame %d: %.1lf ms: before %.1lf, tick %.1lf, render %.1lf (%d loads %.1lf), finish "
-                               L"%.1lf, wait %.1lf, present %.1lf",
-                               k.index, ms(k.interval), ms(p.before), ms(p.tick), ms(p.render), p.numLoads,
-                               ms(p.loads), ms(p.finish), ms(p.wait), ms(p.present)));
+        std::wstring line = format(L"frame %d: %.1lf ms: before %.1lf, tick %.1lf (build %.1lf, %d made %.1lf), render "
+                                   L"%.1lf (%d loads %.1lf), finish %.1lf, wait %.1lf, present %.1lf",
+                                   k.index, ms(k.interval), ms(p.before), ms(p.tick), ms(p.build), p.numBuilt,
+                                   ms(p.built), ms(p.render), p.numLoads, ms(p.loads), ms(p.finish), ms(p.wait),
+                                   ms(p.present));
+        for (size_t i = 0; i < k.firstUsed.size(); ++i)
+            line += (i == 0 ? L"; first used: " : L", ") + k.firstUsed[i];
+        lines.push_back(line);
     }
     const int numMissed = counted.count() - counted.within();
     if (numMissed > static_cast<int>(kept.size()))

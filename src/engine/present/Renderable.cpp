@@ -280,6 +280,13 @@ void Renderable::appendTextures(std::vector<Texture*>& out)
         pSkin->appendTextures(out);
 }
 
+void Renderable::appendSheets(std::vector<Texture*>& out, std::initializer_list<Texture*> sheets)
+{
+    for (Texture* t : sheets)
+        if (t)
+            out.push_back(t);
+}
+
 bool Renderable::isHit()
 {
     if (bSkipVisibility || !bHasInvXform || !sceneLinks.pointerPosition)

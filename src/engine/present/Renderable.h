@@ -12,6 +12,7 @@
 #include "engine/present/Math3D.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class Camera;
@@ -49,6 +50,10 @@ public:
     // the device before the first frame that shows the node: the skin's. A
     // node that draws more than its skin adds its own.
     virtual void appendTextures(std::vector<Texture*>& out);
+    // Appends those of `sheets` that are set: for a node whose first frames
+    // pick pictures from sheets its skin does not show yet, or that draws
+    // parts of its own.
+    static void appendSheets(std::vector<Texture*>& out, std::initializer_list<Texture*> sheets);
     // The pointer over the skin; false with bSkipVisibility set or without
     // an inverse transform.
     bool isHit() override;

@@ -347,9 +347,14 @@ void Texture::load()
     // What making the device texture costs goes into the frame's phases,
     // however the load ends.
     struct Timed {
+        const Texture& texture;
         double start = platform::monotonicSeconds();
-        ~Timed() { framePhases.textureMade(platform::monotonicSeconds() - start); }
-    } timed;
+        ~Timed()
+        {
+            const std::wstring& shown = texture.fileName.empty() ? texture.name : texture.fileName;
+            framePhases.textureMade(platform::monotonicSeconds() - start, shown.empty() ? L"(no file)" : shown);
+        }
+    } timed{*this};
 
     const bool bSplit = tileHolder && tileHolder->firstChild;
     if (!bSplit)

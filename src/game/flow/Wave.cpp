@@ -1,6 +1,7 @@
 #include "game/flow/Wave.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/FramePhaseLog.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
@@ -82,6 +83,7 @@ class CreateWaveCall : public WaveCall {
 public:
     void execute() override
     {
+        FramePhaseLog::Building building(framePhases);
         wave()->local_createWave();
         prepareFormationTextures();
     }

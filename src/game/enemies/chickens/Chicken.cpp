@@ -326,9 +326,7 @@ void Chicken::render()
 void Chicken::appendTextures(std::vector<Texture*>& out)
 {
     Enemy::appendTextures(out);
-    for (Texture* t : {bodySequence, wingSequence, faceSheet})
-        if (t)
-            out.push_back(t);
+    appendSheets(out, {bodySequence, wingSequence, faceSheet});
 }
 
 void Chicken::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)

@@ -160,3 +160,9 @@ void Chick::initSplitSpawn(int)
 {
     init();
 }
+
+void Chick::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    appendSheets(out, {sequence});
+}

@@ -18,6 +18,8 @@ public:
     // (the picture and shape also moved by the flinch, the place not), then
     // Enemy's tick.
     void tick(double time, double dt) override;
+    // The sheet its frames come from beside the skin: its first frame picks its picture.
+    void appendTextures(std::vector<Texture*>& out) override;
     // Crash targets, points for the planet, the drop chances.
     void netPostReplicate() override;
     // Enemy's init, health for the planet, the collision circle.

@@ -146,3 +146,9 @@ void Droid::local_onKilled(GameObject* killer)
                                         VENT_COLOUR, 1.0));
     pickups::playGroupAt(L"explosionMetals", position, -0.25f, 0.0f);
 }
+
+void Droid::appendTextures(std::vector<Texture*>& out)
+{
+    EnemyDamageStage::appendTextures(out);
+    appendSheets(out, {engineSheet});
+}

@@ -21,6 +21,8 @@ public:
     void tick(double time, double dt) override;
     // The head, then the flame over it.
     void render() override;
+    // The sheet its frames come from beside the skin, and the engine flame's (its first frame picks the flame's picture).
+    void appendTextures(std::vector<Texture*>& out) override;
     // Health baseHealth (no planet bonus), the bob's phase, one circle.
     void local_init() override;
     void local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled) override;

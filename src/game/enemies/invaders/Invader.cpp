@@ -137,3 +137,9 @@ void Invader::local_onKilled(GameObject* killer)
                                           1.0f, 0xFFFFFFFFu, square, 1.0, 2.0));
     pickups::playAt(L"explosionInvader", position, 0.0f, 0.0f);
 }
+
+void Invader::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    appendSheets(out, {alienSprites});
+}

@@ -20,6 +20,8 @@ public:
     // The path snapped to the grid, the frame of the second, then Enemy's
     // tick.
     void tick(double time, double dt) override;
+    // The sheet its frames come from beside the skin: its first frame picks its picture.
+    void appendTextures(std::vector<Texture*>& out) override;
     // Crash targets, then the points for the wave within the planet.
     void netPostReplicate() override;
     void local_onKilled(GameObject* killer) override;

@@ -134,3 +134,9 @@ void CollectibleGift::local_spawn(int newType, const Vector3& at)
     if (GameControllerFace* gc = currentGameController())
         ++gc->waveStats.powerupsSpawned;
 }
+
+void CollectibleGift::appendTextures(std::vector<Texture*>& out)
+{
+    Collectible::appendTextures(out);
+    appendSheets(out, {boxSequence, bowSequence});
+}

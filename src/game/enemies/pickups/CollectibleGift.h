@@ -28,6 +28,8 @@ public:
     void tick(double time, double dt) override;
     // The box, then the bow over it.
     void render() override;
+    // The sheet its frames come from beside the skin, and the bow's (its first frame picks the bow's picture).
+    void appendTextures(std::vector<Texture*>& out) override;
     // Collectible's part, the type, velocity x and y.
     void netReplicate(Packet& packet) override;
     // The box's and the bow's colours; an unknown type is fatal for the

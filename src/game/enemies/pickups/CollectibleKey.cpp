@@ -171,3 +171,11 @@ void CollectibleKey::local_syncMotion(const Vector3& at, const Vector3& newVeloc
     update();
     velocity = newVelocity;
 }
+
+void CollectibleKey::appendTextures(std::vector<Texture*>& out)
+{
+    Collectible::appendTextures(out);
+    appendSheets(out, {sequence});
+    if (glow)
+        glow->appendTextures(out);
+}

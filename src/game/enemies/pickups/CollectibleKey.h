@@ -24,6 +24,8 @@ public:
     void tick(double time, double dt) override;
     // The glow behind the key, then the key.
     void render() override;
+    // The sheet its frames come from beside the skin (its first frame picks its picture), and the glow's.
+    void appendTextures(std::vector<Texture*>& out) override;
     // Collectible's part, velocity x and y.
     void netReplicate(Packet& packet) override;
     void collect(CollisionShape* shape) override;

@@ -123,3 +123,10 @@ void CollectiblePowerup::local_spawn(const Vector3& at, OvxBase* player)
         if (GameControllerFace* gc = currentGameController())
             ++gc->waveStats.powerupsSpawned;
 }
+
+void CollectiblePowerup::appendTextures(std::vector<Texture*>& out)
+{
+    Collectible::appendTextures(out);
+    appendSheets(out, {sequence});
+    halo.appendTextures(out);
+}

@@ -21,6 +21,8 @@ public:
     void tick(double time, double dt) override;
     // The halo when reserved, then the atom.
     void render() override;
+    // The sheet its frames come from beside the skin, and the halo's.
+    void appendTextures(std::vector<Texture*>& out) override;
     // Collectible's part, velocity x and y.
     void netReplicate(Packet& packet) override;
     void collect(CollisionShape* shape) override;

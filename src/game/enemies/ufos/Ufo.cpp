@@ -7,6 +7,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/ParticleGroup.h"
+#include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
 #include "engine/present/SoundChannel.h"
 #include "engine/core/Ovx.h"
@@ -241,4 +242,13 @@ void Ufo::bailOut(Enemy* pilot, bool bChicken)
     wander->netPostReplicateAll();
     wander->netPostSpawnAll();
     mc->queueMover(wander);
+}
+
+void Ufo::appendTextures(std::vector<Texture*>& out)
+{
+    EnemyDamageStage::appendTextures(out);
+    appendSheets(out, {saucerSheet});
+    for (Skin* pilot : pilotSkins)
+        if (pilot)
+            pilot->appendTextures(out);
 }

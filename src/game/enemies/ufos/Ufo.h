@@ -28,6 +28,8 @@ public:
     void tick(double time, double dt) override;
     // The pilot, then the saucer over it.
     void render() override;
+    // The sheet its frames come from beside the skin, the saucer's and both pilot pictures'.
+    void appendTextures(std::vector<Texture*>& out) override;
     // One circle; the kinds then set their health.
     void local_init() override;
     void local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled) override;

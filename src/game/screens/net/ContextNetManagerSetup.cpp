@@ -56,14 +56,16 @@ void giveOwnConnection(NetHost& role, const NetAddress& local)
 // What every game draws in its first seconds, whatever its wave: the star
 // field, the heads-up display and its fonts, the ship with its exhaust and
 // its arrival, the first weapon's shot, eggs and droppings, explosions,
-// smoke, sparks and feathers, the power-ups topped up before a wave. A
-// wave's own textures are made when it is built.
+// smoke, sparks and feathers, the power-ups topped up before a wave, and
+// what kills drop (coins, food, keys, gifts: made in play, after any
+// wave's build). A wave's own textures are made when it is built.
 constexpr const wchar_t* GAME_TEXTURES[] = {
     L"starfield",       L"hud",          L"hudHeat",        L"gui-game-scoreboard", L"hud-touchscreen",
     L"fontTinyTex1",    L"fontSmallOutlineTex1", L"fontMediumTex1", L"spaceshipClassic", L"exhaustSpaceship",
     L"particleExhaust", L"godcorona2",   L"ringB",          L"bulletIon",           L"egg",
     L"eggBreak",        L"bulletDroppings", L"explosion",   L"smoke",               L"spark",
-    L"feather",         L"circleBlur",   L"atom",
+    L"feather",         L"circleBlur",   L"atom",           L"coin",                L"food",
+    L"key",             L"giftbox",      L"giftbow",
 };
 
 // The textures above that are registered and not made yet; how many were made.
