@@ -419,3 +419,39 @@ TEST_F(EggCannonTest, AnAttackKindFromNowhereMakesNothing)
         EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
     }
 }
+
+namespace {
+
+struct EggCannonLateJoinTest : EggCannonTest {
+    void SetUp() override
+    {
+        bSecondJoinsLater = true;
+        EggCannonTest::SetUp();
+        // A copy starts from 16-bit positions: close to the server's, not
+        // bit for bit.
+        auto previous = describeObject;
+        describeObject = [previous](OvxBase& object, ObjectView& view) {
+            previous(object, view);
+            view.bHasPosition = false;
+            view.x = view.y = view.z = 0.0f;
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(EggCannonLateJoinTest, AClientJoiningWhileTheCannonWaitsToReArmFollowsItsCycle)
+{
+    shipsOutOfPlay();
+    placeBoss<B>();
+    frames(30);
+    // The first chicken wave is asked for 4 s ahead: the cannon stands in
+    // the re-arm state, which a copy alone cannot tell from a request for it.
+    ASSERT_EQ(boss(server)->state, B::STATE_REARM);
+    join(second, 0x102, L"Bob"); // from here on the comparer holds it too
+    ASSERT_EQ(boss(second)->state, B::STATE_REARM);
+    // Six chicken waves half a second apart, each re-armed at once.
+    frames(60 * 8);
+    EXPECT_EQ(boss(second)->state, boss(server)->state);
+    EXPECT_EQ(boss(second)->repeatCount, boss(server)->repeatCount);
+}

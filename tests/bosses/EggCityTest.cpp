@@ -269,3 +269,32 @@ TEST_F(EggCityTest, AnAttackKindFromNowhereMakesNothing)
         EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
     }
 }
+
+namespace {
+
+struct EggCityLateJoinTest : EggCityTest {
+    void SetUp() override
+    {
+        bSecondJoinsLater = true;
+        EggCityTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(EggCityLateJoinTest, AClientJoiningWhileTheCityWaitsToReArmFollowsItsCycle)
+{
+    shipsOutOfPlay();
+    placeBoss<C>();
+    frames(30);
+    // The first chick phase is asked for 4 s ahead: the city stands in the
+    // re-arm state, which a copy alone cannot tell from a request for it.
+    ASSERT_EQ(city(server)->state, C::STATE_REARM);
+    join(second, 0x102, L"Bob"); // from here on the comparer holds it too
+    ASSERT_EQ(city(second)->state, C::STATE_REARM);
+    // Six chick phases, each re-armed at once, then the bolts, re-armed too.
+    ASSERT_TRUE(runUntil<C>(C::STATE_BOLTS, 60 * 9));
+    frames(60);
+    EXPECT_EQ(city(second)->state, city(server)->state);
+    EXPECT_EQ(city(second)->repeatCount, city(server)->repeatCount);
+}

@@ -31,7 +31,6 @@ struct KnownFault {
 };
 
 const KnownFault KNOWN_FAULTS[] = {
-    {{59, 119}, "a boss's state differs on the late joiner"},
     {{70, 71, 72, 73, 74, 75, 76, 77, 78}, "SupernovaChunk positions differ on every client once chunks fly"},
     {{69, 79}, "an object the server makes in its frame after its layer's turn (a boss's chunk shot, a dropped "
                "satellite) gets one turn more on the clients"},

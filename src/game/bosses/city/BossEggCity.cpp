@@ -11,6 +11,7 @@
 #include "engine/present/Quad.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/CopiedState.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
@@ -169,8 +170,10 @@ void BossEggCity::netReplicate(Packet& packet)
         packet.fail();
         return;
     }
-    state = s;
-    timeInState = inState;
+    // A re-arm (a request for STATE_REARM with no delay) is taken only
+    // while another state is asked for, which on the server is always so
+    // between frames: the copy must not stand asking for STATE_REARM.
+    takeCopiedState(*this, s, inState);
     repeatCount = count;
     cycleCount = cycles;
     burstAngle = burst;
