@@ -37,16 +37,17 @@ void expectLockstep(NetRole& server, PipeClient& client)
         expectLockstep(viewOf(server), client);
 }
 
-void expectLockstep(const WorldView& server, PipeClient& client, bool bLoosePositions)
+void expectLockstep(const WorldView& server, PipeClient& client, const std::function<bool(int id)>& positionLoose)
 {
     if (client.bFirstPayload)
         return;
     WorldView a = server;
     WorldView b = viewOf(client);
-    if (bLoosePositions)
+    if (positionLoose)
         for (WorldView* v : {&a, &b})
             for (ObjectView& o : v->objects)
-                o.bHasPosition = false, o.x = o.y = o.z = 0.0f;
+                if (positionLoose(o.id))
+                    o.bHasPosition = false, o.x = o.y = o.z = 0.0f;
     EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
     EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
     EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);
@@ -81,5 +82,5 @@ void LockstepFixture::expectLockstep(PipeClient& client)
         serverView = viewOf(server);
         serverViewFrame = frameNumber;
     }
-    ::expectLockstep(serverView, client, positionsLoose(client));
+    ::expectLockstep(serverView, client, [&](int id) { return positionLoose(client, id); });
 }
