@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -340,13 +341,24 @@ void BM_LateJoinUdp(benchmark::State& state)
             const auto t0 = WallClock::now();
             int taken = 0;
             bool bDone = false;
+            // Where a slow join's time went: seconds to the handshake's end
+            // and to the first payload's arrival (-1: not reached).
+            double tConnected = -1, tPayload = -1;
             while (!bDone && taken < framesOf(LIMIT)) {
                 std::this_thread::sleep_until(t0 + std::chrono::duration<double>((taken + 1) * testFrameStep));
                 playOne();
                 ++taken;
+                const double now = std::chrono::duration<double>(WallClock::now() - t0).count();
+                if (tConnected < 0 && g.joiner->firstNode())
+                    tConnected = now;
+                if (tPayload < 0 && !g.joiner->bFirstPayload)
+                    tPayload = now;
                 bDone = g.joinerHoldsWorld();
             }
             const double wall = std::chrono::duration<double>(WallClock::now() - t0).count();
+            if (wall >= 1.0)
+                std::fprintf(stderr, "join %d took %.2f s: connected at %.2f s, first payload at %.2f s\n", join, wall,
+                             tConnected, tPayload);
             if (bDone) {
                 seconds.push_back(wall);
                 frameCounts.push_back(taken);

@@ -22,6 +22,8 @@ constexpr float BELOW_ENEMY = 150.0f; // world units under the enemy it hunts
 constexpr float SHOT_REACH = 90.0f;   // an enemy shot nearer than this is dodged
 constexpr float DODGE_STEP = 110.0f;
 constexpr uint32_t MISSILE_ODDS = 240; // one frame in this many clicks a missile
+constexpr float KEEP_LOW = 30.0f;     // a careful bot's height over the field's lower edge
+constexpr float CRASH_REACH = 110.0f;  // a careful bot veers from an enemy body nearer than this
 
 struct Nearest {
     GameObject* object = nullptr;
@@ -47,6 +49,23 @@ void nearestEnemy(OvxBase* node, const Vector3& from, Nearest& best)
                 best = {e, d};
         }
         nearestEnemy(o, from, best);
+    }
+}
+
+// The nearest tangible enemy body under `node`, through groups, whatever
+// its health (a falling shell crashes as hard as a chicken).
+void nearestBody(OvxBase* node, const Vector3& from, Nearest& best)
+{
+    for (BasicLink* c = node ? node->firstChild : nullptr; c; c = c->next) {
+        auto* o = static_cast<OvxBase*>(c);
+        if (o->bDead)
+            continue;
+        if (auto* e = dynamic_cast<Enemy*>(o); e && !e->bIntangible) {
+            const float d = distance2(e->centre, from);
+            if (!best.object || d < best.distance2)
+                best = {e, d};
+        }
+        nearestBody(o, from, best);
     }
 }
 
@@ -111,17 +130,31 @@ void BotPlayer::play(NetRole& role, double dt)
         const bool bPickup = best.object != nullptr;
         if (!bPickup)
             nearestEnemy(gc->getLayer(GameControllerFace::LAYER_PLAY), from, best);
+        const PlayfieldRect& f = gc->playfield;
         if (best.object) {
             aim = best.object->centre;
             if (!bPickup)
                 aim.y -= BELOW_ENEMY;
+            // A careful bot keeps low, under its target, and lets pick-ups fall to it.
+            if (bCareful)
+                aim.y = std::min(f.top, f.bottom) + KEEP_LOW;
         }
         // Crude dodging: away, sideways, from the nearest shot closing in.
         Nearest shot;
         nearestObject(gc->getLayer(GameControllerFace::LAYER_BULLET), from, shot);
         if (shot.object && shot.distance2 < SHOT_REACH * SHOT_REACH)
             aim.x = from.x + (shot.object->centre.x <= from.x ? DODGE_STEP : -DODGE_STEP);
-        const PlayfieldRect& f = gc->playfield;
+        // A careful bot veers sideways from the nearest enemy body closing
+        // in, towards the middle when it is straight above.
+        Nearest body;
+        if (bCareful)
+            nearestBody(gc->getLayer(GameControllerFace::LAYER_PLAY), from, body);
+        if (body.object && body.distance2 < CRASH_REACH * CRASH_REACH) {
+            const float dx = from.x - body.object->centre.x;
+            const float side = std::abs(dx) > 8.0f ? dx : (from.x > (f.left + f.right) / 2.0f ? -1.0f : 1.0f);
+            aim.x = from.x + (side > 0.0f ? DODGE_STEP : -DODGE_STEP);
+            aim.y = from.y + (from.y >= body.object->centre.y ? DODGE_STEP : -DODGE_STEP) / 2.0f;
+        }
         aim.x = std::clamp(aim.x, std::min(f.left, f.right), std::max(f.left, f.right));
         aim.y = std::clamp(aim.y, std::min(f.top, f.bottom), std::max(f.top, f.bottom));
         // The pointer the ship follows (mouse: no offset above it).

@@ -31,6 +31,9 @@ public:
     static PlayerInfo* ownPlayer(NetRole& role);
 
     OvxInput input{nullptr};
+    // Veers from enemy bodies closing in (crashes are what end its lives):
+    // a bot that must last a whole planet.
+    bool bCareful = false;
     Vector3 aim;           // world units: where it sends the ship
     int missilesLaunched = 0;
 

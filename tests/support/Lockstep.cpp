@@ -11,7 +11,7 @@ std::string lockstepDifference(const WorldView& server, const WorldView& client)
     std::ostringstream out;
     out.precision(9);
     auto line = [&](const ObjectView& o) {
-        out << "id " << o.id << " " << wideToUtf8(o.className) << " parent " << o.parentId << " state " << o.state
+        out << "id " << o.id << " " << wideToUtf8(std::wstring(o.className)) << " parent " << o.parentId << " state " << o.state
             << " value " << o.value << " buddy " << o.buddyId;
         if (o.bHasPosition)
             out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
@@ -41,13 +41,22 @@ void expectLockstep(const WorldView& server, PipeClient& client, const std::func
 {
     if (client.bFirstPayload)
         return;
-    WorldView a = server;
     WorldView b = viewOf(client);
+    // The server's view is copied only when a position leaves the
+    // comparison.
+    bool bAnyLoose = false;
     if (positionLoose)
-        for (WorldView* v : {&a, &b})
+        for (const ObjectView& o : b.objects)
+            bAnyLoose = bAnyLoose || positionLoose(o.id);
+    WorldView loose;
+    if (bAnyLoose) {
+        loose = server;
+        for (WorldView* v : {&loose, &b})
             for (ObjectView& o : v->objects)
                 if (positionLoose(o.id))
                     o.bHasPosition = false, o.x = o.y = o.z = 0.0f;
+    }
+    const WorldView& a = bAnyLoose ? loose : server;
     EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
     EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
     EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);

@@ -324,12 +324,10 @@ std::function<void(OvxBase& object, ObjectView& view)> describeObject;
 WorldView viewOf(NetRole& role)
 {
     WorldView v;
-    std::vector<int> ids;
-    for (const auto& entry : role.objectMap)
-        ids.push_back(entry.first);
-    std::sort(ids.begin(), ids.end());
-    for (int id : ids) {
-        OvxBase* o = role.objectMap[id];
+    std::vector<std::pair<int, OvxBase*>> byId(role.objectMap.begin(), role.objectMap.end());
+    std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    v.objects.reserve(byId.size());
+    for (const auto& [id, o] : byId) {
         ObjectView ov;
         ov.id = id;
         ov.className = o->getClass()->name;

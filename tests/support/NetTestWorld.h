@@ -74,7 +74,9 @@ public:
 // One registered object as the lockstep comparer sees it.
 struct ObjectView {
     int id = 0;
-    std::wstring className;
+    // The class record's own name: views are made every frame, and a copy
+    // of each name was most of their cost.
+    std::wstring_view className;
     int parentId = 0; // 0 for the role or none
     int state = 0;
     int value = 0;   // a drone's hp, the root's player count, or what describeObject sets

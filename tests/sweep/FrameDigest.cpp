@@ -5,13 +5,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-constexpr int SHOWN = 8; // differing objects described per mismatch
+constexpr int SHOWN = 8;               // differing objects described per mismatch
+constexpr int32_t MAX_CLASSES = 65536; // class names a digest may hold
 
 uint64_t hashBytes(const uint8_t* data, size_t size)
 {
@@ -63,6 +65,11 @@ public:
                 std::string bytes(static_cast<size_t>(length), '\0');
                 if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
                     return damaged();
+                // The frames read so far point into the names: each index is
+                // named once, and the list only grows at its end.
+                if (index < 0 || index > MAX_CLASSES ||
+                    (static_cast<size_t>(index) < names.size() && !names[static_cast<size_t>(index)].empty()))
+                    return damaged();
                 if (static_cast<size_t>(index) >= names.size())
                     names.resize(static_cast<size_t>(index) + 1);
                 names[static_cast<size_t>(index)] = utf8ToWide(bytes);
@@ -103,12 +110,12 @@ private:
         return false;
     }
     File file;
-    std::vector<std::wstring> names;
+    std::deque<std::wstring> names;
 };
 
 void describe(std::ostream& out, const ObjectView& o)
 {
-    out << "id " << o.id << " " << wideToUtf8(o.className) << " parent " << o.parentId << " state " << o.state
+    out << "id " << o.id << " " << wideToUtf8(std::wstring(o.className)) << " parent " << o.parentId << " state " << o.state
         << " value " << o.value << " buddy " << o.buddyId;
     if (o.bHasPosition)
         out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
@@ -187,7 +194,7 @@ void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view)
     for (const ObjectView& o : view.objects) {
         auto [at, bNew] = classIndex.emplace(o.className, static_cast<int>(classIndex.size()));
         if (bNew) {
-            const std::string name = wideToUtf8(o.className);
+            const std::string name = wideToUtf8(std::wstring(o.className));
             put(file, 'N');
             put(file, static_cast<int32_t>(at->second));
             put(file, static_cast<int32_t>(name.size()));

@@ -4,7 +4,12 @@
 #include "sweep/WaveHolders.h"
 
 #include "engine/core/Ovx.h"
+#include "game/app/GameConfiguration.h"
+#include "game/app/ProfileData.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameOptions.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/MyRootObject.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/droids/Droid.h"
@@ -17,6 +22,8 @@
 #include "game/player/ShipAttachment.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -80,6 +87,43 @@ const OpenFault JOINER_OPEN_FAULTS[] = {
 };
 
 } // namespace
+
+namespace {
+
+GameConfiguration* campaignConfig = nullptr;
+
+} // namespace
+
+NewPlayerCampaign::NewPlayerCampaign(ProfileData& profile)
+    : config(std::make_unique<GameConfiguration>(GameConfiguration::DETACHED))
+{
+    profile.reset();
+    profile.setName(L"Ada");
+    profile.profileId = 0x00C0FFEE;
+    campaignConfig = config.get();
+    savedOptions = GameOptions::configuration;
+    savedSettings = GameSettings::configuration;
+    GameOptions::configuration = [] { return campaignConfig; };
+    GameSettings::configuration = [] { return campaignConfig; };
+}
+
+NewPlayerCampaign::~NewPlayerCampaign()
+{
+    GameOptions::configuration = savedOptions;
+    GameSettings::configuration = savedSettings;
+    campaignConfig = nullptr;
+}
+
+void expectMissionsSavedAt(ProfileData& profile, int wave, int planet)
+{
+    for (int kind : {GameController::SAVE_WAVE, GameController::SAVE_PLANET}) {
+        auto bytes = profile.loadSavegamePacket(kind);
+        ASSERT_TRUE(bytes) << "save " << kind;
+        ASSERT_GE(bytes->size(), 3u);
+        EXPECT_EQ((*bytes)[0], wave) << "save " << kind << ": the wave";
+        EXPECT_EQ((*bytes)[1], planet) << "save " << kind << ": the planet";
+    }
+}
 
 uint32_t sweepSeed()
 {
@@ -177,6 +221,11 @@ void RealPlayWorld::joinThird(const std::wstring& name)
 
 void GraceHelp::beforeFrame(GameController& gc)
 {
+    if (livesKept > 0)
+        if (auto* root = dynamic_cast<MyRootObject*>(NetRole::getCurrent()->root))
+            for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next)
+                if (auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c)); !p->bOutOfLives && p->lives <= 1)
+                    p->setLives(livesKept);
     const bool bRunning = gc.OvxBase::state == GameController::STATE_WAVE_RUNNING;
     if (bRunning && !bWasRunning)
         fought = 0.0, frames = 0;

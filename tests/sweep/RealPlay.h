@@ -7,18 +7,42 @@
 // of the table in RealPlay.cpp, which the design shows differently on each
 // machine on purpose, leave the comparison.
 #include "support/BotPlayer.h"
+#include "support/TestSupport.h"
 #include "waves/WaveWorld.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+class GameConfiguration;
 class GameController;
+class ProfileData;
 
 // The seed of a run: PV7_SWEEP_SEED from the environment (decimal), or 1.
 uint32_t sweepSeed();
 // A number in [0, span) from `seed` and `salt`, always the same for them.
 uint32_t drawFromSeed(uint32_t seed, uint32_t salt, uint32_t span);
+
+// A campaign as a new player meets it: while one lives, the profile is a
+// fresh one ("Ada") and the game's options and settings come from a
+// configuration of their own, whose files go to a temporary folder.
+class NewPlayerCampaign {
+public:
+    explicit NewPlayerCampaign(ProfileData& profile);
+    ~NewPlayerCampaign();
+    NewPlayerCampaign(const NewPlayerCampaign&) = delete;
+    NewPlayerCampaign& operator=(const NewPlayerCampaign&) = delete;
+
+private:
+    TempFolder tmp;
+    std::unique_ptr<GameConfiguration> config;
+    GameConfiguration* (*savedOptions)() = nullptr;
+    GameConfiguration* (*savedSettings)() = nullptr;
+};
+
+// Expects both saved missions of `profile` (after a wave, after a planet)
+// to resume at wave `wave` of planet `planet`.
+void expectMissionsSavedAt(ProfileData& profile, int wave, int planet);
 
 // The design's own differences: the view without the fields the table
 // names for the object's class. Then enemy health as the value.
@@ -26,11 +50,17 @@ void describeRealPlayObject(OvxBase& object, ObjectView& view);
 
 // Server code before each frame: once a running wave has been fought for
 // FIGHT_FIRST seconds, the server kills the first enemy that holds it open
-// every SweepScript::GAP frames (the bots may be too weak to end it).
+// every SweepScript::GAP frames (the bots may be too weak to end it); with
+// livesKept, a player on its last life gets lives back.
 struct GraceHelp {
     static constexpr double FIGHT_FIRST = 20.0; // seconds of a running wave the bots fight alone
 
     void beforeFrame(GameController& gc);
+
+    // Lives a player down to its last is given back (0: none): bots that
+    // must last a whole planet die, warp in again and lose lives, but never
+    // the last one.
+    int livesKept = 0;
 
     double fought = 0.0; // seconds of the running wave
     int frames = 0;      // frames of help

@@ -27,10 +27,7 @@
 #include "engine/net/Node.h"
 #include "engine/net/OvxNetwork.h"
 #include "engine/net/Server.h"
-#include "game/app/GameConfiguration.h"
 #include "game/flow/GameController.h"
-#include "game/flow/GameOptions.h"
-#include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
 #include "support/BotPlayer.h"
@@ -46,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <ostream>
 #include <memory>
@@ -92,27 +90,57 @@ public:
             if (j.node == node)
                 j.node = nullptr;
     }
-    // Datagrams sent to the client furthest behind that it has not
-    // acknowledged yet.
+    // How far the client furthest behind is: the datagrams sent to it that
+    // it has not acknowledged yet, or the frames written for it that it has
+    // not played (it acknowledges what arrives and plays it later, sending
+    // one datagram per frame played; a client left thousands of frames
+    // behind at the end would play them to a server that acknowledges
+    // nothing more, and end its session).
     int lead() const
     {
         int most = 0;
         for (const BasicLink* c = nodes.firstChild; c; c = c->next) {
             const Node* n = static_cast<const Node*>(c);
             most = std::max(most, n->sequenceOut - n->ackIn);
+            for (const Joined& j : joined)
+                if (j.node == n)
+                    most = std::max(most, netTickCount - j.tick + 1 - n->sequenceIn);
         }
         return most;
     }
     // Takes in what has arrived (acknowledgements, the client's messages
-    // for the next tick) without playing anything.
+    // for the next tick) without playing anything; a client asking to join
+    // asks again later.
     void takeArrivals()
     {
+        bBetweenTicks = true;
         while (Packet* p = connection->receive()) {
             serviceInPacket(*p);
             if (!connection->isReceiveBuffer(p))
                 delete p;
         }
+        bBetweenTicks = false;
     }
+    // A client joins inside a tick only: its first frame is that tick's.
+    bool admitConnect(const NetAddress& source) override { return !bBetweenTicks && Server::admitConnect(source); }
+    // The clients already in play one message per frame: the message sent
+    // to them before a join holds nothing (the test's server code runs
+    // inside the tick, after the joins; see serverCode), so it is not sent
+    // and the join's tick stays one message.
+    void flushOutgoing() override
+    {
+        if (outgoing.contentLength() > 0)
+            Server::flushOutgoing();
+    }
+    // Runs the test's server code in each tick once the arrivals are in.
+    void receiveAll() override
+    {
+        Server::receiveAll();
+        if (serverCode)
+            serverCode();
+    }
+    std::function<void()> serverCode;
+    bool bBetweenTicks = false;
     int joinTick = -1; // the tick in which the first client joined: its first frame
     struct Joined {
         Node* node;   // null once it has gone
@@ -204,7 +232,12 @@ struct TwoProcessWorld : GameEngineStandIn {
 
     void setUpWorld(const std::string& name)
     {
-        testFrameStep = 1.0 / 60.0;
+        // A power of two: the play field's step is the difference of two
+        // clock readings, and the processes' clocks stand at different
+        // values (the client counted frames of its own while it asked to
+        // join); with 1/60 the two differences could part in their last
+        // bit, and a leg's progress with them.
+        testFrameStep = 1.0 / 64.0;
         privateRandomSeed = 12345;
         // The transport's resends and acknowledgements run on wall time.
         TimeKeeper::Clocks clocks;
@@ -326,7 +359,7 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
     FrameDigest digest(serverPath);
     ASSERT_TRUE(digest.isOpen()) << serverPath;
     const NetAddress address = server->connection->address;
-    const int frameLimit = static_cast<int>(SweepScript::LIMIT * 60.0) + 1000;
+    const int frameLimit = static_cast<int>(SweepScript::LIMIT / testFrameStep) + 1000;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -417,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, TwoProcessSweepTest, ::testing::ValuesIn(WAVES),
 namespace {
 
 constexpr int PLANET_JOIN_WAVE = 2;  // the second client joins in the planet's third wave
-constexpr int PLANET_LEAVE_WAVE = 6; // the first leaves in its seventh
+constexpr int PLANET_LEAVE_WAVE = 6; // and leaves in its seventh
 constexpr double PLANET_LIMIT = 900.0; // seconds of play before the run counts as stuck
 
 bool planetOver(GameController& gc)
@@ -430,18 +463,16 @@ bool waveRunning(GameController& gc, int wave)
     return gc.wave == wave && gc.OvxBase::state == GameController::STATE_WAVE_RUNNING;
 }
 
-GameConfiguration* twoProcessConfig = nullptr;
-
-// Planet 0 from the opening to the next chapter, fought by bots: the server
-// is this process; one client process plays from the start and leaves in
-// the planet's seventh wave, a second joins in its third (when the server
-// tells it through a pipe) and plays to the planet's end. The server writes
-// one digest per client from that client's first frame.
+// Planet 0 from the opening to the next chapter, fought by bots, as the
+// one-process run plays it (sweep/CampaignRun.h): the server is this
+// process; one client process plays from the start to the planet's end
+// (its mission saved while it plays alone), a second joins in the planet's
+// third wave (when the server tells it through a pipe; compared without
+// positions) and leaves in its seventh. The bots are careful and the server
+// gives a player down to its last life lives back (GraceHelp). The server
+// writes one digest per client from that client's first frame.
 struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
-    TempFolder tmp;
-    GameConfiguration config{GameConfiguration::DETACHED};
-    GameConfiguration* (*savedOptions)() = nullptr;
-    GameConfiguration* (*savedSettings)() = nullptr;
+    std::unique_ptr<NewPlayerCampaign> campaign;
     uint32_t seed = 1;
     GraceHelp help;
 
@@ -451,20 +482,12 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
         seed = drawFromSeed(sweepSeed(), 0x2B1A7E7, 0);
         privateRandomSeed = seed;
         describeObject = &describeRealPlayObject;
-        profile.reset();
-        profile.setName(L"Ada");
-        profile.profileId = 0x00C0FFEE;
-        twoProcessConfig = &config;
-        savedOptions = GameOptions::configuration;
-        savedSettings = GameSettings::configuration;
-        GameOptions::configuration = [] { return twoProcessConfig; };
-        GameSettings::configuration = [] { return twoProcessConfig; };
+        help.livesKept = PlayerInfo::START_LIVES;
+        campaign = std::make_unique<NewPlayerCampaign>(profile);
     }
     void TearDown() override
     {
-        GameOptions::configuration = savedOptions;
-        GameSettings::configuration = savedSettings;
-        twoProcessConfig = nullptr;
+        campaign.reset();
         tearDownWorld();
     }
     std::string serverPath(int client) const { return stem + ".server" + std::to_string(client); }
@@ -489,6 +512,7 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
         if (!digest.isOpen())
             return CLIENT_NO_FILE;
         BotPlayer bot(drawFromSeed(seed, 0xB07 + static_cast<uint32_t>(index), 0));
+        bot.bCareful = true;
         double since = wallSeconds();
         for (int played = 0; played < frameLimit;) {
             client->NetHost::receiveAll();
@@ -527,9 +551,10 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
 
 } // namespace
 
-// Disabled until it plays through: with seed 1 the first client process
-// stops keeping up in wave 3 (not yet explained). --gtest_also_run_disabled_tests
-// plays it.
+// Disabled until the fault it meets is mended (--gtest_also_run_disabled_tests
+// plays it): with seed 1 an astronaut of the boss wave (wave 9) stands apart
+// on the first client once it has been hit (the real-play sweep's bubble and
+// astronaut drift).
 TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
 {
     std::cout << "planet 0 over two processes: run seed " << sweepSeed() << ", seed " << seed << std::endl;
@@ -541,13 +566,14 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
     server->nodeTimeout = 1e6;
     server->start();
     GameController& gc = *static_cast<MyRootObject*>(server->root)->getController();
+    server->serverCode = [&] { help.beforeFrame(gc); };
     // The opening waits until the first client is in.
     const double openingLeft = gc.stateLeft;
     const int openingNext = gc.stateGoto;
     gc.stateLeft = 0.0;
     gc.stateGoto = gc.OvxBase::state;
     const NetAddress address = server->connection->address;
-    const int frameLimit = static_cast<int>(PLANET_LIMIT * 60.0) + 1000;
+    const int frameLimit = static_cast<int>(PLANET_LIMIT / testFrameStep) + 1000;
     int pipeEnds[2] = {-1, -1};
     ASSERT_EQ(pipe(pipeEnds), 0);
     pid_t children[2] = {-1, -1};
@@ -557,8 +583,8 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
         if (children[index] == 0) {
             server.release(); // the parent's; not this process's to end
             close(pipeEnds[1]);
-            _exit(index == 0 ? playClient(address, 0, -1, PLANET_LEAVE_WAVE, frameLimit)
-                             : playClient(address, 1, pipeEnds[0], -1, frameLimit));
+            _exit(index == 0 ? playClient(address, 0, -1, -1, frameLimit)
+                             : playClient(address, 1, pipeEnds[0], PLANET_LEAVE_WAVE, frameLimit));
         }
     }
     close(pipeEnds[0]);
@@ -577,17 +603,16 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
             server->takeArrivals();
             waitABit();
         }
-        {
-            NetRole::Scope scope(server.get());
-            help.beforeFrame(gc);
-        }
         frame(*server);
         const WorldView view = viewOf(*server);
         for (size_t i = 0; i < server->joined.size(); ++i) {
             if (digests.size() <= i)
                 digests.push_back(std::make_unique<FrameDigest>(serverPath(static_cast<int>(i))));
+            // The client that joins during the planet is compared without
+            // positions (the in-process runs leave out only those its open
+            // faults move apart, RealPlayWorld::positionLoose).
             if (server->joined[i].node)
-                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view);
+                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, i > 0, view);
         }
         return true;
     };
@@ -631,13 +656,14 @@ TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeav
     EXPECT_TRUE(planetOver(gc)) << "planet 0 did not end: wave " << gc.wave << ", state " << gc.OvxBase::state;
     EXPECT_EQ(wavesFought, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(bToldSecond);
+    expectMissionsSavedAt(profile, 10, 1); // the first player's, alone again since the joiner left
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE("client process " + std::to_string(index) + ", seed " + std::to_string(seed));
         ASSERT_TRUE(WIFEXITED(status[index])) << "ended by signal " << WTERMSIG(status[index]);
         EXPECT_EQ(WEXITSTATUS(status[index]), CLIENT_DONE) << describeEnd(WEXITSTATUS(status[index]));
         int agreed = 0;
         const std::string difference =
-            FrameDigest::firstDifference(serverPath(index), clientPath(index), agreed, index == 0);
+            FrameDigest::firstDifference(serverPath(index), clientPath(index), agreed, index == 1);
         EXPECT_TRUE(difference.empty()) << "after " << agreed << " frames in step: " << difference;
         EXPECT_GT(agreed, 600);
         RecordProperty("frames" + std::to_string(index), std::to_string(agreed));
