@@ -203,3 +203,38 @@ TEST_F(BubbleTest, AShieldRoundAChickenWaitingInAReleaseQueueIsNotDrawnUntilTheC
         EXPECT_TRUE(drawnOn(*r));
     }
 }
+
+// A shot's hit lands on the server after the chicken's turn and on a client
+// before it, so a client's flinch runs a frame ahead; the flinch moves only
+// the chicken's picture. A shield riding on the chicken's frame follows the
+// place every machine shares (the comparer checks each frame).
+TEST_F(BubbleTest, AShieldRidingOnAFlinchingChickenStaysInStep)
+{
+    std::array<int, 2> ids{};
+    everywhere([&](GameController& gc) {
+        Chicken* chicken = placeEnemy<Chicken>(gc, -200.0f, 300.0f);
+        auto* b = new Bubble;
+        THEROLE->registerObject(b, 0);
+        b->construct(chicken, nullptr, 40.0f, 5.0f, 2.0f, 2.0f);
+        b->netPostReplicateAll();
+        b->netPostSpawnAll();
+        b->getMoverController()->placeAt(0.0f, 0.0f, 0.0f, 0.0f, chicken);
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
+        ids = {b->objectUID, chicken->objectUID};
+    });
+    frames(3);
+    Chicken* chicken = at<Chicken>(server, ids[1]);
+    const int whole = chicken->health;
+    everywhereFromServerFrame([&](GameController&) {
+        auto* e = dynamic_cast<Chicken*>(THEROLE->lookupObject(ids[1]));
+        e->takeDamage(ship(*THEROLE, 0), 10, 0, e->position - Vector3(10.0f, 3.0f, 0.0f), nullptr);
+    });
+    ASSERT_LT(chicken->health, whole);
+    EXPECT_GT(chicken->flinch.value.x, 1.0f) << "the picture is pushed right";
+    EXPECT_NE(chicken->worldMatrix.m[3][0], chicken->placeMatrix().m[3][0]);
+    const Vector3 place = chicken->place2world(Vector3());
+    Bubble* bubble = at<Bubble>(server, ids[0]);
+    EXPECT_EQ(bubble->position.x, place.x) << "the shield keeps to the chicken's place";
+    EXPECT_EQ(bubble->position.y, place.y);
+    frames(30);
+}

@@ -223,10 +223,10 @@ public:
 
 } // namespace
 
-void EnemiesWorld::duringServerFrame(const std::function<void(GameController&)>& code)
+void EnemiesWorld::duringServerFrame(const std::function<void(GameController&)>& code, int layer)
 {
     GameController& gc = controllerOf(server);
-    gc.getLayer(GameControllerFace::LAYER_BACK)->addChild(new ServerFrameHook([&gc, code] { code(gc); }));
+    gc.getLayer(layer)->addChild(new ServerFrameHook([&gc, code] { code(gc); }));
     frame();
     frame();
 }

@@ -45,12 +45,14 @@ struct EnemiesWorld : GameSessionFixture {
     void everywhere(std::function<void(GameController&)> script);
     // Server code (outside any call), then one frame.
     void serverCode(const std::function<void(GameController&)>& code);
-    // Server code run inside the server's next frame (from the back layer's
-    // turn), where a player's shot lands, then that frame and the next (the
-    // clients run the calls of the server's frame). What it makes in
-    // server-only code (drops, satellites) then holds its first frame on
-    // every machine alike.
-    void duringServerFrame(const std::function<void(GameController&)>& code);
+    // Server code run inside the server's next frame (from the turn of
+    // `layer`, the back layer by default), then that frame and the next (the
+    // clients run the calls of the server's frame). From the back layer's
+    // turn, what it makes in server-only code (drops, satellites) holds its
+    // first frame on every machine alike; from the player-shot layer's turn
+    // it runs where a player's shot lands, after the enemies have moved.
+    void duringServerFrame(const std::function<void(GameController&)>& code,
+                           int layer = GameControllerFace::LAYER_BACK);
     // `script` on every machine inside one remote call the server sends
     // from its next frame, as a shot's hit is sent; then that frame and the
     // next.

@@ -1,7 +1,8 @@
 // Supernova chunks on a server and two clients: the kind, rotation and spin
 // every machine draws alike, the split into two smaller chunks either side
-// of the heading with the speed truncated and a coin of the size, the
-// removal beyond the play field, and sizes and kinds from the wire checked.
+// of the heading with the speed truncated and a coin of the size, pieces of
+// a shot chunk moving in step everywhere, the removal beyond the play field,
+// and sizes and kinds from the wire checked.
 #include "EnemiesWorld.h"
 
 #include "engine/core/Packet.h"
@@ -142,6 +143,38 @@ TEST_F(SupernovaChunkTest, ALargeChunkSplitsInTwoMediumAndACoin)
     for (NetRole* r : roles) {
         EXPECT_TRUE(chunks(*r).empty());
         EXPECT_TRUE(inLayer<CollectibleFloatingCoin>(*r, GameControllerFace::LAYER_WORLD).empty());
+    }
+}
+
+TEST_F(SupernovaChunkTest, PiecesOfAChunkShotAfterTheEnemiesMovedFlyInStepEverywhere)
+{
+    // A player's shot lands after the play layer's turn: the pieces made then
+    // must take their first step in the same frame on every machine.
+    const int id = place(2, Vector3(0.0f, 400.0f, 0.0f), 600.0f, PI);
+    frame();
+    Vector3 killedAt;
+    duringServerFrame(
+        [&](GameController& gc) {
+            SupernovaChunk* c = at(server, id);
+            killedAt = c->position;
+            c->kill(ship(server, 0));
+            // The coin goes at once: this test follows the pieces.
+            gc.getLayer(GameControllerFace::LAYER_WORLD)->netDeleteChildren();
+        },
+        GameControllerFace::LAYER_PLAYER_SHOT);
+    frames(3);
+    const std::vector<SupernovaChunk*> pieces = chunks(server);
+    ASSERT_EQ(pieces.size(), 2u);
+    for (SupernovaChunk* piece : pieces) {
+        EXPECT_LT(piece->position.x, killedAt.x - 20.0f) << "the pieces fly on";
+        EXPECT_FALSE(piece->bIntangible) << "in play, they can be shot";
+        for (NetRole* r : clients) {
+            SupernovaChunk* copy = at(*r, static_cast<int>(piece->objectUID));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->position.x, piece->position.x);
+            EXPECT_EQ(copy->position.y, piece->position.y);
+            EXPECT_EQ(copy->bIntangible, piece->bIntangible);
+        }
     }
 }
 

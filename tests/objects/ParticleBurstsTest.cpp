@@ -3,7 +3,7 @@
 #include "EffectsFixture.h"
 #include "engine/core/ChildIterator.h"
 #include "engine/present/ParticleGroup.h"
-#include "game/objects/effects/DebrisPiece.h"
+#include "game/objects/effects/Debris.h"
 #include "game/objects/effects/FadingParticle.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/objects/effects/SmokeParticle.h"

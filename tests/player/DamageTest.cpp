@@ -53,6 +53,7 @@ struct DamageFixture : GameFixture {
         GameFixture::SetUp();
         TestGun::reset();
         TestBolt::hits.clear();
+        TestBolt::lastHitPoints.clear();
         p = join();
         untilFree(p);
     }
@@ -167,6 +168,26 @@ TEST_F(DamageFixture, ASourceThatOutlivesItsHitsHitsAgainAndALaunchThatIsNoShotC
     DamageSource source;
     EXPECT_TRUE(source.bDiesOnHit);
     EXPECT_TRUE(source.bCountsAsShot);
+}
+
+TEST_F(DamageFixture, AFlyingBoltHitsAtTheServersPointOnEveryMachine)
+{
+    // The server finds the hit after the bolt's move; a client runs the
+    // hit before its copy moves in that frame, a frame's flight behind.
+    makeEnemy(1000);
+    TestBolt* bolt = launch(p, Vector3(0.0f, 100.0f, 0.0f), 1);
+    ASSERT_NE(bolt, nullptr);
+    for (int i = 0; i < 60 && hitsOn(server) == 0; ++i)
+        frame();
+    ASSERT_EQ(hitsOn(server), 1);
+    const Vector3 at = TestBolt::lastHitPoints[&server];
+    EXPECT_GT(at.y, 100.0f) << "where the server's bolt had flown to";
+    EXPECT_EQ(at.y, Packet::quantizeFloat(at.y)) << "the server acts on the point it sends";
+    forEachRole([&](NetRole& r) {
+        ASSERT_EQ(hitsOn(r), 1);
+        EXPECT_EQ(TestBolt::lastHitPoints[&r].x, at.x);
+        EXPECT_EQ(TestBolt::lastHitPoints[&r].y, at.y) << "the server's point, not this machine's bolt";
+    });
 }
 
 TEST_F(DamageFixture, TheHitCallsTakeOnlyAShape)

@@ -28,6 +28,7 @@ void TestGun::reset()
     shotTimes.clear();
 }
 std::map<const NetRole*, int> TestBolt::hits;
+std::map<const NetRole*, Vector3> TestBolt::lastHitPoints;
 float TargetEnemy::shapeRadius = TargetEnemy::RADIUS;
 Vector3 TargetEnemy::placeAt{0.0f, 150.0f, 0.0f};
 double TestGun::nextFireInterval = 0.35;
@@ -97,6 +98,7 @@ void TestBolt::local_hit(CollisionShape* shape, const Vector3& point)
 {
     DamageSource::local_hit(shape, point);
     ++hits[NetRole::getCurrent()];
+    lastHitPoints[NetRole::getCurrent()] = point;
 }
 
 void TargetEnemy::local_init()

@@ -55,6 +55,7 @@ public:
                             bool bCounts);
 
     static std::map<const NetRole*, int> hits;
+    static std::map<const NetRole*, Vector3> lastHitPoints;
     // The server makes a bolt inside the ship's tick, after the layer's walk
     // has passed, and the clients at the start of their frame: no machine
     // moves it in the frame it was made. (The tests make bolts inside a

@@ -1,15 +1,25 @@
 // The device's preparation for first draws: every render state renderables
 // choose is drawn once, with and without blending, without a texture and
 // with a texture of each shape; nothing of it stays on the screen or in the
-// state the next frame starts from.
+// state the next frame starts from. And the textures of what a tree of
+// renderables shows are made ahead of its first frame, no others.
+#include "engine/core/ChildIterator.h"
+#include "engine/core/FileManager.h"
 #include "engine/present/DrawPreparation.h"
+#include "engine/present/MemoryImageFile.h"
+#include "engine/present/NinePatchFrame.h"
+#include "engine/present/Quad.h"
+#include "engine/present/Texture.h"
 #include "platform/null/RecordingDevice.h"
+#include "present/GraphicsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -80,6 +90,104 @@ TEST(DrawPreparationTest, DoesNothingBeforeTheFirstReset)
     prepareDraws(d);
     EXPECT_TRUE(d.callsOf(Call::DRAW).empty());
     EXPECT_TRUE(d.callsOf(Call::CREATE_TEXTURE).empty());
+}
+
+// A node that draws a second texture of its own beside its skin, as an
+// enemy draws its wings.
+class WingedNode : public Renderable {
+public:
+    void appendTextures(std::vector<Texture*>& out) override
+    {
+        Renderable::appendTextures(out);
+        out.push_back(wings);
+    }
+    Texture* wings = nullptr;
+};
+
+// A play layer as a wave leaves it: renderables (one hidden, one inactive,
+// one with a split image, one drawing a frame around another texture's
+// quad, one drawing more than its skin) over textures that wait for their
+// first draw.
+class TexturePreparationTest : public GraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        engine.pFileManager = &files;
+        files.setDiskBaseFolder(tmp.wpath());
+        files.bUseWad = false;
+        engine.bDeferredLoading = true;
+        // Tiles of at most 256 x 256: the wide image is split.
+        config.setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", true);
+        startWindowed(800);
+    }
+    void TearDown() override
+    {
+        textures.clear();
+        engine.pFileManager = nullptr;
+        GraphicsFixture::TearDown();
+    }
+
+    Texture& texture(const std::string& name, int w, int h)
+    {
+        MemoryImageFile image(w, h);
+        const std::wstring path = tmp.wpath() + utf8ToWide(name);
+        EXPECT_TRUE(image.saveTGA(path));
+        textures.push_back(std::make_unique<Texture>(0, utf8ToWide(name)));
+        return *textures.back();
+    }
+
+    // A renderable under `parent` showing `skin` (not owned).
+    static Renderable& show(OvxBase& parent, Skin* skin)
+    {
+        auto* r = new Renderable();
+        r->pSkin = skin;
+        parent.addChild(r);
+        return *r;
+    }
+
+    FileManager files;
+    std::vector<std::unique_ptr<Texture>> textures;
+};
+
+TEST_F(TexturePreparationTest, MakesTheTexturesOfWhatTheTreeShowsAndNoOthers)
+{
+    Texture& ship = texture("ship.tga", 64, 32);
+    Texture& shield = texture("shield.tga", 32, 32);
+    Texture& sleeper = texture("sleeper.tga", 16, 16);
+    Texture& wide = texture("wide.tga", 600, 100); // three tiles
+    Texture& panel = texture("panel.tga", 48, 48);
+    Texture& wings = texture("wings.tga", 300, 8); // two tiles
+    Texture& unused = texture("unused.tga", 40, 40);
+    ASSERT_NE(wide.tileHolder, nullptr);
+    ASSERT_TRUE(device.callsOf(Call::CREATE_TEXTURE).empty()) << "every texture waits for its first draw";
+
+    OvxBase layer;
+    Renderable& enemy = show(layer, ship.skins[0]);
+    show(enemy, shield.skins[0]).bHidden = true; // a child of a child, hidden
+    show(layer, sleeper.skins[0]).bInactive = true;
+    show(layer, wide.skins[0]);
+    NinePatchFrame frame(static_cast<Quad*>(panel.skins[0]));
+    show(layer, &frame);
+    show(layer, nullptr);
+    auto* winged = new WingedNode();
+    winged->wings = &wings;
+    enemy.addChild(winged);
+
+    EXPECT_EQ(prepareTextures(layer), 6) << "a split image counts once";
+    for (const Texture* t : {&ship, &shield, &sleeper, &panel})
+        EXPECT_NE(t->dxTexture, 0u) << wideToUtf8(t->fileName);
+    for (const Texture* split : {&wide, &wings})
+        for (ChildIterator it(split->tileHolder); !it.done; it.step())
+            EXPECT_NE(static_cast<Texture*>(it.current)->dxTexture, 0u) << "every tile is filled";
+    EXPECT_EQ(unused.dxTexture, 0u) << "a texture nothing in the tree shows stays unmade";
+    EXPECT_EQ(device.liveTextures(), 4 + 3 + 2);
+    EXPECT_EQ(ship.lastUsedFrame, -1) << "making is not a use: the frame statistics stay the draws'";
+
+    const size_t made = device.callsOf(Call::CREATE_TEXTURE).size();
+    EXPECT_EQ(prepareTextures(layer), 0);
+    EXPECT_EQ(device.callsOf(Call::CREATE_TEXTURE).size(), made) << "nothing is made twice";
+    layer.deleteChildren();
 }
 
 } // namespace

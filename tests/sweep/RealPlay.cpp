@@ -2,6 +2,7 @@
 
 #include "sweep/SweepScript.h"
 #include "sweep/WaveHolders.h"
+#include "support/GameSession.h"
 
 #include "engine/core/Ovx.h"
 #include "game/app/GameConfiguration.h"
@@ -221,11 +222,11 @@ void RealPlayWorld::joinThird(const std::wstring& name)
 
 void GraceHelp::beforeFrame(GameController& gc)
 {
-    if (livesKept > 0)
-        if (auto* root = dynamic_cast<MyRootObject*>(NetRole::getCurrent()->root))
-            for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next)
-                if (auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c)); !p->bOutOfLives && p->lives <= 1)
-                    p->setLives(livesKept);
+    auto* root = dynamic_cast<MyRootObject*>(NetRole::getCurrent()->root);
+    if (livesKept > 0 && root)
+        for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next)
+            if (auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c)); !p->bOutOfLives && p->lives <= 1)
+                p->setLives(livesKept);
     const bool bRunning = gc.OvxBase::state == GameController::STATE_WAVE_RUNNING;
     if (bRunning && !bWasRunning)
         fought = 0.0, frames = 0;
@@ -233,7 +234,14 @@ void GraceHelp::beforeFrame(GameController& gc)
     if (!bRunning)
         return;
     fought += testFrameStep;
-    if (fought < FIGHT_FIRST || frames++ % SweepScript::GAP != 0)
+    if (fought < FIGHT_FIRST)
+        return;
+    // The kills let loose what the dead leave behind (a splitting boss's
+    // brood fills the field): the help shields the ships while it kills, or
+    // the bots lose their last lives and the game ends inside the wave.
+    if (root)
+        shieldShipsOf(*root);
+    if (frames++ % SweepScript::GAP != 0)
         return;
     if (Enemy* e = firstHolder(gc.getLayer(GameControllerFace::LAYER_PLAY))) {
         e->kill(nullptr);

@@ -49,9 +49,10 @@ void expectMissionsSavedAt(ProfileData& profile, int wave, int planet);
 void describeRealPlayObject(OvxBase& object, ObjectView& view);
 
 // Server code before each frame: once a running wave has been fought for
-// FIGHT_FIRST seconds, the server kills the first enemy that holds it open
-// every SweepScript::GAP frames (the bots may be too weak to end it); with
-// livesKept, a player on its last life gets lives back.
+// FIGHT_FIRST seconds, the server shields the ships and kills the first
+// enemy that holds it open every SweepScript::GAP frames (the bots may be
+// too weak to end it, and what the kills let loose may end their lives);
+// with livesKept, a player on its last life gets lives back.
 struct GraceHelp {
     static constexpr double FIGHT_FIRST = 20.0; // seconds of a running wave the bots fight alone
 

@@ -31,11 +31,8 @@ struct KnownFault {
 };
 
 const KnownFault KNOWN_FAULTS[] = {
-    {{70, 71, 72, 73, 74, 75, 76, 77, 78}, "SupernovaChunk positions differ on every client once chunks fly"},
     {{69, 79}, "an object the server makes in its frame after its layer's turn (a boss's chunk shot, a dropped "
                "satellite) gets one turn more on the clients"},
-    {{109}, "the wave does not end within the limit with the bots and the server's help"},
-    {{100, 102, 113}, "a bubble or an astronaut stands a unit or more apart on the clients while the bots fight"},
 };
 
 const char* knownFault(int wave)
@@ -85,6 +82,8 @@ TEST_P(RealPlaySweepTest, TheBotsPlayTheWaveToItsEndInStep)
             return;
         if (script.waveOver(controllerOf(server)))
             break;
+        ASSERT_NE(controllerOf(server).OvxBase::state, GameController::STATE_GAME_OVER)
+            << "the bots lost every life in wave " << number << " at frame " << played;
     }
     ASSERT_TRUE(script.bFormed) << "wave " << number << " never began";
     ASSERT_LT(played, limit) << "wave " << number << " did not end; the server's kills " << help.kills;

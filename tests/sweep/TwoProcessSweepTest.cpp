@@ -551,11 +551,7 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
 
 } // namespace
 
-// Disabled until the fault it meets is mended (--gtest_also_run_disabled_tests
-// plays it): with seed 1 an astronaut of the boss wave (wave 9) stands apart
-// on the first client once it has been hit (the real-play sweep's bubble and
-// astronaut drift).
-TEST_F(TwoProcessPlanetTest, DISABLED_BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
+TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
 {
     std::cout << "planet 0 over two processes: run seed " << sweepSeed() << ", seed " << seed << std::endl;
     auto server = std::make_unique<SweepServer>();

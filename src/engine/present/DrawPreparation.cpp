@@ -1,9 +1,14 @@
 #include "engine/present/DrawPreparation.h"
 
+#include "engine/core/ChildIterator.h"
+#include "engine/present/Renderable.h"
+#include "engine/present/Skin.h"
+#include "engine/present/Texture.h"
 #include "platform/GraphicsDevice.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 void prepareDraws(platform::GraphicsDevice& d)
 {
@@ -55,4 +60,36 @@ void prepareDraws(platform::GraphicsDevice& d)
     d.setStageOps(StageOp::MODULATE, StageOp::MODULATE);
     for (int i = 0; i < 3; ++i)
         d.setTransform(KINDS[i], saved[i].data());
+}
+
+bool prepareTexture(Texture& texture)
+{
+    if (texture.isLoaded())
+        return false;
+    texture.load();
+    return texture.isLoaded();
+}
+
+namespace {
+
+void prepareTree(OvxBase& node, std::vector<Texture*>& textures, int& made)
+{
+    if (auto* r = dynamic_cast<Renderable*>(&node)) {
+        textures.clear();
+        r->appendTextures(textures);
+        for (Texture* t : textures)
+            made += prepareTexture(*t) ? 1 : 0;
+    }
+    for (ChildIterator it(&node, ChildIterator::INCLUDE_INACTIVE); !it.done; it.step())
+        prepareTree(*static_cast<OvxBase*>(it.current), textures, made);
+}
+
+} // namespace
+
+int prepareTextures(OvxBase& tree)
+{
+    std::vector<Texture*> textures;
+    int made = 0;
+    prepareTree(tree, textures, made);
+    return made;
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Readies the graphics device for the first draw in each render state that
-// renderables choose: a software rasteriser builds code for each new
-// combination of blending, stage operations and texture shape on its first
-// draw, which costs tens of milliseconds, in whatever frame meets it first.
+// Readies the graphics device for the first draws of a game or a wave: a
+// software rasteriser builds code for each new combination of blending,
+// stage operations and texture shape on its first draw, and a texture is
+// read, decoded, made and filled on its first draw; each costs milliseconds
+// to hundreds of them in whatever frame meets it first.
+class OvxBase;
+class Texture;
+
 namespace platform {
 class GraphicsDevice;
 }
@@ -15,3 +19,15 @@ class GraphicsDevice;
 // the transforms as they were, blending on, no texture and both stage
 // operations modulating. Nothing happens before the device's first reset.
 void prepareDraws(platform::GraphicsDevice& device);
+
+// Makes and fills the device texture of `texture` when it has none (a tile:
+// its whole image, every tile); true when it was made here. Nothing happens
+// without a device.
+bool prepareTexture(Texture& texture);
+
+// Makes the device textures that the renderables in `tree` (the node and
+// everything below it, hidden or inactive too) draw from (appendTextures),
+// where they have none; the number made. A texture made ahead stays until
+// the device goes away, so a wave's objects that come into view later find
+// theirs made.
+int prepareTextures(OvxBase& tree);

@@ -61,3 +61,9 @@ void GridSkin::draw(uint32_t color)
     for (int r = 0; r < rows; ++r)
         vertexBuffer.draw(source->texture, VertexBuffer::TRIANGLESTRIP, perRow * r, perRow);
 }
+
+void GridSkin::appendTextures(std::vector<Texture*>& out)
+{
+    if (source)
+        source->appendTextures(out);
+}

@@ -22,6 +22,8 @@ public:
     virtual void wobble(double phase, float amplitude, float columnFactor, float rowFactor);
     // One strip per row of cells, with the source's texture, in `color`.
     void draw(uint32_t color) override;
+    // The source quad's texture.
+    void appendTextures(std::vector<Texture*>& out) override;
 
     Quad* source = nullptr;
     // (columns + 1) x (rows + 1) points, row by row from the top, left to

@@ -69,3 +69,9 @@ void NinePatchFrame::draw(uint32_t color)
     for (int first : {0, 8, 16})
         vertexBuffer.draw(pSource->texture, VertexBuffer::TRIANGLESTRIP, first, 8);
 }
+
+void NinePatchFrame::appendTextures(std::vector<Texture*>& out)
+{
+    if (pSource)
+        pSource->appendTextures(out);
+}

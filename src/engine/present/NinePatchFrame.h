@@ -21,6 +21,8 @@ public:
     virtual void updateGeometry();
     // Only the middle band when the top and bottom insets are both 0.
     void draw(uint32_t color) override;
+    // The source quad's texture.
+    void appendTextures(std::vector<Texture*>& out) override;
 
     Quad* pSource = nullptr; // not owned
     float innerLeftU = 0.0f;

@@ -65,3 +65,9 @@ void Quad::draw(uint32_t color)
     vertexBuffer.vertexArray[0].colour = color;
     vertexBuffer.draw(texture, VertexBuffer::TRIANGLESTRIP, 0, -1);
 }
+
+void Quad::appendTextures(std::vector<Texture*>& out)
+{
+    if (texture)
+        out.push_back(texture);
+}

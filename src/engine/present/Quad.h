@@ -35,6 +35,7 @@ public:
     // Vertex 0 takes `color`; the whole strip is drawn with the texture.
     // Nothing is uploaded.
     void draw(uint32_t color) override;
+    void appendTextures(std::vector<Texture*>& out) override;
 
     // Texture coordinates from the vertex positions: u = (x - offset x) /
     // texture width, v = (-y - offset y) / texture height.

@@ -274,6 +274,12 @@ void Renderable::drawDebugCircles(int debugLevel)
 
 // ---- Tests of points and circles ----
 
+void Renderable::appendTextures(std::vector<Texture*>& out)
+{
+    if (pSkin)
+        pSkin->appendTextures(out);
+}
+
 bool Renderable::isHit()
 {
     if (bSkipVisibility || !bHasInvXform || !sceneLinks.pointerPosition)

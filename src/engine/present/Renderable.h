@@ -12,9 +12,11 @@
 #include "engine/present/Math3D.h"
 
 #include <cstdint>
+#include <vector>
 
 class Camera;
 class Skin;
+class Texture;
 
 class Renderable : public OvxBase {
     OVX_DECLARE_CLASS();
@@ -43,6 +45,10 @@ public:
 
     // Draws this node only, never its children.
     void render() override;
+    // Appends the textures render() draws from, so that they can be made on
+    // the device before the first frame that shows the node: the skin's. A
+    // node that draws more than its skin adds its own.
+    virtual void appendTextures(std::vector<Texture*>& out);
     // The pointer over the skin; false with bSkipVisibility set or without
     // an inverse transform.
     bool isHit() override;

@@ -23,6 +23,8 @@ bool Skin::isPointInside(const Vector3& p)
     return -hw <= p.x && p.x < hw && -hh <= p.y && p.y < hh;
 }
 
+void Skin::appendTextures(std::vector<Texture*>&) {}
+
 void Skin::draw(uint32_t) {}
 
 Vector3 Skin::getExtent()

@@ -8,6 +8,9 @@
 #include "engine/present/VertexBuffer.h"
 
 #include <cstdint>
+#include <vector>
+
+class Texture;
 
 class Skin : public OvxBase {
     OVX_DECLARE_CLASS();
@@ -24,6 +27,10 @@ public:
     // Draws the shape in `color` (ARGB, the colour of the node that shows it)
     // under the world transform the node has set. Nothing in Skin itself.
     virtual void draw(uint32_t color);
+    // Appends the textures draw() draws from, so that they can be made on
+    // the device before the first frame that shows the shape. None in Skin
+    // itself.
+    virtual void appendTextures(std::vector<Texture*>& out);
     // (skinWidth / 2, skinHeight / 2, 0).
     virtual Vector3 getExtent();
     // Maps a point of the skin's own shape into the node's local space, and

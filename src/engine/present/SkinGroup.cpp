@@ -60,3 +60,10 @@ void SkinGroup::draw(uint32_t color)
     for (int i = 0; i < pieceCount; ++i)
         vertexBuffer.draw(pieces[static_cast<size_t>(i)]->texture, VertexBuffer::TRIANGLESTRIP, 4 * i, 4);
 }
+
+void SkinGroup::appendTextures(std::vector<Texture*>& out)
+{
+    for (Quad* piece : pieces)
+        if (piece)
+            piece->appendTextures(out);
+}

@@ -20,6 +20,8 @@ public:
     void layout();
     // Every piece in `color`, one draw per piece with its own texture.
     void draw(uint32_t color) override;
+    // The pieces' textures (the tiles the image was split into).
+    void appendTextures(std::vector<Texture*>& out) override;
 
     int columns = 0;
     int rows = 0;

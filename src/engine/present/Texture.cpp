@@ -391,6 +391,13 @@ void Texture::load()
     }
 }
 
+bool Texture::isLoaded() const
+{
+    if (tileHolder && tileHolder->firstChild)
+        return static_cast<const Texture*>(tileHolder->firstChild)->dxTexture != 0;
+    return dxTexture != 0;
+}
+
 void Texture::fillTiles(MemoryImageFile& image)
 {
     const int imageW = image.width, imageH = image.height;

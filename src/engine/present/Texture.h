@@ -65,6 +65,9 @@ public:
     // Makes and fills the device textures when missing (a tile asks the
     // texture it belongs to, which fills all its tiles).
     void load();
+    // Whether the device holds the image: the device texture, or for a
+    // split image its tiles' (they are made together).
+    bool isLoaded() const;
     // Copies `sourceRect` of the image (null: all of it) to `destPoint` of the
     // device texture (null: the rectangle's own top-left corner).
     void copyImageData(MemoryImageFile& source, const IntRect* sourceRect, const IntPoint* destPoint);

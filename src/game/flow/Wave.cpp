@@ -5,11 +5,14 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/DrawPreparation.h"
 #include "game/flow/GameController.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/effects/WarningStrip.h"
 #include "lang/Language.h"
+#include "platform/System.h"
 
 #include <cmath>
 #include <string>
@@ -19,6 +22,25 @@ OVX_DEFINE_NETWORKED_CLASS_ID(Wave, OvxBase, Wave::CLASS_ID)
 namespace {
 
 constexpr int MAX_VARIANT = 7;
+
+// The formation is in the play field now, much of it still out of view:
+// every texture the play field shows is made here rather than in the frames
+// where each first comes into view (reading, decoding and filling one takes
+// up to hundreds of milliseconds on a software rasteriser). Of the two roles
+// in one process the first makes them; a role without a device makes none.
+void prepareFormationTextures()
+{
+    GameControllerFace* gc = currentGameController();
+    if (!gc)
+        return;
+    const double started = platform::monotonicSeconds();
+    int made = 0;
+    for (int layer = 0; layer < GameControllerFace::NUM_LAYERS; ++layer)
+        if (OvxBase* l = gc->getLayer(layer))
+            made += prepareTextures(*l);
+    if (made > 0)
+        OVX_LOG(L"%d textures made for the wave in %.3lf s.", made, platform::monotonicSeconds() - started);
+}
 
 class WaveCall : public RPC {
 public:
@@ -58,7 +80,11 @@ class CreateWaveCall : public WaveCall {
     OVX_DECLARE_CLASS();
 
 public:
-    void execute() override { wave()->local_createWave(); }
+    void execute() override
+    {
+        wave()->local_createWave();
+        prepareFormationTextures();
+    }
 };
 OVX_DEFINE_CLASS_RAW_ID(CreateWaveCall, RPC, classIdOf(L"Wave::createWave"))
 

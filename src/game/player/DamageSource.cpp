@@ -31,7 +31,9 @@ public:
     OvxBase* shape = nullptr;
 };
 
-// The server's hit: every machine hits at the source's own position.
+// A hit at each machine's own position of the source. Nothing sends it any
+// more (a client's source lags a frame behind the server's); recordings
+// may still carry it.
 class SourceHitCall : public SourceCall {
     OVX_DECLARE_CLASS();
 
@@ -113,9 +115,9 @@ void DamageSource::onLaunch(PlayerInfo* owner)
 
 void DamageSource::hit(CollisionShape* shape)
 {
-    SourceHitCall m;
-    m.shape = shape;
-    m.call(this);
+    // The point hit, not the message that hits at each machine's own
+    // position (which stays registered for recordings that carry it).
+    hitAt(shape, position);
 }
 
 void DamageSource::hitAt(CollisionShape* shape, const Vector3& point)

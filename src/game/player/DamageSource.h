@@ -38,7 +38,9 @@ public:
     virtual void local_hit(CollisionShape* shape, const Vector3& point);
 
     // Server: this source's test met `shape`. Every machine then hits it at
-    // the source's own position there.
+    // the server's position of the source: a client runs the call before
+    // its copy of the source has moved in that frame, so its own position
+    // lags a frame's flight behind.
     void hit(CollisionShape* shape);
     // Sends the point hit (x and y as the message carries them). Inside the
     // hit message it runs here only.

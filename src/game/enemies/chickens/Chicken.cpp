@@ -237,39 +237,38 @@ void Chicken::tick(double time, double dt)
     const float c = std::cos(TWO_PI * flapPhase);
     const float k = 1.0f + c / SQUASH;
     scale = Vector3(bodyScale * k, bodyScale / k, 1.0f);
-    Vector3 place = position;
     if (mc) {
         float heading_ = mc->rotation;
         if (mc->rotationMode == 5)
             heading_ -= HALF_PI;
         const float up = heading_ + HALF_PI;
         const Vector3 bob = Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
-        place = mc->position + bob;
-        position = place + flinch.value;
+        position = mc->position + bob;
         rotation = Vector3(0.0f, 0.0f, heading_);
     }
-    update();
+    // The flinch moves the picture and the shapes, not the place: a hit the
+    // server decides after this tick reaches a client before its own tick
+    // of that frame, so a client's flinch runs a frame ahead; it eases out
+    // and never feeds what the server decides (a bubble riding on the
+    // chicken follows the place).
+    updateMovedPicture(mc ? flinch.value : Vector3());
+    const Vector3 picture = mc ? position + flinch.value : position;
     if (ClientOnlyBlock block; !block.bSkip) {
         glance(time);
         gaze.tick(time, dt);
         if (Skin* frame = pickups::frameOf(faceSheet, faceFrameOf(gaze.value, pickups::frameCount(faceSheet))))
             face.setQuad(frame);
-        face.position = position;
+        face.position = picture;
         face.rotation = rotation;
         face.scale = scale;
         face.update();
         if (Skin* frame = pickups::frameOf(wingSequence, wingFrame))
             wings.setQuad(frame);
-        wings.position = position;
+        wings.position = picture;
         wings.rotation = rotation;
         wings.scale = scale;
         wings.update();
     }
-    // The flinch moves the picture and the shapes, not the place: a hit the
-    // server decides after this tick reaches a client before its own tick
-    // of that frame, so a client's flinch runs a frame ahead; it eases out
-    // and never feeds what the server decides.
-    position = place;
     flinch.tick(time, dt);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);
@@ -324,6 +323,14 @@ void Chicken::render()
         wings.render();
     if (face.pSkin)
         face.render();
+}
+
+void Chicken::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    for (Texture* t : {bodySequence, wingSequence, faceSheet})
+        if (t)
+            out.push_back(t);
 }
 
 void Chicken::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)

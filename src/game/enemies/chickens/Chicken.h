@@ -42,6 +42,8 @@ public:
     void tick(double time, double dt) override;
     // The body (Enemy's render), then the wings, then the face.
     void render() override;
+    // The body's sheet, the wings' and the face's beside the skin.
+    void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, then body skin, skin frame and look mode (varints), the
     // flap phase (raw float). A body skin other than 0 or 1, a skin frame
     // or look mode out of range or a phase outside [0, 1) fails the packet.

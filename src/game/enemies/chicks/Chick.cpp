@@ -96,14 +96,12 @@ void Chick::tick(double time, double dt)
         if (mc->rotationMode == 5)
             angle -= HALF_PI;
         rotation = Vector3(0.0f, 0.0f, angle);
-        position = mc->position + flinch.value;
+        position = mc->position;
     }
-    update();
     // The flinch moves the picture and the shape, not the place (as the
     // chicken's: a client's runs a frame ahead of a hit the server decides
     // after this tick).
-    if (mc)
-        position = mc->position;
+    updateMovedPicture(mc ? flinch.value : Vector3());
     flinch.tick(time, dt);
     ownTick.enter(time, dt);
     Enemy::tick(time, dt);

@@ -210,16 +210,20 @@ void SupernovaChunk::local_onKilled(GameObject* killer)
             coin->netPostSpawnAll();
             world->netAddChild(coin);
         }
-        if (OvxBase* play = gc->getLayer(GameControllerFace::LAYER_PLAY)) {
-            const float d = splitAngle(chunkSize);
-            for (const float direction : {heading - d, heading + d}) {
-                auto* piece = new SupernovaChunk;
-                role->registerObject(piece, 0);
-                piece->construct(chunkSize - 1, position, std::trunc(speed), direction);
-                piece->netPostReplicateAll();
-                piece->netPostSpawnAll();
-                play->netAddChild(piece);
-            }
+        // A kill comes from a shot or a ship in their layers' turns, after
+        // the play layer has moved this frame. Linked into it now, the pieces
+        // would first move next frame here but in this one on the clients,
+        // which run the calls before their own turns; through the pending
+        // container they join the play layer at the start of the next frame
+        // on every machine.
+        const float d = splitAngle(chunkSize);
+        for (const float direction : {heading - d, heading + d}) {
+            auto* piece = new SupernovaChunk;
+            role->registerObject(piece, 0);
+            piece->construct(chunkSize - 1, position, std::trunc(speed), direction);
+            piece->netPostReplicateAll();
+            piece->netPostSpawnAll();
+            gc->addPendingObject(piece);
         }
     }
     ClientOnlyBlock block;

@@ -2,7 +2,7 @@
 
 #include "engine/present/EffectSupport.h"
 #include "engine/present/ParticleGroup.h"
-#include "game/objects/effects/DebrisPiece.h"
+#include "game/objects/effects/Debris.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/FadingParticle.h"
 #include "game/objects/effects/SmokeParticle.h"

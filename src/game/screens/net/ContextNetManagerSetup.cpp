@@ -5,10 +5,12 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/Product.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetConnection.h"
 #include "engine/present/DrawPreparation.h"
 #include "engine/present/OvxGraphics.h"
+#include "engine/present/Texture.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
 #include "game/app/menu/MessageViewer.h"
@@ -51,6 +53,31 @@ void giveOwnConnection(NetHost& role, const NetAddress& local)
     role.bOwnsConnection = true;
 }
 
+// What every game draws in its first seconds, whatever its wave: the star
+// field, the heads-up display and its fonts, the ship with its exhaust and
+// its arrival, the first weapon's shot, eggs and droppings, explosions,
+// smoke, sparks and feathers, the power-ups topped up before a wave. A
+// wave's own textures are made when it is built.
+constexpr const wchar_t* GAME_TEXTURES[] = {
+    L"starfield",       L"hud",          L"hudHeat",        L"gui-game-scoreboard", L"hud-touchscreen",
+    L"fontTinyTex1",    L"fontSmallOutlineTex1", L"fontMediumTex1", L"spaceshipClassic", L"exhaustSpaceship",
+    L"particleExhaust", L"godcorona2",   L"ringB",          L"bulletIon",           L"egg",
+    L"eggBreak",        L"bulletDroppings", L"explosion",   L"smoke",               L"spark",
+    L"feather",         L"circleBlur",   L"atom",
+};
+
+// The textures above that are registered and not made yet; how many were made.
+int prepareGameTextures()
+{
+    if (!ovx || !ovx->pResourceManager)
+        return 0;
+    int made = 0;
+    for (const wchar_t* name : GAME_TEXTURES)
+        if (auto* t = dynamic_cast<Texture*>(ovx->pResourceManager->find(false, name)))
+            made += prepareTexture(*t) ? 1 : 0;
+    return made;
+}
+
 } // namespace
 
 void ContextNetManager::start()
@@ -60,12 +87,16 @@ void ContextNetManager::start()
     reset();
     messageViewer->lines.clear();
     // Whatever the game shows first, its first frames draw without the
-    // device building code for their render states.
+    // device building code for their render states or making the textures
+    // every game shows.
     if (OvxGraphics* g = ovx ? ovx->pOvxGraphics : nullptr; g && g->dxDevice) {
         const double started = platform::monotonicSeconds();
         prepareDraws(*g->dxDevice);
+        const double readied = platform::monotonicSeconds();
+        const int made = prepareGameTextures();
         ovxLogFrom(L"ContextNetManager::start",
-                   format(L"Render states readied in %.3lf s.", platform::monotonicSeconds() - started));
+                   format(L"Render states readied in %.3lf s, %d textures made in %.3lf s.", readied - started, made,
+                          platform::monotonicSeconds() - readied));
     }
     switch (gametype) {
     case GAME_LOCAL:

@@ -1,4 +1,4 @@
-#include "game/objects/effects/DebrisPiece.h"
+#include "game/objects/effects/Debris.h"
 
 #include "engine/present/Texture.h"
 #include "game/objects/effects/EffectMath.h"
