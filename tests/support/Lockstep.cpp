@@ -37,26 +37,11 @@ void expectLockstep(NetRole& server, PipeClient& client)
         expectLockstep(viewOf(server), client);
 }
 
-void expectLockstep(const WorldView& server, PipeClient& client, const std::function<bool(int id)>& positionLoose)
+void expectLockstep(const WorldView& a, PipeClient& client)
 {
     if (client.bFirstPayload)
         return;
-    WorldView b = viewOf(client);
-    // The server's view is copied only when a position leaves the
-    // comparison.
-    bool bAnyLoose = false;
-    if (positionLoose)
-        for (const ObjectView& o : b.objects)
-            bAnyLoose = bAnyLoose || positionLoose(o.id);
-    WorldView loose;
-    if (bAnyLoose) {
-        loose = server;
-        for (WorldView* v : {&loose, &b})
-            for (ObjectView& o : v->objects)
-                if (positionLoose(o.id))
-                    o.bHasPosition = false, o.x = o.y = o.z = 0.0f;
-    }
-    const WorldView& a = bAnyLoose ? loose : server;
+    const WorldView b = viewOf(client);
     EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
     EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
     EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);
@@ -91,5 +76,5 @@ void LockstepFixture::expectLockstep(PipeClient& client)
         serverView = viewOf(server);
         serverViewFrame = frameNumber;
     }
-    ::expectLockstep(serverView, client, [&](int id) { return positionLoose(client, id); });
+    ::expectLockstep(serverView, client);
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The first object that differs between two views, or the counts.
@@ -17,10 +16,8 @@ std::string lockstepDifference(const WorldView& server, const WorldView& client)
 // Expects the client's world to be the server's (nothing before the client
 // has its first payload).
 void expectLockstep(NetRole& server, PipeClient& client);
-// The same against a view of the server taken in this frame; the positions
-// of the objects `positionLoose` names (by id) are not compared.
-void expectLockstep(const WorldView& server, PipeClient& client,
-                    const std::function<bool(int id)>& positionLoose = nullptr);
+// The same against a view of the server taken in this frame.
+void expectLockstep(const WorldView& server, PipeClient& client);
 
 // A server and two clients with the server started; frame() runs one frame
 // of a game on one machine (the server's turn, then each client's) and
@@ -42,9 +39,6 @@ struct LockstepFixture : ::testing::Test {
     virtual void beforeFrame() {}
     void frame();
     void expectLockstep(PipeClient& client);
-    // Whether the position of the object with this id on this client
-    // leaves the comparison (none by default).
-    virtual bool positionLoose(PipeClient&, int /*id*/) { return false; }
     // While set (inside a frame's comparisons), the server's view is taken
     // once and compared with every client.
     bool bServerViewCached = false;

@@ -11,13 +11,8 @@
 #include "game/flow/GameOptions.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
-#include "game/enemies/astronauts/Astronaut.h"
-#include "game/enemies/chickens/Chicken.h"
-#include "game/enemies/droids/Droid.h"
-#include "game/enemies/hazards/Football.h"
 #include "game/enemies/pickups/Collectible.h"
 #include "game/objects/Enemy.h"
-#include "game/player/DamageSource.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
@@ -65,26 +60,6 @@ const OpenFault OPEN_FAULTS[] = {
     {"Collectible position", [](OvxBase& o) { return dynamic_cast<Collectible*>(&o) != nullptr; },
      "a drop made by a kill in the server's frame joins the pick-up layer after that layer's turn; the clients' "
      "copy gets a turn in the frame it arrives: one frame of its fall apart"},
-};
-
-// Open faults of the late joiner alone: the positions these objects take on
-// the client that joined while the wave ran leave its comparison until they
-// are mended; every other machine, and everything else of these objects on
-// the joiner, is still compared.
-const OpenFault JOINER_OPEN_FAULTS[] = {
-    {"a player's shot's position",
-     [](OvxBase& o) {
-         auto* shot = dynamic_cast<DamageSource*>(&o);
-         return shot && dynamic_cast<PlayerInfo*>(shot->getPlayerOwnerObject()) != nullptr;
-     },
-     "a player's fast shot stands one frame of its flight behind the server's on the late joiner"},
-    {"a chicken's, an astronaut's, a droid's and a football's position",
-     [](OvxBase& o) {
-         return dynamic_cast<Chicken*>(&o) || dynamic_cast<Astronaut*>(&o) || dynamic_cast<Droid*>(&o) ||
-                dynamic_cast<Football*>(&o);
-     },
-     "these enemies' copies move on from something the copy does not carry as the server has it: from a float's "
-     "last bit (chickens) to several units (astronauts, droids, footballs) apart on the late joiner"},
 };
 
 } // namespace
@@ -197,19 +172,6 @@ void RealPlayWorld::beforeTurn(NetRole& role)
     for (int i = 0; i < 3; ++i)
         if (&role == own[i] && own[i]->link && own[i]->link->state == PipeLink::CONNECTED)
             bots[i]->play(role, testFrameStep);
-}
-
-bool RealPlayWorld::positionLoose(PipeClient& client, int id)
-{
-    if (&client != &third)
-        return false;
-    OvxBase* object = server.lookupObject(id);
-    if (!object)
-        return false;
-    for (const OpenFault& entry : JOINER_OPEN_FAULTS)
-        if (entry.applies(*object))
-            return true;
-    return false;
 }
 
 void RealPlayWorld::joinThird(const std::wstring& name)

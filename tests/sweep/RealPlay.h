@@ -77,9 +77,6 @@ struct RealPlayWorld : WaveWorld {
     void TearDown() override;
     // The bot of each connected client moves its machine's controls.
     void beforeTurn(NetRole& role) override;
-    // The late joiner's open faults leave the positions they move apart
-    // out of its comparison (RealPlay.cpp).
-    bool positionLoose(PipeClient& client, int id) override;
 
     // The third client asks to join with a third bot (`name`); the server
     // admits it in its next frame.

@@ -21,6 +21,10 @@ public:
     void tick(double time, double dt) override;
     // The head, then the flame over it.
     void render() override;
+    // EnemyDamageStage's part, then the bob's phase (a 32-bit float in
+    // [0, 1)): the bob moves the droid off its path, and a joiner bobs in
+    // step.
+    void netReplicate(Packet& packet) override;
     // Health baseHealth (no planet bonus), the bob's phase, one circle.
     void local_init() override;
     void local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled) override;
