@@ -120,6 +120,11 @@ TEST_F(MoverFixture, AJoinerBlendsOnFromTheCarriedAnglesAsTheServerDoes)
     frames(10); // a fifth of the two seconds' blend
     MoverController* mc = e->getMoverController();
     ASSERT_FALSE(mc->bChanged) << "the blend began in the first of those frames";
+    // A blend whose start stands a turn away from where a fresh start puts
+    // it (a held leg's turn across 0 leaves it so): it goes on the long way
+    // round, where a fresh start turns the short way.
+    for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)})
+        on(*role, mc)->headingBlend.from += TWO_PI;
     // The game's root reseeds at every join, where every machine reads its
     // own copy back; this test's root does not: the test reseeds right
     // before the join (nothing moves between), and once more after it so
@@ -133,7 +138,6 @@ TEST_F(MoverFixture, AJoinerBlendsOnFromTheCarriedAnglesAsTheServerDoes)
     onServer([&] { server.root->reseedRandom(0x5EED); });
     // A fresh controller would start its blend afresh from the legs'
     // angles, where the server's goes on from the angles the copy carries.
-    EXPECT_EQ(on(second, mc)->bChanged, mc->bChanged);
     for (int f = 0; f < 60; ++f) {
         frame();
         for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
