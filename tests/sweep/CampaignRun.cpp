@@ -45,7 +45,6 @@ bool CampaignRunWorld::playUntil(const std::function<bool(GameController&)>& don
             leave(third);
             log.bLeft = true;
         }
-        onServer([&] { help.beforeFrame(gc); });
         frame();
         if (::testing::Test::HasFailure()) {
             ADD_FAILURE() << "planet " << gc.planet << ", wave " << gc.wave << ", frame " << frameNumber;

@@ -11,9 +11,8 @@
 #include "game/flow/GameOptions.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
-#include "game/enemies/pickups/Collectible.h"
-#include "game/objects/Enemy.h"
 #include "game/player/PlayerInfo.h"
+#include "game/objects/Enemy.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
 #include "game/player/satellites/Dock.h"
@@ -45,21 +44,6 @@ const LeftOut LEFT_OUT[] = {
          return dynamic_cast<Dock*>(&o) != nullptr || (satellite && !satellite->isFloating());
      },
      "rides on the ship as drawn"},
-};
-
-// Faults the sweep has found and that are not mended yet: what they move
-// apart leaves the comparison until they are, named here. Everything else
-// of these objects is still compared.
-struct OpenFault {
-    const char* what;
-    bool (*applies)(OvxBase& object);
-    const char* fault;
-};
-
-const OpenFault OPEN_FAULTS[] = {
-    {"Collectible position", [](OvxBase& o) { return dynamic_cast<Collectible*>(&o) != nullptr; },
-     "a drop made by a kill in the server's frame joins the pick-up layer after that layer's turn; the clients' "
-     "copy gets a turn in the frame it arrives: one frame of its fall apart"},
 };
 
 } // namespace
@@ -133,9 +117,6 @@ void describeRealPlayObject(OvxBase& object, ObjectView& view)
     for (const LeftOut& entry : LEFT_OUT)
         if (entry.applies(object))
             view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    for (const OpenFault& entry : OPEN_FAULTS)
-        if (entry.applies(object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
 
     if (auto* e = dynamic_cast<Enemy*>(&object))
         view.value = e->health;
@@ -168,6 +149,13 @@ void RealPlayWorld::TearDown()
 void RealPlayWorld::beforeTurn(NetRole& role)
 {
     engine.pOvxInput = nullptr;
+    if (&role == &server) {
+        // Server code of this frame, counted as the game counts its frames:
+        // what it makes is stamped with the frame every client receives it
+        // in.
+        onServer([&] { help.beforeFrame(controllerOf(server)); });
+        return;
+    }
     PipeClient* const own[3] = {&first, &second, &third};
     for (int i = 0; i < 3; ++i)
         if (&role == own[i] && own[i]->link && own[i]->link->state == PipeLink::CONNECTED)

@@ -48,11 +48,12 @@ void expectMissionsSavedAt(ProfileData& profile, int wave, int planet);
 // names for the object's class. Then enemy health as the value.
 void describeRealPlayObject(OvxBase& object, ObjectView& view);
 
-// Server code before each frame: once a running wave has been fought for
-// FIGHT_FIRST seconds, the server shields the ships and kills the first
-// enemy that holds it open every SweepScript::GAP frames (the bots may be
-// too weak to end it, and what the kills let loose may end their lives);
-// with livesKept, a player on its last life gets lives back.
+// Server code at the start of each frame, before the server's turn: once a
+// running wave has been fought for FIGHT_FIRST seconds, the server shields
+// the ships and kills the first enemy that holds it open every
+// SweepScript::GAP frames (the bots may be too weak to end it, and what the
+// kills let loose may end their lives); with livesKept, a player on its last
+// life gets lives back.
 struct GraceHelp {
     static constexpr double FIGHT_FIRST = 20.0; // seconds of a running wave the bots fight alone
 
@@ -75,7 +76,8 @@ struct RealPlayWorld : WaveWorld {
     ~RealPlayWorld() override;
     void SetUp() override;
     void TearDown() override;
-    // The bot of each connected client moves its machine's controls.
+    // The server's help (GraceHelp) before the server's turn; the bot of
+    // each connected client moves its machine's controls.
     void beforeTurn(NetRole& role) override;
 
     // The third client asks to join with a third bot (`name`); the server

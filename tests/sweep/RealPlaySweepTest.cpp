@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,16 +24,13 @@ constexpr uint32_t JOIN_SPAN = 1200; // frames from the wave's creation within w
 
 // Waves whose run this sweep has found a fault in, not mended yet, with the
 // first difference seen (seed 1). Each is skipped with its note until the
-// fault is mended; then its entry goes.
+// fault is mended; then its entry goes. None is open now.
 struct KnownFault {
-    std::initializer_list<int> waves;
+    std::vector<int> waves;
     const char* fault;
 };
 
-const KnownFault KNOWN_FAULTS[] = {
-    {{69, 79}, "an object the server makes in its frame after its layer's turn (a boss's chunk shot, a dropped "
-               "satellite) gets one turn more on the clients"},
-};
+const std::vector<KnownFault> KNOWN_FAULTS = {};
 
 const char* knownFault(int wave)
 {
@@ -76,7 +73,6 @@ TEST_P(RealPlaySweepTest, TheBotsPlayTheWaveToItsEndInStep)
             joinThird();
             bJoined = true;
         }
-        onServer([&] { help.beforeFrame(controllerOf(server)); });
         frame();
         if (HasFailure())
             return;

@@ -4,6 +4,9 @@
 // the registry of networked objects. The network role (engine/net/NetRole.h)
 // is the one implementation in the program; game code reaches it through
 // THEROLE, declared there.
+#include <cstdint>
+#include <vector>
+
 class OvxBase;
 class RPC;
 
@@ -38,6 +41,15 @@ public:
     // they are its bOnServer and bOnClient.
     bool bExecutesOnServer = false;
     bool bExecutesOnClient = false;
+
+    // The role's own count of its ticks: each tick is one turn of its tree,
+    // in which every object in the tree gets one tick (OvxBase::tick). 0
+    // before the first.
+    uint32_t turn = 0;
+    // Ids of registered objects linked during this turn under a parent whose
+    // pass over its children had already begun, waiting for the tick they
+    // may have missed (OvxBase::takeMissedTurns, after each child's tick).
+    std::vector<int32_t> lateJoiners;
 
 protected:
     explicit NetRoleBase(bool isServer);

@@ -52,11 +52,106 @@ void OvxBase::destroy()
         delete this;
 }
 
+namespace {
+
+// The passes over children in progress in the current role's turn, the
+// innermost last, each with its walk: an object that joins a list the walk
+// will still reach gets its tick there.
+struct Pass {
+    const OvxBase* list;
+    const ChildIterator* walk;
+};
+std::vector<Pass> passes;
+
+struct PassScope {
+    PassScope(const OvxBase* list, const ChildIterator* walk) { passes.push_back({list, walk}); }
+    ~PassScope() { passes.pop_back(); }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+};
+
+// Inside takeMissedTurns: the passes of the ticks it gives leave the rest of
+// the joiners to it.
+bool bTakingMissedTurns = false;
+
+bool walkReaches(const ChildIterator& walk, const BasicLink* link)
+{
+    for (const BasicLink* l = walk.next; l; l = l->next)
+        if (l == link)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void OvxBase::tick(double time, double dt)
 {
     StateBase::tick(time, dt);
-    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD); !it.done; it.step())
-        static_cast<OvxBase*>(it.current)->tick(time, dt);
+    NetRoleBase* role = NetRoleBase::current;
+    const uint32_t turn = role ? role->turn : 0;
+    childrenTurn = turn;
+    childrenTime = time;
+    childrenDt = dt;
+    ChildIterator it(this, ChildIterator::DESTROY_DEAD);
+    const PassScope pass(this, &it);
+    for (; !it.done; it.step()) {
+        auto* child = static_cast<OvxBase*>(it.current);
+        if (turn != 0 && child->objectUID > 0) {
+            if (child->turnTaken == turn)
+                continue;
+            child->turnTaken = turn;
+        }
+        child->tick(time, dt);
+        if (turn != 0 && !role->lateJoiners.empty())
+            takeMissedTurns(*role);
+    }
+}
+
+void OvxBase::takeMissedTurns(NetRoleBase& role)
+{
+    if (bTakingMissedTurns)
+        return;
+    struct Taking {
+        Taking() { bTakingMissedTurns = true; }
+        ~Taking() { bTakingMissedTurns = false; }
+    } taking;
+    std::vector<int32_t> waiting;
+    // Index, not iterator: the ticks may note further joiners.
+    for (size_t i = 0; i < role.lateJoiners.size(); ++i) {
+        const int32_t id = role.lateJoiners[i];
+        OvxBase* object = role.lookupObject(id);
+        if (!object || object->bDead || object->bInactive || object->turnTaken == role.turn)
+            continue;
+        const OvxBase* parent = object->getParentObject();
+        if (!parent || parent->bDead || parent->childrenTurn != role.turn)
+            continue;
+        const Pass* open = nullptr;
+        for (auto p = passes.rbegin(); p != passes.rend() && !open; ++p)
+            if (p->list == parent)
+                open = &*p;
+        if (open && open != &passes.back()) {
+            // Its list's pass is still going on further out: that pass
+            // decides once the tick it is in ends.
+            waiting.push_back(id);
+            continue;
+        }
+        if (open && walkReaches(*open->walk, object))
+            continue; // the pass ticks it in its place
+        object->turnTaken = role.turn;
+        object->tick(parent->childrenTime, parent->childrenDt);
+        // As a pass destroys a child that ended in its tick.
+        if (object->bDead)
+            object->destroy();
+    }
+    role.lateJoiners = std::move(waiting);
+}
+
+void OvxBase::noteJoined(OvxBase* child)
+{
+    NetRoleBase* role = NetRoleBase::current;
+    if (role && role->turn != 0 && childrenTurn == role->turn && child->objectUID > 0 &&
+        child->turnTaken != role->turn)
+        role->lateJoiners.push_back(child->objectUID);
 }
 
 void OvxBase::render()
@@ -189,7 +284,20 @@ void OvxBase::deleteChildren()
 OvxBase* OvxBase::addChild(OvxBase* child)
 {
     BasicLink::addChild(child);
+    noteJoined(child);
     return child;
+}
+
+void OvxBase::addChildFirst(OvxBase* child)
+{
+    BasicLink::addChildFirst(child);
+    noteJoined(child);
+}
+
+void OvxBase::insertChildBefore(OvxBase* child, OvxBase* before)
+{
+    BasicLink::insertChildBefore(child, before);
+    noteJoined(child);
 }
 
 void OvxBase::removeChild(OvxBase* child)

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct Event;
+class NetRoleBase;
 class Packet;
 class PropertyContainer;
 class RuntimeClass;
@@ -35,8 +36,19 @@ public:
     // role's networked delete, any other object at once.
     void destroy() override;
     // The state tick, then the tick of every child; dead children are
-    // destroyed on the way.
+    // destroyed on the way. Within a role's turn a registered child that has
+    // had its tick in this turn already is not ticked again, and after each
+    // child's tick the objects that missed theirs take them (takeMissedTurns).
     void tick(double time, double dt) override;
+    // Every registered object that joined a list in this turn after that
+    // list's pass began, where no pass will reach it, gets its tick now, as
+    // its parent gave its children: right after the tick that linked it,
+    // before the objects after that one tick (those the client's copy sees
+    // unticked too), or once the tick it is in ends where its list's pass is
+    // still going on further out. One that ends there is destroyed at once.
+    // A client's copy joins before its turn: every object gets one tick in
+    // each turn on every machine. Also the end of a role's turn.
+    static void takeMissedTurns(NetRoleBase& role);
     // The render of every child; dead children are destroyed on the way.
     virtual void render();
     // The skip-th object under the pointer counting from the top, in this
@@ -110,8 +122,8 @@ public:
     // for the server's change.
     void local_setState(int newState, double duration);
 
-    void addChildFirst(OvxBase* child) { BasicLink::addChildFirst(child); }
-    void insertChildBefore(OvxBase* child, OvxBase* before) { BasicLink::insertChildBefore(child, before); }
+    void addChildFirst(OvxBase* child);
+    void insertChildBefore(OvxBase* child, OvxBase* before);
 
     // The parent when it is an object, else null (a plain list head).
     OvxBase* getParentObject() const;
@@ -140,7 +152,19 @@ public:
 
     static constexpr uint32_t SERIALIZE_MARKER = 0xfefdfcfb;
 
+    // The current role's turn in which this object last had its tick from
+    // its parent (0: none yet).
+    uint32_t turnTaken = 0;
+    // The turn in which this object's pass over its children last began, and
+    // the time and step (seconds) it gave them.
+    uint32_t childrenTurn = 0;
+    double childrenTime = 0.0;
+    double childrenDt = 0.0;
+
 private:
+    // Notes `child`, just linked here, as a late joiner of the current turn
+    // when this object's pass over its children has begun in it.
+    void noteJoined(OvxBase* child);
     // The has-children bit and the children by reference; reading links each
     // child read that canAdopt allows and fails the packet on any other.
     void serializeChildren(Packet& packet, bool bRegisteredOnly);

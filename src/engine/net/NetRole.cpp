@@ -109,6 +109,11 @@ void NetRole::deleteSpawnedByPayload()
 void NetRole::tick(double, double)
 {
     NetRoleBase::current = this;
+    // Joins noted outside a turn (between frames) come before the next
+    // pass over their lists.
+    lateJoiners.clear();
+    if (++turn == 0)
+        turn = 1; // 0 stands for no turn
     const double dt = frameDelta ? frameDelta() : 0.0;
     localTime += dt;
     timeStep = dt;
@@ -149,6 +154,7 @@ void NetRole::tick(double, double)
         }
     }
     OvxBase::tick(localTime, timeStep);
+    OvxBase::takeMissedTurns(*this);
     if (bNetTick) {
         sendToAll(outgoing);
         outgoing.resetForWriting();

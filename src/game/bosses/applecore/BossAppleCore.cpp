@@ -93,9 +93,7 @@ void BossAppleCore::tick(double time, double dt)
                 setQuad(frame);
         }
     }
-    ownTick.enter(time, dt);
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 float BossAppleCore::aimAngle(const Vector3& from, const Vector3& to)
@@ -123,7 +121,6 @@ void BossAppleCore::local_attack(const Vector3& at, int)
             bolt->netPostReplicateAll();
             bolt->netPostSpawnAll();
             layer->netAddChild(bolt);
-            ownTick.catchUp(*bolt);
         }
     }
     pickups::playAt(L"zap3", at, 0.0f, 0.0f);

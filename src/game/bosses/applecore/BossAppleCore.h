@@ -4,7 +4,6 @@
 // its timer starts, 0.25 s apart, 3 s between bursts). It has no damage
 // stages; no single hit takes more than 5000 of its 50000. Killed while
 // another member of its group still lives, it throws out three satellites.
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 
 class Texture;
@@ -19,8 +18,7 @@ public:
 
     BossAppleCore();
 
-    // The flight program, the clients' frame animation, then Enemy's tick
-    // inside this enemy's own turn (for its bolts).
+    // The flight program, the clients' frame animation, then Enemy's tick.
     void tick(double time, double dt) override;
     // Health, the play-field scale, one circle.
     void local_init() override;
@@ -41,5 +39,4 @@ public:
     float animTime = 0.0f; // in the one-second cycle, [0, 1)
 
 private:
-    OwnTickShots ownTick;
 };

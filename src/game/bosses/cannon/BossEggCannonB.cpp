@@ -89,13 +89,6 @@ void BossEggCannonB::local_init()
     setState(STATE_CHICKENS, FIRST_ATTACK_DELAY);
 }
 
-void BossEggCannonB::tick(double time, double dt)
-{
-    ownTick.enter(time, dt);
-    BossEggCannon::tick(time, dt);
-    ownTick.leave();
-}
-
 void BossEggCannonB::local_onStateChange()
 {
     BossEggCannon::local_onStateChange();

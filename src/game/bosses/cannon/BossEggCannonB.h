@@ -9,7 +9,6 @@
 // machine through Enemy's attack call, its draws from the shared generator,
 // except the aimed bolts (server only, the private generator).
 #include "game/bosses/cannon/BossEggCannon.h"
-#include "game/enemies/OwnTickShots.h"
 
 class BossEggCannonB : public BossEggCannon {
     OVX_DECLARE_CLASS();
@@ -54,7 +53,6 @@ public:
 
     BossEggCannonB();
 
-    void tick(double time, double dt) override;
     // The cannon's part, then state (varint), time in state (float),
     // lastLaserRow, repeatCount; a state outside 0..6, a row outside -1..7
     // or a count outside 0..14 fails the copy.
@@ -83,5 +81,4 @@ private:
     void electricArcs(const Vector3& at);
     void linkShot(OvxBase* shot);
 
-    OwnTickShots ownTick;
 };

@@ -73,7 +73,6 @@ void BossEggCannonB::linkShot(OvxBase* shot)
     GameControllerFace* gc = currentGameController();
     if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         bullets->netAddChild(shot);
-        ownTick.catchUp(*shot);
     }
 }
 

@@ -82,9 +82,7 @@ void BossChef::local_init()
 
 void BossChef::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     EnemyGroupDamageStage::tick(time, dt);
-    ownTick.leave();
     ClientOnlyBlock block;
     if (block.bSkip)
         return;

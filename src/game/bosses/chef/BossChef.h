@@ -5,7 +5,6 @@
 // on it and go with it. The fighting kind (BossChefA) adds the arms and the
 // attack cycle.
 #include "engine/present/Renderable.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/EnemyGroupDamageStage.h"
 #include "game/objects/SoundEmitter.h"
 
@@ -23,8 +22,8 @@ public:
     // The hum fades out over 0.25 s with the emitter.
     ~BossChef() override;
 
-    // The group's tick (flight, arms) inside this enemy's own turn (for the
-    // shots its cycle makes), then the clients' body, apron and hum.
+    // The group's tick (flight, arms), then the clients' body, apron and
+    // hum.
     void tick(double time, double dt) override;
     // Apron, the arms, then the body.
     void render() override;
@@ -50,5 +49,4 @@ public:
     SoundEmitter engineSound;
 
 protected:
-    OwnTickShots ownTick;
 };

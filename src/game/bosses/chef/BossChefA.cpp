@@ -230,7 +230,6 @@ void BossChefA::local_attack(const Vector3& at, int)
         dish->netPostReplicateAll();
         dish->netPostSpawnAll();
         layer->netAddChild(dish);
-        ownTick.catchUp(*dish);
     }
     pickups::playAt(L"zap5", at, 0.0f, 0.0f);
 }

@@ -252,7 +252,6 @@ void BossChefArm::netPostReplicate()
 
 void BossChefArm::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     Vector3 shoulder = position;
     if (MoverController* mc = getMoverController()) {
         mc->tick(time, dt);
@@ -279,7 +278,6 @@ void BossChefArm::tick(double time, double dt)
     if (ServerOnlyBlock block; !block.bSkip && !bDead)
         tryThrow();
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 void BossChefArm::tryThrow()
@@ -304,7 +302,6 @@ void BossChefArm::tryThrow()
         food->netPostReplicateAll();
         food->netPostSpawnAll();
         layer->netAddChild(food);
-        ownTick.catchUp(*food);
     }
     setFood(NO_FOOD);
 }

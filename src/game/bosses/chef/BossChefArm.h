@@ -6,7 +6,6 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/present/InterpolatedValue.h"
 #include "engine/present/Renderable.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 
 #include <cstdint>
@@ -75,5 +74,4 @@ public:
 private:
     void showFood();
     void tryThrow();
-    OwnTickShots ownTick;
 };

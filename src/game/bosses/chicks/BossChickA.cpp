@@ -72,13 +72,6 @@ void BossChickA::netPostReplicate()
     parts[BODY_TINTED].color = colourFor(colourIndex);
 }
 
-void BossChickA::tick(double time, double dt)
-{
-    ownTick.enter(time, dt);
-    BossChick::tick(time, dt);
-    ownTick.leave();
-}
-
 void BossChickA::local_attack(const Vector3& at, int)
 {
     NetRole* role = THEROLE;
@@ -93,7 +86,6 @@ void BossChickA::local_attack(const Vector3& at, int)
         egg->netPostReplicateAll();
         egg->netPostSpawnAll();
         layer->netAddChild(egg);
-        ownTick.catchUp(*egg);
     }
     pickups::playAt(L"eggDrop", at, -0.25f, 0.25f);
 }

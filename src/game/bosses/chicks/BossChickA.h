@@ -4,7 +4,6 @@
 // them), an egg dropped below it now and then. Every machine lays the egg
 // from the attack call's position with the shared generator.
 #include "game/bosses/chicks/BossChick.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 #include <cstdint>
@@ -16,8 +15,6 @@ public:
     static constexpr int NUM_COLOURS = 4;
     static constexpr uint32_t WHITE = 0xFFFFFFFFu;
 
-    // The attack timer's own tick, for the eggs it makes on the server.
-    void tick(double time, double dt) override;
     // Enemy's part, phase (16-bit float), state (varint), time in state
     // (32-bit float), colourIndex (varint); a phase outside [0, 1) or a time
     // that is not finite fails the copy.
@@ -41,5 +38,4 @@ public:
     int32_t colourIndex = -1;
 
 private:
-    OwnTickShots ownTick;
 };

@@ -115,9 +115,7 @@ void BossInfinichickA::local_setAimAngle(float angle)
 
 void BossInfinichickA::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     BossInfinichick::tick(time, dt);
-    // Inside the own-tick window: the change may fire at once.
     if (ServerOnlyBlock block; !block.bSkip && !bDead) {
         MoverController* mc = getMoverController();
         if (mc && !mc->firstQueued()) {
@@ -127,7 +125,6 @@ void BossInfinichickA::tick(double time, double dt)
                 setState(STATE_WARNING, 0.0);
         }
     }
-    ownTick.leave();
 }
 
 void BossInfinichickA::local_onStateChange()
@@ -228,12 +225,12 @@ void BossInfinichickA::local_attack(const Vector3& at, int kind)
         break;
     }
     case 1:
-        infinichick::fireBolt<BulletBolt2Green>(at, THEROLE->netRandom.getF(TWO_PI), 50.0f * bodySize, ownTick);
+        infinichick::fireBolt<BulletBolt2Green>(at, THEROLE->netRandom.getF(TWO_PI), 50.0f * bodySize);
         infinichick::playZap(at);
         break;
     case 2:
         for (const float a : {aimAngle, aimAngle + PI})
-            infinichick::fireBolt<BulletBolt1Large>(at, a, 100.0f * bodySize, ownTick);
+            infinichick::fireBolt<BulletBolt1Large>(at, a, 100.0f * bodySize);
         infinichick::playZap(at);
         break;
     default: break;

@@ -6,7 +6,6 @@
 // and fire four random green bolts, for ever. The server decides the cycle;
 // the aim and the attacks reach every machine as calls.
 #include "game/bosses/chicks/BossInfinichick.h"
-#include "game/enemies/OwnTickShots.h"
 
 class BossInfinichickA : public BossInfinichick {
     OVX_DECLARE_CLASS();
@@ -27,8 +26,8 @@ public:
 
     BossInfinichickA();
 
-    // The body's tick inside this enemy's own turn (for its bolts); on the
-    // server, a finished entrance or wander moves the cycle on.
+    // The body's tick; on the server, a finished entrance or wander moves
+    // the cycle on.
     void tick(double time, double dt) override;
     // The body's part, state (varint), time in state (16-bit float),
     // attackCounter (varint), aimAngle (raw float), chickIndex (varint).
@@ -54,5 +53,4 @@ public:
     int32_t chickIndex = -1;
 
 private:
-    OwnTickShots ownTick;
 };

@@ -30,16 +30,13 @@ void BossInfinichickB::initSplitSpawn(int)
 
 void BossInfinichickB::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     BossInfinichick::tick(time, dt);
-    // Inside the own-tick window: the change may fire at once.
     if (ServerOnlyBlock block; !block.bSkip && !bDead) {
         MoverController* mc = getMoverController();
         // A change to the attack already under way is left alone.
         if (mc && !mc->firstQueued() && (state == STATE_START || state == STATE_WANDER))
             setState(STATE_ATTACK, 0.0);
     }
-    ownTick.leave();
 }
 
 void BossInfinichickB::local_onStateChange()
@@ -70,7 +67,7 @@ void BossInfinichickB::local_onStateChange()
 void BossInfinichickB::local_attack(const Vector3& at, int)
 {
     for (int i = 0; i < BOLTS; ++i)
-        infinichick::fireBolt<BulletBolt2>(at, THEROLE->netRandom.getF(TWO_PI), REACH, ownTick);
+        infinichick::fireBolt<BulletBolt2>(at, THEROLE->netRandom.getF(TWO_PI), REACH);
     infinichick::playZap(at);
 }
 

@@ -3,7 +3,6 @@
 // the group's exit path is done it fires three times 0.5 s apart (four
 // random bolts each), wanders, and again, for ever.
 #include "game/bosses/chicks/BossInfinichick.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 class BossInfinichickB : public BossInfinichick, public SplitSpawnEntry {
@@ -28,5 +27,4 @@ public:
     int32_t attackCounter = 0;
 
 private:
-    OwnTickShots ownTick;
 };

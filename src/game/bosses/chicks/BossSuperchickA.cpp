@@ -66,9 +66,7 @@ void BossSuperchickA::local_init()
 
 void BossSuperchickA::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     BossSuperchick::tick(time, dt);
-    // Inside the own-tick window: the change may fire at once.
     if (ServerOnlyBlock block; !block.bSkip && !bDead) {
         MoverController* mc = getMoverController();
         if (mc && !mc->firstQueued()) {
@@ -78,7 +76,6 @@ void BossSuperchickA::tick(double time, double dt)
                 setState(afterWander(position.y, privateRandomStep()), 0.0);
         }
     }
-    ownTick.leave();
 }
 
 void BossSuperchickA::local_onStateChange()
@@ -157,7 +154,6 @@ void BossSuperchickA::local_attack(const Vector3& at, int kind)
         beam->netPostReplicateAll();
         beam->netPostSpawnAll();
         layer->netAddChild(beam);
-        ownTick.catchUp(*beam);
         break;
     }
     case ATTACK_SHIVER: {
@@ -179,7 +175,7 @@ void BossSuperchickA::local_attack(const Vector3& at, int kind)
         break;
     }
     case ATTACK_BOLT:
-        infinichick::fireBolt<BulletBolt1LargeMagenta>(at, role->netRandom.getF(TWO_PI), BOLT_REACH, ownTick);
+        infinichick::fireBolt<BulletBolt1LargeMagenta>(at, role->netRandom.getF(TWO_PI), BOLT_REACH);
         infinichick::playZap(at);
         break;
     case ATTACK_EGG: {
@@ -194,7 +190,6 @@ void BossSuperchickA::local_attack(const Vector3& at, int kind)
             egg->netPostReplicateAll();
             egg->netPostSpawnAll();
             layer->netAddChild(egg);
-            ownTick.catchUp(*egg);
         }
         pickups::playAt(L"eggDrop", at, -0.25f, 0.25f);
         break;

@@ -6,7 +6,6 @@
 // the cycle (its choice from the private generator); the attacks reach
 // every machine as calls carrying the position as 16-bit floats.
 #include "game/bosses/chicks/BossSuperchick.h"
-#include "game/enemies/OwnTickShots.h"
 
 class BossSuperchickA : public BossSuperchick {
     OVX_DECLARE_CLASS();
@@ -34,8 +33,8 @@ public:
 
     BossSuperchickA();
 
-    // The body's tick inside this enemy's own turn (for its shots); on the
-    // server, a finished entrance or wander moves the cycle on.
+    // The body's tick; on the server, a finished entrance or wander moves
+    // the cycle on.
     void tick(double time, double dt) override;
     // The body's part, state (varint), time in state (16-bit float),
     // attackCounter (varint); values outside their ranges fail the copy.
@@ -52,5 +51,4 @@ public:
     int32_t attackCounter = 0;
 
 private:
-    OwnTickShots ownTick;
 };

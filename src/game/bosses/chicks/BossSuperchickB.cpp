@@ -45,14 +45,12 @@ void BossSuperchickB::local_init()
 
 void BossSuperchickB::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     BossSuperchick::tick(time, dt);
     if (ServerOnlyBlock block; !block.bSkip && !bDead) {
         MoverController* mc = getMoverController();
         if (mc && !mc->firstQueued() && (state == STATE_ENTRANCE || state == STATE_WANDER))
             setState(STATE_WARNING, 0.0);
     }
-    ownTick.leave();
 }
 
 void BossSuperchickB::local_onStateChange()
@@ -100,7 +98,6 @@ void BossSuperchickB::local_attack(const Vector3& at, int kind)
         arc->netPostReplicateAll();
         arc->netPostSpawnAll();
         layer->netAddChild(arc);
-        ownTick.catchUp(*arc);
     }
 }
 

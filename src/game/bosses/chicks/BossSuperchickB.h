@@ -4,7 +4,6 @@
 // shared random turn) and sweeps a cross of four electricity arcs along
 // them, wanders, and again. Its splitting group makes its successors.
 #include "game/bosses/chicks/BossSuperchick.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 class BossSuperchickB : public BossSuperchick, public SplitSpawnEntry {
@@ -35,5 +34,4 @@ public:
     float arcAngle = 0.0f; // radians, as the copy carries it
 
 private:
-    OwnTickShots ownTick;
 };

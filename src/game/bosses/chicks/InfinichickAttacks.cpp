@@ -1,7 +1,6 @@
 #include "game/bosses/chicks/InfinichickAttacks.h"
 
 #include "engine/net/NetRole.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/GameControllerFace.h"
@@ -39,7 +38,7 @@ void queueWander(Enemy& chick)
 }
 
 template <class T>
-void fireBolt(const Vector3& at, float angle, float reach, const OwnTickShots& ownTick)
+void fireBolt(const Vector3& at, float angle, float reach)
 {
     GameControllerFace* gc = currentGameController();
     OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr;
@@ -51,13 +50,12 @@ void fireBolt(const Vector3& at, float angle, float reach, const OwnTickShots& o
     bolt->netPostReplicateAll();
     bolt->netPostSpawnAll();
     layer->netAddChild(bolt);
-    ownTick.catchUp(*bolt);
 }
 
-template void fireBolt<BulletBolt1Large>(const Vector3&, float, float, const OwnTickShots&);
-template void fireBolt<BulletBolt1LargeMagenta>(const Vector3&, float, float, const OwnTickShots&);
-template void fireBolt<BulletBolt2>(const Vector3&, float, float, const OwnTickShots&);
-template void fireBolt<BulletBolt2Green>(const Vector3&, float, float, const OwnTickShots&);
+template void fireBolt<BulletBolt1Large>(const Vector3&, float, float);
+template void fireBolt<BulletBolt1LargeMagenta>(const Vector3&, float, float);
+template void fireBolt<BulletBolt2>(const Vector3&, float, float);
+template void fireBolt<BulletBolt2Green>(const Vector3&, float, float);
 
 void playZap(const Vector3& at)
 {

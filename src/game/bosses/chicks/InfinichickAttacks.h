@@ -5,16 +5,15 @@
 
 class Enemy;
 class OvxBase;
-class OwnTickShots;
 
 namespace infinichick {
 
 // Server: a wander inside the upper play field, queued on the chick.
 void queueWander(Enemy& chick);
 // Every machine: a bolt of kind T launched from at + reach (cos a, sin a),
-// linked into the bullet layer (and given its missed turn on the server).
+// linked into the bullet layer.
 template <class T>
-void fireBolt(const Vector3& at, float angle, float reach, const OwnTickShots& ownTick);
+void fireBolt(const Vector3& at, float angle, float reach);
 // "zap4" an octave down.
 void playZap(const Vector3& at);
 

@@ -117,13 +117,6 @@ void BossEggCity::local_init()
     setState(STATE_CHICKS, FIRST_ATTACK_DELAY);
 }
 
-void BossEggCity::tick(double time, double dt)
-{
-    ownTick.enter(time, dt);
-    EnemyGroup::tick(time, dt);
-    ownTick.leave();
-}
-
 void BossEggCity::local_onStateChange()
 {
     EnemyGroup::local_onStateChange();

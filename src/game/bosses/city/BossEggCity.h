@@ -8,7 +8,6 @@
 // The cycle's decisions are the server's; the chicks and the beams are made
 // on every machine through Enemy's attack call (shared draws), the aimed
 // bolt and the gifts by the server alone.
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/EnemyGroup.h"
 
 class Texture;
@@ -52,7 +51,6 @@ public:
 
     BossEggCity();
 
-    void tick(double time, double dt) override;
     // Enemy's part, state (varint), time in state (float), repeatCount,
     // cycleCount (varints), burstAngle (raw float). A state outside 0..4, a
     // count outside its range or an angle that is no number fails the copy.
@@ -77,5 +75,4 @@ private:
     void aimedBolt(const Vector3& at);
     void linkShot(OvxBase* shot);
 
-    OwnTickShots ownTick;
 };

@@ -62,7 +62,6 @@ void BossEggCity::linkShot(OvxBase* shot)
     GameControllerFace* gc = currentGameController();
     if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         bullets->netAddChild(shot);
-        ownTick.catchUp(*shot);
     }
 }
 

@@ -216,7 +216,6 @@ float CrabSegmentLaunch::currentThrowAngle()
 
 void CrabSegmentLaunch::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     CrabSegment::tick(time, dt);
     cargo.setPostMatrix(worldMatrix);
     if (ServerOnlyBlock block; !block.bSkip && !bDead && cargoType != 0 && launchTarget.target) {
@@ -232,7 +231,6 @@ void CrabSegmentLaunch::tick(double time, double dt)
             launch(apex, a);
     }
     bFireNow = false;
-    ownTick.leave();
 }
 
 void CrabSegmentLaunch::render()
@@ -323,7 +321,6 @@ void CrabSegmentLaunch::local_launch(const Vector3& at, float angle)
         shot->netPostReplicateAll();
         shot->netPostSpawnAll();
         bullets->netAddChild(shot);
-        ownTick.catchUp(*shot);
     }
     setCargoType(0);
 }

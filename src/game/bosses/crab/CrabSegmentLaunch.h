@@ -10,7 +10,6 @@
 // refused: logged, the tip stays empty.
 #include "engine/present/Renderable.h"
 #include "game/bosses/crab/CrabSegment.h"
-#include "game/enemies/OwnTickShots.h"
 
 #include <cstdint>
 
@@ -81,5 +80,4 @@ public:
     int32_t cargoType = 0;
     ObjectRef launchTarget{this}; // a PlayerInfo
     bool bFireNow = false;
-    OwnTickShots ownTick;
 };

@@ -169,7 +169,6 @@ void BossInvader::netPostReplicate()
 
 void BossInvader::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     MoverController* mc = getMoverController();
     if (mc)
         mc->tick(time, dt);
@@ -182,7 +181,6 @@ void BossInvader::tick(double time, double dt)
         position = Vector3(snap(mc->position.x), snap(mc->position.y), mc->position.z);
     update();
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 void BossInvader::local_attack(const Vector3& at, int)
@@ -199,7 +197,6 @@ void BossInvader::local_attack(const Vector3& at, int)
     bullet->netPostReplicateAll();
     bullet->netPostSpawnAll();
     layer->netAddChild(bullet);
-    ownTick.catchUp(*bullet);
     pickups::playAt(L"zapInvader", at, 0.0f, 0.0f);
 }
 

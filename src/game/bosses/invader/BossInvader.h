@@ -4,7 +4,6 @@
 // below it) lives, hits do nothing and it never shoots; once they are gone
 // it turns pink, takes damage and drops invader bullets. Every piece leaves
 // a falling chunk; the last piece of its group also a satellite.
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 
 #include <cstdint>
@@ -26,8 +25,7 @@ public:
     BossInvader();
 
     // The path snapped to the grid; the server exposes the piece once its
-    // guards are gone, the clients tint it; then Enemy's tick inside this
-    // enemy's own turn.
+    // guards are gone, the clients tint it; then Enemy's tick.
     void tick(double time, double dt) override;
     // Enemy's part, the three guards (references), skinIndex (varint; one
     // outside the sheet fails the copy).
@@ -63,5 +61,4 @@ public:
     int32_t skinIndex = 0;
 
 private:
-    OwnTickShots ownTick;
 };

@@ -198,9 +198,7 @@ void BossMotherHen4Structure::tick(double time, double dt)
             }
         color = yolkColour(health);
     }
-    ownTick.enter(time, dt);
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 void BossMotherHen4Structure::render()
@@ -256,7 +254,6 @@ void BossMotherHen4Structure::local_attack(const Vector3& at, int)
         bolt->netPostReplicateAll();
         bolt->netPostSpawnAll();
         layer->netAddChild(bolt);
-        ownTick.catchUp(*bolt);
     }
     pickups::playAt(L"zap4", at, 0.0f, 0.0f);
 }

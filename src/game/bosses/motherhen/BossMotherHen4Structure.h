@@ -7,7 +7,6 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/present/InterpolatedValue.h"
 #include "engine/present/Renderable.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 
 #include <cstdint>
@@ -68,5 +67,4 @@ public:
 
 private:
     void explode();
-    OwnTickShots ownTick;
 };

@@ -174,7 +174,6 @@ void Astronaut::onDamageStageChanged()
 
 void Astronaut::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     float a = 0.0f;
     Vector3 at = position;
     if (MoverController* mc = getMoverController()) {
@@ -211,7 +210,6 @@ void Astronaut::tick(double time, double dt)
     if (Vector3 hitPoint; recoil.tick(time, dt, hitPoint))
         recoil.start(recoilFor(position, hitPoint));
     EnemyDamageStage::tick(time, dt);
-    ownTick.leave();
 }
 
 void Astronaut::update()
@@ -278,7 +276,6 @@ void Astronaut::local_attack(const Vector3& at, int)
     bolt->netPostSpawnAll();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         layer->netAddChild(bolt);
-        ownTick.catchUp(*bolt);
     } else {
         bolt->destroy();
     }

@@ -4,7 +4,6 @@
 // back and make its arms tremble; its suit breaks apart in four steps; it
 // fires bursts of three yellow bolts in random directions.
 #include "engine/present/Renderable.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/EnemyDamageStage.h"
 #include "game/objects/HitKick.h"
 #include "game/objects/SplitSpawnEntry.h"
@@ -21,7 +20,7 @@ public:
     Astronaut();
 
     // The breathing bob, the knock-back, the clients' arms and pieces, then
-    // Enemy's tick (the attack timer) inside this enemy's own turn.
+    // Enemy's tick (the attack timer).
     void tick(double time, double dt) override;
     // Rear part, arms, body, side pieces, then Enemy's look.
     void render() override;
@@ -57,5 +56,4 @@ public:
     float armBend = 0.0f;
 
 private:
-    OwnTickShots ownTick;
 };

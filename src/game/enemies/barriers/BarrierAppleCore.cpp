@@ -15,13 +15,6 @@ constexpr float PI = 3.1415927f;
 
 BarrierAppleCore::BarrierAppleCore() : Barrier(KIND_APPLE_CORE) {}
 
-void BarrierAppleCore::tick(double time, double dt)
-{
-    ownTick.enter(time, dt);
-    Barrier::tick(time, dt);
-    ownTick.leave();
-}
-
 void BarrierAppleCore::local_attack(const Vector3& at, int)
 {
     GameControllerFace* gc = currentGameController();
@@ -32,7 +25,6 @@ void BarrierAppleCore::local_attack(const Vector3& at, int)
     bolt->netPostSpawnAll();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         layer->netAddChild(bolt);
-        ownTick.catchUp(*bolt);
     } else {
         bolt->destroy();
     }

@@ -1,7 +1,6 @@
 #pragma once
 // The shooting barrier that guards the apple-core boss: a red bolt straight
 // along -x every 3 to 7 seconds.
-#include "game/enemies/OwnTickShots.h"
 #include "game/enemies/barriers/Barrier.h"
 
 class BarrierAppleCore : public Barrier {
@@ -12,11 +11,8 @@ public:
 
     BarrierAppleCore();
 
-    // The barrier's tick inside this enemy's own turn (for its shots).
-    void tick(double time, double dt) override;
     // A red bolt at angle pi from the given position, on every machine.
     void local_attack(const Vector3& at, int param) override;
 
 private:
-    OwnTickShots ownTick;
 };

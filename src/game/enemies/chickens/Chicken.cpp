@@ -270,9 +270,7 @@ void Chicken::tick(double time, double dt)
         wings.update();
     }
     flinch.tick(time, dt);
-    ownTick.enter(time, dt);
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 void Chicken::glance(double time)
@@ -375,7 +373,6 @@ void Chicken::local_attack(const Vector3& at, int)
     egg->netPostSpawnAll();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         layer->netAddChild(egg);
-        ownTick.catchUp(*egg);
     } else {
         egg->destroy();
     }

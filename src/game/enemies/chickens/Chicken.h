@@ -10,7 +10,6 @@
 // numbers; gaze, face and wings are each client's own show.
 #include "engine/present/InterpolatedVector.h"
 #include "engine/present/Renderable.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/SplitSpawnEntry.h"
 
@@ -101,7 +100,6 @@ public:
     int32_t wingFrame = 0;
 
 protected:
-    OwnTickShots ownTick;
 
 private:
     void glance(double time);

@@ -46,7 +46,6 @@ void ChickenShooter::local_attack(const Vector3& at, int)
             bolt->netPostReplicateAll();
             bolt->netPostSpawnAll();
             layer->netAddChild(bolt);
-            ownTick.catchUp(*bolt);
         }
     }
     pickups::playAt(L"zap3", at, 0.0f, 0.0f);

@@ -103,9 +103,7 @@ void Chick::tick(double time, double dt)
     // after this tick).
     updateMovedPicture(mc ? flinch.value : Vector3());
     flinch.tick(time, dt);
-    ownTick.enter(time, dt);
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 void Chick::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
@@ -152,7 +150,6 @@ void Chick::local_attack(const Vector3& at, int)
     dropping->netPostSpawnAll();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         layer->netAddChild(dropping);
-        ownTick.catchUp(*dropping);
     } else {
         dropping->destroy();
     }

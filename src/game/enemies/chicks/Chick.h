@@ -3,7 +3,6 @@
 // small circle, droppings let fall straight down instead of eggs. Waves fly
 // it in swarms; a splitting group turns killed chickens into chicks.
 #include "engine/present/InterpolatedVector.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/SplitSpawnEntry.h"
 
@@ -38,5 +37,4 @@ public:
     float flapPhase = 0.0f; // [0, 1), private generator: each machine its own
 
 protected:
-    OwnTickShots ownTick;
 };

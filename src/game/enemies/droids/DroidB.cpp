@@ -27,13 +27,6 @@ DroidB::DroidB()
     setHeads(2, 3);
 }
 
-void DroidB::tick(double time, double dt)
-{
-    ownTick.enter(time, dt);
-    Droid::tick(time, dt);
-    ownTick.leave();
-}
-
 void DroidB::local_attack(const Vector3& at, int)
 {
     if (ServerOnlyBlock block; !block.bSkip) {
@@ -51,7 +44,6 @@ void DroidB::local_attack(const Vector3& at, int)
             bolt->netPostReplicateAll();
             bolt->netPostSpawnAll();
             layer->netAddChild(bolt);
-            ownTick.catchUp(*bolt);
         }
     }
     if (ClientOnlyBlock block; !block.bSkip) {

@@ -1,7 +1,6 @@
 #pragma once
 // The droid that fires: a bolt at a random player's ship 3.0 s after its
 // timer starts, then every 1.5 s.
-#include "game/enemies/OwnTickShots.h"
 #include "game/enemies/droids/Droid.h"
 
 class DroidB : public Droid {
@@ -12,12 +11,9 @@ public:
 
     DroidB();
 
-    // The droid's tick inside this enemy's own turn (for its shots).
-    void tick(double time, double dt) override;
     // Server: a bolt aimed at a random player's ship (none without a player
     // or a ship). Clients: "zap3" while the droid is seen.
     void local_attack(const Vector3& at, int param) override;
 
 private:
-    OwnTickShots ownTick;
 };

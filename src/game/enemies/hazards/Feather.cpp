@@ -138,7 +138,7 @@ void Feather::local_construct(const Vector3& at, float speed, float heading_, fl
     addShape(Vector3(65.0f, 5.0f, 0.0f), 25.0f);
 }
 
-void Feather::releaseAfterHits(double time, double dt)
+void Feather::releaseAfterHits()
 {
     if (releasedCoin != 0) {
         GameControllerFace* gc = currentGameController();
@@ -149,11 +149,6 @@ void Feather::releaseAfterHits(double time, double dt)
             coin->netPostReplicateAll();
             coin->netPostSpawnAll();
             layer->netAddChild(coin);
-            // Its layer has had its turn in this frame on the server, not
-            // yet on the clients.
-            OwnTickShots shots;
-            shots.enter(time, dt);
-            shots.catchUp(*coin);
         }
         releasedCoin = 0;
     }
@@ -166,7 +161,7 @@ void Feather::releaseAfterHits(double time, double dt)
 void Feather::tick(double time, double dt)
 {
     if (ServerOnlyBlock block; !block.bSkip && !bDead)
-        releaseAfterHits(time, dt);
+        releaseAfterHits();
     const float t = static_cast<float>(dt);
     position = position + velocity * t;
     rotation.z += spin * t;

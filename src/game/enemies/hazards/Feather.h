@@ -3,7 +3,6 @@
 // it: they push it and set it spinning, and the first hit shakes loose the
 // coin it may carry. Only a blast (damage flags 32 alone) destroys it. It
 // flies straight without movers and leaves once it has drifted out of sight.
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 
 #include <cstdint>
@@ -48,7 +47,7 @@ private:
     // The server's decisions of a hit wait for the start of the feather's
     // next tick, before the move: its clients then take them before their
     // own move of that frame too.
-    void releaseAfterHits(double time, double dt);
+    void releaseAfterHits();
     bool bMotionChanged = false;
     int32_t releasedCoin = 0;
     Vector3 coinVelocity;

@@ -97,7 +97,6 @@ void Invader::netPostReplicate()
 
 void Invader::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     if (MoverController* mc = getMoverController()) {
         mc->tick(time, dt);
         position = Vector3(snap(mc->position.x), snap(mc->position.y), mc->position.z);
@@ -107,7 +106,6 @@ void Invader::tick(double time, double dt)
         setQuad(image);
     update();
     Enemy::tick(time, dt);
-    ownTick.leave();
 }
 
 void Invader::local_attack(const Vector3& at, int)
@@ -120,7 +118,6 @@ void Invader::local_attack(const Vector3& at, int)
     bullet->netPostSpawnAll();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
         layer->netAddChild(bullet);
-        ownTick.catchUp(*bullet);
     } else {
         bullet->destroy();
     }

@@ -2,7 +2,6 @@
 // A retro pixel alien: whatever smooth path its legs give it, it is drawn
 // on a grid of 10 units, flips between its two frames on whole seconds and
 // now and then drops a slow bullet straight down.
-#include "game/enemies/OwnTickShots.h"
 #include "game/objects/Enemy.h"
 
 #include <cstdint>
@@ -19,7 +18,7 @@ public:
     Invader();
 
     // The path snapped to the grid, the frame of the second, then Enemy's
-    // tick inside this enemy's own turn.
+    // tick.
     void tick(double time, double dt) override;
     // Crash targets, then the points for the wave within the planet.
     void netPostReplicate() override;
@@ -43,5 +42,4 @@ public:
     int32_t alienType = 0;
 
 private:
-    OwnTickShots ownTick;
 };

@@ -37,13 +37,6 @@ UfoBeam::UfoBeam()
     setPilots(0, 1);
 }
 
-void UfoBeam::tick(double time, double dt)
-{
-    ownTick.enter(time, dt);
-    Ufo::tick(time, dt);
-    ownTick.leave();
-}
-
 void UfoBeam::local_init()
 {
     Ufo::local_init();
@@ -84,5 +77,4 @@ void UfoBeam::local_attack(const Vector3& at, int param)
     beam->netPostReplicateAll();
     beam->netPostSpawnAll();
     layer->netAddChild(beam);
-    ownTick.catchUp(*beam);
 }

@@ -38,9 +38,7 @@ UfoBomber::UfoBomber()
 
 void UfoBomber::tick(double time, double dt)
 {
-    ownTick.enter(time, dt);
     Ufo::tick(time, dt);
-    ownTick.leave();
     if (ClientOnlyBlock block; !block.bSkip) {
         passengerBody.position = position;
         passengerBody.rotation = rotation;
@@ -80,7 +78,6 @@ void UfoBomber::local_attack(const Vector3& at, int)
             egg->netPostReplicateAll();
             egg->netPostSpawnAll();
             layer->netAddChild(egg);
-            ownTick.catchUp(*egg);
         }
     }
     pickups::playAt(L"eggDrop", at, -0.25f, 0.25f);

@@ -4,7 +4,6 @@
 // player has no ship. A passenger rides along; shot down, a chicken bails
 // out.
 #include "engine/present/Renderable.h"
-#include "game/enemies/OwnTickShots.h"
 #include "game/enemies/ufos/Ufo.h"
 
 class UfoBomber : public Ufo {
@@ -28,5 +27,4 @@ public:
     Renderable passengerBody;
 
 private:
-    OwnTickShots ownTick;
 };

@@ -29,13 +29,6 @@ UfoGunner::UfoGunner()
     setPilots(2, 3);
 }
 
-void UfoGunner::tick(double time, double dt)
-{
-    ownTick.enter(time, dt);
-    Ufo::tick(time, dt);
-    ownTick.leave();
-}
-
 void UfoGunner::local_init()
 {
     Ufo::local_init();
@@ -62,7 +55,6 @@ void UfoGunner::local_attack(const Vector3& at, int param)
         bolt->netPostReplicateAll();
         bolt->netPostSpawnAll();
         layer->netAddChild(bolt);
-        ownTick.catchUp(*bolt);
     }
     pickups::playAt(L"zap4", at, 0.0f, 0.0f);
 }

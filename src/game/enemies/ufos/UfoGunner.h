@@ -1,7 +1,6 @@
 #pragma once
 // The UFO that shoots: two cyan bolts in a narrow fan against the scroll
 // direction on its attack timer (5 to 20 s). Shot down, a chick bails out.
-#include "game/enemies/OwnTickShots.h"
 #include "game/enemies/ufos/Ufo.h"
 
 class UfoGunner : public Ufo {
@@ -9,7 +8,6 @@ class UfoGunner : public Ufo {
 
 public:
     UfoGunner();
-    void tick(double time, double dt) override;
     // planet x 200 + 500.
     void local_init() override;
     // Parameter 0 only: the two bolts and "zap4".
@@ -21,5 +19,4 @@ public:
     static float boltAngle(float scrollDirection, int i);
 
 private:
-    OwnTickShots ownTick;
 };
