@@ -341,17 +341,11 @@ struct ChefLateJoinTest : ChefTest {
     {
         bSecondJoinsLater = true;
         ChefTest::SetUp();
-        // A copy starts from 16-bit positions: close to the server's, not
-        // bit for bit.
         auto previous = describeObject;
         describeObject = [previous](OvxBase& object, ObjectView& view) {
             previous(object, view);
             if (auto* gc = dynamic_cast<GameController*>(&object))
                 view.value = gc->wave;
-            if (dynamic_cast<GameObject*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
         };
     }
 };

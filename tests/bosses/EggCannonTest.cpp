@@ -427,14 +427,6 @@ struct EggCannonLateJoinTest : EggCannonTest {
     {
         bSecondJoinsLater = true;
         EggCannonTest::SetUp();
-        // A copy starts from 16-bit positions: close to the server's, not
-        // bit for bit.
-        auto previous = describeObject;
-        describeObject = [previous](OvxBase& object, ObjectView& view) {
-            previous(object, view);
-            view.bHasPosition = false;
-            view.x = view.y = view.z = 0.0f;
-        };
     }
 };
 

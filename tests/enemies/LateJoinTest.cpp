@@ -2,8 +2,11 @@
 // builds its copies from the replicated state and then keeps in step.
 #include "EnemiesWorld.h"
 
+#include "engine/core/RuntimeClass.h"
+#include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
+#include "game/enemies/droids/DroidA.h"
 #include "game/enemies/pickups/CollectibleCoin.h"
 #include "game/enemies/pickups/CollectibleFloatingCoin.h"
 #include "game/enemies/pickups/CollectibleFood.h"
@@ -14,6 +17,8 @@
 #include "game/objects/MoverController.h"
 #include "game/objects/PickupClasses.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/weapons/BulletMachineGun0.h"
 
 #include <gtest/gtest.h>
 
@@ -81,5 +86,49 @@ TEST_F(LateJoinTest, AJoiningClientCopiesEveryKindAndKeepsInStep)
         ASSERT_NE(copied, nullptr);
         EXPECT_NEAR(copied->position.x, item->position.x, 2.0f);
         EXPECT_NEAR(copied->position.y, item->position.y, 2.0f);
+    }
+}
+
+TEST_F(LateJoinTest, AJoinerBobsBreathesAndRecoilsInStepWithTheServer)
+{
+    // What moves these enemies off their paths is each one's own: the
+    // droid's bob, the astronaut's breathing and its kick from a hit. The
+    // joiner's copies start from the server's values and stand where the
+    // server's objects stand, bit for bit, from the join on; so does a
+    // player's shot in flight (the joiner's world holds the server's state
+    // before its turn of the join's frame, so the copy flies in that frame).
+    int droidId = 0;
+    int astronautId = 0;
+    everywhere([&](GameController& gc) {
+        droidId = placeEnemy<DroidA>(gc, -300.0f, 300.0f)->objectUID;
+        astronautId = placeEnemy<Astronaut>(gc, 300.0f, 300.0f)->objectUID;
+    });
+    int shotId = 0;
+    onServer([&] {
+        auto* shot = new BulletMachineGun0;
+        server.registerObject(shot, 0);
+        shot->launch(player(server, 0), Vector3(0.0f, -300.0f, 0.0f), 1.5707964f, 600.0f);
+        shot->netPostReplicateAll();
+        shot->netPostSpawnAll();
+        controllerOf(server).getLayer(GameControllerFace::LAYER_PLAYER_SHOT)->netAddChild(shot);
+        shotId = shot->objectUID;
+    });
+    frames(7);
+    // A kick under way when the second client joins.
+    everywhereFromServerFrame([&](GameController&) {
+        auto* a = dynamic_cast<Astronaut*>(THEROLE->lookupObject(astronautId));
+        a->takeDamage(ship(*THEROLE, 0), 10, 0, a->position + Vector3(0.0f, -20.0f, 0.0f), nullptr);
+    });
+    ASSERT_GT(dynamic_cast<Astronaut*>(server.lookupObject(astronautId))->recoil.value().y, 6.0f);
+    join(second, 0x102, L"Bob");
+    for (int f = 0; f < 30; ++f) {
+        for (int id : {droidId, astronautId, shotId}) {
+            auto* there = dynamic_cast<GameObject*>(server.lookupObject(id));
+            auto* here = dynamic_cast<GameObject*>(second.lookupObject(id));
+            ASSERT_NE(there, nullptr);
+            ASSERT_NE(here, nullptr);
+            EXPECT_EQ(here->position, there->position) << there->getClass()->name.c_str() << ", frame " << f;
+        }
+        frame();
     }
 }

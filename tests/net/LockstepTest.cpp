@@ -220,3 +220,36 @@ TEST(LockstepFixtureTest, TheServerStartsAtTheSameIdWhereverTheLastTestLeftTheGe
     for (int start : starts)
         EXPECT_EQ(start, starts.front());
 }
+
+TEST_F(NetLockstepFixture, AJoinRoundsEveryMachineToTheCopyTheJoinerReads)
+{
+    server.connect(first);
+    frame();
+    onServer([&] { static_cast<TestRoot*>(server.root)->spawnDrones(3); });
+    frame();
+    // A countdown under way when the second client joins.
+    onServer([&] { drone(server, 0)->setState(6, 0.5); });
+    frame();
+    float exact[3];
+    bool bAnyLost = false;
+    for (int i = 0; i < 3; ++i) {
+        exact[i] = drone(server, i)->x;
+        bAnyLost |= Packet::quantizeFloat(exact[i]) != exact[i];
+    }
+    ASSERT_TRUE(bAnyLost) << "the drones' x must lose bits as 16-bit floats";
+
+    server.connect(second);
+    frame();
+    ASSERT_FALSE(second.bFirstPayload);
+    for (int i = 0; i < 3; ++i)
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first),
+                              static_cast<NetRole*>(&second)})
+            EXPECT_EQ(drone(*role, i)->x, Packet::quantizeFloat(exact[i])) << "drone " << i;
+    EXPECT_EQ(drone(server, 0)->stateGoto, 6) << "the server's countdown runs on";
+    EXPECT_GT(drone(server, 0)->stateLeft, 0.0);
+    for (int f = 0; f < 30; ++f)
+        frame();
+    for (NetRole* role :
+         {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)})
+        EXPECT_EQ(drone(*role, 0)->state, 6);
+}

@@ -109,6 +109,44 @@ TEST_F(MoverFixture, ABlendOfRateTwoIsDoneInHalfASecondAndTurnsTheShortWay)
     EXPECT_NEAR(mc->heading, Packet::quantizeFloat(6.2f), 1e-5f);
 }
 
+TEST_F(MoverFixture, AJoinerBlendsOnFromTheCarriedAnglesAsTheServerDoes)
+{
+    TestEnemy* e = makeEnemy();
+    onServer([&] {
+        MoverController* mc = e->getMoverController();
+        mc->placeAt(0, 0, 0, 0.1f, nullptr);
+        mc->queueMover(makePoint({100, 0, 0}, 3.0f, -1.0, 1, 0.5f));
+    });
+    frames(10); // a fifth of the two seconds' blend
+    MoverController* mc = e->getMoverController();
+    ASSERT_FALSE(mc->bChanged) << "the blend began in the first of those frames";
+    // A blend whose start stands a turn away from where a fresh start puts
+    // it (a held leg's turn across 0 leaves it so): it goes on the long way
+    // round, where a fresh start turns the short way.
+    for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)})
+        on(*role, mc)->headingBlend.from += TWO_PI;
+    // The game's root reseeds at every join, where every machine reads its
+    // own copy back; this test's root does not: the test reseeds right
+    // before the join (nothing moves between), and once more after it so
+    // that the joiner has the generator too.
+    onServer([&] { server.root->reseedRandom(0x5EED); });
+    server.connect(second);
+    for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first),
+                          static_cast<NetRole*>(&second)})
+        role->tick(0, 0);
+    ASSERT_FALSE(second.bFirstPayload);
+    onServer([&] { server.root->reseedRandom(0x5EED); });
+    // A fresh controller would start its blend afresh from the legs'
+    // angles, where the server's goes on from the angles the copy carries.
+    for (int f = 0; f < 60; ++f) {
+        frame();
+        for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+            EXPECT_EQ(on(*role, mc)->heading, mc->heading) << "frame " << f;
+            EXPECT_EQ(on(*role, e)->position, e->position) << "frame " << f;
+        }
+    }
+}
+
 TEST_F(MoverFixture, LoopDecidesWhatBecomesOfFinishedLegs)
 {
     // placeAt P, then legs A and B of 0.1 s each; where the enemy is after

@@ -37,19 +37,11 @@ void expectLockstep(NetRole& server, PipeClient& client)
         expectLockstep(viewOf(server), client);
 }
 
-void expectLockstep(const WorldView& server, PipeClient& client, bool bLoosePositions)
+void expectLockstep(const WorldView& a, PipeClient& client)
 {
     if (client.bFirstPayload)
         return;
-    WorldView b = viewOf(client);
-    WorldView loose;
-    if (bLoosePositions) {
-        loose = server;
-        for (WorldView* v : {&loose, &b})
-            for (ObjectView& o : v->objects)
-                o.bHasPosition = false, o.x = o.y = o.z = 0.0f;
-    }
-    const WorldView& a = bLoosePositions ? loose : server;
+    const WorldView b = viewOf(client);
     EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
     EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
     EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);
@@ -84,5 +76,5 @@ void LockstepFixture::expectLockstep(PipeClient& client)
         serverView = viewOf(server);
         serverViewFrame = frameNumber;
     }
-    ::expectLockstep(serverView, client, positionsLoose(client));
+    ::expectLockstep(serverView, client);
 }

@@ -17,9 +17,8 @@ std::string lockstepDifference(const WorldView& server, const WorldView& client)
 // Expects the client's world to be the server's (nothing before the client
 // has its first payload).
 void expectLockstep(NetRole& server, PipeClient& client);
-// The same against a view of the server taken in this frame; with
-// bLoosePositions no position is compared.
-void expectLockstep(const WorldView& server, PipeClient& client, bool bLoosePositions = false);
+// The same against a view of the server taken in this frame.
+void expectLockstep(const WorldView& server, PipeClient& client);
 
 // A server and two clients with the server started; frame() runs one frame
 // of a game on one machine (the server's turn, then each client's) and
@@ -45,8 +44,6 @@ struct LockstepFixture : ::testing::Test {
     virtual void beforeFrame() {}
     void frame();
     void expectLockstep(PipeClient& client);
-    // Whether this client's positions leave the comparison (none by default).
-    virtual bool positionsLoose(PipeClient&) { return false; }
     // While set (inside a frame's comparisons), the server's view is taken
     // once and compared with every client.
     bool bServerViewCached = false;

@@ -438,10 +438,11 @@ void PipeClient::receiveAll()
         link->toClient.pop_front();
         // As a datagram connection stamps it; a recording keeps it.
         p.receiveTime = OvxNetwork::now();
-        processPacket(p);
         if (bFirstPayload) {
-            postSpawnAll();
+            readWorld(p);
             bFirstPayload = false;
+        } else {
+            processPacket(p);
         }
     }
 }

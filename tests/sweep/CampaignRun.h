@@ -3,9 +3,8 @@
 // wave made, fought by careful bots and ended, the results, the saves, the
 // story overlays between the chapters and the hyperspace jumps. The first
 // client plays alone (a mission is saved after each wave); a third joins in
-// the first planet's third wave (nothing is saved while two play; it is
-// compared without positions, RealPlayWorld::positionsLoose) and leaves in
-// its seventh, so the first plays on alone and its mission is saved again.
+// the first planet's third wave (nothing is saved while two play) and
+// leaves in its seventh, so the first plays on alone and its mission is saved again.
 // A player down to its last life gets lives back: the bots die, but the
 // game is not over for them. Every frame every machine is compared
 // (RealPlay.h).

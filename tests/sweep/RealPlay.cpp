@@ -162,16 +162,6 @@ void RealPlayWorld::beforeTurn(NetRole& role)
             bots[i]->play(role, testFrameStep);
 }
 
-bool RealPlayWorld::positionsLoose(PipeClient& client)
-{
-    // The late joiner's copies of what was there when it joined start from
-    // the initial state's 16-bit positions, while the server computes on
-    // with its exact ones (an open fault): its positions leave the
-    // comparison; its ids, classes, parents, states, health and generator
-    // are compared.
-    return &client == &third;
-}
-
 void RealPlayWorld::joinThird(const std::wstring& name)
 {
     third.hostUID = 0x103;

@@ -79,8 +79,6 @@ struct RealPlayWorld : WaveWorld {
     // The server's help (GraceHelp) before the server's turn; the bot of
     // each connected client moves its machine's controls.
     void beforeTurn(NetRole& role) override;
-    // The late joiner is compared without positions (RealPlay.cpp).
-    bool positionsLoose(PipeClient& client) override;
 
     // The third client asks to join with a third bot (`name`); the server
     // admits it in its next frame.

@@ -604,10 +604,8 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
         for (size_t i = 0; i < server->joined.size(); ++i) {
             if (digests.size() <= i)
                 digests.push_back(std::make_unique<FrameDigest>(serverPath(static_cast<int>(i))));
-            // The client that joins during the planet is compared without
-            // positions, as RealPlayWorld::positionsLoose leaves them out.
             if (server->joined[i].node)
-                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, i > 0, view);
+                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view);
         }
         return true;
     };

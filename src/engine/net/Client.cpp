@@ -49,10 +49,11 @@ void Client::onDisconnect(Node*)
 
 void Client::processPacket(Packet& payload)
 {
-    NetRole::processPacket(payload);
     if (bFirstPayload && serverNode) {
-        postSpawnAll();
+        readWorld(payload);
         bFirstPayload = false;
+    } else {
+        NetRole::processPacket(payload);
     }
 }
 

@@ -20,7 +20,7 @@ public:
     void onConnect(Node* node) override;
     // The session is over: quit reason 2.
     void onDisconnect(Node* node) override;
-    // After the first payload, netPostSpawn on every object.
+    // The first payload is the world (readWorld), every later one commands.
     void processPacket(Packet& payload) override;
     void onRefused(const std::wstring& reason) override;
 

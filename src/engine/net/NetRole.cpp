@@ -477,6 +477,14 @@ void NetRole::writeInitialState(Packet* packet)
     }
 }
 
+void NetRole::readWorld(Packet& payload)
+{
+    bReadingWorld = true;
+    NetRole::processPacket(payload);
+    bReadingWorld = false;
+    postSpawnAll();
+}
+
 void NetRole::postSpawnAll()
 {
     Scope scope(this);

@@ -138,6 +138,9 @@ public:
     void writeInitialState(Packet* packet = nullptr);
     // netPostSpawn on every registered object, by ascending id.
     void postSpawnAll();
+    // A client's first payload, the world it joins: its commands with
+    // bReadingWorld set, then postSpawnAll.
+    void readWorld(Packet& payload);
     // Sends outgoing to every peer and starts it afresh.
     void flushOutgoing() override;
 
@@ -215,6 +218,10 @@ public:
     std::unordered_map<int, OvxBase*> objectMap; // not owned
     Packet outgoing;
     bool bNetTick = false; // this frame had a network tick
+    // Set while a client reads the world it joins (readWorld): the server
+    // wrote it when it admitted the client, before its own turn of that
+    // frame, where every other copy holds the sender's state after its turn.
+    bool bReadingWorld = false;
     int netTickCount = 0;
     double localTime = 0.0;       // seconds
     double timeStep = 0.0;        // seconds

@@ -9,7 +9,11 @@
 #include "engine/core/PropertyPointer.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
+
+#include <algorithm>
+#include <vector>
 
 // Registered under the id the program has always used for it.
 OVX_DEFINE_CLASS_RAW_ID(RootObject, OvxBase, 0x04790976u)
@@ -48,6 +52,38 @@ public:
 };
 OVX_DEFINE_CLASS_ID(RootObjectNetDeleteCall, RPC, 0xea4cce71u)
 
+// Every registered object reads back, in id order, the copy it would send a
+// joining machine now. The copy's lossy values (16-bit positions, angles,
+// times) are then the ones every machine computes on, as the joining
+// machine does with what it received.
+void takeOwnCopies(NetRole& role)
+{
+    std::vector<int> ids;
+    ids.reserve(role.objectMap.size());
+    for (const auto& entry : role.objectMap)
+        ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    Packet copies(Packet::NETWORK);
+    for (int id : ids)
+        role.objectMap[id]->netReplicate(copies);
+    copies.rewindToRead();
+    for (int id : ids) {
+        OvxBase* object = role.objectMap[id];
+        // The countdown is never part of a copy; a copy may set what it
+        // stands for on the machine that receives it, but this machine's
+        // own countdown runs on.
+        const double stateLeft = object->stateLeft;
+        const int stateGoto = object->stateGoto;
+        object->netReplicate(copies);
+        object->stateLeft = stateLeft;
+        object->stateGoto = stateGoto;
+        if (copies.bError || copies.bUnresolved) {
+            ovxLogFrom(L"RootObject::reseedRandom", format(L"Object %d does not read back its own copy.", id));
+            return;
+        }
+    }
+}
+
 class RootObjectReseedCall : public RPC {
     OVX_DECLARE_CLASS();
 
@@ -63,7 +99,14 @@ public:
         container->addChild(new PropertyDWORD(L"", 0, &seed));
     }
     const RuntimeClass* getTargetClass() const override { return &RootObject::classRecord; }
-    void execute() override { THEROLE->netRandom.seed(seed); }
+    // Reseeding marks a join at one place of every machine's command
+    // stream: there every machine also takes the world as the joining
+    // machine received it (its own copy again, which changes nothing).
+    void execute() override
+    {
+        THEROLE->netRandom.seed(seed);
+        takeOwnCopies(*THEROLE);
+    }
 
     uint32_t seed = 0;
 };

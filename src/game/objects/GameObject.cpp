@@ -133,6 +133,14 @@ int engineFrame()
 
 } // namespace
 
+int GameObject::frameHeldByCopy()
+{
+    const NetRole* role = NetRole::getCurrent();
+    if (!ovx || (role && role->bReadingWorld))
+        return -1;
+    return ovx->frameNumber;
+}
+
 GameObject::GameObject() = default;
 
 GameObject::~GameObject()

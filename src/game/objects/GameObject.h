@@ -42,6 +42,13 @@ public:
     virtual void local_onStateChange();
     virtual void local_onCrash(CollisionShape* own, CollisionShape* other);
 
+    // The engine frame in which a copy read now is not moved (-1: none). A
+    // copy holds the sender's state after the sender's turn, so it moves on
+    // from the next frame, as the original does; the world a joining client
+    // reads holds the server's state before its turn, so it moves in this
+    // frame, as the server's objects do.
+    static int frameHeldByCopy();
+
     // The owning player; fatal ("playerOwner!=NULL") when there is none.
     PlayerInfoFace* getPlayerOwner();
     OvxBase* getPlayerOwnerObject() const { return playerOwner.target; }

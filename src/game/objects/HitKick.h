@@ -10,6 +10,8 @@
 #include "engine/present/InterpolatedVector.h"
 #include "engine/present/Math3D.h"
 
+class Packet;
+
 class HitKick {
 public:
     explicit HitKick(float rate) : tween(2, rate) {}
@@ -23,6 +25,10 @@ public:
     // The kick, eased back to nothing from here.
     void start(const Vector3& kick);
     const Vector3& value() const { return tween.value; }
+    // What a copy carries, as 32-bit floats: where the latest kick started
+    // (x, y) and how far it has eased back. A copy is read between turns, so
+    // no hit waits. Fails the packet on a value that is not finite.
+    void replicate(Packet& packet);
     // The latest kick, as it started.
     const Vector3& kick() const { return tween.from; }
 

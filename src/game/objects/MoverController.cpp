@@ -366,6 +366,10 @@ void MoverController::netReplicate(Packet& packet)
     activeMover.set(active);
     loop = l;
     rotationMode = mode;
+    // Not carried: a tick with an active leg clears it, and a copy is read
+    // between ticks. Every machine reading the copy at a join takes this
+    // value, so the next blend starts from the carried angles everywhere.
+    bChanged = active == nullptr;
 }
 
 void MoverController::setOwner(Enemy* enemy)

@@ -36,7 +36,8 @@ public:
     // The active leg only (kinds with a path draw it for debugging).
     void render() override;
     // OvxBase's part (the queue), the owner, the heading blend's angles, the
-    // held and active legs, loop and rotation mode.
+    // held and active legs, loop and rotation mode; a copy read sets
+    // bChanged from whether it has an active leg.
     void netReplicate(Packet& packet) override;
 
     virtual void local_setOwner(Enemy* enemy);

@@ -1,6 +1,7 @@
 #include "game/enemies/astronauts/Astronaut.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/ArcQuad.h"
@@ -107,6 +108,21 @@ Vector3 Astronaut::recoilFor(const Vector3& at, const Vector3& hitPosition)
     if (length > 0.0f)
         u = u * (1.0f / length);
     return u * RECOIL;
+}
+
+void Astronaut::netReplicate(Packet& packet)
+{
+    EnemyDamageStage::netReplicate(packet);
+    float breathing = phase;
+    packet.doRawFloat(breathing);
+    recoil.replicate(packet);
+    if (packet.bWriting || packet.bError)
+        return;
+    if (!(breathing >= 0.0f && breathing < 1.0f)) {
+        packet.fail(L"an astronaut's breathing phase");
+        return;
+    }
+    phase = breathing;
 }
 
 void Astronaut::local_init()

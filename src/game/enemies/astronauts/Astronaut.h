@@ -26,6 +26,10 @@ public:
     void render() override;
     // The transform, then every part's post-matrix.
     void update() override;
+    // EnemyDamageStage's part, then the breathing's phase (a 32-bit float in
+    // [0, 1)) and the knock-back: both move the astronaut off its path, and
+    // a joiner breathes and recoils in step.
+    void netReplicate(Packet& packet) override;
     // Health (planet + 8) x 250, the bob's phase, two circles.
     void local_init() override;
     void local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled) override;

@@ -1,6 +1,7 @@
 #include "game/enemies/droids/Droid.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/ParticleGroup.h"
@@ -54,6 +55,20 @@ void Droid::setHeads(int first, int second)
 float Droid::bobOffset(float phase)
 {
     return 3.0f * std::cos(TWO_PI * phase) - 3.0f;
+}
+
+void Droid::netReplicate(Packet& packet)
+{
+    EnemyDamageStage::netReplicate(packet);
+    float phase = bobPhase;
+    packet.doRawFloat(phase);
+    if (packet.bWriting || packet.bError)
+        return;
+    if (!(phase >= 0.0f && phase < 1.0f)) {
+        packet.fail(L"a droid's bob phase");
+        return;
+    }
+    bobPhase = phase;
 }
 
 void Droid::local_init()

@@ -23,6 +23,10 @@ public:
     void render() override;
     // The sheet its frames come from beside the skin, and the engine flame's (its first frame picks the flame's picture).
     void appendTextures(std::vector<Texture*>& out) override;
+    // EnemyDamageStage's part, then the bob's phase (a 32-bit float in
+    // [0, 1)): the bob moves the droid off its path, and a joiner bobs in
+    // step.
+    void netReplicate(Packet& packet) override;
     // Health baseHealth (no planet bonus), the bob's phase, one circle.
     void local_init() override;
     void local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled) override;

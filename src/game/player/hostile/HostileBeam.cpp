@@ -40,7 +40,7 @@ bool HostileBeam::inLaunchFrame() const
 
 void HostileBeam::notePosted()
 {
-    launchFrame = ovx ? ovx->frameNumber : -1;
+    launchFrame = frameHeldByCopy();
 }
 
 void HostileBeam::startBeam(OvxBase* anchor_, const Vector3& at, float heading_, float uniformScale)

@@ -211,7 +211,7 @@ void BulletRocket::leaveShockwave()
 void BulletRocket::netPostReplicate()
 {
     DamageSource::netPostReplicate();
-    launchFrame = ovx ? ovx->frameNumber : -1;
+    launchFrame = frameHeldByCopy();
 }
 
 void BulletRocket::netReplicate(Packet& packet)

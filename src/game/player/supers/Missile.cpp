@@ -80,7 +80,7 @@ void Missile::netPostReplicate()
 {
     GameObject::netPostReplicate();
     // A copy holds its state as of the end of the sender's frame.
-    launchFrame = ovx ? ovx->frameNumber : -1;
+    launchFrame = frameHeldByCopy();
 }
 
 void Missile::tick(double time, double dt)

@@ -91,7 +91,7 @@ void BulletFast::netPostReplicate()
     DamageSource::netPostReplicate();
     // A copy holds its state as of the end of the sender's frame: it flies
     // from the next frame on, as the original does.
-    launchFrame = ovx ? ovx->frameNumber : -1;
+    launchFrame = frameHeldByCopy();
 }
 
 void BulletFast::launch(PlayerInfo* owner, const Vector3& at, float heading_, float speed_)

@@ -203,7 +203,7 @@ void BulletSwarm::netPostReplicate()
     DamageSource::netPostReplicate();
     // A copy holds its state as of the end of the sender's frame: it flies
     // from the next frame on, as the original does.
-    launchFrame = ovx ? ovx->frameNumber : -1;
+    launchFrame = frameHeldByCopy();
     previousDistance = distance;
     flare.bHidden = bStopped;
 }

@@ -65,7 +65,7 @@ void StraightShot::netPostReplicate()
 {
     DamageSource::netPostReplicate();
     // A copy holds its state as of the end of the sender's frame.
-    launchFrame = ovx ? ovx->frameNumber : -1;
+    launchFrame = frameHeldByCopy();
 }
 
 void StraightShot::tick(double time, double dt)
