@@ -110,8 +110,9 @@ struct TurnFixture : LockstepFixture {
             ASSERT_NE(c, nullptr) << what;
             EXPECT_EQ(s->turns, c->turns) << what;
             EXPECT_EQ(s->lastDt, c->lastDt) << what;
-            if (bSameSight)
+            if (bSameSight) {
                 EXPECT_EQ(s->watchedTurns, c->watchedTurns) << what;
+            }
         }
     }
 
