@@ -15,8 +15,6 @@ OVX_DEFINE_CLASS_ID(CutsceneSupernovaEnd, Scene, 0xe61cb8f4u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-
 // Event and window times, scene seconds.
 constexpr double ENGINE_ROARS = 0.1;
 constexpr double FLIGHT_START = 0.1;
@@ -43,9 +41,9 @@ constexpr double RUMBLE_FADE_OUT = 1.0;  // seconds
 constexpr int CAMERA_EASING = 6;         // sine in-out
 constexpr double CAMERA_GLIDE = 8.0;     // seconds
 
-const Vector3 HOLE_AT(static_cast<float>(8 * HALF_W), 0.0f, 0.0f);
-const Vector3 SHIP_WAITS_AT(static_cast<float>(-4 * HALF_W), 0.0f, 0.0f);
-const Vector3 FLIGHT_FROM(static_cast<float>(-HALF_W), 0.0f, 0.0f);
+const Vector3 HOLE_AT(halfWidths(8), 0.0f, 0.0f);
+const Vector3 SHIP_WAITS_AT(halfWidths(-4), 0.0f, 0.0f);
+const Vector3 FLIGHT_FROM(halfWidths(-1), 0.0f, 0.0f);
 
 } // namespace
 
@@ -82,7 +80,7 @@ void CutsceneSupernovaEnd::tickContents(double time_, double dt_)
     if (firesAt(THRUST_EASES, time_, dt_) && firstSpeaker)
         firstSpeaker->thrust.setTarget(CRUISE_THRUST); // at the rate it has: a linear fall over 2 s
     if (firesAt(RUMBLE, time_, dt_)) {
-        rumble.play(findSceneSound(L"rumble"), Vector3(static_cast<float>(HALF_W), 0.0f, 0.0f), RUMBLE_PITCH, 1.0f,
+        rumble.play(findSceneSound(L"rumble"), Vector3(halfWidths(1), 0.0f, 0.0f), RUMBLE_PITCH, 1.0f,
                     RUMBLE_FADE_IN);
         if (rumble.channel)
             rumble.channel->setPan(0.0f, RUMBLE_PAN_SLIDE);

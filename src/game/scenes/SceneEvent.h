@@ -19,6 +19,35 @@ struct SceneEvent {
     bool bBubbleLeft = false;
 };
 
+// The rows of one scene's numbered lines: line n (from 1) is the text
+// firstText + n - 1. Each speaker's bubble opens to the side the scene
+// gives it unless a row says otherwise.
+struct SceneLines {
+    int firstText = 0;
+    bool bFirstLeft = false;
+    bool bSecondLeft = false;
+
+    constexpr SceneEvent first(double at, int n, double duration) const { return first(at, n, duration, bFirstLeft); }
+    constexpr SceneEvent first(double at, int n, double duration, bool bLeft) const
+    {
+        return {at, SceneEvent::FIRST_SAYS, firstText + n - 1, duration, bLeft};
+    }
+    constexpr SceneEvent second(double at, int n, double duration) const
+    {
+        return {at, SceneEvent::SECOND_SAYS, firstText + n - 1, duration, bSecondLeft};
+    }
+    constexpr SceneEvent caption(double at, int n, double duration) const
+    {
+        return {at, SceneEvent::CAPTION, firstText + n - 1, duration, false};
+    }
+};
+
+// A row that hands `action` to the scene.
+constexpr SceneEvent sceneAction(double at, int action)
+{
+    return {at, SceneEvent::ACTION, action, 0.0, false};
+}
+
 // Fires the rows the tick from time - dt to time crossed, in table order;
 // `action(id)` runs each ACTION row.
 template <class Action>
@@ -34,4 +63,10 @@ void runSceneEvents(Scene& scene, std::span<const SceneEvent> events, double tim
         case SceneEvent::ACTION: action(e.id); break;
         }
     }
+}
+
+// The same for a table of lines alone.
+inline void runSceneLines(Scene& scene, std::span<const SceneEvent> lines, double time, double dt)
+{
+    runSceneEvents(scene, lines, time, dt, [](int) {});
 }
