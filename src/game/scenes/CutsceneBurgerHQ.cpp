@@ -177,11 +177,6 @@ void CutsceneBurgerHQ::tickContents(double time_, double dt_)
         droid->home = interpolateVector(Vector3(DROID_STOP_X, DROID_Y + DROID_RISE, 0.0f),
                                         Vector3(DROID_AWAY_X, DROID_Y + DROID_RISE, 0.0f), p, LEAVE_EASING);
     }
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(CLOSE, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, CLOSE, time_, dt_);
     Scene::tickContents(time_, dt_);
 }

@@ -120,9 +120,9 @@ void CutsceneEggCity::tickContents(double time_, double dt_)
             Vector3(SceneMotion::between(-4.1 * LOGICAL_HALF_WIDTH, 4 * LOGICAL_HALF_WIDTH, e), 0.0f, 0.0f);
     }
     if (HERO_LOOKS_BACK.runsAt(time_))
-        heroShip->heading = static_cast<float>(std::numbers::pi * ((time_ - HERO_LOOKS_BACK.start) * 2.0));
+        heroShip->heading = HERO_LOOKS_BACK.turnFromZero(time_, 2.0);
     if (HERO_TURNS_FORWARD.runsAt(time_))
-        heroShip->heading = static_cast<float>(std::numbers::pi + (0.0 - std::numbers::pi) * ((time_ - HERO_TURNS_FORWARD.start) * 2.0));
+        heroShip->heading = HERO_TURNS_FORWARD.turnBackToZero(time_, 2.0);
     if (CITY_COMES.runsAt(time_)) {
         const double e = SceneMotion::easeOut(CITY_COMES.progress(time_));
         cityBase.x = SceneMotion::between(5.5 * LOGICAL_HALF_WIDTH, 5.0 * LOGICAL_HALF_WIDTH, e);

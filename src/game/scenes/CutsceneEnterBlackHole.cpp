@@ -135,7 +135,7 @@ void CutsceneEnterBlackHole::tickContents(double time_, double dt_)
             Vector3(SceneMotion::between(4 * LOGICAL_HALF_WIDTH, 2.5 * LOGICAL_HALF_WIDTH, e), 0.0f, 0.0f);
     }
     if (HERO_TURNS.runsAt(time_))
-        heroShip->heading = static_cast<float>(std::numbers::pi * (time_ - HERO_TURNS.start));
+        heroShip->heading = HERO_TURNS.turnFromZero(time_);
     if (HERO_PULLED_IN.runsAt(time_)) {
         const double e = SceneMotion::sineInOut(HERO_PULLED_IN.progress(time_));
         heroShip->position = Vector3(SceneMotion::between(2 * LOGICAL_HALF_WIDTH, 0, e),

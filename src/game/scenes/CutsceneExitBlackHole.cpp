@@ -121,11 +121,6 @@ void CutsceneExitBlackHole::tickContents(double time_, double dt_)
         sputnik->setScaleUniform(1.0f - 0.5f * u); // updates the rest too
     }
     runSceneLines(*this, CAPTIONS, time_, dt_);
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(CLOSE, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, CLOSE, time_, dt_);
     Scene::tickContents(time_, dt_);
 }

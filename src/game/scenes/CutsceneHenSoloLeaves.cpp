@@ -148,16 +148,16 @@ void CutsceneHenSoloLeaves::tickContents(double time_, double dt_)
             Vector3(SceneMotion::between(3 * LOGICAL_HALF_WIDTH, 0.5 * LOGICAL_HALF_WIDTH, e), 0.0f, 0.0f);
     }
     if (COMPANION_TURNS.runsAt(time_))
-        companionShip->heading = static_cast<float>(std::numbers::pi + (0.0 - std::numbers::pi) * ((time_ - COMPANION_TURNS.start) * 2.0));
+        companionShip->heading = COMPANION_TURNS.turnBackToZero(time_, 2.0);
     if (COMPANION_LEAVES.runsAt(time_)) {
         const double e = SceneMotion::easeIn(COMPANION_LEAVES.progress(time_));
         companionShip->position =
             Vector3(SceneMotion::between(0.5 * LOGICAL_HALF_WIDTH, 1.5 * LOGICAL_HALF_WIDTH, e), 0.0f, 0.0f);
     }
     if (HERO_LOOKS_BACK.runsAt(time_))
-        heroShip->heading = static_cast<float>(std::numbers::pi * (time_ - HERO_LOOKS_BACK.start));
+        heroShip->heading = HERO_LOOKS_BACK.turnFromZero(time_);
     if (HERO_TURNS_FORWARD.runsAt(time_))
-        heroShip->heading = static_cast<float>(std::numbers::pi + (0.0 - std::numbers::pi) * (time_ - HERO_TURNS_FORWARD.start));
+        heroShip->heading = HERO_TURNS_FORWARD.turnBackToZero(time_);
 
     runSceneEvents(*this, EVENTS, time_, dt_, [&](int action) {
         switch (action) {

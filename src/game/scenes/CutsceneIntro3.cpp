@@ -81,11 +81,6 @@ void CutsceneIntro3::tickContents(double time_, double dt_)
     }
     if (firesAt(SECOND_CAPTION, time_, dt_))
         showCaption(text(scenetext::CUTSCENEINTRO3X2), 5.0);
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(DURATION, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, DURATION, time_, dt_);
     GalaxyScene::tickContents(time_, dt_);
 }

@@ -5,15 +5,14 @@
 #include "engine/present/EffectSupport.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
-#include "game/objects/effects/Starfield.h"
 #include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
+#include "game/scenes/StationSky.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/EggCannonProp.h"
 #include "game/scenes/props/PortalProp.h"
 #include "game/scenes/props/PropSprites.h"
-#include "game/scenes/props/Sun.h"
 
 #include <cmath>
 
@@ -60,14 +59,7 @@ CutsceneIntro4::CutsceneIntro4()
 {
     musicStream = findSceneMusic(L"musicEggCannon");
 
-    auto* stars = new Starfield(false);
-    stars->scale = Vector3(0.5f, 0.5f, 0.5f);
-    stars->update();
-    backgroundLayer->addChild(stars);
-    backgroundLayer->addChild(new Sun(Vector3(110.0f, static_cast<float>(LOGICAL_HALF_HEIGHT / 2 + 50), 0.0f),
-                                      0xffcc60ccu, L"godcorona1:0", 0.5f, 0x80cc0000u, 0.35f));
-    backgroundLayer->addChild(new Sun(Vector3(0.0f, halfHeights(0.5), 0.0f), 0xffffffffu,
-                                      L"godcorona2:0", 2.0f, 0x80ff4000u, 1.5f));
+    StationSky::addTo(backgroundLayer);
 
     auto* station = new Renderable();
     station->setQuad(findSceneSkin(L"deathstar:0"));
@@ -91,14 +83,7 @@ CutsceneIntro4::CutsceneIntro4()
     addSwarm(backgroundLayer, FIRST_SWARM, cannonX - 250.0f, 200.0f, 200.0f, 180.0f, 0.4f, 0.4f);
 
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (int index : {0, 1}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = cannonFrames;
-        layer->layer = index;
-        layer->position = Vector3(cannonX, 0.0f, 0.0f);
-        layer->update();
-        backgroundLayer->addChild(layer);
-    }
+    EggCannonProp::addPair(backgroundLayer, cannonFrames, Vector3(cannonX, 0.0f, 0.0f));
 
     addSwarm(backgroundLayer, SECOND_SWARM, cannonX + 150.0f, 100.0f, 250.0f, 225.0f, 0.7f, 0.3f);
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneIntro5, Scene, 0xf9acfbfbu)
 
@@ -80,15 +81,8 @@ CutsceneIntro5::CutsceneIntro5()
     backgroundLayer->addChild(portal);
 
     Texture* frames = findPropFrames(L"bossEggCannon");
-    for (EggCannonProp** slot : {&cannonLayer0, &cannonLayer1}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = frames;
-        layer->layer = slot == &cannonLayer0 ? 0 : 1;
-        layer->position = Vector3(CANNON_X, 0.0f, 0.0f);
-        layer->update();
-        backgroundLayer->addChild(layer);
-        *slot = layer;
-    }
+    std::tie(cannonLayer0, cannonLayer1) =
+        EggCannonProp::addPair(backgroundLayer, frames, Vector3(CANNON_X, 0.0f, 0.0f));
     // The camera stays where the scene camera starts, over the origin.
 }
 

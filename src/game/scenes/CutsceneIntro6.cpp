@@ -12,19 +12,19 @@
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ParticleBursts.h"
-#include "game/objects/effects/Starfield.h"
 #include "game/scenes/ChickenPluck.h"
 #include "game/scenes/HeroShip.h"
 #include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
+#include "game/scenes/StationSky.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/EggCannonProp.h"
 #include "game/scenes/props/PropSprites.h"
-#include "game/scenes/props/Sun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneIntro6, Scene, 0xf9acfbfcu)
 
@@ -102,14 +102,7 @@ void muzzleBurst(OvxBase* layer, OvxBase* anchor, const Vector3& at)
 
 CutsceneIntro6::CutsceneIntro6()
 {
-    auto* stars = new Starfield(false);
-    setUniformScale(stars, 0.5f);
-    stars->update();
-    backgroundLayer->addChild(stars);
-    backgroundLayer->addChild(new Sun(Vector3(110.0f, static_cast<float>(LOGICAL_HALF_HEIGHT / 2 + 50), 0.0f),
-                                      0xffcc60ccu, L"godcorona1:0", 0.5f, 0x80cc0000u, 0.35f));
-    backgroundLayer->addChild(new Sun(Vector3(0.0f, halfHeights(0.5), 0.0f), 0xffffffffu,
-                                      L"godcorona2:0", 2.0f, 0x80ff4000u, 1.5f));
+    StationSky::addTo(backgroundLayer);
 
     auto* hero = new HeroShip();
     hero->thrust.rate = 0.5f;
@@ -138,15 +131,8 @@ CutsceneIntro6::CutsceneIntro6()
     backgroundLayer->addChild(rearCrowd);
 
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (EggCannonProp** slot : {&cannonLayer0, &cannonLayer1}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = cannonFrames;
-        layer->layer = slot == &cannonLayer0 ? 0 : 1;
-        layer->position = Vector3(CANNON_X, 0.0f, 0.0f);
-        layer->update();
-        backgroundLayer->addChild(layer);
-        *slot = layer;
-    }
+    std::tie(cannonLayer0, cannonLayer1) =
+        EggCannonProp::addPair(backgroundLayer, cannonFrames, Vector3(CANNON_X, 0.0f, 0.0f));
 
     frontCrowd = makeCrowd(FRONT_CROWD, CANNON_X + 150.0f, 100.0f, 250.0f, 225.0f, 0.7f, 0.3f, false);
     backgroundLayer->addChild(frontCrowd);
@@ -280,11 +266,6 @@ void CutsceneIntro6::tickContents(double time_, double dt_)
     }
     if (firesAt(SIXTH_CAPTION, time_, dt_))
         showCaption(text(scenetext::CUTSCENEINTRO6X6), 3.0);
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(DURATION, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, DURATION, time_, dt_);
     Scene::tickContents(time_, dt_);
 }

@@ -77,11 +77,6 @@ void CutsceneMilkyWay::tickContents(double time_, double dt_)
         ship->heading = turn.bBack ? PI + (0.0f - PI) * f : PI * f;
     }
     runSceneLines(*this, SPEECH, time_, dt_);
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(CLOSE, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, CLOSE, time_, dt_);
     Scene::tickContents(time_, dt_);
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneSolarSystem, Scene, 0xc89fc420u)
 
@@ -78,15 +79,8 @@ CutsceneSolarSystem::CutsceneSolarSystem()
     backgroundLayer->addChild(new Sun(Vector3(0.0f, halfHeights(0.5), 0.0f), 0xffffffffu,
                                       L"godcorona2:0", GLOW_SCALE, GLOW_COLOUR, SUN_SCALE));
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (int layer = 0; layer < 2; ++layer) {
-        auto* cannon = new EggCannonProp();
-        cannon->frames = cannonFrames;
-        cannon->layer = layer;
-        cannon->position = Vector3(CANNON_FROM_X, 0.0f, 0.0f);
-        cannon->setScaleUniform(CANNON_SCALE);
-        backgroundLayer->addChild(cannon);
-        cannonLayers[layer] = cannon;
-    }
+    std::tie(cannonLayers[0], cannonLayers[1]) =
+        EggCannonProp::addPair(backgroundLayer, cannonFrames, Vector3(CANNON_FROM_X, 0.0f, 0.0f), CANNON_SCALE);
     auto* planet = new Renderable();
     planet->setQuad(findSceneSkin(L"planets:" + std::to_wstring(PLANET_FRAME)));
     planet->position = Vector3(halfWidths(2), halfHeights(0.5), 0.0f);
@@ -140,11 +134,6 @@ void CutsceneSolarSystem::tickContents(double time_, double dt_)
     if (ship && firesAt(SHIP_SLOWS_AGAIN, time_, dt_))
         ship->thrust.setTarget(SLOW_THRUST);
     runSceneLines(*this, SPEECH, time_, dt_);
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(CLOSE, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, CLOSE, time_, dt_);
     Scene::tickContents(time_, dt_);
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneWin1, Scene, 0xafdcbab9u)
 
@@ -110,15 +111,7 @@ CutsceneWin1::CutsceneWin1() : cannonHome(static_cast<float>(LOGICAL_HALF_WIDTH 
     firstSpeaker = hero;
 
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (EggCannonProp** slot : {&cannonBack, &cannonFront}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = cannonFrames;
-        layer->layer = slot == &cannonBack ? 0 : 1;
-        layer->position = cannonHome;
-        layer->update();
-        backgroundLayer->addChild(layer);
-        *slot = layer;
-    }
+    std::tie(cannonBack, cannonFront) = EggCannonProp::addPair(backgroundLayer, cannonFrames, cannonHome);
 }
 
 Vector3 CutsceneWin1::shakeOffset(float u, float k)

@@ -173,6 +173,16 @@ void Scene::fadeScreen(float target)
         fader->target = target;
 }
 
+void Scene::fadeOutAndClose(double fadeAt, double closeAt, double time_, double dt_)
+{
+    if (firesAt(fadeAt, time_, dt_)) {
+        fadeScreen(1.0f);
+        endMusic();
+    }
+    if (firesAt(closeAt, time_, dt_))
+        bFinished = 1;
+}
+
 void Scene::switchMusic(SoundStream* stream)
 {
     OvxAudio* a = audio();

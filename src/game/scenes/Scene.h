@@ -73,6 +73,9 @@ public:
     void shakeCamera(double amplitude, double duration);
     // The screen fader heads for black (1) or clear (0).
     static void fadeScreen(float target);
+    // The last two events of many timelines: at `fadeAt` the screen fades to
+    // black and the music fades out; at `closeAt` the scene is finished.
+    void fadeOutAndClose(double fadeAt, double closeAt, double time, double dt);
     // Makes `stream` the current music from its beginning, unless it is the
     // current music already.
     static void switchMusic(SoundStream* stream);

@@ -28,6 +28,17 @@ struct SceneMotion {
         constexpr double PI = std::numbers::pi;
         return 0.5 * std::sin(p * PI + 3.0 * PI / 2.0) + 0.5;
     }
+    // The heading of a half turn at `rate` half turns a second, not clamped:
+    // pi x (time - start) x rate from 0, or pi + (0 - pi) x that back to 0.
+    float turnFromZero(double time, double rate = 1.0) const
+    {
+        return static_cast<float>(std::numbers::pi * ((time - start) * rate));
+    }
+    float turnBackToZero(double time, double rate = 1.0) const
+    {
+        return static_cast<float>(std::numbers::pi + (0.0 - std::numbers::pi) * ((time - start) * rate));
+    }
+
     // from + e x (to - from), in doubles, stored as a float.
     static float between(double from, double to, double e) { return static_cast<float>(from + e * (to - from)); }
 };
