@@ -37,7 +37,7 @@ constexpr SceneMotion HERO_TURNS_FORWARD{27.1, 27.6};
 constexpr SceneMotion CITY_COMES{34.1, 37.1};
 constexpr SceneMotion SWARM{46.1, 61.1};
 
-enum Action { RUMBLE_STARTS, CAMERA_ACROSS, RUMBLE_ENDS, HERO_SLOWS, WHISTLE, CAMERA_TO_CITY, FADE, CLOSE };
+enum Action { RUMBLE_STARTS, CAMERA_ACROSS, RUMBLE_ENDS, HERO_SLOWS, WHISTLE, CAMERA_TO_CITY };
 
 constexpr SceneLines LINES{scenetext::CUTSCENEEGGCITY1};
 
@@ -58,8 +58,8 @@ constexpr std::array EVENTS{
     LINES.caption(38.1, 7, 3.0),
     LINES.caption(42.1, 8, 3.0),
     LINES.caption(55.1, 9, 3.0),
-    sceneAction(59.1, FADE),
-    sceneAction(61.1, CLOSE),
+    sceneEnding(59.1, SceneEvent::FADE_SCREEN),
+    sceneEnding(61.1, SceneEvent::CLOSE),
 };
 
 } // namespace
@@ -142,8 +142,6 @@ void CutsceneEggCity::tickContents(double time_, double dt_)
         case HERO_SLOWS: heroShip->thrust.setTarget(SLOW_THRUST); break;
         case WHISTLE: playSound(findSceneSound(L"whistle"), 1.0f); break;
         case CAMERA_TO_CITY: moveCamera(halfWidths(4.5), 0.0f, 6, 3.0); break;
-        case FADE: fadeScreen(1.0f); break;
-        case CLOSE: bFinished = 1; break;
         }
     });
     Scene::tickContents(time_, dt_);

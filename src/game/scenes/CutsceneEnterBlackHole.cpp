@@ -41,7 +41,7 @@ constexpr SceneMotion HERO_TURNS{103.1, 104.1};
 constexpr SceneMotion HERO_PULLED_IN{111.1, 116.1};
 constexpr SceneMotion HERO_SPINS{113.1, 116.1};
 
-enum Action { COMPANION_SLOWS, TO_THE_HOLE, BACK_FROM_THE_HOLE, ENGINES_UP, PULLED_IN, FADE, CLOSE };
+enum Action { COMPANION_SLOWS, TO_THE_HOLE, BACK_FROM_THE_HOLE, ENGINES_UP, PULLED_IN };
 
 constexpr SceneLines LINES{scenetext::CUTSCENEENTERBLACKHOLE1};
 
@@ -79,8 +79,8 @@ constexpr std::array EVENTS{
     sceneAction(109.1, ENGINES_UP),
     LINES.second(111.1, 28, 2.0),
     sceneAction(112.1, PULLED_IN),
-    sceneAction(116.1, FADE),
-    sceneAction(118.1, CLOSE),
+    sceneEnding(116.1, SceneEvent::FADE_SCREEN),
+    sceneEnding(118.1, SceneEvent::CLOSE),
 };
 
 } // namespace
@@ -168,8 +168,6 @@ void CutsceneEnterBlackHole::tickContents(double time_, double dt_)
             if (rumble.channel)
                 rumble.channel->setVolume(1.0f, RUMBLE_UP_TIME);
             break;
-        case FADE: fadeScreen(1.0f); break;
-        case CLOSE: bFinished = 1; break;
         }
     });
     Scene::tickContents(time_, dt_);

@@ -33,7 +33,7 @@ constexpr SceneMotion COMPANION_LEAVES{138.35, 141.35};
 constexpr SceneMotion HERO_LOOKS_BACK{143.35, 144.35};
 constexpr SceneMotion HERO_TURNS_FORWARD{145.35, 146.35};
 
-enum Action { CAMERA_IN, HERO_SLOWS, COMPANION_SLOWS, WHISTLE, ENGINES_UP, FADE, CLOSE };
+enum Action { CAMERA_IN, HERO_SLOWS, COMPANION_SLOWS, WHISTLE, ENGINES_UP };
 
 constexpr SceneLines LINES{scenetext::CUTSCENEHENSOLOLEAVES1};
 
@@ -98,8 +98,8 @@ constexpr std::array EVENTS{
     sceneAction(145.35, WHISTLE),
     LINES.first(148.35, 51, 2.0),
     LINES.first(151.35, 52, 2.0),
-    sceneAction(154.35, FADE),
-    sceneAction(156.35, CLOSE),
+    sceneEnding(154.35, SceneEvent::FADE_SCREEN),
+    sceneEnding(156.35, SceneEvent::CLOSE),
 };
 
 } // namespace
@@ -169,8 +169,6 @@ void CutsceneHenSoloLeaves::tickContents(double time_, double dt_)
             break;
         case WHISTLE: playSound(findSceneSound(L"whistle"), 1.0f); break;
         case ENGINES_UP: companionShip->thrust.setTarget(COMPANION_THRUST); break;
-        case FADE: fadeScreen(1.0f); break;
-        case CLOSE: bFinished = 1; break;
         }
     });
     Scene::tickContents(time_, dt_);

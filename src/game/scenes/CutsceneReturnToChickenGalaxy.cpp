@@ -28,7 +28,7 @@ constexpr float TUMBLE_LENGTH = 3.0f; // seconds
 constexpr double SWARM_START = 35.1, SWARM_END = 50.1;
 constexpr float SWARM_LOUDNESS_TIME = 15.0f; // seconds to full loudness
 
-enum Action { CAMERA_DRIFTS, CAMERA_ON, FADE, CLOSE };
+enum Action { CAMERA_DRIFTS, CAMERA_ON };
 
 constexpr SceneLines LINES{scenetext::CUTSCENERETURNTOCHICKENGALAXY1};
 
@@ -38,8 +38,8 @@ constexpr std::array BEFORE_THE_SWARM{
     LINES.first(5.1, 1, 2.0),    sceneAction(5.1, CAMERA_ON), LINES.first(8.1, 2, 3.0),
     LINES.first(11.1, 3, 3.0),   LINES.first(15.1, 4, 3.0),   LINES.caption(19.1, 5, 2.0),
     LINES.caption(22.1, 6, 3.0), LINES.caption(26.1, 7, 3.0), LINES.caption(30.1, 8, 4.0)};
-constexpr std::array AFTER_THE_SWARM_STARTS{LINES.first(43.1, 9, 3.0), sceneAction(47.1, FADE),
-                                            sceneAction(48.1, CLOSE)};
+constexpr std::array AFTER_THE_SWARM_STARTS{LINES.first(43.1, 9, 3.0), sceneEnding(47.1, SceneEvent::FADE_OUT),
+                                            sceneEnding(48.1, SceneEvent::CLOSE)};
 
 } // namespace
 
@@ -79,11 +79,6 @@ void CutsceneReturnToChickenGalaxy::tickContents(double time_, double dt_)
         switch (a) {
         case CAMERA_DRIFTS: moveCamera(halfWidths(0.5), 0.0f, CAMERA_EASING, 3.0); break;
         case CAMERA_ON: moveCamera(halfWidths(1.5), 0.0f, CAMERA_EASING, 3.0); break;
-        case FADE:
-            fadeScreen(1.0f);
-            endMusic();
-            break;
-        case CLOSE: bFinished = 1; break;
         }
     };
     runSceneEvents(*this, BEFORE_THE_TUMBLE, time_, dt_, action);

@@ -36,7 +36,7 @@ constexpr SceneMotion HERO_LEAVES{49.1, 55.1};
 constexpr double COUNTER_X = -0.5 * LOGICAL_HALF_WIDTH;
 constexpr double COUNTER_Y = -50.0;
 
-enum Action { CAMERA_IN, HERO_SLOWS, MUSIC_DUCKS, HALLELUJAH, MUSIC_BACK, ENGINES_UP, FADE, CLOSE };
+enum Action { CAMERA_IN, HERO_SLOWS, MUSIC_DUCKS, HALLELUJAH, MUSIC_BACK, ENGINES_UP };
 
 // The hero's bubbles open to his upper left, towards the outlet; the
 // outlet's voice is the caption.
@@ -61,8 +61,8 @@ constexpr std::array EVENTS{
     LINES.caption(48.1, 11, 3.0),
     LINES.first(49.1, 12, 3.0),
     sceneAction(49.1, ENGINES_UP),
-    sceneAction(55.1, FADE),
-    sceneAction(57.1, CLOSE),
+    sceneEnding(55.1, SceneEvent::FADE_SCREEN),
+    sceneEnding(57.1, SceneEvent::CLOSE),
 };
 
 CoronaGlow* makeGlow(uint32_t colour)
@@ -128,8 +128,6 @@ void CutsceneSpaceBurger::tickContents(double time_, double dt_)
         case HALLELUJAH: playStream(findSceneMusic(L"soundHallelujah")); break;
         case MUSIC_BACK: slideMusic(1.0f, RESTORE_TIME); break;
         case ENGINES_UP: heroShip->thrust.setTarget(1.0f); break;
-        case FADE: fadeScreen(1.0f); break;
-        case CLOSE: bFinished = 1; break;
         }
     });
     Scene::tickContents(time_, dt_);

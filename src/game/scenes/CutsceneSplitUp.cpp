@@ -39,7 +39,7 @@ constexpr SceneMotion COMPANION_LEAVES{68.0, 73.0};
 constexpr SceneMotion HERO_TURNS_AWAY{68.0, 70.0};
 constexpr SceneMotion HERO_LEAVES{70.0, 75.0};
 
-enum Action { COMPANION_SLOWS, COMPANION_ENGINES, HERO_ENGINES, FADE, CLOSE };
+enum Action { COMPANION_SLOWS, COMPANION_ENGINES, HERO_ENGINES };
 
 constexpr SceneLines LINES{scenetext::CUTSCENESPLITUP1};
 
@@ -62,8 +62,8 @@ constexpr std::array EVENTS{
     LINES.first(64.0, 15, 2.0),
     sceneAction(68.0, COMPANION_ENGINES),
     sceneAction(70.0, HERO_ENGINES),
-    sceneAction(73.0, FADE),
-    sceneAction(75.0, CLOSE),
+    sceneEnding(73.0, SceneEvent::FADE_OUT),
+    sceneEnding(75.0, SceneEvent::CLOSE),
 };
 
 } // namespace
@@ -145,11 +145,6 @@ void CutsceneSplitUp::tickContents(double time_, double dt_)
         case COMPANION_SLOWS: companionShip->thrust.setTarget(SLOW_THRUST); break;
         case COMPANION_ENGINES: companionShip->thrust.setTarget(COMPANION_THRUST); break;
         case HERO_ENGINES: heroShip->thrust.setTarget(1.0f); break;
-        case FADE:
-            fadeScreen(1.0f);
-            endMusic();
-            break;
-        case CLOSE: bFinished = 1; break;
         }
     });
     Scene::tickContents(time_, dt_);

@@ -51,7 +51,7 @@ constexpr struct {
 constexpr float FLASH_SCALE = 16.0f;
 constexpr double FLASH_RATE = 0.1; // progress per second
 
-enum Action { FIRST_TREMOR, CAMERA_TO_STAR, CAMERA_TO_SHIP, COUNTDOWN, SUPERNOVA, FADE, CLOSE };
+enum Action { FIRST_TREMOR, CAMERA_TO_STAR, CAMERA_TO_SHIP, COUNTDOWN, SUPERNOVA };
 
 constexpr SceneLines LINES{scenetext::CUTSCENESUPERNOVA1};
 
@@ -67,9 +67,12 @@ constexpr std::array DURING_THE_TREMORS{
     LINES.caption(77.1, 15, 3.0),  LINES.caption(81.1, 16, 3.0),      LINES.caption(85.1, 17, 3.0),
     LINES.first(89.1, 18, 3.0),    LINES.caption(93.1, 19, 3.0),      LINES.caption(97.1, 20, 3.0),
     LINES.caption(101.1, 21, 3.0), sceneAction(101.1, COUNTDOWN)};
-constexpr std::array AFTER_THE_TREMORS{LINES.caption(105.1, 22, 2.0), LINES.caption(108.1, 23, 2.0),
-                                       LINES.caption(112.1, 24, 3.0), sceneAction(112.1, SUPERNOVA),
-                                       sceneAction(115.1, FADE),      sceneAction(116.1, CLOSE)};
+constexpr std::array AFTER_THE_TREMORS{LINES.caption(105.1, 22, 2.0),
+                                       LINES.caption(108.1, 23, 2.0),
+                                       LINES.caption(112.1, 24, 3.0),
+                                       sceneAction(112.1, SUPERNOVA),
+                                       sceneEnding(115.1, SceneEvent::FADE_OUT),
+                                       sceneEnding(116.1, SceneEvent::CLOSE)};
 
 // A sound with its own volume and pitch that plays out: a temporary emitter
 // lets go of its channel at once.
@@ -138,11 +141,6 @@ void CutsceneSupernova::tickContents(double time_, double dt_)
             playSoundAt(findSceneSound(L"explosionBoss"), Vector3(0.0f, 0.0f, 0.0f), -0.5f, -0.5f);
             break;
         }
-        case FADE:
-            fadeScreen(1.0f);
-            endMusic();
-            break;
-        case CLOSE: bFinished = 1; break;
         }
     };
 

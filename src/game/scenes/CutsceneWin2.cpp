@@ -45,7 +45,7 @@ constexpr double TURN_AWAY = 66.1, TURN_AWAY_END = 66.6;
 constexpr double TURN_BACK = 67.1, TURN_BACK_END = 67.6;
 
 // Beep n (0 to 5) is action BEEP + n.
-enum Action { CAMERA_ALONG, WHISTLE, CAMERA_TO_EARTH, MUSIC_FADES, CLOSE, BEEP };
+enum Action { CAMERA_ALONG, WHISTLE, CAMERA_TO_EARTH, MUSIC_FADES, BEEP };
 
 constexpr SceneLines LINES{scenetext::CUTSCENEWIN2X1};
 // The order from the opening, repeated.
@@ -54,21 +54,26 @@ constexpr SceneLines ORDER{scenetext::CUTSCENEINTRO2X1, true};
 // The last line's beeps dying away, a second apart.
 constexpr float BEEP_VOLUMES[] = {1.0f, 0.75f, 0.5f, 0.25f, 0.125f, 0.0625f};
 
-constexpr std::array EVENTS{
-    sceneAction(0.1, CAMERA_ALONG),   LINES.caption(2.1, 1, 3.0),         LINES.caption(8.1, 2, 3.0),
-    LINES.first(13.1, 3, 4.0, false), LINES.caption(16.1, 4, 4.0),        LINES.first(21.1, 5, 3.0, false),
-    LINES.caption(26.1, 6, 4.0),      LINES.caption(31.1, 7, 4.0),        LINES.caption(36.1, 8, 3.0),
-    LINES.first(40.1, 9, 3.0, false), LINES.caption(45.1, 10, 4.0),       LINES.first(50.1, 11, 4.0, true),
-    LINES.first(55.1, 12, 3.0, true), LINES.first(60.1, 13, 3.0, true),   LINES.first(63.1, 14, 3.0, true),
-    sceneAction(66.1, WHISTLE),       sceneAction(67.1, WHISTLE),         LINES.caption(67.1, 15, 3.0),
-    LINES.first(70.1, 16, 2.0, true), LINES.first(73.1, 17, 3.0, true),   LINES.first(77.1, 18, 3.0, true),
-    ORDER.first(80.1, 7, 4.0),        ORDER.first(84.1, 8, 3.0),          ORDER.first(87.1, 9, 3.0),
-    ORDER.first(90.1, 10, 2.0),       sceneAction(90.1, CAMERA_TO_EARTH), ORDER.first(92.1, 11, 1.75),
-    ORDER.first(93.85, 12, 1.5),      LINES.caption(93.85, 19, 4.0),      ORDER.first(95.35, 14, 1.25),
-    sceneAction(96.6, BEEP + 0),      sceneAction(97.6, BEEP + 1),        sceneAction(98.6, BEEP + 2),
-    LINES.caption(99.6, 20, 5.0),     sceneAction(99.6, BEEP + 3),        sceneAction(100.6, BEEP + 4),
-    sceneAction(101.6, BEEP + 5),     LINES.caption(106.6, 21, 4.0),      sceneAction(109.6, MUSIC_FADES),
-    sceneAction(113.6, CLOSE)};
+constexpr std::array EVENTS{sceneAction(0.1, CAMERA_ALONG),   LINES.caption(2.1, 1, 3.0),
+                            LINES.caption(8.1, 2, 3.0),       LINES.first(13.1, 3, 4.0, false),
+                            LINES.caption(16.1, 4, 4.0),      LINES.first(21.1, 5, 3.0, false),
+                            LINES.caption(26.1, 6, 4.0),      LINES.caption(31.1, 7, 4.0),
+                            LINES.caption(36.1, 8, 3.0),      LINES.first(40.1, 9, 3.0, false),
+                            LINES.caption(45.1, 10, 4.0),     LINES.first(50.1, 11, 4.0, true),
+                            LINES.first(55.1, 12, 3.0, true), LINES.first(60.1, 13, 3.0, true),
+                            LINES.first(63.1, 14, 3.0, true), sceneAction(66.1, WHISTLE),
+                            sceneAction(67.1, WHISTLE),       LINES.caption(67.1, 15, 3.0),
+                            LINES.first(70.1, 16, 2.0, true), LINES.first(73.1, 17, 3.0, true),
+                            LINES.first(77.1, 18, 3.0, true), ORDER.first(80.1, 7, 4.0),
+                            ORDER.first(84.1, 8, 3.0),        ORDER.first(87.1, 9, 3.0),
+                            ORDER.first(90.1, 10, 2.0),       sceneAction(90.1, CAMERA_TO_EARTH),
+                            ORDER.first(92.1, 11, 1.75),      ORDER.first(93.85, 12, 1.5),
+                            LINES.caption(93.85, 19, 4.0),    ORDER.first(95.35, 14, 1.25),
+                            sceneAction(96.6, BEEP + 0),      sceneAction(97.6, BEEP + 1),
+                            sceneAction(98.6, BEEP + 2),      LINES.caption(99.6, 20, 5.0),
+                            sceneAction(99.6, BEEP + 3),      sceneAction(100.6, BEEP + 4),
+                            sceneAction(101.6, BEEP + 5),     LINES.caption(106.6, 21, 4.0),
+                            sceneAction(109.6, MUSIC_FADES),  sceneEnding(113.6, SceneEvent::CLOSE)};
 
 } // namespace
 
@@ -132,7 +137,6 @@ void CutsceneWin2::tickContents(double time_, double dt_)
         case WHISTLE: playSound(findSceneSound(L"whistle"), 1.0f); break;
         case CAMERA_TO_EARTH: moveCamera(halfWidths(4), 0.0f, 6, 10.0); break;
         case MUSIC_FADES: endMusic(); break;
-        case CLOSE: bFinished = 1; break;
         default: playSound(findSceneSound(L"speechBeep"), BEEP_VOLUMES[action - BEEP]); break;
         }
     });

@@ -34,8 +34,7 @@ constexpr SceneMotion HERO_TURNS_FORWARD{129.0, 130.0};
 constexpr SceneMotion HERO_LEAVES{130.0, 133.0};
 constexpr SceneMotion COMPANION_LEAVES{131.0, 134.0};
 
-enum Action { COMPANION_SLOWS, WHISTLE, CAMERA_OVER, HERO_ENGINES, COMPANION_ENGINES, HERO_STANDS, COMPANION_STANDS,
-              FADE, CLOSE };
+enum Action { COMPANION_SLOWS, WHISTLE, CAMERA_OVER, HERO_ENGINES, COMPANION_ENGINES, HERO_STANDS, COMPANION_STANDS };
 
 // The companion's bubbles open to his upper left.
 constexpr SceneLines LINES{scenetext::CUTSCENEWINGMAN1, false, true};
@@ -80,8 +79,8 @@ constexpr std::array EVENTS{
     sceneAction(131.0, COMPANION_ENGINES),
     sceneAction(134.0, HERO_STANDS),
     sceneAction(137.0, COMPANION_STANDS),
-    sceneAction(140.0, FADE),
-    sceneAction(142.0, CLOSE),
+    sceneEnding(140.0, SceneEvent::FADE_OUT),
+    sceneEnding(142.0, SceneEvent::CLOSE),
 };
 
 // A bubble of its own near the right edge of the view, opening to the left;
@@ -161,11 +160,6 @@ void CutsceneWingman::tickContents(double time_, double dt_)
         case COMPANION_ENGINES: companionShip->thrust.setTarget(COMPANION_THRUST); break;
         case HERO_STANDS: standingBubble(backgroundLayer, false, 33, L"speechBeep"); break;
         case COMPANION_STANDS: standingBubble(backgroundLayer, true, 34, L"speechBeep2"); break;
-        case FADE:
-            fadeScreen(1.0f);
-            endMusic();
-            break;
-        case CLOSE: bFinished = 1; break;
         }
     });
     Scene::tickContents(time_, dt_);
