@@ -22,9 +22,6 @@ OVX_DEFINE_CLASS_ID(CutsceneEggCity, Scene, 0xea0a56a6u)
 
 namespace {
 
-
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
 constexpr double RUMBLE_FADE_IN = 5.0;  // seconds
 constexpr double RUMBLE_FADE_OUT = 5.0; // seconds
 constexpr float CITY_SCALE = 0.5f;
@@ -75,7 +72,7 @@ CutsceneEggCity::CutsceneEggCity()
 
     auto* heroShip = new HeroShip();
     heroShip->position = Vector3(halfWidths(-5), 0.0f, 0.0f);
-    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->thrust.rate = EASED_THRUST_RATE;
     heroShip->thrust.setValue(1.0f);
     backgroundLayer->addChild(heroShip);
     firstSpeaker = heroShip;

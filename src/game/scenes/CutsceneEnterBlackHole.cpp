@@ -23,10 +23,6 @@ OVX_DEFINE_CLASS_ID(CutsceneEnterBlackHole, Scene, 0x2775469du)
 
 namespace {
 
-
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
-constexpr float COMPANION_THRUST = 0.5f;
 constexpr double RUMBLE_FADE_IN = 3.0; // seconds
 constexpr float RUMBLE_LOW = 0.01f;
 constexpr float RUMBLE_LOW_TIME = 3.0f; // seconds
@@ -107,7 +103,7 @@ CutsceneEnterBlackHole::CutsceneEnterBlackHole()
 
     auto* heroShip = new HeroShip();
     heroShip->position = Vector3(halfWidths(2), 0.0f, 0.0f);
-    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->thrust.rate = EASED_THRUST_RATE;
     heroShip->thrust.setValue(SLOW_THRUST);
     backgroundLayer->addChild(heroShip);
     firstSpeaker = heroShip;
@@ -116,7 +112,7 @@ CutsceneEnterBlackHole::CutsceneEnterBlackHole()
     companionShip->position = Vector3(halfWidths(8), 0.0f, 0.0f);
     companionShip->heading = static_cast<float>(std::numbers::pi);
     companionShip->thrust.setValue(COMPANION_THRUST);
-    companionShip->thrust.rate = THRUST_RATE;
+    companionShip->thrust.rate = EASED_THRUST_RATE;
     backgroundLayer->addChild(companionShip);
     secondSpeaker = companionShip;
 

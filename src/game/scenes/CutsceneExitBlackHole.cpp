@@ -24,8 +24,6 @@ namespace {
 using namespace sceneangle;
 
 constexpr int GREEN_STARS = 2;
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
 constexpr double RUMBLE_FADE_IN = 1.0;  // seconds
 constexpr double RUMBLE_FADE_OUT = 3.0; // seconds
 constexpr float THROWN_OUT_TURNS = 20.0f * PI; // radians, ten turns
@@ -60,7 +58,7 @@ CutsceneExitBlackHole::CutsceneExitBlackHole()
 
     auto* ship = new HeroShip();
     ship->thrust.setValue(1.0f);
-    ship->thrust.rate = THRUST_RATE;
+    ship->thrust.rate = EASED_THRUST_RATE;
     ship->position = Vector3(halfWidths(-4), 0.0f, 0.0f);
     ship->update();
     backgroundLayer->addChild(ship);

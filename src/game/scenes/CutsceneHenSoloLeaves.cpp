@@ -21,10 +21,6 @@ OVX_DEFINE_CLASS_ID(CutsceneHenSoloLeaves, Scene, 0x46573212u)
 namespace {
 
 
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
-constexpr float COMPANION_THRUST = 0.5f;
-
 // The motions of the timeline.
 constexpr SceneMotion HERO_FLIES_IN{0.1, 10.1};
 constexpr SceneMotion COMPANION_FLIES_IN{11.1, 17.1};
@@ -117,14 +113,14 @@ CutsceneHenSoloLeaves::CutsceneHenSoloLeaves()
     backgroundLayer->addChild(planet);
 
     auto* heroShip = new HeroShip();
-    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->thrust.rate = EASED_THRUST_RATE;
     heroShip->thrust.setValue(1.0f);
     backgroundLayer->addChild(heroShip);
     firstSpeaker = heroShip;
 
     auto* companionShip = new HenSoloShip();
     companionShip->thrust.setValue(COMPANION_THRUST);
-    companionShip->thrust.rate = THRUST_RATE;
+    companionShip->thrust.rate = EASED_THRUST_RATE;
     companionShip->position = Vector3(halfWidths(3), halfHeights(-0.5), 0.0f);
     companionShip->heading = static_cast<float>(std::numbers::pi);
     companionShip->update();

@@ -41,7 +41,6 @@ constexpr float FLY_IN_TIME = 45.0f;
 constexpr float REST_X = static_cast<float>(2 * LOGICAL_HALF_WIDTH - 75);
 constexpr float REST_Y = -50.0f;
 constexpr double HERO_SLOWS = 40.0; // only tested inside the fly-in
-constexpr float SLOW_THRUST = 0.25f;
 
 // The portal stands at 4.5 screen halves; the companion comes out of it.
 const float PORTAL_X = halfWidths(4.5);

@@ -23,7 +23,6 @@ OVX_DEFINE_CLASS_ID(CutsceneSolarSystem, Scene, 0xc89fc420u)
 
 namespace {
 
-
 // Event and window times, scene seconds.
 constexpr double ARRIVAL_START = 1.1;
 constexpr double ARRIVAL_END = 6.1;
@@ -50,8 +49,6 @@ constexpr float SUN_SCALE = 1.5f;
 constexpr float GLOW_SCALE = 2.0f;
 constexpr uint32_t GLOW_COLOUR = 0x80ff8000u;
 constexpr float CANNON_SCALE = 0.5f;
-constexpr float CRUISE_THRUST_RATE = 0.5f; // progress per second
-constexpr float SLOW_THRUST = 0.25f;
 constexpr float FULL_THRUST = 1.0f;
 constexpr float ARRIVAL_LENGTH = 5.0f; // seconds
 constexpr float FLIGHT_LENGTH = 5.0f;  // seconds
@@ -88,7 +85,7 @@ CutsceneSolarSystem::CutsceneSolarSystem()
     backgroundLayer->addChild(planet);
 
     auto* ship = new HeroShip();
-    ship->thrust.rate = CRUISE_THRUST_RATE;
+    ship->thrust.rate = EASED_THRUST_RATE;
     ship->position = Vector3(halfWidths(-4), 0.0f, 0.0f);
     ship->update();
     backgroundLayer->addChild(ship);

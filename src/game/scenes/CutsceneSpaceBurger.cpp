@@ -21,8 +21,6 @@ OVX_DEFINE_CLASS_ID(CutsceneSpaceBurger, Scene, 0x932f35cdu)
 
 namespace {
 
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
 constexpr float DUCKED_MUSIC = 0.01f;
 constexpr double DUCK_TIME = 2.0;    // seconds
 constexpr double RESTORE_TIME = 5.0; // seconds
@@ -89,7 +87,7 @@ CutsceneSpaceBurger::CutsceneSpaceBurger()
     backgroundLayer->addChild(new SpaceBurgerProp());
 
     auto* heroShip = new HeroShip();
-    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->thrust.rate = EASED_THRUST_RATE;
     backgroundLayer->addChild(heroShip);
     firstSpeaker = heroShip;
 

@@ -27,10 +27,6 @@ using namespace sceneangle;
 // 7 pi/8 as the float pi - pi/8.
 constexpr float SEVEN_EIGHTHS_PI = PI - EIGHTH_PI;
 
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
-constexpr float COMPANION_THRUST = 0.5f;
-
 constexpr SceneMotion WRECK_DRIFTS{2.0, 62.0};
 constexpr SceneMotion COMPANION_FLIES_IN{9.0, 22.0};
 constexpr SceneMotion HERO_TURNS_TO_HIM{29.0, 29.5};
@@ -75,7 +71,7 @@ CutsceneSplitUp::CutsceneSplitUp()
                                       0xffffffffu, L"godcorona2:0", 2.0f, 0x80ff4000u, 1.5f));
 
     auto* heroShip = new HeroShip();
-    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->thrust.rate = EASED_THRUST_RATE;
     heroShip->thrust.setValue(SLOW_THRUST);
     heroShip->position = Vector3(0.0f, halfHeights(-0.5), 0.0f);
     heroShip->heading = EIGHTH_PI;
@@ -85,7 +81,7 @@ CutsceneSplitUp::CutsceneSplitUp()
 
     auto* companionShip = new HenSoloShip();
     companionShip->thrust.setValue(COMPANION_THRUST);
-    companionShip->thrust.rate = THRUST_RATE;
+    companionShip->thrust.rate = EASED_THRUST_RATE;
     companionShip->position = Vector3(halfWidths(-3), halfHeights(-0.5), 0.0f);
     companionShip->update();
     backgroundLayer->addChild(companionShip);

@@ -31,7 +31,6 @@ constexpr double CLOSE = 13.1;
 constexpr int RED_STARS = 1;
 constexpr float FLIGHT_RATE = 0.125f;  // progress per second
 constexpr float FALL_LENGTH = 3.0f;    // seconds
-constexpr float THRUST_RATE = 0.5f;    // a change takes 2 s
 constexpr float RACING_THRUST = 10.0f; // ten times the engine's normal
 constexpr float CRUISE_THRUST = 1.0f;
 constexpr float RUMBLE_PITCH = 0.5f;     // of the sound's own rate
@@ -57,7 +56,7 @@ CutsceneSupernovaEnd::CutsceneSupernovaEnd()
     backgroundLayer->addChild(new EnergyPull(HOLE_AT, 2, 1.0, 10.0, 6.0f));
 
     auto* ship = new HeroShip();
-    ship->thrust.rate = THRUST_RATE;
+    ship->thrust.rate = EASED_THRUST_RATE;
     ship->thrust.setValue(RACING_THRUST);
     ship->position = SHIP_WAITS_AT;
     ship->update();

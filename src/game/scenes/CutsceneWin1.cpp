@@ -32,7 +32,6 @@ constexpr float HERO_START_X = halfWidths(-0.45);
 constexpr float HERO_END_X = halfWidths(1.25);
 constexpr float HERO_SCALE = 0.25f;
 constexpr float HERO_IDLE_THRUST = 0.25f;
-constexpr float HERO_THRUST_RATE = 0.5f; // a change takes 2 s
 
 // Event and window times, scene seconds.
 constexpr double EXPLODES = 14.0, BURSTS_END = 14.5;
@@ -102,7 +101,7 @@ CutsceneWin1::CutsceneWin1() : cannonHome(static_cast<float>(LOGICAL_HALF_WIDTH 
 
     auto* hero = new HeroShip();
     hero->thrust.setValue(HERO_IDLE_THRUST);
-    hero->thrust.rate = HERO_THRUST_RATE;
+    hero->thrust.rate = EASED_THRUST_RATE;
     hero->position = Vector3(HERO_START_X, 0.0f, 0.0f);
     hero->setScaleUniform(HERO_SCALE);
     hero->heading = 0.0f;

@@ -24,10 +24,6 @@ using namespace sceneangle;
 
 constexpr int CAMERA_SINE_IN_OUT = 6;
 
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
-constexpr float COMPANION_THRUST = 0.5f;
-
 constexpr SceneMotion COMPANION_FLIES_IN{2.0, 7.0};
 constexpr SceneMotion HERO_TURNS_TO_HIM{9.0, 9.5};
 constexpr SceneMotion HERO_TURNS_FORWARD{129.0, 130.0};
@@ -109,14 +105,14 @@ CutsceneWingman::CutsceneWingman()
         0xffffffffu, L"godcorona1:0", 2.0f, 0x80ff4000u, 1.5f));
 
     auto* heroShip = new HeroShip();
-    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->thrust.rate = EASED_THRUST_RATE;
     heroShip->thrust.setValue(SLOW_THRUST);
     backgroundLayer->addChild(heroShip);
     firstSpeaker = heroShip;
 
     auto* companionShip = new HenSoloShip();
     companionShip->thrust.setValue(COMPANION_THRUST);
-    companionShip->thrust.rate = THRUST_RATE;
+    companionShip->thrust.rate = EASED_THRUST_RATE;
     companionShip->position = Vector3(halfWidths(-3), 0.0f, 0.0f);
     companionShip->update();
     backgroundLayer->addChild(companionShip);

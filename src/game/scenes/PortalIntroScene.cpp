@@ -20,7 +20,6 @@ constexpr double FADE_OUT = 11.1;
 constexpr double CLOSE = 13.1;
 
 constexpr float FLIGHT_RATE = 0.125f;      // progress per second
-constexpr float CRUISE_THRUST_RATE = 0.5f; // progress per second
 constexpr float PORTAL_SIZE = 2.0f;
 constexpr float HUM_PITCH = 0.5f;     // of the sound's own rate
 constexpr double HUM_FADE_IN = 2.0;   // seconds
@@ -50,7 +49,7 @@ PortalIntroScene::PortalIntroScene(const Look& look) : shrinkLength(look.shrinkL
     auto* ship = new HeroShip();
     if (look.bFullThrust)
         ship->thrust.setValue(1.0f);
-    ship->thrust.rate = CRUISE_THRUST_RATE;
+    ship->thrust.rate = EASED_THRUST_RATE;
     ship->position = SHIP_WAITS_AT;
     ship->update();
     backgroundLayer->addChild(ship);

@@ -28,6 +28,11 @@ class Scene : public ContextBlender, public StorySceneEntry {
 
 public:
     static constexpr float CAPTION_WRAP_FRACTION = 0.9f; // of the screen width
+    // The thrusts most scenes give their ships, and the rate at which they
+    // ease from one to the next (a change takes 2 s).
+    static constexpr float EASED_THRUST_RATE = 0.5f; // progress per second
+    static constexpr float SLOW_THRUST = 0.25f;
+    static constexpr float COMPANION_THRUST = 0.5f; // the companion's cruise
 
     Scene();
     ~Scene() override;
