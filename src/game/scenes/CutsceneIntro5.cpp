@@ -5,7 +5,6 @@
 #include "engine/present/SoundChannel.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
-#include "game/objects/effects/SpeechBubble.h"
 #include "game/objects/effects/Starfield.h"
 #include "game/objects/glow/EnergyPull.h"
 #include "game/scenes/HeroShip.h"
@@ -141,13 +140,7 @@ void CutsceneIntro5::tickContents(double time_, double dt_)
     for (const Line& line : BUBBLES) {
         if (!firesAt(line.at, time_, dt_))
             continue;
-        auto* bubble = new SpeechBubble(0, false);
-        bubble->position = Vector3(BUBBLE_X, BUBBLE_Y, 0.0f);
-        bubble->scale = Vector3(-1.0f, 1.0f, 1.0f);
-        bubble->update();
-        bubble->setText(text(line.text), 0.0f, line.seconds);
-        backgroundLayer->addChild(bubble);
-        playSound(findSceneSound(L"speechBeep"), 1.0f);
+        showStandingBubble(Vector3(BUBBLE_X, BUBBLE_Y, 0.0f), false, text(line.text), line.seconds);
     }
     if (firesAt(PULL_AND_RUMBLE, time_, dt_)) {
         auto* pull = new EnergyPull(Vector3(WAIT_X, 0.0f, 0.0f), 1, 1.0, 0.125, 8.0f);

@@ -3,7 +3,6 @@
 #include "engine/core/RuntimeClass.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
-#include "game/objects/effects/SpeechBubble.h"
 #include "game/objects/effects/Starfield.h"
 #include "game/scenes/HenSoloShip.h"
 #include "game/scenes/HeroShip.h"
@@ -79,18 +78,9 @@ constexpr std::array EVENTS{
     sceneEnding(142.0, SceneEvent::CLOSE),
 };
 
-// A bubble of its own near the right edge of the view, opening to the left;
-// it stays until its time runs out.
-void standingBubble(OvxBase* layer, bool bSecondSpeaker, int line, const wchar_t* beep)
-{
-    auto* bubble = new SpeechBubble(0, bSecondSpeaker);
-    bubble->position = Vector3(static_cast<float>(LOGICAL_HALF_WIDTH - 0.25 * LOGICAL_HALF_WIDTH) - 20.0f, 70.0f, 0.0f);
-    bubble->scale = Vector3(-1.0f, 1.0f, 1.0f);
-    bubble->update();
-    bubble->setText(Scene::text(scenetext::CUTSCENEWINGMAN1 + line - 1), 0.0f, 2.0);
-    layer->addChild(bubble);
-    playSound(findSceneSound(beep), 1.0f);
-}
+// Where the last two lines stand, near the right edge of the view.
+const Vector3 STANDING_BUBBLE_AT(static_cast<float>(LOGICAL_HALF_WIDTH - 0.25 * LOGICAL_HALF_WIDTH) - 20.0f, 70.0f,
+                                 0.0f);
 
 } // namespace
 
@@ -154,8 +144,12 @@ void CutsceneWingman::tickContents(double time_, double dt_)
         case CAMERA_OVER: moveCamera(halfWidths(-0.25), 0.0f, CAMERA_SINE_IN_OUT, 5.0); break;
         case HERO_ENGINES: heroShip->thrust.setTarget(1.0f); break;
         case COMPANION_ENGINES: companionShip->thrust.setTarget(COMPANION_THRUST); break;
-        case HERO_STANDS: standingBubble(backgroundLayer, false, 33, L"speechBeep"); break;
-        case COMPANION_STANDS: standingBubble(backgroundLayer, true, 34, L"speechBeep2"); break;
+        case HERO_STANDS:
+            showStandingBubble(STANDING_BUBBLE_AT, false, text(scenetext::CUTSCENEWINGMAN1 + 33 - 1), 2.0);
+            break;
+        case COMPANION_STANDS:
+            showStandingBubble(STANDING_BUBBLE_AT, true, text(scenetext::CUTSCENEWINGMAN1 + 34 - 1), 2.0);
+            break;
         }
     });
     Scene::tickContents(time_, dt_);

@@ -145,6 +145,17 @@ void Scene::showSpeechBubble(CutsceneShip* speaker, bool bubbleLeft, const std::
     speaker->linkBubble(bubble, offset);
 }
 
+void Scene::showStandingBubble(const Vector3& at, bool bSecondSpeaker, const std::wstring& line, double duration_)
+{
+    auto* bubble = new SpeechBubble(0, bSecondSpeaker);
+    bubble->position = at;
+    bubble->scale = Vector3(-1.0f, 1.0f, 1.0f);
+    bubble->update();
+    bubble->setText(line, 0.0f, duration_);
+    backgroundLayer->addChild(bubble);
+    playSound(findSceneSound(bSecondSpeaker ? L"speechBeep2" : L"speechBeep"), 1.0f);
+}
+
 void Scene::moveCamera(float x, float y, int easing, double duration_)
 {
     BlenderCamera* cam = sceneCamera();

@@ -65,6 +65,10 @@ public:
     void sayFirst(bool bubbleLeft, const std::wstring& text, double duration);
     void saySecond(bool bubbleLeft, const std::wstring& text, double duration);
     void showSpeechBubble(CutsceneShip* speaker, bool bubbleLeft, const std::wstring& text, double duration);
+    // A bubble of its own at `at` in the background layer, opening to the
+    // left, with the first (second) speaker's beep; it follows nobody and
+    // stays until its time runs out.
+    void showStandingBubble(const Vector3& at, bool bSecondSpeaker, const std::wstring& text, double duration);
     // The first speaker leaves the background layer and is destroyed; its
     // slot is cleared, so later lines for it say nothing. Nothing without one.
     void destroyFirstSpeaker();
