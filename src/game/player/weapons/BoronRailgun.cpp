@@ -2,6 +2,7 @@
 
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletMachineGun0.h"
 #include "game/player/weapons/BulletMachineGun1.h"
@@ -97,7 +98,7 @@ void BoronRailgun::local_fire(const Vector3& position, float heading_)
     const bool alt = volley::alternativeShipLook();
     const float t = volley::levelRamp(level, 10.0f);
     const float pitch = alt ? 0.5f * t : 0.5f * t - 0.25f;
-    volley::playWeaponSound(alt ? L"bulletHenSoloSound" : L"machinegunSound", position, pitch, pitch);
+    playNamedSoundAt(alt ? L"bulletHenSoloSound" : L"machinegunSound", position, pitch, pitch);
     volley::addMuzzleFlash(L"flareMy:0", volley::muzzlePoint(position, heading_, 10.0f, 0.0f),
                            alt ? 0xFFFF4000u : 0xFFFFFF80u, alt ? 2.0f : 1.0f, 12.0);
 }

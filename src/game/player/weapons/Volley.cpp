@@ -6,10 +6,8 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Skin.h"
-#include "engine/present/Sound.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
-#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/Weapon.h"
 
@@ -92,15 +90,6 @@ void recoilShip(Weapon& weapon, float displacement, float rate)
 {
     if (PlayerObject* ship = weapon.getShip())
         ship->recoil(displacement, rate);
-}
-
-void playWeaponSound(const wchar_t* key, const Vector3& position, float lo, float hi)
-{
-    ClientOnlyBlock block;
-    if (block.bSkip || !ovx || !ovx->pResourceManager)
-        return;
-    if (auto* sound = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, key)))
-        playSoundAt(sound, position, lo, hi);
 }
 
 namespace {

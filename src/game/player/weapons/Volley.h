@@ -101,8 +101,6 @@ bool alternativeShipLook();
 // Steps after the last bullet: the ship's recoil (displacement, recovery
 // rate) when the weapon's player has a ship.
 void recoilShip(Weapon& weapon, float displacement, float rate);
-// Client only: the sound `key` at `position`, ratio 1 + lo + r (hi - lo).
-void playWeaponSound(const wchar_t* key, const Vector3& position, float lo, float hi);
 // Client only: a flash of `spriteKey` (or a flare with `size` when the key is
 // null) appended as a plain local child of the particle layer.
 void addMuzzleFlash(const wchar_t* spriteKey, const Vector3& at, uint32_t colour, float startScale, double rate);

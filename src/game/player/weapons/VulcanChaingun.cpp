@@ -2,6 +2,7 @@
 
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletGatling0.h"
 #include "game/player/weapons/BulletGatling1.h"
@@ -74,7 +75,7 @@ void VulcanChaingun::local_fire(const Vector3& position, float heading_)
     volley::recoilShip(*this, -8.0f, 4.0f);
     shotCounter = volley::nextCounter(shotCounter);
     const float pitch = 0.5f * volley::levelRamp(level, 5.0f);
-    volley::playWeaponSound(L"gatlingSound", position, pitch, pitch);
+    playNamedSoundAt(L"gatlingSound", position, pitch, pitch);
     volley::addMuzzleFlare(position, 0xFF0080FFu, 12.0, 2.0f);
 }
 
