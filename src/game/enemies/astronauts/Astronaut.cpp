@@ -9,6 +9,7 @@
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Texture.h"
 #include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/CarriedPhase.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
@@ -116,16 +117,7 @@ Vector3 Astronaut::recoilFor(const Vector3& at, const Vector3& hitPosition)
 void Astronaut::netReplicate(Packet& packet)
 {
     EnemyDamageStage::netReplicate(packet);
-    float breathing = phase;
-    packet.doRawFloat(breathing);
-    recoil.replicate(packet);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!(breathing >= 0.0f && breathing < 1.0f)) {
-        packet.fail(L"an astronaut's breathing phase");
-        return;
-    }
-    phase = breathing;
+    replicatePhase(packet, phase, L"an astronaut's breathing phase", [&] { recoil.replicate(packet); });
 }
 
 void Astronaut::local_init()

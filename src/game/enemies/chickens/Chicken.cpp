@@ -15,6 +15,7 @@
 #include "game/enemies/projectiles/Egg.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
+#include "game/objects/CarriedPhase.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
@@ -157,7 +158,7 @@ void Chicken::netReplicate(Packet& packet)
     packet.doRawFloat(phase);
     if (packet.bWriting || packet.bError)
         return;
-    if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !(phase >= 0.0f && phase < 1.0f)) {
+    if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !isPhase(phase)) {
         packet.fail();
         return;
     }

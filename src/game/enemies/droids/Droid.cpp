@@ -8,6 +8,7 @@
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Texture.h"
 #include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/CarriedPhase.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
@@ -63,15 +64,7 @@ float Droid::bobOffset(float phase)
 void Droid::netReplicate(Packet& packet)
 {
     EnemyDamageStage::netReplicate(packet);
-    float phase = bobPhase;
-    packet.doRawFloat(phase);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!(phase >= 0.0f && phase < 1.0f)) {
-        packet.fail(L"a droid's bob phase");
-        return;
-    }
-    bobPhase = phase;
+    replicatePhase(packet, bobPhase, L"a droid's bob phase");
 }
 
 void Droid::local_init()
