@@ -46,14 +46,6 @@ struct ChickBossTest : BossesWorld {
         return c;
     }
     BossChickA* chick(NetRole& r, int id) { return at<BossChickA>(r, id); }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
     // The live members of a group on one role.
     template <class T = Enemy>
     std::vector<T*> members(NetRole& r, int groupId)

@@ -68,15 +68,6 @@ struct InfinichickTest : BossesWorld {
         });
     }
     BossInfinichickA* twin(NetRole& r, int i) { return at<BossInfinichickA>(r, twins[i]); }
-    // The ships let every shot pass (a long fight would end them).
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
     std::vector<BulletBolt1Large*> largeBolts(NetRole& r)
     {
         return inLayer<BulletBolt1Large>(r, GameControllerFace::LAYER_BULLET);

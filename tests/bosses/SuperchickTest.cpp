@@ -34,42 +34,6 @@ float wrapAngle(float a)
 }
 
 struct SuperchickTest : BossesWorld {
-    int id = 0;
-
-    // As the boss wave does it, on every machine: made, registered, its init
-    // call, into the play layer.
-    template <class Kind>
-    void placeBoss()
-    {
-        everywhere([&](GameController& gc) {
-            auto* c = new Kind;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
-    }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
-    // Frames until the server's boss enters `state` (at most `limit`).
-    template <class Kind>
-    bool runUntil(int state, int limit)
-    {
-        for (int f = 0; f < limit; ++f) {
-            if (at<Kind>(server, id)->state == state)
-                return true;
-            frame();
-        }
-        return at<Kind>(server, id)->state == state;
-    }
     // The frames at which new objects of T appear in the server's bullet
     // layer over `count` frames, with the objects.
     template <class T>
