@@ -4,6 +4,7 @@
 // a boss as a wave script does.
 #include "enemies/EnemiesWorld.h"
 #include "game/objects/Enemy.h"
+#include "game/objects/EnemyGroupSplitting.h"
 #include "game/player/PlayerObject.h"
 
 struct BossesWorld : EnemiesWorld {
@@ -67,6 +68,27 @@ struct BossesWorld : EnemiesWorld {
     bool runUntil(int state, int limit)
     {
         return runFramesUntil([&] { return at<Kind>(server, id)->state == state; }, limit);
+    }
+    // In a server frame, as the boss wave makes them: a splitting group in
+    // the play layer with a split-spawned `Kind` in it; returns the member
+    // and sets `groupId`.
+    template <class Kind>
+    Kind* splittingGroupWith(GameController& gc, int& groupId)
+    {
+        auto* g = new EnemyGroupSplitting;
+        server.registerObject(g, 0);
+        g->init();
+        g->netPostReplicateAll();
+        g->netPostSpawnAll();
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(g);
+        auto* e = new Kind;
+        server.registerObject(e, 0);
+        e->initSplitSpawn(-1);
+        e->netPostReplicateAll();
+        e->netPostSpawnAll();
+        g->addMember(e);
+        groupId = static_cast<int>(g->objectUID);
+        return e;
     }
     // The comparer holds the controllers' waves too; with bRoughPositions it
     // leaves out the objects' positions (a copy starts from positions as

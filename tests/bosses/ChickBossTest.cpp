@@ -63,19 +63,7 @@ struct ChickBossTest : BossesWorld {
     {
         int groupId = 0;
         serverCode([&](GameController& gc) {
-            auto* g = new EnemyGroupSplitting;
-            server.registerObject(g, 0);
-            g->init();
-            g->netPostReplicateAll();
-            g->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(g);
-            auto* e = new BossSuperchickB;
-            server.registerObject(e, 0);
-            e->initSplitSpawn(-1);
-            e->netPostReplicateAll();
-            e->netPostSpawnAll();
-            g->addMember(e);
-            groupId = static_cast<int>(g->objectUID);
+            splittingGroupWith<BossSuperchickB>(gc, groupId);
         });
         frames(2);
         // Held where the test wants it: its entrance leg dropped.

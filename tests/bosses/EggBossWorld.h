@@ -12,6 +12,8 @@
 #include "present/OggFixture.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <map>
 #include <memory>
@@ -139,6 +141,20 @@ struct EggBossWorld : BossesWorld {
     {
         EXPECT_EQ(at<Kind>(second, id)->state, at<Kind>(server, id)->state);
         EXPECT_EQ(at<Kind>(second, id)->repeatCount, at<Kind>(server, id)->repeatCount);
+    }
+    // Attack kinds no cycle asks for make nothing on the server.
+    template <class Kind>
+    void expectNothingFromUnknownAttacks()
+    {
+        shipsOutOfPlay();
+        placeBoss<Kind>();
+        frames(10);
+        for (int kind : {-1, static_cast<int>(Kind::NUM_ATTACKS), 1000}) {
+            SCOPED_TRACE(kind);
+            const int next = static_cast<int>(server.nextObjectUID);
+            serverCode([&](GameController&) { at<Kind>(server, id)->attack(at<Kind>(server, id)->position, kind); });
+            EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
+        }
     }
     // Live objects of T in the bullet layer of `role`.
     template <class T>

@@ -396,15 +396,7 @@ TEST_F(EggCannonTest, AtStage3TheEggWhiteStateTremblesWarnsAndReturnsAfter7_5s)
 
 TEST_F(EggCannonTest, AnAttackKindFromNowhereMakesNothing)
 {
-    shipsOutOfPlay();
-    placeBoss<B>();
-    frames(10);
-    for (int kind : {-1, static_cast<int>(B::NUM_ATTACKS), 1000}) {
-        SCOPED_TRACE(kind);
-        const int next = static_cast<int>(server.nextObjectUID);
-        serverCode([&](GameController&) { boss(server)->attack(boss(server)->position, kind); });
-        EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
-    }
+    expectNothingFromUnknownAttacks<B>();
 }
 
 namespace {

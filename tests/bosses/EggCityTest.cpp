@@ -243,15 +243,7 @@ TEST_F(EggCityTest, KilledItEmptiesTheBulletsAndScattersFiveGifts)
 
 TEST_F(EggCityTest, AnAttackKindFromNowhereMakesNothing)
 {
-    shipsOutOfPlay();
-    placeBoss<C>();
-    frames(10);
-    for (int kind : {-1, static_cast<int>(C::NUM_ATTACKS), 1000}) {
-        SCOPED_TRACE(kind);
-        const int next = static_cast<int>(server.nextObjectUID);
-        serverCode([&](GameController&) { city(server)->attack(city(server)->position, kind); });
-        EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
-    }
+    expectNothingFromUnknownAttacks<C>();
 }
 
 namespace {

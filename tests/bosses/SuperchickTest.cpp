@@ -270,20 +270,7 @@ TEST_F(SuperchickTest, ADeadBInASplittingGroupGivesTwoInfiniteChicksB)
     shipsOutOfPlay();
     int groupId = 0;
     serverCode([&](GameController& gc) {
-        auto* g = new EnemyGroupSplitting;
-        server.registerObject(g, 0);
-        g->init();
-        g->netPostReplicateAll();
-        g->netPostSpawnAll();
-        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(g);
-        auto* e = new BossSuperchickB;
-        server.registerObject(e, 0);
-        e->initSplitSpawn(-1);
-        e->netPostReplicateAll();
-        e->netPostSpawnAll();
-        g->addMember(e);
-        groupId = static_cast<int>(g->objectUID);
-        id = static_cast<int>(e->objectUID);
+        id = static_cast<int>(splittingGroupWith<BossSuperchickB>(gc, groupId)->objectUID);
     });
     frames(60);
     shoot(id, 1000000);

@@ -9,6 +9,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
 #include "engine/present/SoundStream.h"
+#include "game/bosses/BossSupport.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/CollectiblePowerup.h"
 #include "game/enemies/pickups/PickupRules.h"
@@ -118,9 +119,7 @@ void BossEggCannonB::local_onStateChange()
     }
     const Step step = afterEntering(state, repeatCount, damageStage);
     repeatCount = step.repeatCount;
-    if (step.bRepeat)
-        setState(STATE_REARM, 0.0);
-    setState(step.next, step.delay);
+    bosses::takeStep(*this, step);
 }
 
 void BossEggCannonB::netReplicate(Packet& packet)

@@ -79,6 +79,5 @@ private:
     void eggWhite();
     void warningBeams(const Vector3& at);
     void electricArcs(const Vector3& at);
-    void linkShot(OvxBase* shot);
 
 };

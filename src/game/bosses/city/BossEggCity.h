@@ -73,6 +73,5 @@ private:
     void warningWedges(const Vector3& at);
     void beamFan(const Vector3& at);
     void aimedBolt(const Vector3& at);
-    void linkShot(OvxBase* shot);
 
 };
