@@ -26,11 +26,12 @@ constexpr int PATH_STYLE = 1;
 
 namespace bosses {
 
-void emptyBulletLayer()
+GameControllerFace* emptyBulletLayer()
 {
     GameControllerFace* gc = currentGameController();
     if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
         bullets->netDeleteChildren();
+    return gc;
 }
 
 void launchShot(OvxBase* shot)
@@ -93,6 +94,13 @@ void wobbleAcross(Enemy& minion, const Vector3& from, const Vector3& to)
         mc->queueMover(path);
         mc->queueMover(remove);
     }
+}
+
+void takeStep(OvxBase& boss, const CycleStep& step)
+{
+    if (step.bRepeat)
+        boss.setState(0, 0.0);
+    boss.setState(step.next, step.delay);
 }
 
 } // namespace bosses

@@ -142,8 +142,7 @@ void BossAppleCore::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
     // Every machine empties its own bullet layer: the death runs everywhere.
-    bosses::emptyBulletLayer();
-    GameControllerFace* gc = currentGameController();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (ServerOnlyBlock block; !block.bSkip && gc && hasLivingGuard()) {
         const bool bAllTypes = gc->unlockables[UNLOCK_ALL_SATELLITES];
         for (int i = 0; i < NUM_SATELLITES; ++i)

@@ -135,8 +135,7 @@ void BossEggCannon::debrisAlongRightEdge(const Field& f)
 void BossEggCannon::local_onKilled(GameObject* killer)
 {
     EnemyGroupDamageStage::local_onKilled(killer);
-    bosses::emptyBulletLayer();
-    GameControllerFace* gc = currentGameController();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (!gc)
         return;
     if (ClientOnlyBlock block; !block.bSkip) {

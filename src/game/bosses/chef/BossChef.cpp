@@ -178,8 +178,7 @@ void BossChef::local_onKilled(GameObject* killer)
 {
     EnemyGroupDamageStage::local_onKilled(killer);
     // The death runs on every machine: each empties its own bullet layer.
-    bosses::emptyBulletLayer();
-    GameControllerFace* gc = currentGameController();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (ServerOnlyBlock block; !block.bSkip && gc)
         if (OvxBase* layer = gc->getLayer(GameControllerFace::LAYER_WORLD))
             for (int i = 0; i < NUM_FOOD_DROPS; ++i) {

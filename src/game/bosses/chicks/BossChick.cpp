@@ -190,8 +190,7 @@ void BossChick::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
     // The death runs on every machine: each empties its own bullet layer.
-    bosses::emptyBulletLayer();
-    GameControllerFace* gc = currentGameController();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     ClientOnlyBlock block;
     if (block.bSkip || !gc)
         return;

@@ -87,6 +87,26 @@ void replicatePhase(Packet& packet, float& phase)
     phase = p;
 }
 
+void replicateAttackCycle(Enemy& boss, Packet& packet, int firstState, int lastState, int32_t& counter,
+                          int lastCount)
+{
+    int s = boss.state;
+    float inState = static_cast<float>(boss.timeInState);
+    int count = counter;
+    packet.doInt(s);
+    packet.doFloat(inState);
+    packet.doInt(count);
+    if (packet.bWriting || packet.bError)
+        return;
+    if (s < firstState || s > lastState || !std::isfinite(inState) || count < 0 || count > lastCount) {
+        packet.fail();
+        return;
+    }
+    boss.state = s;
+    boss.timeInState = inState;
+    counter = count;
+}
+
 void throwHitFeathers(const Vector3& centre, const Vector3& hit, int kind, float turn)
 {
     GameControllerFace* gc = currentGameController();

@@ -5,6 +5,8 @@
 // the end of the death.
 #include "engine/present/Math3D.h"
 
+#include <cstdint>
+
 class Enemy;
 class GameControllerFace;
 class OvxBase;
@@ -29,6 +31,12 @@ float bounceAlongPath(Enemy& boss, float& phase, float rate, float height, doubl
 int showHeadFrame(Renderable& head, Texture* sheet, float reaction);
 // The bounce phase as a 16-bit float; a value outside [0, 1) fails the copy.
 void replicatePhase(Packet& packet, float& phase);
+// The attack cycle after the body's part: the state (varint), the time in
+// it (16-bit float) and `counter` (varint). A state outside
+// firstState..lastState, a time that is not finite or a counter outside
+// 0..lastCount fails the copy.
+void replicateAttackCycle(Enemy& boss, Packet& packet, int firstState, int lastState, int32_t& counter,
+                          int lastCount);
 // Clients: none to two feathers (high detail) of `kind` thrown off a hit at
 // `hit`, away from `centre` and turned by `turn` radians.
 void throwHitFeathers(const Vector3& centre, const Vector3& hit, int kind, float turn);

@@ -174,8 +174,7 @@ void BossEggCity::local_onHit(GameObject* source, const Vector3& at, bool bKille
 void BossEggCity::local_onKilled(GameObject* killer)
 {
     EnemyGroup::local_onKilled(killer);
-    bosses::emptyBulletLayer();
-    GameControllerFace* gc = currentGameController();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (!gc)
         return;
     const float k = scale.x;

@@ -182,8 +182,7 @@ void BossCrab::local_onKilled(GameObject* killer)
     EnemyGroupDamageStage::local_onKilled(killer);
     // The death runs on every machine: each empties its own bullet layer,
     // cargo in flight and beams included.
-    bosses::emptyBulletLayer();
-    GameControllerFace* gc = currentGameController();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     ClientOnlyBlock block;
     if (block.bSkip || !gc)
         return;

@@ -263,8 +263,7 @@ void BossMotherHen4Structure::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
     // The death runs on every machine: each empties its own bullet layer.
-    bosses::emptyBulletLayer();
-    GameControllerFace* gc = currentGameController();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (ServerOnlyBlock block; !block.bSkip)
         if (BossMotherHen4A* s = getShip()) {
             const bool bCleared = onlyStructureLeft(*s, *this);
