@@ -4,11 +4,12 @@
 #include "engine/core/Ovx.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/ParticleGroup.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/movers/MoverBezierWobble.h"
 #include "game/objects/movers/MoverRemove.h"
@@ -60,10 +61,10 @@ void puffAtHit(const Vector3& at, bool bKilled)
         return;
     GameControllerFace* gc = currentGameController();
     OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-    if (Texture* puff = pickups::sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
+    if (Texture* puff = sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
         effects->addChild(new ParticleGroup(1, at, 0.0f, 20.0f, 0.0f, TWO_PI, 0.5f, 1.0f, 0xFFFFFFFFu, puff, 0.5, 1.0));
     if (!bKilled)
-        pickups::playAt(L"explosionSmall", at, -0.4f, 0.0f);
+        playNamedSoundAt(L"explosionSmall", at, -0.4f, 0.0f);
 }
 
 void releaseMinion(Enemy& boss, Enemy& minion)

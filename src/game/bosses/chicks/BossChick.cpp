@@ -3,6 +3,7 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/net/NetRole.h"
@@ -17,6 +18,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/SplitClasses.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
@@ -74,19 +77,19 @@ BossChick::BossChick()
     dropChance[16] = 1.0f;
     dropCount[16] = 10;
 
-    if (Skin* s = pickups::skinOrNull(L"bosschickBody:0"))
+    if (Skin* s = skinOrNull(L"bosschickBody:0"))
         parts[BODY].setQuad(s);
-    if (Skin* s = pickups::skinOrNull(L"bosschickBody:1"))
+    if (Skin* s = skinOrNull(L"bosschickBody:1"))
         parts[BODY_TINTED].setQuad(s);
-    auto* wing = dynamic_cast<Quad*>(pickups::skinOrNull(L"bosschickLimbs:2"));
+    auto* wing = dynamic_cast<Quad*>(skinOrNull(L"bosschickLimbs:2"));
     giantchick::makeBentLimb(parts[WING_0], wing);
     giantchick::makeBentLimb(parts[WING_1], wing);
     giantchick::placeWings(parts[WING_0], parts[WING_1], WING_ANGLE);
-    if (Skin* s = pickups::skinOrNull(L"bosschickLimbs:0"))
+    if (Skin* s = skinOrNull(L"bosschickLimbs:0"))
         parts[FOOT_0].setQuad(s);
-    if (Skin* s = pickups::skinOrNull(L"bosschickLimbs:1"))
+    if (Skin* s = skinOrNull(L"bosschickLimbs:1"))
         parts[FOOT_1].setQuad(s);
-    headSprite = pickups::sheetOrNull(L"bosschickHead");
+    headSprite = sheetOrNull(L"bosschickHead");
     if (Skin* first = pickups::frameOf(headSprite, 0))
         parts[HEAD].setQuad(first);
 }
@@ -183,7 +186,7 @@ void BossChick::local_onHit(GameObject* source, const Vector3& hitPosition, bool
         ++featherBursts;
     }
     if (!bKilled)
-        pickups::playGroupAt(L"chickenPlucks", hitPosition, PLUCK_LOW, PLUCK_HIGH);
+        playGroupSoundAt(L"chickenPlucks", hitPosition, PLUCK_LOW, PLUCK_HIGH);
 }
 
 void BossChick::local_onKilled(GameObject* killer)
@@ -200,8 +203,8 @@ void BossChick::local_onKilled(GameObject* killer)
     const float s = scale.x;
     if (effectHighDetail())
         for (int i = 0; i < DEATH_SPARKS; ++i) {
-            const float r1 = pickups::privatePhase();
-            const float r2 = pickups::privatePhase();
+            const float r1 = privateRandomFraction();
+            const float r2 = privateRandomFraction();
             const float t = 1.0f - 0.75f * r1 * r1;
             // The spark's life in seconds; the particle counts age per second.
             const double life = 0.125 + 0.375 * static_cast<double>(t);
@@ -209,15 +212,15 @@ void BossChick::local_onKilled(GameObject* killer)
                                                 0xFFFF00FFu, 0xFF8000FFu, 1.0 / life, 0.25, r2 * TWO_PI - PI / 2.0f,
                                                 600.0f * s - 400.0f * s * t));
         }
-    if (pickups::sheetOrNull(L"feather"))
+    if (sheetOrNull(L"feather"))
         for (int i = 0; i < DEATH_FEATHERS; ++i) {
-            const float speed = 100.0f + 100.0f * pickups::privatePhase();
-            effects->addChild(new FeatherParticle(DEATH_FEATHER_KIND, position, speed, pickups::privatePhase() * TWO_PI));
+            const float speed = 100.0f + 100.0f * privateRandomFraction();
+            effects->addChild(new FeatherParticle(DEATH_FEATHER_KIND, position, speed, privateRandomFraction() * TWO_PI));
         }
-    if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")))
+    if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")))
         for (const Ring& r : RINGS) {
             auto* made = new ExpandingRing(ring, position, r.colour, r.radius * s, 0.5, r.speed);
-            made->rotation.z = pickups::privatePhase() * TWO_PI;
+            made->rotation.z = privateRandomFraction() * TWO_PI;
             effects->addChild(made);
         }
     giantchick::endOfDeath(*gc, effects, position, s);

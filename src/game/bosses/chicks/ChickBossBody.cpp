@@ -18,6 +18,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/effects/FeatherParticle.h"
@@ -47,7 +49,7 @@ constexpr Circle CIRCLES[3] = {{0.0f, -32.0f, 60.0f}, {64.0f, 0.0f, 35.0f}, {-64
 
 Skin* skinNamed(const wchar_t* name)
 {
-    return pickups::skinOrNull(name);
+    return skinOrNull(name);
 }
 
 double physicalNow()
@@ -78,9 +80,9 @@ ChickBossBody::ChickBossBody(const ChickBodyLooks& looks_) : looks(looks_)
             piece.setQuad(crest);
         piece.position = Vector3(-1.0f, -20.0f, 0.0f);
         if (((privateRandomStep() >> 16) & 3) == 0)
-            piece.setScaleUniform(0.93f + 0.05f * pickups::privatePhase());
+            piece.setScaleUniform(0.93f + 0.05f * privateRandomFraction());
     }
-    headSheet = pickups::sheetOrNull(looks.head);
+    headSheet = sheetOrNull(looks.head);
     if (Skin* first = pickups::frameOf(headSheet, 0))
         headPart.setQuad(first);
 }
@@ -150,9 +152,9 @@ void ChickBossBody::tick(double time, double dt)
         poseLimbs(time);
         if (looks.bSqueaks) {
             if (oldPhase <= 0.1f && bouncePhase > 0.1f)
-                pickups::playAt(L"rubberSqueak1", position, 0.0f, 0.0f);
+                playNamedSoundAt(L"rubberSqueak1", position, 0.0f, 0.0f);
             if (oldPhase <= 0.6f && bouncePhase > 0.6f)
-                pickups::playAt(L"rubberSqueak2", position, 0.0f, 0.0f);
+                playNamedSoundAt(L"rubberSqueak2", position, 0.0f, 0.0f);
         }
         headFrame = giantchick::showHeadFrame(headPart, headSheet, hitReaction);
         hitReaction = std::max(0.0f, hitReaction - HIT_DECAY * static_cast<float>(dt));
@@ -219,7 +221,7 @@ void ChickBossBody::local_onHit(GameObject* source, const Vector3& hitPosition, 
         lastFeatherTime = physicalNow();
     }
     if (!bKilled)
-        pickups::playGroupAt(L"chickenPlucks", hitPosition, looks.pluckLow, looks.pluckHigh);
+        playGroupSoundAt(L"chickenPlucks", hitPosition, looks.pluckLow, looks.pluckHigh);
 }
 
 void ChickBossBody::local_onKilled(GameObject* killer)
@@ -235,17 +237,17 @@ void ChickBossBody::local_onKilled(GameObject* killer)
     if (effects && effectHighDetail())
         for (int i = 0; i < 10; ++i)
             effects->addChild(new SparkParticle(position, 1.0f, 0xFFFFFFFFu, 0x00FF8000u, 0x80404040u, 0x00404040u,
-                                                1.0, 0.0, pickups::privatePhase() * TWO_PI,
-                                                200.0f + 300.0f * pickups::privatePhase()));
-    if (effects && looks.bFeathers && pickups::sheetOrNull(L"feather"))
+                                                1.0, 0.0, privateRandomFraction() * TWO_PI,
+                                                200.0f + 300.0f * privateRandomFraction()));
+    if (effects && looks.bFeathers && sheetOrNull(L"feather"))
         for (int i = 0; i < 20; ++i)
-            effects->addChild(new FeatherParticle(FEATHER_KIND, position, 100.0f + 100.0f * pickups::privatePhase(),
-                                                  pickups::privatePhase() * TWO_PI));
-    if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")); ring && back) {
+            effects->addChild(new FeatherParticle(FEATHER_KIND, position, 100.0f + 100.0f * privateRandomFraction(),
+                                                  privateRandomFraction() * TWO_PI));
+    if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")); ring && back) {
         static constexpr float RADII[3] = {500.0f, 750.0f, 1000.0f};
         for (int i = 0; i < 3; ++i) {
             auto* r = new ExpandingRing(ring, position, looks.ringColours[i], RADII[i] * bodySize, 0.5, 1.0);
-            r->rotation.z = pickups::privatePhase() * TWO_PI;
+            r->rotation.z = privateRandomFraction() * TWO_PI;
             back->addChild(r);
         }
     }

@@ -1,6 +1,7 @@
 #include "game/bosses/chicks/GiantChickParts.h"
 
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/present/ArcQuad.h"
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Quad.h"
@@ -12,6 +13,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/FeatherParticle.h"
 
@@ -113,21 +116,21 @@ void throwHitFeathers(const Vector3& centre, const Vector3& hit, int kind, float
     OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
     const uint32_t n = effectDraw() % (effectHighDetail() ? 3u : 2u);
     const float away = std::atan2(hit.y - centre.y, hit.x - centre.x);
-    for (uint32_t i = 0; layer && i < n && pickups::sheetOrNull(L"feather"); ++i) {
-        const float speed = 50.0f + 150.0f * pickups::privatePhase();
-        const float angle = away + turn + (pickups::privatePhase() * PI - PI / 2.0f);
+    for (uint32_t i = 0; layer && i < n && sheetOrNull(L"feather"); ++i) {
+        const float speed = 50.0f + 150.0f * privateRandomFraction();
+        const float angle = away + turn + (privateRandomFraction() * PI - PI / 2.0f);
         layer->addChild(new FeatherParticle(kind, hit, speed, angle));
     }
 }
 
 void endOfDeath(GameControllerFace& gc, OvxBase* effects, const Vector3& at, float s)
 {
-    if (Skin* flare = pickups::skinOrNull(L"flareBig:0"); flare && effects) {
+    if (Skin* flare = skinOrNull(L"flareBig:0"); flare && effects) {
         effects->addChild(new FlashSprite(flare, at, 0xFF800000u, 16.0f * s, 4.0));
         effects->addChild(new FlashSprite(flare, at, 0xFFFF4000u, 12.0f * s, 4.0));
     }
-    pickups::playAt(L"explosionFeathers", at, 0.0f, 0.0f);
-    pickups::playAt(L"chickBossDie", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionFeathers", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"chickBossDie", at, 0.0f, 0.0f);
     // This machine's own jolt: the death runs on every machine already.
     gc.shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
 }
