@@ -12,6 +12,8 @@
 #include "present/OggFixture.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <map>
 #include <memory>
@@ -94,49 +96,75 @@ struct EggBossWorld : BossesWorld {
         }
     }
 
-    int id = 0;
-    // As the boss wave does it, on every machine: made, registered, its init
-    // call, replicated, spawned, into the play layer.
-    template <class Kind>
-    void placeBoss()
-    {
-        everywhere([&](GameController& gc) {
-            auto* c = new Kind;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
-    }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i)) {
-                    // Neither hit nor crashing into the minions.
-                    s->bIntangible = true;
-                    for (BasicLink* c = s->shapes.firstChild; c; c = c->next)
-                        static_cast<OvxBase*>(c)->bInactive = true;
-                }
-        });
-    }
+    // Neither hit nor crashing into the minions.
+    void shipsOutOfPlay() { BossesWorld::shipsOutOfPlay(true); }
     // Frames until the server's boss is in `state` or, having entered it
     // and re-armed at once, waits for it again.
     template <class Kind>
     bool runUntil(int state, int limit)
     {
-        auto there = [&] {
-            Kind* k = at<Kind>(server, id);
-            return k->state == state || (k->state == 0 && k->stateGoto == state);
-        };
-        for (int f = 0; f < limit; ++f) {
-            if (there())
-                return true;
-            frame();
+        return runFramesUntil(
+            [&] {
+                Kind* k = at<Kind>(server, id);
+                return k->state == state || (k->state == 0 && k->stateGoto == state);
+            },
+            limit);
+    }
+    // The server's boss enters `state` in its next frame, as its own timer
+    // does, with no repeats counted.
+    template <class Kind>
+    void enterNextFrame(int state)
+    {
+        serverCode([&, state](GameController&) {
+            at<Kind>(server, id)->repeatCount = 0;
+            at<Kind>(server, id)->setState(Kind::STATE_REARM, 0.0);
+            at<Kind>(server, id)->setState(state, 0.001);
+        });
+    }
+    // The boss placed with the ships out of play, half a second on: its
+    // first attack is still asked for ahead, so it stands in the re-arm
+    // state, which a copy alone cannot tell from a request for it. The
+    // second client joins then.
+    template <class Kind>
+    void joinWhileReArming()
+    {
+        shipsOutOfPlay();
+        placeBoss<Kind>();
+        frames(30);
+        ASSERT_EQ(at<Kind>(server, id)->state, Kind::STATE_REARM);
+        join(second, 0x102, L"Bob"); // from here on the comparer holds it too
+        ASSERT_EQ(at<Kind>(second, id)->state, Kind::STATE_REARM);
+    }
+    // The late client's boss in step with the server's.
+    template <class Kind>
+    void expectSecondInStep()
+    {
+        EXPECT_EQ(at<Kind>(second, id)->state, at<Kind>(server, id)->state);
+        EXPECT_EQ(at<Kind>(second, id)->repeatCount, at<Kind>(server, id)->repeatCount);
+    }
+    // Attack kinds no cycle asks for make nothing on the server.
+    template <class Kind>
+    void expectNothingFromUnknownAttacks()
+    {
+        shipsOutOfPlay();
+        placeBoss<Kind>();
+        frames(10);
+        for (int kind : {-1, static_cast<int>(Kind::NUM_ATTACKS), 1000}) {
+            SCOPED_TRACE(kind);
+            const int next = static_cast<int>(server.nextObjectUID);
+            serverCode([&](GameController&) { at<Kind>(server, id)->attack(at<Kind>(server, id)->position, kind); });
+            EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
         }
-        return there();
+    }
+    // Live objects of T in the bullet layer of `role`.
+    template <class T>
+    std::vector<T*> bullets(NetRole& r)
+    {
+        std::vector<T*> out;
+        for (T* t : inLayer<T>(r, GameControllerFace::LAYER_BULLET))
+            if (!t->bDead)
+                out.push_back(t);
+        return out;
     }
     // Children of the boss of class T on `role`, alive.
     template <class T>
