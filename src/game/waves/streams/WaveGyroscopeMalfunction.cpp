@@ -7,7 +7,6 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
-#include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -37,7 +36,7 @@ constexpr float TURN_RATE = 1.0f;      // of the scroll turn: one second
 
 } // namespace
 
-WaveGyroscopeMalfunction::WaveGyroscopeMalfunction()
+WaveGyroscopeMalfunction::WaveGyroscopeMalfunction() : ScrollTurns(3.0)
 {
     applyIndexedSettings(*this);
 }
@@ -45,19 +44,12 @@ WaveGyroscopeMalfunction::WaveGyroscopeMalfunction()
 void WaveGyroscopeMalfunction::tick(double time, double dt)
 {
     Wave::tick(time, dt);
-    NetRole* role = THEROLE;
-    if (!role || !role->isServer)
-        return;
-    turnTimer += dt;
-    if (turnTimer < turnInterval)
+    if (!serverTurnDue(dt))
         return;
     // The server's own choice: the private generator, all 16 upper bits.
     const uint32_t v = privateRandomStep() >> 16;
-    // The surplus is dropped: a long frame gives one turn.
-    turnTimer = 0.0;
     const double angle = static_cast<double>(v) / 65536.0 * 2.0 * std::numbers::pi;
-    if (auto* gc = static_cast<GameController*>(currentGameController()))
-        gc->setScrollDirection(static_cast<float>(angle), TURN_RATE);
+    turnScroll(static_cast<float>(angle), TURN_RATE);
 }
 
 void WaveGyroscopeMalfunction::start()

@@ -6,7 +6,6 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
-#include "game/objects/GameFaces.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -32,7 +31,7 @@ constexpr float TURN_RATE = 2.0f;        // of the scroll turn: half a second
 
 } // namespace
 
-WaveOnslaught360::WaveOnslaught360()
+WaveOnslaught360::WaveOnslaught360() : ScrollTurns(0.5)
 {
     applyIndexedSettings(*this);
 }
@@ -40,19 +39,10 @@ WaveOnslaught360::WaveOnslaught360()
 void WaveOnslaught360::tick(double time, double dt)
 {
     Wave::tick(time, dt);
-    NetRole* role = THEROLE;
-    if (!role || !role->isServer)
+    if (!serverTurnDue(dt))
         return;
-    runTime += dt;
-    turnTimer += dt;
-    if (turnTimer < turnInterval)
-        return;
-    // The surplus is dropped: a long frame gives one turn.
-    turnTimer = 0.0;
-    if (auto* gc = static_cast<GameController*>(currentGameController())) {
-        const double angle = runTime * 4.0 * std::numbers::pi / SWEEP_SECONDS + std::numbers::pi / 2.0;
-        gc->setScrollDirection(static_cast<float>(angle), TURN_RATE);
-    }
+    const double angle = runTime * 4.0 * std::numbers::pi / SWEEP_SECONDS + std::numbers::pi / 2.0;
+    turnScroll(static_cast<float>(angle), TURN_RATE);
 }
 
 void WaveOnslaught360::local_createWave()
