@@ -36,6 +36,9 @@ public:
     // Whether `member` may join now: an enemy with no owner that is neither
     // this group nor one of its ancestors.
     virtual bool canTakeMember(const Enemy* member) const;
+    // The node where members wait before the group lets them in; null for
+    // a group that takes them in at once.
+    virtual OvxBase* getQueue() const { return nullptr; }
 
     // Remote: every machine runs local_addMember.
     void addMember(Enemy* member);
@@ -50,7 +53,6 @@ public:
     int32_t numKilledInOrder = 0;
     bool bInOrder = true;
 
-protected:
     // Sends setIntangible(b) to every live, active child of `list`.
     static void setIntangibleAll(OvxBase& list, bool b);
 };
