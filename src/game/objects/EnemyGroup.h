@@ -7,6 +7,7 @@
 //
 // Groups do not count in the wave statistics and do not hold a wave open.
 #include "game/objects/Enemy.h"
+#include "game/objects/FlightModes.h"
 
 class EnemyGroup : public Enemy {
     OVX_DECLARE_CLASS();
@@ -16,7 +17,7 @@ public:
     static constexpr int MIN_SEQUENCE_KILLS = 3;
     static constexpr int SEQUENCE_BONUS = 0;
     // The controller's rotation mode in which the group keeps its rotation.
-    static constexpr int ROTATION_MODE_KEEP = 6;
+    static constexpr int ROTATION_MODE_KEEP = rotation::GROUP_KEEPS;
 
     EnemyGroup();
 

@@ -6,6 +6,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -69,7 +70,7 @@ void WaveBulletSpray::local_createWave()
         chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
         chicken->setSkin(Chicken::SKIN_STRIPES, static_cast<int>(static_cast<float>(FIRST_FRAME) -
                                                                   static_cast<float>(FIRST_FRAME) * t));
-        s.setRotationMode(*chicken, 1);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         s.placeAt(*chicken, p.x, p.y, phi);
         const float psi = phi + PI + (random.getF(JITTER) - JITTER / 2.0f);
         auto* line = s.make<MoverLinear>([&](MoverLinear& l) {

@@ -7,6 +7,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -77,8 +78,8 @@ void WaveGyroscopeMalfunction::local_createWave()
         group->addMember(chicken);
         chicken->setSkin(Chicken::SKIN_STRIPES, -k);
         chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
-        s.setRotationMode(*chicken, 1);
-        s.setLoop(*chicken, 2);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
+        s.setLoop(*chicken, loop::afterFirst(1));
         s.placeAt(*chicken, p.x, p.y, r);
         auto* wander = s.make<MoverRandomBezier>([](MoverRandomBezier& b) {
             b.setup(SPEED, false, -WANDER, WANDER, WANDER, -WANDER, HANDLE);

@@ -6,6 +6,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -63,8 +64,8 @@ void WaveOnslaught360::local_createWave()
         const Vector3 p = intersectRayWithRect(0.0f, 0.0f, 0.0f, a, entry);
         auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
         stream->addMember(chick);
-        s.setRotationMode(*chick, 1);
-        s.setLoop(*chick, 2);
+        s.setRotationMode(*chick, rotation::TILT_HALF);
+        s.setLoop(*chick, loop::afterFirst(1));
         s.placeAt(*chick, p.x, p.y, a);
         const float r2 = random.getF(JITTER);
         const float heading = a + PI + (r2 - JITTER / 2.0f);
