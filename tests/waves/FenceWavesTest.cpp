@@ -6,6 +6,7 @@
 #include "waves/CensusObjects.h"
 #include "waves/FenceGridDraws.h"
 #include "waves/WaveWorld.h"
+#include "waves/ZoneLabelCatcher.h"
 
 #include "engine/net/NetRandom.h"
 #include "game/enemies/barriers/Barrier6.h"
@@ -167,10 +168,7 @@ TEST_P(FencePairsTest, TwentyFencedFormationsOnTracksAtLeastFourTenthsApart)
 
     const auto groups = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(groups.size(), 20u);
-    std::vector<Chicken*> chickens;
-    for (const CensusEntry& e : census.created)
-        if (auto* ch = dynamic_cast<Chicken*>(server.lookupObject(e.id)))
-            chickens.push_back(ch);
+    const std::vector<Chicken*> chickens = censusObjectsOf<Chicken>(*this, census);
     ASSERT_EQ(chickens.size(), static_cast<size_t>(20 * n));
     for (int f = 0; f < 20; ++f) {
         SCOPED_TRACE(f);
@@ -406,10 +404,7 @@ TEST_P(FenceGridTest, TenRowsOfJitteredColumnsWithOneHorizontalFenceInTheLastRow
     EXPECT_EQ(census.count(MoverRemove::classRecord), c.chickens);
     const auto rows = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(rows.size(), 10u);
-    std::vector<Chicken*> chickens;
-    for (const CensusEntry& e : census.created)
-        if (auto* ch = dynamic_cast<Chicken*>(server.lookupObject(e.id)))
-            chickens.push_back(ch);
+    const std::vector<Chicken*> chickens = censusObjectsOf<Chicken>(*this, census);
     ASSERT_EQ(static_cast<int>(chickens.size()), c.chickens);
     const float s = c.bShooters ? 1.5f : 1.0f;
     size_t next = 0;
@@ -492,32 +487,10 @@ TEST_F(FenceWavesTest, ShootingARowsMiddleChickenKillsItsHorizontalAndVerticalFe
 
 namespace {
 
-struct RingLabel {
-    bool bOnServer;
-    Vector3 at;
-    float size;
-    bool bSafe;
-};
-std::vector<RingLabel> ringLabels;
+using RingLabel = CaughtZoneLabel;
+std::vector<RingLabel>& ringLabels = caughtZoneLabels;
 
-struct FenceBarrierRingTest : WaveWorld {
-    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
-    void SetUp() override
-    {
-        WaveWorld::SetUp();
-        ringLabels.clear();
-        savedMaker = Wave::makeZoneLabel;
-        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
-            ringLabels.push_back({THEROLE->isServer, at, size, bSafe});
-            return nullptr;
-        };
-    }
-    void TearDown() override
-    {
-        Wave::makeZoneLabel = savedMaker;
-        WaveWorld::TearDown();
-    }
-};
+struct FenceBarrierRingTest : ZoneLabelCatcher<WaveWorld> {};
 
 } // namespace
 
