@@ -5,6 +5,7 @@
 // the server shoots, every frame compared.
 #include "waves/CensusObjects.h"
 #include "waves/FenceGridDraws.h"
+#include "waves/WaveKiller.h"
 #include "waves/WaveWorld.h"
 #include "waves/ZoneLabelCatcher.h"
 
@@ -49,41 +50,18 @@ int stateOf(WaveWorld& w, NetRole& role)
 // and no crash (both decided on the server alone), and every `every` frames the first
 // live enemy in play that counts - groups searched, fences, barriers and
 // shells included - dies by a kill of no player.
-struct FenceWaveKiller {
-    int every = 3;
-    int frames = 0;
-    int kills = 0;
+struct FenceWaveKiller : WaveKiller {
+    static bool notAFenceNorIntangible(const Enemy& e) { return !dynamic_cast<const Fence*>(&e) && !e.bIntangible; }
 
-    static Enemy* firstTarget(OvxBase& list)
-    {
-        for (BasicLink* c = list.firstChild; c; c = c->next) {
-            auto* o = static_cast<OvxBase*>(c);
-            if (o->bDead)
-                continue;
-            if (auto* g = dynamic_cast<EnemyGroup*>(o)) {
-                if (Enemy* e = firstTarget(*g))
-                    return e;
-                continue;
-            }
-            auto* e = dynamic_cast<Enemy*>(o);
-            if (e && !dynamic_cast<Fence*>(e) && !e->bIntangible && e->health > 0)
-                return e;
-        }
-        return nullptr;
-    }
+    explicit FenceWaveKiller(int every) : WaveKiller{every, 0, 0, notAFenceNorIntangible} {}
+
     void operator()(WaveWorld& w, GameController& gc)
     {
         for (BasicLink* c = w.rootOf(w.server).getPlayerInfoList()->firstChild; c; c = c->next)
             if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c))->getShip())
                 for (BasicLink* s = ship->shapes.firstChild; s; s = s->next)
                     static_cast<CollisionShape*>(s)->bActive = false;
-        if (++frames % every != 0)
-            return;
-        if (OvxBase* play = gc.getLayer(GameControllerFace::LAYER_PLAY))
-            if (Enemy* e = firstTarget(*play)) {
-                e->kill(nullptr);
-                ++kills;
-            }
+        WaveKiller::operator()(gc);
     }
 };
 
