@@ -20,17 +20,20 @@
 #    long frames' phases summed (the program logs each long frame's phases:
 #    before the tick, tick with the wave's build in it and the device
 #    textures the build made ahead, render and the device textures made on
-#    first draw in it, the scene's finish, the timer's wait, the present),
-#    and the textures made on first draw; with PHASES=1 in the environment,
-#    every long frame of every run.
+#    first draw in it, the scene's finish, the timer's wait, the present,
+#    and the page faults the frame's thread took: memory touched afresh,
+#    which the software rasteriser's binned drawing state costs when freed
+#    memory went back to the system), and the textures made on first draw;
+#    with PHASES=1 in the environment, every long frame of every run.
 # The recording is made by bench/make_wave_recording. Everything runs under
 # SDL's offscreen video and dummy audio drivers in a scratch data folder.
 # Pin it to cores (taskset -c 2-7 ...) on a shared machine and say how busy
-# the machine was.
+# the machine was. PROGRAM=path in the environment measures another build of
+# the program (a before-and-after pair, run alternately on a busy machine).
 set -u
 build=${1:?usage: program_figures.sh BUILD_DIR [RUNS]}
 runs=${2:-5}
-program="$build/game/pv7emberfeast"
+program=${PROGRAM:-"$build/game/pv7emberfeast"}
 bare="$build/bench/bare_window"
 maker="$build/bench/make_wave_recording"
 for f in "$program" "$bare" "$maker"; do
@@ -121,7 +124,7 @@ for run in $(seq "$runs"); do
   echo "$fpc" >>"$work/first.pc"
   echo "run $run: frame pacing $pc % of $n intervals within 1 ms ($longer longer, $shorter shorter); first second $fpc % of $fn ($flonger longer, $fshorter shorter)"
   # "frame 12: 41.3 ms: before 0.1, tick 2.0 (build 0.0, 0 made 0.0), render 35.2 (3 loads 20.1), finish 3.0,
-  #  wait 0.0, present 1.0; first used: chick.png, key.png"
+  #  wait 0.0, present 1.0, page faults 12; first used: chick.png, key.png"
   grep -F "Replay first second long frame" "$log" | sed 's/.*Replay first second long //' >"$work/long$run"
   awk -v run="$run" '{
       if ((at = index($0, "; first used: ")) > 0) {
@@ -133,14 +136,15 @@ for run in $(seq "$runs"); do
       for (i = 1; i < NF; ++i) {
         if ($i == "ms") total += $(i - 1);
         if ($i == "before" || $i == "tick" || $i == "build" || $i == "render" || $i == "finish" || $i == "wait" || $i == "present") sum[$i] += $(i + 1);
+        if ($i == "faults") faults += $(i + 1);
         if ($i == "made") { built += $(i + 1); numBuilt += $(i - 1); }
         if ($i == "loads") { loads += $(i + 1); numLoads += $(i - 1); }
       }
       ++frames
     } END {
       if (frames == 0) { printf "run %d: no long frame in the first second\n", run; exit }
-      printf "run %d: first second, %d long frames, %.1f ms: before %.1f, tick %.1f (wave build %.1f, %d device textures made ahead, %.1f), render %.1f (%d device textures made on first draw, %.1f), finish %.1f, wait %.1f, present %.1f\n",
-        run, frames, total, sum["before"], sum["tick"], sum["build"], numBuilt, built, sum["render"], numLoads, loads, sum["finish"], sum["wait"], sum["present"]
+      printf "run %d: first second, %d long frames, %.1f ms: before %.1f, tick %.1f (wave build %.1f, %d device textures made ahead, %.1f), render %.1f (%d device textures made on first draw, %.1f), finish %.1f, wait %.1f, present %.1f, page faults %d\n",
+        run, frames, total, sum["before"], sum["tick"], sum["build"], numBuilt, built, sum["render"], numLoads, loads, sum["finish"], sum["wait"], sum["present"], faults
       if (usedList != "") printf "run %d: made on first draw in long frames: %s\n", run, usedList
     }' "$work/long$run"
   [ "${PHASES:-0}" = 1 ] && sed 's/^/    /' "$work/long$run"

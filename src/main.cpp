@@ -9,6 +9,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Input.h"
+#include "platform/System.h"
 #include "platform/SystemFonts.h"
 #include "platform/Window.h"
 
@@ -25,6 +26,7 @@ void showErrorBox(const std::wstring& text)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory();
     std::string dataPath = wideToUtf8(getUserDataPath());
     std::string name = wideToUtf8(getGameName());
     platform::installCrashHandler(dataPath + "crash." + name + ".trace", dataPath + name + ".log",

@@ -44,6 +44,20 @@ void sleepMs(unsigned ms);
 using SleepFn = std::function<void(double deadlineSeconds)>;
 void setSleepOverride(SleepFn fn);
 
+// Minor page faults the calling thread has taken so far: pages of memory it
+// touched for the first time since the system gave them (each costs a trap
+// into the kernel, microseconds on a virtual machine). 0 where unknown.
+uint64_t threadPageFaults();
+
+// For the program's start, before it allocates much: memory the process
+// frees stays with it for its next allocations (up to FREED_MEMORY_KEPT
+// bytes at the top of the heap) instead of going back to the system after
+// each large free, where every page would be faulted in again on its next
+// use. A software rasteriser allocates and frees megabytes of binned
+// drawing state every frame.
+constexpr size_t FREED_MEMORY_KEPT = size_t{64} << 20;
+void keepFreedMemory();
+
 // Fills `count` bytes from the operating system's random source (for
 // identities others must not guess). False when the source cannot be read.
 bool randomBytes(void* bytes, size_t count);

@@ -34,7 +34,9 @@ TEST(FramePhaseLogTest, CountsTheStretchAndKeepsThePhasesOfTheFramesThatMissed)
     log.frameStarted();
     for (double seconds : {0.005, 0.010, 0.005})
         log.textureMade(seconds, L"chick.png");
-    log.frameShown(10.55, HZ60, renderTaking(0.035));
+    FramePhaseLog::Phases faulting = renderTaking(0.035);
+    faulting.pageFaults = 3000;
+    log.frameShown(10.55, HZ60, faulting);
     log.frameStarted();
     log.frameShown(10.55 + HZ60, HZ60, renderTaking(0.002));
     log.frameShown(10.56 + HZ60, HZ60, renderTaking(0.002));
@@ -48,7 +50,7 @@ TEST(FramePhaseLogTest, CountsTheStretchAndKeepsThePhasesOfTheFramesThatMissed)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], L"frame intervals: 4, within 1 ms of the target: 50.00 %, longer: 1, shorter: 1");
     EXPECT_EQ(lines[1], L"frame 2: 40.0 ms: before 0.0, tick 0.0 (build 0.0, 0 made 0.0), render 35.0 (3 loads 20.0), "
-                        L"finish 0.0, wait 0.0, present 0.0; first used: chick.png, chick.png, chick.png");
+                        L"finish 0.0, wait 0.0, present 0.0, page faults 3000; first used: chick.png, chick.png, chick.png");
     EXPECT_EQ(lines[2].rfind(L"frame 4: 10.0 ms:", 0), 0u) << lines[2];
 }
 

@@ -79,10 +79,10 @@ std::vector<std::wstring> FramePhaseLog::report() const
     for (const Kept& k : kept) {
         const Phases& p = k.phases;
         std::wstring line = format(L"frame %d: %.1lf ms: before %.1lf, tick %.1lf (build %.1lf, %d made %.1lf), render "
-                                   L"%.1lf (%d loads %.1lf), finish %.1lf, wait %.1lf, present %.1lf",
+                                   L"%.1lf (%d loads %.1lf), finish %.1lf, wait %.1lf, present %.1lf, page faults %llu",
                                    k.index, ms(k.interval), ms(p.before), ms(p.tick), ms(p.build), p.numBuilt,
                                    ms(p.built), ms(p.render), p.numLoads, ms(p.loads), ms(p.finish), ms(p.wait),
-                                   ms(p.present));
+                                   ms(p.present), static_cast<unsigned long long>(p.pageFaults));
         for (size_t i = 0; i < k.firstUsed.size(); ++i)
             line += (i == 0 ? L"; first used: " : L", ") + k.firstUsed[i];
         lines.push_back(line);

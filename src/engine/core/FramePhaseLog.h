@@ -4,6 +4,7 @@
 // missed the target. Seconds.
 #include "engine/core/FrameIntervals.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         double finish = 0;  // overlay, console and the scene's end (the rasteriser finishing)
         double wait = 0;    // for the frame timer
         double present = 0; // the picture shown
+        uint64_t pageFaults = 0; // memory pages the frame's thread touched for the first time
     };
 
     // The long frames kept at most; later ones are only counted.
@@ -60,7 +62,8 @@ public:
     const FrameIntervals& intervals() const { return counted; }
     // The summary of the stretch, then one line per long frame kept:
     // "frame 12: 41.3 ms: before 0.1, tick 2.0 (build 0.0, 0 made 0.0), render 35.2 (3 loads 20.1), finish 3.0,
-    // wait 0.0, present 1.0; first used: chick, key, coin" (the textures made on first use, when any).
+    // wait 0.0, present 1.0, page faults 12; first used: chick, key, coin" (the textures made on first use, when
+    // any).
     std::vector<std::wstring> report() const;
 
 private:

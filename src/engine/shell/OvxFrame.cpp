@@ -46,6 +46,7 @@ void frameBody(Ovx& e, OvxBase* root)
     e.numCollisions = e.numVertexBufferWrites = e.numVisualUpdates = e.numInverseTransforms = 0;
     framePhases.frameStarted();
     const double previousShown = m.presentEnd;
+    const uint64_t faultsBefore = platform::threadPageFaults();
 
     if (bTicking) {
         ++e.frameNumber;
@@ -123,6 +124,7 @@ void frameBody(Ovx& e, OvxBase* root)
         p.finish = m.hudTime;
         p.wait = m.timerEnd - (m.renderEnd + m.hudTime);
         p.present = m.presentEnd - m.presentStart;
+        p.pageFaults = platform::threadPageFaults() - faultsBefore;
         framePhases.frameShown(m.presentEnd, e.timer.interval, p);
     }
     s.clearTypedChar(e);

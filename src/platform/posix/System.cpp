@@ -12,6 +12,9 @@
 #include <unistd.h>
 #include <dirent.h>
 #include <sys/random.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -199,6 +202,26 @@ void sleepUntil(double deadlineSeconds)
         ts.tv_nsec = 999999999;
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
+}
+
+uint64_t threadPageFaults()
+{
+#if defined(RUSAGE_THREAD)
+    rusage usage{};
+    if (getrusage(RUSAGE_THREAD, &usage) == 0 && usage.ru_minflt >= 0)
+        return static_cast<uint64_t>(usage.ru_minflt);
+#endif
+    return 0;
+}
+
+void keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    // Fixing the trim threshold also stops the size from which blocks are
+    // mapped on their own (128 KiB) from growing with the largest block
+    // freed: blocks that large still go straight back when freed.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(FREED_MEMORY_KEPT));
+#endif
 }
 
 void sleepMs(unsigned ms)
