@@ -3,6 +3,7 @@
 // them. Reports one frame of every role (the server's turn, then each
 // client's); compare the two sizes within one run, the absolute times mean
 // little.
+#include "FourClientSession.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
@@ -16,8 +17,6 @@
 #include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "support/GameSession.h"
-#include "support/NetTestWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,37 +25,9 @@
 
 namespace {
 
-constexpr int NUM_CLIENTS = 4;
+constexpr int NUM_CLIENTS = FourClientSession::NUM_CLIENTS;
 
-struct Session {
-    GameEngineStandIn engine;
-    PipeServer server;
-    std::array<PipeClient, NUM_CLIENTS> clients;
-
-    Session()
-    {
-        testFrameStep = 1.0 / 60.0;
-        server.start(new MyRootObject);
-        for (int i = 0; i < NUM_CLIENTS; ++i) {
-            clients[static_cast<size_t>(i)].hostUID = 0x101u + static_cast<uint32_t>(i);
-            clients[static_cast<size_t>(i)].playerName = L"P";
-            server.connect(clients[static_cast<size_t>(i)]);
-            for (int f = 0; f < 3; ++f)
-                frame();
-        }
-    }
-    void frame()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-        server.tick(0, 0);
-        for (PipeClient& c : clients)
-            c.tick(0, 0);
-    }
-    GameController& controller() { return *static_cast<MyRootObject*>(server.root)->getController(); }
-};
+using Session = FourClientSession;
 
 // Every machine places the chickens (as a wave script does) through a call.
 class BenchPlaceChickensCall : public RPC {

@@ -5,6 +5,7 @@
 // pairs of endpoint chickens, without fences and with a fence on each
 // pair; the clients' turns run outside the timing. Compare the two within
 // one run, the absolute times mean little.
+#include "FourClientSession.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
@@ -17,8 +18,6 @@
 #include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "support/GameSession.h"
-#include "support/NetTestWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,45 +26,7 @@
 
 namespace {
 
-constexpr int NUM_CLIENTS = 4;
-
-struct Session {
-    GameEngineStandIn engine;
-    PipeServer server;
-    std::array<PipeClient, NUM_CLIENTS> clients;
-
-    Session()
-    {
-        testFrameStep = 1.0 / 60.0;
-        server.start(new MyRootObject);
-        for (int i = 0; i < NUM_CLIENTS; ++i) {
-            clients[static_cast<size_t>(i)].hostUID = 0x101u + static_cast<uint32_t>(i);
-            clients[static_cast<size_t>(i)].playerName = L"P";
-            server.connect(clients[static_cast<size_t>(i)]);
-            for (int f = 0; f < 3; ++f)
-                frame();
-        }
-    }
-    void advance()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-    }
-    void clientTurns()
-    {
-        for (PipeClient& c : clients)
-            c.tick(0, 0);
-    }
-    void frame()
-    {
-        advance();
-        server.tick(0, 0);
-        clientTurns();
-    }
-    GameController& controller() { return *static_cast<MyRootObject*>(server.root)->getController(); }
-};
+using Session = FourClientSession;
 
 // Every machine stretches the fences (as a wave script does) through a
 // call: rows of endpoint chickens 250 apart and, when asked, a fence on

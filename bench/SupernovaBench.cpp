@@ -4,14 +4,13 @@
 // shapes each) and their coins. Reports the whole run and the frames it
 // took, every role ticked; compare runs of one build, absolute times mean
 // little.
+#include "FourClientSession.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/supernova/SupernovaChunk.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerObject.h"
-#include "support/GameSession.h"
-#include "support/NetTestWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,37 +20,9 @@
 
 namespace {
 
-constexpr int NUM_CLIENTS = 4;
 constexpr int NUM_LARGE = 30;
 
-struct Session {
-    GameEngineStandIn engine;
-    PipeServer server;
-    std::array<PipeClient, NUM_CLIENTS> clients;
-
-    Session()
-    {
-        testFrameStep = 1.0 / 60.0;
-        server.start(new MyRootObject);
-        for (int i = 0; i < NUM_CLIENTS; ++i) {
-            clients[static_cast<size_t>(i)].hostUID = 0x101u + static_cast<uint32_t>(i);
-            clients[static_cast<size_t>(i)].playerName = L"P";
-            server.connect(clients[static_cast<size_t>(i)]);
-            for (int f = 0; f < 3; ++f)
-                frame();
-        }
-    }
-    void frame()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-        server.tick(0, 0);
-        for (PipeClient& c : clients)
-            c.tick(0, 0);
-    }
-    GameController& controller() { return *static_cast<MyRootObject*>(server.root)->getController(); }
+struct Session : FourClientSession {
     std::vector<SupernovaChunk*> chunks()
     {
         std::vector<SupernovaChunk*> out;

@@ -2,7 +2,7 @@
 // (the server's createWave and the client's frame that carries it, where
 // the client builds the same 180 objects) and of one frame while the flag
 // flies. The yardstick for the heavier waves: compare within one run.
-#include "WaveBenchSession.h"
+#include "WaveBenchMeasures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,29 +16,16 @@ using Session = WaveBenchSession;
 
 void BM_WaveZeroScript(benchmark::State& state)
 {
-    Session s;
-    Wave* wave = s.makeWave(0);
-    if (!wave) {
-        state.SkipWithError("wave 0 has no class");
-        return;
-    }
-    for (auto _ : state) {
-        s.build(wave);
-        state.PauseTiming();
-        s.clear(wave);
-        state.ResumeTiming();
-    }
+    measureWaveScript(state, 0, "wave 0 has no class");
 }
 BENCHMARK(BM_WaveZeroScript)->Unit(benchmark::kMicrosecond);
 
 void BM_WaveZeroFrame(benchmark::State& state)
 {
     Session s;
-    Wave* wave = s.makeWave(0);
-    if (!wave) {
-        state.SkipWithError("wave 0 has no class");
+    Wave* wave = waveOrSkip(s, state, 0, "wave 0 has no class");
+    if (!wave)
         return;
-    }
     s.build(wave);
     for (int i = 0; i < 300; ++i) // the chicks settle into the flag
         s.frame();
@@ -54,29 +41,16 @@ BENCHMARK(BM_WaveZeroFrame)->Unit(benchmark::kMicrosecond);
 // mid-dance receives.
 void BM_Wave82Script(benchmark::State& state)
 {
-    Session s;
-    Wave* wave = s.makeWave(82);
-    if (!wave) {
-        state.SkipWithError("wave 82 has no class");
-        return;
-    }
-    for (auto _ : state) {
-        s.build(wave);
-        state.PauseTiming();
-        s.clear(wave);
-        state.ResumeTiming();
-    }
+    measureWaveScript(state, 82, "wave 82 has no class");
 }
 BENCHMARK(BM_Wave82Script)->Unit(benchmark::kMillisecond);
 
 void BM_Wave82Frame(benchmark::State& state)
 {
     Session s;
-    Wave* wave = s.makeWave(82);
-    if (!wave) {
-        state.SkipWithError("wave 82 has no class");
+    Wave* wave = waveOrSkip(s, state, 82, "wave 82 has no class");
+    if (!wave)
         return;
-    }
     s.build(wave);
     for (int i = 0; i < 180; ++i) // the entries end, the dance begins
         s.frame();
@@ -96,11 +70,9 @@ void BM_Wave82JoinerCopy(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Session s;
-        Wave* wave = s.makeWave(82);
-        if (!wave) {
-            state.SkipWithError("wave 82 has no class");
+        Wave* wave = waveOrSkip(s, state, 82, "wave 82 has no class");
+        if (!wave)
             return;
-        }
         s.build(wave);
         for (int i = 0; i < 240; ++i)
             s.frame();

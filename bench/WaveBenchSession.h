@@ -15,6 +15,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/GameObject.h"
+#include "support/EngineClock.h"
 #include "support/GameSession.h"
 #include "support/NetTestWorld.h"
 
@@ -47,13 +48,7 @@ struct BenchStage {
         }
     }
     // The engine's part of a frame: its clock and frame number step.
-    void stepClock()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-    }
+    void stepClock() { stepEngineClock(engine); }
 };
 
 inline GameController& benchController(NetRole& server)
