@@ -2,7 +2,7 @@
 // A server and four clients in one process with the real root on the
 // engine stand-in's fake clock at 60 frames a second, each client's player
 // joined. The benches of enemies among four ships stand on it.
-#include "BenchClock.h"
+#include "support/EngineClock.h"
 
 #include "engine/core/OvxBase.h"
 #include "engine/net/NetRole.h"
@@ -43,7 +43,7 @@ struct FourPlayerSession {
         server.tick(0, 0);
         clientTurns();
     }
-    void advance() { stepBenchClock(engine); }
+    void advance() { stepEngineClock(engine); }
     void clientTurns()
     {
         for (PipeClient& c : clients)

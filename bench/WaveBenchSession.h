@@ -5,7 +5,7 @@
 // every frame index a script passes resolves). The wave benches measure on
 // it. BenchStage is what every such session stands on, whatever carries its
 // roles' traffic.
-#include "BenchClock.h"
+#include "support/EngineClock.h"
 
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
@@ -49,7 +49,7 @@ struct BenchStage {
         }
     }
     // The engine's part of a frame: its clock and frame number step.
-    void stepClock() { stepBenchClock(engine); }
+    void stepClock() { stepEngineClock(engine); }
 };
 
 inline GameController& benchController(NetRole& server)

@@ -224,10 +224,7 @@ void BM_WaveCreate(benchmark::State& state)
         double clientTick = 0.0;
         for (int f = 0; f < 30 && clientTick == 0.0; ++f) {
             const size_t before = s.client.objectMap.size();
-            s.engine.clock.advance(testFrameStep);
-            s.engine.engine.timer.previousTick = s.engine.engine.timer.lastTick;
-            s.engine.engine.timer.lastTick = s.engine.clock.now;
-            ++s.engine.engine.frameNumber;
+            stepEngineClock(s.engine);
             s.server.tick(0, 0);
             size_t sent = 0;
             for (const auto& link : s.server.links)

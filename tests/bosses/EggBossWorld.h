@@ -9,7 +9,7 @@
 #include "engine/present/Quad.h"
 #include "engine/present/Sound.h"
 #include "platform/null/ScriptedAudioOutput.h"
-#include "present/OggFixture.h"
+#include "present/ScriptedHearing.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,7 @@
 #include <vector>
 
 struct EggBossWorld : BossesWorld {
-    TempFolder tmp;
-    std::unique_ptr<FileManager> files;
+    ScriptedHearing hearing;
     std::map<std::wstring, std::unique_ptr<Sound>> sounds;
 
     void SetUp() override
@@ -45,19 +44,8 @@ struct EggBossWorld : BossesWorld {
             sheets.push_back(std::move(sheet));
         }
         BossesWorld::SetUp();
-        engine.bDeferredLoading = false;
-        files = std::make_unique<FileManager>();
-        files->bUseWad = false;
-        files->setDiskBaseFolder(tmp.wpath());
-        engine.pFileManager = files.get();
-        auto out = std::make_unique<platform::ScriptedAudioOutput>();
-        out->devices.push_back({"Test output", "scripted", 0});
-        engine.pOvxAudio = new OvxAudio(std::move(out));
-        {
-            std::ofstream f(tmp.path() / "tone.ogg", std::ios::binary);
-            const std::string bytes = encodeOggVorbis(sineWave(0.25, 1, 22050, 440.0, 0.5), 1, 22050);
-            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        hearing.install(engine);
+        hearing.writeTone("tone.ogg", 0.25);
         for (const wchar_t* name : {L"zap2", L"zap5", L"zap6", L"explosionSmall", L"chargeWarning"}) {
             auto sound = std::make_unique<Sound>(0, 16, L"tone.ogg");
             resources.addResource(sound.get(), name);
@@ -68,9 +56,7 @@ struct EggBossWorld : BossesWorld {
     {
         BossesWorld::TearDown();
         sounds.clear();
-        delete engine.pOvxAudio;
-        engine.pOvxAudio = nullptr;
-        engine.pFileManager = nullptr;
+        ScriptedHearing::remove(engine);
     }
     // Channels of the sound started and still playing (the test never pulls
     // the mixer, so every play since the last clear).
