@@ -2,7 +2,7 @@
 // allocations per tick: the trail adds two one-particle groups per 0.075 s
 // of a spark's life) and a starfield tiling a zoomed-out view. No graphics
 // service: the cost is the effects' own, not the device's.
-#include "StripSheet.h"
+#include "support/StripSheet.h"
 
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"

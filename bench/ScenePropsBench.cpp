@@ -1,7 +1,7 @@
 // The scene props on the recording device: 450 hopping chicken puppets (the
 // largest flock the story scenes show) and an open portal keeping its 25
 // energy streams; one frame's tick and one frame's draw each.
-#include "StripSheet.h"
+#include "support/StripSheet.h"
 
 #include "engine/core/Logger.h"
 #include "engine/core/MemoryBlock.h"

@@ -2,7 +2,7 @@
 // every tick along about 7800 route units (one route evaluation per sample
 // point, 12 units apart). Tick cost and heap allocations per tick, with no
 // graphics service: the cost is the scene's own, not the device's.
-#include "StripSheet.h"
+#include "support/StripSheet.h"
 
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"

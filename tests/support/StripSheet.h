@@ -1,16 +1,17 @@
 #pragma once
-// Blank sprite sheets for the benches' worlds.
+// Blank sprite sheets for the tests' and benches' worlds.
 #include "engine/core/ResourceManager.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // A sheet of `frames` frames of w x h texels side by side, registered under
-// `name` and kept in `sheets`.
-inline void addStripSheet(ResourceManager& resources, std::vector<std::unique_ptr<Texture>>& sheets,
-                          const wchar_t* name, int frames, int w, int h)
+// `name` (and "name:i") and kept in `sheets`.
+inline Texture* addStripSheet(ResourceManager& resources, std::vector<std::unique_ptr<Texture>>& sheets,
+                              const std::wstring& name, int frames, int w, int h)
 {
     auto t = std::make_unique<Texture>(w * frames, h, 0);
     static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
@@ -22,4 +23,5 @@ inline void addStripSheet(ResourceManager& resources, std::vector<std::unique_pt
     }
     t->registerSprites(resources, name);
     sheets.push_back(std::move(t));
+    return sheets.back().get();
 }
