@@ -12,6 +12,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/FlightModes.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverRandomBezier.h"
@@ -54,12 +55,6 @@ constexpr float DROP_TO = 0.5f;
 constexpr float DROP_TANGENT = 200.0f;
 constexpr float WANDER_LEFT = -0.8f, WANDER_TOP = 0.8f, WANDER_RIGHT = 0.8f, WANDER_BOTTOM = -0.5f;
 constexpr float WANDER_HANDLE = 200.0f;
-
-bool onServer()
-{
-    NetRole* role = THEROLE;
-    return role && role->isServer;
-}
 
 GameController* controller()
 {

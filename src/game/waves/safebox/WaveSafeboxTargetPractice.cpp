@@ -1,12 +1,12 @@
 #include "game/waves/safebox/WaveSafeboxTargetPractice.h"
 
 #include "engine/core/Packet.h"
-#include "engine/net/NetRole.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/safeboxes/Safebox.h"
 #include "game/flow/GameController.h"
 #include "game/objects/FlightModes.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -46,12 +46,6 @@ constexpr float LAST_FRAME = 44.0f;
 constexpr float WANDER_SPEED = 150.0f;
 constexpr float WANDER_TANGENT = 150.0f;
 constexpr float HALF_PI = 1.5707964f;
-
-bool onServer()
-{
-    NetRole* role = THEROLE;
-    return role && role->isServer;
-}
 
 bool layerEmpty(GameController& gc, int layer)
 {
