@@ -1,13 +1,12 @@
 #include "game/waves/streams/ScrollTurns.h"
 
-#include "engine/net/NetRole.h"
 #include "game/flow/GameController.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 
 bool ScrollTurns::serverTurnDue(double dt)
 {
-    NetRole* role = THEROLE;
-    if (!role || !role->isServer)
+    if (!onServer())
         return false;
     runTime += dt;
     turnTimer += dt;
