@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -88,8 +89,66 @@ TEST(DrawPreparationTest, DoesNothingBeforeTheFirstReset)
 {
     RecordingDevice d;
     prepareDraws(d);
+    prepareBusyFrame(d, 64, 32);
     EXPECT_TRUE(d.callsOf(Call::DRAW).empty());
     EXPECT_TRUE(d.callsOf(Call::CREATE_TEXTURE).empty());
+}
+
+TEST(DrawPreparationTest, BusyFrameCoversTheBackBufferWithChangingTexturesAndLeavesItBlack)
+{
+    RecordingDevice d;
+    platform::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 32;
+    ASSERT_EQ(d.reset(params), platform::DEVICE_OK);
+    d.backBuffer.assign(d.backBuffer.size(), 0xFF123456u);
+    const float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1};
+    d.setTransform(platform::TransformKind::WORLD, world);
+    const int texturesBefore = d.liveTextures();
+    d.calls.clear();
+
+    prepareBusyFrame(d, 64, 32);
+
+    const std::vector<const Call*> draws = d.callsOf(Call::DRAW);
+    ASSERT_EQ(draws.size(), static_cast<size_t>(BUSY_FRAME_SPRITES));
+    float left = 1, right = -1, bottom = 1, top = -1;
+    platform::TextureId previous = 0;
+    for (const Call* c : draws) {
+        EXPECT_EQ(c->state.viewport.width, 64);
+        EXPECT_EQ(c->state.viewport.height, 32);
+        EXPECT_TRUE(c->state.bAlphaBlend);
+        EXPECT_NE(c->state.texture, 0u);
+        EXPECT_NE(c->state.texture, previous); // a texture switch at every sprite
+        previous = c->state.texture;
+        for (const platform::Vertex& v : c->vertices) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            bottom = std::min(bottom, v.y);
+            top = std::max(top, v.y);
+        }
+    }
+    // Clip space: the sprites reach every edge of the viewport.
+    EXPECT_LE(left, -1.0f);
+    EXPECT_GE(right, 1.0f);
+    EXPECT_LE(bottom, -1.0f);
+    EXPECT_GE(top, 1.0f);
+
+    // Inside one scene, finished; the whole back buffer cleared to black.
+    ASSERT_FALSE(d.calls.empty());
+    EXPECT_EQ(d.callsOf(Call::BEGIN_SCENE).size(), 1u);
+    EXPECT_EQ(d.callsOf(Call::END_SCENE).size(), 1u);
+    for (uint32_t pixel : d.backBuffer)
+        ASSERT_EQ(pixel, 0xFF000000u);
+
+    EXPECT_EQ(d.liveTextures(), texturesBefore);
+    EXPECT_EQ(d.state().texture, 0u);
+    EXPECT_TRUE(d.state().bAlphaBlend);
+    EXPECT_EQ(d.state().colourOp, StageOp::MODULATE);
+    EXPECT_EQ(d.state().alphaOp, StageOp::MODULATE);
+    float after[16];
+    d.getTransform(platform::TransformKind::WORLD, after);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[i], world[i]) << i;
 }
 
 // A node that draws a second texture of its own beside its skin, as an

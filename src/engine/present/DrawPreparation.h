@@ -20,6 +20,21 @@ class GraphicsDevice;
 // operations modulating. Nothing happens before the device's first reset.
 void prepareDraws(platform::GraphicsDevice& device);
 
+// How many sprites prepareBusyFrame draws: about twice a crowded wave's
+// frame (more grows the rasteriser's memory past what play needs).
+constexpr int BUSY_FRAME_SPRITES = 750;
+
+// Draws a crowded frame's worth of faint sprites over the whole back buffer
+// of `width` x `height` pixels, each from another texture than the one
+// before, finishes the scene and clears the back buffer to black: a
+// software rasteriser's working memory for such a frame is made and touched
+// here, at a game's set-up, not in the first frames of its first crowded
+// wave (tens of milliseconds each). For outside a scene; it leaves the
+// viewport over the whole back buffer (a frame sets its own), the transforms
+// as they were, blending on, no texture and both stage operations
+// modulating. Nothing happens before the device's first reset.
+void prepareBusyFrame(platform::GraphicsDevice& device, int width, int height);
+
 // Makes and fills the device texture of `texture` when it has none (a tile:
 // its whole image, every tile); true when it was made here. Nothing happens
 // without a device.

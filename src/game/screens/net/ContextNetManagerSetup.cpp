@@ -89,11 +89,12 @@ void ContextNetManager::start()
     reset();
     messageViewer->lines.clear();
     // Whatever the game shows first, its first frames draw without the
-    // device building code for their render states or making the textures
-    // every game shows.
+    // device building code for their render states, growing its working
+    // memory for a crowded frame or making the textures every game shows.
     if (OvxGraphics* g = ovx ? ovx->pOvxGraphics : nullptr; g && g->dxDevice) {
         const double started = platform::monotonicSeconds();
         prepareDraws(*g->dxDevice);
+        prepareBusyFrame(*g->dxDevice, g->backBufferWidth, g->backBufferHeight);
         const double readied = platform::monotonicSeconds();
         const int made = prepareGameTextures();
         ovxLogFrom(L"ContextNetManager::start",
