@@ -169,6 +169,12 @@ void BulletRocket::tick(double time, double dt)
     DamageSource::tick(time, dt);
 }
 
+void BulletRocket::appendTextures(std::vector<Texture*>& out)
+{
+    DamageSource::appendTextures(out);
+    appendSheets(out, {animation});
+}
+
 void BulletRocket::render()
 {
     if (exhaust)

@@ -251,6 +251,14 @@ void Dock::tick(double time, double dt)
     }
 }
 
+void Dock::appendTextures(std::vector<Texture*>& out)
+{
+    Renderable::appendTextures(out);
+    appendSheets(out, {beaconSprite});
+    if (Satellite* s = getSatellite())
+        s->appendTextures(out);
+}
+
 void Dock::render()
 {
     if (!bHidden && pSkin)
