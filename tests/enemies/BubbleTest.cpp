@@ -21,18 +21,36 @@
 namespace {
 
 struct BubbleTest : EnemiesWorld {
+    // A bubble made on this machine by `construct`, in the play layer. One
+    // riding on `rider`'s frame is placed at its centre after its posts;
+    // else it is placed at (x, y) before them.
+    template <class Kind, class Construct>
+    Kind* addBubble(GameController& gc, Construct construct, float x, float y, Enemy* rider = nullptr)
+    {
+        auto* b = new Kind;
+        THEROLE->registerObject(b, 0);
+        construct(*b);
+        if (!rider)
+            b->getMoverController()->placeAt(x, y, 0.0f, 1.5707964f, nullptr);
+        b->netPostReplicateAll();
+        b->netPostSpawnAll();
+        if (rider)
+            b->getMoverController()->placeAt(0.0f, 0.0f, 0.0f, 0.0f, rider);
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
+        return b;
+    }
+    // A shield of the given rhythm round `anchor` riding on its frame.
+    Bubble* addRidingShield(GameController& gc, Chicken* anchor, float firstShown, float shown, float popped)
+    {
+        return addBubble<Bubble>(
+            gc, [&](Bubble& made) { made.construct(anchor, nullptr, 40.0f, firstShown, shown, popped); }, 0.0f, 0.0f,
+            anchor);
+    }
     int makeFoodBubble(float x, float y, int type)
     {
         int id = 0;
         everywhere([&](GameController& gc) {
-            auto* b = new FoodBubble;
-            THEROLE->registerObject(b, 0);
-            b->construct(type);
-            b->getMoverController()->placeAt(x, y, 0.0f, 1.5707964f, nullptr);
-            b->netPostReplicateAll();
-            b->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
-            id = b->objectUID;
+            id = addBubble<FoodBubble>(gc, [&](FoodBubble& made) { made.construct(type); }, x, y)->objectUID;
         });
         return id;
     }
@@ -44,13 +62,8 @@ struct BubbleTest : EnemiesWorld {
         everywhere([&](GameController& gc) {
             Chicken* a = placeEnemy<Chicken>(gc, x, 400.0f);
             Chicken* s = bSecond ? placeEnemy<Chicken>(gc, x + 100.0f, 400.0f) : nullptr;
-            auto* b = new Bubble;
-            THEROLE->registerObject(b, 0);
-            b->construct(a, s, 40.0f, firstShown, shown, popped);
-            b->getMoverController()->placeAt(x, 400.0f, 0.0f, 1.5707964f, nullptr);
-            b->netPostReplicateAll();
-            b->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
+            Bubble* b = addBubble<Bubble>(
+                gc, [&](Bubble& made) { made.construct(a, s, 40.0f, firstShown, shown, popped); }, x, 400.0f);
             ids = {b->objectUID, a->objectUID, s ? s->objectUID : 0};
         });
         return ids;
@@ -177,14 +190,7 @@ TEST_F(BubbleTest, AShieldRoundAChickenWaitingInAReleaseQueueIsNotDrawnUntilTheC
         chicken->netPostSpawnAll();
         group->addMember(chicken);
         chicken->getMoverController()->placeAt(200.0f, 100.0f, 0.0f, 1.5707964f, nullptr);
-        auto* b = new Bubble;
-        THEROLE->registerObject(b, 0);
-        b->construct(chicken, nullptr, 40.0f, 3.0f, 2.0f, 2.0f);
-        b->netPostReplicateAll();
-        b->netPostSpawnAll();
-        b->getMoverController()->placeAt(0.0f, 0.0f, 0.0f, 0.0f, chicken);
-        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
-        bubbleId = b->objectUID;
+        bubbleId = addRidingShield(gc, chicken, 3.0f, 2.0f, 2.0f)->objectUID;
     });
     auto drawnOn = [&](NetRole& r) {
         NetRole::Scope scope(&r);
@@ -213,14 +219,7 @@ TEST_F(BubbleTest, AShieldRidingOnAFlinchingChickenStaysInStep)
     std::array<int, 2> ids{};
     everywhere([&](GameController& gc) {
         Chicken* chicken = placeEnemy<Chicken>(gc, -200.0f, 300.0f);
-        auto* b = new Bubble;
-        THEROLE->registerObject(b, 0);
-        b->construct(chicken, nullptr, 40.0f, 5.0f, 2.0f, 2.0f);
-        b->netPostReplicateAll();
-        b->netPostSpawnAll();
-        b->getMoverController()->placeAt(0.0f, 0.0f, 0.0f, 0.0f, chicken);
-        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
-        ids = {b->objectUID, chicken->objectUID};
+        ids = {addRidingShield(gc, chicken, 5.0f, 2.0f, 2.0f)->objectUID, chicken->objectUID};
     });
     frames(3);
     Chicken* chicken = at<Chicken>(server, ids[1]);

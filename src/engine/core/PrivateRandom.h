@@ -14,3 +14,9 @@ inline uint32_t privateRandomStep()
     privateRandomSeed = privateRandomSeed * 214013u + 2531011u;
     return privateRandomSeed;
 }
+
+// One step as a fraction in [0, 1): its upper 16 bits over 65536.
+inline float privateRandomFraction()
+{
+    return static_cast<float>(privateRandomStep() >> 16) / 65536.0f;
+}

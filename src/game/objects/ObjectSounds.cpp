@@ -8,6 +8,7 @@
 #include "engine/present/SoundChannel.h"
 #include "engine/present/SoundStream.h"
 #include "game/objects/LogicalScreen.h"
+#include "game/objects/NamedResources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,9 +81,25 @@ void playSoundAt(Sound* sound, const Vector3& position, float pitchLow, float pi
         return;
     SoundChannel channel(sound);
     channel.setPan(screenPan(position.x), 0.0f);
-    const float r = static_cast<float>(privateRandomStep() >> 16) / 65536.0f;
+    const float r = privateRandomFraction();
     channel.setFrequency(1.0f + pitchLow + r * (pitchHigh - pitchLow), 0.0f);
     playOnce(*sound, channel);
+}
+
+void playNamedSoundAt(const wchar_t* name, const Vector3& position, float pitchLow, float pitchHigh)
+{
+    if (!soundsAllowed())
+        return;
+    if (Sound* sound = soundOrNull(name))
+        playSoundAt(sound, position, pitchLow, pitchHigh);
+}
+
+void playGroupSoundAt(const wchar_t* group, const Vector3& position, float pitchLow, float pitchHigh)
+{
+    if (!soundsAllowed())
+        return;
+    if (Sound* sound = soundFromGroupOrNull(group))
+        playSoundAt(sound, position, pitchLow, pitchHigh);
 }
 
 void playStream(SoundStream* stream)

@@ -24,4 +24,10 @@ void playSound(Sound* sound, float volume);
 // The pitch ratio is 1 + pitchLow + r (pitchHigh - pitchLow) with r one
 // draw of the private generator, taken whether or not the sound then plays.
 void playSoundAt(Sound* sound, const Vector3& position, float pitchLow, float pitchHigh);
+// The sound registered under `name`, played as playSoundAt does; nothing
+// (and no draw) where sound does not belong or the name is not a sound.
+void playNamedSoundAt(const wchar_t* name, const Vector3& position, float pitchLow, float pitchHigh);
+// A random member of the sound group registered under `group`, played the
+// same way; nothing where sound does not belong or the group is empty.
+void playGroupSoundAt(const wchar_t* group, const Vector3& position, float pitchLow, float pitchHigh);
 void playStream(SoundStream* stream);

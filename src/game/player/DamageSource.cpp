@@ -9,6 +9,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/ShapePointArgs.h"
 #include "game/player/PlayerInfo.h"
 
@@ -94,12 +95,6 @@ public:
     OvxBase* owner = nullptr;
 };
 OVX_DEFINE_CLASS_RAW_ID(SourceLaunchCall, RPC, 0x9ad3a8b0u)
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 } // namespace
 

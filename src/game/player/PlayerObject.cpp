@@ -22,6 +22,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/ObjectHolder.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/ShapePointArgs.h"
@@ -200,12 +201,6 @@ public:
     float y = 0.0f;
 };
 OVX_DEFINE_CLASS(ShipRamCall, RPC)
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 template <class Fn>
 void forEachShape(GameObject& object, Fn&& fn)

@@ -6,11 +6,11 @@
 #include "game/scenes/props/ChickenPuppet.h"
 
 #include <algorithm>
+#include <numbers>
 #include <utility>
 
 namespace {
-constexpr double PI = 3.141592653589793;
-constexpr double ROLL_SPREAD = PI / 4; // radians, centred on 0
+constexpr double ROLL_SPREAD = std::numbers::pi / 4; // radians, centred on 0
 } // namespace
 
 ChickenSwarm::ChickenSwarm(int perBatch, std::function<Vector3()> pointMaker)

@@ -4,26 +4,20 @@
 // the burger company's slogans; a supply droid glides in while a row of food
 // bubbles drifts past and pops, rises, and leaves; the screen and the music
 // fade out.
-#include "game/objects/SoundEmitter.h"
-#include "game/scenes/Scene.h"
+#include "game/scenes/PortalArrivalScene.h"
 
 class DroidEngineProp;
-class PortalProp;
 
-class CutsceneBurgerHQ : public Scene {
+class CutsceneBurgerHQ : public PortalArrivalScene {
     OVX_DECLARE_CLASS();
 
 public:
     static constexpr int NUM_BUBBLES = 32;
 
     CutsceneBurgerHQ();
-    // The hum fades out over 0.25 s with its emitter.
-    ~CutsceneBurgerHQ() override;
 
     void tickContents(double time, double dt) override;
 
-    PortalProp* portal = nullptr;     // a prop of backgroundLayer from 1.1 s
-    SoundEmitter hum;
     OvxBase* bubbleGroup = nullptr;   // child of backgroundLayer holding the food bubbles
     DroidEngineProp* droid = nullptr; // a prop of backgroundLayer from 107.1 s
 

@@ -10,7 +10,4 @@ class CutsceneBurgerHQIntro : public PortalIntroScene {
 
 public:
     CutsceneBurgerHQIntro();
-
-protected:
-    void tickLines(double time, double dt) override;
 };

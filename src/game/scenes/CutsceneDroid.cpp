@@ -18,9 +18,6 @@ OVX_DEFINE_CLASS_ID(CutsceneDroid, Scene, 0xaa213b8cu)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
-
 // Event and window times, scene seconds.
 constexpr double MUSIC_FADES = 1.0;
 constexpr double MUSIC_FADE_TIME = 3.0; // seconds
@@ -31,10 +28,10 @@ constexpr double BEEPS_START = 6.1, BEEPS_END = 11.1;
 constexpr double SWARM = 8.1;
 constexpr double FADE_OUT = 10.1;
 
-constexpr float OFF_VIEW_X = static_cast<float>(10 * HALF_W);
-constexpr float GLIDE_FROM_X = static_cast<float>(5.2 * HALF_W);
-constexpr float REST_X = static_cast<float>(4.5 * HALF_W);
-constexpr float LEAVE_TO_X = static_cast<float>(2.9 * HALF_W);
+constexpr float OFF_VIEW_X = halfWidths(10);
+constexpr float GLIDE_FROM_X = halfWidths(5.2);
+constexpr float REST_X = halfWidths(4.5);
+constexpr float LEAVE_TO_X = halfWidths(2.9);
 
 // The poses of "droidCutscene" and when the droid takes them.
 constexpr struct {
@@ -69,8 +66,8 @@ OvxBase* makeSwarm(OvxBase* swarm)
         droid->setQuad(findSceneSkin(REST_POSE));
         const double r1 = effectRandomFraction();
         const double r2 = effectRandomFraction();
-        droid->home = Vector3(static_cast<float>(HALF_W * (lo + r2 * (hi - lo))),
-                              static_cast<float>((2.0 * r1 - 1.0) * HALF_H), 0.0f);
+        droid->home = Vector3(static_cast<float>(LOGICAL_HALF_WIDTH * (lo + r2 * (hi - lo))),
+                              static_cast<float>((2.0 * r1 - 1.0) * LOGICAL_HALF_HEIGHT), 0.0f);
         droid->scaleFactor = s;
         droid->setScaleUniform(s);
         droid->flame.setScaleUniform(s);
@@ -88,7 +85,7 @@ OvxBase* makeSwarm(OvxBase* swarm)
 void swarmBeep(float u)
 {
     SoundEmitter emitter;
-    emitter.play(findSceneSound(L"droidBeep"), Vector3(static_cast<float>(HALF_W) * u, 0.0f, 0.0f), 1.0f, 1.0f - u,
+    emitter.play(findSceneSound(L"droidBeep"), Vector3(halfWidths(1) * u, 0.0f, 0.0f), 1.0f, 1.0f - u,
                  0.0);
     emitter.release();
 }
@@ -106,7 +103,7 @@ CutsceneDroid::CutsceneDroid()
     leadDroid->update();
     swarm = new OvxBase();
     backgroundLayer->addChild(swarm);
-    jumpCamera(static_cast<float>(4 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(4), 0.0f, sceneCamera()->position.z);
 }
 
 void CutsceneDroid::tickContents(double time_, double dt_)

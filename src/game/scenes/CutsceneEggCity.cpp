@@ -16,17 +16,12 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 OVX_DEFINE_CLASS_ID(CutsceneEggCity, Scene, 0xea0a56a6u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
-constexpr double PI = 3.141592653589793;
-
-constexpr float THRUST_RATE = 0.5f; // a change takes 2 s
-constexpr float SLOW_THRUST = 0.25f;
 constexpr double RUMBLE_FADE_IN = 5.0;  // seconds
 constexpr double RUMBLE_FADE_OUT = 5.0; // seconds
 constexpr float CITY_SCALE = 0.5f;
@@ -39,63 +34,52 @@ constexpr SceneMotion HERO_TURNS_FORWARD{27.1, 27.6};
 constexpr SceneMotion CITY_COMES{34.1, 37.1};
 constexpr SceneMotion SWARM{46.1, 61.1};
 
-enum Action { RUMBLE_STARTS, CAMERA_ACROSS, RUMBLE_ENDS, HERO_SLOWS, WHISTLE, CAMERA_TO_CITY, FADE, CLOSE };
+enum Action { RUMBLE_STARTS, CAMERA_ACROSS, RUMBLE_ENDS, HERO_SLOWS, WHISTLE, CAMERA_TO_CITY };
 
-constexpr SceneEvent hero(double at, int line, double duration, bool bLeft)
-{
-    return {at, SceneEvent::FIRST_SAYS, scenetext::CUTSCENEEGGCITY1 + line - 1, duration, bLeft};
-}
-constexpr SceneEvent caption(double at, int line, double duration)
-{
-    return {at, SceneEvent::CAPTION, scenetext::CUTSCENEEGGCITY1 + line - 1, duration, false};
-}
-constexpr SceneEvent act(double at, Action a)
-{
-    return {at, SceneEvent::ACTION, a, 0.0, false};
-}
+constexpr SceneLines LINES{scenetext::CUTSCENEEGGCITY1};
 
 constexpr std::array EVENTS{
-    act(0.1, RUMBLE_STARTS),
-    act(10.1, CAMERA_ACROSS),
-    hero(13.1, 1, 2.0, true),
-    act(13.1, RUMBLE_ENDS),
-    hero(16.1, 2, 2.0, true),
-    hero(20.1, 3, 2.0, false),
-    caption(23.1, 4, 2.0),
-    act(23.1, HERO_SLOWS),
-    act(26.1, WHISTLE),
-    act(27.1, WHISTLE),
-    hero(29.1, 5, 3.0, false),
-    hero(33.1, 6, 2.0, false),
-    act(34.1, CAMERA_TO_CITY),
-    caption(38.1, 7, 3.0),
-    caption(42.1, 8, 3.0),
-    caption(55.1, 9, 3.0),
-    act(59.1, FADE),
-    act(61.1, CLOSE),
+    sceneAction(0.1, RUMBLE_STARTS),
+    sceneAction(10.1, CAMERA_ACROSS),
+    LINES.first(13.1, 1, 2.0, true),
+    sceneAction(13.1, RUMBLE_ENDS),
+    LINES.first(16.1, 2, 2.0, true),
+    LINES.first(20.1, 3, 2.0, false),
+    LINES.caption(23.1, 4, 2.0),
+    sceneAction(23.1, HERO_SLOWS),
+    sceneAction(26.1, WHISTLE),
+    sceneAction(27.1, WHISTLE),
+    LINES.first(29.1, 5, 3.0, false),
+    LINES.first(33.1, 6, 2.0, false),
+    sceneAction(34.1, CAMERA_TO_CITY),
+    LINES.caption(38.1, 7, 3.0),
+    LINES.caption(42.1, 8, 3.0),
+    LINES.caption(55.1, 9, 3.0),
+    sceneEnding(59.1, SceneEvent::FADE_SCREEN),
+    sceneEnding(61.1, SceneEvent::CLOSE),
 };
 
 } // namespace
 
 CutsceneEggCity::CutsceneEggCity()
     : swarm(CHICKENS_PER_BATCH, [this] { return batchPoint(); }),
-      cityBase(static_cast<float>(8 * HALF_W), static_cast<float>(0.5 * HALF_H), 0.0f)
+      cityBase(halfWidths(8), halfHeights(0.5), 0.0f)
 {
     musicStream = findSceneMusic(L"musicTheme");
     backgroundLayer->addChild(new Starfield(false));
     // The black hole.
-    backgroundLayer->addChild(new EnergyPull(Vector3(0.0f, static_cast<float>(HALF_H), 0.0f), 2, 1.0, 10.0, 6.0f));
+    backgroundLayer->addChild(new EnergyPull(Vector3(0.0f, halfHeights(1), 0.0f), 2, 1.0, 10.0, 6.0f));
 
     auto* heroShip = new HeroShip();
-    heroShip->position = Vector3(static_cast<float>(-5 * HALF_W), 0.0f, 0.0f);
-    heroShip->thrust.rate = THRUST_RATE;
+    heroShip->position = Vector3(halfWidths(-5), 0.0f, 0.0f);
+    heroShip->thrust.rate = EASED_THRUST_RATE;
     heroShip->thrust.setValue(1.0f);
     backgroundLayer->addChild(heroShip);
     firstSpeaker = heroShip;
 
     citySprite = new Renderable();
     citySprite->setQuad(findSceneSkin(L"bossEggCity:0"));
-    citySprite->rotation.z = static_cast<float>(PI / 8);
+    citySprite->rotation.z = static_cast<float>(std::numbers::pi / 8);
     citySprite->setScaleUniform(CITY_SCALE);
     citySprite->position = Vector3(cityBase.x, cityBase.y + BOB, cityBase.z); // the bob at time 0
     citySprite->update();
@@ -103,15 +87,15 @@ CutsceneEggCity::CutsceneEggCity()
     swarm.node = new OvxBase();
     addChild(swarm.node);
 
-    jumpCamera(static_cast<float>(4 * HALF_W), 0.0f, sceneCamera()->position.z);
-    moveCamera(static_cast<float>(-3 * HALF_W), 0.0f, 3, 10.0);
+    jumpCamera(halfWidths(4), 0.0f, sceneCamera()->position.z);
+    moveCamera(halfWidths(-3), 0.0f, 3, 10.0);
 }
 
 CutsceneEggCity::~CutsceneEggCity() = default;
 
 Vector3 CutsceneEggCity::batchPoint() const
 {
-    const double a = 2 * PI * effectRandomFraction();
+    const double a = 2 * std::numbers::pi * effectRandomFraction();
     const double v = 2 * BATCH_SPREAD * effectRandomFraction() - BATCH_SPREAD;
     const double u = 2 * BATCH_SPREAD * effectRandomFraction() - BATCH_SPREAD;
     const Skin* skin = citySprite->pSkin;
@@ -129,15 +113,16 @@ void CutsceneEggCity::tickContents(double time_, double dt_)
     CutsceneShip* heroShip = firstSpeaker;
     if (HERO_CROSSES.runsAt(time_)) {
         const double e = SceneMotion::easeOut(HERO_CROSSES.progress(time_));
-        heroShip->position = Vector3(SceneMotion::between(-4.1 * HALF_W, 4 * HALF_W, e), 0.0f, 0.0f);
+        heroShip->position =
+            Vector3(SceneMotion::between(-4.1 * LOGICAL_HALF_WIDTH, 4 * LOGICAL_HALF_WIDTH, e), 0.0f, 0.0f);
     }
     if (HERO_LOOKS_BACK.runsAt(time_))
-        heroShip->heading = static_cast<float>(PI * ((time_ - HERO_LOOKS_BACK.start) * 2.0));
+        heroShip->heading = HERO_LOOKS_BACK.turnFromZero(time_, 2.0);
     if (HERO_TURNS_FORWARD.runsAt(time_))
-        heroShip->heading = static_cast<float>(PI + (0.0 - PI) * ((time_ - HERO_TURNS_FORWARD.start) * 2.0));
+        heroShip->heading = HERO_TURNS_FORWARD.turnBackToZero(time_, 2.0);
     if (CITY_COMES.runsAt(time_)) {
         const double e = SceneMotion::easeOut(CITY_COMES.progress(time_));
-        cityBase.x = SceneMotion::between(5.5 * HALF_W, 5.0 * HALF_W, e);
+        cityBase.x = SceneMotion::between(5.5 * LOGICAL_HALF_WIDTH, 5.0 * LOGICAL_HALF_WIDTH, e);
     }
     if (SWARM.runsAt(time_)) {
         const auto loudness = static_cast<float>((time_ - SWARM.start) / SWARM_LOUDNESS_TIME);
@@ -149,13 +134,11 @@ void CutsceneEggCity::tickContents(double time_, double dt_)
         case RUMBLE_STARTS:
             rumble.play(findSceneSound(L"rumble"), Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f, RUMBLE_FADE_IN);
             break;
-        case CAMERA_ACROSS: moveCamera(static_cast<float>(4 * HALF_W), 0.0f, 6, 12.0); break;
+        case CAMERA_ACROSS: moveCamera(halfWidths(4), 0.0f, 6, 12.0); break;
         case RUMBLE_ENDS: rumble.stop(RUMBLE_FADE_OUT); break;
         case HERO_SLOWS: heroShip->thrust.setTarget(SLOW_THRUST); break;
         case WHISTLE: playSound(findSceneSound(L"whistle"), 1.0f); break;
-        case CAMERA_TO_CITY: moveCamera(static_cast<float>(4.5 * HALF_W), 0.0f, 6, 3.0); break;
-        case FADE: fadeScreen(1.0f); break;
-        case CLOSE: bFinished = 1; break;
+        case CAMERA_TO_CITY: moveCamera(halfWidths(4.5), 0.0f, 6, 3.0); break;
         }
     });
     Scene::tickContents(time_, dt_);

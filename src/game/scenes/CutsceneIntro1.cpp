@@ -12,9 +12,6 @@ OVX_DEFINE_CLASS_ID(CutsceneIntro1, GalaxyScene, 0xf9acfbf7u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
-
 // Event times, scene seconds.
 constexpr double FIRST_CAPTION = 4.5;
 constexpr double SECOND_CAPTION = 8.5;
@@ -25,8 +22,8 @@ constexpr double CLOSE = 16.5;
 constexpr double CAPTION_TIME = 3.0; // seconds
 constexpr double LABEL_TIME = 6.0;   // seconds
 // The Solar System on the map, and the label's frame with the tail.
-constexpr float LABEL_X = static_cast<float>(3 * (51 - HALF_W) - 15);
-constexpr float LABEL_Y = static_cast<float>((141 - HALF_H) + 2);
+constexpr float LABEL_X = static_cast<float>(3 * (51 - LOGICAL_HALF_WIDTH) - 15);
+constexpr float LABEL_Y = static_cast<float>((141 - LOGICAL_HALF_HEIGHT) + 2);
 constexpr int LABEL_FRAME = 1;
 
 } // namespace
@@ -34,7 +31,7 @@ constexpr int LABEL_FRAME = 1;
 CutsceneIntro1::CutsceneIntro1()
 {
     musicStream = findSceneMusic(L"musicTheme");
-    jumpCamera(static_cast<float>(-2 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(-2), 0.0f, sceneCamera()->position.z);
 }
 
 void CutsceneIntro1::tickContents(double time_, double dt_)

@@ -10,6 +10,7 @@
 #include "game/objects/effects/Starfield.h"
 #include "game/scenes/HenSoloShip.h"
 #include "game/scenes/HeroShip.h"
+#include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
 #include "game/scenes/props/PortalProp.h"
@@ -24,9 +25,8 @@ OVX_DEFINE_CLASS_ID(CutsceneIntro2, Scene, 0xf9acfbf8u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
-constexpr float PI = InterpolatedValue::PI;
+using namespace sceneangle;
+
 constexpr int SINE_IN = 4;     // InterpolatedValue's curves
 constexpr int SINE_IN_OUT = 5;
 constexpr int CAMERA_LINEAR = 1; // camera moves number the curves one higher
@@ -38,18 +38,16 @@ constexpr int CAMERA_SINE_IN_OUT = 6;
 constexpr double FLY_IN_END = 45.0;
 constexpr float FLY_IN_START = 0.1f;
 constexpr float FLY_IN_TIME = 45.0f;
-constexpr float REST_X = static_cast<float>(2 * HALF_W - 75);
+constexpr float REST_X = static_cast<float>(2 * LOGICAL_HALF_WIDTH - 75);
 constexpr float REST_Y = -50.0f;
 constexpr double HERO_SLOWS = 40.0; // only tested inside the fly-in
-constexpr float SLOW_THRUST = 0.25f;
 
 // The portal stands at 4.5 screen halves; the companion comes out of it.
-const float PORTAL_X = static_cast<float>(4.5 * HALF_W);
-const float COMPANION_OUT_X = static_cast<float>(3.5 * HALF_W);
-const float COMPANION_TALK_X = static_cast<float>(2.75 * HALF_W);
+const float PORTAL_X = halfWidths(4.5);
+const float COMPANION_OUT_X = halfWidths(3.5);
+const float COMPANION_TALK_X = halfWidths(2.75);
 constexpr float TWENTY_ONE_PI = 65.97344970703125f;
 constexpr float TWENTY_PI = 62.83185577392578f;
-constexpr float FOUR_PI = 12.566370964050293f;
 constexpr uint32_t PORTAL_COLOUR = 0xff8000ffu;
 constexpr float PORTAL_SIZE = 2.0f;
 constexpr float HUM_PITCH = 0.5f;
@@ -86,7 +84,7 @@ using namespace scenetext;
 
 // In firing order; several events at one time fire in table order.
 const TimelineEvent EVENTS[] = {
-    {0.1, CAMERA, 0, 45.0, static_cast<float>(2 * HALF_W), CAMERA_LINEAR},
+    {0.1, CAMERA, 0, 45.0, halfWidths(2), CAMERA_LINEAR},
     {1.1, CAPTION, CUTSCENEINTRO2X1, 3.0},
     {5.1, CAPTION, CUTSCENEINTRO2X2, 4.0},
     {10.1, CAPTION, CUTSCENEINTRO2X3, 4.0},
@@ -97,7 +95,7 @@ const TimelineEvent EVENTS[] = {
     {49.0, HERO_SAYS, CUTSCENEINTRO2X8, 3.0},
     {52.0, HERO_SAYS, CUTSCENEINTRO2X9, 3.0},
     {55.0, HERO_SAYS, CUTSCENEINTRO2X10, 2.0},
-    {55.0, CAMERA, 0, 10.0, static_cast<float>(4 * HALF_W), CAMERA_SINE_IN_OUT},
+    {55.0, CAMERA, 0, 10.0, halfWidths(4), CAMERA_SINE_IN_OUT},
     {57.0, HERO_SAYS, CUTSCENEINTRO2X11, 1.75},
     {58.75, HERO_SAYS, CUTSCENEINTRO2X12, 1.5},
     {58.75, CAPTION, CUTSCENEINTRO2X13, 5.0},
@@ -185,16 +183,16 @@ CutsceneIntro2::CutsceneIntro2()
     const float ratio = (depth - (-100.0f)) / depth;
     auto* earth = new Renderable();
     earth->setQuad(findSceneSkin(L"earth:0"));
-    earth->position = Vector3(0.0f, -static_cast<float>(HALF_H) * ratio - 4.0f, -100.0f);
+    earth->position = Vector3(0.0f, -halfHeights(1) * ratio - 4.0f, -100.0f);
     earth->update();
     backgroundLayer->addChild(earth);
 
     auto* outlet = new SpaceBurgerProp();
-    outlet->position = Vector3(static_cast<float>(HALF_W * 2.25), 0.0f, 0.0f);
+    outlet->position = Vector3(static_cast<float>(LOGICAL_HALF_WIDTH * 2.25), 0.0f, 0.0f);
     outlet->update();
     backgroundLayer->addChild(outlet);
 
-    jumpCamera(static_cast<float>(-2 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(-2), 0.0f, sceneCamera()->position.z);
 }
 
 CutsceneIntro2::~CutsceneIntro2()
@@ -238,7 +236,7 @@ void CutsceneIntro2::runEvent(int index, double time_, double dt_)
         portal = new PortalProp(Vector3(PORTAL_X, 0.0f, 0.0f), PORTAL_COLOUR, false, PORTAL_SIZE);
         // Behind the hero, who flies into it later.
         backgroundLayer->insertChildBefore(portal, firstSpeaker);
-        playSoundAt(findSceneSound(L"portalAppear"), Vector3(static_cast<float>(HALF_W / 2), 0.0f, 0.0f), 0.0f,
+        playSoundAt(findSceneSound(L"portalAppear"), Vector3(halfWidths(0.5), 0.0f, 0.0f), 0.0f,
                     0.0f);
         portalHum.play(findSceneSound(L"plasmaMiss"), Vector3(), HUM_PITCH, 1.0f, HUM_FADE_IN);
         break;
@@ -253,7 +251,7 @@ void CutsceneIntro2::runEvent(int index, double time_, double dt_)
     case COMPANION_SLOWS:
         if (secondSpeaker)
             secondSpeaker->thrust.setTarget(0.5f);
-        moveCamera(static_cast<float>(2.25 * HALF_W), 0.0f, CAMERA_SINE_IN_OUT, 5.0);
+        moveCamera(halfWidths(2.25), 0.0f, CAMERA_SINE_IN_OUT, 5.0);
         if (portalHum.channel) {
             portalHum.channel->setPan(1.0f, 2.0f);
             portalHum.channel->setVolume(0.1f, 5.0f);

@@ -14,8 +14,6 @@ OVX_DEFINE_CLASS_ID(CutsceneIntro3, GalaxyScene, 0xf9acfbf9u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-
 // The route in galaxy-map pixels: each knot's point and the handle after
 // it (the handle before it mirrors that one through the point).
 struct Knot {
@@ -54,14 +52,14 @@ CutsceneIntro3::CutsceneIntro3()
 
     auto* hero = new HeroShip();
     hero->heading = InterpolatedValue::PI;
-    hero->position = Vector3(static_cast<float>(HALF_W * 0.5), 70.0f, 0.0f);
+    hero->position = Vector3(static_cast<float>(LOGICAL_HALF_WIDTH * 0.5), 70.0f, 0.0f);
     hero->thrust.setValue(0.25f);
     hero->scale = Vector3(0.75f, 0.75f, 0.75f);
     hero->update();
     backgroundLayer->addChild(hero);
     firstSpeaker = hero;
 
-    jumpCamera(static_cast<float>(-2 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(-2), 0.0f, sceneCamera()->position.z);
 }
 
 void CutsceneIntro3::tickContents(double time_, double dt_)
@@ -79,15 +77,10 @@ void CutsceneIntro3::tickContents(double time_, double dt_)
     }
     if (firesAt(FIRST_CAPTION, time_, dt_)) {
         showCaption(text(scenetext::CUTSCENEINTRO3X1), 4.0);
-        moveCamera(static_cast<float>(HALF_W), 0.0f, CAMERA_SINE_IN_OUT, 7.0);
+        moveCamera(halfWidths(1), 0.0f, CAMERA_SINE_IN_OUT, 7.0);
     }
     if (firesAt(SECOND_CAPTION, time_, dt_))
         showCaption(text(scenetext::CUTSCENEINTRO3X2), 5.0);
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(DURATION, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, DURATION, time_, dt_);
     GalaxyScene::tickContents(time_, dt_);
 }

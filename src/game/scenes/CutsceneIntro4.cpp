@@ -5,14 +5,14 @@
 #include "engine/present/EffectSupport.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
-#include "game/objects/effects/Starfield.h"
+#include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
+#include "game/scenes/StationSky.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/EggCannonProp.h"
 #include "game/scenes/props/PortalProp.h"
 #include "game/scenes/props/PropSprites.h"
-#include "game/scenes/props/Sun.h"
 
 #include <cmath>
 
@@ -20,14 +20,9 @@ OVX_DEFINE_CLASS_ID(CutsceneIntro4, Scene, 0xf9acfbfau)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
-constexpr int CAMERA_SINE_IN_OUT = 6;
+using namespace sceneangle;
 
-// 2 pi, pi/4 and pi/8 as the floats the swarm is laid out with.
-constexpr double TWO_PI_FLOAT = 6.2831854820251465;
-constexpr float QUARTER_PI = 0.7853981852531433f;
-constexpr float EIGHTH_PI = 0.39269909262657166f;
+constexpr int CAMERA_SINE_IN_OUT = 6;
 
 constexpr uint32_t PORTAL_COLOUR = 0xff8000ffu;
 constexpr float HUM_PITCH = 0.5f;
@@ -45,7 +40,7 @@ void addSwarm(OvxBase* layer, int count, float cx, float cy, float outerRadius, 
 {
     for (int i = 0; i < count; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(count);
-        const auto angle = static_cast<float>(effectRandomFraction() * TWO_PI_FLOAT);
+        const auto angle = static_cast<float>(effectRandomFraction() * TWO_PI);
         const float radius = outerRadius - f * radiusShrink;
         // Its construction makes the puppet's own phase draw.
         auto* puppet = new ChickenPuppet(
@@ -64,18 +59,11 @@ CutsceneIntro4::CutsceneIntro4()
 {
     musicStream = findSceneMusic(L"musicEggCannon");
 
-    auto* stars = new Starfield(false);
-    stars->scale = Vector3(0.5f, 0.5f, 0.5f);
-    stars->update();
-    backgroundLayer->addChild(stars);
-    backgroundLayer->addChild(new Sun(Vector3(110.0f, static_cast<float>(HALF_H / 2 + 50), 0.0f), 0xffcc60ccu,
-                                      L"godcorona1:0", 0.5f, 0x80cc0000u, 0.35f));
-    backgroundLayer->addChild(new Sun(Vector3(0.0f, static_cast<float>(HALF_H / 2), 0.0f), 0xffffffffu,
-                                      L"godcorona2:0", 2.0f, 0x80ff4000u, 1.5f));
+    StationSky::addTo(backgroundLayer);
 
     auto* station = new Renderable();
     station->setQuad(findSceneSkin(L"deathstar:0"));
-    station->position = Vector3(static_cast<float>(HALF_W), 0.0f, 0.0f);
+    station->position = Vector3(halfWidths(1), 0.0f, 0.0f);
     station->update();
     backgroundLayer->addChild(station);
 
@@ -85,28 +73,21 @@ CutsceneIntro4::CutsceneIntro4()
     const float ratio = (depth - (-100.0f)) / depth;
     auto* planet = new Renderable();
     planet->setQuad(findSceneSkin(L"planets:1"));
-    planet->position = Vector3(static_cast<float>(HALF_W * -1.15 / ratio), static_cast<float>(HALF_H * -0.75 * ratio),
-                               -100.0f);
+    planet->position = Vector3(static_cast<float>(LOGICAL_HALF_WIDTH * -1.15 / ratio),
+                               static_cast<float>(LOGICAL_HALF_HEIGHT * -0.75 * ratio), -100.0f);
     planet->scale = Vector3(-ratio, ratio, ratio);
     planet->update();
     backgroundLayer->addChild(planet);
 
-    const float cannonX = static_cast<float>(4.5 * HALF_W);
+    const float cannonX = halfWidths(4.5);
     addSwarm(backgroundLayer, FIRST_SWARM, cannonX - 250.0f, 200.0f, 200.0f, 180.0f, 0.4f, 0.4f);
 
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (int index : {0, 1}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = cannonFrames;
-        layer->layer = index;
-        layer->position = Vector3(cannonX, 0.0f, 0.0f);
-        layer->update();
-        backgroundLayer->addChild(layer);
-    }
+    EggCannonProp::addPair(backgroundLayer, cannonFrames, Vector3(cannonX, 0.0f, 0.0f));
 
     addSwarm(backgroundLayer, SECOND_SWARM, cannonX + 150.0f, 100.0f, 250.0f, 225.0f, 0.7f, 0.3f);
 
-    jumpCamera(static_cast<float>(-2 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(-2), 0.0f, sceneCamera()->position.z);
 }
 
 CutsceneIntro4::~CutsceneIntro4()
@@ -117,15 +98,15 @@ CutsceneIntro4::~CutsceneIntro4()
 void CutsceneIntro4::tickContents(double time_, double dt_)
 {
     if (firesAt(CAMERA_MOVE, time_, dt_))
-        moveCamera(static_cast<float>(4 * HALF_W), 0.0f, CAMERA_SINE_IN_OUT, 20.0);
+        moveCamera(halfWidths(4), 0.0f, CAMERA_SINE_IN_OUT, 20.0);
     if (firesAt(FIRST_CAPTION, time_, dt_))
         showCaption(text(scenetext::CUTSCENEINTRO4X1), 3.0);
     if (firesAt(SECOND_CAPTION, time_, dt_))
         showCaption(text(scenetext::CUTSCENEINTRO4X2), 4.0);
     if (firesAt(PORTAL_OPENS, time_, dt_)) {
         // Appended: it draws over everything.
-        portal = new PortalProp(Vector3(static_cast<float>(4.0 * HALF_W - 50.0), 0.0f, 0.0f), PORTAL_COLOUR, true,
-                                0.5f);
+        portal = new PortalProp(Vector3(static_cast<float>(4.0 * LOGICAL_HALF_WIDTH - 50.0), 0.0f, 0.0f), PORTAL_COLOUR,
+                                true, 0.5f);
         backgroundLayer->addChild(portal);
         playSoundAt(findSceneSound(L"portalAppear"), Vector3(), 0.0f, 0.0f);
         portalHum.play(findSceneSound(L"plasmaMiss"), Vector3(), HUM_PITCH, 0.5f, 3.0);

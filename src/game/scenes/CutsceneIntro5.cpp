@@ -5,10 +5,10 @@
 #include "engine/present/SoundChannel.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
-#include "game/objects/effects/SpeechBubble.h"
 #include "game/objects/effects/Starfield.h"
 #include "game/objects/glow/EnergyPull.h"
 #include "game/scenes/HeroShip.h"
+#include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
 #include "game/scenes/props/EggCannonProp.h"
@@ -17,16 +17,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneIntro5, Scene, 0xf9acfbfbu)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
+using namespace sceneangle;
 
-constexpr float PORTAL_X = -static_cast<float>(HALF_W / 2);
-constexpr float CANNON_X = static_cast<float>(HALF_W - 110);
-constexpr float WAIT_X = static_cast<float>(HALF_W); // where the hero comes to rest
+constexpr float PORTAL_X = -halfWidths(0.5);
+constexpr float CANNON_X = static_cast<float>(LOGICAL_HALF_WIDTH - 110);
+constexpr float WAIT_X = halfWidths(1); // where the hero comes to rest
 constexpr uint32_t PORTAL_COLOUR = 0xff8000ffu;
 constexpr float HUM_PITCH = 0.5f;
 
@@ -56,13 +57,9 @@ constexpr Line BUBBLES[] = {
     {15.1, scenetext::CUTSCENEINTRO5X3, 3.0},
 };
 // Fixed in the world beside where the hero waits; they do not follow him.
-constexpr float BUBBLE_X = static_cast<float>(HALF_W - 5) - 20.0f;
+constexpr float BUBBLE_X = static_cast<float>(LOGICAL_HALF_WIDTH - 5) - 20.0f;
 constexpr float BUBBLE_Y = 70.0f;
 
-// The shake's numbers, as floats in double precision.
-constexpr double TWO_PI_FLOAT = 6.2831854820251465;
-constexpr double FOUR_PI_FLOAT = 12.566370964050293;
-constexpr double SIX_PI_FLOAT = 18.84955596923828;
 constexpr float SHAKE_RISE = 0.125f; // per second: full amplitude after 8 s
 constexpr double SHAKE_AMPLITUDE = 3.0;
 
@@ -83,15 +80,8 @@ CutsceneIntro5::CutsceneIntro5()
     backgroundLayer->addChild(portal);
 
     Texture* frames = findPropFrames(L"bossEggCannon");
-    for (EggCannonProp** slot : {&cannonLayer0, &cannonLayer1}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = frames;
-        layer->layer = slot == &cannonLayer0 ? 0 : 1;
-        layer->position = Vector3(CANNON_X, 0.0f, 0.0f);
-        layer->update();
-        backgroundLayer->addChild(layer);
-        *slot = layer;
-    }
+    std::tie(cannonLayer0, cannonLayer1) =
+        EggCannonProp::addPair(backgroundLayer, frames, Vector3(CANNON_X, 0.0f, 0.0f));
     // The camera stays where the scene camera starts, over the origin.
 }
 
@@ -104,9 +94,9 @@ CutsceneIntro5::~CutsceneIntro5()
 Vector3 CutsceneIntro5::shakeOffset(double time_)
 {
     const float v = std::clamp(static_cast<float>(time_ - SHAKE_START) * SHAKE_RISE, 0.0f, 1.0f);
-    const double g = static_cast<double>(static_cast<float>(std::fmod(time_ * TWO_PI_FLOAT, 1.0))) - 0.25;
-    const auto s = static_cast<float>(std::sin(g * FOUR_PI_FLOAT));
-    const auto k = static_cast<float>(std::cos(g * SIX_PI_FLOAT));
+    const double g = static_cast<double>(static_cast<float>(std::fmod(time_ * TWO_PI, 1.0))) - 0.25;
+    const auto s = static_cast<float>(std::sin(g * FOUR_PI));
+    const auto k = static_cast<float>(std::cos(g * SIX_PI));
     const auto a = static_cast<float>(SHAKE_AMPLITUDE * v);
     return Vector3(a * k, a * s, 0.0f);
 }
@@ -150,13 +140,7 @@ void CutsceneIntro5::tickContents(double time_, double dt_)
     for (const Line& line : BUBBLES) {
         if (!firesAt(line.at, time_, dt_))
             continue;
-        auto* bubble = new SpeechBubble(0, false);
-        bubble->position = Vector3(BUBBLE_X, BUBBLE_Y, 0.0f);
-        bubble->scale = Vector3(-1.0f, 1.0f, 1.0f);
-        bubble->update();
-        bubble->setText(text(line.text), 0.0f, line.seconds);
-        backgroundLayer->addChild(bubble);
-        playSound(findSceneSound(L"speechBeep"), 1.0f);
+        showStandingBubble(Vector3(BUBBLE_X, BUBBLE_Y, 0.0f), false, text(line.text), line.seconds);
     }
     if (firesAt(PULL_AND_RUMBLE, time_, dt_)) {
         auto* pull = new EnergyPull(Vector3(WAIT_X, 0.0f, 0.0f), 1, 1.0, 0.125, 8.0f);
@@ -186,7 +170,7 @@ void CutsceneIntro5::tickContents(double time_, double dt_)
     if (CutsceneShip* hero = firstSpeaker; hero && HERO_FLEES <= time_ && time_ < FLIGHT_END) {
         const float c = std::clamp(t - static_cast<float>(HERO_FLEES), 0.0f, 1.0f);
         const Vector3 from(WAIT_X, 0.0f, 0.0f);
-        const Vector3 to(-100.0f - static_cast<float>(HALF_W), -50.0f, 0.0f);
+        const Vector3 to(-100.0f - halfWidths(1), -50.0f, 0.0f);
         hero->position = from + (to - from) * c;
         hero->update();
     }

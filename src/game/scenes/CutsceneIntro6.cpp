@@ -12,42 +12,34 @@
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ParticleBursts.h"
-#include "game/objects/effects/Starfield.h"
 #include "game/scenes/ChickenPluck.h"
 #include "game/scenes/HeroShip.h"
+#include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
+#include "game/scenes/StationSky.h"
 #include "game/scenes/props/ChickenPuppet.h"
 #include "game/scenes/props/EggCannonProp.h"
 #include "game/scenes/props/PropSprites.h"
-#include "game/scenes/props/Sun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneIntro6, Scene, 0xf9acfbfcu)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
+using namespace sceneangle;
+
 constexpr int CAMERA_SINE_IN_OUT = 6;
 constexpr int EASE_IN_QUADRATIC = 2;
 
-// 2 pi, pi, pi/2, pi/4 and pi/8 as floats.
-constexpr double TWO_PI_FLOAT = 6.2831854820251465;
-constexpr float TWO_PI = InterpolatedValue::TWO_PI;
-constexpr float PI = InterpolatedValue::PI;
-constexpr float HALF_PI = InterpolatedValue::HALF_PI;
-constexpr float THREE_HALF_PI = InterpolatedValue::THREE_HALF_PI;
-constexpr float QUARTER_PI = 0.7853981852531433f;
-constexpr float EIGHTH_PI = 0.39269909262657166f;
-
-constexpr float CANNON_X = static_cast<float>(4.5 * HALF_W);
-constexpr float CANNON_END_X = static_cast<float>(6 * HALF_W);
-constexpr double EGG_START_X = 4.5 * HALF_W;
-constexpr double EGG_HIT_X = 1.3 * HALF_W;
-constexpr double EGG_SPLAT_X = 0.9 * HALF_W;
+constexpr float CANNON_X = halfWidths(4.5);
+constexpr float CANNON_END_X = halfWidths(6);
+constexpr double EGG_START_X = 4.5 * LOGICAL_HALF_WIDTH;
+constexpr double EGG_HIT_X = 1.3 * LOGICAL_HALF_WIDTH;
+constexpr double EGG_SPLAT_X = 0.9 * LOGICAL_HALF_WIDTH;
 
 constexpr double FIRED = 1.0;
 constexpr double IMPACT = 3.0;
@@ -82,7 +74,7 @@ OvxBase* makeCrowd(int count, float cx, float cy, float outerRadius, float radiu
     auto* crowd = new OvxBase();
     for (int i = 0; i < count; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(count);
-        const auto angle = static_cast<float>(effectRandomFraction() * TWO_PI_FLOAT);
+        const auto angle = static_cast<float>(effectRandomFraction() * TWO_PI);
         const float radius = outerRadius - radiusShrink * f;
         auto* puppet = new ChickenPuppet(Vector3(cx + radius * std::cos(angle), cy + radius * std::sin(angle), 0.0f));
         if (bDrawsTravelRate)
@@ -110,19 +102,12 @@ void muzzleBurst(OvxBase* layer, OvxBase* anchor, const Vector3& at)
 
 CutsceneIntro6::CutsceneIntro6()
 {
-    auto* stars = new Starfield(false);
-    setUniformScale(stars, 0.5f);
-    stars->update();
-    backgroundLayer->addChild(stars);
-    backgroundLayer->addChild(new Sun(Vector3(110.0f, static_cast<float>(HALF_H / 2 + 50), 0.0f), 0xffcc60ccu,
-                                      L"godcorona1:0", 0.5f, 0x80cc0000u, 0.35f));
-    backgroundLayer->addChild(new Sun(Vector3(0.0f, static_cast<float>(HALF_H / 2), 0.0f), 0xffffffffu,
-                                      L"godcorona2:0", 2.0f, 0x80ff4000u, 1.5f));
+    StationSky::addTo(backgroundLayer);
 
     auto* hero = new HeroShip();
     hero->thrust.rate = 0.5f;
     hero->thrust.setValue(0.25f);
-    hero->position = Vector3(static_cast<float>(3.5 * HALF_W), -75.0f, 0.0f);
+    hero->position = Vector3(halfWidths(3.5), -75.0f, 0.0f);
     setUniformScale(hero, 0.25f);
     hero->heading = PI;
     hero->update();
@@ -131,14 +116,14 @@ CutsceneIntro6::CutsceneIntro6()
 
     stationSprite = new Renderable();
     stationSprite->setQuad(findSceneSkin(L"deathstar:0"));
-    stationSprite->position = Vector3(static_cast<float>(HALF_W), 0.0f, 0.0f);
+    stationSprite->position = Vector3(halfWidths(1), 0.0f, 0.0f);
     stationSprite->update();
     backgroundLayer->addChild(stationSprite);
 
     // The hit image, half a turn round, uncovered as the egg goes in.
     stationBar = new ProgressBar(findSceneSpriteSheet(L"deathstar"), -1, 1, false);
     stationBar->rotation.z = PI;
-    stationBar->position = Vector3(static_cast<float>(HALF_W + 10), 0.0f, 0.0f);
+    stationBar->position = Vector3(static_cast<float>(LOGICAL_HALF_WIDTH + 10), 0.0f, 0.0f);
     stationBar->update();
     backgroundLayer->addChild(stationBar);
 
@@ -146,20 +131,13 @@ CutsceneIntro6::CutsceneIntro6()
     backgroundLayer->addChild(rearCrowd);
 
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (EggCannonProp** slot : {&cannonLayer0, &cannonLayer1}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = cannonFrames;
-        layer->layer = slot == &cannonLayer0 ? 0 : 1;
-        layer->position = Vector3(CANNON_X, 0.0f, 0.0f);
-        layer->update();
-        backgroundLayer->addChild(layer);
-        *slot = layer;
-    }
+    std::tie(cannonLayer0, cannonLayer1) =
+        EggCannonProp::addPair(backgroundLayer, cannonFrames, Vector3(CANNON_X, 0.0f, 0.0f));
 
     frontCrowd = makeCrowd(FRONT_CROWD, CANNON_X + 150.0f, 100.0f, 250.0f, 225.0f, 0.7f, 0.3f, false);
     backgroundLayer->addChild(frontCrowd);
 
-    jumpCamera(static_cast<float>(4 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(4), 0.0f, sceneCamera()->position.z);
 }
 
 Vector3 CutsceneIntro6::muzzlePoint() const
@@ -186,7 +164,7 @@ void CutsceneIntro6::tickContents(double time_, double dt_)
         shakeCamera(0.1, 2.0);
         playSound(findSceneSound(L"cannonFire"), 1.0f);
         slideMusic(MUSIC_DUCKED, 1.0);
-        moveCamera(static_cast<float>(HALF_W), 0.0f, CAMERA_SINE_IN_OUT, 2.0);
+        moveCamera(halfWidths(1), 0.0f, CAMERA_SINE_IN_OUT, 2.0);
     }
     if (eggBar && inWindow(time_, FIRED, IMPACT)) {
         const double p = std::clamp((time_ - FIRED) * 0.5, 0.0, 1.0);
@@ -221,7 +199,7 @@ void CutsceneIntro6::tickContents(double time_, double dt_)
         showCaption(text(scenetext::CUTSCENEINTRO6X1), 3.0);
     if (firesAt(STATION_EXPLODES, time_, dt_)) {
         shakeCamera(0.12, 2.5);
-        const Vector3 at(static_cast<float>(HALF_W), 0.0f, 0.0f);
+        const Vector3 at(halfWidths(1), 0.0f, 0.0f);
         backgroundLayer->addChild(createSparks(new ParticleGroup, findSceneSpriteSheet(L"debrisPanel"), 7, at,
                                                HALF_PI, THREE_HALF_PI, 300.0f, 600.0f, 0.5f, 1.0f, 0, 0.5, 0.125));
         backgroundLayer->addChild(createDebris(new ParticleGroup, DEBRIS_METAL, 100, at, HALF_PI, THREE_HALF_PI,
@@ -257,10 +235,10 @@ void CutsceneIntro6::tickContents(double time_, double dt_)
         showCaption(text(scenetext::CUTSCENEINTRO6X4), 3.0);
     if (firesAt(HERO_PLACED, time_, dt_)) {
         if (firstSpeaker) {
-            firstSpeaker->position = Vector3(static_cast<float>(3.25 * HALF_W), -75.0f, 0.0f);
+            firstSpeaker->position = Vector3(halfWidths(3.25), -75.0f, 0.0f);
             firstSpeaker->update();
         }
-        moveCamera(static_cast<float>(4 * HALF_W), 0.0f, CAMERA_SINE_IN_OUT, 5.0);
+        moveCamera(halfWidths(4), 0.0f, CAMERA_SINE_IN_OUT, 5.0);
     }
     if (firesAt(CLOSING_IN, time_, dt_))
         sayFirst(false, text(scenetext::CUTSCENEINTRO6X5), 3.0);
@@ -288,11 +266,6 @@ void CutsceneIntro6::tickContents(double time_, double dt_)
     }
     if (firesAt(SIXTH_CAPTION, time_, dt_))
         showCaption(text(scenetext::CUTSCENEINTRO6X6), 3.0);
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(DURATION, time_, dt_))
-        bFinished = 1;
+    fadeOutAndClose(FADE_OUT, DURATION, time_, dt_);
     Scene::tickContents(time_, dt_);
 }

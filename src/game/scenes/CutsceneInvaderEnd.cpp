@@ -9,18 +9,9 @@ namespace {
 
 constexpr int GREEN_STARS = 2;
 constexpr uint32_t GREEN = 0xff008000u;
-// Scene seconds.
-constexpr double LINE = 2.1;
-constexpr double CAPTION = 4.1;
+constexpr SceneLines SAID{scenetext::CUTSCENEINVADEREND1};
+constexpr SceneEvent LINES[] = {SAID.first(2.1, 1, 2.0), SAID.caption(4.1, 2, 2.0)};
 
 } // namespace
 
-CutsceneInvaderEnd::CutsceneInvaderEnd() : PortalIntroScene({GREEN_STARS, GREEN, true, 3.0f}) {}
-
-void CutsceneInvaderEnd::tickLines(double time_, double dt_)
-{
-    if (firesAt(LINE, time_, dt_))
-        sayFirst(false, text(scenetext::CUTSCENEINVADEREND1), 2.0);
-    if (firesAt(CAPTION, time_, dt_))
-        showCaption(text(scenetext::CUTSCENEINVADEREND1 + 1), 2.0);
-}
+CutsceneInvaderEnd::CutsceneInvaderEnd() : PortalIntroScene({GREEN_STARS, GREEN, true, 3.0f, LINES}) {}

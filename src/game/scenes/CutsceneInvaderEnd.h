@@ -10,7 +10,4 @@ class CutsceneInvaderEnd : public PortalIntroScene {
 
 public:
     CutsceneInvaderEnd();
-
-protected:
-    void tickLines(double time, double dt) override;
 };

@@ -9,14 +9,11 @@ namespace {
 
 constexpr int CYAN_STARS = 3;
 constexpr uint32_t PORTAL_COLOUR = 0xff0080ffu;
-constexpr double LINE = 1.1; // scene seconds
+constexpr SceneEvent LINES[] = {{1.1, SceneEvent::FIRST_SAYS, scenetext::CUTSCENEMILKYWAYINTRO1, 3.0}};
 
 } // namespace
 
-CutsceneMilkyWayIntro::CutsceneMilkyWayIntro() : PortalIntroScene({CYAN_STARS, PORTAL_COLOUR, false, MEASURED_SHRINK}) {}
-
-void CutsceneMilkyWayIntro::tickLines(double time_, double dt_)
+CutsceneMilkyWayIntro::CutsceneMilkyWayIntro()
+    : PortalIntroScene({CYAN_STARS, PORTAL_COLOUR, false, MEASURED_SHRINK, LINES})
 {
-    if (firesAt(LINE, time_, dt_))
-        sayFirst(false, text(scenetext::CUTSCENEMILKYWAYINTRO1), 3.0);
 }

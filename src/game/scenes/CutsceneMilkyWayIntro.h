@@ -10,7 +10,4 @@ class CutsceneMilkyWayIntro : public PortalIntroScene {
 
 public:
     CutsceneMilkyWayIntro();
-
-protected:
-    void tickLines(double time, double dt) override;
 };

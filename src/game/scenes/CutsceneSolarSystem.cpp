@@ -6,31 +6,22 @@
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/effects/Starfield.h"
 #include "game/scenes/HeroShip.h"
+#include "game/scenes/SceneEvent.h"
+#include "game/scenes/SceneMotion.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
 #include "game/scenes/props/EggCannonProp.h"
 #include "game/scenes/props/PropSprites.h"
 #include "game/scenes/props/Sun.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneSolarSystem, Scene, 0xc89fc420u)
 
 namespace {
-
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
-
-// A fractional multiple of the half screen, computed in doubles.
-constexpr float halvesW(double k)
-{
-    return static_cast<float>(k * HALF_W);
-}
-constexpr float halvesH(double k)
-{
-    return static_cast<float>(k * HALF_H);
-}
 
 // Event and window times, scene seconds.
 constexpr double ARRIVAL_START = 1.1;
@@ -46,24 +37,18 @@ constexpr double FADE_OUT = 54.1;
 constexpr double CLOSE = 56.1;
 
 // The hero's lines, bubble to the right, and the captions.
-struct Line {
-    double at;
-    int key; // n of CUTSCENESOLARSYSTEMn
-    double seconds;
-    bool bCaption;
-};
-constexpr Line LINES[] = {
-    {7.1, 1, 3.0, false},  {11.1, 2, 3.0, false}, {18.1, 3, 3.0, true},  {23.1, 4, 2.0, false}, {27.1, 5, 9.0, false},
-    {37.1, 6, 2.0, true},  {40.1, 7, 3.0, true},  {45.1, 8, 2.0, false}, {48.1, 9, 5.0, true},
+constexpr SceneLines LINES{scenetext::CUTSCENESOLARSYSTEM1};
+constexpr std::array SPEECH{
+    LINES.first(7.1, 1, 3.0),    LINES.first(11.1, 2, 3.0), LINES.caption(18.1, 3, 3.0),
+    LINES.first(23.1, 4, 2.0),   LINES.first(27.1, 5, 9.0), LINES.caption(37.1, 6, 2.0),
+    LINES.caption(40.1, 7, 3.0), LINES.first(45.1, 8, 2.0), LINES.caption(48.1, 9, 5.0),
 };
 
-constexpr float CREEP_TIME = 60.0f;   // seconds the cannon would take to arrive
+constexpr float CREEP_TIME = 60.0f; // seconds the cannon would take to arrive
 constexpr float SUN_SCALE = 1.5f;
 constexpr float GLOW_SCALE = 2.0f;
 constexpr uint32_t GLOW_COLOUR = 0x80ff8000u;
 constexpr float CANNON_SCALE = 0.5f;
-constexpr float CRUISE_THRUST_RATE = 0.5f; // progress per second
-constexpr float SLOW_THRUST = 0.25f;
 constexpr float FULL_THRUST = 1.0f;
 constexpr float ARRIVAL_LENGTH = 5.0f; // seconds
 constexpr float FLIGHT_LENGTH = 5.0f;  // seconds
@@ -72,66 +57,47 @@ constexpr double CAMERA_FOLLOW_TIME = 5.0;
 constexpr double CAMERA_MOVE = 3.0;
 constexpr int PLANET_FRAME = 3;
 
-constexpr float CANNON_FROM_X = halvesW(4.5);
-constexpr float CANNON_TOWARDS_X = halvesW(2.75);
-constexpr float CANNON_Y = halvesH(0.5);
-constexpr float ARRIVAL_FROM_X = halvesW(-3.1);
-constexpr float REST_X = halvesW(0.5);
-constexpr float REST_Y = halvesH(-0.5);
-constexpr float CANNON_SIDE_X = halvesW(2.25);
+constexpr float CANNON_FROM_X = halfWidths(4.5);
+constexpr float CANNON_TOWARDS_X = halfWidths(2.75);
+constexpr float CANNON_Y = halfHeights(0.5);
+constexpr float ARRIVAL_FROM_X = halfWidths(-3.1);
+constexpr float REST_X = halfWidths(0.5);
+constexpr float REST_Y = halfHeights(-0.5);
+constexpr float CANNON_SIDE_X = halfWidths(2.25);
 
-float clamp01(float x)
-{
-    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-}
-
-float easeOut(float p)
-{
-    return 1.0f - (1.0f - p) * (1.0f - p);
-}
-
-float sineInOut(float p)
-{
-    return 0.5f + 0.5f * std::sin(InterpolatedValue::PI * p + InterpolatedValue::THREE_HALF_PI);
-}
+constexpr SceneWindow SHIP_ARRIVES{ARRIVAL_START, ARRIVAL_END, ARRIVAL_LENGTH};
+constexpr SceneWindow SHIP_TO_THE_CANNON{FLIGHT_START, FLIGHT_END, FLIGHT_LENGTH};
 
 } // namespace
 
 CutsceneSolarSystem::CutsceneSolarSystem()
 {
     backgroundLayer->addChild(new Starfield(false));
-    backgroundLayer->addChild(new Sun(Vector3(0.0f, static_cast<float>(HALF_H / 2), 0.0f), 0xffffffffu,
+    backgroundLayer->addChild(new Sun(Vector3(0.0f, halfHeights(0.5), 0.0f), 0xffffffffu,
                                       L"godcorona2:0", GLOW_SCALE, GLOW_COLOUR, SUN_SCALE));
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (int layer = 0; layer < 2; ++layer) {
-        auto* cannon = new EggCannonProp();
-        cannon->frames = cannonFrames;
-        cannon->layer = layer;
-        cannon->position = Vector3(CANNON_FROM_X, 0.0f, 0.0f);
-        cannon->setScaleUniform(CANNON_SCALE);
-        backgroundLayer->addChild(cannon);
-        cannonLayers[layer] = cannon;
-    }
+    std::tie(cannonLayers[0], cannonLayers[1]) =
+        EggCannonProp::addPair(backgroundLayer, cannonFrames, Vector3(CANNON_FROM_X, 0.0f, 0.0f), CANNON_SCALE);
     auto* planet = new Renderable();
     planet->setQuad(findSceneSkin(L"planets:" + std::to_wstring(PLANET_FRAME)));
-    planet->position = Vector3(static_cast<float>(2 * HALF_W), halvesH(0.5), 0.0f);
+    planet->position = Vector3(halfWidths(2), halfHeights(0.5), 0.0f);
     planet->update();
     backgroundLayer->addChild(planet);
 
     auto* ship = new HeroShip();
-    ship->thrust.rate = CRUISE_THRUST_RATE;
-    ship->position = Vector3(static_cast<float>(-4 * HALF_W), 0.0f, 0.0f);
+    ship->thrust.rate = EASED_THRUST_RATE;
+    ship->position = Vector3(halfWidths(-4), 0.0f, 0.0f);
     ship->update();
     backgroundLayer->addChild(ship);
     firstSpeaker = ship;
 
-    jumpCamera(static_cast<float>(-2 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(-2), 0.0f, sceneCamera()->position.z);
 }
 
 void CutsceneSolarSystem::tickContents(double time_, double dt_)
 {
     // The cannon creeps in from the first tick; it never arrives.
-    const float creep = clamp01(static_cast<float>(time_) / CREEP_TIME);
+    const float creep = SceneWindow::clamp01(static_cast<float>(time_) / CREEP_TIME);
     const Vector3 cannonAt(CANNON_FROM_X + creep * (CANNON_TOWARDS_X - CANNON_FROM_X), CANNON_Y, 0.0f);
     for (EggCannonProp* cannon : cannonLayers) {
         cannon->position = cannonAt;
@@ -139,13 +105,13 @@ void CutsceneSolarSystem::tickContents(double time_, double dt_)
     }
 
     CutsceneShip* ship = firstSpeaker;
-    if (ship && inWindow(time_, ARRIVAL_START, ARRIVAL_END)) {
-        const float e = easeOut(clamp01(windowTime(time_, ARRIVAL_START) / ARRIVAL_LENGTH));
+    if (ship && SHIP_ARRIVES.runsAt(time_)) {
+        const float e = SceneWindow::easeOut(SHIP_ARRIVES.progress(time_));
         ship->position = Vector3(ARRIVAL_FROM_X + e * (REST_X - ARRIVAL_FROM_X), e * REST_Y, 0.0f);
         ship->update();
     }
     if (firesAt(CAMERA_FOLLOWS, time_, dt_))
-        moveCamera(halvesW(1.25), 0.0f, CAMERA_EASING, CAMERA_FOLLOW_TIME);
+        moveCamera(halfWidths(1.25), 0.0f, CAMERA_EASING, CAMERA_FOLLOW_TIME);
     if (ship && firesAt(SHIP_SLOWS, time_, dt_))
         ship->thrust.setTarget(SLOW_THRUST);
     if (firesAt(TO_THE_CANNON, time_, dt_)) {
@@ -157,27 +123,14 @@ void CutsceneSolarSystem::tickContents(double time_, double dt_)
         if (ship)
             ship->thrust.setTarget(FULL_THRUST);
     }
-    if (ship && inWindow(time_, FLIGHT_START, FLIGHT_END)) {
-        const float s = sineInOut(clamp01(windowTime(time_, FLIGHT_START) / FLIGHT_LENGTH));
+    if (ship && SHIP_TO_THE_CANNON.runsAt(time_)) {
+        const float s = SceneWindow::sineInOut(SHIP_TO_THE_CANNON.progress(time_));
         ship->position = Vector3(REST_X + s * (CANNON_SIDE_X - REST_X), REST_Y, 0.0f);
         ship->update();
     }
     if (ship && firesAt(SHIP_SLOWS_AGAIN, time_, dt_))
         ship->thrust.setTarget(SLOW_THRUST);
-    for (const Line& line : LINES) {
-        if (!firesAt(line.at, time_, dt_))
-            continue;
-        const std::wstring said = text(scenetext::CUTSCENESOLARSYSTEM1 + line.key - 1);
-        if (line.bCaption)
-            showCaption(said, line.seconds);
-        else
-            sayFirst(false, said, line.seconds);
-    }
-    if (firesAt(FADE_OUT, time_, dt_)) {
-        fadeScreen(1.0f);
-        endMusic();
-    }
-    if (firesAt(CLOSE, time_, dt_))
-        bFinished = 1;
+    runSceneLines(*this, SPEECH, time_, dt_);
+    fadeOutAndClose(FADE_OUT, CLOSE, time_, dt_);
     Scene::tickContents(time_, dt_);
 }

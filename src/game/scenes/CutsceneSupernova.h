@@ -3,13 +3,11 @@
 // beside a giant star that trembles, sheds light shards ever faster and
 // explodes in three rings and a flash; the blast jolts the game's own
 // background on this machine too.
-#include "game/objects/SoundEmitter.h"
-#include "game/scenes/Scene.h"
+#include "game/scenes/PortalArrivalScene.h"
 
-class PortalProp;
 class SupernovaPlanet;
 
-class CutsceneSupernova : public Scene {
+class CutsceneSupernova : public PortalArrivalScene {
     OVX_DECLARE_CLASS();
 
 public:
@@ -18,8 +16,6 @@ public:
     static constexpr float JOLT_SECONDS = 2.5f;
 
     CutsceneSupernova();
-    // The hum, if it still plays, fades out over 0.25 s.
-    ~CutsceneSupernova() override;
 
     void tickContents(double time, double dt) override;
 
@@ -32,8 +28,6 @@ public:
     // blast at `volume` and `pitch` that plays out.
     void tremble(float shardScale, double shake, double nextInterval, float volume, float pitch);
 
-    PortalProp* portal = nullptr; // null until 1.1, then a prop of backgroundLayer
-    SoundEmitter hum;
     SupernovaPlanet* star = nullptr; // a prop of backgroundLayer
     double tremorClock = 0.0;        // seconds since the last tremor, inside the tremor windows
     double tremorInterval = 1.0;     // seconds from one tremor to the next

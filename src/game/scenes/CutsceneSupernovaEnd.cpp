@@ -15,8 +15,6 @@ OVX_DEFINE_CLASS_ID(CutsceneSupernovaEnd, Scene, 0xe61cb8f4u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-
 // Event and window times, scene seconds.
 constexpr double ENGINE_ROARS = 0.1;
 constexpr double FLIGHT_START = 0.1;
@@ -33,7 +31,6 @@ constexpr double CLOSE = 13.1;
 constexpr int RED_STARS = 1;
 constexpr float FLIGHT_RATE = 0.125f;  // progress per second
 constexpr float FALL_LENGTH = 3.0f;    // seconds
-constexpr float THRUST_RATE = 0.5f;    // a change takes 2 s
 constexpr float RACING_THRUST = 10.0f; // ten times the engine's normal
 constexpr float CRUISE_THRUST = 1.0f;
 constexpr float RUMBLE_PITCH = 0.5f;     // of the sound's own rate
@@ -43,9 +40,9 @@ constexpr double RUMBLE_FADE_OUT = 1.0;  // seconds
 constexpr int CAMERA_EASING = 6;         // sine in-out
 constexpr double CAMERA_GLIDE = 8.0;     // seconds
 
-const Vector3 HOLE_AT(static_cast<float>(8 * HALF_W), 0.0f, 0.0f);
-const Vector3 SHIP_WAITS_AT(static_cast<float>(-4 * HALF_W), 0.0f, 0.0f);
-const Vector3 FLIGHT_FROM(static_cast<float>(-HALF_W), 0.0f, 0.0f);
+const Vector3 HOLE_AT(halfWidths(8), 0.0f, 0.0f);
+const Vector3 SHIP_WAITS_AT(halfWidths(-4), 0.0f, 0.0f);
+const Vector3 FLIGHT_FROM(halfWidths(-1), 0.0f, 0.0f);
 
 } // namespace
 
@@ -59,7 +56,7 @@ CutsceneSupernovaEnd::CutsceneSupernovaEnd()
     backgroundLayer->addChild(new EnergyPull(HOLE_AT, 2, 1.0, 10.0, 6.0f));
 
     auto* ship = new HeroShip();
-    ship->thrust.rate = THRUST_RATE;
+    ship->thrust.rate = EASED_THRUST_RATE;
     ship->thrust.setValue(RACING_THRUST);
     ship->position = SHIP_WAITS_AT;
     ship->update();
@@ -82,7 +79,7 @@ void CutsceneSupernovaEnd::tickContents(double time_, double dt_)
     if (firesAt(THRUST_EASES, time_, dt_) && firstSpeaker)
         firstSpeaker->thrust.setTarget(CRUISE_THRUST); // at the rate it has: a linear fall over 2 s
     if (firesAt(RUMBLE, time_, dt_)) {
-        rumble.play(findSceneSound(L"rumble"), Vector3(static_cast<float>(HALF_W), 0.0f, 0.0f), RUMBLE_PITCH, 1.0f,
+        rumble.play(findSceneSound(L"rumble"), Vector3(halfWidths(1), 0.0f, 0.0f), RUMBLE_PITCH, 1.0f,
                     RUMBLE_FADE_IN);
         if (rumble.channel)
             rumble.channel->setPan(0.0f, RUMBLE_PAN_SLIDE);

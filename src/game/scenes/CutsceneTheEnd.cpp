@@ -14,8 +14,6 @@ OVX_DEFINE_CLASS_ID(CutsceneTheEnd, Scene, 0x12e02ed2u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-
 constexpr double MAKERS = 2.0, LOGO = 6.0, ROLL = 18.0;
 constexpr int CENTRE_Y = 0x10; // font flag: centred vertically on the line
 constexpr double MAKERS_LIFE = 3.0, MAKERS_FADE = 0.5; // seconds
@@ -25,7 +23,7 @@ constexpr int BLANK_LINES = 7;                         // between the credits an
 // The middle of the view, where the camera stays.
 Vector3 viewCentre()
 {
-    return Vector3(static_cast<float>(4 * HALF_W), 0.0f, 0.0f);
+    return Vector3(halfWidths(4), 0.0f, 0.0f);
 }
 
 } // namespace

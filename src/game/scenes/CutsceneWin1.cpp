@@ -11,6 +11,7 @@
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/objects/effects/Starfield.h"
 #include "game/scenes/HeroShip.h"
+#include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
 #include "game/scenes/props/EggCannonProp.h"
@@ -19,26 +20,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 OVX_DEFINE_CLASS_ID(CutsceneWin1, Scene, 0xafdcbab9u)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
+using namespace sceneangle;
 
-constexpr float PI = InterpolatedValue::PI;
-constexpr float HALF_PI = InterpolatedValue::HALF_PI;
-constexpr float THREE_HALF_PI = InterpolatedValue::THREE_HALF_PI;
-constexpr float TWO_PI = InterpolatedValue::TWO_PI;
-constexpr float FOUR_PI = 12.566370964050293f;
-constexpr float SIX_PI = 18.84955596923828f;
-
-constexpr float HERO_START_X = static_cast<float>(-0.45 * HALF_W);
-constexpr float HERO_END_X = static_cast<float>(1.25 * HALF_W);
+constexpr float HERO_START_X = halfWidths(-0.45);
+constexpr float HERO_END_X = halfWidths(1.25);
 constexpr float HERO_SCALE = 0.25f;
 constexpr float HERO_IDLE_THRUST = 0.25f;
-constexpr float HERO_THRUST_RATE = 0.5f; // a change takes 2 s
 
 // Event and window times, scene seconds.
 constexpr double EXPLODES = 14.0, BURSTS_END = 14.5;
@@ -100,15 +93,15 @@ void burst(OvxBase* layer, const Vector3& at)
 
 } // namespace
 
-CutsceneWin1::CutsceneWin1() : cannonHome(static_cast<float>(HALF_W * 0.25), 0.0f, 0.0f)
+CutsceneWin1::CutsceneWin1() : cannonHome(static_cast<float>(LOGICAL_HALF_WIDTH * 0.25), 0.0f, 0.0f)
 {
     backgroundLayer->addChild(new Starfield(false));
-    backgroundLayer->addChild(new Sun(Vector3(static_cast<float>(-HALF_W), static_cast<float>(HALF_H), 0.0f),
+    backgroundLayer->addChild(new Sun(Vector3(halfWidths(-1), halfHeights(1), 0.0f),
                                       0xffffffffu, L"godcorona2:0", 2.0f, 0x80ff8000u, 1.5f));
 
     auto* hero = new HeroShip();
     hero->thrust.setValue(HERO_IDLE_THRUST);
-    hero->thrust.rate = HERO_THRUST_RATE;
+    hero->thrust.rate = EASED_THRUST_RATE;
     hero->position = Vector3(HERO_START_X, 0.0f, 0.0f);
     hero->setScaleUniform(HERO_SCALE);
     hero->heading = 0.0f;
@@ -117,15 +110,7 @@ CutsceneWin1::CutsceneWin1() : cannonHome(static_cast<float>(HALF_W * 0.25), 0.0
     firstSpeaker = hero;
 
     Texture* cannonFrames = findPropFrames(L"eggCannonCutscene");
-    for (EggCannonProp** slot : {&cannonBack, &cannonFront}) {
-        auto* layer = new EggCannonProp();
-        layer->frames = cannonFrames;
-        layer->layer = slot == &cannonBack ? 0 : 1;
-        layer->position = cannonHome;
-        layer->update();
-        backgroundLayer->addChild(layer);
-        *slot = layer;
-    }
+    std::tie(cannonBack, cannonFront) = EggCannonProp::addPair(backgroundLayer, cannonFrames, cannonHome);
 }
 
 Vector3 CutsceneWin1::shakeOffset(float u, float k)

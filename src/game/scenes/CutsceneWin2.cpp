@@ -7,6 +7,7 @@
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/Starfield.h"
 #include "game/scenes/HeroShip.h"
+#include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneEvent.h"
 #include "game/scenes/SceneResource.h"
 #include "game/scenes/SceneTexts.h"
@@ -21,15 +22,12 @@ OVX_DEFINE_CLASS_ID(CutsceneWin2, Scene, 0xafdcbabau)
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-constexpr int HALF_H = LOGICAL_HEIGHT / 2;
-constexpr float PI = InterpolatedValue::PI;
-constexpr float HALF_PI = InterpolatedValue::HALF_PI;
+using namespace sceneangle;
 
 constexpr float HERO_THRUST_RATE = 0.1f; // a change takes 10 s
 constexpr float HERO_SLOW_THRUST = 0.25f;
-constexpr float HERO_START_X = static_cast<float>(-4.5 * HALF_W);
-constexpr float HERO_END_X = static_cast<float>(2 * HALF_W - 75);
+constexpr float HERO_START_X = halfWidths(-4.5);
+constexpr float HERO_END_X = static_cast<float>(2 * LOGICAL_HALF_WIDTH - 75);
 constexpr float HERO_Y = -50.0f;
 constexpr float SWAY = 100.0f;     // units at its widest
 constexpr float ROLL = -0.2f;      // radians at its widest
@@ -37,7 +35,7 @@ constexpr float FLIGHT_TIME = 60.0f; // seconds the sine ease-out would take
 constexpr float SWAY_TIME = 50.0f;   // seconds the sway swells and dies
 
 constexpr float EARTH_SCALE = 1.25f;
-constexpr float EARTH_Y = static_cast<float>(-4 - HALF_H);
+constexpr float EARTH_Y = static_cast<float>(-4 - LOGICAL_HALF_HEIGHT);
 
 // Window times, scene seconds.
 constexpr double FLIGHT_START = 0.1, FLIGHT_END = 60.0;
@@ -47,40 +45,35 @@ constexpr double TURN_AWAY = 66.1, TURN_AWAY_END = 66.6;
 constexpr double TURN_BACK = 67.1, TURN_BACK_END = 67.6;
 
 // Beep n (0 to 5) is action BEEP + n.
-enum Action { CAMERA_ALONG, WHISTLE, CAMERA_TO_EARTH, MUSIC_FADES, CLOSE, BEEP };
+enum Action { CAMERA_ALONG, WHISTLE, CAMERA_TO_EARTH, MUSIC_FADES, BEEP };
 
-constexpr SceneEvent hero(double at, int line, double duration, bool bLeft)
-{
-    return {at, SceneEvent::FIRST_SAYS, scenetext::CUTSCENEWIN2X1 + line - 1, duration, bLeft};
-}
+constexpr SceneLines LINES{scenetext::CUTSCENEWIN2X1};
 // The order from the opening, repeated.
-constexpr SceneEvent order(double at, int line, double duration)
-{
-    return {at, SceneEvent::FIRST_SAYS, scenetext::CUTSCENEINTRO2X1 + line - 1, duration, true};
-}
-constexpr SceneEvent caption(double at, int line, double duration)
-{
-    return {at, SceneEvent::CAPTION, scenetext::CUTSCENEWIN2X1 + line - 1, duration, false};
-}
-constexpr SceneEvent act(double at, int a)
-{
-    return {at, SceneEvent::ACTION, a, 0.0, false};
-}
+constexpr SceneLines ORDER{scenetext::CUTSCENEINTRO2X1, true};
 
 // The last line's beeps dying away, a second apart.
 constexpr float BEEP_VOLUMES[] = {1.0f, 0.75f, 0.5f, 0.25f, 0.125f, 0.0625f};
 
-constexpr std::array EVENTS{
-    act(0.1, CAMERA_ALONG),  caption(2.1, 1, 3.0),       caption(8.1, 2, 3.0),   hero(13.1, 3, 4.0, false),
-    caption(16.1, 4, 4.0),   hero(21.1, 5, 3.0, false),  caption(26.1, 6, 4.0),  caption(31.1, 7, 4.0),
-    caption(36.1, 8, 3.0),   hero(40.1, 9, 3.0, false),  caption(45.1, 10, 4.0), hero(50.1, 11, 4.0, true),
-    hero(55.1, 12, 3.0, true), hero(60.1, 13, 3.0, true), hero(63.1, 14, 3.0, true), act(66.1, WHISTLE),
-    act(67.1, WHISTLE),      caption(67.1, 15, 3.0),     hero(70.1, 16, 2.0, true), hero(73.1, 17, 3.0, true),
-    hero(77.1, 18, 3.0, true), order(80.1, 7, 4.0),      order(84.1, 8, 3.0),    order(87.1, 9, 3.0),
-    order(90.1, 10, 2.0),    act(90.1, CAMERA_TO_EARTH), order(92.1, 11, 1.75),  order(93.85, 12, 1.5),
-    caption(93.85, 19, 4.0), order(95.35, 14, 1.25),     act(96.6, BEEP + 0),        act(97.6, BEEP + 1),
-    act(98.6, BEEP + 2),         caption(99.6, 20, 5.0),     act(99.6, BEEP + 3),        act(100.6, BEEP + 4),
-    act(101.6, BEEP + 5),        caption(106.6, 21, 4.0),    act(109.6, MUSIC_FADES), act(113.6, CLOSE)};
+constexpr std::array EVENTS{sceneAction(0.1, CAMERA_ALONG),   LINES.caption(2.1, 1, 3.0),
+                            LINES.caption(8.1, 2, 3.0),       LINES.first(13.1, 3, 4.0, false),
+                            LINES.caption(16.1, 4, 4.0),      LINES.first(21.1, 5, 3.0, false),
+                            LINES.caption(26.1, 6, 4.0),      LINES.caption(31.1, 7, 4.0),
+                            LINES.caption(36.1, 8, 3.0),      LINES.first(40.1, 9, 3.0, false),
+                            LINES.caption(45.1, 10, 4.0),     LINES.first(50.1, 11, 4.0, true),
+                            LINES.first(55.1, 12, 3.0, true), LINES.first(60.1, 13, 3.0, true),
+                            LINES.first(63.1, 14, 3.0, true), sceneAction(66.1, WHISTLE),
+                            sceneAction(67.1, WHISTLE),       LINES.caption(67.1, 15, 3.0),
+                            LINES.first(70.1, 16, 2.0, true), LINES.first(73.1, 17, 3.0, true),
+                            LINES.first(77.1, 18, 3.0, true), ORDER.first(80.1, 7, 4.0),
+                            ORDER.first(84.1, 8, 3.0),        ORDER.first(87.1, 9, 3.0),
+                            ORDER.first(90.1, 10, 2.0),       sceneAction(90.1, CAMERA_TO_EARTH),
+                            ORDER.first(92.1, 11, 1.75),      ORDER.first(93.85, 12, 1.5),
+                            LINES.caption(93.85, 19, 4.0),    ORDER.first(95.35, 14, 1.25),
+                            sceneAction(96.6, BEEP + 0),      sceneAction(97.6, BEEP + 1),
+                            sceneAction(98.6, BEEP + 2),      LINES.caption(99.6, 20, 5.0),
+                            sceneAction(99.6, BEEP + 3),      sceneAction(100.6, BEEP + 4),
+                            sceneAction(101.6, BEEP + 5),     LINES.caption(106.6, 21, 4.0),
+                            sceneAction(109.6, MUSIC_FADES),  sceneEnding(113.6, SceneEvent::CLOSE)};
 
 } // namespace
 
@@ -97,7 +90,7 @@ CutsceneWin2::CutsceneWin2()
 
     earth = new Renderable();
     earth->setQuad(findSceneSkin(L"earth:0"));
-    earth->position = Vector3(static_cast<float>(4 * HALF_W), 0.0f, 0.0f);
+    earth->position = Vector3(halfWidths(4), 0.0f, 0.0f);
     earth->setScaleUniform(EARTH_SCALE);
     earth->update();
     backgroundLayer->addChild(earth);
@@ -105,11 +98,11 @@ CutsceneWin2::CutsceneWin2()
     backgroundLayer->addChild(hero);
 
     auto* burger = new SpaceBurgerProp();
-    burger->position = Vector3(static_cast<float>(2.25 * HALF_W), 0.0f, 0.0f);
+    burger->position = Vector3(halfWidths(2.25), 0.0f, 0.0f);
     burger->update();
     backgroundLayer->addChild(burger);
 
-    jumpCamera(static_cast<float>(-3 * HALF_W), 0.0f, sceneCamera()->position.z);
+    jumpCamera(halfWidths(-3), 0.0f, sceneCamera()->position.z);
 }
 
 void CutsceneWin2::tickContents(double time_, double dt_)
@@ -129,7 +122,8 @@ void CutsceneWin2::tickContents(double time_, double dt_)
     }
     if (inWindow(time_, EARTH_START, EARTH_END)) {
         const float u = std::clamp(windowTime(time_, EARTH_START) / 20.0f, 0.0f, 1.0f);
-        earth->position = Vector3(static_cast<float>(HALF_W) + static_cast<float>(-HALF_W - HALF_W) * u, EARTH_Y, 0.0f);
+        earth->position =
+            Vector3(halfWidths(1) + static_cast<float>(-LOGICAL_HALF_WIDTH - LOGICAL_HALF_WIDTH) * u, EARTH_Y, 0.0f);
         earth->update();
     }
     if (firstSpeaker && inWindow(time_, TURN_AWAY, TURN_AWAY_END))
@@ -139,11 +133,10 @@ void CutsceneWin2::tickContents(double time_, double dt_)
 
     runSceneEvents(*this, EVENTS, time_, dt_, [&](int action) {
         switch (action) {
-        case CAMERA_ALONG: moveCamera(static_cast<float>(2 * HALF_W), 0.0f, 1, 45.0); break;
+        case CAMERA_ALONG: moveCamera(halfWidths(2), 0.0f, 1, 45.0); break;
         case WHISTLE: playSound(findSceneSound(L"whistle"), 1.0f); break;
-        case CAMERA_TO_EARTH: moveCamera(static_cast<float>(4 * HALF_W), 0.0f, 6, 10.0); break;
+        case CAMERA_TO_EARTH: moveCamera(halfWidths(4), 0.0f, 6, 10.0); break;
         case MUSIC_FADES: endMusic(); break;
-        case CLOSE: bFinished = 1; break;
         default: playSound(findSceneSound(L"speechBeep"), BEEP_VOLUMES[action - BEEP]); break;
         }
     });

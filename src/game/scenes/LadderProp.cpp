@@ -6,13 +6,16 @@
 #include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
 #include "game/objects/BezierPath.h"
+#include "game/scenes/SceneAngles.h"
 #include "game/scenes/SceneResource.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr float HALF_PI = 1.5707964f;
+
+using namespace sceneangle;
+
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
 } // namespace
 

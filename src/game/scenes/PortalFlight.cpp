@@ -3,16 +3,12 @@
 #include "engine/present/InterpolatedValue.h"
 #include "game/scenes/CutsceneShip.h"
 #include "game/scenes/Scene.h"
+#include "game/scenes/SceneMotion.h"
 
 namespace {
 
 // Six turns, radians.
 constexpr float SIX_TURNS = 12.0f * InterpolatedValue::PI;
-
-float clamp01(float x)
-{
-    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-}
 
 Vector3 along(const Vector3& from, const Vector3& to, float c)
 {
@@ -26,7 +22,7 @@ void PortalFlight::flyStraight(CutsceneShip* ship, double time, double start, do
 {
     if (!ship || !Scene::inWindow(time, start, end))
         return;
-    ship->position = along(from, to, clamp01(Scene::windowTime(time, start) * rate));
+    ship->position = along(from, to, SceneWindow::clamp01(Scene::windowTime(time, start) * rate));
     ship->update();
 }
 
@@ -46,7 +42,7 @@ void PortalFlight::growOutOf(CutsceneShip* ship, double time, double start, doub
     if (!ship || !Scene::inWindow(time, start, end))
         return;
     const float p = Scene::windowTime(time, start) / length;
-    const float left = 1.0f - clamp01(p);
+    const float left = 1.0f - SceneWindow::clamp01(p);
     ship->position = along(from, to, 1.0f - left * left);
     ship->setScaleUniform(1.0f - (1.0f - p) * (1.0f - p)); // updates the position too
     const float unwind = spin == SpinOut::LINEAR ? 1.0f - p : (1.0f - p) * (1.0f - p);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int HALF_W = LOGICAL_WIDTH / 2;
-
 // Event and window times, scene seconds.
 constexpr double FLIGHT_START = 0.1;
 constexpr double FLIGHT_END = 8.1;
@@ -22,7 +20,6 @@ constexpr double FADE_OUT = 11.1;
 constexpr double CLOSE = 13.1;
 
 constexpr float FLIGHT_RATE = 0.125f;      // progress per second
-constexpr float CRUISE_THRUST_RATE = 0.5f; // progress per second
 constexpr float PORTAL_SIZE = 2.0f;
 constexpr float HUM_PITCH = 0.5f;     // of the sound's own rate
 constexpr double HUM_FADE_IN = 2.0;   // seconds
@@ -31,13 +28,13 @@ constexpr double HUM_FADE_OUT = 1.0;  // seconds
 constexpr int CAMERA_EASING = 6;      // sine in-out
 constexpr double CAMERA_GLIDE = 8.0;  // seconds
 
-const Vector3 PORTAL_AT(static_cast<float>(8 * HALF_W), 0.0f, 0.0f);
-const Vector3 SHIP_WAITS_AT(static_cast<float>(-4 * HALF_W), 0.0f, 0.0f);
-const Vector3 FLIGHT_FROM(static_cast<float>(-HALF_W), 0.0f, 0.0f);
+const Vector3 PORTAL_AT(halfWidths(8), 0.0f, 0.0f);
+const Vector3 SHIP_WAITS_AT(halfWidths(-4), 0.0f, 0.0f);
+const Vector3 FLIGHT_FROM(halfWidths(-1), 0.0f, 0.0f);
 
 } // namespace
 
-PortalIntroScene::PortalIntroScene(const Look& look) : shrinkLength(look.shrinkLength)
+PortalIntroScene::PortalIntroScene(const Look& look) : shrinkLength(look.shrinkLength), lines(look.lines)
 {
     musicStream = findSceneMusic(L"musicTheme");
     auto* stars = new Starfield(false);
@@ -52,7 +49,7 @@ PortalIntroScene::PortalIntroScene(const Look& look) : shrinkLength(look.shrinkL
     auto* ship = new HeroShip();
     if (look.bFullThrust)
         ship->thrust.setValue(1.0f);
-    ship->thrust.rate = CRUISE_THRUST_RATE;
+    ship->thrust.rate = EASED_THRUST_RATE;
     ship->position = SHIP_WAITS_AT;
     ship->update();
     backgroundLayer->addChild(ship);
@@ -66,9 +63,9 @@ PortalIntroScene::~PortalIntroScene() = default;
 void PortalIntroScene::tickContents(double time_, double dt_)
 {
     PortalFlight::flyStraight(firstSpeaker, time_, FLIGHT_START, FLIGHT_END, FLIGHT_RATE, FLIGHT_FROM, PORTAL_AT);
-    tickLines(time_, dt_);
+    runSceneLines(*this, lines, time_, dt_);
     if (firesAt(HUM, time_, dt_)) {
-        hum.play(findSceneSound(L"plasmaMiss"), Vector3(static_cast<float>(HALF_W), 0.0f, 0.0f), HUM_PITCH, 1.0f,
+        hum.play(findSceneSound(L"plasmaMiss"), Vector3(halfWidths(1), 0.0f, 0.0f), HUM_PITCH, 1.0f,
                  HUM_FADE_IN);
         if (hum.channel)
             hum.channel->setPan(0.0f, HUM_PAN_SLIDE);

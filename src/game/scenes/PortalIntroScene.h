@@ -3,12 +3,14 @@
 // flies into an open portal on the right, turns six times while it shrinks
 // to nothing inside it under the portal's hum, the portal closes behind it
 // and the screen fades to black. The scenes differ in the stars, the
-// portal's colour, the ship's thrust and the lines said on the way
-// (tickLines, run each tick after the ship's flight step).
+// portal's colour, the ship's thrust and the lines said on the way (run
+// each tick after the ship's flight step).
 #include "game/objects/SoundEmitter.h"
 #include "game/scenes/Scene.h"
+#include "game/scenes/SceneEvent.h"
 
 #include <cstdint>
+#include <span>
 
 class PortalProp;
 
@@ -19,6 +21,7 @@ public:
         uint32_t portalColour;
         bool bFullThrust;     // the ship's flame burns fully from the start
         float shrinkLength;   // seconds: the shrinking window's length as the scene states it
+        std::span<const SceneEvent> lines; // lines and captions only
     };
 
     // The hum, if it still plays, fades out with its emitter.
@@ -37,8 +40,8 @@ protected:
     static constexpr float MEASURED_SHRINK = static_cast<float>(SHRINK_END) - static_cast<float>(SHRINK_START);
 
     explicit PortalIntroScene(const Look& look);
-    virtual void tickLines(double time, double dt) = 0;
 
 private:
     float shrinkLength;
+    std::span<const SceneEvent> lines;
 };

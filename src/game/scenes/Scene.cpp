@@ -145,6 +145,17 @@ void Scene::showSpeechBubble(CutsceneShip* speaker, bool bubbleLeft, const std::
     speaker->linkBubble(bubble, offset);
 }
 
+void Scene::showStandingBubble(const Vector3& at, bool bSecondSpeaker, const std::wstring& line, double duration_)
+{
+    auto* bubble = new SpeechBubble(0, bSecondSpeaker);
+    bubble->position = at;
+    bubble->scale = Vector3(-1.0f, 1.0f, 1.0f);
+    bubble->update();
+    bubble->setText(line, 0.0f, duration_);
+    backgroundLayer->addChild(bubble);
+    playSound(findSceneSound(bSecondSpeaker ? L"speechBeep2" : L"speechBeep"), 1.0f);
+}
+
 void Scene::moveCamera(float x, float y, int easing, double duration_)
 {
     BlenderCamera* cam = sceneCamera();
@@ -171,6 +182,16 @@ void Scene::fadeScreen(float target)
 {
     if (ScreenFader* fader = screenFader ? screenFader() : nullptr)
         fader->target = target;
+}
+
+void Scene::fadeOutAndClose(double fadeAt, double closeAt, double time_, double dt_)
+{
+    if (firesAt(fadeAt, time_, dt_)) {
+        fadeScreen(1.0f);
+        endMusic();
+    }
+    if (firesAt(closeAt, time_, dt_))
+        bFinished = 1;
 }
 
 void Scene::switchMusic(SoundStream* stream)

@@ -28,6 +28,11 @@ class Scene : public ContextBlender, public StorySceneEntry {
 
 public:
     static constexpr float CAPTION_WRAP_FRACTION = 0.9f; // of the screen width
+    // The thrusts most scenes give their ships, and the rate at which they
+    // ease from one to the next (a change takes 2 s).
+    static constexpr float EASED_THRUST_RATE = 0.5f; // progress per second
+    static constexpr float SLOW_THRUST = 0.25f;
+    static constexpr float COMPANION_THRUST = 0.5f; // the companion's cruise
 
     Scene();
     ~Scene() override;
@@ -60,6 +65,10 @@ public:
     void sayFirst(bool bubbleLeft, const std::wstring& text, double duration);
     void saySecond(bool bubbleLeft, const std::wstring& text, double duration);
     void showSpeechBubble(CutsceneShip* speaker, bool bubbleLeft, const std::wstring& text, double duration);
+    // A bubble of its own at `at` in the background layer, opening to the
+    // left, with the first (second) speaker's beep; it follows nobody and
+    // stays until its time runs out.
+    void showStandingBubble(const Vector3& at, bool bSecondSpeaker, const std::wstring& text, double duration);
     // The first speaker leaves the background layer and is destroyed; its
     // slot is cleared, so later lines for it say nothing. Nothing without one.
     void destroyFirstSpeaker();
@@ -73,6 +82,9 @@ public:
     void shakeCamera(double amplitude, double duration);
     // The screen fader heads for black (1) or clear (0).
     static void fadeScreen(float target);
+    // The last two events of many timelines: at `fadeAt` the screen fades to
+    // black and the music fades out; at `closeAt` the scene is finished.
+    void fadeOutAndClose(double fadeAt, double closeAt, double time, double dt);
     // Makes `stream` the current music from its beginning, unless it is the
     // current music already.
     static void switchMusic(SoundStream* stream);

@@ -15,6 +15,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/effects/SparkParticle.h"
@@ -62,7 +64,7 @@ BossAppleCore::BossAppleCore()
     damageResistFlags = 0;
     dropChance[0] = 1.0f;
     dropCount[0] = 1;
-    coreSprite = pickups::sheetOrNull(L"appleCore");
+    coreSprite = sheetOrNull(L"appleCore");
     if (Skin* first = pickups::frameOf(coreSprite, 0))
         setQuad(first);
 }
@@ -123,7 +125,7 @@ void BossAppleCore::local_attack(const Vector3& at, int)
             layer->netAddChild(bolt);
         }
     }
-    pickups::playAt(L"zap3", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap3", at, 0.0f, 0.0f);
 }
 
 bool BossAppleCore::hasLivingGuard() const
@@ -156,25 +158,25 @@ void BossAppleCore::local_onKilled(GameObject* killer)
     OvxBase* effects = gc->getLayer(GameControllerFace::LAYER_EFFECT);
     if (effects && effectHighDetail())
         for (int i = 0; i < NUM_SPARKS; ++i) {
-            const float r1 = pickups::privatePhase();
-            const float r2 = pickups::privatePhase();
+            const float r1 = privateRandomFraction();
+            const float r2 = privateRandomFraction();
             const float t = 1.0f - 0.75f * r1 * r1;
             const double life = 0.125 + 0.375 * static_cast<double>(t);
             effects->addChild(new SparkParticle(position, 0.4f * s * (1.0f + t), SPARK_COLOURS[0], SPARK_COLOURS[1],
                                                 SPARK_COLOURS[2], SPARK_COLOURS[3], 1.0 / life, 0.25,
                                                 r2 * TWO_PI - PI / 2.0f, 600.0f * s - 400.0f * s * t));
         }
-    if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")); ring && effects)
+    if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")); ring && effects)
         for (const Ring& r : RINGS) {
             auto* made = new ExpandingRing(ring, position, r.colour, r.radius * s, 0.5, r.speed);
-            made->rotation.z = pickups::privatePhase() * TWO_PI;
+            made->rotation.z = privateRandomFraction() * TWO_PI;
             effects->addChild(made);
         }
-    if (Skin* flare = pickups::skinOrNull(L"flareBig:0"); flare && effects) {
+    if (Skin* flare = skinOrNull(L"flareBig:0"); flare && effects) {
         effects->addChild(new FlashSprite(flare, position, 0xFFFF0000u, 16.0f * s, 2.0));
         effects->addChild(new FlashSprite(flare, position, 0xFFFFFF00u, 12.0f * s, 2.0));
     }
-    pickups::playAt(L"explosionBoss", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionBoss", position, 0.0f, 0.0f);
     // This machine's own jolt: the death runs on every machine already.
     gc->shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
 }

@@ -15,6 +15,8 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/effects/ParticleBursts.h"
@@ -43,7 +45,7 @@ constexpr double SLIDE_SECONDS = 4.0;
 
 BossEggCannon::BossEggCannon()
 {
-    cannonSprite = pickups::sheetOrNull(L"bossEggCannon");
+    cannonSprite = sheetOrNull(L"bossEggCannon");
     if (Skin* muzzle = pickups::frameOf(cannonSprite, 1))
         setQuad(muzzle);
     bDrawChildrenFirst = true;
@@ -127,10 +129,10 @@ void BossEggCannon::local_onHit(GameObject* source, const Vector3& at, bool bKil
         return;
     GameControllerFace* gc = currentGameController();
     OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-    if (Texture* puff = pickups::sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
+    if (Texture* puff = sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
         effects->addChild(new ParticleGroup(1, at, 0.0f, 20.0f, 0.0f, TWO_PI, 0.5f, 1.0f, 0xFFFFFFFFu, puff, 0.5, 1.0));
     if (!bKilled)
-        pickups::playAt(L"explosionSmall", at, -0.4f, 0.0f);
+        playNamedSoundAt(L"explosionSmall", at, -0.4f, 0.0f);
 }
 
 void BossEggCannon::debrisAlongRightEdge(const Field& f)
@@ -160,7 +162,7 @@ void BossEggCannon::local_onKilled(GameObject* killer)
         const Vector3 edge(f.hw, 0.0f, 0.0f);
         OvxBase* effects = gc->getLayer(GameControllerFace::LAYER_EFFECT);
         OvxBase* back = gc->getLayer(GameControllerFace::LAYER_BACK);
-        if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringB:0")); ring && back) {
+        if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringB:0")); ring && back) {
             static constexpr uint32_t COLOURS[3] = {0xFFFF0000u, 0xFFFF8000u, 0xFFFFFF00u};
             static constexpr double SPEEDS[3] = {1.0, 0.8, 0.6};
             for (int i = 0; i < 3; ++i)
@@ -168,14 +170,14 @@ void BossEggCannon::local_onKilled(GameObject* killer)
         }
         debrisAlongRightEdge(f);
         if (effects && effectHighDetail())
-            effects->addChild(createSparks(new ParticleGroup, pickups::sheetOrNull(L"debrisPanel"), 10, edge, PI,
+            effects->addChild(createSparks(new ParticleGroup, sheetOrNull(L"debrisPanel"), 10, edge, PI,
                                            3.0f * PI / 4.0f, 800.0f, 400.0f, 0.5f, 1.0f, 0, 1.0, 0.0));
-        if (Skin* flare = pickups::skinOrNull(L"flareBig:0"); flare && effects) {
+        if (Skin* flare = skinOrNull(L"flareBig:0"); flare && effects) {
             effects->addChild(new FlashSprite(flare, edge, 0xFFFF0000u, 16.0f * f.s, FLARE_RATE));
             effects->addChild(new FlashSprite(flare, edge, 0xFFFFFF00u, 12.0f * f.s, FLARE_RATE));
         }
-        pickups::playAt(L"explosionBoss", position, -0.5f, -0.5f);
-        pickups::playAt(L"explosionMetalLarge", position, -0.5f, -0.5f);
+        playNamedSoundAt(L"explosionBoss", position, -0.5f, -0.5f);
+        playNamedSoundAt(L"explosionMetalLarge", position, -0.5f, -0.5f);
     }
     // This machine's own jolt: the death runs on every machine already.
     gc->shakeBackground(DEATH_JOLT, DEATH_JOLT_SECONDS);

@@ -3,6 +3,7 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
@@ -11,10 +12,10 @@
 #include "engine/present/SoundStream.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/CollectiblePowerup.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/CopiedState.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/WeaponChoice.h"
 #include "game/objects/effects/EffectMath.h"
@@ -93,7 +94,7 @@ void BossEggCannonB::local_onStateChange()
 {
     BossEggCannon::local_onStateChange();
     if (ClientOnlyBlock block; !block.bSkip && (state == STATE_WARNING || state == STATE_EGG_WHITE))
-        pickups::playAt(L"chargeWarning", position, 0.0f, 0.0f);
+        playNamedSoundAt(L"chargeWarning", position, 0.0f, 0.0f);
     ServerOnlyBlock block;
     if (block.bSkip || bDead || state == STATE_REARM || !isState(state))
         return;
@@ -180,18 +181,18 @@ void BossEggCannonB::onDamageStageChanged()
         return;
     if (ClientOnlyBlock block; !block.bSkip) {
         const Vector3 edge(f.hw, 0.0f, 0.0f);
-        if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")))
+        if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")))
             if (OvxBase* back = gc->getLayer(GameControllerFace::LAYER_BACK)) {
                 static constexpr uint32_t COLOURS[3] = {0xFF0000FFu, 0x00FF80FFu, 0xFFFF00FFu};
                 static constexpr double SPEEDS[3] = {1.0, 0.8, 0.6};
                 for (int i = 0; i < 3; ++i) {
                     auto* r = new ExpandingRing(ring, edge, COLOURS[i], 2.0f * (2.0f * f.hw), 0.5, SPEEDS[i]);
-                    r->rotation.z = pickups::privatePhase() * TWO_PI;
+                    r->rotation.z = privateRandomFraction() * TWO_PI;
                     back->addChild(r);
                 }
             }
         debrisAlongRightEdge(f);
-        pickups::playAt(L"explosionMetalLarge", position, 0.0f, 0.0f);
+        playNamedSoundAt(L"explosionMetalLarge", position, 0.0f, 0.0f);
         if (ovx && ovx->pResourceManager)
             playStream(dynamic_cast<SoundStream*>(ovx->pResourceManager->find(false, L"soundSuspense")));
     }

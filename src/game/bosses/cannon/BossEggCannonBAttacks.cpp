@@ -9,13 +9,14 @@
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Quad.h"
 #include "game/enemies/chickens/MinionChickenShooter.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/HigherClass.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/BeamSprite.h"
 #include "game/objects/effects/TiledStripSkin.h"
 #include "game/objects/movers/MoverBezierWobble.h"
@@ -108,7 +109,7 @@ void BossEggCannonB::chickenWave(const Vector3& at)
             mc->queueMover(remove);
         }
     }
-    pickups::playAt(L"zap5", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap5", at, 0.0f, 0.0f);
 }
 
 void BossEggCannonB::aimedBolts(const Vector3& at)
@@ -129,7 +130,7 @@ void BossEggCannonB::aimedBolts(const Vector3& at)
             linkShot(bolt);
         }
     }
-    pickups::playAt(L"zap6", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap6", at, 0.0f, 0.0f);
 }
 
 void BossEggCannonB::thickLaser()
@@ -145,7 +146,7 @@ void BossEggCannonB::thickLaser()
     role->registerObject(laser, 0);
     laser->launch(nullptr, from, PI, LASER_SPEED);
     linkShot(laser);
-    pickups::playAt(L"zap2", from, 0.0f, 0.1f);
+    playNamedSoundAt(L"zap2", from, 0.0f, 0.1f);
 }
 
 void BossEggCannonB::eggWhite()
@@ -170,7 +171,7 @@ void BossEggCannonB::warningBeams(const Vector3& at)
     ClientOnlyBlock block;
     GameControllerFace* gc = currentGameController();
     OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-    auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"warningBeam:0"));
+    auto* source = dynamic_cast<Quad*>(skinOrNull(L"warningBeam:0"));
     if (block.bSkip || !back || !source)
         return;
     const float s = field().s;
@@ -203,7 +204,7 @@ void BossEggCannonB::electricArcs(const Vector3& at)
         ClientOnlyBlock block;
         GameControllerFace* gc = currentGameController();
         OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-        if (Skin* flare = pickups::skinOrNull(L"flareMy:1"); !block.bSkip && flare && effects)
+        if (Skin* flare = skinOrNull(L"flareMy:1"); !block.bSkip && flare && effects)
             effects->addChild(new FlashSprite(flare, from, 0xFFFFFFFFu, (i == 3 ? 3.0f : 2.0f) * s, MUZZLE_FLASH_RATE));
     }
 }

@@ -16,6 +16,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/WeaponChoice.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
@@ -58,9 +60,9 @@ BossChef::BossChef()
     damageResistFlags = 0x10;
     dropChance[1] = 1.0f;
     dropCount[1] = 1;
-    if (Skin* s = pickups::skinOrNull(L"ironchefBody:0"))
+    if (Skin* s = skinOrNull(L"ironchefBody:0"))
         body.setQuad(s);
-    apronSprite = pickups::sheetOrNull(L"ironchefApron");
+    apronSprite = sheetOrNull(L"ironchefApron");
     if (Skin* first = pickups::frameOf(apronSprite, 0))
         apron.setQuad(first);
     apron.position = Vector3(0.0f, 2.0f, 0.0f);
@@ -76,7 +78,7 @@ void BossChef::local_init()
     ClientOnlyBlock block;
     if (block.bSkip)
         return;
-    if (Sound* hum = pickups::soundOrNull(L"engineChef"))
+    if (Sound* hum = soundOrNull(L"engineChef"))
         engineSound.play(hum, position, 1.0f, 1.0f, 0.0);
 }
 
@@ -160,7 +162,7 @@ void BossChef::local_onHit(GameObject* source, const Vector3& hitPosition, bool 
 {
     EnemyGroupDamageStage::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"ricochets", hitPosition, -0.25f, 0.25f);
+        playGroupSoundAt(L"ricochets", hitPosition, -0.25f, 0.25f);
 }
 
 void BossChef::onDamageStageChanged()
@@ -177,7 +179,7 @@ void BossChef::onDamageStageChanged()
         }
     }
     if (ClientOnlyBlock block; !block.bSkip)
-        pickups::playAt(L"whistle", position, -0.25f, 0.25f);
+        playNamedSoundAt(L"whistle", position, -0.25f, 0.25f);
 }
 
 void BossChef::local_onKilled(GameObject* killer)
@@ -202,19 +204,19 @@ void BossChef::local_onKilled(GameObject* killer)
         return;
     OvxBase* effects = gc->getLayer(GameControllerFace::LAYER_EFFECT);
     if (effects && effectHighDetail()) {
-        if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringB:0")))
+        if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringB:0")))
             effects->addChild(new ExpandingRing(ring, position, 0xFFFF8000u, 800.0f, 0.25, 1.25));
-        if (Texture* panel = pickups::sheetOrNull(L"debrisPanel"))
+        if (Texture* panel = sheetOrNull(L"debrisPanel"))
             effects->addChild(createSparks(new ParticleGroup, panel, 10, position, DOWN, PI / 2.0f, 300.0f, 600.0f,
                                            0.75f, 1.5f, 0, 1.0, 0.0));
         effects->addChild(createDebris(new ParticleGroup, 0, 10, position, DOWN, PI / 2.0f, 200.0f, 400.0f, 1.0f,
                                        1.25f, true, 1.0, 0.0));
     }
-    if (Texture* explosion = pickups::sheetOrNull(L"explosion"); effects && pickups::frameCount(explosion) > 0)
+    if (Texture* explosion = sheetOrNull(L"explosion"); effects && pickups::frameCount(explosion) > 0)
         effects->addChild(new ParticleGroup(10, position, 20.0f, 200.0f, 0.0f, TWO_PI, 3.0f, 4.0f, 0xFFFFFFFFu,
                                             explosion, 1.0 / 0.6, 1.0 / 0.3));
-    pickups::playAt(L"explosionBoss", position, 0.0f, 0.0f);
-    pickups::playAt(L"explosionMetalLarge", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionBoss", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionMetalLarge", position, 0.0f, 0.0f);
     // This machine's own jolt: the death runs on every machine already.
     gc->shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
 }

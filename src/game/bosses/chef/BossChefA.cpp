@@ -6,11 +6,11 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "game/bosses/chef/BossChefArm.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/movers/MoverLissajous.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/BulletLaunchFood.h"
@@ -93,7 +93,7 @@ void BossChefA::load(BossChefArm* arm)
 void BossChefA::swish()
 {
     if (ClientOnlyBlock block; !block.bSkip)
-        pickups::playAt(L"swish", position, SWISH_PITCH, SWISH_PITCH);
+        playNamedSoundAt(L"swish", position, SWISH_PITCH, SWISH_PITCH);
 }
 
 void BossChefA::local_onStateChange()
@@ -201,7 +201,7 @@ void BossChefA::local_onStateChange()
             mc->queueMover(shake);
         }
         if (ClientOnlyBlock block; !block.bSkip)
-            pickups::playAt(L"chargeWarning", position, 0.0f, 0.0f);
+            playNamedSoundAt(L"chargeWarning", position, 0.0f, 0.0f);
         setState(STATE_FAN, 1.0);
         break;
     case STATE_FAN:
@@ -231,7 +231,7 @@ void BossChefA::local_attack(const Vector3& at, int)
         dish->netPostSpawnAll();
         layer->netAddChild(dish);
     }
-    pickups::playAt(L"zap5", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap5", at, 0.0f, 0.0f);
 }
 
 void BossChefA::netReplicate(Packet& packet)

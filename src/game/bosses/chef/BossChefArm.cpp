@@ -16,6 +16,7 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -129,13 +130,13 @@ Vector3 turned(const Vector3& v, float angle)
 
 BossChefArm::BossChefArm()
 {
-    if (Skin* hand = pickups::skinOrNull(L"ironchefArm:2"))
+    if (Skin* hand = skinOrNull(L"ironchefArm:2"))
         setQuad(hand);
 }
 
 int BossChefArm::foodKindCount()
 {
-    return pickups::frameCount(pickups::sheetOrNull(L"ironchefProjectiles"));
+    return pickups::frameCount(sheetOrNull(L"ironchefProjectiles"));
 }
 
 bool BossChefArm::isFoodKind(int kind)
@@ -225,7 +226,7 @@ void BossChefArm::local_setTarget(PlayerInfo* player)
 
 void BossChefArm::showFood()
 {
-    Skin* dish = foodKind >= 0 ? pickups::frameOf(pickups::sheetOrNull(L"ironchefProjectiles"), foodKind) : nullptr;
+    Skin* dish = foodKind >= 0 ? pickups::frameOf(sheetOrNull(L"ironchefProjectiles"), foodKind) : nullptr;
     heldDish.setQuad(dish);
 }
 
@@ -235,7 +236,7 @@ void BossChefArm::netPostReplicate()
     showFood();
     if (armStrip.pSkin)
         return;
-    auto* frame = dynamic_cast<Quad*>(pickups::skinOrNull(bLeft ? L"ironchefArm:1" : L"ironchefArm:0"));
+    auto* frame = dynamic_cast<Quad*>(skinOrNull(bLeft ? L"ironchefArm:1" : L"ironchefArm:0"));
     if (!frame)
         return;
     auto* strip = new ArcQuad;

@@ -3,6 +3,7 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/net/NetRole.h"
@@ -15,6 +16,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/SplitClasses.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
@@ -90,11 +93,11 @@ BossChick::BossChick()
     dropChance[16] = 1.0f;
     dropCount[16] = 10;
 
-    if (Skin* s = pickups::skinOrNull(L"bosschickBody:0"))
+    if (Skin* s = skinOrNull(L"bosschickBody:0"))
         parts[BODY].setQuad(s);
-    if (Skin* s = pickups::skinOrNull(L"bosschickBody:1"))
+    if (Skin* s = skinOrNull(L"bosschickBody:1"))
         parts[BODY_TINTED].setQuad(s);
-    auto* wing = dynamic_cast<Quad*>(pickups::skinOrNull(L"bosschickLimbs:2"));
+    auto* wing = dynamic_cast<Quad*>(skinOrNull(L"bosschickLimbs:2"));
     makeWing(parts[WING_0], wing);
     makeWing(parts[WING_1], wing);
     parts[WING_0].position = Vector3(10.0f, -30.0f, 0.0f);
@@ -102,11 +105,11 @@ BossChick::BossChick()
     parts[WING_1].position = Vector3(-10.0f, -30.0f, 0.0f);
     parts[WING_1].rotation.z = -WING_ANGLE;
     parts[WING_1].scale = Vector3(-1.0f, 1.0f, 1.0f);
-    if (Skin* s = pickups::skinOrNull(L"bosschickLimbs:0"))
+    if (Skin* s = skinOrNull(L"bosschickLimbs:0"))
         parts[FOOT_0].setQuad(s);
-    if (Skin* s = pickups::skinOrNull(L"bosschickLimbs:1"))
+    if (Skin* s = skinOrNull(L"bosschickLimbs:1"))
         parts[FOOT_1].setQuad(s);
-    headSprite = pickups::sheetOrNull(L"bosschickHead");
+    headSprite = sheetOrNull(L"bosschickHead");
     if (Skin* first = pickups::frameOf(headSprite, 0))
         parts[HEAD].setQuad(first);
 }
@@ -228,16 +231,16 @@ void BossChick::local_onHit(GameObject* source, const Vector3& hitPosition, bool
         OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
         const uint32_t n = effectDraw() % (effectHighDetail() ? 3u : 2u);
         const float away = std::atan2(hitPosition.y - position.y, hitPosition.x - position.x);
-        for (uint32_t i = 0; layer && i < n && pickups::sheetOrNull(L"feather"); ++i) {
-            const float speed = 50.0f + 150.0f * pickups::privatePhase();
-            const float angle = away + PI + (pickups::privatePhase() * PI - PI / 2.0f);
+        for (uint32_t i = 0; layer && i < n && sheetOrNull(L"feather"); ++i) {
+            const float speed = 50.0f + 150.0f * privateRandomFraction();
+            const float angle = away + PI + (privateRandomFraction() * PI - PI / 2.0f);
             layer->addChild(new FeatherParticle(HIT_FEATHER_KIND, hitPosition, speed, angle));
         }
         lastFeatherTime = now;
         ++featherBursts;
     }
     if (!bKilled)
-        pickups::playGroupAt(L"chickenPlucks", hitPosition, PLUCK_LOW, PLUCK_HIGH);
+        playGroupSoundAt(L"chickenPlucks", hitPosition, PLUCK_LOW, PLUCK_HIGH);
 }
 
 void BossChick::local_onKilled(GameObject* killer)
@@ -256,8 +259,8 @@ void BossChick::local_onKilled(GameObject* killer)
     const float s = scale.x;
     if (effectHighDetail())
         for (int i = 0; i < DEATH_SPARKS; ++i) {
-            const float r1 = pickups::privatePhase();
-            const float r2 = pickups::privatePhase();
+            const float r1 = privateRandomFraction();
+            const float r2 = privateRandomFraction();
             const float t = 1.0f - 0.75f * r1 * r1;
             // The spark's life in seconds; the particle counts age per second.
             const double life = 0.125 + 0.375 * static_cast<double>(t);
@@ -265,23 +268,23 @@ void BossChick::local_onKilled(GameObject* killer)
                                                 0xFFFF00FFu, 0xFF8000FFu, 1.0 / life, 0.25, r2 * TWO_PI - PI / 2.0f,
                                                 600.0f * s - 400.0f * s * t));
         }
-    if (pickups::sheetOrNull(L"feather"))
+    if (sheetOrNull(L"feather"))
         for (int i = 0; i < DEATH_FEATHERS; ++i) {
-            const float speed = 100.0f + 100.0f * pickups::privatePhase();
-            effects->addChild(new FeatherParticle(DEATH_FEATHER_KIND, position, speed, pickups::privatePhase() * TWO_PI));
+            const float speed = 100.0f + 100.0f * privateRandomFraction();
+            effects->addChild(new FeatherParticle(DEATH_FEATHER_KIND, position, speed, privateRandomFraction() * TWO_PI));
         }
-    if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")))
+    if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")))
         for (const Ring& r : RINGS) {
             auto* made = new ExpandingRing(ring, position, r.colour, r.radius * s, 0.5, r.speed);
-            made->rotation.z = pickups::privatePhase() * TWO_PI;
+            made->rotation.z = privateRandomFraction() * TWO_PI;
             effects->addChild(made);
         }
-    if (Skin* flare = pickups::skinOrNull(L"flareBig:0")) {
+    if (Skin* flare = skinOrNull(L"flareBig:0")) {
         effects->addChild(new FlashSprite(flare, position, 0xFF800000u, 16.0f * s, 4.0));
         effects->addChild(new FlashSprite(flare, position, 0xFFFF4000u, 12.0f * s, 4.0));
     }
-    pickups::playAt(L"explosionFeathers", position, 0.0f, 0.0f);
-    pickups::playAt(L"chickBossDie", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionFeathers", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"chickBossDie", position, 0.0f, 0.0f);
     // This machine's own jolt: the death runs on every machine already.
     gc->shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
 }

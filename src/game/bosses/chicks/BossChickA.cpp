@@ -4,10 +4,10 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/enemies/projectiles/Egg.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/SplitClasses.h"
 
 #include <cmath>
@@ -87,7 +87,7 @@ void BossChickA::local_attack(const Vector3& at, int)
         egg->netPostSpawnAll();
         layer->netAddChild(egg);
     }
-    pickups::playAt(L"eggDrop", at, -0.25f, 0.25f);
+    playNamedSoundAt(L"eggDrop", at, -0.25f, 0.25f);
 }
 
 void BossChickA::netReplicate(Packet& packet)

@@ -8,10 +8,11 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
 #include "game/bosses/chicks/InfinichickAttacks.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverLissajous.h"
@@ -219,9 +220,9 @@ void BossInfinichickA::local_attack(const Vector3& at, int kind)
         OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
         if (block.bSkip)
             break;
-        if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")); ring && back)
+        if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")); ring && back)
             back->addChild(new ExpandingRing(ring, at, WARNING_RING, 500.0f * bodySize, 0.5, 1.0));
-        pickups::playAt(L"chargeWarning", at, 0.0f, 0.0f);
+        playNamedSoundAt(L"chargeWarning", at, 0.0f, 0.0f);
         break;
     }
     case 1:

@@ -4,10 +4,10 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/SplitClasses.h"
 #include "game/objects/effects/BeamSprite.h"
 #include "game/objects/effects/TiledStripSkin.h"
@@ -77,7 +77,7 @@ void BossSuperchick::warnAlong(const Vector3& at, float angle, float length, uin
     ClientOnlyBlock block;
     GameControllerFace* gc = currentGameController();
     OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-    auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"warningBeam:0"));
+    auto* source = dynamic_cast<Quad*>(skinOrNull(L"warningBeam:0"));
     if (block.bSkip || !layer || !source)
         return;
     auto* beam = new BeamSprite(WARNING_SCROLL, source);

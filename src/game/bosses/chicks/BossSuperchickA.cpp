@@ -8,12 +8,13 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
 #include "game/bosses/chicks/InfinichickAttacks.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/enemies/projectiles/Egg.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ArcSprite.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/movers/MoverLissajous.h"
@@ -128,7 +129,7 @@ void BossSuperchickA::local_attack(const Vector3& at, int kind)
         warnAlong(at, -HALF_PI - PI / 16.0f, length, WARNING_TINT);
         ClientOnlyBlock block;
         OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-        auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"warningBeam:1"));
+        auto* source = dynamic_cast<Quad*>(skinOrNull(L"warningBeam:1"));
         if (block.bSkip || !back || !source)
             break;
         auto* cone = new ArcSprite(length, PI / 8.0f, source);
@@ -169,9 +170,9 @@ void BossSuperchickA::local_attack(const Vector3& at, int kind)
         OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
         if (block.bSkip)
             break;
-        if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")); ring && back)
+        if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")); ring && back)
             back->addChild(new ExpandingRing(ring, at, SHIVER_RING, 500.0f * bodySize, 0.5, 1.0));
-        pickups::playAt(L"chargeWarning", at, 0.0f, 0.0f);
+        playNamedSoundAt(L"chargeWarning", at, 0.0f, 0.0f);
         break;
     }
     case ATTACK_BOLT:
@@ -191,7 +192,7 @@ void BossSuperchickA::local_attack(const Vector3& at, int kind)
             egg->netPostSpawnAll();
             layer->netAddChild(egg);
         }
-        pickups::playAt(L"eggDrop", at, -0.25f, 0.25f);
+        playNamedSoundAt(L"eggDrop", at, -0.25f, 0.25f);
         break;
     }
     default: break;

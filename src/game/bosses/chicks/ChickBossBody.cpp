@@ -16,6 +16,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/effects/FeatherParticle.h"
@@ -47,7 +49,7 @@ constexpr Circle CIRCLES[3] = {{0.0f, -32.0f, 60.0f}, {64.0f, 0.0f, 35.0f}, {-64
 
 Skin* skinNamed(const wchar_t* name)
 {
-    return pickups::skinOrNull(name);
+    return skinOrNull(name);
 }
 
 double physicalNow()
@@ -91,9 +93,9 @@ ChickBossBody::ChickBossBody(const ChickBodyLooks& looks_) : looks(looks_)
             piece.setQuad(crest);
         piece.position = Vector3(-1.0f, -20.0f, 0.0f);
         if (((privateRandomStep() >> 16) & 3) == 0)
-            piece.setScaleUniform(0.93f + 0.05f * pickups::privatePhase());
+            piece.setScaleUniform(0.93f + 0.05f * privateRandomFraction());
     }
-    headSheet = pickups::sheetOrNull(looks.head);
+    headSheet = sheetOrNull(looks.head);
     if (Skin* first = pickups::frameOf(headSheet, 0))
         headPart.setQuad(first);
 }
@@ -173,9 +175,9 @@ void ChickBossBody::tick(double time, double dt)
         poseLimbs(time);
         if (looks.bSqueaks) {
             if (oldPhase <= 0.1f && bouncePhase > 0.1f)
-                pickups::playAt(L"rubberSqueak1", position, 0.0f, 0.0f);
+                playNamedSoundAt(L"rubberSqueak1", position, 0.0f, 0.0f);
             if (oldPhase <= 0.6f && bouncePhase > 0.6f)
-                pickups::playAt(L"rubberSqueak2", position, 0.0f, 0.0f);
+                playNamedSoundAt(L"rubberSqueak2", position, 0.0f, 0.0f);
         }
         headFrame = headFrameFor(hitReaction, pickups::frameCount(headSheet));
         if (Skin* frame = pickups::frameOf(headSheet, headFrame); frame && headPart.pSkin != frame)
@@ -262,15 +264,15 @@ void ChickBossBody::local_onHit(GameObject* source, const Vector3& hitPosition, 
         OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
         const uint32_t n = (privateRandomStep() >> 16) % (effectHighDetail() ? 3u : 2u);
         const float away = std::atan2(hitPosition.y - position.y, hitPosition.x - position.x);
-        for (uint32_t i = 0; layer && i < n && pickups::sheetOrNull(L"feather"); ++i) {
-            const float speed = 50.0f + 150.0f * pickups::privatePhase();
-            const float angle = away + (pickups::privatePhase() * PI - PI / 2.0f);
+        for (uint32_t i = 0; layer && i < n && sheetOrNull(L"feather"); ++i) {
+            const float speed = 50.0f + 150.0f * privateRandomFraction();
+            const float angle = away + (privateRandomFraction() * PI - PI / 2.0f);
             layer->addChild(new FeatherParticle(FEATHER_KIND, hitPosition, speed, angle));
         }
         lastFeatherTime = physicalNow();
     }
     if (!bKilled)
-        pickups::playGroupAt(L"chickenPlucks", hitPosition, looks.pluckLow, looks.pluckHigh);
+        playGroupSoundAt(L"chickenPlucks", hitPosition, looks.pluckLow, looks.pluckHigh);
 }
 
 void ChickBossBody::local_onKilled(GameObject* killer)
@@ -288,26 +290,26 @@ void ChickBossBody::local_onKilled(GameObject* killer)
     if (effects && effectHighDetail())
         for (int i = 0; i < 10; ++i)
             effects->addChild(new SparkParticle(position, 1.0f, 0xFFFFFFFFu, 0x00FF8000u, 0x80404040u, 0x00404040u,
-                                                1.0, 0.0, pickups::privatePhase() * TWO_PI,
-                                                200.0f + 300.0f * pickups::privatePhase()));
-    if (effects && looks.bFeathers && pickups::sheetOrNull(L"feather"))
+                                                1.0, 0.0, privateRandomFraction() * TWO_PI,
+                                                200.0f + 300.0f * privateRandomFraction()));
+    if (effects && looks.bFeathers && sheetOrNull(L"feather"))
         for (int i = 0; i < 20; ++i)
-            effects->addChild(new FeatherParticle(FEATHER_KIND, position, 100.0f + 100.0f * pickups::privatePhase(),
-                                                  pickups::privatePhase() * TWO_PI));
-    if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")); ring && back) {
+            effects->addChild(new FeatherParticle(FEATHER_KIND, position, 100.0f + 100.0f * privateRandomFraction(),
+                                                  privateRandomFraction() * TWO_PI));
+    if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")); ring && back) {
         static constexpr float RADII[3] = {500.0f, 750.0f, 1000.0f};
         for (int i = 0; i < 3; ++i) {
             auto* r = new ExpandingRing(ring, position, looks.ringColours[i], RADII[i] * bodySize, 0.5, 1.0);
-            r->rotation.z = pickups::privatePhase() * TWO_PI;
+            r->rotation.z = privateRandomFraction() * TWO_PI;
             back->addChild(r);
         }
     }
-    if (Skin* flare = pickups::skinOrNull(L"flareBig:0"); flare && effects) {
+    if (Skin* flare = skinOrNull(L"flareBig:0"); flare && effects) {
         effects->addChild(new FlashSprite(flare, position, 0xFF800000u, 16.0f * bodySize, 4.0));
         effects->addChild(new FlashSprite(flare, position, 0xFFFF4000u, 12.0f * bodySize, 4.0));
     }
-    pickups::playAt(L"explosionFeathers", position, 0.0f, 0.0f);
-    pickups::playAt(L"chickBossDie", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionFeathers", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"chickBossDie", position, 0.0f, 0.0f);
     // This machine's own jolt: the death runs on every machine already.
     gc->shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
 }

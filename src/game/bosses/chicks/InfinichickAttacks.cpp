@@ -1,11 +1,11 @@
 #include "game/bosses/chicks/InfinichickAttacks.h"
 
 #include "engine/net/NetRole.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/player/hostile/BulletBolt1Large.h"
 #include "game/player/hostile/BulletBolt1LargeMagenta.h"
@@ -59,7 +59,7 @@ template void fireBolt<BulletBolt2Green>(const Vector3&, float, float);
 
 void playZap(const Vector3& at)
 {
-    pickups::playAt(L"zap4", at, -0.5f, -0.5f);
+    playNamedSoundAt(L"zap4", at, -0.5f, -0.5f);
 }
 
 } // namespace infinichick

@@ -3,6 +3,7 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
@@ -15,6 +16,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/WeaponChoice.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
@@ -53,7 +56,7 @@ constexpr float RING_RADIUS = 1200.0f; // local units
 
 BossEggCity::BossEggCity()
 {
-    citySprite = pickups::sheetOrNull(L"bossEggCity");
+    citySprite = sheetOrNull(L"bossEggCity");
     if (Skin* s = pickups::frameOf(citySprite, 0))
         setQuad(s);
     bDrawChildrenFirst = true;
@@ -180,10 +183,10 @@ void BossEggCity::local_onHit(GameObject* source, const Vector3& at, bool bKille
         return;
     GameControllerFace* gc = currentGameController();
     OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-    if (Texture* puff = pickups::sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
+    if (Texture* puff = sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
         effects->addChild(new ParticleGroup(1, at, 0.0f, 20.0f, 0.0f, TWO_PI, 0.5f, 1.0f, 0xFFFFFFFFu, puff, 0.5, 1.0));
     if (!bKilled)
-        pickups::playAt(L"explosionSmall", at, -0.4f, 0.0f);
+        playNamedSoundAt(L"explosionSmall", at, -0.4f, 0.0f);
 }
 
 void BossEggCity::local_onKilled(GameObject* killer)
@@ -199,8 +202,8 @@ void BossEggCity::local_onKilled(GameObject* killer)
     if (ServerOnlyBlock block; !block.bSkip) {
         OvxBase* world = gc->getLayer(GameControllerFace::LAYER_WORLD);
         for (int i = 0; i < NUM_GIFTS && world; ++i) {
-            const float u1 = pickups::privatePhase();
-            const float u2 = pickups::privatePhase();
+            const float u1 = privateRandomFraction();
+            const float u2 = privateRandomFraction();
             const Vector3 at = position + Vector3((u1 * GIFT_SCATTER - GIFT_SCATTER / 2.0f) * k,
                                                   (u2 * GIFT_SCATTER - GIFT_SCATTER / 2.0f) * k, 0.0f);
             auto* gift = new CollectibleGift;
@@ -218,15 +221,15 @@ void BossEggCity::local_onKilled(GameObject* killer)
         if (effects && effectHighDetail())
             for (int i = 0; i < 20; ++i)
                 effects->addChild(new SparkParticle(position, 1.0f, 0xFF0040FFu, 0xFF0000FFu, 0x800000FFu,
-                                                    0x000000FFu, 1.0, 0.0, pickups::privatePhase() * TWO_PI,
-                                                    200.0f + 400.0f * pickups::privatePhase()));
-        if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringB:0")); ring && back)
+                                                    0x000000FFu, 1.0, 0.0, privateRandomFraction() * TWO_PI,
+                                                    200.0f + 400.0f * privateRandomFraction()));
+        if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringB:0")); ring && back)
             back->addChild(new ExpandingRing(ring, position, 0xFF0000FFu, RING_RADIUS * k, 0.25, 1.0));
-        if (Skin* flare = pickups::skinOrNull(L"flareBig:0"); flare && effects) {
+        if (Skin* flare = skinOrNull(L"flareBig:0"); flare && effects) {
             effects->addChild(new FlashSprite(flare, position, 0xFF0000FFu, 16.0f * s, FLARE_RATE));
             effects->addChild(new FlashSprite(flare, position, 0xFFFFFFFFu, 12.0f * s, FLARE_RATE));
         }
-        pickups::playAt(L"explosionBoss", position, 0.0f, 0.0f);
+        playNamedSoundAt(L"explosionBoss", position, 0.0f, 0.0f);
     }
     // This machine's own jolt: the death runs on every machine already.
     gc->shakeBackground(DEATH_JOLT, DEATH_JOLT_SECONDS);

@@ -7,12 +7,13 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
 #include "game/enemies/chicks/MinionChick.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ArcSprite.h"
 #include "game/objects/movers/MoverBezierWobble.h"
 #include "game/objects/movers/MoverRemove.h"
@@ -98,7 +99,7 @@ void BossEggCity::chickWave(const Vector3& at)
             mc->queueMover(remove);
         }
     }
-    pickups::playAt(L"zap5", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap5", at, 0.0f, 0.0f);
 }
 
 void BossEggCity::warningWedges(const Vector3& at)
@@ -106,7 +107,7 @@ void BossEggCity::warningWedges(const Vector3& at)
     ClientOnlyBlock block;
     GameControllerFace* gc = currentGameController();
     OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-    auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"warningBeam:1"));
+    auto* source = dynamic_cast<Quad*>(skinOrNull(L"warningBeam:1"));
     if (block.bSkip || !back || !source)
         return;
     for (int i = 0; i < NUM_BEAMS; ++i) {
@@ -152,5 +153,5 @@ void BossEggCity::aimedBolt(const Vector3& at)
             linkShot(bolt);
         }
     }
-    pickups::playAt(L"zap6", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap6", at, 0.0f, 0.0f);
 }

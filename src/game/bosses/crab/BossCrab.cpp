@@ -14,6 +14,7 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/WeaponChoice.h"
 #include "game/objects/effects/EffectMath.h"
@@ -36,7 +37,7 @@ constexpr float DEATH_JOLT = 0.12f, DEATH_JOLT_SECONDS = 2.5f;
 
 Skin* bodyFrame(int frame)
 {
-    return pickups::skinOrNull((L"bossCrabBody:" + std::to_wstring(frame)).c_str());
+    return skinOrNull((L"bossCrabBody:" + std::to_wstring(frame)).c_str());
 }
 
 } // namespace
@@ -89,7 +90,7 @@ void BossCrab::netPostReplicate()
     ClientOnlyBlock block;
     if (block.bSkip || !soundsAllowed())
         return;
-    if (Sound* sound = pickups::soundOrNull(L"engineCrab"))
+    if (Sound* sound = soundOrNull(L"engineCrab"))
         engineSound.play(sound, position, 1.0f, 1.0f, 1.0);
 }
 
@@ -136,7 +137,7 @@ void BossCrab::local_onHit(GameObject* source, const Vector3& hitPosition, bool 
 {
     EnemyGroupDamageStage::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"ricochets", hitPosition, -0.25f, 0.25f);
+        playGroupSoundAt(L"ricochets", hitPosition, -0.25f, 0.25f);
 }
 
 void BossCrab::onDamageStageChanged()
@@ -176,7 +177,7 @@ void BossCrab::onDamageStageChanged()
             effects->addChild(
                 createDebris(new ParticleGroup, 8, 20, at, PI / 2.0f, PI, 100.0f, 300.0f, 0.5f, 1.0f, false, 1.0, 0.0));
         }
-        pickups::playAt(L"glassShatterHeavy", position, -0.25f, 0.25f);
+        playNamedSoundAt(L"glassShatterHeavy", position, -0.25f, 0.25f);
     }
     // This machine's own jolt: the hit runs on every machine already.
     gc->shakeBackground(STAGE_JOLT, STAGE_JOLT_SECONDS);
@@ -195,20 +196,20 @@ void BossCrab::local_onKilled(GameObject* killer)
         return;
     OvxBase* effects = gc->getLayer(GameControllerFace::LAYER_EFFECT);
     if (effects && effectHighDetail()) {
-        if (Texture* panel = pickups::sheetOrNull(L"debrisPanel"))
+        if (Texture* panel = sheetOrNull(L"debrisPanel"))
             effects->addChild(createSparks(new ParticleGroup, panel, 7, position, PI / 2.0f, 3.0f * PI / 2.0f, 300.0f,
                                            600.0f, 0.75f, 1.5f, 0, 0.5, 0.25));
         effects->addChild(createDebris(new ParticleGroup, 7, 20, position, PI / 2.0f, 3.0f * PI / 2.0f, 200.0f,
                                        400.0f, 1.0f, 1.25f, false, 0.5, 0.0));
     }
     if (effects) {
-        if (Skin* spark = pickups::skinOrNull(L"sparkB:0"))
+        if (Skin* spark = skinOrNull(L"sparkB:0"))
             effects->addChild(createSpriteBurst(new ParticleGroup, spark, 20, position, 0.0f, TWO_PI, 400.0f, 800.0f,
                                                 1.0f, 1.0f, 1.0));
-        if (Texture* explosion = pickups::sheetOrNull(L"explosion"); pickups::frameCount(explosion) > 0)
+        if (Texture* explosion = sheetOrNull(L"explosion"); pickups::frameCount(explosion) > 0)
             effects->addChild(new ParticleGroup(10, position, 20.0f, 200.0f, 0.0f, TWO_PI, 3.0f, 4.0f, 0xFFFFFFFFu,
                                                 explosion, 1.0 / 0.6, 1.0 / 0.3));
     }
-    pickups::playAt(L"explosionGlass", position, -0.1f, 0.1f);
+    playNamedSoundAt(L"explosionGlass", position, -0.1f, 0.1f);
     gc->shakeBackground(DEATH_JOLT, DEATH_JOLT_SECONDS);
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/present/Math3D.h"
-#include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/MachineRole.h"
 
 #include <cmath>
 
@@ -71,9 +71,9 @@ template <class Call, class Tentacle>
 void sendTentacleConstruct(Tentacle& tentacle, const Vector3& at, float angle, int type)
 {
     Call m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.angle = pickups::wireFloat(m, angle);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.angle = wireFloat(m, angle);
     m.type = type;
     m.call(&tentacle);
 }
@@ -82,10 +82,10 @@ template <class Call, class Segment>
 void sendSegmentConstruct(Segment& segment, const Vector3& at, float scale, float chainScale, bool bMirrored)
 {
     Call m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.scale = pickups::wireFloat(m, scale);
-    m.chainScale = pickups::wireFloat(m, chainScale);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.scale = wireFloat(m, scale);
+    m.chainScale = wireFloat(m, chainScale);
     m.bMirrored = bMirrored;
     m.call(&segment);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/bosses/crab/CrabCalls.h"
+#include "game/objects/MachineRole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,9 +88,9 @@ void CrabSegment::local_construct(const Vector3& at, float newScale, float newCh
 void CrabSegment::setTargetAngle(float angle, float delay, float rate)
 {
     CrabSegmentTurnCall m;
-    m.angle = pickups::wireFloat(m, angle);
-    m.delay = pickups::wireFloat(m, delay);
-    m.rate = pickups::wireFloat(m, rate);
+    m.angle = wireFloat(m, angle);
+    m.delay = wireFloat(m, delay);
+    m.rate = wireFloat(m, rate);
     m.call(this);
 }
 

@@ -9,9 +9,10 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/ParticleGroup.h"
 #include "game/bosses/crab/CrabCalls.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/player/hostile/BulletTaperGold.h"
@@ -61,7 +62,7 @@ OVX_DEFINE_CLASS(CrabFireLaserCall, RPC)
 
 CrabSegmentLaser::CrabSegmentLaser()
 {
-    if (Skin* picture = pickups::skinOrNull(L"bossCrabAttachments:1"))
+    if (Skin* picture = skinOrNull(L"bossCrabAttachments:1"))
         setQuad(picture);
 }
 
@@ -120,10 +121,10 @@ void CrabSegmentLaser::local_fireLaser(double duration)
     const Vector3 from = local2world(Vector3());
     const float angle = std::atan2(muzzle.y - from.y, muzzle.x - from.x);
     OvxBase* back = gc->getLayer(GameControllerFace::LAYER_BACK);
-    if (Skin* spark = pickups::skinOrNull(L"sparkB:0"); spark && back)
+    if (Skin* spark = skinOrNull(L"sparkB:0"); spark && back)
         back->addChild(createSpriteBurst(new ParticleGroup, spark, SPARKS, muzzle, angle, PI, SPARK_SPEED_MIN,
                                          SPARK_SPEED_MAX, SPARK_THICKNESS_MIN, SPARK_THICKNESS_MAX, SPARK_FADE));
-    pickups::playAt(L"electricSpark2", muzzle, -0.2f, 0.2f);
+    playNamedSoundAt(L"electricSpark2", muzzle, -0.2f, 0.2f);
 }
 
 void CrabSegmentLaser::tick(double time, double dt)

@@ -11,11 +11,12 @@
 #include "engine/present/Skin.h"
 #include "engine/present/VertexBuffer.h"
 #include "game/bosses/crab/CrabCalls.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/DebugLines.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/hostile/BulletLaunchChick.h"
@@ -144,7 +145,7 @@ int checkedCargo(int type, const wchar_t* where)
 
 CrabSegmentLaunch::CrabSegmentLaunch()
 {
-    if (Skin* picture = pickups::skinOrNull(L"bossCrabAttachments:0"))
+    if (Skin* picture = skinOrNull(L"bossCrabAttachments:0"))
         setQuad(picture);
     cargo.position = Vector3(CARGO_X, 0.0f, 0.0f);
     cargo.rotation = Vector3(0.0f, 0.0f, CARGO_TURN);
@@ -198,7 +199,7 @@ void CrabSegmentLaunch::netPostReplicate()
 void CrabSegmentLaunch::updateCargoSkin()
 {
     const int type = isCargoType(cargoType) ? cargoType : 0;
-    Skin* picture = CARGO[type].picture ? pickups::skinOrNull(CARGO[type].picture) : nullptr;
+    Skin* picture = CARGO[type].picture ? skinOrNull(CARGO[type].picture) : nullptr;
     if (cargo.pSkin != picture)
         cargo.setQuad(picture);
 }
@@ -305,9 +306,9 @@ void CrabSegmentLaunch::local_setFireNow(bool b)
 void CrabSegmentLaunch::launch(const Vector3& at, float angle)
 {
     CrabLaunchNowCall m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.angle = pickups::wireFloat(m, angle);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.angle = wireFloat(m, angle);
     m.call(this);
 }
 

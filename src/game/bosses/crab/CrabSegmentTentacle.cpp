@@ -2,7 +2,7 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "game/bosses/crab/CrabCalls.h"
-#include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/NamedResources.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(CrabSegmentTentacle, CrabSegment, classIdOf(L"CrabSegmentTentacle"))
 
@@ -27,6 +27,6 @@ void CrabSegmentTentacle::local_construct(const Vector3& at, float newScale, flo
 void CrabSegmentTentacle::netPostReplicate()
 {
     CrabSegment::netPostReplicate();
-    if (Skin* picture = pickups::skinOrNull(bMirrored ? L"bossCrabTentacle:1" : L"bossCrabTentacle:0"))
+    if (Skin* picture = skinOrNull(bMirrored ? L"bossCrabTentacle:1" : L"bossCrabTentacle:0"))
         setQuad(picture);
 }

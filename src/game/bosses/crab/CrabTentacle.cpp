@@ -5,6 +5,7 @@
 #include "game/bosses/crab/CrabCalls.h"
 #include "game/bosses/crab/CrabSegmentTentacle.h"
 #include "game/bosses/crab/CrabTentacleSegments.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
 
 #include <cmath>
@@ -93,7 +94,7 @@ void CrabTentacle::setPose(float a0, float a1, float a2, float a3, float speed)
     CrabTentaclePoseCall m;
     const float values[5] = {a0, a1, a2, a3, speed};
     for (int i = 0; i < 5; ++i)
-        m.values[i] = pickups::wireFloat(m, values[i]);
+        m.values[i] = wireFloat(m, values[i]);
     m.call(this);
 }
 

@@ -9,9 +9,10 @@
 #include "game/bosses/crab/CrabCalls.h"
 #include "game/bosses/crab/CrabSegmentLaunch.h"
 #include "game/bosses/crab/CrabTentacleSegments.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ float CrabTentacleLaunch::swishPitch(float speed)
 void CrabTentacleLaunch::startAttack(float speed, double delay, int launches, int cargo)
 {
     CrabStartAttackCall m;
-    m.speed = pickups::wireFloat(m, speed);
+    m.speed = wireFloat(m, speed);
     // The copy's 32-bit float, whether or not the call travels.
     m.delay = static_cast<float>(delay);
     m.launches = launches;
@@ -155,7 +156,7 @@ void CrabTentacleLaunch::local_onStateChange()
         applyPose(POSE_THROW);
         if (ClientOnlyBlock block; !block.bSkip) {
             const float t = swishPitch(poseSpeed) - 1.0f;
-            pickups::playAt(L"swish", centre, t, t);
+            playNamedSoundAt(L"swish", centre, t, t);
         }
         setState(STATE_RELEASE, step);
         break;

@@ -16,6 +16,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/hostile/BulletBossInvaderChunk.h"
 #include "game/player/hostile/BulletInvader.h"
 #include "game/player/satellites/Satellite.h"
@@ -163,7 +165,7 @@ bool BossInvader::isLastOfGroup() const
 void BossInvader::netPostReplicate()
 {
     Enemy::netPostReplicate();
-    if (Skin* image = pickups::frameOf(pickups::sheetOrNull(L"invaderBoss"), skinIndex))
+    if (Skin* image = pickups::frameOf(sheetOrNull(L"invaderBoss"), skinIndex))
         setQuad(image);
 }
 
@@ -197,7 +199,7 @@ void BossInvader::local_attack(const Vector3& at, int)
     bullet->netPostReplicateAll();
     bullet->netPostSpawnAll();
     layer->netAddChild(bullet);
-    pickups::playAt(L"zapInvader", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zapInvader", at, 0.0f, 0.0f);
 }
 
 void BossInvader::local_onKilled(GameObject* killer)
@@ -220,7 +222,7 @@ void BossInvader::local_onKilled(GameObject* killer)
         }
     }
     if (ClientOnlyBlock block; !block.bSkip)
-        pickups::playAt(L"explosionInvader", position, 0.0f, 0.0f);
+        playNamedSoundAt(L"explosionInvader", position, 0.0f, 0.0f);
 }
 
 void BossInvader::netReplicate(Packet& packet)

@@ -7,11 +7,11 @@
 #include "engine/present/Skin.h"
 #include "engine/present/Texture.h"
 #include "game/bosses/motherhen/BossMotherHen4Chips.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
 
 #include <array>
 
@@ -41,7 +41,7 @@ BossMotherHen4::BossMotherHen4()
     bCounts = false;
     bEssential = false;
     rotationOffset = -1.5707964f;
-    Texture* sheet = pickups::sheetOrNull(L"bossMotherHen4Chips");
+    Texture* sheet = sheetOrNull(L"bossMotherHen4Chips");
     if (!sheet)
         return;
     bool bFresh = sheet != tableSheet;

@@ -12,6 +12,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/FallingSprite.h"
 
 #include <algorithm>
@@ -55,7 +57,7 @@ OVX_DEFINE_CLASS(MotherHenChipConstructCall, RPC)
 
 BossMotherHen4Chips::BossMotherHen4Chips()
 {
-    chipSprite = pickups::sheetOrNull(L"bossMotherHen4Chips");
+    chipSprite = sheetOrNull(L"bossMotherHen4Chips");
     bCounts = false;
     basePoints = BASE_POINTS;
     maxDamagePerHit = 200;
@@ -148,7 +150,7 @@ void BossMotherHen4Chips::local_onHit(GameObject* source, const Vector3& hitPosi
 {
     Enemy::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"yolkCracks", hitPosition, 0.0f, 0.1f);
+        playGroupSoundAt(L"yolkCracks", hitPosition, 0.0f, 0.1f);
 }
 
 void BossMotherHen4Chips::local_onKilled(GameObject* killer)
@@ -167,5 +169,5 @@ void BossMotherHen4Chips::local_onKilled(GameObject* killer)
         piece->update();
         effects->addChild(piece);
     }
-    pickups::playAt(L"eggShellBreak", position, -0.4f, -0.2f);
+    playNamedSoundAt(L"eggShellBreak", position, -0.4f, -0.2f);
 }

@@ -6,8 +6,8 @@
 #include "engine/present/GridSkin.h"
 #include "engine/present/Quad.h"
 #include "game/bosses/motherhen/BossMotherHen4EggWhiteChips.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
 
@@ -25,7 +25,7 @@ constexpr double GRID_SPEED = 8.0;
 BossMotherHen4EggWhite::BossMotherHen4EggWhite()
 {
     bCounts = false;
-    if (auto* white = dynamic_cast<Quad*>(pickups::skinOrNull(L"bossMotherHen4EggWhite:0"))) {
+    if (auto* white = dynamic_cast<Quad*>(skinOrNull(L"bossMotherHen4EggWhite:0"))) {
         pSkin = new GridSkin(white, 8, 8);
         bOwnsSkin = true;
     }

@@ -14,10 +14,11 @@
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Quad.h"
 #include "game/bosses/motherhen/BossMotherHen4A.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/effects/ParticleBursts.h"
@@ -79,7 +80,7 @@ OVX_DEFINE_CLASS(MotherHenStructureConstructCall, RPC)
 
 GridSkin* eggWhiteGrid()
 {
-    auto* white = dynamic_cast<Quad*>(pickups::skinOrNull(L"bossMotherHen4EggWhite:0"));
+    auto* white = dynamic_cast<Quad*>(skinOrNull(L"bossMotherHen4EggWhite:0"));
     return white ? new GridSkin(white, 8, 8) : nullptr;
 }
 
@@ -93,15 +94,15 @@ BossMotherHen4Structure::BossMotherHen4Structure()
     basePoints = BASE_POINTS;
     dropChance[0] = 1.0f;
     dropCount[0] = 1;
-    if (Skin* back = pickups::skinOrNull(L"bossMotherHen4StructureBack:0"))
+    if (Skin* back = skinOrNull(L"bossMotherHen4StructureBack:0"))
         backPart.setQuad(back);
-    if (Skin* front = pickups::skinOrNull(L"bossMotherHen4StructureFront:0"))
+    if (Skin* front = skinOrNull(L"bossMotherHen4StructureFront:0"))
         frontPart.setQuad(front);
     if (GridSkin* grid = eggWhiteGrid()) {
         eggWhitePart.pSkin = grid;
         eggWhitePart.bOwnsSkin = true;
     }
-    if (Skin* yolk = pickups::skinOrNull(L"bossMotherHen4Yolk:0"))
+    if (Skin* yolk = skinOrNull(L"bossMotherHen4Yolk:0"))
         setQuad(yolk);
 }
 
@@ -243,7 +244,7 @@ void BossMotherHen4Structure::local_onHit(GameObject* source, const Vector3& hit
     wobble.setValue(1.0f);
     wobble.setTarget(0.0f);
     if (ClientOnlyBlock block; !block.bSkip)
-        pickups::playAt(L"bubbleGlop", hitPosition, -0.25f, 0.0f);
+        playNamedSoundAt(L"bubbleGlop", hitPosition, -0.25f, 0.0f);
 }
 
 void BossMotherHen4Structure::local_attack(const Vector3& at, int)
@@ -261,7 +262,7 @@ void BossMotherHen4Structure::local_attack(const Vector3& at, int)
         bolt->netPostSpawnAll();
         layer->netAddChild(bolt);
     }
-    pickups::playAt(L"zap4", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap4", at, 0.0f, 0.0f);
 }
 
 void BossMotherHen4Structure::local_onKilled(GameObject* killer)
@@ -291,25 +292,25 @@ void BossMotherHen4Structure::explode()
     if (effects && effectHighDetail())
         for (int i = 0; i < 10; ++i)
             effects->addChild(new SparkParticle(position, 1.0f, 0xFFFF8080u, 0x00FFFF80u, 0xFFFFFF00u, 0xFF800000u,
-                                                1.0, 0.0, pickups::privatePhase() * TWO_PI,
-                                                200.0f + 300.0f * pickups::privatePhase()));
+                                                1.0, 0.0, privateRandomFraction() * TWO_PI,
+                                                200.0f + 300.0f * privateRandomFraction()));
     // The debris burst is fatal without its sheet.
-    if (effects && pickups::sheetOrNull(L"debrisEggshell"))
+    if (effects && sheetOrNull(L"debrisEggshell"))
         effects->addChild(createDebris(new ParticleGroup, 5, 30, position, 0.0f, TWO_PI, 100.0f, 400.0f, 0.5f, 1.5f,
                                        true, 1.0, 0.0));
-    if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")); ring && effects) {
+    if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")); ring && effects) {
         static constexpr float RADII[3] = {1000.0f, 750.0f, 500.0f};
         for (float radius : RADII) {
             auto* r = new ExpandingRing(ring, position, 0xFFFFFFFFu, radius * scale.x, 0.5, 1.0);
-            r->rotation.z = pickups::privatePhase() * TWO_PI;
+            r->rotation.z = privateRandomFraction() * TWO_PI;
             effects->addChild(r);
         }
     }
-    if (Skin* flare = pickups::skinOrNull(L"flareBig:0"); flare && effects) {
+    if (Skin* flare = skinOrNull(L"flareBig:0"); flare && effects) {
         effects->addChild(new FlashSprite(flare, position, 0xFFFF0000u, 16.0f * scale.x, 2.0));
         effects->addChild(new FlashSprite(flare, position, 0xFFFFFF00u, 12.0f * scale.x, 2.0));
     }
-    pickups::playAt(L"explosionBoss", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionBoss", position, 0.0f, 0.0f);
     // This machine's own jolt: the death runs on every machine already.
     gc->shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
 }

@@ -2,15 +2,19 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/ArcQuad.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Texture.h"
 #include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/CarriedPhase.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/FeatherParticle.h"
 #include "game/objects/effects/ParticleBursts.h"
@@ -49,7 +53,7 @@ constexpr BreakRow BREAKS[Astronaut::NUM_STAGES] = {
 
 Skin* frame(int i)
 {
-    return pickups::frameOf(pickups::sheetOrNull(L"astronaut"), i);
+    return pickups::frameOf(sheetOrNull(L"astronaut"), i);
 }
 
 } // namespace
@@ -79,7 +83,7 @@ Astronaut::Astronaut()
         dropChance[d.kind] = d.chance;
         dropCount[d.kind] = d.count;
     }
-    phase = pickups::privatePhase();
+    phase = privateRandomFraction();
     if (auto* arm = dynamic_cast<Quad*>(frame(8)))
         for (int i = 0; i < 2; ++i) {
             auto* strip = new ArcQuad;
@@ -113,16 +117,7 @@ Vector3 Astronaut::recoilFor(const Vector3& at, const Vector3& hitPosition)
 void Astronaut::netReplicate(Packet& packet)
 {
     EnemyDamageStage::netReplicate(packet);
-    float breathing = phase;
-    packet.doRawFloat(breathing);
-    recoil.replicate(packet);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!(breathing >= 0.0f && breathing < 1.0f)) {
-        packet.fail(L"an astronaut's breathing phase");
-        return;
-    }
-    phase = breathing;
+    replicatePhase(packet, phase, L"an astronaut's breathing phase", [&] { recoil.replicate(packet); });
 }
 
 void Astronaut::local_init()
@@ -167,9 +162,9 @@ void Astronaut::onDamageStageChanged()
         layer->addChild(createDebris(new ParticleGroup, row.type, row.pieces, at, row.angle, row.spread, 100.0f,
                                      300.0f, row.scaleLow, row.scaleHigh, true, 1.0, 0.0));
     if (row.bGroup)
-        pickups::playGroupAt(row.sound, position, row.pitchLow, row.pitchHigh);
+        playGroupSoundAt(row.sound, position, row.pitchLow, row.pitchHigh);
     else
-        pickups::playAt(row.sound, position, row.pitchLow, row.pitchHigh);
+        playNamedSoundAt(row.sound, position, row.pitchLow, row.pitchHigh);
 }
 
 void Astronaut::tick(double time, double dt)
@@ -239,7 +234,7 @@ void Astronaut::local_onHit(GameObject* source, const Vector3& hitPosition, bool
     if (ClientOnlyBlock block; !block.bSkip) {
         shake = 1.0f;
         if (!bKilled)
-            pickups::playGroupAt(L"chickenPlucks", hitPosition, -0.25f, -0.1f);
+            playGroupSoundAt(L"chickenPlucks", hitPosition, -0.25f, -0.1f);
     }
 }
 
@@ -251,16 +246,16 @@ void Astronaut::local_onKilled(GameObject* killer)
         return;
     GameControllerFace* gc = currentGameController();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr) {
-        if (Texture* panel = pickups::sheetOrNull(L"debrisPanel"))
+        if (Texture* panel = sheetOrNull(L"debrisPanel"))
             layer->addChild(createSparks(new ParticleGroup, panel, 5, position, HALF_PI, 3.0f * PI / 2.0f, 100.0f,
                                          300.0f, 0.35f, 0.75f, 0, 1.5, 0.25));
-        if (effectHighDetail() && pickups::sheetOrNull(L"feather"))
+        if (effectHighDetail() && sheetOrNull(L"feather"))
             for (int i = 0; i < 5; ++i) {
-                const float speed = 50.0f + 50.0f * pickups::privatePhase();
-                layer->addChild(new FeatherParticle(FEATHER_KIND, position, speed, TWO_PI * pickups::privatePhase()));
+                const float speed = 50.0f + 50.0f * privateRandomFraction();
+                layer->addChild(new FeatherParticle(FEATHER_KIND, position, speed, TWO_PI * privateRandomFraction()));
             }
     }
-    pickups::playAt(L"explosionMedium", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionMedium", position, 0.0f, 0.0f);
     // The jolt on this machine only: every client runs this body itself.
     if (gc)
         gc->shakeBackground(0.05f, 1.0f);
@@ -279,5 +274,5 @@ void Astronaut::local_attack(const Vector3& at, int)
     } else {
         bolt->destroy();
     }
-    pickups::playAt(L"zap8", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap8", at, 0.0f, 0.0f);
 }

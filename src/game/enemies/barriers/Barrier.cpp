@@ -13,7 +13,9 @@
 #include "game/flow/GameController.h"
 #include "game/flow/Wave.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
@@ -106,7 +108,7 @@ Barrier::Barrier(int newKind) : Barrier()
 {
     kind = newKind;
     const KindRow& row = KINDS[kind];
-    sheet = pickups::sheetOrNull(row.sheet);
+    sheet = sheetOrNull(row.sheet);
     frameBase = row.frameBase;
     baseHealth = row.baseHealth;
     hitPitch = row.hitPitch;
@@ -132,10 +134,10 @@ void Barrier::construct(OvxBase* newAnchor, float healthFactor, float newScale, 
 {
     BarrierConstructCall m;
     m.anchor = newAnchor;
-    m.healthFactor = pickups::wireFloat(m, healthFactor);
-    m.scale = pickups::wireFloat(m, newScale);
-    m.arc = pickups::wireFloat(m, newArc);
-    m.angleOffset = pickups::wireFloat(m, newAngleOffset);
+    m.healthFactor = wireFloat(m, healthFactor);
+    m.scale = wireFloat(m, newScale);
+    m.arc = wireFloat(m, newArc);
+    m.angleOffset = wireFloat(m, newAngleOffset);
     m.call(this);
 }
 
@@ -236,7 +238,7 @@ void Barrier::local_onHit(GameObject* source, const Vector3& hitPosition, bool b
 {
     EnemyDamageStage::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip)
-        pickups::playGroupAt(L"impactIrons", hitPosition, hitPitch, hitPitch + 0.1f);
+        playGroupSoundAt(L"impactIrons", hitPosition, hitPitch, hitPitch + 0.1f);
 }
 
 void Barrier::local_onKilled(GameObject* killer)
@@ -250,14 +252,14 @@ void Barrier::local_onKilled(GameObject* killer)
     const float s = scale.x;
     if (layer) {
         if (effectHighDetail())
-            if (Skin* spark = pickups::skinOrNull(L"sparkB:1"))
+            if (Skin* spark = skinOrNull(L"sparkB:1"))
                 layer->addChild(createSpriteBurst(new ParticleGroup, spark, 5, position, 0.0f, TWO_PI, 50.0f * s,
                                                   300.0f * s, 0.5f, 1.0f, 1.0 / 4.0));
-        if (Texture* explosion = pickups::sheetOrNull(L"explosion"); pickups::frameCount(explosion) > 0)
+        if (Texture* explosion = sheetOrNull(L"explosion"); pickups::frameCount(explosion) > 0)
             layer->addChild(new ParticleGroup(8, position, 10.0f * s, 75.0f * s, 0.0f, TWO_PI, 0.75f * s, 1.5f * s,
                                               0xFFFF8000u, explosion, 1.5, 2.0));
     }
-    pickups::playAt(L"explosionMedium", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionMedium", position, 0.0f, 0.0f);
 }
 
 void Barrier::local_vanish()
@@ -270,11 +272,11 @@ void Barrier::local_vanish()
     if (block.bSkip)
         return;
     OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-    if (Texture* smoke = pickups::sheetOrNull(L"smoke"); layer && pickups::frameCount(smoke) > 0) {
+    if (Texture* smoke = sheetOrNull(L"smoke"); layer && pickups::frameCount(smoke) > 0) {
         const float k = gc->viewFactor;
         layer->addChild(new ParticleGroup(5, position, 0.5f * radius, 1.5f * radius, 0.0f, TWO_PI, 0.5f * k, 1.0f * k,
                                           0xFFFFFFFFu, smoke, 2.0, 4.0));
     }
-    if (Sound* sound = pickups::soundOrNull(L"vanish"))
+    if (Sound* sound = soundOrNull(L"vanish"))
         playSound(sound, 1.0f);
 }

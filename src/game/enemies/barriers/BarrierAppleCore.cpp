@@ -2,9 +2,9 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/hostile/BulletBolt4Red.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(BarrierAppleCore, Barrier, classIdOf(L"BarrierAppleCore"))
@@ -28,5 +28,5 @@ void BarrierAppleCore::local_attack(const Vector3& at, int)
     } else {
         bolt->destroy();
     }
-    pickups::playAt(L"zap4", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap4", at, 0.0f, 0.0f);
 }

@@ -7,11 +7,13 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/present/Skin.h"
 #include "game/enemies/bubbles/BubbleLooks.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/QueuedEnemyGroup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -72,7 +74,7 @@ float spriteWidth(const Renderable& bubble)
 Bubble::Bubble()
 {
     bCounts = false;
-    if (Skin* sprite = pickups::skinOrNull(L"bubble:0"))
+    if (Skin* sprite = skinOrNull(L"bubble:0"))
         setQuad(sprite);
 }
 
@@ -81,10 +83,10 @@ void Bubble::construct(OvxBase* first, OvxBase* second, float radius, float firs
     BubbleConstructCall m;
     m.anchor = first;
     m.secondAnchor = second;
-    m.radius = pickups::wireFloat(m, radius);
-    m.firstShown = pickups::wireFloat(m, firstShown);
-    m.shown = pickups::wireFloat(m, shown);
-    m.popped = pickups::wireFloat(m, popped);
+    m.radius = wireFloat(m, radius);
+    m.firstShown = wireFloat(m, firstShown);
+    m.shown = wireFloat(m, shown);
+    m.popped = wireFloat(m, popped);
     m.call(this);
 }
 
@@ -114,7 +116,7 @@ void Bubble::local_onStateChange()
         setState(STATE_POPPED, shownTime);
     } else if (state == STATE_POPPED) {
         if (ClientOnlyBlock block; !block.bSkip)
-            pickups::playAt(L"bubblePop", position, 0.0f, 0.5f);
+            playNamedSoundAt(L"bubblePop", position, 0.0f, 0.5f);
         setState(STATE_SHOWN, poppedTime);
     }
 }
@@ -195,7 +197,7 @@ void Bubble::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
     if (ClientOnlyBlock block; !block.bSkip && state == STATE_SHOWN)
-        pickups::playAt(L"bubblePop", position, 0.0f, 0.5f);
+        playNamedSoundAt(L"bubblePop", position, 0.0f, 0.5f);
 }
 
 bool Bubble::isAnchorWaiting() const

@@ -1,7 +1,7 @@
 #include "game/enemies/bubbles/BubbleLooks.h"
 
 #include "engine/core/ClientOnlyBlock.h"
-#include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/ObjectSounds.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ void wobbleFromHit(InterpolatedValue& wobble, const Vector3& hitPosition)
     (void)wobble.setValue(1.0f);
     (void)wobble.setTarget(0.0f);
     if (ClientOnlyBlock block; !block.bSkip)
-        pickups::playAt(L"bubbleGlop", hitPosition, 0.0f, 1.0f);
+        playNamedSoundAt(L"bubbleGlop", hitPosition, 0.0f, 1.0f);
 }
 
 } // namespace bubbles

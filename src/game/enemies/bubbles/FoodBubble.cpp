@@ -4,6 +4,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
@@ -13,6 +14,7 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,9 +53,9 @@ OVX_DEFINE_CLASS(FoodBubbleConstructCall, RPC)
 
 FoodBubble::FoodBubble()
 {
-    if (Skin* sprite = pickups::skinOrNull(L"bubble:0"))
+    if (Skin* sprite = skinOrNull(L"bubble:0"))
         setQuad(sprite);
-    bobPhase = pickups::privatePhase() * TWO_PI;
+    bobPhase = privateRandomFraction() * TWO_PI;
 }
 
 int FoodBubble::foodTypeFor(int r)
@@ -109,7 +111,7 @@ void FoodBubble::netPostReplicate()
         return;
     dropChance[DROP_KINDS[type]] = 1.0f;
     dropCount[DROP_KINDS[type]] = 1;
-    Skin* food = pickups::skinOrNull(format(L"food:%d", type).c_str());
+    Skin* food = skinOrNull(format(L"food:%d", type).c_str());
     if (food)
         dish.setQuad(food);
     if (food && pSkin && pSkin->skinHeight > 0.0f)

@@ -4,6 +4,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
@@ -14,9 +15,12 @@
 #include "game/enemies/projectiles/Egg.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
+#include "game/objects/CarriedPhase.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/SplitClasses.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/FeatherParticle.h"
@@ -106,11 +110,6 @@ GameController* gameController()
     return dynamic_cast<GameController*>(currentGameController());
 }
 
-float privateFraction()
-{
-    return pickups::privatePhase();
-}
-
 Vector3 normalised(const Vector3& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -140,9 +139,9 @@ Chicken::Chicken()
     dropCount[DROP_RANDOM_FOOD] = 1;
     dropChance[DROP_FOOD0] = 0.8f;
     dropCount[DROP_FOOD0] = 1;
-    wingSequence = pickups::sheetOrNull(L"chickenWings");
-    faceSheet = pickups::sheetOrNull(L"chickenFace");
-    flapPhase = privateFraction();
+    wingSequence = sheetOrNull(L"chickenWings");
+    faceSheet = sheetOrNull(L"chickenFace");
+    flapPhase = privateRandomFraction();
 }
 
 void Chicken::netReplicate(Packet& packet)
@@ -159,7 +158,7 @@ void Chicken::netReplicate(Packet& packet)
     packet.doRawFloat(phase);
     if (packet.bWriting || packet.bError)
         return;
-    if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !(phase >= 0.0f && phase < 1.0f)) {
+    if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !isPhase(phase)) {
         packet.fail();
         return;
     }
@@ -193,10 +192,10 @@ void Chicken::updateSkinStyle()
 {
     GameControllerFace* gc = currentGameController();
     if (bodySkin == SKIN_STRIPES)
-        bodySequence = pickups::sheetOrNull(gc && gc->unlockables[UNLOCKABLE_LEOTARDS] ? L"chickenBodyLeotard"
+        bodySequence = sheetOrNull(gc && gc->unlockables[UNLOCKABLE_LEOTARDS] ? L"chickenBodyLeotard"
                                                                                       : L"chickenBodyStripes");
     else if (bodySkin == SKIN_METAL)
-        bodySequence = pickups::sheetOrNull(L"chickenBodyMetal");
+        bodySequence = sheetOrNull(L"chickenBodyMetal");
     else
         OVX_FAIL(L"Unknown body skin.");
     const int n = pickups::frameCount(bodySequence);
@@ -284,9 +283,9 @@ void Chicken::glance(double time)
         break;
     case LOOK_GLANCING:
         gaze.from = gaze.value;
-        gaze.to = Vector3(privateFraction() * 2.0f - 1.0f, privateFraction() * 2.0f - 1.0f, 0.0f);
+        gaze.to = Vector3(privateRandomFraction() * 2.0f - 1.0f, privateRandomFraction() * 2.0f - 1.0f, 0.0f);
         gaze.t = 0.0f;
-        nextGlanceTime = time + GLANCE_MIN + GLANCE_SPAN * static_cast<double>(privateFraction());
+        nextGlanceTime = time + GLANCE_MIN + GLANCE_SPAN * static_cast<double>(privateRandomFraction());
         break;
     case LOOK_AT_PLAYER: {
         auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
@@ -337,7 +336,7 @@ void Chicken::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKil
     flinch.value = flinch.from;
     flinch.t = 0.0f;
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(hitSoundGroup, hitPoint, 0.0f, 0.2f);
+        playGroupSoundAt(hitSoundGroup, hitPoint, 0.0f, 0.2f);
 }
 
 void Chicken::local_onKilled(GameObject* killer)
@@ -348,14 +347,14 @@ void Chicken::local_onKilled(GameObject* killer)
         return;
     GameControllerFace* gc = currentGameController();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr) {
-        if (pickups::frameCount(pickups::sheetOrNull(L"smoke")) > 0)
+        if (pickups::frameCount(sheetOrNull(L"smoke")) > 0)
             layer->addChild(spawnSmoke(4, position, 10.0f, 50.0f, 0.0f, TWO_PI, 0.5f, 1.0f, SMOKE_COLOUR, 0.5, 1.0));
-        if (effectHighDetail() && pickups::sheetOrNull(L"feather")) {
-            const float speed = 25.0f + 25.0f * privateFraction();
-            layer->addChild(new FeatherParticle(FEATHER_KIND, position, speed, privateFraction() * TWO_PI));
+        if (effectHighDetail() && sheetOrNull(L"feather")) {
+            const float speed = 25.0f + 25.0f * privateRandomFraction();
+            layer->addChild(new FeatherParticle(FEATHER_KIND, position, speed, privateRandomFraction() * TWO_PI));
         }
     }
-    pickups::playGroupAt(L"chickenDies", position, 0.0f, 0.2f);
+    playGroupSoundAt(L"chickenDies", position, 0.0f, 0.2f);
 }
 
 void Chicken::local_attack(const Vector3& at, int)
@@ -374,7 +373,7 @@ void Chicken::local_attack(const Vector3& at, int)
     } else {
         egg->destroy();
     }
-    pickups::playAt(L"eggDrop", at, -0.25f, 0.25f);
+    playNamedSoundAt(L"eggDrop", at, -0.25f, 0.25f);
 }
 
 float Chicken::shooterAngle(const Vector3& at, const Vector3& targetAt, float scroll)

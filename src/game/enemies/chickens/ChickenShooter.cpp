@@ -3,10 +3,10 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/hostile/BulletBolt4.h"
@@ -48,5 +48,5 @@ void ChickenShooter::local_attack(const Vector3& at, int)
             layer->netAddChild(bolt);
         }
     }
-    pickups::playAt(L"zap3", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap3", at, 0.0f, 0.0f);
 }

@@ -9,6 +9,8 @@
 #include "game/flow/GameController.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/SplitClasses.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/FeatherParticle.h"
@@ -50,8 +52,8 @@ Chick::Chick()
     damageResistFlags = 0;
     attackIntervalMin = 5.0;
     attackIntervalMax = 50.0;
-    sequence = pickups::sheetOrNull(L"chick");
-    flapPhase = pickups::privatePhase();
+    sequence = sheetOrNull(L"chick");
+    flapPhase = privateRandomFraction();
 }
 
 void Chick::netPostReplicate()
@@ -127,14 +129,14 @@ void Chick::local_onKilled(GameObject* killer)
         return;
     GameControllerFace* gc = currentGameController();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr) {
-        if (pickups::frameCount(pickups::sheetOrNull(L"smoke")) > 0)
+        if (pickups::frameCount(sheetOrNull(L"smoke")) > 0)
             layer->addChild(spawnSmoke(4, position, 5.0f, 25.0f, 0.0f, TWO_PI, 0.5f, 1.0f, SMOKE_COLOUR, 1.0 / 3.0, 0.5));
-        if (effectHighDetail() && pickups::sheetOrNull(L"feather") && (privateRandomStep() >> 16) % FEATHER_ODDS == 0) {
-            const float speed = 25.0f + 25.0f * pickups::privatePhase();
-            layer->addChild(new FeatherParticle(DOWN_FEATHER_KIND, position, speed, pickups::privatePhase() * TWO_PI));
+        if (effectHighDetail() && sheetOrNull(L"feather") && (privateRandomStep() >> 16) % FEATHER_ODDS == 0) {
+            const float speed = 25.0f + 25.0f * privateRandomFraction();
+            layer->addChild(new FeatherParticle(DOWN_FEATHER_KIND, position, speed, privateRandomFraction() * TWO_PI));
         }
     }
-    pickups::playGroupAt(L"chickDies", position, 0.0f, 0.2f);
+    playGroupSoundAt(L"chickDies", position, 0.0f, 0.2f);
 }
 
 void Chick::local_attack(const Vector3& at, int)
@@ -153,7 +155,7 @@ void Chick::local_attack(const Vector3& at, int)
     } else {
         dropping->destroy();
     }
-    pickups::playAt(L"droppingsSound", at, 0.0f, 0.25f);
+    playNamedSoundAt(L"droppingsSound", at, 0.0f, 0.25f);
 }
 
 void Chick::initSplitSpawn(int)

@@ -2,14 +2,18 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Texture.h"
 #include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/CarriedPhase.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 
@@ -39,14 +43,14 @@ Droid::Droid()
     dropCount[0] = 1;
     dropChance[1] = 0.2f;
     dropCount[1] = 1;
-    engineSheet = pickups::sheetOrNull(L"droidEngine");
-    enginePhase = pickups::privatePhase();
-    bobPhase = pickups::privatePhase();
+    engineSheet = sheetOrNull(L"droidEngine");
+    enginePhase = privateRandomFraction();
+    bobPhase = privateRandomFraction();
 }
 
 void Droid::setHeads(int first, int second)
 {
-    Texture* sheet = pickups::sheetOrNull(L"droidHead");
+    Texture* sheet = sheetOrNull(L"droidHead");
     headFrames[0] = pickups::frameOf(sheet, first);
     headFrames[1] = pickups::frameOf(sheet, second);
     updateDamageStageSkin();
@@ -60,15 +64,7 @@ float Droid::bobOffset(float phase)
 void Droid::netReplicate(Packet& packet)
 {
     EnemyDamageStage::netReplicate(packet);
-    float phase = bobPhase;
-    packet.doRawFloat(phase);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!(phase >= 0.0f && phase < 1.0f)) {
-        packet.fail(L"a droid's bob phase");
-        return;
-    }
-    bobPhase = phase;
+    replicatePhase(packet, bobPhase, L"a droid's bob phase");
 }
 
 void Droid::local_init()
@@ -136,7 +132,7 @@ void Droid::onDamageStageChanged()
 {
     if (ClientOnlyBlock block; !block.bSkip) {
         burstDebris();
-        pickups::playGroupAt(L"impactMetal2s", position, -0.1f, 0.1f);
+        playGroupSoundAt(L"impactMetal2s", position, -0.1f, 0.1f);
     }
 }
 
@@ -144,7 +140,7 @@ void Droid::local_onHit(GameObject* source, const Vector3& hitPosition, bool bKi
 {
     EnemyDamageStage::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"ricochets", hitPosition, -0.25f, 0.25f);
+        playGroupSoundAt(L"ricochets", hitPosition, -0.25f, 0.25f);
 }
 
 void Droid::local_onKilled(GameObject* killer)
@@ -159,7 +155,7 @@ void Droid::local_onKilled(GameObject* killer)
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr)
         layer->addChild(createVentBurst(new ParticleGroup, 20, position, 10.0f, 60.0f, pathAngle - HALF_PI, TWO_PI,
                                         VENT_COLOUR, 1.0));
-    pickups::playGroupAt(L"explosionMetals", position, -0.25f, 0.0f);
+    playGroupSoundAt(L"explosionMetals", position, -0.25f, 0.0f);
 }
 
 void Droid::appendTextures(std::vector<Texture*>& out)

@@ -4,10 +4,10 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/hostile/BulletBolt3.h"
@@ -49,6 +49,6 @@ void DroidB::local_attack(const Vector3& at, int)
     if (ClientOnlyBlock block; !block.bSkip) {
         refreshVisibility();
         if (bVisible)
-            pickups::playAt(L"zap3", at, 0.0f, 0.0f);
+            playNamedSoundAt(L"zap3", at, 0.0f, 0.0f);
     }
 }

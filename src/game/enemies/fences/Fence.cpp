@@ -9,12 +9,14 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameFaces.h"
 #include "engine/core/ObjectRefHolder.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/ShapePointArgs.h"
 #include "game/objects/SoundEmitter.h"
 #include "game/objects/effects/BeamSprite.h"
@@ -124,7 +126,7 @@ Fence::Fence()
 {
     bCounts = false;
     bSkipVisibility = true;
-    if (auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"electroBeam1:0"))) {
+    if (auto* source = dynamic_cast<Quad*>(skinOrNull(L"electroBeam1:0"))) {
         auto* skin = new ElectricityArcSkin(ElectricityArcSkin::JITTER_RANDOM, effectHighDetail() ? 16 : 8);
         skin->setSource(source);
         skin->widthScale = 1.0f;
@@ -132,11 +134,11 @@ Fence::Fence()
         pSkin = skin;
         bOwnsSkin = true;
     }
-    if (auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"warningBeam:0"))) {
+    if (auto* source = dynamic_cast<Quad*>(skinOrNull(L"warningBeam:0"))) {
         warningBeam = std::make_unique<BeamSprite>(-0.25f, source);
         warningBeam->color = WARNING_TINT;
     }
-    if (Skin* cap = pickups::skinOrNull(L"fenceEndpoint:0")) {
+    if (Skin* cap = skinOrNull(L"fenceEndpoint:0")) {
         capA.setQuad(cap);
         capB.setQuad(cap);
     }
@@ -157,11 +159,11 @@ void Fence::construct(OvxBase* a, OvxBase* b, float newMargin, float newScale, d
     FenceConstructCall m;
     m.a = a;
     m.b = b;
-    m.margin = pickups::wireFloat(m, newMargin);
-    m.onTime = pickups::wireFloat(m, static_cast<float>(newOnTime));
-    m.offTime = pickups::wireFloat(m, static_cast<float>(newOffTime));
-    m.delay = pickups::wireFloat(m, static_cast<float>(delay));
-    m.scale = pickups::wireFloat(m, newScale);
+    m.margin = wireFloat(m, newMargin);
+    m.onTime = wireFloat(m, static_cast<float>(newOnTime));
+    m.offTime = wireFloat(m, static_cast<float>(newOffTime));
+    m.delay = wireFloat(m, static_cast<float>(delay));
+    m.scale = wireFloat(m, newScale);
     m.call(this);
 }
 
@@ -185,7 +187,7 @@ void Fence::local_onStateChange()
     if (state == STATE_ON) {
         if (ClientOnlyBlock block; !block.bSkip) {
             hum = std::make_unique<SoundEmitter>();
-            if (Sound* sound = pickups::soundOrNull(L"plasmaMiss"))
+            if (Sound* sound = soundOrNull(L"plasmaMiss"))
                 hum->play(sound, position, 1.0f, 1.0f, 0.25);
         }
         setState(STATE_OFF, onTime);
@@ -200,8 +202,8 @@ void Fence::zap(CollisionShape* shape, const Vector3& hitPoint)
 {
     FenceZapCall m;
     m.shape = shape;
-    m.x = pickups::wireFloat(m, hitPoint.x);
-    m.y = pickups::wireFloat(m, hitPoint.y);
+    m.x = wireFloat(m, hitPoint.x);
+    m.y = wireFloat(m, hitPoint.y);
     m.call(this);
 }
 
@@ -348,5 +350,5 @@ void Fence::local_onKilled(GameObject* killer)
         return p.x >= view.left && p.x < view.right && p.y > view.bottom && p.y <= view.top;
     };
     if (inside(s) && inside(e))
-        pickups::playAt(L"electricSpark1", (s + e) * 0.5f, -0.1f, 0.1f);
+        playNamedSoundAt(L"electricSpark1", (s + e) * 0.5f, -0.1f, 0.1f);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
@@ -9,10 +10,12 @@
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Quad.h"
 #include "game/enemies/hazards/Shockwave.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ExpandingRing.h"
 
 #include <cmath>
@@ -51,14 +54,14 @@ OVX_DEFINE_CLASS(BombConstructCall, RPC)
 Bomb::Bomb()
 {
     basePoints = 10;
-    if (Skin* sprite = pickups::skinOrNull(L"bomb:0"))
+    if (Skin* sprite = skinOrNull(L"bomb:0"))
         setQuad(sprite);
 }
 
 void Bomb::construct(float radius)
 {
     BombConstructCall m;
-    m.radius = pickups::wireFloat(m, radius);
+    m.radius = wireFloat(m, radius);
     m.call(this);
 }
 
@@ -68,7 +71,7 @@ void Bomb::local_construct(float radius)
     blastRadius = radius;
     setHealth(HEALTH, -1);
     // A look of each machine's own.
-    rotation.z = (pickups::privatePhase() * 2.0f - 1.0f) * QUARTER_PI;
+    rotation.z = (privateRandomFraction() * 2.0f - 1.0f) * QUARTER_PI;
     update();
     addShape(Vector3(), SHAPE_RADIUS);
 }
@@ -86,7 +89,7 @@ void Bomb::tick(double time, double dt)
             fuseTimer = 0.0;
             GameControllerFace* gc = currentGameController();
             if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_PARTICLE) : nullptr;
-                layer && pickups::skinOrNull(L"glint:0")) {
+                layer && skinOrNull(L"glint:0")) {
                 auto* sparks = new ParticleGroup;
                 sparks->createGlints(1, local2world(FUSE_TIP), 5.0f, 20.0f, 0.0f, TWO_PI, SPARK_COLOUR, 2.0);
                 layer->addChild(sparks);
@@ -134,8 +137,8 @@ void Bomb::local_onKilled(GameObject* killer)
     }
     if (ClientOnlyBlock block; !block.bSkip) {
         if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr)
-            if (auto* ring = dynamic_cast<Quad*>(pickups::skinOrNull(L"ringC:0")))
+            if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")))
                 layer->addChild(new ExpandingRing(ring, position, RING_COLOUR, blastRadius, 0.5, 1.0));
-        pickups::playAt(L"explosionMissile", position, 0.0f, 0.25f);
+        playNamedSoundAt(L"explosionMissile", position, 0.0f, 0.25f);
     }
 }

@@ -11,9 +11,11 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/FlashSprite.h"
 #include "game/enemies/pickups/CollectibleFloatingCoin.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +103,7 @@ Feather::Feather()
 {
     damageImmuneFlags = ~BLAST_FLAG;
     basePoints = 999;
-    if (Skin* sprite = pickups::skinOrNull(L"featherLarge:0"))
+    if (Skin* sprite = skinOrNull(L"featherLarge:0"))
         setQuad(sprite);
 }
 
@@ -110,11 +112,11 @@ void Feather::construct(const Vector3& at, float speed, float heading_, float sc
     if (!isCoinType(coin))
         OVX_FAIL(L"Unknown coin type.");
     FeatherConstructCall m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.speed = pickups::wireFloat(m, speed);
-    m.heading = pickups::wireFloat(m, heading_);
-    m.scale = pickups::wireFloat(m, scale_);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.speed = wireFloat(m, speed);
+    m.heading = wireFloat(m, heading_);
+    m.scale = wireFloat(m, scale_);
     m.coin = coin;
     m.call(this);
 }
@@ -222,7 +224,7 @@ void Feather::local_onHitNoDamage(GameObject* source, const Vector3& hitPosition
         bMotionChanged = true;
     }
     if (ClientOnlyBlock block; !block.bSkip)
-        pickups::playAt(L"featherImpact", position, -0.25f, 0.25f);
+        playNamedSoundAt(L"featherImpact", position, -0.25f, 0.25f);
 }
 
 void Feather::setMotion(const Vector3& at, const Vector3& newVelocity, float angle, float newSpin)
@@ -236,7 +238,7 @@ void Feather::setMotion(const Vector3& at, const Vector3& newVelocity, float ang
     m.spin = Packet::quantizeFloat(newSpin);
     m.call(this);
     // The server flies on from what its clients read.
-    if (pickups::onServer())
+    if (onServer())
         local_setMotion(Vector3(m.x, m.y, 0.0f), Vector3(m.vx, m.vy, 0.0f), m.angle, m.spin);
 }
 
@@ -255,7 +257,7 @@ void Feather::local_onKilled(GameObject* killer)
     if (ClientOnlyBlock block; !block.bSkip) {
         GameControllerFace* gc = currentGameController();
         if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-            layer && pickups::skinOrNull(L"flareBig:0") && pickups::sheetOrNull(L"flareSmall"))
+            layer && skinOrNull(L"flareBig:0") && sheetOrNull(L"flareSmall"))
             layer->addChild(new FlashSprite(position, FLARE_COLOUR, FLARE_RATE, 4.0f * scale.x));
     }
 }

@@ -16,8 +16,10 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 
 #include <cmath>
@@ -103,7 +105,7 @@ Football::Football()
     // It can never be killed, so counting it as spawned would make a clean
     // sweep of its wave impossible; it stays essential.
     bCounts = false;
-    if (Skin* sprite = pickups::skinOrNull(L"football:0"))
+    if (Skin* sprite = skinOrNull(L"football:0"))
         setQuad(sprite);
 }
 
@@ -131,11 +133,11 @@ Enemy* Football::currentTarget() const
 void Football::construct(const Vector3& newOffset, double newFirstDelay, double newRestTime, double newFlightTime)
 {
     FootballConstructCall m;
-    m.firstDelay = pickups::wireFloat(m, static_cast<float>(newFirstDelay));
-    m.restTime = pickups::wireFloat(m, static_cast<float>(newRestTime));
-    m.flightTime = pickups::wireFloat(m, static_cast<float>(newFlightTime));
-    m.x = pickups::wireFloat(m, newOffset.x);
-    m.y = pickups::wireFloat(m, newOffset.y);
+    m.firstDelay = wireFloat(m, static_cast<float>(newFirstDelay));
+    m.restTime = wireFloat(m, static_cast<float>(newRestTime));
+    m.flightTime = wireFloat(m, static_cast<float>(newFlightTime));
+    m.x = wireFloat(m, newOffset.x);
+    m.y = wireFloat(m, newOffset.y);
     m.call(this);
 }
 
@@ -191,7 +193,7 @@ void Football::local_kick(Enemy* target)
     mc->queueMover(point);
     if (ClientOnlyBlock block; !block.bSkip) {
         spin = kickSpin(position, target->position);
-        pickups::playAt(L"footballKick", position, 0.0f, 0.25f);
+        playNamedSoundAt(L"footballKick", position, 0.0f, 0.25f);
     }
 }
 
@@ -282,10 +284,10 @@ void Football::local_vanish()
         return;
     GameControllerFace* gc = currentGameController();
     OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-    if (Texture* smoke = pickups::sheetOrNull(L"smoke"); layer && pickups::frameCount(smoke) > 0)
+    if (Texture* smoke = sheetOrNull(L"smoke"); layer && pickups::frameCount(smoke) > 0)
         layer->addChild(new ParticleGroup(SMOKE_COUNT, position, 0.5f * radius, 1.5f * radius, 0.0f, TWO_PI,
                                           SMOKE_SIZE_MIN, SMOKE_SIZE_MAX, 0xFFFFFFFFu, smoke, 2.0, 4.0));
-    if (Sound* sound = pickups::soundOrNull(L"pop"))
+    if (Sound* sound = soundOrNull(L"pop"))
         playSound(sound, 1.0f);
 }
 

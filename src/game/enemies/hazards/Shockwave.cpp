@@ -9,10 +9,10 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/PlayerInfoFace.h"
 #include "game/player/PlayerInfo.h"
 
@@ -102,13 +102,13 @@ void Shockwave::construct(OvxBase* owner, const Vector3& at, float radius, int32
 {
     ShockwaveConstructCall m;
     m.owner = owner;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.radius = pickups::wireFloat(m, radius);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.radius = wireFloat(m, radius);
     m.start = start;
     m.end = end;
     m.flags = static_cast<int>(flags);
-    m.rate = pickups::wireFloat(m, rate);
+    m.rate = wireFloat(m, rate);
     m.call(this);
 }
 
@@ -222,8 +222,8 @@ void Shockwave::hitShape(OvxBase* shape, int32_t damage, const Vector3& at)
     ShockwaveHitCall m;
     m.shape = shape;
     m.damage = damage;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
     m.call(this);
 }
 

@@ -13,6 +13,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/player/hostile/BulletInvader.h"
 
@@ -53,7 +55,7 @@ int waveInPlanetNow()
 
 Invader::Invader()
 {
-    alienSprites = pickups::sheetOrNull(L"invaderAliens");
+    alienSprites = sheetOrNull(L"invaderAliens");
     attackIntervalMin = 3.0;
     attackIntervalMax = 30.0;
     dropChance[0] = 0.0333f;
@@ -121,7 +123,7 @@ void Invader::local_attack(const Vector3& at, int)
     } else {
         bullet->destroy();
     }
-    pickups::playAt(L"zapInvader", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"zapInvader", position, 0.0f, 0.0f);
 }
 
 void Invader::local_onKilled(GameObject* killer)
@@ -131,11 +133,11 @@ void Invader::local_onKilled(GameObject* killer)
     if (block.bSkip)
         return;
     GameControllerFace* gc = currentGameController();
-    Texture* square = pickups::sheetOrNull(L"invaderSquare");
+    Texture* square = sheetOrNull(L"invaderSquare");
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr; layer && square)
         layer->addChild(new ParticleGroup(effectHighDetail() ? 16 : 4, position, 80.0f, 80.0f, 0.0f, TWO_PI, 0.5f,
                                           1.0f, 0xFFFFFFFFu, square, 1.0, 2.0));
-    pickups::playAt(L"explosionInvader", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionInvader", position, 0.0f, 0.0f);
 }
 
 void Invader::appendTextures(std::vector<Texture*>& out)

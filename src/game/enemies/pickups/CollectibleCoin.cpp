@@ -3,12 +3,15 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Texture.h"
 #include "game/enemies/pickups/PickupCalls.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/PickupClasses.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(CollectibleCoin, Collectible, PickupClasses::COIN)
@@ -35,8 +38,8 @@ constexpr CoinValue VALUES[CollectibleCoin::NUM_TYPES] = {{100, 0.6f}, {1000, 0.
 
 CollectibleCoin::CollectibleCoin()
 {
-    sequence = pickups::sheetOrNull(L"coin");
-    animationPhase = pickups::privatePhase();
+    sequence = sheetOrNull(L"coin");
+    animationPhase = privateRandomFraction();
     if (Skin* first = pickups::frameOf(sequence, 0))
         setQuad(first);
 }
@@ -80,7 +83,7 @@ void CollectibleCoin::netPostReplicate()
 void CollectibleCoin::collectCoin(Collectible& coin, CollisionShape* shape)
 {
     coin.Collectible::collect(shape);
-    pickups::playAt(L"coinSound", coin.position, 0.0f, 0.3f);
+    playNamedSoundAt(L"coinSound", coin.position, 0.0f, 0.3f);
     if (GameControllerFace* gc = currentGameController())
         ++gc->waveStats.coinsCollected;
 }

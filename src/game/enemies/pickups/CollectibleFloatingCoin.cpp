@@ -3,6 +3,7 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
@@ -11,6 +12,8 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 
 #include <cmath>
 
@@ -55,8 +58,8 @@ OVX_DEFINE_CLASS(CollectibleFloatingCoinSpawnCall, RPC)
 
 CollectibleFloatingCoin::CollectibleFloatingCoin()
 {
-    sequence = pickups::sheetOrNull(L"coin");
-    animationPhase = pickups::privatePhase();
+    sequence = sheetOrNull(L"coin");
+    animationPhase = privateRandomFraction();
     if (Skin* first = pickups::frameOf(sequence, 0))
         setQuad(first);
 }
@@ -105,10 +108,10 @@ void CollectibleFloatingCoin::spawn(int newType, const Vector3& at, const Vector
         OVX_FAIL(L"Unknown type.");
     CollectibleFloatingCoinSpawnCall m;
     m.type = newType;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.vx = pickups::wireFloat(m, newVelocity.x);
-    m.vy = pickups::wireFloat(m, newVelocity.y);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.vx = wireFloat(m, newVelocity.x);
+    m.vy = wireFloat(m, newVelocity.y);
     m.call(this);
 }
 
@@ -118,7 +121,7 @@ void CollectibleFloatingCoin::local_spawn(int newType, const Vector3& at, const 
     position = at;
     velocity = newVelocity;
     // A look: each machine turns its own copy.
-    rotation.z = pickups::privatePhase() * TWO_PI;
+    rotation.z = privateRandomFraction() * TWO_PI;
     update();
     if (GameControllerFace* gc = currentGameController())
         ++gc->waveStats.coinsSpawned;

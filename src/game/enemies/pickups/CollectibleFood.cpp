@@ -3,12 +3,15 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SystemUtils.h"
 #include "game/enemies/pickups/PickupCalls.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/PickupClasses.h"
 #include "game/player/PlayerInfo.h"
 
@@ -41,8 +44,8 @@ constexpr Dish DISHES[CollectibleFood::NUM_TYPES] = {
 
 CollectibleFood::CollectibleFood()
 {
-    spin = pickups::privatePhase() * FOUR_PI - TWO_PI;
-    angle = pickups::privatePhase() * TWO_PI;
+    spin = privateRandomFraction() * FOUR_PI - TWO_PI;
+    angle = privateRandomFraction() * TWO_PI;
 }
 
 int CollectibleFood::foodValueOf(int t)
@@ -81,7 +84,7 @@ void CollectibleFood::netPostReplicate()
         return;
     foodValue = DISHES[type].food;
     basePoints = DISHES[type].points;
-    if (Skin* sprite = pickups::skinOrNull(format(L"food:%d", type).c_str()))
+    if (Skin* sprite = skinOrNull(format(L"food:%d", type).c_str()))
         setQuad(sprite);
 }
 
@@ -95,9 +98,9 @@ void CollectibleFood::collect(CollisionShape* shape)
     }
     if (ClientOnlyBlock block; !block.bSkip && shape) {
         if (type == 1 || type == 9)
-            pickups::playAt(L"eatHuge", shape->centre, 0.0f, 0.1f);
+            playNamedSoundAt(L"eatHuge", shape->centre, 0.0f, 0.1f);
         else
-            pickups::playGroupAt(type >= 6 ? L"eatLarges" : L"eatSmalls", shape->centre, 0.0f, 0.1f);
+            playGroupSoundAt(type >= 6 ? L"eatLarges" : L"eatSmalls", shape->centre, 0.0f, 0.1f);
     }
     if (GameControllerFace* gc = currentGameController())
         gc->waveStats.foodCollected += foodValue;

@@ -3,12 +3,15 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Texture.h"
 #include "game/enemies/pickups/PickupCalls.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/PickupClasses.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -36,9 +39,9 @@ constexpr Wrapping WRAPPINGS[CollectibleGift::NUM_TYPES] = {
 
 CollectibleGift::CollectibleGift()
 {
-    boxSequence = pickups::sheetOrNull(L"giftbox");
-    bowSequence = pickups::sheetOrNull(L"giftbow");
-    animationPhase = pickups::privatePhase();
+    boxSequence = sheetOrNull(L"giftbox");
+    bowSequence = sheetOrNull(L"giftbow");
+    animationPhase = privateRandomFraction();
     if (Skin* first = pickups::frameOf(boxSequence, 0))
         setQuad(first);
 }
@@ -105,7 +108,7 @@ void CollectibleGift::collect(CollisionShape* shape)
         }
         ship->setWeapon(type, power);
         player->giveBonus(WEAPON_SWITCH_BONUS, type);
-        pickups::playAt(L"switchWeaponSound", position, 0.0f, 0.0f);
+        playNamedSoundAt(L"switchWeaponSound", position, 0.0f, 0.0f);
     }
     if (GameControllerFace* gc = currentGameController())
         ++gc->waveStats.powerupsCollected;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Quad.h"
@@ -11,6 +12,8 @@
 #include "game/flow/GameSettings.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/PickupClasses.h"
 #include "game/objects/glow/CoronaGlow.h"
@@ -63,9 +66,9 @@ int profileKeys()
 CollectibleKey::CollectibleKey()
 {
     basePoints = POINTS;
-    sequence = pickups::sheetOrNull(L"key");
-    animationPhase = pickups::privatePhase();
-    if (auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"godcorona2:0"))) {
+    sequence = sheetOrNull(L"key");
+    animationPhase = privateRandomFraction();
+    if (auto* source = dynamic_cast<Quad*>(skinOrNull(L"godcorona2:0"))) {
         glow = std::make_unique<CoronaGlow>(source, GLOW_WOBBLE_RATE, 0.0f);
         glow->color = GLOW_COLOUR;
         glow->setScaleUniform(GLOW_SCALE);
@@ -123,7 +126,7 @@ void CollectibleKey::collect(CollisionShape* shape)
                 ++profile->keys;
         player->giveBonus(KEY_BONUS, profileKeys());
         if (ClientOnlyBlock block; !block.bSkip)
-            if (Sound* sound = pickups::soundOrNull(L"keyCollect"))
+            if (Sound* sound = soundOrNull(L"keyCollect"))
                 playSound(sound, 1.0f);
     }
     if (GameControllerFace* gc = currentGameController())
@@ -144,8 +147,8 @@ void CollectibleKey::spawnPickup(const Vector3& at, int, OvxBase*)
 void CollectibleKey::spawn(const Vector3& at)
 {
     CollectibleKeySpawnCall m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
     m.call(this);
 }
 

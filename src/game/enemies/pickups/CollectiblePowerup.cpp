@@ -2,11 +2,15 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/PickupClasses.h"
 #include "game/objects/PlayerInfoFace.h"
 #include "game/player/PlayerInfo.h"
@@ -47,11 +51,11 @@ OVX_DEFINE_CLASS(CollectiblePowerupSpawnCall, RPC)
 
 CollectiblePowerup::CollectiblePowerup()
 {
-    sequence = pickups::sheetOrNull(L"atom");
-    animationPhase = pickups::privatePhase();
+    sequence = sheetOrNull(L"atom");
+    animationPhase = privateRandomFraction();
     if (Skin* first = pickups::frameOf(sequence, 0))
         setQuad(first);
-    if (Skin* blur = pickups::skinOrNull(L"circleBlur:1"))
+    if (Skin* blur = skinOrNull(L"circleBlur:1"))
         halo.setQuad(blur);
 }
 
@@ -92,7 +96,7 @@ void CollectiblePowerup::collect(CollisionShape* shape)
         player->giveBonus(FIREPOWER_BONUS, power + 1);
         if (power == MAX_POWER_BEFORE)
             player->giveBonus(MAX_POWER_BONUS, 0);
-        pickups::playAt(L"powerupWeaponSound", position, 0.0f, 0.0f);
+        playNamedSoundAt(L"powerupWeaponSound", position, 0.0f, 0.0f);
     }
     if (!reservedPlayer.target)
         if (GameControllerFace* gc = currentGameController())
@@ -107,8 +111,8 @@ void CollectiblePowerup::spawnPickup(const Vector3& at, int, OvxBase* player)
 void CollectiblePowerup::spawn(const Vector3& at, OvxBase* player)
 {
     CollectiblePowerupSpawnCall m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
     m.player = player;
     m.call(this);
 }

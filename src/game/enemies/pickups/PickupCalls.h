@@ -13,6 +13,7 @@
 #include "engine/core/RPC.h"
 #include "engine/present/Math3D.h"
 #include "game/enemies/pickups/PickupRules.h"
+#include "game/objects/MachineRole.h"
 
 #include <cmath>
 
@@ -36,8 +37,8 @@ public:
     void fill(int newType, const Vector3& at)
     {
         type = newType;
-        x = pickups::wireFloat(*this, at.x);
-        y = pickups::wireFloat(*this, at.y);
+        x = wireFloat(*this, at.x);
+        y = wireFloat(*this, at.y);
     }
     int type = 0;
     float x = 0.0f;
@@ -68,10 +69,10 @@ public:
     }
     void fill(const Vector3& at, const Vector3& velocity)
     {
-        x = pickups::wireFloat(*this, at.x);
-        y = pickups::wireFloat(*this, at.y);
-        vx = pickups::wireFloat(*this, velocity.x);
-        vy = pickups::wireFloat(*this, velocity.y);
+        x = wireFloat(*this, at.x);
+        y = wireFloat(*this, at.y);
+        vx = wireFloat(*this, velocity.x);
+        vy = wireFloat(*this, velocity.y);
     }
     float x = 0.0f;
     float y = 0.0f;

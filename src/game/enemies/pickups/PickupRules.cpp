@@ -3,22 +3,16 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SystemUtils.h"
-#include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
-#include "engine/core/PrivateRandom.h"
-#include "engine/core/RPC.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Skin.h"
-#include "engine/present/Sound.h"
-#include "engine/present/SoundGroup.h"
 #include "engine/present/Texture.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/LogicalScreen.h"
-#include "game/objects/ObjectSounds.h"
+#include "game/objects/MachineRole.h"
 
 #include <cmath>
 
@@ -34,11 +28,6 @@ constexpr float SINK_SPEED_SPAN = 50.0f;
 // Half the floor's lift per unit of zoom plus one: 0.5 x 25.
 constexpr float FLOOR_LIFT = 12.5f;
 
-OvxBase* resource(const wchar_t* name)
-{
-    return ovx && ovx->pResourceManager ? ovx->pResourceManager->find(false, name) : nullptr;
-}
-
 NetRandom* sharedRandom()
 {
     NetRole* role = THEROLE;
@@ -46,29 +35,6 @@ NetRandom* sharedRandom()
 }
 
 } // namespace
-
-bool onServer()
-{
-    NetRole* role = THEROLE;
-    return role && role->isServer;
-}
-
-bool onClient()
-{
-    NetRole* role = THEROLE;
-    return role && !role->isServer;
-}
-
-bool travels(const RPC& message)
-{
-    NetRole* role = THEROLE;
-    return role && role->isServer && message.bOnClient && !role->bExecutesOnClient;
-}
-
-float wireFloat(const RPC& message, float v)
-{
-    return travels(message) ? Packet::quantizeFloat(v) : v;
-}
 
 float floorHeight(GameControllerFace& gc)
 {
@@ -160,11 +126,6 @@ Vector3 drawSinkVelocity()
     return {0.0f, -(r + SINK_SPEED_MIN), 0.0f};
 }
 
-float privatePhase()
-{
-    return static_cast<float>(privateRandomStep() >> 16) / 65536.0f;
-}
-
 int frameCount(const Texture* sheet)
 {
     return sheet ? static_cast<int>(sheet->skins.size()) : 0;
@@ -192,43 +153,6 @@ void animateFrames(GameObject& item, const Texture* sheet, float& phase, double 
         item.setQuad(skin);
         item.update();
     }
-}
-
-Texture* sheetOrNull(const wchar_t* name)
-{
-    return dynamic_cast<Texture*>(resource(name));
-}
-
-Skin* skinOrNull(const wchar_t* name)
-{
-    return dynamic_cast<Skin*>(resource(name));
-}
-
-Sound* soundOrNull(const wchar_t* name)
-{
-    return dynamic_cast<Sound*>(resource(name));
-}
-
-Sound* pickFromGroup(const wchar_t* name)
-{
-    auto* group = dynamic_cast<SoundGroup*>(resource(name));
-    return group && group->sounds.firstChild ? group->pick() : nullptr;
-}
-
-void playAt(const wchar_t* name, const Vector3& at, float pitchLow, float pitchHigh)
-{
-    if (!soundsAllowed())
-        return;
-    if (Sound* sound = soundOrNull(name))
-        playSoundAt(sound, at, pitchLow, pitchHigh);
-}
-
-void playGroupAt(const wchar_t* group, const Vector3& at, float pitchLow, float pitchHigh)
-{
-    if (!soundsAllowed())
-        return;
-    if (Sound* sound = pickFromGroup(group))
-        playSoundAt(sound, at, pitchLow, pitchHigh);
 }
 
 void replicateXY(Packet& packet, Vector3& v)

@@ -4,6 +4,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
@@ -12,6 +13,9 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EggBreak.h"
 #include "game/player/hostile/HostileShot.h"
 
@@ -74,8 +78,8 @@ Egg::Egg()
     damage = 1;
     bDiesOnHit = true;
     bCountsAsShot = true;
-    breakOffset = pickups::privatePhase() * BREAK_DEPTH - BREAK_DEPTH;
-    sheet = pickups::sheetOrNull(L"egg");
+    breakOffset = privateRandomFraction() * BREAK_DEPTH - BREAK_DEPTH;
+    sheet = sheetOrNull(L"egg");
     if (Skin* first = pickups::frameOf(sheet, 0))
         setQuad(first);
 }
@@ -83,10 +87,10 @@ Egg::Egg()
 void Egg::launch(const Vector3& at, float angle, float speed, bool bFirst, bool bSecond)
 {
     EggLaunchCall m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.angle = pickups::wireFloat(m, angle);
-    m.speed = pickups::wireFloat(m, speed);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.angle = wireFloat(m, angle);
+    m.speed = wireFloat(m, speed);
     m.bFirst = bFirst;
     m.bSecond = bSecond;
     m.call(this);
@@ -147,7 +151,7 @@ void Egg::local_crack()
 {
     GameControllerFace* gc = currentGameController();
     OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-    if (layer && pickups::sheetOrNull(L"eggBreak"))
+    if (layer && sheetOrNull(L"eggBreak"))
         layer->addChild(new EggBreak(position));
-    pickups::playAt(L"eggBreakSound", position, -0.25f, 0.0f);
+    playNamedSoundAt(L"eggBreakSound", position, -0.25f, 0.0f);
 }

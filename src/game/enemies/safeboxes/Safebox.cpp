@@ -13,6 +13,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/player/PlayerInfo.h"
@@ -33,7 +35,7 @@ constexpr int UNLOCK_ALL_SATELLITES = 14;
 
 Safebox::Safebox()
 {
-    stageSprites = pickups::sheetOrNull(L"safebox");
+    stageSprites = sheetOrNull(L"safebox");
     classprop_numDamageStages = std::max(1, pickups::frameCount(stageSprites));
     basePoints = 10000;
     damageResistFlags = 128;
@@ -103,14 +105,14 @@ void Safebox::onDamageStageChanged()
     GameControllerFace* gc = currentGameController();
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr) {
         if (effectHighDetail())
-            if (Skin* spark = pickups::skinOrNull(L"sparkB:0"))
+            if (Skin* spark = skinOrNull(L"sparkB:0"))
                 layer->addChild(createSpriteBurst(new ParticleGroup, spark, 10, position, 0.0f, TWO_PI, 200.0f,
                                                   400.0f, 0.5f, 1.0f, 1.0 / 3.0));
-        if (pickups::sheetOrNull(L"debrisEggshell"))
+        if (sheetOrNull(L"debrisEggshell"))
             layer->addChild(createDebris(new ParticleGroup, 6, 6, position, 3.0f * PI / 2.0f, PI / 2.0f, 100.0f,
                                          300.0f, 0.75f, 1.0f, true, 1.0, 0.0));
     }
-    pickups::playAt(L"eggShellCrack", position, -0.25f, -0.25f);
+    playNamedSoundAt(L"eggShellCrack", position, -0.25f, -0.25f);
     // The jolt on this machine only.
     if (gc)
         gc->shakeBackground(0.025f, 0.5f);
@@ -120,7 +122,7 @@ void Safebox::local_onHit(GameObject* source, const Vector3& hitPosition, bool b
 {
     EnemyDamageStage::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"impactThuds", hitPosition, -0.25f, 0.25f);
+        playGroupSoundAt(L"impactThuds", hitPosition, -0.25f, 0.25f);
 }
 
 void Safebox::local_onKilled(GameObject* killer)
@@ -140,14 +142,14 @@ void Safebox::local_onKilled(GameObject* killer)
         return;
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr) {
         if (effectHighDetail())
-            if (Skin* spark = pickups::skinOrNull(L"sparkB:0"))
+            if (Skin* spark = skinOrNull(L"sparkB:0"))
                 layer->addChild(createSpriteBurst(new ParticleGroup, spark, 20, position, 0.0f, TWO_PI, 400.0f,
                                                   800.0f, 0.5f, 1.0f, 1.0 / 2.0));
-        if (Texture* panel = pickups::sheetOrNull(L"debrisPanel"))
+        if (Texture* panel = sheetOrNull(L"debrisPanel"))
             layer->addChild(createSparks(new ParticleGroup, panel, 10, position, 3.0f * PI / 2.0f, PI / 2.0f, 200.0f,
                                          400.0f, 0.35f, 0.75f, 0, 1.5, 0.25));
     }
-    pickups::playAt(L"explosionMetalLarge", position, -0.1f, 0.1f);
+    playNamedSoundAt(L"explosionMetalLarge", position, -0.1f, 0.1f);
     if (gc)
         gc->shakeBackground(0.1f, 2.0f);
 }

@@ -14,8 +14,11 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/GameController.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 
@@ -111,7 +114,7 @@ int planetNow()
 
 EggShell::EggShell()
 {
-    sheet = pickups::sheetOrNull(L"eggShell");
+    sheet = sheetOrNull(L"eggShell");
     classprop_numDamageStages = std::max(1, pickups::frameCount(sheet));
     damageWeakFlags = 130;
     damageResistFlags = 0;
@@ -162,7 +165,7 @@ void EggShell::construct(float newScale, int newCoinType)
     if (!isCoinTypeOrNone(newCoinType))
         OVX_FAIL(L"Unknown coin type.");
     EggShellConstructCall m;
-    m.scale = pickups::wireFloat(m, newScale);
+    m.scale = wireFloat(m, newScale);
     m.coinType = newCoinType;
     m.call(this);
 }
@@ -263,7 +266,7 @@ void EggShell::onDamageStageChanged()
 {
     if (ClientOnlyBlock block; !block.bSkip) {
         const float pitch = crackPitch(damageStage, classprop_numDamageStages);
-        pickups::playAt(L"eggShellCrack", position, pitch, pitch);
+        playNamedSoundAt(L"eggShellCrack", position, pitch, pitch);
     }
 }
 
@@ -278,7 +281,7 @@ void EggShell::local_onHit(GameObject* source, const Vector3& hitPosition, bool 
         setSpin(rotation.z, spin);
     }
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"yolkCracks", hitPosition, 0.0f, 0.1f);
+        playGroupSoundAt(L"yolkCracks", hitPosition, 0.0f, 0.1f);
 }
 
 void EggShell::local_onKilled(GameObject* killer)
@@ -317,8 +320,8 @@ void EggShell::local_onKilled(GameObject* killer)
         return;
     // The debris burst is fatal without its sheet.
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-        layer && effectHighDetail() && pickups::sheetOrNull(L"debrisEggshell"))
+        layer && effectHighDetail() && sheetOrNull(L"debrisEggshell"))
         layer->addChild(createDebris(new ParticleGroup, 5, 5, position, PI / 2.0f, PI, 50.0f, 150.0f, 0.5f, 1.0f,
                                      true, 2.0, 0.0));
-    pickups::playAt(L"eggShellBreak", position, -0.2f, 0.2f);
+    playNamedSoundAt(L"eggShellBreak", position, -0.2f, 0.2f);
 }

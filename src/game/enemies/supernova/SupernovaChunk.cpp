@@ -13,6 +13,9 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 
 #include <cmath>
 
@@ -114,10 +117,10 @@ void SupernovaChunk::construct(int size, const Vector3& at, float speed, float d
     OVX_ASSERT_TEXT(isSize(size), L"Unknown chunk size");
     ChunkConstructCall m;
     m.size = size;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.speed = pickups::wireFloat(m, speed);
-    m.direction = pickups::wireFloat(m, direction);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.speed = wireFloat(m, speed);
+    m.direction = wireFloat(m, direction);
     m.call(this);
 }
 
@@ -170,7 +173,7 @@ void SupernovaChunk::netPostReplicate()
     Enemy::netPostReplicate();
     GameControllerFace* gc = currentGameController();
     basePoints = pointsFor(chunkSize, gc ? gc->waveInPlanet : 0);
-    if (Skin* frame = pickups::frameOf(pickups::sheetOrNull(L"supernova"), chunkKind); frame && pSkin != frame)
+    if (Skin* frame = pickups::frameOf(sheetOrNull(L"supernova"), chunkKind); frame && pSkin != frame)
         setQuad(frame);
 }
 
@@ -232,10 +235,10 @@ void SupernovaChunk::local_onKilled(GameObject* killer)
     const float s = scale.x;
     if (chunkSize == 0)
         if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr)
-            if (Texture* smoke = pickups::sheetOrNull(L"smoke"); pickups::frameCount(smoke) > 0)
+            if (Texture* smoke = sheetOrNull(L"smoke"); pickups::frameCount(smoke) > 0)
                 layer->addChild(new ParticleGroup(5, position, 10.0f * s, 50.0f * s, 0.0f, TWO_PI, 1.5f * s, 3.0f * s,
                                                   CRUMBLE_COLOUR, smoke, 1.0 / 3.0, 1.0 / 2.0));
     static constexpr float PITCH[NUM_SIZES] = {0.0f, -0.25f, -0.5f};
     const float b = PITCH[isSize(chunkSize) ? chunkSize : 0];
-    pickups::playGroupAt(L"rocks", position, b, b + 0.1f);
+    playGroupSoundAt(L"rocks", position, b, b + 0.1f);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Packet.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
@@ -9,6 +10,9 @@
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 
@@ -58,8 +62,8 @@ OVX_DEFINE_CLASS(SaucerConstructCall, RPC)
 Saucer::Saucer()
 {
     basePoints = HEALTH;
-    saucerSheet = pickups::sheetOrNull(L"ufoSaucer");
-    animPhase = pickups::privatePhase();
+    saucerSheet = sheetOrNull(L"ufoSaucer");
+    animPhase = privateRandomFraction();
     if (Skin* first = pickups::frameOf(saucerSheet, 0))
         setQuad(first);
 }
@@ -67,11 +71,11 @@ Saucer::Saucer()
 void Saucer::construct(const Vector3& at, float newRotation, const Vector3& newVelocity)
 {
     SaucerConstructCall m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.angle = pickups::wireFloat(m, newRotation);
-    m.vx = pickups::wireFloat(m, newVelocity.x);
-    m.vy = pickups::wireFloat(m, newVelocity.y);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.angle = wireFloat(m, newRotation);
+    m.vx = wireFloat(m, newVelocity.x);
+    m.vy = wireFloat(m, newVelocity.y);
     m.call(this);
 }
 
@@ -118,7 +122,7 @@ void Saucer::tick(double time, double dt)
         }
         GameControllerFace* gc = currentGameController();
         OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-        Texture* smoke = pickups::sheetOrNull(L"smoke");
+        Texture* smoke = sheetOrNull(L"smoke");
         if (effectHighDetail() && back && pickups::frameCount(smoke) > 0) {
             smokeTimer += dt;
             if (smokeTimer >= smokeInterval) {
@@ -135,7 +139,7 @@ void Saucer::local_onHit(GameObject* source, const Vector3& hitPosition, bool bK
 {
     Enemy::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"ricochets", hitPosition, -0.25f, 0.25f);
+        playGroupSoundAt(L"ricochets", hitPosition, -0.25f, 0.25f);
 }
 
 void Saucer::local_onKilled(GameObject* killer)
@@ -148,12 +152,12 @@ void Saucer::local_onKilled(GameObject* killer)
     OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
     const float s = scale.x;
     if (layer && effectHighDetail()) {
-        if (Skin* spark = pickups::skinOrNull(L"sparkB:2"))
+        if (Skin* spark = skinOrNull(L"sparkB:2"))
             layer->addChild(createSpriteBurst(new ParticleGroup, spark, 5, position, 0.0f, TWO_PI, 50.0f * s,
                                               300.0f * s, 0.5f, 1.0f, 4.0));
-        if (Texture* smoke = pickups::sheetOrNull(L"smoke"); pickups::frameCount(smoke) > 0)
+        if (Texture* smoke = sheetOrNull(L"smoke"); pickups::frameCount(smoke) > 0)
             layer->addChild(new ParticleGroup(8, position, 10.0f * s, 75.0f * s, 0.0f, TWO_PI, 0.75f * s, 1.5f * s,
                                               DEATH_SMOKE_COLOUR, smoke, 1.0 / 2.0, 1.0 / 1.5));
     }
-    pickups::playAt(L"explosionMedium", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"explosionMedium", position, 0.0f, 0.0f);
 }

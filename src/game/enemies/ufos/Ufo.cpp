@@ -17,6 +17,8 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/SoundEmitter.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/objects/movers/MoverRandomBezier.h"
@@ -46,8 +48,8 @@ Ufo::Ufo()
     classprop_numDamageStages = 2;
     bMayCarryKey = true;
     size = 250.0f;
-    saucerSheet = pickups::sheetOrNull(L"ufoSaucer");
-    animPhase = pickups::privatePhase();
+    saucerSheet = sheetOrNull(L"ufoSaucer");
+    animPhase = privateRandomFraction();
 }
 
 Ufo::~Ufo()
@@ -75,7 +77,7 @@ int Ufo::currentPlanet()
 
 void Ufo::setPilots(int intact, int damaged)
 {
-    Texture* sheet = pickups::sheetOrNull(L"ufoPilot");
+    Texture* sheet = sheetOrNull(L"ufoPilot");
     pilotSkins[0] = pickups::frameOf(sheet, intact);
     pilotSkins[1] = pickups::frameOf(sheet, damaged);
     updateDamageStageSkin();
@@ -145,12 +147,12 @@ void Ufo::tick(double time, double dt)
 
 void Ufo::startEngine(const wchar_t* name)
 {
-    Sound* sound = pickups::soundOrNull(name);
+    Sound* sound = soundOrNull(name);
     if (!sound)
         return;
     if (!engineSound)
         engineSound = std::make_unique<SoundEmitter>();
-    engineSound->play(sound, position, 0.5f + 0.5f * pickups::privatePhase(), 1.0f, 1.0);
+    engineSound->play(sound, position, 0.5f + 0.5f * privateRandomFraction(), 1.0f, 1.0);
 }
 
 void Ufo::render()
@@ -175,7 +177,7 @@ void Ufo::onDamageStageChanged()
     if (OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr)
         layer->addChild(createDebris(new ParticleGroup, DEBRIS_TYPE, DEBRIS_COUNT, local2world(Vector3(0.0f, 30.0f, 0.0f)),
                                      HALF_PI, PI, 100.0f, 300.0f, 1.0f, 1.0f, true, 1.0, 0.0));
-    pickups::playAt(L"glassShatterLight", position, -0.25f, -0.25f);
+    playNamedSoundAt(L"glassShatterLight", position, -0.25f, -0.25f);
     // The old loop fades out over the replacement fade.
     if (engineSound)
         startEngine(L"engineUfoDamaged");
@@ -185,7 +187,7 @@ void Ufo::local_onHit(GameObject* source, const Vector3& hitPosition, bool bKill
 {
     EnemyDamageStage::local_onHit(source, hitPosition, bKilled);
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
-        pickups::playGroupAt(L"ricochets", hitPosition, -0.25f, 0.25f);
+        playGroupSoundAt(L"ricochets", hitPosition, -0.25f, 0.25f);
 }
 
 void Ufo::local_onKilled(GameObject* killer)
@@ -204,8 +206,8 @@ void Ufo::local_onKilled(GameObject* killer)
             saucer->destroy();
     }
     if (ClientOnlyBlock block; !block.bSkip) {
-        pickups::playGroupAt(L"impactMetal2s", position, 0.0f, 0.2f);
-        pickups::playAt(L"engineSputter", position, -0.25f, 0.25f);
+        playGroupSoundAt(L"impactMetal2s", position, 0.0f, 0.2f);
+        playNamedSoundAt(L"engineSputter", position, -0.25f, 0.25f);
         if (engineSound)
             engineSound->stop(SoundEmitter::REPLACE_FADE);
     }

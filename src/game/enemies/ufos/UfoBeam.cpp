@@ -4,10 +4,10 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/effects/BeamSprite.h"
 #include "game/objects/effects/TiledStripSkin.h"
 #include "game/player/hostile/BulletTaperBlue.h"
@@ -49,7 +49,7 @@ void UfoBeam::local_attack(const Vector3& at, int param)
     if (param == PARAM_WARNING) {
         ClientOnlyBlock block;
         OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-        auto* source = dynamic_cast<Quad*>(pickups::skinOrNull(L"warningBeam:0"));
+        auto* source = dynamic_cast<Quad*>(skinOrNull(L"warningBeam:0"));
         if (block.bSkip || !layer || !source)
             return;
         auto* beam = new BeamSprite(WARNING_SCROLL, source);

@@ -1,15 +1,17 @@
 #include "game/enemies/ufos/UfoBomber.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/chickens/Chicken.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/enemies/projectiles/Egg.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -32,7 +34,7 @@ UfoBomber::UfoBomber()
     attackIntervalMax = 20.0;
     setCrewDrops();
     setPilots(4, 5);
-    if (Skin* passenger = pickups::skinOrNull(L"ufoPilot:6"))
+    if (Skin* passenger = skinOrNull(L"ufoPilot:6"))
         passengerBody.setQuad(passenger);
 }
 
@@ -70,7 +72,7 @@ void UfoBomber::local_attack(const Vector3& at, int)
         // A chosen player without a ship is no target: nothing is laid.
         if (ship && layer) {
             const float aim = std::atan2(ship->position.y - at.y, ship->position.x - at.x);
-            const float m = pickups::privatePhase() * 2.0f * EGG_OFFSET - EGG_OFFSET;
+            const float m = privateRandomFraction() * 2.0f * EGG_OFFSET - EGG_OFFSET;
             const Vector3 from = at + Vector3(std::cos(aim + HALF_PI), std::sin(aim + HALF_PI), 0.0f) * m;
             auto* egg = new Egg;
             THEROLE->registerObject(egg, 0);
@@ -80,7 +82,7 @@ void UfoBomber::local_attack(const Vector3& at, int)
             layer->netAddChild(egg);
         }
     }
-    pickups::playAt(L"eggDrop", at, -0.25f, 0.25f);
+    playNamedSoundAt(L"eggDrop", at, -0.25f, 0.25f);
 }
 
 void UfoBomber::local_onKilled(GameObject* killer)

@@ -4,9 +4,9 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/chicks/Chick.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/hostile/BulletBolt1Cyan.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(UfoGunner, Ufo, classIdOf(L"UfoGunner"))
@@ -56,7 +56,7 @@ void UfoGunner::local_attack(const Vector3& at, int param)
         bolt->netPostSpawnAll();
         layer->netAddChild(bolt);
     }
-    pickups::playAt(L"zap4", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"zap4", at, 0.0f, 0.0f);
 }
 
 void UfoGunner::local_onKilled(GameObject* killer)

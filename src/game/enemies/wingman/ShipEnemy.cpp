@@ -12,11 +12,12 @@
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Texture.h"
-#include "game/enemies/pickups/PickupRules.h"
 #include "game/flow/GameController.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/PlayerInfoFace.h"
 #include "game/objects/effects/SpaceshipSkin.h"
 #include "game/objects/movers/MoverBezier.h"
@@ -158,19 +159,19 @@ void ShipEnemy::construct(OvxBase* player)
 void ShipEnemy::flyPast(const Vector3& shipPosition, const Vector3& point)
 {
     ShipEnemyFlyPastCall m;
-    m.px = pickups::wireFloat(m, shipPosition.x);
-    m.py = pickups::wireFloat(m, shipPosition.y);
-    m.qx = pickups::wireFloat(m, point.x);
-    m.qy = pickups::wireFloat(m, point.y);
+    m.px = wireFloat(m, shipPosition.x);
+    m.py = wireFloat(m, shipPosition.y);
+    m.qx = wireFloat(m, point.x);
+    m.qy = wireFloat(m, point.y);
     m.call(this);
 }
 
 void ShipEnemy::fire(const Vector3& at, float angle, int sign)
 {
     ShipEnemyFireCall m;
-    m.x = pickups::wireFloat(m, at.x);
-    m.y = pickups::wireFloat(m, at.y);
-    m.angle = pickups::wireFloat(m, angle);
+    m.x = wireFloat(m, at.x);
+    m.y = wireFloat(m, at.y);
+    m.angle = wireFloat(m, angle);
     m.bPlus = sign > 0;
     m.call(this);
 }
@@ -305,9 +306,9 @@ void ShipEnemy::local_fire(const Vector3& at, float angle, int sign)
         return;
     const bool bAlternative = gc->unlockables[GameControllerFace::UNLOCKABLE_HENSOLO_SPACESHIP];
     if (bAlternative)
-        pickups::playAt(L"machinegunSound", at, -0.25f, -0.25f);
+        playNamedSoundAt(L"machinegunSound", at, -0.25f, -0.25f);
     else
-        pickups::playAt(L"bulletHenSoloSound", at, 0.0f, 0.0f);
+        playNamedSoundAt(L"bulletHenSoloSound", at, 0.0f, 0.0f);
     if (particles && ovx && ovx->pResourceManager)
         if (auto* flare = dynamic_cast<Skin*>(ovx->pResourceManager->find(false, L"flareMy:0")))
             particles->addChild(new FlashSprite(flare, at + Vector3(c, s, 0.0f) * 10.0f,

@@ -50,11 +50,4 @@ Quad* quadOrNull(const wchar_t* key)
     return dynamic_cast<Quad*>(ovx->pResourceManager->find(false, key));
 }
 
-Sound* soundOrNull(const wchar_t* key)
-{
-    if (!ovx || !ovx->pResourceManager)
-        return nullptr;
-    return dynamic_cast<Sound*>(ovx->pResourceManager->find(false, key));
-}
-
 } // namespace hostile

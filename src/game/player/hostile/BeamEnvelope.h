@@ -36,9 +36,8 @@ void playBeamSound(SoundEmitter& emitter, Sound* sound, const Vector3& at, float
 // hold its voice for ever). The emitter lets go of it.
 void endBeamSound(SoundEmitter& emitter, float fade);
 
-// The sprite and the sound registered under `key`; null for none.
+// The sprite registered under `key`; null for none.
 Quad* quadOrNull(const wchar_t* key);
-Sound* soundOrNull(const wchar_t* key);
 
 // The launch message of a timed beam, run on every machine: the anchor (any
 // object, or none), x, y, then `N` numbers (headings, spread, rate,

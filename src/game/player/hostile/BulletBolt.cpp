@@ -2,6 +2,7 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/hostile/HostileLaunchCall.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/weapons/BulletRules.h"
@@ -23,7 +24,7 @@ BulletBolt::BulletBolt()
     bCountsAsShot = true;
     animationPhase = hostile::randomPhase();
     // A placeholder until the first frame of the sheet is shown.
-    setQuad(hostile::skinOrNull(L"debugGroup:0"));
+    setQuad(skinOrNull(L"debugGroup:0"));
 }
 
 BulletBolt::~BulletBolt() = default;

@@ -8,6 +8,7 @@
 #include "engine/present/Texture.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/player/hostile/HostileLaunchCall.h"
 #include "game/player/hostile/HostileShot.h"
@@ -69,7 +70,7 @@ void BulletBossInvaderChunk::tick(double time, double dt)
     position = position + headingVector * static_cast<float>(speed * dt);
     rotation.z = static_cast<float>(rotation.z + dt);
     update();
-    if (hostile::onServer()) {
+    if (onServer()) {
         hostile::hitFirstShip(*this, position, RADIUS);
         if (!bHidden)
             bullets::removeOffScreen(*this);

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/hostile/HostileLaunchCall.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/weapons/BulletRules.h"
@@ -23,7 +24,7 @@ BulletDroppings::BulletDroppings()
     bCountsAsShot = true;
     animation = hostile::sheetNamed(L"bulletDroppings");
     animationPhase = hostile::randomPhase();
-    setQuad(hostile::skinOrNull(L"debugGroup:0"));
+    setQuad(skinOrNull(L"debugGroup:0"));
 }
 
 void BulletDroppings::launch(const Vector3& at, float heading_, float speed_)

@@ -4,6 +4,7 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ElectricityArcSkin.h"
 #include "game/player/hostile/BeamEnvelope.h"
@@ -111,7 +112,7 @@ void BulletElectricityArc::tickArc(double time, double dt)
     progress = static_cast<float>(before + rate * dt);
     float intensity = 0.0f;
     const bool bHarmful = envelope(progress, intensity);
-    if (hostile::onServer()) {
+    if (onServer()) {
         if (bHarmful)
             hitFirstShip([this](CollisionShape& shape) {
                 return shape.intersectsBeam(position, heading, length, 0.0f, true, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/weapons/BulletRules.h"
@@ -118,7 +119,7 @@ void BulletFlamethrower::tick(double time, double dt)
     motion->t = std::min(motion->t, 1.0f);
     position = motion->value;
     update();
-    if (hostile::onServer()) {
+    if (onServer()) {
         if (motion->t >= 1.0f)
             bDead = true;
         burnTimer += dt;

@@ -14,6 +14,9 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/HigherClass.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/HostileShot.h"
@@ -76,7 +79,7 @@ void BulletFluGlop::tick(double time, double dt)
     }
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
-    if (hostile::onServer()) {
+    if (onServer()) {
         if (GameControllerFace* gc = currentGameController())
             for (BasicLink* link = gc->crashTargets.firstChild; link; link = link->next) {
                 CollisionShape* shape = bullets::candidateShape(link);
@@ -107,9 +110,9 @@ void BulletFluGlop::local_hit(CollisionShape* shape, const Vector3& point)
     if (ClientOnlyBlock block; !block.bSkip) {
         GameControllerFace* gc = currentGameController();
         OvxBase* layer = gc ? gc->getEffectsLayer() : nullptr;
-        if (auto* ring = dynamic_cast<Quad*>(hostile::skinOrNull(L"ringC:0")); ring && layer)
+        if (auto* ring = dynamic_cast<Quad*>(skinOrNull(L"ringC:0")); ring && layer)
             layer->addChild(new ExpandingRing(ring, position, 0xFF80FF00u, WAVE_RADIUS, 0.5, 1.0));
-        volley::playWeaponSound(L"bulletFluGlopSound", position, -0.1f, 0.1f);
+        playNamedSoundAt(L"bulletFluGlopSound", position, -0.1f, 0.1f);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/hostile/HostileLaunchCall.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/weapons/BulletRules.h"
@@ -23,7 +25,7 @@ BulletInvader::BulletInvader()
     damage = 1;
     bDiesOnHit = true;
     bCountsAsShot = true;
-    setQuad(hostile::skinOrNull(L"invaderBullet:0"));
+    setQuad(skinOrNull(L"invaderBullet:0"));
 }
 
 float BulletInvader::snapped(float v)
@@ -54,7 +56,7 @@ void BulletInvader::tick(double time, double dt)
     exactPosition = exactPosition + headingVector * static_cast<float>(speed * dt);
     position = Vector3(snapped(exactPosition.x), snapped(exactPosition.y), exactPosition.z);
     update();
-    if (hostile::onServer()) {
+    if (onServer()) {
         hostile::hitFirstShip(*this, position, RADIUS);
         if (!bHidden)
             bullets::removeOffScreen(*this);

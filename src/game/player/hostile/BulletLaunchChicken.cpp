@@ -1,6 +1,7 @@
 #include "game/player/hostile/BulletLaunchChicken.h"
 
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/hostile/HostileLaunchCall.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/hostile/ThrownShot.h"
@@ -23,7 +24,7 @@ BulletLaunchChicken::BulletLaunchChicken()
     bDiesOnHit = true;
     bCountsAsShot = true;
     spin = hostile::drawSpin(2.0f * std::numbers::pi_v<float>);
-    setQuad(hostile::skinOrNull(L"chickenLaunch:0"));
+    setQuad(skinOrNull(L"chickenLaunch:0"));
 }
 
 void BulletLaunchChicken::launch(const Vector3& at, float heading_, float speed_)

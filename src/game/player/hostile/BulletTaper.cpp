@@ -6,6 +6,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/TaperGridSkin.h"
 #include "game/player/hostile/BeamEnvelope.h"
@@ -113,7 +114,7 @@ void BulletTaper::tick(double time, double dt)
     t = static_cast<float>(t + rate * dt);
     float spread = 0.0f;
     const bool bOpen = opening(t, spread);
-    if (hostile::onServer()) {
+    if (onServer()) {
         if (bOpen)
             hitFirstShip([&](CollisionShape& shape) { return shape.isInCone(position, heading, spread, true); });
         if (endIfOver(t)) {

@@ -9,6 +9,8 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/hostile/BeamEnvelope.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/weapons/BulletRules.h"
@@ -29,7 +31,7 @@ HostileBeam::~HostileBeam()
 
 void HostileBeam::useKind(const wchar_t* soundKey, const wchar_t* quadKey)
 {
-    sound = hostile::soundOrNull(soundKey);
+    sound = soundOrNull(soundKey);
     classprop_pRefQuad = hostile::quadOrNull(quadKey);
 }
 
@@ -60,7 +62,7 @@ bool HostileBeam::hasPicture(const wchar_t* what)
 {
     if (classprop_pRefQuad)
         return true;
-    OVX_ASSERT_TEXT(!hostile::onServer(), L"classprop_pRefQuad!=NULL");
+    OVX_ASSERT_TEXT(!onServer(), L"classprop_pRefQuad!=NULL");
     OVX_LOG(L"%s without a picture arrived; it stays inert.", what);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/player/DamageSource.h"
 #include "game/player/weapons/BulletRules.h"
 
@@ -19,12 +20,6 @@
 #include <cmath>
 
 namespace hostile {
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 void replicateSpeed(Packet& packet, float& speed)
 {
@@ -80,13 +75,6 @@ bool hitFirstShip(DamageSource& source, const Vector3& at, float radius)
 Texture* sheetNamed(const wchar_t* name)
 {
     return findEffectSpriteSheet(name);
-}
-
-Skin* skinOrNull(const wchar_t* key)
-{
-    if (!ovx || !ovx->pResourceManager)
-        return nullptr;
-    return dynamic_cast<Skin*>(ovx->pResourceManager->find(false, key));
 }
 
 int skinCount(const Texture* sheet)

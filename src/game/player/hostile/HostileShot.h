@@ -7,13 +7,10 @@
 class DamageSource;
 class Packet;
 class GameObject;
-class Skin;
 class Texture;
 struct Vector3;
 
 namespace hostile {
-
-bool onServer();
 
 // A speed as a 16-bit float; a copy with one that is not finite is refused.
 void replicateSpeed(Packet& packet, float& speed);
@@ -33,8 +30,6 @@ bool hitFirstShip(DamageSource& source, const Vector3& at, float radius);
 // The sheet registered under `name`; a missing sheet is fatal (the data set
 // lacks it).
 Texture* sheetNamed(const wchar_t* name);
-// The skin registered under `key`, or null.
-Skin* skinOrNull(const wchar_t* key);
 // The number of skins of a sheet (0 for none).
 int skinCount(const Texture* sheet);
 // `index` clamped into the sheet's skins, with a log line naming `what` when

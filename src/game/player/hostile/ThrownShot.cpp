@@ -4,6 +4,7 @@
 #include "engine/present/EffectSupport.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/player/DamageSource.h"
 #include "game/player/hostile/HostileShot.h"
 

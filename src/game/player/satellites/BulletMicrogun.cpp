@@ -7,6 +7,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/player/hostile/HostileShot.h"
@@ -31,9 +32,9 @@ void BulletMicrogun::local_hit(CollisionShape* shape, const Vector3& point)
     OvxBase* layer = gc ? gc->getEffectsLayer() : nullptr;
     if (block.bSkip || !layer || !effectHighDetail())
         return;
-    if (satellites::sheetOrNull(L"flareSmall"))
+    if (sheetOrNull(L"flareSmall"))
         layer->addChild(new FlashSprite(point, 0xFFFFFF80u, 8.0, 1.0f));
-    if (Skin* spark = hostile::skinOrNull(L"sparkB:0")) {
+    if (Skin* spark = skinOrNull(L"sparkB:0")) {
         const float away = shape ? std::atan2(point.y - shape->centre.y, point.x - shape->centre.x) : heading;
         layer->addChild(createSpriteBurst(new ParticleGroup, spark, 4, point, away, EFFECT_PI / 4.0f, 10.0f, 200.0f,
                                           0.5f, 1.0f, 8.0));

@@ -13,6 +13,9 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/HigherClass.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ExhaustEmitter.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/player/PlayerInfo.h"
@@ -77,7 +80,7 @@ BulletRocket::BulletRocket()
     damageKind = KIND_LASER;
     bDiesOnHit = true;
     bCountsAsShot = true;
-    animation = satellites::sheetOrNull(L"satelliteRocket");
+    animation = sheetOrNull(L"satelliteRocket");
     if (Skin* first = satellites::frameOf(animation, 0))
         setQuad(first);
     animationPhase = hostile::randomPhase();
@@ -123,7 +126,7 @@ void BulletRocket::tick(double time, double dt)
     }
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
-    if (satellites::onServer() && !bDead) {
+    if (onServer() && !bDead) {
         if (GameControllerFace* gc = currentGameController())
             for (BasicLink* link = gc->crashTargets.firstChild; link; link = link->next) {
                 CollisionShape* shape = bullets::candidateShape(link);
@@ -192,11 +195,11 @@ void BulletRocket::local_hit(CollisionShape* shape, const Vector3& point)
     if (block.bSkip || !gc)
         return;
     if (OvxBase* layer = gc->getEffectsLayer())
-        if (auto* ring = dynamic_cast<Quad*>(satellites::frameOf(satellites::sheetOrNull(L"ringC"), 0)))
+        if (auto* ring = dynamic_cast<Quad*>(satellites::frameOf(sheetOrNull(L"ringC"), 0)))
             for (const RingSpec& r : RINGS)
                 layer->addChild(new ExpandingRing(ring, position, r.colour, WAVE_RADIUS, 0.5, r.rate));
     gc->shakeBackground(0.1f, 3.0f);
-    satellites::playAt(L"explosionMissile", position, 0.0f, 0.25f);
+    playNamedSoundAt(L"explosionMissile", position, 0.0f, 0.25f);
 }
 
 void BulletRocket::leaveShockwave()

@@ -11,6 +11,7 @@
 #include "engine/present/Texture.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/satellites/Satellite.h"
@@ -113,7 +114,7 @@ OVX_DEFINE_CLASS_RAW_ID(DockSetFlagCall, RPC, classIdOf(L"DockSetFlagCall"))
 Dock::Dock()
 {
     bHidden = true;
-    beaconSprite = satellites::sheetOrNull(L"dock");
+    beaconSprite = sheetOrNull(L"dock");
 }
 
 Dock::~Dock()

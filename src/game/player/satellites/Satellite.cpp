@@ -4,6 +4,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Logger.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/Packet.h"
 #include "engine/core/PropertyContainer.h"
@@ -16,6 +17,9 @@
 #include "engine/present/Quad.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/objects/glow/CoronaGlow.h"
@@ -213,8 +217,8 @@ void Satellite::local_install(Dock* d)
         if (ServerOnlyBlock block; !block.bSkip) {
             PlayerObject* ship = ownerShip();
             const Vector3 from = ship ? ship->position : position;
-            const float r1 = satellites::privateFraction();
-            const float r2 = satellites::privateFraction();
+            const float r1 = privateRandomFraction();
+            const float r2 = privateRandomFraction();
             const float angle = std::atan2(position.y - from.y, position.x - from.x) + r1 * 3.1415927f / 8.0f -
                                 3.1415927f / 16.0f;
             const float speed = r2 * SPEED_RANGE + MIN_SPEED;
@@ -228,7 +232,7 @@ void Satellite::local_install(Dock* d)
     dockApproach.value = dockApproach.from = position;
     dockApproach.to = Vector3();
     dockApproach.t = 0.0f;
-    satellites::playAt(L"satelliteInstall", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"satelliteInstall", position, 0.0f, 0.0f);
 }
 
 void Satellite::setMotion(const Vector3& at, const Vector3& drift)
@@ -279,12 +283,12 @@ void Satellite::local_vanish()
     GameControllerFace* gc = currentGameController();
     if (OvxBase* layer = gc ? gc->getEffectsLayer() : nullptr) {
         if (effectHighDetail())
-            if (auto* ring = dynamic_cast<Quad*>(satellites::frameOf(satellites::sheetOrNull(L"ringC"), 0)))
+            if (auto* ring = dynamic_cast<Quad*>(satellites::frameOf(sheetOrNull(L"ringC"), 0)))
                 layer->addChild(new ExpandingRing(ring, position, COLOUR, VANISH_RING_RADIUS, 0.5, 2.0));
-        if (satellites::sheetOrNull(L"flareSmall"))
+        if (sheetOrNull(L"flareSmall"))
             layer->addChild(new FlashSprite(position, COLOUR, 2.0, 2.0f));
     }
-    satellites::playAt(L"negativeBeep", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"negativeBeep", position, 0.0f, 0.0f);
 }
 
 void Satellite::tick(double time, double dt)
@@ -307,7 +311,7 @@ void Satellite::floatOn(double time, double dt)
         update();
     }
     GameControllerFace* gc = currentGameController();
-    if (satellites::onServer() && !bDead) {
+    if (onServer() && !bDead) {
         if (gc) {
             const PlayfieldRect& f = gc->playfield;
             Vector3 v = velocity;
@@ -330,7 +334,7 @@ void Satellite::floatOn(double time, double dt)
     }
     if (ClientOnlyBlock block; !block.bSkip) {
         if (!glow)
-            if (auto* source = dynamic_cast<Quad*>(satellites::frameOf(satellites::sheetOrNull(L"godcorona1"), 0))) {
+            if (auto* source = dynamic_cast<Quad*>(satellites::frameOf(sheetOrNull(L"godcorona1"), 0))) {
                 glow = std::make_unique<CoronaGlow>(source, GLOW_PULSE, 0.0f);
                 glow->color = COLOUR;
                 glow->setScaleUniform(GLOW_SCALE);

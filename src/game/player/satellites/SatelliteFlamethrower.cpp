@@ -7,6 +7,8 @@
 #include "engine/present/ParticleGroup.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/player/PlayerInfo.h"
@@ -24,7 +26,7 @@ SatelliteFlamethrower::SatelliteFlamethrower()
     spinUpTime = 0.25;
     repeatInterval = 0.095;
     ammo = 100;
-    bodySprite = satellites::sheetOrNull(L"satelliteFlamethrower");
+    bodySprite = sheetOrNull(L"satelliteFlamethrower");
     showFrame(bodySprite, 0);
     makeGauge(L"satelliteFlamethrowerAmmo");
     smokeInterval = effectHighDetail() ? 0.025 : 0.05;
@@ -65,7 +67,7 @@ void SatelliteFlamethrower::local_fire(const Vector3& at, float angle)
 
 void SatelliteFlamethrower::local_onTriggerPressed()
 {
-    satellites::playAt(L"satelliteFlamethrowerFire", position, -0.1f, 0.1f);
+    playNamedSoundAt(L"satelliteFlamethrowerFire", position, -0.1f, 0.1f);
 }
 
 void SatelliteFlamethrower::local_onFiringStarted()
@@ -105,7 +107,7 @@ void SatelliteFlamethrower::tick(double time, double dt)
             smokeTimer = 0.0;
             GameControllerFace* gc = currentGameController();
             OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-            if (back && satellites::sheetOrNull(L"smoke"))
+            if (back && sheetOrNull(L"smoke"))
                 back->addChild(createSmoke(new ParticleGroup, satellites::offsetPoint(position, heading, 20.0f, 0.0f),
                                            300.0f, 350.0f, heading + weave(weaveCounter), EFFECT_PI / 32.0f, 0.75f,
                                            1.25f, 1.0, 1.5));

@@ -3,6 +3,8 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/BulletFluGlop.h"
 #include "game/player/satellites/SatelliteSupport.h"
@@ -20,7 +22,7 @@ SatelliteFluGun::SatelliteFluGun()
     restartGap = 0.35;
     repeatInterval = 1.0;
     ammo = 15;
-    bodySprite = satellites::sheetOrNull(L"satelliteFlugun");
+    bodySprite = sheetOrNull(L"satelliteFlugun");
     showFrame(bodySprite, 0);
     makeGauge(L"satelliteFlugunAmmo");
 }
@@ -44,7 +46,7 @@ void SatelliteFluGun::local_fire(const Vector3& at, float angle)
     setRecoil(-8.0f, 2.0f);
     if (ClientOnlyBlock block; !block.bSkip) {
         refreshGauge();
-        satellites::playAt(L"satelliteFluGunFire", at, -0.25f, 0.25f);
+        playNamedSoundAt(L"satelliteFluGunFire", at, -0.25f, 0.25f);
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Logger.h"
+#include "engine/core/PrivateRandom.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/ParticleGroup.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ParticleBursts.h"
 #include "game/player/PlayerInfo.h"
@@ -35,12 +38,12 @@ SatelliteMicrogun::SatelliteMicrogun()
     spinUpTime = 0.75;
     repeatInterval = 0.095;
     ammo = 125;
-    bodySprite = satellites::sheetOrNull(L"satelliteMicrogun");
+    bodySprite = sheetOrNull(L"satelliteMicrogun");
     showFrame(bodySprite, 0);
     makeGauge(L"satelliteMicrogunAmmo");
     muzzleFlash = std::make_unique<Renderable>();
     muzzleFlash->bSkipVisibility = true;
-    muzzleFlash->setQuad(hostile::skinOrNull(L"satelliteMicrogunMuzzle:0"));
+    muzzleFlash->setQuad(skinOrNull(L"satelliteMicrogunMuzzle:0"));
     barrelDelay.value = barrelDelay.from = barrelDelay.to = static_cast<float>(FULL_SPEED_DELAY);
     barrelDelay.t = 1.0f;
 }
@@ -78,7 +81,7 @@ void SatelliteMicrogun::local_fire(const Vector3& at, float angle)
     refreshGauge();
     muzzleFlash->position = Vector3(FLASH_FORWARD, side, 0.0f);
     muzzleFlash->update();
-    const float v = 0.75f + 0.5f * satellites::privateFraction();
+    const float v = 0.75f + 0.5f * privateRandomFraction();
     flash.value = flash.from = v;
     flash.to = 0.0f;
     flash.t = 0.0f;
@@ -86,7 +89,7 @@ void SatelliteMicrogun::local_fire(const Vector3& at, float angle)
         return;
     GameControllerFace* gc = currentGameController();
     OvxBase* back = gc ? gc->getLayer(GameControllerFace::LAYER_BACK) : nullptr;
-    if (Skin* spark = hostile::skinOrNull(L"sparkB:0"); spark && back)
+    if (Skin* spark = skinOrNull(L"sparkB:0"); spark && back)
         back->addChild(createSpriteBurst(new ParticleGroup, spark, 1,
                                          satellites::offsetPoint(at, angle, FLASH_FORWARD, side), angle,
                                          EFFECT_PI / 4.0f, 50.0f, 100.0f, 0.5f, 1.0f, 8.0));
@@ -132,7 +135,7 @@ void SatelliteMicrogun::local_onFiringStopped()
     barrelDelay.to = static_cast<float>(RUN_DOWN_DELAY);
     barrelDelay.t = 0.0f;
     satellites::fadeOut(loopEmitter, 0.25);
-    satellites::playAt(L"satelliteMicrogunSpinDown", position, 0.0f, 0.0f);
+    playNamedSoundAt(L"satelliteMicrogunSpinDown", position, 0.0f, 0.0f);
 }
 
 void SatelliteMicrogun::tick(double time, double dt)

@@ -2,6 +2,8 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/NamedResources.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/hostile/HostileShot.h"
 #include "game/player/satellites/BulletRocket.h"
@@ -22,7 +24,7 @@ SatelliteRocket::SatelliteRocket()
     for (auto& r : rack) {
         r = std::make_unique<Renderable>();
         r->bSkipVisibility = true;
-        r->setQuad(hostile::skinOrNull(L"satelliteRocket:0"));
+        r->setQuad(skinOrNull(L"satelliteRocket:0"));
     }
     reload.value = reload.from = reload.to = 1.0f;
     reload.t = 1.0f;
@@ -41,7 +43,7 @@ void SatelliteRocket::local_fire(const Vector3& at, float angle)
     reload.value = reload.from = 0.0f;
     reload.to = 1.0f;
     reload.t = 0.0f;
-    satellites::playAt(L"satelliteRocketFire", at, 0.0f, 0.0f);
+    playNamedSoundAt(L"satelliteRocketFire", at, 0.0f, 0.0f);
 }
 
 void SatelliteRocket::tick(double time, double dt)

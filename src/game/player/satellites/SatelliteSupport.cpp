@@ -2,31 +2,15 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
-#include "engine/core/PrivateRandom.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/net/NetRole.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Sound.h"
 #include "engine/present/Texture.h"
-#include "game/objects/ObjectSounds.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace satellites {
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
-
-Texture* sheetOrNull(const wchar_t* name)
-{
-    if (!ovx || !ovx->pResourceManager)
-        return nullptr;
-    return dynamic_cast<Texture*>(ovx->pResourceManager->find(false, name));
-}
 
 int frameCount(const Texture* sheet)
 {
@@ -50,20 +34,6 @@ int gaugeFrame(int frames, int32_t used, int32_t ammo)
         return 0;
     const float r = ammo > 0 ? std::clamp(static_cast<float>(used) / static_cast<float>(ammo), 0.0f, 1.0f) : 1.0f;
     return std::min(static_cast<int>(std::floor(static_cast<float>(frames) * r)), frames - 1);
-}
-
-float privateFraction()
-{
-    return static_cast<float>(static_cast<double>(privateRandomStep() >> 16) / 65536.0);
-}
-
-void playAt(const wchar_t* key, const Vector3& position, float lo, float hi)
-{
-    ClientOnlyBlock block;
-    if (block.bSkip || !ovx || !ovx->pResourceManager)
-        return;
-    if (auto* sound = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, key)))
-        playSoundAt(sound, position, lo, hi);
 }
 
 } // namespace satellites

@@ -1,8 +1,6 @@
 #pragma once
-// What the satellites, their docks and their weapons share: sheets looked up
-// without a fatal error (suites without a data set make ships and docks
-// too), the frame of a fraction, the private generator as a fraction and the
-// sounds a satellite plays where it is.
+// What the satellites, their docks and their weapons share: the frames of a
+// sheet, the gauge's frame and the sounds a satellite's emitter plays.
 #include <cstdint>
 
 class Skin;
@@ -11,19 +9,11 @@ struct Vector3;
 
 namespace satellites {
 
-bool onServer();
-// The sheet registered under `name`, or null.
-Texture* sheetOrNull(const wchar_t* name);
 int frameCount(const Texture* sheet);
 // The sheet's frame `index` wrapped into its frames; null without frames.
 Skin* frameOf(const Texture* sheet, int index);
 // min(floor(n r), n - 1) with r clamped to [0, 1]; 0 for an empty sheet.
 int gaugeFrame(int frames, int32_t used, int32_t ammo);
-// The upper 16 bits of one private draw over 65536: [0, 1).
-float privateFraction();
-// Clients only: the sound at the position with a pitch ratio between
-// 1 + lo and 1 + hi. Nothing on the server or without the sound.
-void playAt(const wchar_t* key, const Vector3& position, float lo, float hi);
 
 } // namespace satellites
 

@@ -10,6 +10,8 @@
 #include "engine/present/Texture.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/satellites/SatelliteSupport.h"
@@ -106,7 +108,7 @@ bool SatelliteWeapon::mayFire() const
 
 void SatelliteWeapon::tick(double time, double dt)
 {
-    if (satellites::onServer()) {
+    if (onServer()) {
         const bool wasFiring = firing;
         firing = false;
         bool shoot = false;
@@ -207,7 +209,7 @@ OvxBase* SatelliteWeapon::shotLayer()
 
 void SatelliteWeapon::makeGauge(const wchar_t* sheetName)
 {
-    gaugeSprite = satellites::sheetOrNull(sheetName);
+    gaugeSprite = sheetOrNull(sheetName);
     gauge = std::make_unique<Renderable>();
     gauge->bSkipVisibility = true;
     refreshGauge();

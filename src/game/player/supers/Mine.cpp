@@ -6,6 +6,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Sound.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/glow/EnergyPull.h"
 #include "game/player/supers/SuperBlast.h"
@@ -24,12 +25,6 @@ class MineDetonateCall : public SuperDetonateCall<Mine> {
     OVX_DECLARE_CLASS();
 };
 OVX_DEFINE_CLASS(MineDetonateCall, RPC)
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Texture.h"
+#include "game/objects/MachineRole.h"
 #include "game/player/supers/SuperBlast.h"
 #include "game/player/supers/SuperCalls.h"
 #include "game/player/weapons/Volley.h"
@@ -25,12 +26,6 @@ class MissileDetonateCall : public SuperDetonateCall<Missile> {
     OVX_DECLARE_CLASS();
 };
 OVX_DEFINE_CLASS(MissileDetonateCall, RPC)
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 } // namespace
 

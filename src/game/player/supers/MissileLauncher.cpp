@@ -4,6 +4,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "game/objects/MachineRole.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -35,12 +36,6 @@ public:
     float x = 0.0f, y = 0.0f, heading = 0.0f;
 };
 OVX_DEFINE_CLASS(LauncherLaunchCall, RPC)
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 } // namespace
 

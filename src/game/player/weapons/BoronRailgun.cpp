@@ -2,7 +2,7 @@
 
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
-#include "game/player/PlayerInfo.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/weapons/BulletMachineGun0.h"
 #include "game/player/weapons/BulletMachineGun1.h"
 #include "game/player/weapons/BulletMachineGun2.h"
@@ -53,27 +53,16 @@ volley::Pattern BoronRailgun::pattern(int level, int32_t counter)
     volley::Pattern out;
     const volley::BarrelPairs barrels{out, static_cast<float>(volley::counterSide(counter))};
     auto nose = [&](int kind) { out.push_back({kind, 15.0f, 0.0f, 0.0f}); };
-    auto frontPair = [&](int plus, int minus) { barrels.front(plus, minus); };
-    auto rearPair = [&](int plus, int minus) { barrels.rear(plus, minus); };
     if (level < 0)
         return out;
     switch (level) {
     case 0: nose(M0); break;
-    case 1: frontPair(M0, M0); break;
-    case 2: nose(M0); rearPair(M0, M0); break;
-    case 3: frontPair(M0, M0); rearPair(M0, M0); break;
-    case 4: frontPair(M1, M0); rearPair(M0, M0); break;
-    case 5: frontPair(M1, M1); rearPair(M0, M0); break;
-    case 6: frontPair(M1, M1); rearPair(M1, M0); break;
-    case 7: frontPair(M1, M1); rearPair(M1, M1); break;
-    case 8: frontPair(M2, M1); rearPair(M1, M1); break;
-    case 9: frontPair(M2, M2); rearPair(M1, M1); break;
-    case 10: frontPair(M2, M2); rearPair(M2, M1); break;
+    case 1: barrels.front(M0, M0); break;
+    case 2: nose(M0); barrels.rear(M0, M0); break;
     default:
         if (level >= 20)
             nose(M2);
-        frontPair(M2, M2);
-        rearPair(M2, M2);
+        barrels.rising(level, 11);
         break;
     }
     return out;
@@ -89,15 +78,12 @@ void BoronRailgun::local_setPowerLevel(int level)
 void BoronRailgun::local_fire(const Vector3& position, float heading_)
 {
     const int level = powerLevel;
-    PlayerInfo* owner = getPlayer();
-    volley::fireShots(pattern(level, shotCounter), position, heading_, makeBullet,
-                      [&](BulletFast& b, const Vector3& at, float angle) { b.launch(owner, at, angle, BULLET_SPEED); });
-    volley::recoilShip(*this, -8.0f, 4.0f);
-    shotCounter = volley::nextCounter(shotCounter);
+    volley::fireMachineGun(*this, pattern(level, shotCounter), position, heading_, makeBullet, BULLET_SPEED,
+                           shotCounter);
     const bool alt = volley::alternativeShipLook();
     const float t = volley::levelRamp(level, 10.0f);
     const float pitch = alt ? 0.5f * t : 0.5f * t - 0.25f;
-    volley::playWeaponSound(alt ? L"bulletHenSoloSound" : L"machinegunSound", position, pitch, pitch);
+    playNamedSoundAt(alt ? L"bulletHenSoloSound" : L"machinegunSound", position, pitch, pitch);
     volley::addMuzzleFlash(L"flareMy:0", volley::muzzlePoint(position, heading_, 10.0f, 0.0f),
                            alt ? 0xFFFF4000u : 0xFFFFFF80u, alt ? 2.0f : 1.0f, 12.0);
 }

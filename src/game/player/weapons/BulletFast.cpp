@@ -12,6 +12,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletRules.h"
 #include "game/player/weapons/OwnedLaunchCall.h"
@@ -51,12 +52,6 @@ public:
     float range = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(BulletFastRangeCall, RPC, classIdOf(L"BulletFastRangeCall"))
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/RibbonSkin.h"
 #include "game/player/PlayerInfo.h"
@@ -79,12 +80,6 @@ public:
     float distance = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(BulletSwarmStopCall, RPC, classIdOf(L"BulletSwarmStopCall"))
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 Vector3 rotated(const Vector3& v, float angle)
 {

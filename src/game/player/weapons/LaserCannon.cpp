@@ -3,6 +3,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/OutletLaser1.h"
 #include "game/player/weapons/OutletLaser2.h"
@@ -93,7 +94,7 @@ void LaserCannon::shoot()
 void LaserCannon::local_fire(const Vector3& position, float)
 {
     const float pitch = 0.5f * volley::levelRamp(powerLevel, 10.0f) - 0.25f;
-    volley::playWeaponSound(L"laserWeaponSound", position, pitch, pitch);
+    playNamedSoundAt(L"laserWeaponSound", position, pitch, pitch);
 }
 
 void LaserCannon::local_setPowerLevel(int level)

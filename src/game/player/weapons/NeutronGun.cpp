@@ -2,6 +2,7 @@
 
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletNeutron1.h"
 #include "game/player/weapons/BulletNeutron2.h"
@@ -67,5 +68,5 @@ void NeutronGun::local_fire(const Vector3& position, float heading_)
                       [&](StraightShot& b, const Vector3& at, float angle) { b.launch(owner, at, angle); });
     volley::recoilShip(*this, -16.0f, 4.0f);
     const float pitch = 0.5f * volley::levelRamp(level, 10.0f) - 0.25f;
-    volley::playWeaponSound(L"greenWeaponSound", position, pitch, pitch);
+    playNamedSoundAt(L"greenWeaponSound", position, pitch, pitch);
 }

@@ -17,6 +17,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
 #include "engine/core/ObjectRefHolder.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/effects/LaserBeam.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -89,12 +90,6 @@ public:
     float angle = 0.0f;
 };
 OVX_DEFINE_CLASS_RAW_ID(LaserShowBeamCall, RPC, 0xd568b42fu)
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletRules.h"
 #include "game/player/weapons/BulletSwarm0.h"
@@ -89,7 +90,7 @@ void PhotonSwarm::local_fire(const Vector3& position, float heading_)
                       });
     volley::recoilShip(*this, -16.0f, 4.0f);
     const double c = 0.5 * static_cast<double>(volley::levelRamp(level, 10.0f)) - 0.25;
-    volley::playWeaponSound(L"swarmWeaponSound", position, static_cast<float>(c - 0.05),
+    playNamedSoundAt(L"swarmWeaponSound", position, static_cast<float>(c - 0.05),
                             static_cast<float>(c + 0.05));
 }
 

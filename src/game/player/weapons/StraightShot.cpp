@@ -11,6 +11,7 @@
 #include "engine/present/Skin.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletRules.h"
 #include "game/player/weapons/OwnedLaunchCall.h"
@@ -27,12 +28,6 @@ class StraightShotLaunchCall : public OwnedLaunchCall<StraightShot, false> {
     OVX_DECLARE_CLASS();
 };
 OVX_DEFINE_CLASS_RAW_ID(StraightShotLaunchCall, RPC, classIdOf(L"StraightShotLaunchCall"))
-
-bool onServer()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && role->isServer;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletFork1.h"
 #include "game/player/weapons/BulletRules.h"
@@ -82,7 +83,7 @@ void UtensilPoker::local_fire(const Vector3& position, float heading_)
     volley::recoilShip(*this, -16.0f, 4.0f);
     shotCounter = volley::nextCounter(shotCounter);
     const float pitch = 0.5f * volley::levelRamp(level, 10.0f) - 0.25f;
-    volley::playWeaponSound(L"forkWeaponSound", position, pitch, pitch);
+    playNamedSoundAt(L"forkWeaponSound", position, pitch, pitch);
 }
 
 void UtensilPoker::netReplicate(Packet& packet)

@@ -6,15 +6,15 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Skin.h"
-#include "engine/present/Sound.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
-#include "game/objects/ObjectSounds.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/Weapon.h"
+#include "game/player/weapons/BulletFast.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace volley {
 
@@ -26,6 +26,20 @@ void BarrelPairs::front(int plusKind, int minusKind) const
 void BarrelPairs::rear(int plusKind, int minusKind) const
 {
     addPairPlusFirst(out, plusKind, minusKind, -15.0f, 18.0f + 2.0f * side);
+}
+
+void BarrelPairs::rising(int level, int allHeaviest) const
+{
+    // Front +, front -, rear +, rear - from level 3; the last row is every
+    // level from `allHeaviest` on.
+    static constexpr int KINDS[][4] = {
+        {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 1, 1},
+        {2, 1, 1, 1}, {2, 2, 1, 1}, {2, 2, 2, 1}, {2, 2, 2, 2},
+    };
+    constexpr int LAST = static_cast<int>(std::size(KINDS)) - 1;
+    const int* kinds = KINDS[level >= allHeaviest ? LAST : std::clamp(level - 3, 0, LAST)];
+    front(kinds[0], kinds[1]);
+    rear(kinds[2], kinds[3]);
 }
 
 Vector3 muzzlePoint(const Vector3& position, float heading, float forward, float side)
@@ -94,13 +108,14 @@ void recoilShip(Weapon& weapon, float displacement, float rate)
         ship->recoil(displacement, rate);
 }
 
-void playWeaponSound(const wchar_t* key, const Vector3& position, float lo, float hi)
+void fireMachineGun(Weapon& weapon, const Pattern& pattern, const Vector3& position, float heading,
+                    BulletFast* (*make)(int kind), float speed, int32_t& counter)
 {
-    ClientOnlyBlock block;
-    if (block.bSkip || !ovx || !ovx->pResourceManager)
-        return;
-    if (auto* sound = dynamic_cast<Sound*>(ovx->pResourceManager->find(false, key)))
-        playSoundAt(sound, position, lo, hi);
+    PlayerInfo* owner = weapon.getPlayer();
+    fireShots(pattern, position, heading, make,
+              [&](BulletFast& b, const Vector3& at, float angle) { b.launch(owner, at, angle, speed); });
+    recoilShip(weapon, -8.0f, 4.0f);
+    counter = nextCounter(counter);
 }
 
 namespace {

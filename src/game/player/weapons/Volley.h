@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+class BulletFast;
 class OvxBase;
 class Packet;
 class Weapon;
@@ -60,6 +61,11 @@ struct BarrelPairs {
     float side;
     void front(int plusKind, int minusKind) const;
     void rear(int plusKind, int minusKind) const;
+    // Both pairs at a level from 3 on, with the gun's three bullet kinds
+    // 0 (lightest) to 2: all four barrels fire kind 0 at level 3 and each
+    // level after moves one more barrel to the next kind, in the order front
+    // +, front -, rear +, rear -; from `allHeaviest` on all four fire kind 2.
+    void rising(int level, int allHeaviest) const;
 };
 
 // The player-shot layer of the current controller (null: no bullets are made
@@ -94,6 +100,12 @@ void fireShots(const Pattern& pattern, const Vector3& position, float heading, B
     }
 }
 
+// The machine guns' volley, every machine alike inside the fire message:
+// `pattern`'s bullets launched at `speed` for the weapon's player, the
+// ship's recoil, then the counter's next count.
+void fireMachineGun(Weapon& weapon, const Pattern& pattern, const Vector3& position, float heading,
+                    BulletFast* (*make)(int kind), float speed, int32_t& counter);
+
 // The controller's alternative ship look (the unlocked hull): the machine-gun
 // bullets, the railgun's sound and flashes change with it.
 bool alternativeShipLook();
@@ -101,8 +113,6 @@ bool alternativeShipLook();
 // Steps after the last bullet: the ship's recoil (displacement, recovery
 // rate) when the weapon's player has a ship.
 void recoilShip(Weapon& weapon, float displacement, float rate);
-// Client only: the sound `key` at `position`, ratio 1 + lo + r (hi - lo).
-void playWeaponSound(const wchar_t* key, const Vector3& position, float lo, float hi);
 // Client only: a flash of `spriteKey` (or a flare with `size` when the key is
 // null) appended as a plain local child of the particle layer.
 void addMuzzleFlash(const wchar_t* spriteKey, const Vector3& at, uint32_t colour, float startScale, double rate);

@@ -2,7 +2,7 @@
 
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
-#include "game/player/PlayerInfo.h"
+#include "game/objects/ObjectSounds.h"
 #include "game/player/weapons/BulletGatling0.h"
 #include "game/player/weapons/BulletGatling1.h"
 #include "game/player/weapons/BulletGatling2.h"
@@ -40,24 +40,14 @@ volley::Pattern VulcanChaingun::pattern(int level, int32_t counter)
     const volley::BarrelPairs barrels{out, side};
     auto single = [&](int kind) { out.push_back({kind, 10.0f, -10.0f * side, 0.0f}); };
     auto centre = [&](int kind) { out.push_back({kind, 10.0f, -2.0f * sweep, 0.0f}); };
-    auto frontPair = [&](int plus, int minus) { barrels.front(plus, minus); };
-    auto rearPair = [&](int plus, int minus) { barrels.rear(plus, minus); };
     if (level < 0)
         return out;
     switch (level) {
     case 0: single(G0); break;
-    case 1: frontPair(G0, G0); break;
-    case 2: centre(G0); frontPair(G0, G0); break;
-    case 3: frontPair(G0, G0); rearPair(G0, G0); break;
-    case 4: frontPair(G1, G0); rearPair(G0, G0); break;
-    case 5: frontPair(G1, G1); rearPair(G0, G0); break;
-    case 6: frontPair(G1, G1); rearPair(G1, G0); break;
-    case 7: frontPair(G1, G1); rearPair(G1, G1); break;
-    case 8: frontPair(G2, G1); rearPair(G1, G1); break;
-    case 9: frontPair(G2, G2); rearPair(G1, G1); break;
+    case 1: barrels.front(G0, G0); break;
+    case 2: centre(G0); barrels.front(G0, G0); break;
     default:
-        frontPair(G2, G2);
-        rearPair(G2, G2);
+        barrels.rising(level, 10);
         if (level >= 20)
             centre(G2);
         break;
@@ -68,13 +58,10 @@ volley::Pattern VulcanChaingun::pattern(int level, int32_t counter)
 void VulcanChaingun::local_fire(const Vector3& position, float heading_)
 {
     const int level = powerLevel;
-    PlayerInfo* owner = getPlayer();
-    volley::fireShots(pattern(level, shotCounter), position, heading_, makeBullet,
-                      [&](BulletFast& b, const Vector3& at, float angle) { b.launch(owner, at, angle, BULLET_SPEED); });
-    volley::recoilShip(*this, -8.0f, 4.0f);
-    shotCounter = volley::nextCounter(shotCounter);
+    volley::fireMachineGun(*this, pattern(level, shotCounter), position, heading_, makeBullet, BULLET_SPEED,
+                           shotCounter);
     const float pitch = 0.5f * volley::levelRamp(level, 5.0f);
-    volley::playWeaponSound(L"gatlingSound", position, pitch, pitch);
+    playNamedSoundAt(L"gatlingSound", position, pitch, pitch);
     volley::addMuzzleFlare(position, 0xFF0080FFu, 12.0, 2.0f);
 }
 
