@@ -8,7 +8,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
-#include "game/player/satellites/SatelliteSupport.h"
+#include "game/objects/NamedResources.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST_F(SatelliteFixture, WhatASatelliteDrawsInItsFirstFramesIsListedWhenItArrive
         ASSERT_EQ(listed.size(), 3u) << "on the server and both clients";
         for (auto& [role, textures] : listed)
             for (const wchar_t* sheet : c.sheets) {
-                const Texture* t = satellites::sheetOrNull(sheet);
+                const Texture* t = sheetOrNull(sheet);
                 ASSERT_NE(t, nullptr) << wideToUtf8(sheet);
                 EXPECT_TRUE(has(textures, t)) << wideToUtf8(sheet) << (role == &server ? " on the server" : " on a client");
             }
@@ -85,9 +85,9 @@ TEST_F(SatelliteFixture, WhatASatelliteDrawsInItsFirstFramesIsListedWhenItArrive
             ASSERT_NE(dock->getSatellite(), nullptr);
             Listed onDock;
             appendTreeTextures(*dock, onDock);
-            EXPECT_TRUE(has(onDock, satellites::sheetOrNull(L"dock")));
+            EXPECT_TRUE(has(onDock, sheetOrNull(L"dock")));
             for (const wchar_t* sheet : c.sheets)
-                EXPECT_TRUE(has(onDock, satellites::sheetOrNull(sheet))) << wideToUtf8(sheet);
+                EXPECT_TRUE(has(onDock, sheetOrNull(sheet))) << wideToUtf8(sheet);
         });
         inNextFrame([&] {
             if (Satellite* s = mountOn(server, p, 1)->getSatellite())

@@ -312,7 +312,7 @@ void BossChefArm::appendTextures(std::vector<Texture*>& out)
     Enemy::appendTextures(out);
     appendParts(out, {&armStrip, &heldDish});
     // The dish it comes to hold.
-    appendSheets(out, {pickups::sheetOrNull(L"ironchefProjectiles")});
+    appendSheets(out, {sheetOrNull(L"ironchefProjectiles")});
 }
 
 void BossChefArm::render()

@@ -241,7 +241,7 @@ void CrabSegmentLaunch::appendTextures(std::vector<Texture*>& out)
     appendParts(out, {&cargo});
     // Every cargo it may come to carry.
     for (const Cargo& c : CARGO)
-        if (Skin* picture = c.picture ? pickups::skinOrNull(c.picture) : nullptr)
+        if (Skin* picture = c.picture ? skinOrNull(c.picture) : nullptr)
             picture->appendTextures(out);
 }
 

@@ -360,7 +360,7 @@ void Satellite::appendTextures(std::vector<Texture*>& out)
 {
     GameObject::appendTextures(out);
     // The glow's, made in its first tick.
-    appendSheets(out, {satellites::sheetOrNull(L"godcorona1")});
+    appendSheets(out, {sheetOrNull(L"godcorona1")});
     appendParts(out, {glow.get()});
 }
 
