@@ -2,37 +2,19 @@
 // on the same platform layer the game uses (SDL2, OpenGL 2.1 compatibility),
 // one cleared frame presented, then "presented" on standard output and out.
 // The window has the game's back-buffer size.
-#include "platform/GraphicsDevice.h"
-#include "platform/Window.h"
+#include "BenchWindow.h"
 
 #include <cstdio>
-#include <string>
-
-namespace {
-
-constexpr int WIDTH = 1024; // pixels
-constexpr int HEIGHT = 768;
-
-} // namespace
 
 int main()
 {
-    auto window = platform::createSdlWindow("bare", 50, 50, WIDTH, HEIGHT);
-    if (!window) {
-        std::fprintf(stderr, "no window\n");
+    auto window = openBenchWindow("bare");
+    if (!window)
         return 1;
-    }
-    window->show();
-    std::string failure;
-    auto device = platform::createGlDevice(*window, &failure);
-    if (!device) {
-        std::fprintf(stderr, "no device: %s\n", failure.c_str());
+    auto device = openBenchDevice(*window);
+    if (!device)
         return 1;
-    }
-    platform::PresentParams params;
-    params.backBufferWidth = WIDTH;
-    params.backBufferHeight = HEIGHT;
-    if (device->reset(params) != platform::DEVICE_OK || device->beginScene() != platform::DEVICE_OK) {
+    if (device->beginScene() != platform::DEVICE_OK) {
         std::fprintf(stderr, "the device does not start\n");
         return 1;
     }

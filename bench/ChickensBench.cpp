@@ -3,60 +3,23 @@
 // them. Reports one frame of every role (the server's turn, then each
 // client's); compare the two sizes within one run, the absolute times mean
 // little.
+#include "FourPlayerSession.h"
+
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
-#include "engine/net/NetRole.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/hazards/Bomb.h"
 #include "game/enemies/pickups/CollectibleCoin.h"
-#include "game/flow/GameController.h"
-#include "game/flow/MyRootObject.h"
 #include "game/objects/MoverController.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
-#include "support/GameSession.h"
-#include "support/NetTestWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cmath>
-
 namespace {
 
-constexpr int NUM_CLIENTS = 4;
-
-struct Session {
-    GameEngineStandIn engine;
-    PipeServer server;
-    std::array<PipeClient, NUM_CLIENTS> clients;
-
-    Session()
-    {
-        testFrameStep = 1.0 / 60.0;
-        server.start(new MyRootObject);
-        for (int i = 0; i < NUM_CLIENTS; ++i) {
-            clients[static_cast<size_t>(i)].hostUID = 0x101u + static_cast<uint32_t>(i);
-            clients[static_cast<size_t>(i)].playerName = L"P";
-            server.connect(clients[static_cast<size_t>(i)]);
-            for (int f = 0; f < 3; ++f)
-                frame();
-        }
-    }
-    void frame()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-        server.tick(0, 0);
-        for (PipeClient& c : clients)
-            c.tick(0, 0);
-    }
-    GameController& controller() { return *static_cast<MyRootObject*>(server.root)->getController(); }
-};
+using Session = FourPlayerSession;
+constexpr int NUM_CLIENTS = Session::NUM_CLIENTS;
 
 // Every machine places the chickens (as a wave script does) through a call.
 class BenchPlaceChickensCall : public RPC {
@@ -113,16 +76,10 @@ void BM_ChickenWaveFrame(benchmark::State& state)
     int frameCount = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Ships sweep across the field; bounced-out coins are replaced.
+        s.sweepShips(frameCount);
         {
-            // Ships sweep across the field; bounced-out coins are replaced.
             NetRole::Scope scope(&s.server);
-            int i = 0;
-            for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_SHIP)->firstChild; c; c = c->next, ++i)
-                if (auto* ship = dynamic_cast<PlayerObject*>(static_cast<OvxBase*>(c)))
-                    if (PlayerInfo* p = ship->getPlayer()) {
-                        p->inputTarget[0] = 1000.0f * std::sin(0.01f * static_cast<float>(frameCount + 40 * i));
-                        p->inputTarget[1] = -400.0f;
-                    }
             for (int n = countCoins(s.controller()); n < pickups; ++n) {
                 auto* coin = new CollectibleCoin;
                 s.server.registerObject(coin, 0);
@@ -200,9 +157,7 @@ void BM_BombChain(benchmark::State& state)
     Bomb* first = nullptr;
     for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_PLAY)->firstChild; c && !first; c = c->next)
         first = dynamic_cast<Bomb*>(static_cast<OvxBase*>(c));
-    PlayerObject* ship = nullptr;
-    for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_SHIP)->firstChild; c && !ship; c = c->next)
-        ship = dynamic_cast<PlayerObject*>(static_cast<OvxBase*>(c));
+    PlayerObject* ship = s.firstShip();
     {
         NetRole::Scope scope(&s.server);
         first->kill(ship);

@@ -5,54 +5,9 @@
 // with the formation out, and the bytes a second the server sends its
 // client then.
 // Compare with bench_waves (wave 0) within one run.
-#include "WaveBenchSession.h"
+#include "WaveBenchMeasures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
-namespace {
-
-using Session = WaveBenchSession;
-
-void BM_WaveScript(benchmark::State& state)
-{
-    Session s;
-    Wave* wave = s.makeWave(static_cast<int>(state.range(0)));
-    if (!wave) {
-        state.SkipWithError("the wave has no class");
-        return;
-    }
-    for (auto _ : state) {
-        s.build(wave);
-        state.PauseTiming();
-        s.clear(wave);
-        state.ResumeTiming();
-    }
-}
 BENCHMARK(BM_WaveScript)->Arg(25)->Arg(80)->Unit(benchmark::kMicrosecond);
-
-void BM_WaveFrame(benchmark::State& state)
-{
-    Session s;
-    Wave* wave = s.makeWave(static_cast<int>(state.range(0)));
-    if (!wave) {
-        state.SkipWithError("the wave has no class");
-        return;
-    }
-    s.build(wave);
-    for (int i = 0; i < 600; ++i) // the formation flies in and settles
-        s.frame();
-    s.bytesToClient = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        s.frame();
-        ++frames;
-    }
-    state.counters["bytesPerSecondPerClient"] =
-        frames > 0 ? static_cast<double>(s.bytesToClient) / (static_cast<double>(frames) * testFrameStep) : 0.0;
-}
 BENCHMARK(BM_WaveFrame)->Arg(25)->Arg(80)->Unit(benchmark::kMicrosecond);
-
-} // namespace

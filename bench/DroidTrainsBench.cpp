@@ -2,7 +2,7 @@
 // squad (four trains, 40 cars) runs round the centre, and the bytes the
 // server sends the client for it (the counter: bytes a second at 60 frames
 // a second). Compare with the wave 0 yardstick (WaveBench) within one run.
-#include "WaveBenchSession.h"
+#include "WaveBenchMeasures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,11 +29,9 @@ void buildRunning(Session& s, Wave* wave)
 void BM_DroidTrainsFrame(benchmark::State& state)
 {
     Session s;
-    Wave* wave = s.makeWave(TRAINS_WAVE);
-    if (!wave) {
-        state.SkipWithError("wave 96 has no class");
+    Wave* wave = makeWaveOrSkip(state, s, TRAINS_WAVE);
+    if (!wave)
         return;
-    }
     buildRunning(s, wave);
     int frames = 0;
     size_t bytes = 0;

@@ -2,6 +2,8 @@
 // allocations per tick: the trail adds two one-particle groups per 0.075 s
 // of a spark's life) and a starfield tiling a zoomed-out view. No graphics
 // service: the cost is the effects' own, not the device's.
+#include "support/StripSheet.h"
+
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/ResourceManager.h"
@@ -46,19 +48,7 @@ struct EffectsWorld {
         engine.pResourceManager = nullptr;
         ovx = nullptr;
     }
-    void sheet(const wchar_t* name, int frames, int size)
-    {
-        auto t = std::make_unique<Texture>(size * frames, size, 0);
-        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = size, .right = size});
-        for (int i = 1; i < frames; ++i) {
-            auto* q = new Quad();
-            q->texture = t.get();
-            q->setTextureRect({.left = i * size, .top = 0, .bottom = size, .right = (i + 1) * size});
-            t->skins.push_back(q);
-        }
-        t->registerSprites(resources, name);
-        sheets.push_back(std::move(t));
-    }
+    void sheet(const wchar_t* name, int frames, int size) { addStripSheet(resources, sheets, name, frames, size, size); }
 };
 
 Camera* benchCamera = nullptr;

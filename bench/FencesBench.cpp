@@ -5,67 +5,21 @@
 // pairs of endpoint chickens, without fences and with a fence on each
 // pair; the clients' turns run outside the timing. Compare the two within
 // one run, the absolute times mean little.
+#include "FourPlayerSession.h"
+
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
-#include "engine/net/NetRole.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/fences/Fence.h"
-#include "game/flow/GameController.h"
-#include "game/flow/MyRootObject.h"
 #include "game/objects/MoverController.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
-#include "support/GameSession.h"
-#include "support/NetTestWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cmath>
-
 namespace {
 
-constexpr int NUM_CLIENTS = 4;
-
-struct Session {
-    GameEngineStandIn engine;
-    PipeServer server;
-    std::array<PipeClient, NUM_CLIENTS> clients;
-
-    Session()
-    {
-        testFrameStep = 1.0 / 60.0;
-        server.start(new MyRootObject);
-        for (int i = 0; i < NUM_CLIENTS; ++i) {
-            clients[static_cast<size_t>(i)].hostUID = 0x101u + static_cast<uint32_t>(i);
-            clients[static_cast<size_t>(i)].playerName = L"P";
-            server.connect(clients[static_cast<size_t>(i)]);
-            for (int f = 0; f < 3; ++f)
-                frame();
-        }
-    }
-    void advance()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-    }
-    void clientTurns()
-    {
-        for (PipeClient& c : clients)
-            c.tick(0, 0);
-    }
-    void frame()
-    {
-        advance();
-        server.tick(0, 0);
-        clientTurns();
-    }
-    GameController& controller() { return *static_cast<MyRootObject*>(server.root)->getController(); }
-};
+using Session = FourPlayerSession;
 
 // Every machine stretches the fences (as a wave script does) through a
 // call: rows of endpoint chickens 250 apart and, when asked, a fence on
@@ -134,18 +88,7 @@ void BM_LiveFencesServerFrame(benchmark::State& state)
     int frameCount = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        {
-            // The ships sweep from side to side below the lowest beam.
-            NetRole::Scope scope(&s.server);
-            int i = 0;
-            for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_SHIP)->firstChild; c;
-                 c = c->next, ++i)
-                if (auto* ship = dynamic_cast<PlayerObject*>(static_cast<OvxBase*>(c)))
-                    if (PlayerInfo* p = ship->getPlayer()) {
-                        p->inputTarget[0] = 1000.0f * std::sin(0.01f * static_cast<float>(frameCount + 40 * i));
-                        p->inputTarget[1] = -400.0f;
-                    }
-        }
+        s.sweepShips(frameCount); // below the lowest beam
         s.advance();
         state.ResumeTiming();
         s.server.tick(0, 0);

@@ -7,10 +7,9 @@
 //    fresh device and in one readied by prepareDraws (engine/present) first,
 //    its own time printed. Milliseconds. Mesa keeps built code on disk between runs
 //    (MESA_SHADER_CACHE_DISABLE=true shows the cold case).
+#include "BenchWindow.h"
 #include "engine/present/DrawPreparation.h"
-#include "platform/GraphicsDevice.h"
 #include "platform/System.h"
-#include "platform/Window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,9 +22,6 @@ namespace {
 
 using platform::GraphicsDevice;
 using platform::StageOp;
-
-constexpr int WIDTH = 1024; // pixels, the game's back buffer
-constexpr int HEIGHT = 768;
 
 double nowMs()
 {
@@ -41,22 +37,6 @@ const std::vector<StageOps> OPS = {{StageOp::MODULATE, StageOp::MODULATE},
                                                    {StageOp::SELECT_TEXTURE, StageOp::MODULATE},
                                                    {StageOp::MODULATE, StageOp::SELECT_TEXTURE},
                                                    {StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE}};
-
-std::unique_ptr<GraphicsDevice> makeDevice(platform::Window& window)
-{
-    std::string failure;
-    auto device = platform::createGlDevice(window, &failure);
-    if (!device) {
-        std::fprintf(stderr, "no device: %s\n", failure.c_str());
-        return nullptr;
-    }
-    platform::PresentParams params;
-    params.backBufferWidth = WIDTH;
-    params.backBufferHeight = HEIGHT;
-    if (device->reset(params) != platform::DEVICE_OK)
-        return nullptr;
-    return device;
-}
 
 // A sprite-sized quad in the middle of the screen, in clip space.
 void drawQuad(GraphicsDevice& d)
@@ -124,14 +104,11 @@ std::vector<platform::TextureId> shapeTextures(GraphicsDevice& d)
 
 int main()
 {
-    auto window = platform::createSdlWindow("first draws", 50, 50, WIDTH, HEIGHT);
-    if (!window) {
-        std::fprintf(stderr, "no window\n");
+    auto window = openBenchWindow("first draws");
+    if (!window)
         return 1;
-    }
-    window->show();
     {
-        auto device = makeDevice(*window);
+        auto device = openBenchDevice(*window);
         if (!device)
             return 1;
         std::printf("device: %s\n", device->adapterInfo().description.c_str());
@@ -158,7 +135,7 @@ int main()
                     fresh.states, fresh.first, fresh.worstFirst, fresh.later);
     }
     {
-        auto device = makeDevice(*window);
+        auto device = openBenchDevice(*window);
         if (!device)
             return 1;
         const std::vector<platform::TextureId> textures = shapeTextures(*device);

@@ -30,7 +30,7 @@
 // retry; so does a lost ACCEPT, since the server answers the repeated
 // request of a peer that has sent nothing with the same ACCEPT and what it
 // sent that peer meanwhile.
-#include "WaveBenchSession.h"
+#include "WaveBenchMeasures.h"
 
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
@@ -133,10 +133,8 @@ void BM_FourPlayerBytes(benchmark::State& state)
     int ships = 0;
     for (auto _ : state) {
         WaveBenchSession s(PLAYERS, NETWORK_TICK);
-        if (!s.startWave(number)) {
-            state.SkipWithError("the wave has no class");
+        if (!startWaveOrSkip(state, s, number))
             return;
-        }
         int f = 0;
         for (; f < framesOf(SETTLE); ++f)
             playFrame(s, f);
@@ -165,10 +163,8 @@ void BM_LateJoinCopy(benchmark::State& state)
     size_t objects = 0;
     for (auto _ : state) {
         WaveBenchSession s(3, NETWORK_TICK);
-        if (!s.startWave(number)) {
-            state.SkipWithError("the wave has no class");
+        if (!startWaveOrSkip(state, s, number))
             return;
-        }
         int f = 0;
         for (; f < framesOf(SETTLE); ++f)
             playFrame(s, f);

@@ -1,6 +1,8 @@
 // The scene props on the recording device: 450 hopping chicken puppets (the
 // largest flock the story scenes show) and an open portal keeping its 25
 // energy streams; one frame's tick and one frame's draw each.
+#include "support/StripSheet.h"
+
 #include "engine/core/Logger.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
@@ -69,19 +71,7 @@ struct PropsWorld {
         engine.pLogger = nullptr;
         ovx = nullptr;
     }
-    void sheet(const wchar_t* name, int frames, int size)
-    {
-        auto t = std::make_unique<Texture>(size * frames, size, 0);
-        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = size, .right = size});
-        for (int i = 1; i < frames; ++i) {
-            auto* q = new Quad();
-            q->texture = t.get();
-            q->setTextureRect({.left = i * size, .top = 0, .bottom = size, .right = (i + 1) * size});
-            t->skins.push_back(q);
-        }
-        t->registerSprites(resources, name);
-        sheets.push_back(std::move(t));
-    }
+    void sheet(const wchar_t* name, int frames, int size) { addStripSheet(resources, sheets, name, frames, size, size); }
     void tick()
     {
         time += STEP;

@@ -2,6 +2,8 @@
 // every tick along about 7800 route units (one route evaluation per sample
 // point, 12 units apart). Tick cost and heap allocations per tick, with no
 // graphics service: the cost is the scene's own, not the device's.
+#include "support/StripSheet.h"
+
 #include "engine/core/Ovx.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/ResourceManager.h"
@@ -53,19 +55,7 @@ struct StarMapWorld {
         engine.pResourceManager = nullptr;
         ovx = nullptr;
     }
-    void sheet(const wchar_t* name, int frames, int w, int h)
-    {
-        auto t = std::make_unique<Texture>(w * frames, h, 0);
-        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
-        for (int i = 1; i < frames; ++i) {
-            auto* q = new Quad();
-            q->texture = t.get();
-            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
-            t->skins.push_back(q);
-        }
-        t->registerSprites(resources, name);
-        sheets.push_back(std::move(t));
-    }
+    void sheet(const wchar_t* name, int frames, int w, int h) { addStripSheet(resources, sheets, name, frames, w, h); }
     void tick(CutsceneStarMap& scene)
     {
         engine.timer.previousTick = engine.timer.lastTick;

@@ -3,18 +3,14 @@
 // the station explodes in six bursts, ticked and drawn on the recording
 // device. The scenes run on a client of the scenes suite's world, with the
 // generated data set's sprites, sounds and music.
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Ovx.h"
-#include "engine/present/OvxGraphics.h"
 #include "game/scenes/CutsceneIntro1.h"
 #include "game/scenes/CutsceneIntro2.h"
 #include "game/scenes/CutsceneIntro3.h"
 #include "game/scenes/CutsceneIntro4.h"
 #include "game/scenes/CutsceneIntro5.h"
 #include "game/scenes/CutsceneIntro6.h"
-#include "platform/null/RecordingDevice.h"
-#include "platform/null/ScriptedWindow.h"
 #include "scenes/SceneWorld.h"
+#include "support/RecordingGraphics.h"
 
 #include "AllocationCount.h"
 
@@ -27,32 +23,20 @@ namespace {
 constexpr double STEP = 1.0 / 60.0;
 
 struct StoryBenchWorld : SceneWorld {
-    platform::RecordingDevice device;
-    platform::ScriptedWindow window;
-    std::unique_ptr<OvxGraphics> graphics;
+    RecordingGraphics rig;
 
     StoryBenchWorld() { SetUp(); }
     ~StoryBenchWorld() override
     {
         TearDown();
-        engine.pOvxGraphics = nullptr;
-        graphics.reset();
+        rig.remove(engine);
     }
     void TestBody() override {}
-    void beforeResources() override
-    {
-        window.bHasWorkArea = true;
-        window.workRight = 4000;
-        window.workBottom = 3000;
-        config->setBool(L"OvxGraphics", L"bFullScreen", false);
-        config->setInt(L"OvxGraphics", L"videoModeWidth", 800);
-        graphics = std::make_unique<OvxGraphics>(device, &window);
-        engine.pOvxGraphics = graphics.get();
-    }
+    void beforeResources() override { rig.install(engine, *config); }
     void draw()
     {
         onClient([&] { current->render(); });
-        device.calls.clear();
+        rig.device.calls.clear();
     }
 };
 

@@ -4,54 +4,21 @@
 // shapes each) and their coins. Reports the whole run and the frames it
 // took, every role ticked; compare runs of one build, absolute times mean
 // little.
+#include "FourPlayerSession.h"
+
 #include "engine/core/RuntimeClass.h"
-#include "engine/net/NetRole.h"
 #include "game/enemies/supernova/SupernovaChunk.h"
-#include "game/flow/GameController.h"
-#include "game/flow/MyRootObject.h"
-#include "game/player/PlayerObject.h"
-#include "support/GameSession.h"
-#include "support/NetTestWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int NUM_CLIENTS = 4;
 constexpr int NUM_LARGE = 30;
 
-struct Session {
-    GameEngineStandIn engine;
-    PipeServer server;
-    std::array<PipeClient, NUM_CLIENTS> clients;
-
-    Session()
-    {
-        testFrameStep = 1.0 / 60.0;
-        server.start(new MyRootObject);
-        for (int i = 0; i < NUM_CLIENTS; ++i) {
-            clients[static_cast<size_t>(i)].hostUID = 0x101u + static_cast<uint32_t>(i);
-            clients[static_cast<size_t>(i)].playerName = L"P";
-            server.connect(clients[static_cast<size_t>(i)]);
-            for (int f = 0; f < 3; ++f)
-                frame();
-        }
-    }
-    void frame()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-        server.tick(0, 0);
-        for (PipeClient& c : clients)
-            c.tick(0, 0);
-    }
-    GameController& controller() { return *static_cast<MyRootObject*>(server.root)->getController(); }
+struct Session : FourPlayerSession {
     std::vector<SupernovaChunk*> chunks()
     {
         std::vector<SupernovaChunk*> out;
@@ -85,9 +52,7 @@ void BM_SupernovaShotToPieces(benchmark::State& state)
             }
         }
         s.frame();
-        PlayerObject* ship = nullptr;
-        for (BasicLink* c = s.controller().getLayer(GameControllerFace::LAYER_SHIP)->firstChild; c && !ship; c = c->next)
-            ship = dynamic_cast<PlayerObject*>(static_cast<OvxBase*>(c));
+        PlayerObject* ship = s.firstShip();
         state.ResumeTiming();
         int frames = 0;
         int killed = 0;

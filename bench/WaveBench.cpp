@@ -2,7 +2,7 @@
 // (the server's createWave and the client's frame that carries it, where
 // the client builds the same 180 objects) and of one frame while the flag
 // flies. The yardstick for the heavier waves: compare within one run.
-#include "WaveBenchSession.h"
+#include "WaveBenchMeasures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,34 +16,13 @@ using Session = WaveBenchSession;
 
 void BM_WaveZeroScript(benchmark::State& state)
 {
-    Session s;
-    Wave* wave = s.makeWave(0);
-    if (!wave) {
-        state.SkipWithError("wave 0 has no class");
-        return;
-    }
-    for (auto _ : state) {
-        s.build(wave);
-        state.PauseTiming();
-        s.clear(wave);
-        state.ResumeTiming();
-    }
+    measureWaveScript(state, 0);
 }
 BENCHMARK(BM_WaveZeroScript)->Unit(benchmark::kMicrosecond);
 
 void BM_WaveZeroFrame(benchmark::State& state)
 {
-    Session s;
-    Wave* wave = s.makeWave(0);
-    if (!wave) {
-        state.SkipWithError("wave 0 has no class");
-        return;
-    }
-    s.build(wave);
-    for (int i = 0; i < 300; ++i) // the chicks settle into the flag
-        s.frame();
-    for (auto _ : state)
-        s.frame();
+    measureWaveFrame(state, 0, 300); // the chicks settle into the flag
 }
 BENCHMARK(BM_WaveZeroFrame)->Unit(benchmark::kMicrosecond);
 
@@ -54,40 +33,13 @@ BENCHMARK(BM_WaveZeroFrame)->Unit(benchmark::kMicrosecond);
 // mid-dance receives.
 void BM_Wave82Script(benchmark::State& state)
 {
-    Session s;
-    Wave* wave = s.makeWave(82);
-    if (!wave) {
-        state.SkipWithError("wave 82 has no class");
-        return;
-    }
-    for (auto _ : state) {
-        s.build(wave);
-        state.PauseTiming();
-        s.clear(wave);
-        state.ResumeTiming();
-    }
+    measureWaveScript(state, 82);
 }
 BENCHMARK(BM_Wave82Script)->Unit(benchmark::kMillisecond);
 
 void BM_Wave82Frame(benchmark::State& state)
 {
-    Session s;
-    Wave* wave = s.makeWave(82);
-    if (!wave) {
-        state.SkipWithError("wave 82 has no class");
-        return;
-    }
-    s.build(wave);
-    for (int i = 0; i < 180; ++i) // the entries end, the dance begins
-        s.frame();
-    const int64_t before = static_cast<int64_t>(s.bytesToClient);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        s.frame();
-        ++frames;
-    }
-    state.counters["bytes_per_second_per_client"] =
-        static_cast<double>(static_cast<int64_t>(s.bytesToClient) - before) / (static_cast<double>(frames) * testFrameStep);
+    measureWaveFrame(state, 82, 180, "bytes_per_second_per_client"); // the entries end, the dance begins
 }
 BENCHMARK(BM_Wave82Frame)->Unit(benchmark::kMicrosecond);
 
@@ -96,11 +48,9 @@ void BM_Wave82JoinerCopy(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Session s;
-        Wave* wave = s.makeWave(82);
-        if (!wave) {
-            state.SkipWithError("wave 82 has no class");
+        Wave* wave = makeWaveOrSkip(state, s, 82);
+        if (!wave)
             return;
-        }
         s.build(wave);
         for (int i = 0; i < 240; ++i)
             s.frame();

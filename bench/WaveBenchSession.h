@@ -5,6 +5,8 @@
 // every frame index a script passes resolves). The wave benches measure on
 // it. BenchStage is what every such session stands on, whatever carries its
 // roles' traffic.
+#include "support/EngineClock.h"
+
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/net/NetRole.h"
@@ -47,13 +49,7 @@ struct BenchStage {
         }
     }
     // The engine's part of a frame: its clock and frame number step.
-    void stepClock()
-    {
-        engine.clock.advance(testFrameStep);
-        engine.engine.timer.previousTick = engine.engine.timer.lastTick;
-        engine.engine.timer.lastTick = engine.clock.now;
-        ++engine.engine.frameNumber;
-    }
+    void stepClock() { stepEngineClock(engine); }
 };
 
 inline GameController& benchController(NetRole& server)
@@ -175,14 +171,6 @@ struct WaveBenchSession : BenchStage {
         orderWave(server, number);
         frame();
         return heldWave(server);
-    }
-    // makeWave, then launchWave; null when no class makes the number.
-    Wave* startWave(int number)
-    {
-        Wave* wave = makeWave(number);
-        if (wave)
-            launchWave(server, *wave);
-        return wave;
     }
     void build(Wave* wave)
     {

@@ -23,7 +23,7 @@
 // cost of a frame of both roles and the bytes a second the server sends its
 // client. Compare within one run (wave 0's bench in WaveBench.cpp is the
 // yardstick).
-#include "WaveBenchSession.h"
+#include "WaveBenchMeasures.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/supernova/SupernovaChunk.h"
 #include "game/objects/EnemyGroupSplitting.h"
@@ -60,40 +60,62 @@ bool shootFirstChunk(OvxBase& holder)
     return false;
 }
 
-void BM_WavePlay(benchmark::State& state)
-{
-    const int number = static_cast<int>(state.range(0));
+// The timed frames of every run: FRAMES frames a run, the wall time and the
+// bytes the server sent its client over them.
+struct PlayTotals {
     double seconds = 0.0;
     size_t bytes = 0;
     int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Session s;
-        if (!s.startWave(number)) {
-            state.SkipWithError("the wave has no class");
-            return;
-        }
+
+    // Resumes the timing, then plays the frames: beforeFrame(f) runs before
+    // frame f.
+    template <class F>
+    void play(benchmark::State& state, WaveBenchSession& s, F&& beforeFrame)
+    {
         s.bytesToClient = 0;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         for (int f = 0; f < FRAMES; ++f) {
-            if (number == SHOT_TO_PIECES && f % FRAMES_PER_SHOT == 0) {
-                NetRole::Scope scope(&s.server);
-                if (OvxBase* play = s.controller().getLayer(GameControllerFace::LAYER_PLAY))
-                    shootFirstChunk(*play);
-            }
+            beforeFrame(f);
             s.frame();
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         bytes += s.bytesToClient;
         frames += FRAMES;
     }
-    if (frames > 0) {
+    // The time a frame and the bytes a second to the client; false when no
+    // run was timed.
+    bool report(benchmark::State& state) const
+    {
+        if (frames <= 0)
+            return false;
         state.counters["us_per_frame"] = seconds * 1e6 / frames;
+        state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
+        return true;
+    }
+};
+
+void BM_WavePlay(benchmark::State& state)
+{
+    const int number = static_cast<int>(state.range(0));
+    PlayTotals totals;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session s;
+        if (!startWaveOrSkip(state, s, number))
+            return;
+        totals.play(state, s, [&](int f) {
+            if (number == SHOT_TO_PIECES && f % FRAMES_PER_SHOT == 0) {
+                NetRole::Scope scope(&s.server);
+                if (OvxBase* play = s.controller().getLayer(GameControllerFace::LAYER_PLAY))
+                    shootFirstChunk(*play);
+            }
+        });
+    }
+    if (totals.report(state)) {
         // Both roles' frame against one 60 Hz frame on one core (goal: 5 % for
         // the heaviest wave).
-        state.counters["pct_of_60hz_frame"] = seconds * 60.0 * 100.0 / frames;
-        state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
+        state.counters["pct_of_60hz_frame"] = totals.seconds * 60.0 * 100.0 / totals.frames;
     }
 }
 // The server's live members of the wave's splitting group: the chicks and,
@@ -122,18 +144,14 @@ void BM_WavePlaySplitStage(benchmark::State& state)
 {
     const int number = static_cast<int>(state.range(0));
     constexpr int CHICKS = 128;
-    double seconds = 0.0;
-    size_t bytes = 0;
-    int frames = 0;
+    PlayTotals totals;
     int chicksAtStart = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Session s;
-        Wave* wave = s.makeWave(number);
-        if (!wave) {
-            state.SkipWithError("the wave has no class");
+        Wave* wave = makeWaveOrSkip(state, s, number);
+        if (!wave)
             return;
-        }
         s.build(wave);
         std::vector<Enemy*> others;
         for (int f = 0; f < 600 && liveChicks(s, others) < CHICKS; ++f) {
@@ -149,20 +167,10 @@ void BM_WavePlaySplitStage(benchmark::State& state)
             state.SkipWithError("the chain did not reach its chicks");
             return;
         }
-        s.bytesToClient = 0;
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < FRAMES; ++f)
-            s.frame();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        bytes += s.bytesToClient;
-        frames += FRAMES;
+        totals.play(state, s, [](int) {});
     }
-    if (frames > 0) {
-        state.counters["us_per_frame"] = seconds * 1e6 / frames;
-        state.counters["bytes_per_s_per_client"] = static_cast<double>(bytes) / (frames * testFrameStep);
+    if (totals.report(state))
         state.counters["chicks"] = chicksAtStart;
-    }
 }
 BENCHMARK(BM_WavePlaySplitStage)->Arg(109)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -201,11 +209,9 @@ void BM_WaveCreate(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Session s;
-        Wave* wave = s.makeWave(number);
-        if (!wave) {
-            state.SkipWithError("the wave has no class");
+        Wave* wave = makeWaveOrSkip(state, s, number);
+        if (!wave)
             return;
-        }
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         {
@@ -218,10 +224,7 @@ void BM_WaveCreate(benchmark::State& state)
         double clientTick = 0.0;
         for (int f = 0; f < 30 && clientTick == 0.0; ++f) {
             const size_t before = s.client.objectMap.size();
-            s.engine.clock.advance(testFrameStep);
-            s.engine.engine.timer.previousTick = s.engine.engine.timer.lastTick;
-            s.engine.engine.timer.lastTick = s.engine.clock.now;
-            ++s.engine.engine.frameNumber;
+            stepEngineClock(s.engine);
             s.server.tick(0, 0);
             size_t sent = 0;
             for (const auto& link : s.server.links)

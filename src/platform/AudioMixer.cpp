@@ -184,6 +184,25 @@ struct Ramp {
     float left, right, dLeft, dRight;
 };
 
+// Adds one output frame to out[0] and out[1] at the ramp's gains and steps
+// the ramp: the source frame at i of interleaved 16-bit data (ch 1 or 2;
+// mono plays on both sides) blended by frac towards the frame at j, or
+// towards silence when there is no next frame (!bNext).
+inline void mixFrame(const int16_t* data, int ch, int64_t i, int64_t j, bool bNext, float frac, float* out, Ramp& g)
+{
+    constexpr float scale = 1.0f / 32768.0f;
+    float a0 = data[i * ch], b0 = bNext ? data[j * ch] : 0.0f;
+    float left = (a0 + (b0 - a0) * frac) * scale, right = left;
+    if (ch == 2) {
+        float a1 = data[i * ch + 1], b1 = bNext ? data[j * ch + 1] : 0.0f;
+        right = (a1 + (b1 - a1) * frac) * scale;
+    }
+    out[0] += left * g.left;
+    out[1] += right * g.right;
+    g.left += g.dLeft;
+    g.right += g.dRight;
+}
+
 // Renders up to n frames of a sample voice; true when the sample ended.
 bool renderSampleBlock(AudioMixer::Voice& v, const PcmData& pcm, float* out, int n, uint64_t step, Ramp g)
 {
@@ -194,7 +213,6 @@ bool renderSampleBlock(AudioMixer::Voice& v, const PcmData& pcm, float* out, int
     const uint64_t end = static_cast<uint64_t>(frames) << 32;
     const int16_t* data = pcm.values.data();
     const int ch = pcm.channels;
-    constexpr float scale = 1.0f / 32768.0f;
     uint64_t pos = v.position;
     for (int k = 0; k < n; ++k) {
         if (pos >= end) {
@@ -212,16 +230,7 @@ bool renderSampleBlock(AudioMixer::Voice& v, const PcmData& pcm, float* out, int
             j = 0;
             bNext = bLoop;
         }
-        float a0 = data[i * ch], b0 = bNext ? data[j * ch] : 0.0f;
-        float left = (a0 + (b0 - a0) * frac) * scale, right = left;
-        if (ch == 2) {
-            float a1 = data[i * ch + 1], b1 = bNext ? data[j * ch + 1] : 0.0f;
-            right = (a1 + (b1 - a1) * frac) * scale;
-        }
-        out[2 * k] += left * g.left;
-        out[2 * k + 1] += right * g.right;
-        g.left += g.dLeft;
-        g.right += g.dRight;
+        mixFrame(data, ch, i, j, bNext, frac, out + 2 * k, g);
         pos += step;
     }
     if (pos >= end) {
@@ -241,7 +250,6 @@ bool renderStreamBlock(AudioMixer::Voice& v, float* out, int n, uint64_t step, R
     StreamState& s = *v.stream;
     const bool bLoop = (v.flags & AUDIO_LOOP) != 0;
     const int ch = s.channels;
-    constexpr float scale = 1.0f / 32768.0f;
     uint64_t pos = v.position;
     for (int k = 0; k < n; ++k) {
         auto i = static_cast<int64_t>(pos >> 32);
@@ -257,16 +265,7 @@ bool renderStreamBlock(AudioMixer::Voice& v, float* out, int n, uint64_t step, R
         float frac = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
         bool bNext = i + 1 < s.bufferFrames;
         int64_t j = bNext ? i + 1 : i;
-        float a0 = data[i * ch], b0 = bNext ? data[j * ch] : 0.0f;
-        float left = (a0 + (b0 - a0) * frac) * scale, right = left;
-        if (ch == 2) {
-            float a1 = data[i * ch + 1], b1 = bNext ? data[j * ch + 1] : 0.0f;
-            right = (a1 + (b1 - a1) * frac) * scale;
-        }
-        out[2 * k] += left * g.left;
-        out[2 * k + 1] += right * g.right;
-        g.left += g.dLeft;
-        g.right += g.dRight;
+        mixFrame(data, ch, i, j, bNext, frac, out + 2 * k, g);
         pos += step;
     }
     v.position = pos;
@@ -603,71 +602,6 @@ void AudioMixer::startVoice(uint32_t index)
     v.order = ++orderCounter;
 }
 
-bool AudioMixer::play(AudioHandle channel, bool restart)
-{
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    const uint32_t index = static_cast<uint32_t>(channel) - 1;
-    if (v->kind == Voice::STREAM) {
-        if ((restart || v->bAtEnd) && !seekStream(*v, 0))
-            return fail(AUDIO_ERROR_POSITION), false;
-        if (v->state == Voice::IDLE)
-            startVoice(index);
-        v->state = Voice::PLAYING;
-    } else {
-        if (restart)
-            v->position = 0;
-        if (v->state == Voice::IDLE)
-            startVoice(index);
-        v->state = Voice::PLAYING;
-    }
-    lastError = AUDIO_OK;
-    return true;
-}
-
-bool AudioMixer::stop(AudioHandle channel)
-{
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    if (v->kind == Voice::SAMPLE)
-        freeVoice(static_cast<uint32_t>(channel) - 1);
-    else
-        v->state = Voice::IDLE;
-    lastError = AUDIO_OK;
-    return true;
-}
-
-bool AudioMixer::pause(AudioHandle channel)
-{
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    if (v->state != Voice::PLAYING)
-        return fail(AUDIO_ERROR_NOPLAY), false;
-    v->state = Voice::PAUSED;
-    lastError = AUDIO_OK;
-    return true;
-}
-
-int AudioMixer::isActive(AudioHandle channel)
-{
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), AUDIO_STOPPED;
-    lastError = AUDIO_OK;
-    switch (v->state) {
-    case Voice::PLAYING: return AUDIO_PLAYING;
-    case Voice::PAUSED: return AUDIO_PAUSED;
-    default: return AUDIO_STOPPED;
-    }
-}
-
 namespace {
 Param& attributeParam(AudioMixer::Voice& v, AudioAttribute attribute)
 {
@@ -684,120 +618,165 @@ bool validAttribute(AudioAttribute attribute)
 }
 } // namespace
 
-bool AudioMixer::setAttribute(AudioHandle channel, AudioAttribute attribute, float value)
+template <class Body>
+bool AudioMixer::onChannel(AudioHandle channel, Body&& body)
 {
     std::lock_guard<std::mutex> guard(lock);
     Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    if (!validAttribute(attribute))
-        return fail(AUDIO_ERROR_ILLPARAM), false;
-    attributeParam(*v, attribute).set(clampAttribute(attribute, value, false));
-    if (attribute == AudioAttribute::VOLUME)
-        v->bStopAtSlideEnd = false;
-    lastError = AUDIO_OK;
-    return true;
+    lastError = v ? body(*v) : AUDIO_ERROR_HANDLE;
+    return lastError == AUDIO_OK;
+}
+
+template <class Body>
+bool AudioMixer::onAttribute(AudioHandle channel, AudioAttribute attribute, Body&& body)
+{
+    return onChannel(channel, [&](Voice& v) -> int {
+        if (!validAttribute(attribute))
+            return AUDIO_ERROR_ILLPARAM;
+        return body(v, attributeParam(v, attribute));
+    });
+}
+
+void AudioMixer::stopVoice(AudioHandle channel, Voice& v)
+{
+    if (v.kind == Voice::SAMPLE)
+        freeVoice(static_cast<uint32_t>(channel) - 1);
+    else
+        v.state = Voice::IDLE;
+}
+
+bool AudioMixer::play(AudioHandle channel, bool restart)
+{
+    return onChannel(channel, [&](Voice& v) -> int {
+        if (v.kind == Voice::STREAM) {
+            if ((restart || v.bAtEnd) && !seekStream(v, 0))
+                return AUDIO_ERROR_POSITION;
+        } else if (restart) {
+            v.position = 0;
+        }
+        if (v.state == Voice::IDLE)
+            startVoice(static_cast<uint32_t>(channel) - 1);
+        v.state = Voice::PLAYING;
+        return AUDIO_OK;
+    });
+}
+
+bool AudioMixer::stop(AudioHandle channel)
+{
+    return onChannel(channel, [&](Voice& v) -> int {
+        stopVoice(channel, v);
+        return AUDIO_OK;
+    });
+}
+
+bool AudioMixer::pause(AudioHandle channel)
+{
+    return onChannel(channel, [&](Voice& v) -> int {
+        if (v.state != Voice::PLAYING)
+            return AUDIO_ERROR_NOPLAY;
+        v.state = Voice::PAUSED;
+        return AUDIO_OK;
+    });
+}
+
+int AudioMixer::isActive(AudioHandle channel)
+{
+    int active = AUDIO_STOPPED;
+    onChannel(channel, [&](Voice& v) -> int {
+        if (v.state == Voice::PLAYING)
+            active = AUDIO_PLAYING;
+        else if (v.state == Voice::PAUSED)
+            active = AUDIO_PAUSED;
+        return AUDIO_OK;
+    });
+    return active;
+}
+
+bool AudioMixer::setAttribute(AudioHandle channel, AudioAttribute attribute, float value)
+{
+    return onAttribute(channel, attribute, [&](Voice& v, Param& p) -> int {
+        p.set(clampAttribute(attribute, value, false));
+        if (attribute == AudioAttribute::VOLUME)
+            v.bStopAtSlideEnd = false;
+        return AUDIO_OK;
+    });
 }
 
 bool AudioMixer::getAttribute(AudioHandle channel, AudioAttribute attribute, float& value)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    if (!validAttribute(attribute))
-        return fail(AUDIO_ERROR_ILLPARAM), false;
-    value = static_cast<float>(attributeParam(*v, attribute).value);
-    lastError = AUDIO_OK;
-    return true;
+    return onAttribute(channel, attribute, [&](Voice&, Param& p) -> int {
+        value = static_cast<float>(p.value);
+        return AUDIO_OK;
+    });
 }
 
 bool AudioMixer::slideAttribute(AudioHandle channel, AudioAttribute attribute, float target, int ms)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    if (!validAttribute(attribute))
-        return fail(AUDIO_ERROR_ILLPARAM), false;
-    target = clampAttribute(attribute, target, true);
-    const bool bStop = attribute == AudioAttribute::VOLUME && target < 0.0f;
-    const int64_t frames =
-        ms > 0 ? static_cast<int64_t>(std::llround(static_cast<double>(ms) * outputFrequency / 1000.0)) : 0;
-    lastError = AUDIO_OK;
-    if (frames <= 0) {
-        attributeParam(*v, attribute).set(bStop ? 0.0f : target);
-        if (bStop) {
-            if (v->kind == Voice::SAMPLE)
-                freeVoice(static_cast<uint32_t>(channel) - 1);
-            else
-                v->state = Voice::IDLE;
+    return onAttribute(channel, attribute, [&](Voice& v, Param& p) -> int {
+        target = clampAttribute(attribute, target, true);
+        const bool bStop = attribute == AudioAttribute::VOLUME && target < 0.0f;
+        const int64_t frames =
+            ms > 0 ? static_cast<int64_t>(std::llround(static_cast<double>(ms) * outputFrequency / 1000.0)) : 0;
+        if (frames <= 0) {
+            p.set(bStop ? 0.0f : target);
+            if (bStop)
+                stopVoice(channel, v);
+            return AUDIO_OK;
         }
-        return true;
-    }
-    attributeParam(*v, attribute).slide(target, frames);
-    if (attribute == AudioAttribute::VOLUME)
-        v->bStopAtSlideEnd = bStop;
-    return true;
+        p.slide(target, frames);
+        if (attribute == AudioAttribute::VOLUME)
+            v.bStopAtSlideEnd = bStop;
+        return AUDIO_OK;
+    });
 }
 
 bool AudioMixer::getSlide(AudioHandle channel, AudioAttribute attribute, float& target, int& msLeft)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    if (!validAttribute(attribute))
-        return fail(AUDIO_ERROR_ILLPARAM), false;
-    lastError = AUDIO_OK;
-    const Param& p = attributeParam(*v, attribute);
-    if (p.framesLeft <= 0)
-        return false;
-    target = static_cast<float>(p.target);
-    msLeft = static_cast<int>(std::llround(static_cast<double>(p.framesLeft) * 1000.0 / outputFrequency));
-    return true;
+    bool bSliding = false;
+    onAttribute(channel, attribute, [&](Voice&, Param& p) -> int {
+        if (p.framesLeft > 0) {
+            target = static_cast<float>(p.target);
+            msLeft = static_cast<int>(std::llround(static_cast<double>(p.framesLeft) * 1000.0 / outputFrequency));
+            bSliding = true;
+        }
+        return AUDIO_OK;
+    });
+    return bSliding;
 }
 
 int64_t AudioMixer::getLength(AudioHandle channel)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), -1;
-    lastError = AUDIO_OK;
-    if (v->kind == Voice::STREAM)
-        return v->stream->length;
-    return samples[v->sampleIndex]->pcm.frames();
+    int64_t length = -1;
+    onChannel(channel, [&](Voice& v) -> int {
+        length = v.kind == Voice::STREAM ? v.stream->length : samples[v.sampleIndex]->pcm.frames();
+        return AUDIO_OK;
+    });
+    return length;
 }
 
 int64_t AudioMixer::getPosition(AudioHandle channel)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), -1;
-    lastError = AUDIO_OK;
-    if (v->kind == Voice::STREAM)
-        return streamPosition(*v);
-    return static_cast<int64_t>(v->position >> 32);
+    int64_t position = -1;
+    onChannel(channel, [&](Voice& v) -> int {
+        position = v.kind == Voice::STREAM ? streamPosition(v) : static_cast<int64_t>(v.position >> 32);
+        return AUDIO_OK;
+    });
+    return position;
 }
 
 bool AudioMixer::setPosition(AudioHandle channel, int64_t frame)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    Voice* v = findVoice(channel);
-    if (!v)
-        return fail(AUDIO_ERROR_HANDLE), false;
-    if (v->kind == Voice::STREAM) {
-        if (!seekStream(*v, frame))
-            return fail(AUDIO_ERROR_POSITION), false;
-    } else {
-        if (frame < 0 || frame > samples[v->sampleIndex]->pcm.frames())
-            return fail(AUDIO_ERROR_POSITION), false;
-        v->position = static_cast<uint64_t>(frame) << 32;
-    }
-    lastError = AUDIO_OK;
-    return true;
+    return onChannel(channel, [&](Voice& v) -> int {
+        if (v.kind == Voice::STREAM) {
+            if (!seekStream(v, frame))
+                return AUDIO_ERROR_POSITION;
+        } else {
+            if (frame < 0 || frame > samples[v.sampleIndex]->pcm.frames())
+                return AUDIO_ERROR_POSITION;
+            v.position = static_cast<uint64_t>(frame) << 32;
+        }
+        return AUDIO_OK;
+    });
 }
 
 void AudioMixer::setGlobalVolume(AudioVolume which, float volume)

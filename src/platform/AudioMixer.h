@@ -189,6 +189,17 @@ private:
     uint32_t allocateVoice();
     void freeVoice(uint32_t index);
     void startVoice(uint32_t index);
+    // A stopped sample channel is freed; a stream keeps its channel, idle.
+    void stopVoice(AudioHandle channel, Voice& v);
+    // Runs `body` on the voice of a live channel under the lock and keeps
+    // what it returns (AUDIO_OK or an error) as the last error; a dead
+    // channel is AUDIO_ERROR_HANDLE and runs nothing. True on AUDIO_OK.
+    template <class Body>
+    bool onChannel(AudioHandle channel, Body&& body);
+    // onChannel for a channel attribute: an unknown attribute is
+    // AUDIO_ERROR_ILLPARAM; `body` gets the voice and the attribute's value.
+    template <class Body>
+    bool onAttribute(AudioHandle channel, AudioAttribute attribute, Body&& body);
     void mixLocked(float* out, int frames);
     void renderVoice(uint32_t index, float* out, int frames);
 

@@ -17,6 +17,7 @@
 #include "engine/present/SoundStream.h"
 #include "platform/AudioMixer.h"
 #include "platform/null/ScriptedAudioOutput.h"
+#include "support/BuiltManifest.h"
 #include "support/TestSupport.h"
 #include "support/BuildPaths.h"
 
@@ -33,20 +34,7 @@
 namespace {
 
 const std::string RUNTIME_DIR = buildRuntimeDir();
-const std::string MANIFEST_PATH = assetManifestPath();
 constexpr int SAMPLE_RATE = 22050;
-
-const assetgen::Manifest& manifest()
-{
-    static const assetgen::Manifest m = [] {
-        assetgen::Manifest parsed;
-        std::string error;
-        if (!assetgen::parseManifest(readFileBytes(MANIFEST_PATH), parsed, error))
-            ADD_FAILURE() << error;
-        return parsed;
-    }();
-    return m;
-}
 
 std::vector<std::string> namesOf(const std::string& kind)
 {

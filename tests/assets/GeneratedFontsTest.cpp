@@ -9,6 +9,7 @@
 #include "engine/present/CodePages.h"
 #include "engine/present/Quad.h"
 #include "present/FontFixture.h"
+#include "support/BuiltManifest.h"
 #include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
@@ -23,25 +24,9 @@ const std::string RUNTIME_DIR = buildRuntimeDir();
 constexpr int PAGE_SIDE = 256;
 constexpr int GLYPH_PAGE_FLAGS = Texture::FLAG_HALVE | Texture::FLAG_KEEP_SOURCE;
 
-const assetgen::Manifest& manifest()
-{
-    static const assetgen::Manifest m = [] {
-        assetgen::Manifest parsed;
-        std::string error;
-        if (!assetgen::parseManifest(readFileBytes(assetManifestPath()), parsed, error))
-            ADD_FAILURE() << error;
-        return parsed;
-    }();
-    return m;
-}
-
 std::vector<const assetgen::ManifestEntry*> fontEntries()
 {
-    std::vector<const assetgen::ManifestEntry*> out;
-    for (const assetgen::ManifestEntry& e : manifest().entries)
-        if (e.kind == "font")
-            out.push_back(&e);
-    return out;
+    return manifestEntries("font");
 }
 
 std::string pagePath(const std::string& codePage, const assetgen::ManifestEntry& font, int n)

@@ -12,11 +12,12 @@
 #include "engine/core/WadEntry.h"
 #include "engine/present/MemoryImageFile.h"
 #include "engine/present/Texture.h"
+#include "support/BuiltManifest.h"
 #include "support/TestSupport.h"
 #include "support/BuildPaths.h"
+#include "support/PngFile.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,64 +31,9 @@ namespace {
 const std::string RUNTIME_DIR = buildRuntimeDir();
 const std::string BUILD_DIR = buildDir();
 
-const assetgen::Manifest& manifest()
-{
-    static const assetgen::Manifest m = [] {
-        assetgen::Manifest parsed;
-        std::string error;
-        if (!assetgen::parseManifest(readFileBytes(assetManifestPath()), parsed, error))
-            ADD_FAILURE() << error;
-        return parsed;
-    }();
-    return m;
-}
-
 std::vector<const assetgen::ManifestEntry*> textures()
 {
-    std::vector<const assetgen::ManifestEntry*> out;
-    for (const assetgen::ManifestEntry& e : manifest().entries)
-        if (e.kind == "texture")
-            out.push_back(&e);
-    return out;
-}
-
-// An opaque image as a PNG file (8-bit RGB, one zlib stream), the format
-// every picture viewer opens.
-std::string pngOf(const MemoryImageFile& image)
-{
-    auto be32 = [](std::string& out, uint32_t v) {
-        for (int shift : {24, 16, 8, 0})
-            out += static_cast<char>((v >> shift) & 0xFF);
-    };
-    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
-        be32(out, static_cast<uint32_t>(data.size()));
-        const std::string body = std::string(type, 4) + data;
-        out += body;
-        be32(out, static_cast<uint32_t>(
-                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-    };
-    std::string raw;
-    for (int y = 0; y < image.height; ++y) {
-        raw += '\0'; // no filter
-        for (int x = 0; x < image.width; ++x)
-            for (int shift : {16, 8, 0})
-                raw += static_cast<char>((image.pixel(x, y) >> shift) & 0xFF);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                 static_cast<uLong>(raw.size())) != Z_OK)
-        return {};
-    packed.resize(packedSize);
-    std::string header;
-    be32(header, static_cast<uint32_t>(image.width));
-    be32(header, static_cast<uint32_t>(image.height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
-    std::string out = "\x89PNG\r\n\x1a\n";
-    chunk(out, "IHDR", header);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
-    return out;
+    return manifestEntries("texture");
 }
 
 struct GeneratedImagesFixture : ::testing::Test {
@@ -587,7 +533,7 @@ TEST_F(GeneratedImagesFixture, ContactSheetOfEverySprite)
                 }
         }
     }
-    const std::string png = pngOf(sheet);
+    const std::string png = pngOf(sheet.imageData, sheet.width, sheet.height);
     ASSERT_FALSE(png.empty());
     const std::string path = BUILD_DIR + "/contact-sheet.png";
     writeFileBytes(path, png);

@@ -68,14 +68,6 @@ struct AppleCoreTest : BossesWorld {
             guardIds = ids;
         });
     }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
     std::vector<Satellite*> satellites(NetRole& role)
     {
         return inLayer<Satellite>(role, GameControllerFace::LAYER_SATELLITE);

@@ -4,6 +4,7 @@
 // a boss as a wave script does.
 #include "enemies/EnemiesWorld.h"
 #include "game/objects/Enemy.h"
+#include "game/objects/EnemyGroupSplitting.h"
 #include "game/player/PlayerObject.h"
 
 struct BossesWorld : EnemiesWorld {
@@ -18,5 +19,101 @@ struct BossesWorld : EnemiesWorld {
             auto* e = dynamic_cast<Enemy*>(THEROLE->lookupObject(static_cast<uint32_t>(id)));
             e->takeDamage(ship(*THEROLE, 0), damage, 0, e->position, nullptr);
         });
+    }
+
+    int id = 0; // of the boss placeBoss made last
+    // As the boss wave does it, on every machine: made, registered, its init
+    // call, replicated, spawned, into the play layer.
+    template <class Kind>
+    void placeBoss()
+    {
+        everywhere([&](GameController& gc) {
+            auto* c = new Kind;
+            THEROLE->registerObject(c, 0);
+            c->init();
+            c->netPostReplicateAll();
+            c->netPostSpawnAll();
+            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
+            id = static_cast<int>(c->objectUID);
+        });
+    }
+    // The ships let every shot pass (a long fight would end them); with
+    // bNoContact their shapes are off as well, so nothing crashes into them.
+    void shipsOutOfPlay(bool bNoContact = false)
+    {
+        everywhere([&](GameController&) {
+            for (int i = 0; i < 2; ++i)
+                if (PlayerObject* s = ship(*THEROLE, i)) {
+                    s->bIntangible = true;
+                    if (bNoContact)
+                        for (BasicLink* c = s->shapes.firstChild; c; c = c->next)
+                            static_cast<OvxBase*>(c)->bInactive = true;
+                }
+        });
+    }
+    // Frames until `there()` holds (checked before each frame and after the
+    // last), at most `limit`.
+    template <class Test>
+    bool runFramesUntil(Test there, int limit)
+    {
+        for (int f = 0; f < limit; ++f) {
+            if (there())
+                return true;
+            frame();
+        }
+        return there();
+    }
+    // Frames until the server's boss is in `state` (at most `limit`).
+    template <class Kind = Enemy>
+    bool runUntil(int state, int limit)
+    {
+        return runFramesUntil([&] { return at<Kind>(server, id)->state == state; }, limit);
+    }
+    // In a server frame, as the boss wave makes them: a splitting group in
+    // the play layer with a split-spawned `Kind` in it; returns the member
+    // and sets `groupId`.
+    template <class Kind>
+    Kind* splittingGroupWith(GameController& gc, int& groupId)
+    {
+        auto* g = new EnemyGroupSplitting;
+        server.registerObject(g, 0);
+        g->init();
+        g->netPostReplicateAll();
+        g->netPostSpawnAll();
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(g);
+        auto* e = new Kind;
+        server.registerObject(e, 0);
+        e->initSplitSpawn(-1);
+        e->netPostReplicateAll();
+        e->netPostSpawnAll();
+        g->addMember(e);
+        groupId = static_cast<int>(g->objectUID);
+        return e;
+    }
+    // The comparer holds the controllers' waves too; with bRoughPositions it
+    // leaves out the objects' positions (a copy starts from positions as
+    // 16-bit floats: close to the server's, not bit for bit).
+    void compareWavesToo(bool bRoughPositions)
+    {
+        auto previous = describeObject;
+        describeObject = [previous, bRoughPositions](OvxBase& object, ObjectView& view) {
+            previous(object, view);
+            if (auto* gc = dynamic_cast<GameController*>(&object))
+                view.value = gc->wave;
+            if (bRoughPositions && dynamic_cast<GameObject*>(&object)) {
+                view.bHasPosition = false;
+                view.x = view.y = view.z = 0.0f;
+            }
+        };
+    }
+};
+
+// The fight `World` with the second client joining later, by `join`.
+template <class World>
+struct JoiningLater : World {
+    void SetUp() override
+    {
+        this->bSecondJoinsLater = true;
+        World::SetUp();
     }
 };

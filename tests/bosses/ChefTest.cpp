@@ -26,36 +26,12 @@ namespace {
 constexpr float PI = 3.1415927f;
 
 struct ChefTest : BossesWorld {
-    int id = 0;
-
     // As the chef wave does it, on every machine.
     void placeChef()
     {
-        everywhere([&](GameController& gc) {
-            auto* c = new BossChefA;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
+        placeBoss<BossChefA>();
     }
     BossChefA* chef(NetRole& role) { return at<BossChefA>(role, id); }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
-    bool runUntil(int state, int limit)
-    {
-        for (int f = 0; f < limit && chef(server)->state != state; ++f)
-            frame();
-        return chef(server)->state == state;
-    }
     template <class T>
     size_t count(NetRole& role, int layer)
     {
@@ -336,17 +312,11 @@ TEST_F(ChefTest, CopiesAndCallsFromTheWireAreChecked)
 
 namespace {
 
-struct ChefLateJoinTest : ChefTest {
+struct ChefLateJoinTest : JoiningLater<ChefTest> {
     void SetUp() override
     {
-        bSecondJoinsLater = true;
-        ChefTest::SetUp();
-        auto previous = describeObject;
-        describeObject = [previous](OvxBase& object, ObjectView& view) {
-            previous(object, view);
-            if (auto* gc = dynamic_cast<GameController*>(&object))
-                view.value = gc->wave;
-        };
+        JoiningLater::SetUp();
+        compareWavesToo(false);
     }
 };
 

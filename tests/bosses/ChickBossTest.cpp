@@ -46,14 +46,6 @@ struct ChickBossTest : BossesWorld {
         return c;
     }
     BossChickA* chick(NetRole& r, int id) { return at<BossChickA>(r, id); }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
     // The live members of a group on one role.
     template <class T = Enemy>
     std::vector<T*> members(NetRole& r, int groupId)
@@ -71,19 +63,7 @@ struct ChickBossTest : BossesWorld {
     {
         int groupId = 0;
         serverCode([&](GameController& gc) {
-            auto* g = new EnemyGroupSplitting;
-            server.registerObject(g, 0);
-            g->init();
-            g->netPostReplicateAll();
-            g->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(g);
-            auto* e = new BossSuperchickB;
-            server.registerObject(e, 0);
-            e->initSplitSpawn(-1);
-            e->netPostReplicateAll();
-            e->netPostSpawnAll();
-            g->addMember(e);
-            groupId = static_cast<int>(g->objectUID);
+            splittingGroupWith<BossSuperchickB>(gc, groupId);
         });
         frames(2);
         // Held where the test wants it: its entrance leg dropped.

@@ -35,29 +35,6 @@ constexpr float PI = 3.1415927f;
 constexpr int FPS = 60;
 
 struct CrabKindTest : BossesWorld {
-    int id = 0;
-
-    template <class Kind>
-    void placeBoss()
-    {
-        everywhere([&](GameController& gc) {
-            auto* c = new Kind;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
-    }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
     BossCrab* boss(NetRole& role) { return at<BossCrab>(role, id); }
     // Tentacle n (from 1, as the kinds count them) of the server's boss, on
     // `role`.

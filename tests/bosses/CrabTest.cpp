@@ -83,28 +83,10 @@ public:
 OVX_DEFINE_NETWORKED_CLASS(TestCrabArmed, TestCrab)
 
 struct CrabTest : BossesWorld {
-    int id = 0;
-
     template <class Kind>
     void placeCrab()
     {
-        everywhere([&](GameController& gc) {
-            auto* c = new Kind;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
-    }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
+        placeBoss<Kind>();
     }
     BossCrab* crab(NetRole& role) { return at<BossCrab>(role, id); }
     // The crab's n-th tentacle (from 0) on `role`.
@@ -635,23 +617,11 @@ TEST_F(CrabTest, BadCallsFromTheWireChangeNothingHarmful)
 
 namespace {
 
-struct CrabLateJoinTest : CrabTest {
+struct CrabLateJoinTest : JoiningLater<CrabTest> {
     void SetUp() override
     {
-        bSecondJoinsLater = true;
-        CrabTest::SetUp();
-        // A copy starts from positions as 16-bit floats: close to the
-        // server's, not bit for bit.
-        auto previous = describeObject;
-        describeObject = [previous](OvxBase& object, ObjectView& view) {
-            previous(object, view);
-            if (auto* gc = dynamic_cast<GameController*>(&object))
-                view.value = gc->wave;
-            if (dynamic_cast<GameObject*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
-        };
+        JoiningLater::SetUp();
+        compareWavesToo(true);
     }
 };
 

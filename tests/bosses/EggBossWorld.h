@@ -9,8 +9,10 @@
 #include "engine/present/Quad.h"
 #include "engine/present/Sound.h"
 #include "platform/null/ScriptedAudioOutput.h"
-#include "present/OggFixture.h"
+#include "present/ScriptedHearing.h"
 #include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
@@ -19,8 +21,7 @@
 #include <vector>
 
 struct EggBossWorld : BossesWorld {
-    TempFolder tmp;
-    std::unique_ptr<FileManager> files;
+    ScriptedHearing hearing;
     std::map<std::wstring, std::unique_ptr<Sound>> sounds;
 
     void SetUp() override
@@ -43,19 +44,8 @@ struct EggBossWorld : BossesWorld {
             sheets.push_back(std::move(sheet));
         }
         BossesWorld::SetUp();
-        engine.bDeferredLoading = false;
-        files = std::make_unique<FileManager>();
-        files->bUseWad = false;
-        files->setDiskBaseFolder(tmp.wpath());
-        engine.pFileManager = files.get();
-        auto out = std::make_unique<platform::ScriptedAudioOutput>();
-        out->devices.push_back({"Test output", "scripted", 0});
-        engine.pOvxAudio = new OvxAudio(std::move(out));
-        {
-            std::ofstream f(tmp.path() / "tone.ogg", std::ios::binary);
-            const std::string bytes = encodeOggVorbis(sineWave(0.25, 1, 22050, 440.0, 0.5), 1, 22050);
-            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        hearing.install(engine);
+        hearing.writeTone("tone.ogg", 0.25);
         for (const wchar_t* name : {L"zap2", L"zap5", L"zap6", L"explosionSmall", L"chargeWarning"}) {
             auto sound = std::make_unique<Sound>(0, 16, L"tone.ogg");
             resources.addResource(sound.get(), name);
@@ -66,9 +56,7 @@ struct EggBossWorld : BossesWorld {
     {
         BossesWorld::TearDown();
         sounds.clear();
-        delete engine.pOvxAudio;
-        engine.pOvxAudio = nullptr;
-        engine.pFileManager = nullptr;
+        ScriptedHearing::remove(engine);
     }
     // Channels of the sound started and still playing (the test never pulls
     // the mixer, so every play since the last clear).
@@ -94,49 +82,75 @@ struct EggBossWorld : BossesWorld {
         }
     }
 
-    int id = 0;
-    // As the boss wave does it, on every machine: made, registered, its init
-    // call, replicated, spawned, into the play layer.
-    template <class Kind>
-    void placeBoss()
-    {
-        everywhere([&](GameController& gc) {
-            auto* c = new Kind;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
-    }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i)) {
-                    // Neither hit nor crashing into the minions.
-                    s->bIntangible = true;
-                    for (BasicLink* c = s->shapes.firstChild; c; c = c->next)
-                        static_cast<OvxBase*>(c)->bInactive = true;
-                }
-        });
-    }
+    // Neither hit nor crashing into the minions.
+    void shipsOutOfPlay() { BossesWorld::shipsOutOfPlay(true); }
     // Frames until the server's boss is in `state` or, having entered it
     // and re-armed at once, waits for it again.
     template <class Kind>
     bool runUntil(int state, int limit)
     {
-        auto there = [&] {
-            Kind* k = at<Kind>(server, id);
-            return k->state == state || (k->state == 0 && k->stateGoto == state);
-        };
-        for (int f = 0; f < limit; ++f) {
-            if (there())
-                return true;
-            frame();
+        return runFramesUntil(
+            [&] {
+                Kind* k = at<Kind>(server, id);
+                return k->state == state || (k->state == 0 && k->stateGoto == state);
+            },
+            limit);
+    }
+    // The server's boss enters `state` in its next frame, as its own timer
+    // does, with no repeats counted.
+    template <class Kind>
+    void enterNextFrame(int state)
+    {
+        serverCode([&, state](GameController&) {
+            at<Kind>(server, id)->repeatCount = 0;
+            at<Kind>(server, id)->setState(Kind::STATE_REARM, 0.0);
+            at<Kind>(server, id)->setState(state, 0.001);
+        });
+    }
+    // The boss placed with the ships out of play, half a second on: its
+    // first attack is still asked for ahead, so it stands in the re-arm
+    // state, which a copy alone cannot tell from a request for it. The
+    // second client joins then.
+    template <class Kind>
+    void joinWhileReArming()
+    {
+        shipsOutOfPlay();
+        placeBoss<Kind>();
+        frames(30);
+        ASSERT_EQ(at<Kind>(server, id)->state, Kind::STATE_REARM);
+        join(second, 0x102, L"Bob"); // from here on the comparer holds it too
+        ASSERT_EQ(at<Kind>(second, id)->state, Kind::STATE_REARM);
+    }
+    // The late client's boss in step with the server's.
+    template <class Kind>
+    void expectSecondInStep()
+    {
+        EXPECT_EQ(at<Kind>(second, id)->state, at<Kind>(server, id)->state);
+        EXPECT_EQ(at<Kind>(second, id)->repeatCount, at<Kind>(server, id)->repeatCount);
+    }
+    // Attack kinds no cycle asks for make nothing on the server.
+    template <class Kind>
+    void expectNothingFromUnknownAttacks()
+    {
+        shipsOutOfPlay();
+        placeBoss<Kind>();
+        frames(10);
+        for (int kind : {-1, static_cast<int>(Kind::NUM_ATTACKS), 1000}) {
+            SCOPED_TRACE(kind);
+            const int next = static_cast<int>(server.nextObjectUID);
+            serverCode([&](GameController&) { at<Kind>(server, id)->attack(at<Kind>(server, id)->position, kind); });
+            EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
         }
-        return there();
+    }
+    // Live objects of T in the bullet layer of `role`.
+    template <class T>
+    std::vector<T*> bullets(NetRole& r)
+    {
+        std::vector<T*> out;
+        for (T* t : inLayer<T>(r, GameControllerFace::LAYER_BULLET))
+            if (!t->bDead)
+                out.push_back(t);
+        return out;
     }
     // Children of the boss of class T on `role`, alive.
     template <class T>

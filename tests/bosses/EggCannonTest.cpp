@@ -48,20 +48,7 @@ struct EggCannonTest : EggBossWorld {
             b->health = B::HEALTH - stage * (B::HEALTH / 5);
             b->calcDamageStage();
         });
-        serverCode([&, state](GameController&) {
-            boss(server)->repeatCount = 0;
-            boss(server)->setState(B::STATE_REARM, 0.0);
-            boss(server)->setState(state, 0.001);
-        });
-    }
-    template <class T>
-    std::vector<T*> bullets(NetRole& r)
-    {
-        std::vector<T*> out;
-        for (T* t : inLayer<T>(r, GameControllerFace::LAYER_BULLET))
-            if (!t->bDead)
-                out.push_back(t);
-        return out;
+        enterNextFrame<B>(state);
     }
 };
 
@@ -409,41 +396,20 @@ TEST_F(EggCannonTest, AtStage3TheEggWhiteStateTremblesWarnsAndReturnsAfter7_5s)
 
 TEST_F(EggCannonTest, AnAttackKindFromNowhereMakesNothing)
 {
-    shipsOutOfPlay();
-    placeBoss<B>();
-    frames(10);
-    for (int kind : {-1, static_cast<int>(B::NUM_ATTACKS), 1000}) {
-        SCOPED_TRACE(kind);
-        const int next = static_cast<int>(server.nextObjectUID);
-        serverCode([&](GameController&) { boss(server)->attack(boss(server)->position, kind); });
-        EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
-    }
+    expectNothingFromUnknownAttacks<B>();
 }
 
 namespace {
 
-struct EggCannonLateJoinTest : EggCannonTest {
-    void SetUp() override
-    {
-        bSecondJoinsLater = true;
-        EggCannonTest::SetUp();
-    }
-};
+struct EggCannonLateJoinTest : JoiningLater<EggCannonTest> {};
 
 } // namespace
 
 TEST_F(EggCannonLateJoinTest, AClientJoiningWhileTheCannonWaitsToReArmFollowsItsCycle)
 {
-    shipsOutOfPlay();
-    placeBoss<B>();
-    frames(30);
-    // The first chicken wave is asked for 4 s ahead: the cannon stands in
-    // the re-arm state, which a copy alone cannot tell from a request for it.
-    ASSERT_EQ(boss(server)->state, B::STATE_REARM);
-    join(second, 0x102, L"Bob"); // from here on the comparer holds it too
-    ASSERT_EQ(boss(second)->state, B::STATE_REARM);
+    // The first chicken wave is asked for 4 s ahead.
+    ASSERT_NO_FATAL_FAILURE(joinWhileReArming<B>());
     // Six chicken waves half a second apart, each re-armed at once.
     frames(60 * 8);
-    EXPECT_EQ(boss(second)->state, boss(server)->state);
-    EXPECT_EQ(boss(second)->repeatCount, boss(server)->repeatCount);
+    expectSecondInStep<B>();
 }

@@ -27,23 +27,7 @@ using C = BossEggCity;
 struct EggCityTest : EggBossWorld {
     C* city(NetRole& r) { return at<C>(r, id); }
     // The server's city enters `state` in its next frame.
-    void forceState(int state)
-    {
-        serverCode([&, state](GameController&) {
-            city(server)->repeatCount = 0;
-            city(server)->setState(C::STATE_REARM, 0.0);
-            city(server)->setState(state, 0.001);
-        });
-    }
-    template <class T>
-    std::vector<T*> bullets(NetRole& r)
-    {
-        std::vector<T*> out;
-        for (T* t : inLayer<T>(r, GameControllerFace::LAYER_BULLET))
-            if (!t->bDead)
-                out.push_back(t);
-        return out;
-    }
+    void forceState(int state) { enterNextFrame<C>(state); }
 };
 
 } // namespace
@@ -259,42 +243,21 @@ TEST_F(EggCityTest, KilledItEmptiesTheBulletsAndScattersFiveGifts)
 
 TEST_F(EggCityTest, AnAttackKindFromNowhereMakesNothing)
 {
-    shipsOutOfPlay();
-    placeBoss<C>();
-    frames(10);
-    for (int kind : {-1, static_cast<int>(C::NUM_ATTACKS), 1000}) {
-        SCOPED_TRACE(kind);
-        const int next = static_cast<int>(server.nextObjectUID);
-        serverCode([&](GameController&) { city(server)->attack(city(server)->position, kind); });
-        EXPECT_EQ(static_cast<int>(server.nextObjectUID), next);
-    }
+    expectNothingFromUnknownAttacks<C>();
 }
 
 namespace {
 
-struct EggCityLateJoinTest : EggCityTest {
-    void SetUp() override
-    {
-        bSecondJoinsLater = true;
-        EggCityTest::SetUp();
-    }
-};
+struct EggCityLateJoinTest : JoiningLater<EggCityTest> {};
 
 } // namespace
 
 TEST_F(EggCityLateJoinTest, AClientJoiningWhileTheCityWaitsToReArmFollowsItsCycle)
 {
-    shipsOutOfPlay();
-    placeBoss<C>();
-    frames(30);
-    // The first chick phase is asked for 4 s ahead: the city stands in the
-    // re-arm state, which a copy alone cannot tell from a request for it.
-    ASSERT_EQ(city(server)->state, C::STATE_REARM);
-    join(second, 0x102, L"Bob"); // from here on the comparer holds it too
-    ASSERT_EQ(city(second)->state, C::STATE_REARM);
+    // The first chick phase is asked for 4 s ahead.
+    ASSERT_NO_FATAL_FAILURE(joinWhileReArming<C>());
     // Six chick phases, each re-armed at once, then the bolts, re-armed too.
     ASSERT_TRUE(runUntil<C>(C::STATE_BOLTS, 60 * 9));
     frames(60);
-    EXPECT_EQ(city(second)->state, city(server)->state);
-    EXPECT_EQ(city(second)->repeatCount, city(server)->repeatCount);
+    expectSecondInStep<C>();
 }

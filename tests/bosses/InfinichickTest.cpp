@@ -68,15 +68,6 @@ struct InfinichickTest : BossesWorld {
         });
     }
     BossInfinichickA* twin(NetRole& r, int i) { return at<BossInfinichickA>(r, twins[i]); }
-    // The ships let every shot pass (a long fight would end them).
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
     std::vector<BulletBolt1Large*> largeBolts(NetRole& r)
     {
         return inLayer<BulletBolt1Large>(r, GameControllerFace::LAYER_BULLET);
@@ -210,20 +201,8 @@ TEST_F(InfinichickTest, ASplittingSuperChickYieldsTwoSmallChicksThatAttackInThre
     shipsOutOfPlay();
     int groupId = 0, parent = 0;
     serverCode([&](GameController& gc) {
-        auto* g = new EnemyGroupSplitting;
-        server.registerObject(g, 0);
-        g->init();
-        g->netPostReplicateAll();
-        g->netPostSpawnAll();
-        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(g);
-        auto* e = new SplitSuperchick;
-        server.registerObject(e, 0);
-        e->initSplitSpawn(-1);
-        e->netPostReplicateAll();
-        e->netPostSpawnAll();
-        g->addMember(e);
+        auto* e = splittingGroupWith<SplitSuperchick>(gc, groupId);
         e->getMoverController()->placeAt(0.0f, 300.0f, 0.0f, 0.0f, nullptr);
-        groupId = static_cast<int>(g->objectUID);
         parent = static_cast<int>(e->objectUID);
     });
     frames(2);

@@ -96,14 +96,6 @@ struct InvaderBossTest : BossesWorld {
     }
     std::vector<Satellite*> satellites(NetRole& r) { return inLayer<Satellite>(r, GameControllerFace::LAYER_SATELLITE); }
     size_t chunks(NetRole& r) { return inLayer<BulletBossInvaderChunk>(r, GameControllerFace::LAYER_BULLET).size(); }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
 };
 
 } // namespace

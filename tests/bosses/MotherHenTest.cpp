@@ -59,8 +59,6 @@ std::unique_ptr<Texture> chipSheet(int frames, int shift)
 }
 
 struct MotherHenTest : BossesWorld {
-    int id = 0;
-
     void SetUp() override
     {
         sheets.push_back(chipSheet(BossMotherHen4::NUMCHIPS, 0));
@@ -68,29 +66,6 @@ struct MotherHenTest : BossesWorld {
         BossesWorld::SetUp();
     }
 
-    // As a wave does it, on every machine: made, registered, its init call,
-    // into the play layer.
-    template <class Kind>
-    void placeBoss()
-    {
-        everywhere([&](GameController& gc) {
-            auto* c = new Kind;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
-    }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
     BossMotherHen4* egg(NetRole& role) { return at<BossMotherHen4>(role, id); }
     BossMotherHen4Structure* structure(NetRole& role)
     {

@@ -34,42 +34,6 @@ float wrapAngle(float a)
 }
 
 struct SuperchickTest : BossesWorld {
-    int id = 0;
-
-    // As the boss wave does it, on every machine: made, registered, its init
-    // call, into the play layer.
-    template <class Kind>
-    void placeBoss()
-    {
-        everywhere([&](GameController& gc) {
-            auto* c = new Kind;
-            THEROLE->registerObject(c, 0);
-            c->init();
-            c->netPostReplicateAll();
-            c->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(c);
-            id = static_cast<int>(c->objectUID);
-        });
-    }
-    void shipsOutOfPlay()
-    {
-        everywhere([&](GameController&) {
-            for (int i = 0; i < 2; ++i)
-                if (PlayerObject* s = ship(*THEROLE, i))
-                    s->bIntangible = true;
-        });
-    }
-    // Frames until the server's boss enters `state` (at most `limit`).
-    template <class Kind>
-    bool runUntil(int state, int limit)
-    {
-        for (int f = 0; f < limit; ++f) {
-            if (at<Kind>(server, id)->state == state)
-                return true;
-            frame();
-        }
-        return at<Kind>(server, id)->state == state;
-    }
     // The frames at which new objects of T appear in the server's bullet
     // layer over `count` frames, with the objects.
     template <class T>
@@ -306,20 +270,7 @@ TEST_F(SuperchickTest, ADeadBInASplittingGroupGivesTwoInfiniteChicksB)
     shipsOutOfPlay();
     int groupId = 0;
     serverCode([&](GameController& gc) {
-        auto* g = new EnemyGroupSplitting;
-        server.registerObject(g, 0);
-        g->init();
-        g->netPostReplicateAll();
-        g->netPostSpawnAll();
-        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(g);
-        auto* e = new BossSuperchickB;
-        server.registerObject(e, 0);
-        e->initSplitSpawn(-1);
-        e->netPostReplicateAll();
-        e->netPostSpawnAll();
-        g->addMember(e);
-        groupId = static_cast<int>(g->objectUID);
-        id = static_cast<int>(e->objectUID);
+        id = static_cast<int>(splittingGroupWith<BossSuperchickB>(gc, groupId)->objectUID);
     });
     frames(60);
     shoot(id, 1000000);

@@ -14,7 +14,7 @@
 #include "game/objects/SoundEmitter.h"
 #include "game/player/PlayerObject.h"
 #include "platform/null/ScriptedAudioOutput.h"
-#include "present/OggFixture.h"
+#include "present/ScriptedHearing.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,35 +95,21 @@ struct FenceTest : EnemiesWorld {
 // The clients heard through the audio service on a scripted output, with
 // the spark of a fence's death in the data set.
 struct FenceSoundTest : FenceTest {
-    TempFolder tmp;
-    std::unique_ptr<FileManager> files;
+    ScriptedHearing hearing;
     std::unique_ptr<Sound> spark;
 
     void SetUp() override
     {
         FenceTest::SetUp();
-        engine.bDeferredLoading = false;
-        files = std::make_unique<FileManager>();
-        files->bUseWad = false;
-        files->setDiskBaseFolder(tmp.wpath());
-        engine.pFileManager = files.get();
-        auto out = std::make_unique<platform::ScriptedAudioOutput>();
-        out->devices.push_back({"Test output", "scripted", 0});
-        engine.pOvxAudio = new OvxAudio(std::move(out));
-        {
-            std::ofstream f(tmp.path() / "spark.ogg", std::ios::binary);
-            const std::string bytes = encodeOggVorbis(sineWave(0.5, 1, 22050, 440.0, 0.5), 1, 22050);
-            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        hearing.install(engine);
+        hearing.writeTone("spark.ogg", 0.5);
         spark = std::make_unique<Sound>(0, 8, L"spark.ogg");
         resources.addResource(spark.get(), L"electricSpark1");
     }
     void TearDown() override
     {
         spark.reset();
-        delete engine.pOvxAudio;
-        engine.pOvxAudio = nullptr;
-        engine.pFileManager = nullptr;
+        ScriptedHearing::remove(engine);
         FenceTest::TearDown();
     }
     platform::AudioMixer& mixer() { return engine.pOvxAudio->getMixer(); }

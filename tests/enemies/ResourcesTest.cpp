@@ -1,28 +1,12 @@
 // Every sprite sheet, sound and sound group the pick-ups, the chickens and
 // the egg look up is in the generated data set, with the frames they index.
 #include "assetgen/Manifest.h"
+#include "support/BuiltManifest.h"
 #include "support/TestSupport.h"
-#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace {
-
-const assetgen::Manifest& manifest()
-{
-    static const assetgen::Manifest m = [] {
-        assetgen::Manifest parsed;
-        std::string error;
-        if (!assetgen::parseManifest(readFileBytes(assetManifestPath()), parsed, error))
-            ADD_FAILURE() << error;
-        return parsed;
-    }();
-    return m;
-}
-
-} // namespace
 
 TEST(EnemiesResourcesTest, EverySheetTheLibraryIndexesHasItsFrames)
 {

@@ -19,10 +19,9 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameHud.h"
 #include "game/flow/MyRootObject.h"
-#include "platform/null/RecordingDevice.h"
-#include "platform/null/ScriptedWindow.h"
 #include "support/GameSession.h"
 #include "support/LocalWebServer.h"
+#include "support/RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +92,7 @@ struct CommentOverlayTest : GameSessionFixture {
     NetRole* roles[3] = {&server, &first, &second};
     TempFolder tmp;
     MemoryIniFile config{MemoryBlock()};
-    platform::RecordingDevice device;
-    platform::ScriptedWindow window;
-    std::unique_ptr<OvxGraphics> graphics;
+    RecordingGraphics rig;
     std::unique_ptr<LocalWebServer> web;
     void (*savedConsole)(const std::wstring&) = nullptr;
     CommentOverlay::RequestMaker savedMaker = nullptr;
@@ -106,15 +103,9 @@ struct CommentOverlayTest : GameSessionFixture {
         join(first, 0x101, L"Ann");
         join(second, 0x102, L"Bob");
         engine.pConfiguration = &config;
-        config.setBool(L"OvxGraphics", L"bFullScreen", false);
-        config.setInt(L"OvxGraphics", L"videoModeWidth", 800);
-        window.bHasWorkArea = true;
-        window.workRight = 4000;
-        window.workBottom = 3000;
-        graphics = std::make_unique<OvxGraphics>(device, &window);
-        engine.pOvxGraphics = graphics.get();
-        for (size_t i = 0; i < device.backBuffer.size(); ++i)
-            device.backBuffer[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        rig.install(engine, config);
+        for (size_t i = 0; i < rig.device.backBuffer.size(); ++i)
+            rig.device.backBuffer[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
         web = std::make_unique<LocalWebServer>(200, "ok");
         localHost = web->host();
         askedHost.clear();
@@ -139,8 +130,7 @@ struct CommentOverlayTest : GameSessionFixture {
         NetHost::consoleLine = savedConsole;
         engine.commentUploadHost.clear();
         CommentOverlay::requestMaker = savedMaker;
-        engine.pOvxGraphics = nullptr;
-        graphics.reset();
+        rig.remove(engine);
         engine.pConfiguration = nullptr;
         GameSessionFixture::TearDown();
         web.reset();

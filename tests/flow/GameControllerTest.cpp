@@ -21,9 +21,8 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/supers/Missile.h"
 #include "engine/present/OvxGraphics.h"
-#include "platform/null/RecordingDevice.h"
-#include "platform/null/ScriptedWindow.h"
 #include "support/GameSession.h"
+#include "support/RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -385,20 +384,12 @@ namespace {
 // A game whose machine draws into a window of the given width (5:3).
 struct WindowedGameTest : GameSessionFixture, ::testing::WithParamInterface<int> {
     MemoryIniFile config{MemoryBlock()};
-    platform::RecordingDevice device;
-    platform::ScriptedWindow window;
-    std::unique_ptr<OvxGraphics> graphics;
+    RecordingGraphics rig;
 
     void SetUp() override
     {
         engine.pConfiguration = &config;
-        window.bHasWorkArea = true;
-        window.workRight = 4000;
-        window.workBottom = 3000;
-        config.setBool(L"OvxGraphics", L"bFullScreen", false);
-        config.setInt(L"OvxGraphics", L"videoModeWidth", GetParam());
-        graphics = std::make_unique<OvxGraphics>(device, &window);
-        engine.pOvxGraphics = graphics.get();
+        rig.install(engine, config, GetParam());
         GameSessionFixture::SetUp();
     }
     ~WindowedGameTest() override

@@ -11,6 +11,7 @@
 //
 // With PV7_FUZZ_SEEDS set to a folder, the libFuzzer build writes a few sound
 // inputs there before it starts.
+#include "FuzzInput.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Ovx.h"
@@ -28,7 +29,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -223,11 +223,6 @@ public:
     bool bEnded = false;
 };
 
-void crash(const std::wstring&)
-{
-    std::abort(); // a fatal report reached from outside input
-}
-
 double fixedStep()
 {
     return 0.02;
@@ -246,7 +241,7 @@ void setUpOnce()
     ovx = engine;
     engine->pResourceManager = resources;
     resources->addResource(spark, L"spark");
-    ErrorManager::setExitHook(crash);
+    ErrorManager::setExitHook(crashOnFatal);
     NetRole::frameDelta = fixedStep;
 }
 
@@ -286,24 +281,6 @@ void cleanUp(NetRole& role, const std::vector<OvxBase*>& made)
         delete o;
 }
 
-std::vector<std::vector<uint8_t>> payloadsOf(const uint8_t* data, size_t size)
-{
-    std::vector<std::vector<uint8_t>> out;
-    size_t at = 1;
-    while (at < size) {
-        size_t n = data[at];
-        if (at + 1 < size)
-            n |= size_t{data[at + 1]} << 8;
-        at += 2;
-        if (at > size)
-            at = size;
-        n = std::min(n, size - at);
-        out.emplace_back(data + at, data + at + n);
-        at += n;
-    }
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -319,7 +296,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Thing 2 is the client's own; 3 and 4 are nobody's.
     role.setOwner(role.lookupObject(2), &role.peer);
     std::vector<OvxBase*> made;
-    for (const auto& bytes : payloadsOf(data, size)) {
+    for (const FuzzMessage& message : messagesOf(data, size, 1)) {
+        const std::vector<uint8_t>& bytes = message.bytes;
         if (mode & 4) {
             SavePacket save(0);
             save.setContent(bytes.data(), static_cast<int>(bytes.size()));
@@ -352,18 +330,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 namespace {
 
-void writeSeed(const std::string& folder, const std::string& name, uint8_t mode,
-               const std::vector<std::vector<uint8_t>>& payloads)
-{
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    out.put(static_cast<char>(mode));
-    for (const auto& p : payloads) {
-        out.put(static_cast<char>(p.size() & 0xFF));
-        out.put(static_cast<char>(p.size() >> 8));
-        out.write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
-    }
-}
-
 std::vector<uint8_t> bytesOf(const Packet& p)
 {
     return std::vector<uint8_t>(p.data(), p.data() + p.contentLength());
@@ -389,8 +355,8 @@ void writeSeeds(const std::string& folder)
         c.call(thing);
     }
     std::vector<uint8_t> calls = bytesOf(server.outgoing);
-    writeSeed(folder, "seed-client-world", 2, {bytesOf(initial), calls});
-    writeSeed(folder, "seed-client-calls", 0, {calls});
+    writeSeed(folder, "seed-client-world", {2}, {bytesOf(initial), calls});
+    writeSeed(folder, "seed-client-calls", {0}, {calls});
 
     FuzzRole client(false);
     populate(client);
@@ -400,7 +366,7 @@ void writeSeeds(const std::string& folder)
         static_cast<FuzzThing*>(client.lookupObject(2))->fuzzRequest(0x31);
         static_cast<FuzzThing*>(client.lookupObject(3))->fuzzRequest(0x15);
     }
-    writeSeed(folder, "seed-server-requests", 1, {bytesOf(client.outgoing)});
+    writeSeed(folder, "seed-server-requests", {1}, {bytesOf(client.outgoing)});
 
     SavePacket save;
     {
@@ -409,7 +375,7 @@ void writeSeeds(const std::string& folder)
         OvxBase* a = server.lookupObject(2);
         save.doPointer2(a);
     }
-    writeSeed(folder, "seed-save", 4, {bytesOf(save)});
+    writeSeed(folder, "seed-save", {4}, {bytesOf(save)});
     cleanUp(server, {});
     cleanUp(client, {});
 }

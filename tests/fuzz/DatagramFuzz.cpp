@@ -16,6 +16,7 @@
 //
 // With PV7_FUZZ_SEEDS set to a folder, the libFuzzer build writes a few sound
 // inputs there before it starts.
+#include "FuzzInput.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
@@ -36,7 +37,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,11 +75,6 @@ public:
 Ovx* engine = nullptr;
 int64_t clockNs = 0;
 
-void crash(const std::wstring&)
-{
-    std::abort(); // a fatal report reached from outside input
-}
-
 void quiet(const std::wstring&) {}
 
 double fixedStep()
@@ -103,7 +98,7 @@ void setUpOnce()
     clocks.milliseconds = [] { return static_cast<uint32_t>(clockNs / 1000000); };
     engine->pTimeKeeper = new TimeKeeper(clocks);
     engine->pOvxNetwork = new OvxNetwork();
-    ErrorManager::setExitHook(crash);
+    ErrorManager::setExitHook(crashOnFatal);
     NetRole::frameDelta = fixedStep;
     NetHost::consoleLine = quiet;
 }
@@ -198,23 +193,6 @@ struct Setup {
     }
 };
 
-std::vector<std::pair<uint8_t, std::vector<uint8_t>>> datagramsOf(const uint8_t* data, size_t size)
-{
-    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;
-    size_t at = 1;
-    while (at < size) {
-        const uint8_t control = data[at++];
-        size_t n = at < size ? data[at] : 0;
-        if (at + 1 < size)
-            n |= size_t{data[at + 1]} << 8;
-        at = std::min(at + 2, size);
-        n = std::min(n, size - at);
-        out.emplace_back(control, std::vector<uint8_t>(data + at, data + at + n));
-        at += n;
-    }
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -229,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const NetAddress peerAddress = setup.peer->connection->address;
     uint16_t freshPort = 40000;
     Packet message(Packet::NETWORK, 0);
-    for (const auto& [control, bytes] : datagramsOf(data, size)) {
+    for (const auto& [control, bytes] : messagesOf(data, size, 1, true)) {
         advance(0.01 * (control >> 2));
         NetAddress source = peerAddress;
         switch (control & 3) {
@@ -262,18 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 namespace {
 
-void writeSeed(const std::string& folder, const std::string& name, uint8_t mode,
-               const std::vector<std::vector<uint8_t>>& datagrams)
-{
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    out.put(static_cast<char>(mode));
-    for (const auto& d : datagrams) {
-        out.put(static_cast<char>(1 << 2)); // from the peer, 10 ms later
-        out.put(static_cast<char>(d.size() & 0xFF));
-        out.put(static_cast<char>(d.size() >> 8));
-        out.write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
-    }
-}
+// The control byte of every datagram of a seed: from the peer, 10 ms later.
+constexpr int SEED_CONTROL = 1 << 2;
 
 // What the peer says to the host in a session: messages of several sizes,
 // one arriving twice and one late, then a DISCONNECT.
@@ -331,13 +299,14 @@ void writeSeeds(const std::string& folder)
 {
     setUpOnce();
     for (uint8_t mode : {0, 1, 2, 3})
-        writeSeed(folder, "seed-session-" + std::to_string(mode), mode, sessionFromPeer(mode));
-    writeSeed(folder, "seed-connects", 1,
+        writeSeed(folder, "seed-session-" + std::to_string(mode), {mode}, sessionFromPeer(mode), SEED_CONTROL);
+    writeSeed(folder, "seed-connects", {1},
               {connectFrom(L"PV7Emberfeast", 4.17, L"Ann"), connectFrom(L"Other", 4.17, L"Bob"),
-               connectFrom(L"PV7Emberfeast", 4.15, L"Cy")});
+               connectFrom(L"PV7Emberfeast", 4.15, L"Cy")},
+              SEED_CONTROL);
     for (uint8_t mode : {4, 6}) {
         Setup setup(mode);
-        writeSeed(folder, "seed-asking-" + std::to_string(mode), mode, setup.answer);
+        writeSeed(folder, "seed-asking-" + std::to_string(mode), {mode}, setup.answer, SEED_CONTROL);
     }
 }
 

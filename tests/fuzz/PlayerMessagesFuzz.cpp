@@ -11,60 +11,32 @@
 // there before it starts: what a client of a server with one player receives
 // over a join, a change of weapon and shots.
 #include "FiringWorld.h"
-#include "PlayerWorld.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Ovx.h"
+#include "FuzzPlayerGame.h"
 #include "engine/core/PrivateRandom.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/RuntimeClassManager.h"
-#include "engine/present/Quad.h"
-#include "game/app/ProfileData.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "support/NetTestWorld.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The world the inputs play in: made once and kept for the whole run (never
-// ended, so that no static destructor runs after the formatter's own statics
-// are gone). Its pieces hang from the one pointer the inputs read: a piece
-// held only by a pointer nothing reads (the installed gun) is a pointer the
-// optimiser may drop, and the leak checker then counts the piece as lost.
-struct World {
-    Ovx engine;
-    ResourceManager resources;
-    InputRig rig;
-    ProfileData profile;
+// The world the inputs play in, with the test gun installed.
+struct World : FuzzPlayerGame {
     TestGunInstalled gunInstalled;
 };
 World* world = nullptr;
-
-void crash(const std::wstring&)
-{
-    std::abort(); // a fatal report reached from outside input
-}
 
 void setUpOnce()
 {
     if (world)
         return;
-    RuntimeClassManager::getInstance()->buildClassArray();
-    world = new World;
-    ovx = &world->engine;
-    world->engine.pResourceManager = &world->resources;
-    world->resources.addResource(new Quad, L"hud:3");
-    world->rig.install(world->engine);
+    world = makeFuzzPlayerGame<World>();
     Weapon::currentProfile = [] { return &world->profile; };
-    ErrorManager::setExitHook(crash);
-    testFrameStep = 1.0 / 60.0;
 }
 
 // A client on a pipe whose server end is played by the input.
@@ -82,32 +54,14 @@ struct Client {
     }
 };
 
-std::vector<std::vector<uint8_t>> payloadsOf(const uint8_t* data, size_t size)
-{
-    std::vector<std::vector<uint8_t>> out;
-    size_t at = 0;
-    while (at < size) {
-        size_t n = data[at];
-        if (at + 1 < size)
-            n |= size_t{data[at + 1]} << 8;
-        at += 2;
-        if (at > size)
-            at = size;
-        n = std::min(n, size - at);
-        out.emplace_back(data + at, data + at + n);
-        at += n;
-    }
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     setUpOnce();
     Client client;
-    for (const auto& bytes : payloadsOf(data, size)) {
-        client.link.toClient.push_back(bytes);
+    for (const FuzzMessage& message : messagesOf(data, size, 0)) {
+        client.link.toClient.push_back(message.bytes);
         ++world->engine.frameNumber;
         world->rig.frame(testFrameStep);
         client.role.tick(0, 0);
@@ -119,16 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 }
 
 namespace {
-
-void writeSeed(const std::string& folder, const std::string& name, const std::vector<Bytes>& payloads)
-{
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    for (const auto& p : payloads) {
-        out.put(static_cast<char>(p.size() & 0xFF));
-        out.put(static_cast<char>(p.size() >> 8));
-        out.write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
-    }
-}
 
 // Sound inputs made by the program's own writers: a server with a player
 // and what its client receives, frame by frame.
@@ -163,7 +107,7 @@ void writeSeeds(const std::string& folder)
         server.setOwner(p, link.serverEnd.get());
     }
     frames(150);
-    writeSeed(folder, "seed-join", received);
+    writeSeed(folder, "seed-join", {}, received);
     auto shoot = [&](int shots) {
         for (int shot = 0; shot < shots; ++shot) {
             {
@@ -176,7 +120,7 @@ void writeSeeds(const std::string& folder)
         }
     };
     shoot(3); // the new ship's own gun
-    writeSeed(folder, "seed-join-and-fire-own-gun", received);
+    writeSeed(folder, "seed-join-and-fire-own-gun", {}, received);
     {
         NetRole::Scope scope(&server);
         if (PlayerObject* ship = p->getShip())
@@ -184,13 +128,13 @@ void writeSeeds(const std::string& folder)
     }
     frames(2);
     shoot(3);
-    writeSeed(folder, "seed-join-and-fire", received);
+    writeSeed(folder, "seed-join-and-fire", {}, received);
     {
         NetRole::Scope scope(&server);
         p->destroy();
     }
     frames(2);
-    writeSeed(folder, "seed-join-fire-and-leave", received);
+    writeSeed(folder, "seed-join-fire-and-leave", {}, received);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 //   mode bit 1: after the 12 bytes of host UID and tick interval that follow
 //               in the input, the target writes a sound generator state
 //               (its size field and 2500 bytes)
+#include "FuzzInput.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FixedUTF8String.h"
 #include "engine/core/Product.h"
@@ -53,11 +54,6 @@ public:
     bool bEnded = false;
 };
 
-void crash(const std::wstring&)
-{
-    std::abort(); // a fatal report reached from outside input
-}
-
 double fixedStep()
 {
     return 0.02;
@@ -88,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!bSetUp) {
         bSetUp = true;
         RuntimeClassManager::getInstance()->buildClassArray();
-        ErrorManager::setExitHook(crash);
+        ErrorManager::setExitHook(crashOnFatal);
         NetRole::frameDelta = fixedStep;
         NetRole::controlHeld = fastForward;
     }

@@ -11,63 +11,33 @@
 // With PV7_FUZZ_SEEDS set to a folder, the target writes sound inputs there
 // before it starts: files of both kinds laid out field by field, with a
 // microgun on mount 1, and the files the program writes for the player.
-#include "PlayerWorld.h"
+#include "FuzzPlayerGame.h"
 #include "SavedMissionLayout.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/RuntimeClassManager.h"
 #include "engine/core/SavePacket.h"
-#include "engine/present/Quad.h"
-#include "game/app/ProfileData.h"
 #include "game/flow/GameController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/SavedPlayer.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/SatelliteMicrogun.h"
-#include "support/NetTestWorld.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Made once and kept for the whole run (never ended, so that no static
-// destructor runs after the formatter's own statics are gone).
-Ovx* engine = nullptr;
-ResourceManager* resources = nullptr;
-InputRig* rig = nullptr;
-ProfileData* profile = nullptr;
-
-void crash(const std::wstring&)
-{
-    std::abort(); // a fatal report reached from outside input
-}
+FuzzPlayerGame* game = nullptr;
 
 void setUpOnce()
 {
-    static bool bDone = false;
-    if (bDone)
+    if (game)
         return;
-    bDone = true;
-    RuntimeClassManager::getInstance()->buildClassArray();
-    engine = new Ovx;
-    resources = new ResourceManager;
-    ovx = engine;
-    engine->pResourceManager = resources;
-    resources->addResource(new Quad, L"hud:3");
-    rig = new InputRig;
-    rig->install(*engine);
-    profile = new ProfileData;
-    profile->carriedLives = 9;
-    profile->carriedPowerLevel = 30;
-    ErrorManager::setExitHook(crash);
-    testFrameStep = 1.0 / 60.0;
+    game = makeFuzzPlayerGame<FuzzPlayerGame>();
+    game->profile.carriedLives = 9;
+    game->profile.carriedPowerLevel = 30;
 }
 
 // A server with one client and its player, the ship equipped.
@@ -91,8 +61,8 @@ struct World {
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) {
-            ++engine->frameNumber;
-            rig->frame(testFrameStep);
+            ++game->engine.frameNumber;
+            game->rig.frame(testFrameStep);
             server.tick(0, 0);
             client.tick(0, 0);
         }
@@ -111,7 +81,7 @@ bool resume(World& world, int kind, const uint8_t* data, size_t size)
         return false;
     const bool bShort = kind == GameController::SAVE_PLANET;
     SavedPlayer saved;
-    if (!world.player->readSave(packet, bShort, profile, saved) || !packet.readCleanly())
+    if (!world.player->readSave(packet, bShort, &game->profile, saved) || !packet.readCleanly())
         return false;
     world.player->applySave(packet, bShort, saved);
     return true;
@@ -134,11 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 namespace {
 
-void writeSeed(const std::string& folder, const std::string& name, int kind, const std::vector<uint8_t>& bytes)
+// The input for a saved mission of `kind`.
+std::vector<uint8_t> withKind(int kind, std::vector<uint8_t> content)
 {
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    out.put(static_cast<char>(kind));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    content.insert(content.begin(), static_cast<uint8_t>(kind));
+    return content;
 }
 
 void writeSeeds(const std::string& folder)
@@ -150,14 +120,14 @@ void writeSeeds(const std::string& folder)
         head.wave = kind == 0 ? 35 : 40;
         head.planet = head.wave / 10;
         head.waveInPlanet = head.wave % 10;
-        writeSeed(folder, kind == 0 ? "seed-wave-satellite" : "seed-planet-satellite", kind,
-                  layout::file(kind == 0, head, player));
+        writeSeed(folder, kind == 0 ? "seed-wave-satellite" : "seed-planet-satellite",
+                  withKind(kind, layout::file(kind == 0, head, player)));
         // The program's own writer, after the same controller block.
         World world;
         SavePacket out;
         layout::serialize(out, kind == 0, head);
         world.player->writeSave(out, kind == 1, nullptr);
-        writeSeed(folder, kind == 0 ? "seed-wave-written" : "seed-planet-written", kind, layout::bytesOf(out));
+        writeSeed(folder, kind == 0 ? "seed-wave-written" : "seed-planet-written", withKind(kind, layout::bytesOf(out)));
     }
 }
 

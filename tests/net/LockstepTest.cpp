@@ -2,6 +2,7 @@
 // After every frame each joined client holds the server's world: the same
 // ids and classes, the same tree, states and values, and the same replicated
 // generator.
+#include "RootDrones.h"
 #include "support/Lockstep.h"
 
 #include "engine/core/PrivateRandom.h"
@@ -18,14 +19,7 @@
 namespace {
 
 struct NetLockstepFixture : LockstepFixture {
-    Drone* drone(NetRole& role, int index)
-    {
-        int n = 0;
-        for (BasicLink* c = role.root->firstChild; c; c = c->next)
-            if (auto* d = dynamic_cast<Drone*>(c); d && n++ == index)
-                return d;
-        return nullptr;
-    }
+    static Drone* drone(NetRole& role, int index) { return droneUnderRoot(role, index); }
 };
 
 } // namespace

@@ -52,6 +52,35 @@ void putClass(Packet& p, const RuntimeClass* c)
     p.doClassID(c);
 }
 
+// The head of a copy of object `id` whose child list is `children` (the
+// list's bit set, the ids, 0 at its end); the object's own fields follow.
+void putCopyWithChildren(Packet& p, int id, const std::vector<int>& children)
+{
+    writeCode(p, NetRole::COPYOBJ);
+    putUInt(p, id);
+    uint8_t one = 1;
+    p.doBit(one, 0);
+    for (int child : children)
+        putUInt(p, child);
+    putUInt(p, 0);
+}
+
+// What writes one command: its code, the class when one is given, then
+// `ids` as unsigned values and `values` as signed ones.
+std::function<void(Packet&)> command(int code, const RuntimeClass* cls, std::vector<int> ids,
+                                     std::vector<int> values = {})
+{
+    return [=](Packet& p) {
+        writeCode(p, code);
+        if (cls)
+            putClass(p, cls);
+        for (int id : ids)
+            putUInt(p, id);
+        for (int v : values)
+            putInt(p, v);
+    };
+}
+
 Bytes bytesOf(const std::function<void(Packet&)>& write)
 {
     Packet p(Packet::NETWORK, 64);
@@ -108,12 +137,7 @@ TEST(NetRoleTest, RegistryHandsOutIdsInOrderAndNamedIdsLeaveTheCounter)
     EXPECT_EQ(made[1]->objectUID, 101);
     EXPECT_EQ(made[2]->objectUID, 102);
 
-    Incoming named(bytesOf([](Packet& p) {
-                       writeCode(p, NetRole::SPAWNNAMED);
-                       putClass(p, &Drone::classRecord);
-                       putUInt(p, 7);
-                   }),
-                   &client.peer);
+    Incoming named(bytesOf(command(NetRole::SPAWNNAMED, &Drone::classRecord, {7})), &client.peer);
     client.processPacket(named);
     EXPECT_NE(dynamic_cast<Drone*>(client.lookupObject(7)), nullptr);
     EXPECT_EQ(client.nextObjectUID, 103);
@@ -136,11 +160,7 @@ TEST(NetRoleTest, TheServerAnnouncesOnlyObjectsMadeOutsideEveryMachineCode)
     NetRole::Scope scope(&server);
     Drone* alone = new Drone;
     server.registerObject(alone, 0);
-    Bytes expected = bytesOf([&](Packet& p) {
-        writeCode(p, NetRole::SPAWNOBJ);
-        putClass(p, &Drone::classRecord);
-        putUInt(p, alone->objectUID);
-    });
+    Bytes expected = bytesOf(command(NetRole::SPAWNOBJ, &Drone::classRecord, {alone->objectUID}));
     EXPECT_EQ(contentOf(server.outgoing), expected);
 
     server.outgoing.resetForWriting();
@@ -303,160 +323,34 @@ TEST(NetRoleTest, AClientRefusesUnsoundPayloadsWithoutAFatalCheck)
     };
     const Case cases[] = {
         {"an empty payload", [](Packet&) {}, false},
-        {"a sound call",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, setHp);
-             putUInt(p, 5);
-             putInt(p, 42);
-         },
-         false},
+        {"a sound call", command(NetRole::RPCCALL, setHp, {5}, {42}), false},
         {"a class index past the end",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putUInt(p, static_cast<int>(m->classArray.size()) + 5);
-         },
+         command(NetRole::RPCCALL, nullptr, {static_cast<int>(m->classArray.size()) + 5}),
          true},
-        {"a spawn of a message class",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNNAMED);
-             putClass(p, setHp);
-             putUInt(p, 20);
-         },
-         true},
-        {"a spawn of a class without a factory",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNNAMED);
-             putClass(p, &PropertyInt::classRecord);
-             putUInt(p, 20);
-         },
-         true},
-        {"a spawn of a class that is not an object",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNNAMED);
-             putClass(p, &BasicLink::classRecord);
-             putUInt(p, 20);
-         },
-         true},
-        {"a spawn under a taken id",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNNAMED);
-             putClass(p, &Drone::classRecord);
-             putUInt(p, 5);
-         },
-         true},
-        {"a second root",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNNAMED);
-             putClass(p, &TestRoot::classRecord);
-             putUInt(p, 1);
-         },
-         true},
-        {"a spawn out of order",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNOBJ);
-             putClass(p, &Drone::classRecord);
-             putUInt(p, 11);
-         },
-         true},
-        {"a spawn under id 0",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNNAMED);
-             putClass(p, &Drone::classRecord);
-             putUInt(p, 0);
-         },
-         true},
-        {"a copy of an unknown object",
-         [&](Packet& p) {
-             writeCode(p, NetRole::COPYOBJ);
-             putUInt(p, 99);
-         },
-         true},
-        {"a copy that links the root under a drone",
-         [&](Packet& p) {
-             writeCode(p, NetRole::COPYOBJ);
-             putUInt(p, 6);
-             uint8_t one = 1;
-             p.doBit(one, 0);
-             putUInt(p, 1);
-             putUInt(p, 0);
-         },
-         true},
-        {"a copy that takes a child of another object",
-         [&](Packet& p) {
-             writeCode(p, NetRole::COPYOBJ);
-             putUInt(p, 6);
-             uint8_t one = 1;
-             p.doBit(one, 0);
-             putUInt(p, 5);
-             putUInt(p, 0);
-         },
-         true},
+        {"a spawn of a message class", command(NetRole::SPAWNNAMED, setHp, {20}), true},
+        {"a spawn of a class without a factory", command(NetRole::SPAWNNAMED, &PropertyInt::classRecord, {20}), true},
+        {"a spawn of a class that is not an object", command(NetRole::SPAWNNAMED, &BasicLink::classRecord, {20}), true},
+        {"a spawn under a taken id", command(NetRole::SPAWNNAMED, &Drone::classRecord, {5}), true},
+        {"a second root", command(NetRole::SPAWNNAMED, &TestRoot::classRecord, {1}), true},
+        {"a spawn out of order", command(NetRole::SPAWNOBJ, &Drone::classRecord, {11}), true},
+        {"a spawn under id 0", command(NetRole::SPAWNNAMED, &Drone::classRecord, {0}), true},
+        {"a copy of an unknown object", command(NetRole::COPYOBJ, nullptr, {99}), true},
+        {"a copy that links the root under a drone", [](Packet& p) { putCopyWithChildren(p, 6, {1}); }, true},
+        {"a copy that takes a child of another object", [](Packet& p) { putCopyWithChildren(p, 6, {5}); }, true},
         {"a copy of the root with a counter below the registry",
          [&](Packet& p) {
-             writeCode(p, NetRole::COPYOBJ);
-             putUInt(p, 1);
-             uint8_t one = 1;
-             p.doBit(one, 0);
-             putUInt(p, 5);
-             putUInt(p, 0);
+             putCopyWithChildren(p, 1, {5});
              putInt(p, 0);  // players
              putUInt(p, 6); // the counter
          },
          true},
-        {"a call of an object class",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, &Drone::classRecord);
-             putUInt(p, 5);
-         },
-         true},
-        {"a call of the message base itself",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, &RPC::classRecord);
-             putUInt(p, 5);
-         },
-         true},
-        {"a call on an unknown object",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, setHp);
-             putUInt(p, 99);
-             putInt(p, 1);
-         },
-         true},
-        {"a call on a target of another class",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, setHp);
-             putUInt(p, 1);
-             putInt(p, 1);
-         },
-         true},
-        {"a call cut short",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, setHp);
-             putUInt(p, 5);
-         },
-         true},
-        {"a networked delete of the root",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, netDeleteClass());
-             putUInt(p, 1);
-             putUInt(p, 1);
-         },
-         true},
-        {"a networked delete on a drone as the root",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, netDeleteClass());
-             putUInt(p, 5);
-             putUInt(p, 6);
-         },
-         true},
+        {"a call of an object class", command(NetRole::RPCCALL, &Drone::classRecord, {5}), true},
+        {"a call of the message base itself", command(NetRole::RPCCALL, &RPC::classRecord, {5}), true},
+        {"a call on an unknown object", command(NetRole::RPCCALL, setHp, {99}, {1}), true},
+        {"a call on a target of another class", command(NetRole::RPCCALL, setHp, {1}, {1}), true},
+        {"a call cut short", command(NetRole::RPCCALL, setHp, {5}), true},
+        {"a networked delete of the root", command(NetRole::RPCCALL, netDeleteClass(), {1, 1}), true},
+        {"a networked delete on a drone as the root", command(NetRole::RPCCALL, netDeleteClass(), {5, 6}), true},
         {"an id of five bytes over the range",
          [&](Packet& p) {
              writeCode(p, NetRole::COPYOBJ);
@@ -495,20 +389,8 @@ TEST(NetRoleTest, ARoleEndingDeletesTheObjectsItHoldsLinkedNowhere)
     };
     const Case cases[] = {
         {"nothing more", [](Packet&) {}, false},
-        {"a copy of an unknown object",
-         [](Packet& p) {
-             writeCode(p, NetRole::COPYOBJ);
-             putUInt(p, 99);
-         },
-         true},
-        {"a call on an unknown object",
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, setHp);
-             putUInt(p, 99);
-             putInt(p, 1);
-         },
-         true},
+        {"a copy of an unknown object", command(NetRole::COPYOBJ, nullptr, {99}), true},
+        {"a call on an unknown object", command(NetRole::RPCCALL, setHp, {99}, {1}), true},
         {"a copy of the new drone cut short",
          [](Packet& p) {
              writeCode(p, NetRole::COPYOBJ);
@@ -531,12 +413,7 @@ TEST(NetRoleTest, ARoleEndingDeletesTheObjectsItHoldsLinkedNowhere)
                                 putClass(p, &Drone::classRecord);
                                 putUInt(p, id);
                             }
-                            writeCode(p, NetRole::COPYOBJ);
-                            putUInt(p, 10);
-                            uint8_t one = 1;
-                            p.doBit(one, 0);
-                            putUInt(p, 11);
-                            putUInt(p, 0);
+                            putCopyWithChildren(p, 10, {11});
                             putInt(p, 0);   // state
                             putInt(p, 7);   // hp
                             float x = 0.0f;
@@ -576,13 +453,8 @@ TEST(NetRoleTest, AClientTakesPayloadsOnlyFromItsServer)
 {
     ClientWorld w;
     OvxBase stranger;
-    Incoming in(bytesOf([](Packet& p) {
-                    writeCode(p, NetRole::RPCCALL);
-                    putClass(p, RuntimeClassManager::getInstance()->findByName(L"SetHpCall"));
-                    putUInt(p, 5);
-                    putInt(p, 42);
-                }),
-                &stranger);
+    const RuntimeClass* setHp = RuntimeClassManager::getInstance()->findByName(L"SetHpCall");
+    Incoming in(bytesOf(command(NetRole::RPCCALL, setHp, {5}, {42})), &stranger);
     w.role.processPacket(in);
     EXPECT_EQ(w.linked->hp, 0);
     EXPECT_TRUE(w.role.ended.empty());
@@ -592,13 +464,7 @@ TEST(NetRoleTest, AClientTakesPayloadsOnlyFromItsServer)
 TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
 {
     auto request = [](const wchar_t* name, int target, int amount) {
-        const RuntimeClass* cls = classNamed(name);
-        return [=](Packet& p) {
-            writeCode(p, NetRole::RPCCALL);
-            putClass(p, cls);
-            putUInt(p, target);
-            putInt(p, amount);
-        };
+        return command(NetRole::RPCCALL, classNamed(name), {target}, {amount});
     };
     auto boostCall = [&](int target, int amount) { return request(L"BoostCall", target, amount); };
     enum Owner { NOBODY, SENDER, ANOTHER };
@@ -631,13 +497,7 @@ TEST(NetRoleTest, TheServerTakesOnlyTheCallsAClientMayMake)
          },
          SENDER, SENDER, false, 2},
         {"an every-machine call from a client", request(L"SetHpCall", 5, 50), SENDER, SENDER, true, 0},
-        {"a spawn from a client",
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNOBJ);
-             putClass(p, &Drone::classRecord);
-             putUInt(p, 10);
-         },
-         SENDER, SENDER, true, 0},
+        {"a spawn from a client", command(NetRole::SPAWNOBJ, &Drone::classRecord, {10}), SENDER, SENDER, true, 0},
         {"a copy from a client",
          [&](Packet& p) {
              writeCode(p, NetRole::COPYOBJ);
@@ -706,12 +566,7 @@ TEST(NetRoleTest, TheNetworkedDeleteRunsEverywhereAndNeverTakesTheRoot)
     w.drone->destroy();
     EXPECT_EQ(w.role.lookupObject(id), nullptr);
     EXPECT_EQ(w.role.root->firstChild, nullptr);
-    Bytes expected = bytesOf([&](Packet& p) {
-        writeCode(p, NetRole::RPCCALL);
-        putClass(p, netDeleteClass());
-        putUInt(p, 1);
-        putUInt(p, id);
-    });
+    Bytes expected = bytesOf(command(NetRole::RPCCALL, netDeleteClass(), {1, id}));
     EXPECT_EQ(contentOf(w.role.outgoing), expected);
 
     // An object never registered goes at once and silently.
@@ -866,31 +721,16 @@ TEST(NetRoleTest, RefusalLinesNameTheSenderAndAnUnknownClassWithinARate)
     };
     const Case cases[] = {
         {"a call of a class index past the end, at a server", true,
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putUInt(p, pastTheEnd);
-         },
+         command(NetRole::RPCCALL, nullptr, {pastTheEnd}),
          {format(L"no class has the index %d. (from 10.0.0.2:23017 (player Bob))", pastTheEnd)}},
         {"a spawn of a class index past the end, at a client", false,
-         [&](Packet& p) {
-             writeCode(p, NetRole::SPAWNNAMED);
-             putUInt(p, pastTheEnd);
-             putUInt(p, 20);
-         },
+         command(NetRole::SPAWNNAMED, nullptr, {pastTheEnd, 20}),
          {format(L"no class has the index %d. (from 10.0.0.2:23017)", pastTheEnd)}},
         {"a request on an object nobody owns", true,
-         [&](Packet& p) {
-             writeCode(p, NetRole::RPCCALL);
-             putClass(p, classNamed(L"BoostCall"));
-             putUInt(p, 5);
-             putInt(p, 1);
-         },
+         command(NetRole::RPCCALL, classNamed(L"BoostCall"), {5}, {1}),
          {L"Call BoostCall from a client refused: the target is not the sender's. (from 10.0.0.2:23017 (player Bob))"}},
         {"a copy of an unknown object at a client", false,
-         [&](Packet& p) {
-             writeCode(p, NetRole::COPYOBJ);
-             putUInt(p, 99);
-         },
+         command(NetRole::COPYOBJ, nullptr, {99}),
          {L"Copy of unknown object ID 99 refused. (from 10.0.0.2:23017)"}},
     };
     for (const Case& c : cases) {
@@ -922,11 +762,7 @@ TEST(NetRoleTest, RefusalLinesNameTheSenderAndAnUnknownClassWithinARate)
     ServerWorld w;
     Node sender;
     for (int i = 0; i < 100; ++i) {
-        Incoming in(bytesOf([&](Packet& p) {
-                        writeCode(p, NetRole::RPCCALL);
-                        putUInt(p, pastTheEnd);
-                    }),
-                    &sender);
+        Incoming in(bytesOf(command(NetRole::RPCCALL, nullptr, {pastTheEnd})), &sender);
         w.role.processPacket(in);
     }
     EXPECT_EQ(log.count(L"Refused a payload of "), LineRateLimit::LINES_PER_SECOND);

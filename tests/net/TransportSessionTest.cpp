@@ -1,6 +1,7 @@
 // Whole sessions over the datagram stack: a game on one machine over the
 // emulated localhost queue, a soak with emulated loss and lag, and games over
 // real UDP sockets on 127.0.0.1 (in one process, and in two).
+#include "RootDrones.h"
 #include "TransportFixture.h"
 
 #include "engine/core/PrivateRandom.h"
@@ -87,14 +88,7 @@ struct SessionTest : TransportFixture {
                 return static_cast<Node*>(l);
         return nullptr;
     }
-    Drone* drone(NetRole& role, int index)
-    {
-        int n = 0;
-        for (BasicLink* c = role.root->firstChild; c; c = c->next)
-            if (auto* d = dynamic_cast<Drone*>(c); d && n++ == index)
-                return d;
-        return nullptr;
-    }
+    static Drone* drone(NetRole& role, int index) { return droneUnderRoot(role, index); }
 };
 
 } // namespace

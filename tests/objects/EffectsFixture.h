@@ -6,6 +6,7 @@
 #include "engine/present/Camera.h"
 #include "engine/present/Renderable.h"
 #include "present/FontFixture.h"
+#include "support/StripSheet.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,17 +70,7 @@ protected:
 
     Texture* sheet(const std::wstring& name, int frames, int w, int h)
     {
-        auto t = std::make_unique<Texture>(w * frames, h, 0);
-        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
-        for (int i = 1; i < frames; ++i) {
-            auto* q = new Quad();
-            q->texture = t.get();
-            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
-            t->skins.push_back(q);
-        }
-        t->registerSprites(*engine.pResourceManager, name);
-        sheets.push_back(std::move(t));
-        return sheets.back().get();
+        return addStripSheet(*engine.pResourceManager, sheets, name, frames, w, h);
     }
     // Frames of w x h stacked in one column.
     Texture* sheetRows(const std::wstring& name, int frames, int w, int h)

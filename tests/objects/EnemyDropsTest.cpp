@@ -86,13 +86,10 @@ Camera* theFarCamera()
     return &farCamera;
 }
 
-struct DropsFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
+struct DropsFixture : ObjectsLockstep {
     void SetUp() override
     {
-        ovx = &engine;
-        LockstepFixture::SetUp();
+        ObjectsLockstep::SetUp();
         server.connect(first);
         frame();
         onServer([&] {
@@ -112,11 +109,8 @@ struct DropsFixture : LockstepFixture {
     void TearDown() override
     {
         Renderable::sceneLinks.currentCamera = nullptr;
-        ovx = nullptr;
+        ObjectsLockstep::TearDown();
     }
-
-    static TestGameRoot& rootOf(NetRole& role) { return *static_cast<TestGameRoot*>(role.root); }
-    TestGameController& controller() { return rootOf(server).controller; }
 
     ProbeEnemy* makeEnemy()
     {

@@ -24,22 +24,16 @@ public:
 };
 OVX_DEFINE_NETWORKED_CLASS(StageGroupProbe, EnemyGroupDamageStage)
 
-struct GroupFixture : LockstepFixture {
-    Ovx engine;
+struct GroupFixture : ObjectsLockstep {
     bool bSecondJoinsLate = false;
-    RootObject* makeRoot() override { return new TestGameRoot; }
     void SetUp() override
     {
-        ovx = &engine;
-        LockstepFixture::SetUp();
+        ObjectsLockstep::SetUp();
         server.connect(first);
         if (!bSecondJoinsLate)
             server.connect(second);
         frame();
     }
-    void TearDown() override { ovx = nullptr; }
-
-    static TestGameRoot& rootOf(NetRole& role) { return *static_cast<TestGameRoot*>(role.root); }
 
     template <class Group = EnemyGroup>
     Group* makeGroup()

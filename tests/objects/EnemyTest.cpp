@@ -41,21 +41,14 @@ public:
 };
 OVX_DEFINE_CLASS(ProbeHitCall, RPC)
 
-struct EnemyFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
+struct EnemyFixture : ObjectsLockstep {
     void SetUp() override
     {
-        ovx = &engine;
-        LockstepFixture::SetUp();
+        ObjectsLockstep::SetUp();
         server.connect(first);
         server.connect(second);
         frame();
     }
-    void TearDown() override { ovx = nullptr; }
-
-    static TestGameRoot& rootOf(NetRole& role) { return *static_cast<TestGameRoot*>(role.root); }
-    TestGameController& controller() { return rootOf(server).controller; }
 
     ProbeEnemy* makeEnemy(int health)
     {

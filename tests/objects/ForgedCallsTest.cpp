@@ -21,16 +21,7 @@
 
 namespace {
 
-struct ForgedCallFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
-    void SetUp() override
-    {
-        ovx = &engine;
-        LockstepFixture::SetUp();
-    }
-    void TearDown() override { ovx = nullptr; }
-};
+struct ForgedCallFixture : ObjectsLockstep {};
 
 } // namespace
 
@@ -39,14 +30,8 @@ TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
     TestPlane* plane = nullptr;
     TestEnemy* enemy = nullptr;
     onServer([&] {
-        plane = new TestPlane;
-        server.registerObject(plane, 0);
-        plane->init(1, 10);
-        server.root->netAddChild(plane);
-        enemy = new TestEnemy;
-        server.registerObject(enemy, 0);
-        enemy->init();
-        server.root->netAddChild(enemy);
+        plane = linkNew<TestPlane>(1, 10.0f);
+        enemy = linkNew<TestEnemy>();
     });
     const int planeId = plane->objectUID;
     const int shapeId = shapeAt(*plane, 0)->objectUID;
@@ -73,37 +58,26 @@ TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto client = std::make_unique<PipeClient>();
-        server.connect(*client);
-        server.tick(0, 0);
-        client->tick(0, 0);
+        auto client = joinNewClient();
         ASSERT_FALSE(client->bFirstPayload);
-        Packet p(Packet::NETWORK, 32);
-        writeCode(p, NetRole::RPCCALL);
-        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(c.messageId);
-        ASSERT_NE(cls, nullptr);
-        p.doClassID(cls);
-        int target = c.target;
-        p.doUInt(target);
-        for (int id : c.references) {
-            int ref = id;
-            p.doUInt(ref);
-        }
-        // The setup call's offset and radius.
-        float zero = 0.0f;
-        if (c.messageId == 0x37802968u)
-            for (int i = 0; i < 3; ++i)
-                p.doFloat(zero);
-        // The activation's start: its point, angle and no target.
-        if (c.messageId == classIdOf(L"ActivateCall")) {
-            bool bStart = true;
-            p.doBool(bStart);
-            for (int i = 0; i < 3; ++i)
-                p.doFloat(zero);
-            int none = 0;
-            p.doUInt(none);
-        }
-        client->link->toClient.push_back(contentOf(p));
+        ASSERT_NE(RuntimeClassManager::getInstance()->findById(c.messageId), nullptr);
+        const Bytes call = callWithReferences(c.messageId, c.target, c.references, [&](Packet& p) {
+            // The setup call's offset and radius.
+            float zero = 0.0f;
+            if (c.messageId == 0x37802968u)
+                for (int i = 0; i < 3; ++i)
+                    p.doFloat(zero);
+            // The activation's start: its point, angle and no target.
+            if (c.messageId == classIdOf(L"ActivateCall")) {
+                bool bStart = true;
+                p.doBool(bStart);
+                for (int i = 0; i < 3; ++i)
+                    p.doFloat(zero);
+                int none = 0;
+                p.doUInt(none);
+            }
+        });
+        client->link->toClient.push_back(call);
         client->tick(0, 0);
         EXPECT_EQ(client->link->state, PipeLink::DROPPED);
         TestPlane* copy = dynamic_cast<TestPlane*>(client->lookupObject(planeId));
@@ -130,10 +104,7 @@ TEST_F(ForgedCallFixture, OutOfRangeProgramValuesFromTheServerAreRefused)
     TestEnemy* enemy = nullptr;
     MoverToPoint* leg = nullptr;
     onServer([&] {
-        enemy = new TestEnemy;
-        server.registerObject(enemy, 0);
-        enemy->init();
-        server.root->netAddChild(enemy);
+        enemy = linkNew<TestEnemy>();
         leg = new MoverToPoint;
         server.registerObject(leg, 0);
         leg->netPostReplicateAll();
@@ -176,11 +147,7 @@ TEST_F(ForgedCallFixture, OutOfRangeProgramValuesFromTheServerAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log(engine);
-        auto client = std::make_unique<PipeClient>();
-        client->playerName = L"Q";
-        server.connect(*client);
-        server.tick(0, 0);
-        client->tick(0, 0);
+        auto client = joinNewClient(L"Q");
         ASSERT_FALSE(client->bFirstPayload);
         EXPECT_TRUE(clientRefuses(*client, c.payload()));
         EXPECT_EQ(client->quitReason, NetRole::QUIT_DISCONNECTED);
@@ -197,10 +164,7 @@ TEST_F(ForgedCallFixture, OutOfRangeProgramValuesFromTheServerAreRefused)
     }
     // The edges of the ranges still travel, and a rotation mode of any
     // value (one outside 0 to 6 leaves the rotation as it was).
-    auto client = std::make_unique<PipeClient>();
-    server.connect(*client);
-    server.tick(0, 0);
-    client->tick(0, 0);
+    auto client = joinNewClient();
     for (const Bytes& good : {intCall(SET_LOOP_CALL, INT_MAX), intCall(SET_ROTATION_MODE_CALL, INT_MIN),
                               controllerCopy(0, INT_MAX), controllerCopy(3, 6), legCopy(1.0f), legCopy(0.0f)})
         EXPECT_FALSE(clientRefuses(*client, good));

@@ -21,16 +21,7 @@
 
 namespace {
 
-struct ForgedEnemyFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
-    void SetUp() override
-    {
-        ovx = &engine;
-        LockstepFixture::SetUp();
-    }
-    void TearDown() override { ovx = nullptr; }
-};
+struct ForgedEnemyFixture : ObjectsLockstep {};
 
 } // namespace
 
@@ -88,24 +79,10 @@ TEST_F(ForgedEnemyFixture, ReferencesOfTheWrongClassOrOwnerAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto client = std::make_unique<PipeClient>();
-        server.connect(*client);
-        server.tick(0, 0);
-        client->tick(0, 0);
+        auto client = joinNewClient();
         ASSERT_FALSE(client->bFirstPayload);
-        Packet p(Packet::NETWORK, 64);
-        writeCode(p, NetRole::RPCCALL);
-        const RuntimeClass* cls = RuntimeClassManager::getInstance()->findById(c.messageId);
-        ASSERT_NE(cls, nullptr);
-        p.doClassID(cls);
-        int target = c.target;
-        p.doUInt(target);
-        for (int id : c.references) {
-            int ref = id;
-            p.doUInt(ref);
-        }
-        c.rest(p);
-        client->link->toClient.push_back(contentOf(p));
+        ASSERT_NE(RuntimeClassManager::getInstance()->findById(c.messageId), nullptr);
+        client->link->toClient.push_back(callWithReferences(c.messageId, c.target, c.references, c.rest));
         client->tick(0, 0);
         EXPECT_EQ(client->link->state, PipeLink::DROPPED);
         auto* copy = dynamic_cast<ProbeEnemy*>(client->lookupObject(enemy->objectUID));

@@ -12,19 +12,7 @@
 
 namespace {
 
-struct GameObjectFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
-    void SetUp() override
-    {
-        ovx = &engine;
-        LockstepFixture::SetUp();
-    }
-    void TearDown() override { ovx = nullptr; }
-
-    static TestGameRoot& rootOf(NetRole& role) { return *static_cast<TestGameRoot*>(role.root); }
-    TestGameController& controller() { return rootOf(server).controller; }
-
+struct GameObjectFixture : ObjectsLockstep {
     // A plane with `count` shapes, made on the server and linked under the
     // root on every machine.
     TestPlane* makePlane(int count, float radius, Vector3 at)

@@ -11,17 +11,13 @@
 
 #include <gtest/gtest.h>
 
-struct LegFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
+struct LegFixture : ObjectsLockstep {
     void SetUp() override
     {
-        ovx = &engine;
-        LockstepFixture::SetUp();
+        ObjectsLockstep::SetUp();
         server.connect(first);
         frame();
     }
-    void TearDown() override { ovx = nullptr; }
 
     // An enemy linked under `parent` (the root by default) on every machine.
     TestEnemy* makeEnemy(OvxBase* parent = nullptr)

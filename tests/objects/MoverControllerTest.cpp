@@ -17,17 +17,13 @@ namespace {
 
 constexpr float TWO_PI = 6.2831855f;
 
-struct MoverFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
+struct MoverFixture : ObjectsLockstep {
     void SetUp() override
     {
-        ovx = &engine;
-        LockstepFixture::SetUp();
+        ObjectsLockstep::SetUp();
         server.connect(first);
         frame();
     }
-    void TearDown() override { ovx = nullptr; }
 
     // An enemy linked under the root on every machine, initialised.
     TestEnemy* makeEnemy()

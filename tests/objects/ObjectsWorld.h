@@ -2,15 +2,20 @@
 // A game in miniature for the objects suite: a root that offers the game
 // faces with a controller of its own on every machine, a registered player
 // class, and a test plane whose shapes are attached by an every-machine call.
+#include "engine/core/Ovx.h"
 #include "engine/core/OvxBase.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Packet.h"
 #include "engine/net/RootObject.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameRootFace.h"
 #include "game/objects/PlayerInfoFace.h"
+#include "support/Lockstep.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class TestGameController : public GameControllerFace {
@@ -97,3 +102,59 @@ public:
 };
 
 CollisionShape* shapeAt(GameObject& object, int index);
+
+// The lockstep fixture of tests/support (a server and two clients) on the
+// suite's root, with an engine current while a test runs.
+struct ObjectsLockstep : LockstepFixture {
+    Ovx engine;
+    RootObject* makeRoot() override { return new TestGameRoot; }
+    void SetUp() override
+    {
+        ovx = &engine;
+        LockstepFixture::SetUp();
+    }
+    void TearDown() override { ovx = nullptr; }
+
+    static TestGameRoot& rootOf(NetRole& role) { return *static_cast<TestGameRoot*>(role.root); }
+    TestGameController& controller() { return rootOf(server).controller; }
+
+    // Server code: a new T registered, initialised by init(args...) and
+    // linked under the root.
+    template <class T, class... Args>
+    T* linkNew(Args... args)
+    {
+        auto* object = new T;
+        server.registerObject(object, 0);
+        object->init(args...);
+        server.root->netAddChild(object);
+        return object;
+    }
+
+    // A new client that joins now (named `playerName` unless null): the
+    // server's turn, then the client's, which takes the first payload.
+    std::unique_ptr<PipeClient> joinNewClient(const wchar_t* playerName = nullptr)
+    {
+        auto client = std::make_unique<PipeClient>();
+        if (playerName)
+            client->playerName = playerName;
+        server.connect(*client);
+        server.tick(0, 0);
+        client->tick(0, 0);
+        return client;
+    }
+};
+
+// The payload of a remote call of the message class with `classId` on the
+// object with id `target`, whose arguments are the object ids `references`
+// and then what `rest` writes.
+inline Bytes callWithReferences(uint32_t classId, int target, const std::vector<int>& references,
+                                const std::function<void(Packet&)>& rest)
+{
+    return callCommand(classId, target, [&](Packet& p) {
+        for (int id : references) {
+            int ref = id;
+            p.doUInt(ref);
+        }
+        rest(p);
+    });
+}

@@ -16,20 +16,14 @@
 
 namespace {
 
-struct ReleaseFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
+struct ReleaseFixture : ObjectsLockstep {
     void SetUp() override
     {
-        ovx = &engine;
-        LockstepFixture::SetUp();
+        ObjectsLockstep::SetUp();
         server.connect(first);
         server.connect(second);
         frame();
     }
-    void TearDown() override { ovx = nullptr; }
-
-    TestGameController& controller() { return static_cast<TestGameRoot*>(server.root)->controller; }
 
     // A group of class G made, initialised by `init` and linked on the server.
     template <class G>

@@ -117,18 +117,14 @@ SPLIT_STAND_IN(ChickenStandIn, SplitStandIn, Enemy, SplitClasses::CHICKEN)
 SPLIT_STAND_IN(ChickenShooterStandIn, ChickenStandIn, ChickenStandIn, classIdOf(L"ChickenShooter"))
 SPLIT_STAND_IN(ChickStandIn, SplitStandIn, Enemy, SplitClasses::CHICK)
 
-struct SplittingFixture : LockstepFixture {
-    Ovx engine;
-    RootObject* makeRoot() override { return new TestGameRoot; }
+struct SplittingFixture : ObjectsLockstep {
     void SetUp() override
     {
-        ovx = &engine;
-        LockstepFixture::SetUp();
+        ObjectsLockstep::SetUp();
         server.connect(first);
         frame();
         privateRandomSeed = 4242;
     }
-    void TearDown() override { ovx = nullptr; }
 
     EnemyGroupSplitting* makeGroup()
     {

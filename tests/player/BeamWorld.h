@@ -11,6 +11,7 @@
 #include "game/player/weapons/OutletContinuous.h"
 #include "game/player/weapons/OutletLaser.h"
 #include "game/player/weapons/Volley.h"
+#include "support/StripSheet.h"
 
 #include <memory>
 #include <string>
@@ -24,17 +25,7 @@ struct BeamWeaponFixture : ShotFixture {
     // and "name:i".
     Texture* addSheet(const std::wstring& name, int frames, int w, int h)
     {
-        auto t = std::make_unique<Texture>(w * frames, h, 0);
-        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
-        for (int i = 1; i < frames; ++i) {
-            auto* q = new Quad();
-            q->texture = t.get();
-            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
-            t->skins.push_back(q);
-        }
-        t->registerSprites(resources, name);
-        sheets.push_back(std::move(t));
-        return sheets.back().get();
+        return addStripSheet(resources, sheets, name, frames, w, h);
     }
 
     // Joins the player and arms its ship once; later calls change the gun.

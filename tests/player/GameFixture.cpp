@@ -56,14 +56,16 @@ void GameFixture::forEachRole(const std::function<void(NetRole&)>& fn)
     fn(second);
 }
 
-PlayerInfo* GameFixture::join(uint32_t owner)
+PlayerInfo* GameFixture::join(uint32_t owner, int slot)
 {
     PlayerInfo* p = nullptr;
     onServer([&] {
         p = new PlayerInfo;
         server.registerObject(p, 0);
         server.root->netAddChild(p);
-        p->construct(owner, 0, L"Ace");
+        p->construct(owner, slot, L"Ace");
+        // The owner's machine sends its input; the server takes it from
+        // that connection only.
         for (auto& link : server.links)
             if (link->client->hostUID == owner)
                 server.setOwner(p, link->serverEnd.get());

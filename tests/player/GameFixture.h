@@ -30,8 +30,9 @@ struct GameFixture : LockstepFixture {
     static PlayerTestRoot& rootOf(NetRole& role) { return *static_cast<PlayerTestRoot*>(role.root); }
     PlayerTestController& controllerOf(NetRole& role) { return rootOf(role).controller; }
     void forEachRole(const std::function<void(NetRole&)>& fn);
-    // The first client's player (slot 0), owned by its connection.
-    PlayerInfo* join(uint32_t owner = OWNER_UID);
+    // A player of `owner` (the first client's by default) in `slot`, owned
+    // by the owner's connection.
+    PlayerInfo* join(uint32_t owner = OWNER_UID, int slot = 0);
     PlayerInfo* on(NetRole& role, PlayerInfo* p);
     PlayerObject* shipOn(NetRole& role, PlayerInfo* p);
     template <class T>

@@ -4,37 +4,27 @@
 // settings in a configuration of its own, High detail to start with.
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
-#include "engine/core/Ovx.h"
-#include "engine/present/OvxGraphics.h"
-#include "platform/null/RecordingDevice.h"
-#include "platform/null/ScriptedWindow.h"
+#include "support/RecordingGraphics.h"
 
-#include <memory>
-
-struct GraphicsRig {
+// The configuration comes first and goes last: the service reads it until
+// it ends.
+struct GraphicsRigSettings {
     MemoryIniFile config{MemoryBlock()};
-    platform::RecordingDevice device;
-    platform::ScriptedWindow window;
-    std::unique_ptr<OvxGraphics> graphics;
+};
 
+struct GraphicsRig : GraphicsRigSettings, RecordingGraphics {
     // Makes the service and hands it and the configuration to `engine`.
     void install(Ovx& engine)
     {
         engine.pConfiguration = &config;
-        window.bHasWorkArea = true;
-        window.workRight = 4000;
-        window.workBottom = 3000;
-        config.setBool(L"OvxGraphics", L"bFullScreen", false);
-        config.setInt(L"OvxGraphics", L"videoModeWidth", 800);
+        configure(config);
         config.setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", false);
-        graphics = std::make_unique<OvxGraphics>(device, &window);
-        engine.pOvxGraphics = graphics.get();
+        start(engine);
         graphics->bHighDetail = true;
     }
     void remove(Ovx& engine)
     {
-        engine.pOvxGraphics = nullptr;
-        graphics.reset();
+        RecordingGraphics::remove(engine);
         engine.pConfiguration = nullptr;
     }
 };

@@ -1,6 +1,7 @@
 // The per-player record on a server and two clients: construction, the
 // counters' calls, extra lives, food, bonuses and their popups, kill chains,
 // chat and the saved block.
+#include "GameFixture.h"
 #include "PlayerWorld.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
@@ -27,26 +28,10 @@ namespace {
 constexpr uint32_t FIRST_UID = 0x1111u;
 constexpr uint32_t SECOND_UID = 0x2222u;
 
-struct PlayerFixture : LockstepFixture {
-    Ovx engine;
-    ResourceManager resources;
-    Quad popupSprite;
-    InputRig rig;
-    RootObject* makeRoot() override { return new PlayerTestRoot; }
-    void beforeFrame() override { rig.frame(testFrameStep); }
+struct PlayerFixture : GameFixture {
     void SetUp() override
     {
-        ovx = &engine;
-        rig.install(engine);
-        resources.addResource(&popupSprite, L"hud:3");
-        engine.pResourceManager = &resources;
-        LockstepFixture::SetUp();
-        first.hostUID = FIRST_UID;
-        second.hostUID = SECOND_UID;
-        server.connect(first);
-        server.connect(second);
-        frame();
-        frame();
+        GameFixture::SetUp();
         describeObject = [](OvxBase& object, ObjectView& view) {
             if (auto* p = dynamic_cast<PlayerInfo*>(&object))
                 view.value = p->score * 7 + p->lives * 3 + p->missiles + p->food * 11 + (p->bOutOfLives ? 1000 : 0);
@@ -63,36 +48,13 @@ struct PlayerFixture : LockstepFixture {
             }
         };
     }
-    void TearDown() override
-    {
-        describeObject = nullptr;
-        rig.uninstall();
-        engine.pResourceManager = nullptr;
-        ovx = nullptr;
-    }
-
-    static PlayerTestRoot& rootOf(NetRole& role) { return *static_cast<PlayerTestRoot*>(role.root); }
 
     PlayerInfo* join(uint32_t owner, int slot, int difficulty = 0)
     {
         for (NetRole* r : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)})
             rootOf(*r).controller.difficulty = difficulty;
-        PlayerInfo* p = nullptr;
-        onServer([&] {
-            p = new PlayerInfo;
-            server.registerObject(p, 0);
-            server.root->netAddChild(p);
-            p->construct(owner, slot, L"Ace");
-            // The owner's machine sends its input; the server takes it from
-            // that connection only.
-            for (auto& link : server.links)
-                if (link->client->hostUID == owner)
-                    server.setOwner(p, link->serverEnd.get());
-        });
-        frame();
-        return p;
+        return GameFixture::join(owner, slot);
     }
-    PlayerInfo* on(NetRole& role, PlayerInfo* p) { return dynamic_cast<PlayerInfo*>(role.lookupObject(p->objectUID)); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The ship on a server and two clients: its scripted life (start, warp-in
 // inside the ring, alive, killed, back), power lost at death, the last life,
 // crashes through the player-shape list, the heat gauge and the weapon slot.
+#include "GameFixture.h"
 #include "PlayerWorld.h"
 #include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
@@ -43,26 +44,10 @@ public:
     uint32_t lastFlags = 0;
 };
 
-struct ShipFixture : LockstepFixture {
-    Ovx engine;
-    ResourceManager resources;
-    Quad popupSprite;
-    InputRig rig;
-    RootObject* makeRoot() override { return new PlayerTestRoot; }
-    void beforeFrame() override { rig.frame(testFrameStep); }
+struct ShipFixture : GameFixture {
     void SetUp() override
     {
-        ovx = &engine;
-        rig.install(engine);
-        resources.addResource(&popupSprite, L"hud:3");
-        engine.pResourceManager = &resources;
-        LockstepFixture::SetUp();
-        first.hostUID = OWNER_UID;
-        second.hostUID = 0x2222u;
-        server.connect(first);
-        server.connect(second);
-        frame();
-        frame();
+        GameFixture::SetUp();
         describeObject = [](OvxBase& object, ObjectView& view) {
             if (auto* p = dynamic_cast<PlayerInfo*>(&object))
                 view.value = p->score * 7 + p->lives * 3 + p->missiles + (p->bOutOfLives ? 1000 : 0);
@@ -76,47 +61,7 @@ struct ShipFixture : LockstepFixture {
                 view.value = s->heat + s->bOverheated * 3 + s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
         };
     }
-    void TearDown() override
-    {
-        describeObject = nullptr;
-        rig.uninstall();
-        engine.pResourceManager = nullptr;
-        ovx = nullptr;
-    }
-    static PlayerTestRoot& rootOf(NetRole& role) { return *static_cast<PlayerTestRoot*>(role.root); }
-    void forEachRole(const std::function<void(NetRole&)>& fn)
-    {
-        fn(server);
-        fn(first);
-        fn(second);
-    }
 
-    PlayerInfo* join()
-    {
-        PlayerInfo* p = nullptr;
-        onServer([&] {
-            p = new PlayerInfo;
-            server.registerObject(p, 0);
-            server.root->netAddChild(p);
-            p->construct(OWNER_UID, 0, L"Ace");
-            // The owner's machine sends its input; the server takes it from
-            // that connection only.
-            server.setOwner(p, server.links[0]->serverEnd.get());
-        });
-        frame();
-        return p;
-    }
-    PlayerObject* shipOn(NetRole& role, PlayerInfo* p)
-    {
-        auto* info = dynamic_cast<PlayerInfo*>(role.lookupObject(p->objectUID));
-        return info ? info->getShip() : nullptr;
-    }
-    void frames(double seconds)
-    {
-        const int n = static_cast<int>(std::lround(seconds / testFrameStep));
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
     void hit(PlayerObject* ship)
     {
         onServer([&] { ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr); });

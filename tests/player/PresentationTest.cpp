@@ -7,6 +7,7 @@
 #include "game/player/ShipPresentation.h"
 #include "game/objects/effects/SpaceshipSkin.h"
 #include "engine/present/Texture.h"
+#include "support/StripSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -177,17 +178,7 @@ struct SkinnedFixture : GameFixture {
     std::vector<std::unique_ptr<Texture>> sheets;
     Texture* sheet(const std::wstring& name, int frames, int w, int h)
     {
-        auto t = std::make_unique<Texture>(w * frames, h, 0);
-        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
-        for (int i = 1; i < frames; ++i) {
-            auto* q = new Quad();
-            q->texture = t.get();
-            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
-            t->skins.push_back(q);
-        }
-        t->registerSprites(resources, name);
-        sheets.push_back(std::move(t));
-        return sheets.back().get();
+        return addStripSheet(resources, sheets, name, frames, w, h);
     }
     void SetUp() override
     {

@@ -27,6 +27,7 @@
 #include "platform/null/RecordingDevice.h"
 #include "platform/null/ScriptedWindow.h"
 #include "support/Lockstep.h"
+#include "support/StripSheet.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,17 +106,7 @@ struct LooksFixture : LockstepFixture {
     static PlayerTestRoot& rootOf(NetRole& role) { return *static_cast<PlayerTestRoot*>(role.root); }
     Texture* sheet(const std::wstring& name, int frames, int w, int h)
     {
-        auto t = std::make_unique<Texture>(w * frames, h, 0);
-        static_cast<Quad*>(t->skins[0])->setTextureRect({.left = 0, .top = 0, .bottom = h, .right = w});
-        for (int i = 1; i < frames; ++i) {
-            auto* q = new Quad();
-            q->texture = t.get();
-            q->setTextureRect({.left = i * w, .top = 0, .bottom = h, .right = (i + 1) * w});
-            t->skins.push_back(q);
-        }
-        t->registerSprites(resources, name);
-        sheets.push_back(std::move(t));
-        return sheets.back().get();
+        return addStripSheet(resources, sheets, name, frames, w, h);
     }
     Texture* sheetRows(const std::wstring& name, int frames, int w, int h)
     {

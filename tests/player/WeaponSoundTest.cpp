@@ -13,7 +13,7 @@
 #include "game/objects/ObjectSounds.h"
 #include "game/player/weapons/LightningFryer.h"
 #include "platform/null/ScriptedAudioOutput.h"
-#include "present/OggFixture.h"
+#include "present/ScriptedHearing.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,26 +24,15 @@
 namespace {
 
 struct WeaponSoundFixture : BeamWeaponFixture {
-    TempFolder tmp;
-    std::unique_ptr<FileManager> files;
+    ScriptedHearing hearing;
     std::unique_ptr<Sound> miss, hit, laser, launch;
 
     void SetUp() override
     {
         BeamWeaponFixture::SetUp();
-        engine.bDeferredLoading = false;
-        files = std::make_unique<FileManager>();
-        files->bUseWad = false;
-        files->setDiskBaseFolder(tmp.wpath());
-        engine.pFileManager = files.get();
-        auto out = std::make_unique<platform::ScriptedAudioOutput>();
-        out->devices.push_back({"Test output", "scripted", 0});
-        engine.pOvxAudio = new OvxAudio(std::move(out));
-        for (const char* name : {"miss.ogg", "hit.ogg", "laser.ogg", "launch.ogg"}) {
-            std::ofstream f(tmp.path() / name, std::ios::binary);
-            const std::string bytes = encodeOggVorbis(sineWave(0.5, 1, 22050, 440.0, 0.5), 1, 22050);
-            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        hearing.install(engine);
+        for (const char* name : {"miss.ogg", "hit.ogg", "laser.ogg", "launch.ogg"})
+            hearing.writeTone(name, 0.5);
         miss = std::make_unique<Sound>(Sound::FLAG_LOOP, 4, L"miss.ogg");
         hit = std::make_unique<Sound>(Sound::FLAG_LOOP, 4, L"hit.ogg");
         resources.addResource(miss.get(), L"lightningMiss");
@@ -65,9 +54,7 @@ struct WeaponSoundFixture : BeamWeaponFixture {
         });
         for (auto* s : {&miss, &hit, &laser, &launch})
             s->reset();
-        delete engine.pOvxAudio;
-        engine.pOvxAudio = nullptr;
-        engine.pFileManager = nullptr;
+        ScriptedHearing::remove(engine);
         BeamWeaponFixture::TearDown();
     }
     platform::AudioMixer& mixer() { return engine.pOvxAudio->getMixer(); }

@@ -108,14 +108,11 @@ public:
 // one with a split image, one drawing a frame around another texture's
 // quad, one drawing more than its skin) over textures that wait for their
 // first draw.
-class TexturePreparationTest : public GraphicsFixture {
+class TexturePreparationTest : public LooseFilesGraphicsFixture {
 protected:
     void SetUp() override
     {
-        GraphicsFixture::SetUp();
-        engine.pFileManager = &files;
-        files.setDiskBaseFolder(tmp.wpath());
-        files.bUseWad = false;
+        LooseFilesGraphicsFixture::SetUp();
         engine.bDeferredLoading = true;
         // Tiles of at most 256 x 256: the wide image is split.
         config.setBool(L"OvxGraphics", L"bSimulate256x256TextureHW", true);
@@ -124,8 +121,7 @@ protected:
     void TearDown() override
     {
         textures.clear();
-        engine.pFileManager = nullptr;
-        GraphicsFixture::TearDown();
+        LooseFilesGraphicsFixture::TearDown();
     }
 
     Texture& texture(const std::string& name, int w, int h)
@@ -146,7 +142,6 @@ protected:
         return *r;
     }
 
-    FileManager files;
     std::vector<std::unique_ptr<Texture>> textures;
 };
 

@@ -3,6 +3,7 @@
 // a recording device and a scripted window, for the tests of the drawing
 // classes. The device's and the window's settings may be changed before
 // start(); the configuration's keys too.
+#include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
@@ -92,4 +93,24 @@ protected:
     platform::ScriptedWindow window;
     std::unique_ptr<OvxGraphics> graphics;
     Renderable::SceneLinks savedSceneLinks;
+};
+
+// The same with a file manager that reads loose files from the temporary
+// folder, no archive.
+class LooseFilesGraphicsFixture : public GraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        engine.pFileManager = &files;
+        files.setDiskBaseFolder(tmp.wpath());
+        files.bUseWad = false;
+    }
+    void TearDown() override
+    {
+        engine.pFileManager = nullptr;
+        GraphicsFixture::TearDown();
+    }
+
+    FileManager files;
 };

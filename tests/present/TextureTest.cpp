@@ -29,20 +29,12 @@ uint32_t valueAt(int x, int y)
     return 0xFF000000u | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x);
 }
 
-class TextureTest : public GraphicsFixture {
+class TextureTest : public LooseFilesGraphicsFixture {
 protected:
     void SetUp() override
     {
-        GraphicsFixture::SetUp();
-        engine.pFileManager = &files;
-        files.setDiskBaseFolder(tmp.wpath());
-        files.bUseWad = false;
+        LooseFilesGraphicsFixture::SetUp();
         engine.bDeferredLoading = false;
-    }
-    void TearDown() override
-    {
-        engine.pFileManager = nullptr;
-        GraphicsFixture::TearDown();
     }
 
     void startWith(bool bSimulate)
@@ -82,7 +74,6 @@ protected:
         return out;
     }
 
-    FileManager files;
 };
 
 // What a tile at (px, py) of a w x h image must hold at (u, v): the image

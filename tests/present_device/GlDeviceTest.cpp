@@ -4,6 +4,7 @@
 #include "engine/present/Math3D.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Window.h"
+#include "support/ColourNear.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,6 @@ std::vector<Vertex> rect(float x0, float y0, float x1, float y1, uint32_t colour
 {
     return {at(x0, y0, colour, 0, 0, z), at(x1, y0, colour, 1, 0, z), at(x0, y1, colour, 0, 1, z),
             at(x1, y1, colour, 1, 1, z)};
-}
-
-// Each channel within `tolerance` (the rasteriser rounds products its own way).
-::testing::AssertionResult colourNear(uint32_t actual, uint32_t expected, int tolerance = 1)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 class GlDeviceTest : public ::testing::Test {
@@ -119,13 +109,13 @@ TEST_F(GlDeviceTest, UntexturedDrawsModulateTheVertexColourWithTheFactor)
     read();
     const PixelCase cases[] = {{2, 2, GREEN}, {30, 14, GREEN}, {40, 4, BLUE}, {4, 24, BLUE}};
     for (const PixelCase& c : cases)
-        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour)) << c.x << "," << c.y;
+        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour, 1)) << c.x << "," << c.y;
 
     // Selecting the "texture" without one gives the vertex colour alone.
     device->setStageOps(StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE);
     draw(rect(0, 0, W / 2, H / 2, 0xFFFFFF00));
     read();
-    EXPECT_TRUE(colourNear(pixel(2, 2), 0xFFFFFF00u));
+    EXPECT_TRUE(colourNear(pixel(2, 2), 0xFFFFFF00u, 1));
 }
 
 TEST_F(GlDeviceTest, PointFilteredTextureScalesTexelsToBlocksTintedByTheFactor)
@@ -139,14 +129,14 @@ TEST_F(GlDeviceTest, PointFilteredTextureScalesTexelsToBlocksTintedByTheFactor)
     const PixelCase plain[] = {{3, 3, RED}, {60, 3, GREEN}, {3, 28, BLUE}, {60, 28, WHITE}, {30, 14, RED},
                                {33, 17, WHITE}};
     for (const PixelCase& c : plain)
-        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour)) << c.x << "," << c.y;
+        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour, 1)) << c.x << "," << c.y;
 
     device->setTextureFactor(0xFF808080);
     draw(rect(0, 0, W, H));
     read();
     const PixelCase tinted[] = {{3, 3, 0xFF800000}, {60, 3, 0xFF008000}, {3, 28, 0xFF000080}, {60, 28, 0xFF808080}};
     for (const PixelCase& c : tinted)
-        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour)) << c.x << "," << c.y;
+        EXPECT_TRUE(colourNear(pixel(c.x, c.y), c.colour, 1)) << c.x << "," << c.y;
 }
 
 TEST_F(GlDeviceTest, AddressingWrapsAndLinearFilterBlendsNeighbours)
@@ -192,7 +182,7 @@ TEST_F(GlDeviceTest, AStripWhoseURunsToTwoShowsItsTextureTwice)
     read();
     const uint32_t texels[] = {RED, GREEN, BLUE, WHITE};
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(colourNear(pixel(i * W / 8 + W / 16, H / 2), texels[i % 4])) << "eighth " << i;
+        EXPECT_TRUE(colourNear(pixel(i * W / 8 + W / 16, H / 2), texels[i % 4], 1)) << "eighth " << i;
 }
 
 TEST_F(GlDeviceTest, AlphaBlendAndAlphaTestDecideWhatReachesTheBackBuffer)
@@ -219,7 +209,7 @@ TEST_F(GlDeviceTest, AlphaBlendAndAlphaTestDecideWhatReachesTheBackBuffer)
         draw(rect(0, 0, W, H));
         read();
         EXPECT_TRUE(colourNear(pixel(8, 16), c.left, 2)) << c.bBlend << c.bTest;
-        EXPECT_TRUE(colourNear(pixel(56, 16), c.right)) << c.bBlend << c.bTest;
+        EXPECT_TRUE(colourNear(pixel(56, 16), c.right, 1)) << c.bBlend << c.bTest;
     }
 }
 

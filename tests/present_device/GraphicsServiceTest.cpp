@@ -12,6 +12,7 @@
 #include "engine/present/Texture.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Window.h"
+#include "support/ColourNear.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,6 @@
 namespace {
 
 constexpr uint32_t BLACK = 0xFF000000, RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, WHITE = 0xFFFFFFFF;
-
-::testing::AssertionResult colourNear(uint32_t actual, uint32_t expected, int tolerance = 2)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class GraphicsServiceTest : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "platform/GraphicsDevice.h"
 #include "platform/Window.h"
 #include "support/TestSupport.h"
+#include "support/ColourNear.h"
 
 #include <gtest/gtest.h>
 
@@ -96,16 +97,6 @@ std::unique_ptr<MemoryImageFile> decode(const std::wstring& path)
     return image;
 }
 
-::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 class ScreenshotDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -182,18 +173,18 @@ TEST_F(ScreenshotDeviceTest, F9WritesBmpAndTgaWithCoverageAlpha)
     const MemoryImageFile& bmp = *bmpImage;
     ASSERT_EQ(bmp.width, engine->pOvxGraphics->backBufferWidth);
     ASSERT_EQ(bmp.height, engine->pOvxGraphics->backBufferHeight);
-    EXPECT_TRUE(near(at(bmp, -200, 0), 0xFFFF0000, 2));
-    EXPECT_TRUE(near(at(bmp, 200, 0), 0xFF000080, 2));
-    EXPECT_TRUE(near(at(bmp, 0, 0), 0xFF000000, 2));
+    EXPECT_TRUE(colourNear(at(bmp, -200, 0), 0xFFFF0000, 2));
+    EXPECT_TRUE(colourNear(at(bmp, 200, 0), 0xFF000080, 2));
+    EXPECT_TRUE(colourNear(at(bmp, 0, 0), 0xFF000000, 2));
 
     // Covered: alpha 255, colour as drawn; half covered: alpha 0x80 and the
     // colour before blending; uncovered: alpha 0.
     const auto tgaImage = decode(tgas[0]);
     const MemoryImageFile& tga = *tgaImage;
     EXPECT_TRUE(tga.bHasAlpha);
-    EXPECT_TRUE(near(at(tga, -200, 0), 0xFFFF0000, 2));
-    EXPECT_TRUE(near(at(tga, 200, 0), 0x800000FF, 2));
-    EXPECT_TRUE(near(at(tga, 0, 0), 0x00000000, 2));
+    EXPECT_TRUE(colourNear(at(tga, -200, 0), 0xFFFF0000, 2));
+    EXPECT_TRUE(colourNear(at(tga, 200, 0), 0x800000FF, 2));
+    EXPECT_TRUE(colourNear(at(tga, 0, 0), 0x00000000, 2));
 }
 
 TEST_F(ScreenshotDeviceTest, AFatalErrorLeavesTheCrashJpegOfTheFrameAsDrawn)
@@ -205,7 +196,7 @@ TEST_F(ScreenshotDeviceTest, AFatalErrorLeavesTheCrashJpegOfTheFrameAsDrawn)
     ASSERT_TRUE(std::filesystem::exists(wideToUtf8(path)));
     const auto jpgImage = decode(path);
     const MemoryImageFile& jpg = *jpgImage;
-    EXPECT_TRUE(near(at(jpg, -200, 0), 0xFFFF0000, 12));
-    EXPECT_TRUE(near(at(jpg, 200, 0), 0xFF000080, 12));
-    EXPECT_TRUE(near(at(jpg, 0, 0), 0xFF000000, 12));
+    EXPECT_TRUE(colourNear(at(jpg, -200, 0), 0xFFFF0000, 12));
+    EXPECT_TRUE(colourNear(at(jpg, 200, 0), 0xFF000080, 12));
+    EXPECT_TRUE(colourNear(at(jpg, 0, 0), 0xFF000000, 12));
 }

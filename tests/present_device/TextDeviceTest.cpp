@@ -16,6 +16,7 @@
 #include "platform/GraphicsDevice.h"
 #include "platform/SystemFonts.h"
 #include "platform/Window.h"
+#include "support/ColourNear.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,6 @@
 namespace {
 
 constexpr uint32_t BLACK = 0xFF000000, RED = 0xFFFF0000;
-
-::testing::AssertionResult colourNear(uint32_t actual, uint32_t expected, int tolerance = 2)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class TextDeviceTest : public ::testing::Test {
 protected:

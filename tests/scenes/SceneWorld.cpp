@@ -1,7 +1,5 @@
 #include "scenes/SceneWorld.h"
 
-#include "engine/core/DataFolder.h"
-#include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
@@ -11,11 +9,8 @@
 #include "engine/present/FontQuad.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/Sound.h"
-#include "engine/present/SoundGroup.h"
 #include "engine/present/SoundStream.h"
 #include "engine/present/Texture.h"
-#include "game/app/GlobalFunctions.h"
-#include "game/app/ResourceCatalogue.h"
 #include "game/app/ScreenFader.h"
 #include "game/scenes/Scene.h"
 #include "lang/Language.h"
@@ -24,7 +19,7 @@
 #include "platform/null/FixedMetricFonts.h"
 #include "platform/null/ScriptedAudioOutput.h"
 #include "present/GlyphPage.h"
-#include "support/BuildPaths.h"
+#include "support/DataSetResources.h"
 
 #include <gtest/gtest.h>
 
@@ -115,14 +110,8 @@ void SceneWorld::SetUp()
     timeKeeper = std::make_unique<TimeKeeper>(clocks);
     engine.pTimeKeeper = timeKeeper.get();
     beforeResources();
-    // Textures and sounds are only checked now and read when first used.
-    engine.bDeferredLoading = true;
-    setDataFolderOverride(utf8ToWide(buildRuntimeDir() + "/"));
-    files = std::make_unique<FileManager>();
-    engine.pFileManager = files.get();
-    files->useWad(getWadPath());
-    resources = std::make_unique<ResourceManager>();
-    engine.pResourceManager = resources.get();
+    dataSet = std::make_unique<DataSetResources>(engine);
+    resources = &dataSet->resources();
     auto out = std::make_unique<platform::ScriptedAudioOutput>();
     out->devices.push_back({"Test output", "scripted", 0});
     output = out.get();
@@ -131,45 +120,14 @@ void SceneWorld::SetUp()
     platform::installSystemFonts(std::make_unique<platform::FixedMetricFonts>());
 
     // The data set's resources by the catalogue's names and paths.
-    resourceRoot = std::make_unique<OvxBase>();
-    for (const std::wstring& name : textureNames()) {
-        const catalogue::TextureEntry* entry = nullptr;
-        for (size_t i = 0; i < catalogue::NUM_TEXTURES; ++i)
-            if (name == catalogue::TEXTURES[i].name)
-                entry = &catalogue::TEXTURES[i];
-        ASSERT_NE(entry, nullptr) << wideToUtf8(name) << " is not in the catalogue";
-        auto* texture = new Texture(entry->flags, entry->path);
-        resourceRoot->addChild(texture);
-        texture->registerSprites(*resources, name);
-        catalogue::setAnchors(*texture, entry->anchors);
-    }
-    for (const std::wstring& name : soundNames()) {
-        const catalogue::SoundStep* entry = nullptr;
-        for (size_t i = 0; i < catalogue::NUM_SOUND_STEPS; ++i)
-            if (name == catalogue::SOUNDS[i].name && catalogue::SOUNDS[i].kind == catalogue::SoundStep::SOUND)
-                entry = &catalogue::SOUNDS[i];
-        ASSERT_NE(entry, nullptr) << wideToUtf8(name) << " is not in the catalogue";
-        auto* s = new Sound(entry->bLoop ? Sound::FLAG_LOOP : 0, entry->count, entry->path);
-        s->minInterval = entry->minInterval;
-        resourceRoot->addChild(s);
-        resources->addResource(s, name);
-    }
+    for (const std::wstring& name : textureNames())
+        ASSERT_TRUE(dataSet->addSheet(name)) << wideToUtf8(name) << " is not in the catalogue";
+    for (const std::wstring& name : soundNames())
+        ASSERT_TRUE(dataSet->addSound(name)) << wideToUtf8(name) << " is not in the catalogue";
     // The groups of the sounds above, as the loader makes them.
-    for (size_t i = 0; i < catalogue::NUM_SOUND_STEPS; ++i) {
-        const catalogue::SoundStep& step = catalogue::SOUNDS[i];
-        if (step.kind == catalogue::SoundStep::GROUP && std::wstring(step.name) == L"chickenPlucks")
-            resourceRoot->addChild(SoundGroup::create(step.name, step.path, step.minInterval));
-    }
-    for (const std::wstring& name : musicNames()) {
-        const catalogue::StreamEntry* entry = nullptr;
-        for (size_t i = 0; i < catalogue::NUM_STREAMS; ++i)
-            if (name == catalogue::STREAMS[i].name)
-                entry = &catalogue::STREAMS[i];
-        ASSERT_NE(entry, nullptr) << wideToUtf8(name) << " is not in the catalogue";
-        auto* s = new SoundStream(entry->bLoop ? SoundStream::FLAG_LOOP : 0, entry->path);
-        resourceRoot->addChild(s);
-        resources->addResource(s, name);
-    }
+    dataSet->addSoundGroup(L"chickenPlucks");
+    for (const std::wstring& name : musicNames())
+        ASSERT_TRUE(dataSet->addStream(name)) << wideToUtf8(name) << " is not in the catalogue";
     // Fonts of fixed glyphs, each on one page of at most 256 x 256 pixels:
     // large 16 x 16, medium 12 x 12, small (and small outlined) 8 x 10.
     for (const auto& [name, w, h] : {std::tuple{L"fontLarge", 16, 16}, std::tuple{L"fontMedium", 12, 12},
@@ -198,15 +156,13 @@ void SceneWorld::TearDown()
     fader.reset();
     engine.pOvxAudio = nullptr;
     audio.reset();
-    resourceRoot.reset();
+    if (dataSet)
+        dataSet->clear();
     fonts.clear();
     pages.clear();
-    engine.pResourceManager = nullptr;
-    resources.reset();
-    engine.pFileManager = nullptr;
-    files.reset();
+    resources = nullptr;
+    dataSet.reset();
     platform::installSystemFonts(nullptr);
-    setDataFolderOverride(L"");
     engine.pTimeKeeper = nullptr;
     timeKeeper.reset();
     engine.pConfiguration = nullptr;

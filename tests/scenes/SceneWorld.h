@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class FileManager;
+class DataSetResources;
 class FontQuad;
 class Logger;
 class MemoryIniFile;
@@ -103,11 +103,10 @@ struct SceneWorld : GameSessionFixture {
     std::unique_ptr<Logger> logger;
     std::unique_ptr<MemoryIniFile> config;
     std::unique_ptr<TimeKeeper> timeKeeper; // on the fake clock: sounds keep their intervals
-    std::unique_ptr<FileManager> files;
-    std::unique_ptr<ResourceManager> resources;
+    std::unique_ptr<DataSetResources> dataSet;
+    ResourceManager* resources = nullptr; // the data set's
     std::unique_ptr<OvxAudio> audio;
     platform::ScriptedAudioOutput* output = nullptr; // owned by the audio service
-    std::unique_ptr<OvxBase> resourceRoot;           // owns the registered resources
     std::vector<std::unique_ptr<Texture>> pages;
     std::vector<std::unique_ptr<FontQuad>> fonts;
     std::unique_ptr<ScreenFader> fader;

@@ -1,4 +1,5 @@
 #include "support/GameSession.h"
+#include "support/EngineClock.h"
 
 #include "engine/net/Node.h"
 #include "engine/present/Context.h"
@@ -128,12 +129,17 @@ void GameSessionFixture::TearDown()
     LockstepFixture::TearDown();
 }
 
+void stepEngineClock(GameEngineStandIn& stage)
+{
+    stage.clock.advance(testFrameStep);
+    stage.engine.timer.previousTick = stage.engine.timer.lastTick;
+    stage.engine.timer.lastTick = stage.clock.now;
+    ++stage.engine.frameNumber;
+}
+
 void GameSessionFixture::frame()
 {
-    clock.advance(testFrameStep);
-    engine.timer.previousTick = engine.timer.lastTick;
-    engine.timer.lastTick = clock.now;
-    ++engine.frameNumber;
+    stepEngineClock(*this);
     ++frameNumber;
     beforeTurn(server);
     server.tick(0, 0);

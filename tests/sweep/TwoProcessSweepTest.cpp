@@ -31,6 +31,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
 #include "support/BotPlayer.h"
+#include "support/EngineClock.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -261,13 +262,71 @@ struct TwoProcessWorld : GameEngineStandIn {
         timeKeeper.reset();
     }
 
+    // The server role on a real UDP port of this machine (the port not yet
+    // checked).
+    static std::unique_ptr<SweepServer> openServer()
+    {
+        auto server = std::make_unique<SweepServer>();
+        server->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
+        server->bOwnsConnection = true;
+        return server;
+    }
+
+    // A client process's part: joins the server at `address`, then plays
+    // the server's frames as they come and writes each to the digest at
+    // `path`, at most `frameLimit` of them. `beforeFrame(client)` runs before
+    // each frame it plays, `afterFrame(client)` after it, before the frame
+    // is written; the run ends once `finished(client)` holds after a written
+    // frame. The exit code says how far it got (0: to the end).
+    template <class Before, class After, class Finished>
+    int playClient(const NetAddress& address, const std::string& path, int frameLimit, Before beforeFrame,
+                   After afterFrame, Finished finished)
+    {
+        auto client = std::make_unique<SweepClient>();
+        client->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
+        client->bOwnsConnection = true;
+        client->nodeTimeout = 1e6; // the session ends by DISCONNECT only
+        client->start(address);
+        FrameDigest digest(path);
+        if (!digest.isOpen())
+            return CLIENT_NO_FILE;
+        double since = wallSeconds();
+        for (int played = 0; played < frameLimit;) {
+            client->NetHost::receiveAll();
+            if (client->quitReason != NetRole::QUIT_NONE)
+                return CLIENT_SESSION_ENDED;
+            if (wallSeconds() - since > STALL)
+                return client->serverNode ? CLIENT_STALLED : CLIENT_NEVER_ACCEPTED;
+            if (!client->serverNode) {
+                frame(*client); // asks to join every second
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (!client->ready()) {
+                waitABit();
+                continue;
+            }
+            since = wallSeconds();
+            beforeFrame(*client);
+            client->bTakeFrame = true;
+            frame(*client);
+            client->bTakeFrame = false;
+            ++played;
+            afterFrame(*client);
+            digest.write(played, false, viewOf(*client));
+            if (finished(*client))
+                break;
+        }
+        digest.close();
+        engine.pOvxInput = nullptr; // a bot's, going with the client
+        client.reset();             // says DISCONNECT
+        return CLIENT_DONE;
+    }
+
     // One frame of this process's game on the fake clock.
     void frame(NetRole& role)
     {
-        clock.advance(testFrameStep);
-        engine.timer.previousTick = engine.timer.lastTick;
-        engine.timer.lastTick = clock.now;
-        ++engine.frameNumber;
+        stepEngineClock(*this);
         role.tick(0, 0);
     }
 };
@@ -289,51 +348,22 @@ struct TwoProcessSweepTest : TwoProcessWorld, ::testing::TestWithParam<SweptWave
     // exit code says how far it got (0: to the end).
     int playClient(const NetAddress& address, int frameLimit)
     {
-        auto client = std::make_unique<SweepClient>();
-        client->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
-        client->bOwnsConnection = true;
-        client->nodeTimeout = 1e6; // the session ends by DISCONNECT only
-        client->start(address);
-        FrameDigest digest(clientPath);
-        if (!digest.isOpen())
-            return CLIENT_NO_FILE;
         SweepScript watch; // only its end of the wave
         bool bParked = false;
-        double since = wallSeconds();
-        for (int played = 0; played < frameLimit;) {
-            client->NetHost::receiveAll();
-            if (client->quitReason != NetRole::QUIT_NONE)
-                return CLIENT_SESSION_ENDED;
-            if (wallSeconds() - since > STALL)
-                return client->serverNode ? CLIENT_STALLED : CLIENT_NEVER_ACCEPTED;
-            if (!client->serverNode) {
-                frame(*client); // asks to join every second
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            if (!client->ready()) {
-                waitABit();
-                continue;
-            }
-            since = wallSeconds();
-            client->bTakeFrame = true;
-            frame(*client);
-            client->bTakeFrame = false;
-            ++played;
-            auto* root = static_cast<MyRootObject*>(client->root);
+        auto park = [&](SweepClient& client) {
+            auto* root = static_cast<MyRootObject*>(client.root);
             if (!bParked && root)
                 for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next)
-                    if (auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c)); p->ownerId == client->hostUID) {
+                    if (auto* p = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c)); p->ownerId == client.hostUID) {
                         p->localTarget = Vector3(PARK_X, PARK_Y, 0.0f);
                         bParked = true;
                     }
-            digest.write(played, false, viewOf(*client));
-            if (root && watch.waveOver(*root->getController()))
-                break;
-        }
-        digest.close();
-        client.reset(); // says DISCONNECT
-        return CLIENT_DONE;
+        };
+        auto waveLeft = [&](SweepClient& client) {
+            auto* root = static_cast<MyRootObject*>(client.root);
+            return root && watch.waveOver(*root->getController());
+        };
+        return TwoProcessWorld::playClient(address, clientPath, frameLimit, [](SweepClient&) {}, park, waveLeft);
     }
 };
 
@@ -343,9 +373,7 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
 {
     const int number = GetParam().number;
     ASSERT_TRUE(waveIsBuilt(number)) << "no class makes wave " << number;
-    auto server = std::make_unique<SweepServer>();
-    server->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
-    server->bOwnsConnection = true;
+    auto server = openServer();
     ASSERT_TRUE(server->connection->isOpen() && !server->connection->bEmulated)
         << wideToUtf8(server->connection->failure);
     server->nodeTimeout = 1e6;
@@ -503,49 +531,18 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
             if (read(go, &byte, 1) != 1)
                 return CLIENT_NEVER_ACCEPTED; // the server ended first
         }
-        auto client = std::make_unique<SweepClient>();
-        client->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
-        client->bOwnsConnection = true;
-        client->nodeTimeout = 1e6;
-        client->start(address);
-        FrameDigest digest(clientPath(index));
-        if (!digest.isOpen())
-            return CLIENT_NO_FILE;
         BotPlayer bot(drawFromSeed(seed, 0xB07 + static_cast<uint32_t>(index), 0));
         bot.bCareful = true;
-        double since = wallSeconds();
-        for (int played = 0; played < frameLimit;) {
-            client->NetHost::receiveAll();
-            if (client->quitReason != NetRole::QUIT_NONE)
-                return CLIENT_SESSION_ENDED;
-            if (wallSeconds() - since > STALL)
-                return client->serverNode ? CLIENT_STALLED : CLIENT_NEVER_ACCEPTED;
-            if (!client->serverNode) {
-                frame(*client); // asks to join every second
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            if (!client->ready()) {
-                waitABit();
-                continue;
-            }
-            since = wallSeconds();
-            if (!client->bFirstPayload)
-                bot.play(*client, testFrameStep);
-            client->bTakeFrame = true;
-            frame(*client);
-            client->bTakeFrame = false;
-            ++played;
-            digest.write(played, false, viewOf(*client));
-            auto* root = static_cast<MyRootObject*>(client->root);
+        auto play = [&](SweepClient& client) {
+            if (!client.bFirstPayload)
+                bot.play(client, testFrameStep);
+        };
+        auto left = [&](SweepClient& client) {
+            auto* root = static_cast<MyRootObject*>(client.root);
             GameController* gc = root ? root->getController() : nullptr;
-            if (gc && (planetOver(*gc) || (leaveWave >= 0 && waveRunning(*gc, leaveWave))))
-                break;
-        }
-        digest.close();
-        engine.pOvxInput = nullptr;
-        client.reset(); // says DISCONNECT
-        return CLIENT_DONE;
+            return gc && (planetOver(*gc) || (leaveWave >= 0 && waveRunning(*gc, leaveWave)));
+        };
+        return TwoProcessWorld::playClient(address, clientPath(index), frameLimit, play, [](SweepClient&) {}, left);
     }
 };
 
@@ -554,9 +551,7 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
 TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
 {
     std::cout << "planet 0 over two processes: run seed " << sweepSeed() << ", seed " << seed << std::endl;
-    auto server = std::make_unique<SweepServer>();
-    server->connection = new NetConnection(NetAddress(NetAddress::LOCALHOST, 0));
-    server->bOwnsConnection = true;
+    auto server = openServer();
     ASSERT_TRUE(server->connection->isOpen() && !server->connection->bEmulated)
         << wideToUtf8(server->connection->failure);
     server->nodeTimeout = 1e6;

@@ -5,6 +5,7 @@
 #include "waves/CensusObjects.h"
 #include "waves/WaveKiller.h"
 #include "waves/WaveWorld.h"
+#include "waves/ZoneLabelCatcher.h"
 
 #include "engine/net/NetRandom.h"
 #include "game/enemies/bubbles/FoodBubble.h"
@@ -451,13 +452,8 @@ TEST(DroidPlanetSpeechTest, EachWaveOfThePlanetReadsItsGalaxyLineByClassAndVaria
 
 namespace {
 
-struct Ring {
-    bool bOnServer;
-    Vector3 at;
-    float size;
-    bool bSafe;
-};
-std::vector<Ring> rings;
+using Ring = CaughtZoneLabel;
+std::vector<Ring>& rings = caughtZoneLabels;
 
 struct RingCase {
     int wave;
@@ -466,24 +462,7 @@ struct RingCase {
     bool bSafe;
 };
 
-struct DroidPlanetRingTest : WaveWorld, ::testing::WithParamInterface<RingCase> {
-    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
-    void SetUp() override
-    {
-        WaveWorld::SetUp();
-        rings.clear();
-        savedMaker = Wave::makeZoneLabel;
-        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
-            rings.push_back({THEROLE->isServer, at, size, bSafe});
-            return nullptr;
-        };
-    }
-    void TearDown() override
-    {
-        Wave::makeZoneLabel = savedMaker;
-        WaveWorld::TearDown();
-    }
-};
+struct DroidPlanetRingTest : ZoneLabelCatcher<WaveWorld>, ::testing::WithParamInterface<RingCase> {};
 
 } // namespace
 

@@ -5,7 +5,9 @@
 // the server shoots, every frame compared.
 #include "waves/CensusObjects.h"
 #include "waves/FenceGridDraws.h"
+#include "waves/WaveKiller.h"
 #include "waves/WaveWorld.h"
+#include "waves/ZoneLabelCatcher.h"
 
 #include "engine/net/NetRandom.h"
 #include "game/enemies/barriers/Barrier6.h"
@@ -48,41 +50,18 @@ int stateOf(WaveWorld& w, NetRole& role)
 // and no crash (both decided on the server alone), and every `every` frames the first
 // live enemy in play that counts - groups searched, fences, barriers and
 // shells included - dies by a kill of no player.
-struct FenceWaveKiller {
-    int every = 3;
-    int frames = 0;
-    int kills = 0;
+struct FenceWaveKiller : WaveKiller {
+    static bool notAFenceNorIntangible(const Enemy& e) { return !dynamic_cast<const Fence*>(&e) && !e.bIntangible; }
 
-    static Enemy* firstTarget(OvxBase& list)
-    {
-        for (BasicLink* c = list.firstChild; c; c = c->next) {
-            auto* o = static_cast<OvxBase*>(c);
-            if (o->bDead)
-                continue;
-            if (auto* g = dynamic_cast<EnemyGroup*>(o)) {
-                if (Enemy* e = firstTarget(*g))
-                    return e;
-                continue;
-            }
-            auto* e = dynamic_cast<Enemy*>(o);
-            if (e && !dynamic_cast<Fence*>(e) && !e->bIntangible && e->health > 0)
-                return e;
-        }
-        return nullptr;
-    }
+    explicit FenceWaveKiller(int every) : WaveKiller{every, 0, 0, notAFenceNorIntangible} {}
+
     void operator()(WaveWorld& w, GameController& gc)
     {
         for (BasicLink* c = w.rootOf(w.server).getPlayerInfoList()->firstChild; c; c = c->next)
             if (PlayerObject* ship = static_cast<PlayerInfo*>(static_cast<OvxBase*>(c))->getShip())
                 for (BasicLink* s = ship->shapes.firstChild; s; s = s->next)
                     static_cast<CollisionShape*>(s)->bActive = false;
-        if (++frames % every != 0)
-            return;
-        if (OvxBase* play = gc.getLayer(GameControllerFace::LAYER_PLAY))
-            if (Enemy* e = firstTarget(*play)) {
-                e->kill(nullptr);
-                ++kills;
-            }
+        WaveKiller::operator()(gc);
     }
 };
 
@@ -167,10 +146,7 @@ TEST_P(FencePairsTest, TwentyFencedFormationsOnTracksAtLeastFourTenthsApart)
 
     const auto groups = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(groups.size(), 20u);
-    std::vector<Chicken*> chickens;
-    for (const CensusEntry& e : census.created)
-        if (auto* ch = dynamic_cast<Chicken*>(server.lookupObject(e.id)))
-            chickens.push_back(ch);
+    const std::vector<Chicken*> chickens = censusObjectsOf<Chicken>(*this, census);
     ASSERT_EQ(chickens.size(), static_cast<size_t>(20 * n));
     for (int f = 0; f < 20; ++f) {
         SCOPED_TRACE(f);
@@ -406,10 +382,7 @@ TEST_P(FenceGridTest, TenRowsOfJitteredColumnsWithOneHorizontalFenceInTheLastRow
     EXPECT_EQ(census.count(MoverRemove::classRecord), c.chickens);
     const auto rows = censusObjectsOfExactly<EnemyGroup>(*this, census);
     ASSERT_EQ(rows.size(), 10u);
-    std::vector<Chicken*> chickens;
-    for (const CensusEntry& e : census.created)
-        if (auto* ch = dynamic_cast<Chicken*>(server.lookupObject(e.id)))
-            chickens.push_back(ch);
+    const std::vector<Chicken*> chickens = censusObjectsOf<Chicken>(*this, census);
     ASSERT_EQ(static_cast<int>(chickens.size()), c.chickens);
     const float s = c.bShooters ? 1.5f : 1.0f;
     size_t next = 0;
@@ -492,32 +465,10 @@ TEST_F(FenceWavesTest, ShootingARowsMiddleChickenKillsItsHorizontalAndVerticalFe
 
 namespace {
 
-struct RingLabel {
-    bool bOnServer;
-    Vector3 at;
-    float size;
-    bool bSafe;
-};
-std::vector<RingLabel> ringLabels;
+using RingLabel = CaughtZoneLabel;
+std::vector<RingLabel>& ringLabels = caughtZoneLabels;
 
-struct FenceBarrierRingTest : WaveWorld {
-    OvxBase* (*savedMaker)(const Vector3&, float, bool) = nullptr;
-    void SetUp() override
-    {
-        WaveWorld::SetUp();
-        ringLabels.clear();
-        savedMaker = Wave::makeZoneLabel;
-        Wave::makeZoneLabel = [](const Vector3& at, float size, bool bSafe) -> OvxBase* {
-            ringLabels.push_back({THEROLE->isServer, at, size, bSafe});
-            return nullptr;
-        };
-    }
-    void TearDown() override
-    {
-        Wave::makeZoneLabel = savedMaker;
-        WaveWorld::TearDown();
-    }
-};
+struct FenceBarrierRingTest : ZoneLabelCatcher<WaveWorld> {};
 
 } // namespace
 

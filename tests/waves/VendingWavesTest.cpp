@@ -3,6 +3,7 @@
 // ten-fold barriers, the shells of 115 that own their shooters; the queue
 // (45, 106) with at most seven of a row out, entering by side and closing
 // up; each played whole to its end by kills, every frame compared.
+#include "waves/CensusObjects.h"
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/barriers/Barrier.h"
@@ -110,12 +111,11 @@ TEST_P(VendingBarrierTest, BarrierHealthFollowsThePlanetAndTheWavesFactor)
     const BarrierCase& c = GetParam();
     const WaveCensus census = this->census(c.wave);
     std::vector<int> seen;
-    for (const CensusEntry& e : census.created)
-        if (auto* b = dynamic_cast<Barrier*>(server.lookupObject(e.id))) {
-            EXPECT_FALSE(b->bEssential);
-            if (seen.empty() || seen.back() != b->health)
-                seen.push_back(b->health);
-        }
+    for (Barrier* b : censusObjectsOf<Barrier>(*this, census)) {
+        EXPECT_FALSE(b->bEssential);
+        if (seen.empty() || seen.back() != b->health)
+            seen.push_back(b->health);
+    }
     const std::vector<int> once(seen.begin(), seen.begin() + std::min(seen.size(), c.health.size()));
     EXPECT_EQ(once, c.health);
 }

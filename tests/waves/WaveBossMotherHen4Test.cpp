@@ -233,29 +233,5 @@ TEST_F(MotherHenWaveTest, ACopyWithAStateOutsideItsThreeIsRefused)
     toRunning();
     W* w = wave(server);
     ASSERT_NE(w, nullptr);
-    struct Case {
-        int state;
-        double time;
-        bool bGood;
-    };
-    const Case cases[] = {{0, 0.0, true}, {3, 2.5, true}, {4, 0.0, false}, {-1, 0.0, false}, {1 << 20, 0.0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.state);
-        Packet out(Packet::NETWORK);
-        const int savedState = w->OvxBase::state;
-        const double savedTime = w->timeInState;
-        w->OvxBase::state = c.state;
-        w->timeInState = c.time;
-        w->netReplicate(out);
-        w->OvxBase::state = savedState;
-        w->timeInState = savedTime;
-        W copy;
-        out.rewindToRead();
-        copy.netReplicate(out);
-        EXPECT_EQ(!out.bError, c.bGood);
-        if (c.bGood) {
-            EXPECT_EQ(copy.OvxBase::state, c.state);
-            EXPECT_NEAR(copy.timeInState, c.time, 0.01);
-        }
-    }
+    expectStateCopies(*w, {{0, 0.0, true}, {3, 2.5, true}, {4, 0.0, false}, {-1, 0.0, false}, {1 << 20, 0.0, false}});
 }

@@ -2,11 +2,15 @@
 // Fixture pieces the boss and safebox wave suites share.
 #include "waves/WaveWorld.h"
 
+#include "engine/core/Packet.h"
 #include "engine/present/OvxInput.h"
 #include "game/app/GameConfiguration.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameOptions.h"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -45,6 +49,39 @@ struct HintWorld : WaveWorld {
         input.reset();
     }
 };
+
+// A wave's state and time in it as sent, and whether a copy takes them.
+struct StateCopyCase {
+    int state;
+    double time;
+    bool bGood;
+};
+
+// Each case's state and time sent from `wave` (which keeps its own) into a
+// fresh copy: taken, the state and about the time read back, or refused.
+template <class W>
+void expectStateCopies(W& wave, std::initializer_list<StateCopyCase> cases)
+{
+    for (const StateCopyCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        Packet out(Packet::NETWORK);
+        const int savedState = wave.OvxBase::state;
+        const double savedTime = wave.timeInState;
+        wave.OvxBase::state = c.state;
+        wave.timeInState = c.time;
+        wave.netReplicate(out);
+        wave.OvxBase::state = savedState;
+        wave.timeInState = savedTime;
+        W copy;
+        out.rewindToRead();
+        copy.netReplicate(out);
+        EXPECT_EQ(!out.bError, c.bGood);
+        if (c.bGood) {
+            EXPECT_EQ(copy.OvxBase::state, c.state);
+            EXPECT_NEAR(copy.timeInState, c.time, 0.01);
+        }
+    }
+}
 
 // The running wave of class W on each machine and its state machine.
 template <class W, class Base = WaveWorld>

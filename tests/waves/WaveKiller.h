@@ -1,7 +1,8 @@
 #pragma once
 // Server code for whole-wave runs: every `every` frames the first live
-// enemy in play that counts (groups are searched, anchors skipped) dies by
-// a kill of no player. Waves whose enemies never leave end this way.
+// enemy in play that counts (groups are searched; by default anchors are
+// skipped) dies by a kill of no player. Waves whose enemies never leave end
+// this way.
 #include "engine/core/BasicLink.h"
 #include "engine/core/OvxBase.h"
 #include "game/enemies/droids/AnchorEnemy.h"
@@ -10,11 +11,15 @@
 #include "game/objects/EnemyGroup.h"
 
 struct WaveKiller {
+    static bool notAnAnchor(const Enemy& e) { return !dynamic_cast<const AnchorEnemy*>(&e); }
+
     int every = 4;
     int frames = 0;
     int kills = 0;
+    // Which live enemies (health above 0) count.
+    bool (*counts)(const Enemy&) = notAnAnchor;
 
-    static Enemy* firstTarget(OvxBase& list)
+    Enemy* firstTarget(OvxBase& list) const
     {
         for (BasicLink* c = list.firstChild; c; c = c->next) {
             auto* o = static_cast<OvxBase*>(c);
@@ -26,7 +31,7 @@ struct WaveKiller {
                 continue;
             }
             auto* e = dynamic_cast<Enemy*>(o);
-            if (e && !dynamic_cast<AnchorEnemy*>(e) && e->health > 0)
+            if (e && counts(*e) && e->health > 0)
                 return e;
         }
         return nullptr;

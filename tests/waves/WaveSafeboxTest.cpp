@@ -384,30 +384,6 @@ TEST_F(TargetPracticeTest, ACopyWithAStateOutsideItsFiveIsRefused)
     runCampaign(8, GameController::STATE_WAVE_RUNNING, 10.0);
     WaveSafeboxTargetPractice* wave = practice(server);
     ASSERT_NE(wave, nullptr);
-    struct Case {
-        int state;
-        double time;
-        bool bGood;
-    };
     // (A 16-bit float reads back finite whatever was written.)
-    const Case cases[] = {{0, 0.0, true}, {5, 1.5, true}, {6, 0.0, false}, {-1, 0.0, false}, {1000, 0.0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.state);
-        Packet out(Packet::NETWORK);
-        const int savedState = wave->OvxBase::state;
-        const double savedTime = wave->timeInState;
-        wave->OvxBase::state = c.state;
-        wave->timeInState = c.time;
-        wave->netReplicate(out);
-        wave->OvxBase::state = savedState;
-        wave->timeInState = savedTime;
-        WaveSafeboxTargetPractice copy;
-        out.rewindToRead();
-        copy.netReplicate(out);
-        EXPECT_EQ(!out.bError, c.bGood);
-        if (c.bGood) {
-            EXPECT_EQ(copy.OvxBase::state, c.state);
-            EXPECT_NEAR(copy.timeInState, c.time, 0.01);
-        }
-    }
+    expectStateCopies(*wave, {{0, 0.0, true}, {5, 1.5, true}, {6, 0.0, false}, {-1, 0.0, false}, {1000, 0.0, false}});
 }

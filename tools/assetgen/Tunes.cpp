@@ -64,17 +64,27 @@ bool parsePitchClass(std::string& text, int& out)
     return true;
 }
 
-// "D5", "F#4:0.5", "r:2".
-bool parseNote(const std::string& token, Note& out)
+// Splits "head:beats" into its head and its beats (1 without a colon);
+// false when the beats do not parse.
+bool splitBeats(const std::string& token, std::string& head, double& beats)
 {
-    std::string head = token;
-    out.beats = 1.0;
+    head = token;
+    beats = 1.0;
     const size_t colon = token.find(':');
     if (colon != std::string::npos) {
-        if (!parseBeats(token.substr(colon + 1), out.beats))
+        if (!parseBeats(token.substr(colon + 1), beats))
             return false;
         head = token.substr(0, colon);
     }
+    return true;
+}
+
+// "D5", "F#4:0.5", "r:2".
+bool parseNote(const std::string& token, Note& out)
+{
+    std::string head;
+    if (!splitBeats(token, head, out.beats))
+        return false;
     if (head == "r") {
         out.midi = -1;
         return true;
@@ -101,14 +111,9 @@ bool parseChord(const std::string& token, Chord& out)
         {"", {0, 4, 7}},      {"m", {0, 3, 7}},       {"7", {0, 4, 7, 10}},  {"m7", {0, 3, 7, 10}},
         {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}}, {"sus2", {0, 2, 7}}, {"sus4", {0, 5, 7}},
     };
-    std::string head = token;
-    out.beats = 1.0;
-    const size_t colon = token.find(':');
-    if (colon != std::string::npos) {
-        if (!parseBeats(token.substr(colon + 1), out.beats))
-            return false;
-        head = token.substr(0, colon);
-    }
+    std::string head;
+    if (!splitBeats(token, head, out.beats))
+        return false;
     if (head == "r") {
         out.root = -1;
         return true;

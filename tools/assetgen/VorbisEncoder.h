@@ -1,6 +1,6 @@
 #pragma once
-// Ogg Vorbis encoding of generated sounds. The only file of the tool that
-// speaks to the codec library.
+// Ogg Vorbis encoding of generated sounds, through the platform layer's
+// encoder.
 #include "Synth.h"
 
 #include <cstdint>

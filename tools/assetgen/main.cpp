@@ -173,19 +173,27 @@ std::string makeFile(Job& job, const std::map<std::string, Tune>& tunes)
     return {};
 }
 
-// Runs the jobs on every core; each job's bytes depend on its inputs only.
-void runJobs(std::vector<Job>& jobs, const std::map<std::string, Tune>& tunes)
+// Runs job(i) for every i below count on every core (up to 16 threads),
+// each index once, in no set order.
+template <class F>
+void runParallel(size_t count, F&& job)
 {
     std::atomic<size_t> next{0};
     const unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w)
         threads.emplace_back([&] {
-            for (size_t i = next++; i < jobs.size(); i = next++)
-                jobs[i].bytes = makeFile(jobs[i], tunes);
+            for (size_t i = next++; i < count; i = next++)
+                job(i);
         });
     for (std::thread& t : threads)
         t.join();
+}
+
+// Runs the jobs on every core; each job's bytes depend on its inputs only.
+void runJobs(std::vector<Job>& jobs, const std::map<std::string, Tune>& tunes)
+{
+    runParallel(jobs.size(), [&](size_t i) { jobs[i].bytes = makeFile(jobs[i], tunes); });
 }
 
 // The glyph pages of one font in one code page.
@@ -198,18 +206,10 @@ struct FontJob {
 
 void runFontJobs(std::vector<FontJob>& jobs)
 {
-    std::atomic<size_t> next{0};
-    const unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back([&] {
-            for (size_t i = next++; i < jobs.size(); i = next++)
-                if (!drawGlyphPages(*jobs[i].font, jobs[i].codePage, jobs[i].pages, jobs[i].error) &&
-                    jobs[i].error.empty())
-                    jobs[i].error = "the glyphs of '" + jobs[i].font->name + "' failed";
-        });
-    for (std::thread& t : threads)
-        t.join();
+    runParallel(jobs.size(), [&](size_t i) {
+        if (!drawGlyphPages(*jobs[i].font, jobs[i].codePage, jobs[i].pages, jobs[i].error) && jobs[i].error.empty())
+            jobs[i].error = "the glyphs of '" + jobs[i].font->name + "' failed";
+    });
 }
 
 // Adds a sheet with the record a game in archive mode reads and the ".ini"

@@ -504,14 +504,9 @@ void NetHost::handleConnect(Packet& datagram)
         sendRefuse(source, textOf(ERRORSERVERISFULL));
         return;
     }
-    bool bOurProduct = false;
     double theirVersion = 0.0;
-    if (!readProductAndVersion(datagram, bOurProduct, theirVersion))
+    if (!readPeerVersion(datagram, theirVersion))
         return;
-    if (!bOurProduct) {
-        sendRefuse(source, textOf(ERRORINCOMPATIBLEGAME));
-        return;
-    }
     if (isTooOld(theirVersion)) {
         sendRefuse(source, format(textOf(ERRORMINVERSIONCLIENT).c_str(), MIN_VERSION_TEXT, theirVersion));
         return;
@@ -527,15 +522,16 @@ void NetHost::handleConnect(Packet& datagram)
     onConnect(node);
 }
 
-bool NetHost::readProductAndVersion(Packet& datagram, bool& bOurProduct, double& version)
+bool NetHost::readPeerVersion(Packet& datagram, double& version)
 {
     std::wstring product;
     datagram.doUString(product, MAX_PRODUCT_NAME);
     if (datagram.bError)
         return false;
-    bOurProduct = product.find(L"PV7") != std::wstring::npos;
-    if (!bOurProduct)
-        return true;
+    if (product.find(L"PV7") == std::wstring::npos) {
+        sendRefuse(datagram.peerAddress, textOf(ERRORINCOMPATIBLEGAME));
+        return false;
+    }
     datagram.doDoubleAsFloat(version);
     return !datagram.bError;
 }
@@ -569,14 +565,9 @@ void NetHost::handleAccept(Packet& datagram)
         ovxLogFrom(fn, format(L"%s already exists", from.c_str()));
         return;
     }
-    bool bOurProduct = false;
     double theirVersion = 0.0;
-    if (!readProductAndVersion(datagram, bOurProduct, theirVersion))
+    if (!readPeerVersion(datagram, theirVersion))
         return;
-    if (!bOurProduct) {
-        sendRefuse(source, textOf(ERRORINCOMPATIBLEGAME));
-        return;
-    }
     if (isTooOld(theirVersion)) {
         onRefused(format(textOf(ERRORMINVERSIONSERVER).c_str(), MIN_VERSION_TEXT, theirVersion));
         return;

@@ -154,9 +154,9 @@ private:
     void serviceInPacketNormal(Packet& datagram, uint32_t uid);
     void handleConnect(Packet& datagram);
     // Reads the product name and version that a CONNECT or an ACCEPT carries;
-    // false when the datagram is short. The version is read only for our
-    // own product.
-    bool readProductAndVersion(Packet& datagram, bool& bOurProduct, double& version);
+    // false when the datagram is short, or when the product is not ours (the
+    // sender is refused then, and no version is read).
+    bool readPeerVersion(Packet& datagram, double& version);
     // Sends every datagram the peer has not acknowledged again, unchanged.
     void resendUnacknowledged(Node* node);
     void handleAccept(Packet& datagram);

@@ -239,10 +239,5 @@ void CommentOverlay::renderContents()
         for (size_t i = 0; i < lines.size(); ++i)
             font->drawTextAt(left, TEXT_TOP - step * static_cast<float>(i), 0.0f, WHITE, 0, lines[i]);
     }
-    Context* layer = pointerLayer;
-    if (!layer)
-        if (GlobalGame* game = getGlobalGame(); game && game->contextManager)
-            layer = game->contextManager->pointerLayer;
-    if (layer)
-        layer->render();
+    renderPointerLayer();
 }

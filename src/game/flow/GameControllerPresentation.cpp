@@ -52,6 +52,31 @@ public:
     GameController* controller() const { return static_cast<GameController*>(target); }
 };
 
+// A HUD message as it travels: its text is cut to MAX_MESSAGE and its
+// duration rounded to what the clients read back.
+struct HudMessage {
+    int kind = 0;
+    int textId = 0;
+    std::wstring text;
+    float duration = 0.0f;
+
+    void set(int k, int id, const std::wstring& t, float d)
+    {
+        kind = k;
+        textId = id;
+        text = t.substr(0, MAX_MESSAGE);
+        duration = Packet::quantizeFloat(d);
+    }
+    void serialize(Packet& p)
+    {
+        p.doInt(kind);
+        p.doInt(textId);
+        p.doUString(text, MAX_MESSAGE);
+        p.doFloat(duration);
+    }
+    bool isAcceptable() const { return isMessageKind(kind) && std::isfinite(duration); }
+};
+
 class SetMessageCall : public PresentationCall {
     OVX_DECLARE_CLASS();
 
@@ -59,20 +84,14 @@ public:
     void serialize(Packet& p) override
     {
         RPC::serialize(p);
-        p.doInt(kind);
-        p.doInt(textId);
-        p.doUString(text, MAX_MESSAGE);
-        p.doFloat(duration);
+        message.serialize(p);
     }
-    bool isAcceptable() const override
+    bool isAcceptable() const override { return PresentationCall::isAcceptable() && message.isAcceptable(); }
+    void execute() override
     {
-        return PresentationCall::isAcceptable() && isMessageKind(kind) && std::isfinite(duration);
+        controller()->local_setMessage(message.kind, message.textId, message.duration, message.text);
     }
-    void execute() override { controller()->local_setMessage(kind, textId, duration, text); }
-    int kind = 0;
-    int textId = 0;
-    std::wstring text;
-    float duration = 0.0f;
+    HudMessage message;
 };
 OVX_DEFINE_CLASS_RAW_ID(SetMessageCall, RPC, classIdOf(L"GameController::setMessage"))
 
@@ -84,21 +103,15 @@ public:
     {
         RPC::serialize(p);
         p.doInt32(hostUID);
-        p.doInt(kind);
-        p.doInt(textId);
-        p.doUString(text, MAX_MESSAGE);
-        p.doFloat(duration);
+        message.serialize(p);
     }
-    bool isAcceptable() const override
+    bool isAcceptable() const override { return PresentationCall::isAcceptable() && message.isAcceptable(); }
+    void execute() override
     {
-        return PresentationCall::isAcceptable() && isMessageKind(kind) && std::isfinite(duration);
+        controller()->local_setMessageForHost(hostUID, message.kind, message.textId, message.text, message.duration);
     }
-    void execute() override { controller()->local_setMessageForHost(hostUID, kind, textId, text, duration); }
     uint32_t hostUID = 0;
-    int kind = 0;
-    int textId = 0;
-    std::wstring text;
-    float duration = 0.0f;
+    HudMessage message;
 };
 OVX_DEFINE_CLASS_RAW_ID(SetMessageForHostCall, RPC, classIdOf(L"GameController::setMessageForHost"))
 
@@ -135,40 +148,45 @@ public:
 };
 OVX_DEFINE_CLASS_RAW_ID(StopMusicCall, RPC, classIdOf(L"GameController::stopMusic"))
 
-class SetPlayfieldScaleCall : public PresentationCall {
-    OVX_DECLARE_CLASS();
-
+// A target the background glides to at a rate: the target travels exact,
+// the rate as a 16-bit float, rounded on the server too.
+class GlideCall : public PresentationCall {
 public:
     void serialize(Packet& p) override
     {
         RPC::serialize(p);
-        p.doRawFloat(scale);
+        p.doRawFloat(target);
         p.doFloat(rate);
     }
-    bool isAcceptable() const override { return PresentationCall::isAcceptable() && isPositive(scale) && isPositive(rate); }
-    void execute() override { controller()->local_setPlayfieldScale(scale, rate); }
-    float scale = 1.0f;
+    void send(GameController* gc, float to, float atRate)
+    {
+        target = to;
+        rate = Packet::quantizeFloat(atRate);
+        call(gc);
+    }
+    float target = 0.0f;
     float rate = 1.0f;
+};
+
+class SetPlayfieldScaleCall : public GlideCall {
+    OVX_DECLARE_CLASS();
+
+public:
+    SetPlayfieldScaleCall() { target = 1.0f; }
+    bool isAcceptable() const override { return PresentationCall::isAcceptable() && isPositive(target) && isPositive(rate); }
+    void execute() override { controller()->local_setPlayfieldScale(target, rate); }
 };
 OVX_DEFINE_CLASS_RAW_ID(SetPlayfieldScaleCall, RPC, classIdOf(L"GameController::setPlayfieldScale"))
 
-class SetScrollDirectionCall : public PresentationCall {
+class SetScrollDirectionCall : public GlideCall {
     OVX_DECLARE_CLASS();
 
 public:
-    void serialize(Packet& p) override
-    {
-        RPC::serialize(p);
-        p.doRawFloat(angle);
-        p.doFloat(rate);
-    }
     bool isAcceptable() const override
     {
-        return PresentationCall::isAcceptable() && std::isfinite(angle) && isPositive(rate);
+        return PresentationCall::isAcceptable() && std::isfinite(target) && isPositive(rate);
     }
-    void execute() override { controller()->local_setScrollDirection(angle, rate); }
-    float angle = 0.0f;
-    float rate = 1.0f;
+    void execute() override { controller()->local_setScrollDirection(target, rate); }
 };
 OVX_DEFINE_CLASS_RAW_ID(SetScrollDirectionCall, RPC, classIdOf(L"GameController::setScrollDirection"))
 
@@ -252,10 +270,7 @@ Wave* GameController::createWaveObject()
 void GameController::setMessage(int kind, int textId, float duration, const std::wstring& text)
 {
     SetMessageCall m;
-    m.kind = kind;
-    m.textId = textId;
-    m.text = text.substr(0, MAX_MESSAGE);
-    m.duration = Packet::quantizeFloat(duration);
+    m.message.set(kind, textId, text, duration);
     m.call(this);
 }
 
@@ -264,10 +279,7 @@ void GameController::setMessageForHost(uint32_t hostUID, int kind, int textId, c
 {
     SetMessageForHostCall m;
     m.hostUID = hostUID;
-    m.kind = kind;
-    m.textId = textId;
-    m.text = text.substr(0, MAX_MESSAGE);
-    m.duration = Packet::quantizeFloat(duration);
+    m.message.set(kind, textId, text, duration);
     m.call(this);
 }
 
@@ -312,18 +324,12 @@ void GameController::stopMusic(float fadeTime)
 
 void GameController::setPlayfieldScale(float scale, float rate)
 {
-    SetPlayfieldScaleCall m;
-    m.scale = scale;
-    m.rate = Packet::quantizeFloat(rate);
-    m.call(this);
+    SetPlayfieldScaleCall().send(this, scale, rate);
 }
 
 void GameController::setScrollDirection(float angle, float rate)
 {
-    SetScrollDirectionCall m;
-    m.angle = angle;
-    m.rate = Packet::quantizeFloat(rate);
-    m.call(this);
+    SetScrollDirectionCall().send(this, angle, rate);
 }
 
 void GameController::rampScrollSpeed(float amplitude, float duration)

@@ -18,6 +18,7 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/LogicalScreen.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/BonusPopup.h"
 #include "game/objects/effects/EffectFonts.h"
@@ -81,12 +82,6 @@ constexpr LineSetUp LINE_SET_UP[GameHud::NUM_LINES] = {
     {-HH, L"fontTiny", 400.0f, 36},
 };
 
-bool isClientRole()
-{
-    NetRole* role = THEROLE;
-    return role && !role->isServer;
-}
-
 } // namespace
 
 GameHud::Placement GameHud::computePlacement(bool bSecondView, bool bRightToLeft, int gameType, int firingMethod)
@@ -116,7 +111,7 @@ GameHud::GameHud()
                                          config ? config->firingMode : 0);
     side = p.side;
     touchOffset = p.touchOffset;
-    if (!isClientRole())
+    if (!onClient())
         return;
     for (int i = 0; i < NUM_LINES; ++i) {
         const LineSetUp& s = LINE_SET_UP[i];
@@ -134,7 +129,7 @@ GameHud::~GameHud()
 
 OvxBase* GameHud::getBonusPopupList()
 {
-    return isClientRole() && ovx && ovx->pResourceManager ? &bonusLabels : nullptr;
+    return onClient() && ovx && ovx->pResourceManager ? &bonusLabels : nullptr;
 }
 
 bool GameHud::getTouchButton(int button, Vector3& position)
@@ -267,7 +262,7 @@ void GameHud::tickLabels(double time_, double dt_)
 
 void GameHud::tickContents(double time_, double dt_)
 {
-    if (!isClientRole())
+    if (!onClient())
         return;
     Context::tickContents(time_, dt_);
     auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
@@ -307,7 +302,7 @@ void GameHud::tickContents(double time_, double dt_)
 
 void GameHud::renderContents()
 {
-    if (!isClientRole())
+    if (!onClient())
         return;
     Context::renderContents();
     int shown = 0;

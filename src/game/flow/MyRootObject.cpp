@@ -51,13 +51,7 @@ constexpr int UNLOCKABLE_BLUE_ENGINE = 19;
 
 void logLine(const wchar_t* function, const std::wstring& message)
 {
-    NetRole* role = THEROLE;
-    const std::wstring line =
-        format(L"%s %s |   %s", role && role->isServer ? L"S      " : L"     C ", function, message.c_str());
-    if (NetHost::consoleLine)
-        NetHost::consoleLine(line);
-    else
-        OVX_LOG(L"%s", line.c_str());
+    GameController::consoleLine(function, message);
 }
 
 // A language text with its one "%s" replaced by `value`, which goes in as

@@ -88,12 +88,7 @@ void PauseOverlay::renderContents()
     TimedOverlay::renderContents();
     // The screen tree draws no pointer while the game screen hides it, so the
     // menu draws the tree's own (ticked by the tree every frame).
-    Context* layer = pointerLayer;
-    if (!layer)
-        if (GlobalGame* game = getGlobalGame(); game && game->contextManager)
-            layer = game->contextManager->pointerLayer;
-    if (layer)
-        layer->render();
+    renderPointerLayer();
     // Where the other players point (not in a local game or its split view).
     if (!root || !role || role->gameType <= GAME_SPLIT || !root->getPlayerInfoList() || !ovx ||
         !ovx->pResourceManager)

@@ -2,6 +2,8 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
+#include "game/app/ContextManager.h"
+#include "game/app/GlobalGame.h"
 #include "game/flow/MyRootObject.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(TimedOverlay, ContextMenu, 0x960e0415u)
@@ -25,4 +27,14 @@ void TimedOverlay::tickContents(double time_, double dt_)
         bFinished = 0;
         bEscapePressed = false;
     }
+}
+
+void TimedOverlay::renderPointerLayer()
+{
+    Context* layer = pointerLayer;
+    if (!layer)
+        if (GlobalGame* game = getGlobalGame(); game && game->contextManager)
+            layer = game->contextManager->pointerLayer;
+    if (layer)
+        layer->render();
 }

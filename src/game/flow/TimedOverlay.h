@@ -16,4 +16,9 @@ public:
 
     double minimumTime = 0.1; // seconds before a close request is sent
     bool bEscapePressed = false;
+
+protected:
+    // Draws the overlay's own pointer layer, else the screen tree's: the
+    // tree draws no pointer while the game screen hides it.
+    void renderPointerLayer();
 };

@@ -7,6 +7,7 @@
 //
 // Groups do not count in the wave statistics and do not hold a wave open.
 #include "game/objects/Enemy.h"
+#include "game/objects/FlightModes.h"
 
 class EnemyGroup : public Enemy {
     OVX_DECLARE_CLASS();
@@ -16,7 +17,7 @@ public:
     static constexpr int MIN_SEQUENCE_KILLS = 3;
     static constexpr int SEQUENCE_BONUS = 0;
     // The controller's rotation mode in which the group keeps its rotation.
-    static constexpr int ROTATION_MODE_KEEP = 6;
+    static constexpr int ROTATION_MODE_KEEP = rotation::GROUP_KEEPS;
 
     EnemyGroup();
 
@@ -36,6 +37,9 @@ public:
     // Whether `member` may join now: an enemy with no owner that is neither
     // this group nor one of its ancestors.
     virtual bool canTakeMember(const Enemy* member) const;
+    // The node where members wait before the group lets them in; null for
+    // a group that takes them in at once.
+    virtual OvxBase* getQueue() const { return nullptr; }
 
     // Remote: every machine runs local_addMember.
     void addMember(Enemy* member);
@@ -50,7 +54,6 @@ public:
     int32_t numKilledInOrder = 0;
     bool bInOrder = true;
 
-protected:
     // Sends setIntangible(b) to every live, active child of `list`.
     static void setIntangibleAll(OvxBase& list, bool b);
 };

@@ -86,7 +86,8 @@ void EnemyGroupSplitting::tick(double time, double dt)
 
 void EnemyGroupSplitting::netReplicate(Packet& packet)
 {
-    QueuedEnemyGroup::netReplicate(packet);
+    Enemy::netReplicate(packet);
+    queue.replicate(packet);
     int n = numChickBosses;
     packet.doInt(n);
     if (!packet.bWriting && !packet.bError)
@@ -96,17 +97,19 @@ void EnemyGroupSplitting::netReplicate(Packet& packet)
 void EnemyGroupSplitting::local_init()
 {
     Enemy::local_init();
-    initQueue();
+    queue.create();
 }
 
-bool EnemyGroupSplitting::isEmpty()
+bool EnemyGroupSplitting::canTakeMember(const Enemy* member) const
 {
-    return EnemyGroup::isEmpty();
+    return queue.canTake(member);
 }
 
-void EnemyGroupSplitting::local_setIntangible(bool b)
+void EnemyGroupSplitting::local_addMember(Enemy* member)
 {
-    EnemyGroup::local_setIntangible(b);
+    if (!canTakeMember(member))
+        return;
+    queue.add(member);
 }
 
 void EnemyGroupSplitting::init()

@@ -6,9 +6,10 @@
 // group's next tick and are all let in together, then fly out to a random
 // point and mostly go on wandering. Spawned enemies are made through their
 // class records (SplitClasses.h, SplitSpawnEntry.h).
-#include "game/objects/QueuedEnemyGroup.h"
+#include "game/objects/EnemyGroup.h"
+#include "game/objects/MemberQueue.h"
 
-class EnemyGroupSplitting : public QueuedEnemyGroup {
+class EnemyGroupSplitting : public EnemyGroup {
     OVX_DECLARE_CLASS();
 
 public:
@@ -21,10 +22,12 @@ public:
     void local_init() override;
     // The group's rule, then the dying member's spawns (server).
     void onMemberKilled(Enemy* member) override;
-    // Children only: the tick lets the queue in before it asks.
-    bool isEmpty() override;
-    // The group and its members in play only.
-    void local_setIntangible(bool b) override;
+    // Queues the member, points its group here and makes it intangible.
+    // EnemyGroup's emptiness and intangibility (children only) stand: the
+    // tick lets the queue in before it asks.
+    void local_addMember(Enemy* member) override;
+    bool canTakeMember(const Enemy* member) const override;
+    OvxBase* getQueue() const override { return queue.target; }
 
     // Remote senders: every machine runs local_init, local_addMember.
     void init();
@@ -32,6 +35,7 @@ public:
 
     // Chick bosses spawned so far; each new one takes it as its colour.
     int32_t numChickBosses = 0;
+    MemberQueue queue{this};
 
     // One family of dying members and what it spawns.
     struct SplitRow;

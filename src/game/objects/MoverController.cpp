@@ -168,7 +168,7 @@ public:
     bool isAcceptable() const override { return RPC::isAcceptable() && mover && mover->parent == target; }
     void execute() override { controller()->local_holdFinished(mover); }
 };
-OVX_DEFINE_CLASS(HoldFinishedCall, RPC)
+OVX_DEFINE_CLASS_ID(HoldFinishedCall, RPC, 0x2e562bcdu)
 
 // The next leg made active and, when bStart, started where the server says.
 class ActivateCall : public MoverArgumentCall {
@@ -207,7 +207,7 @@ public:
     float angle = 0.0f;
     Enemy* frame = nullptr;
 };
-OVX_DEFINE_CLASS(ActivateCall, RPC)
+OVX_DEFINE_CLASS_ID(ActivateCall, RPC, 0xc3828b2du)
 
 } // namespace
 

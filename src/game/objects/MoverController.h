@@ -9,6 +9,7 @@
 #include "engine/core/OvxBase.h"
 #include "engine/present/InterpolatedAngle.h"
 #include "engine/present/Math3D.h"
+#include "game/objects/FlightModes.h"
 
 #include <cstdint>
 
@@ -85,7 +86,7 @@ public:
     // Both clear themselves when their leg is deleted any other way.
     ObjectRef heldMover{this};
     ObjectRef activeMover{this};
-    int32_t rotationMode = 5;
+    int32_t rotationMode = rotation::HEADING;
     ObjectRef owner{this};
     // 0 destroys finished legs, 1 requeues them, n > 1 destroys and counts
     // down.

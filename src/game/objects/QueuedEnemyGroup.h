@@ -1,16 +1,12 @@
 #pragma once
-// What the release groups and the splitting group share: a queue node, made
-// by local_init and owned by the group, whose children are the members
-// waiting to be let in (intangible, neither ticked nor drawn). A member is
-// waiting, in play (a child of the group) or gone. Members cannot join
-// before the queue exists.
+// What the release groups share: members join a queue (MemberQueue) made by
+// local_init and wait there, intangible, until the group's own rule lets
+// them in; the group is empty only when none is in play and none waits.
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/MemberQueue.h"
 
 class QueuedEnemyGroup : public EnemyGroup {
 public:
-    // Destroys the queue node and so the members still waiting.
-    ~QueuedEnemyGroup() override;
-
     // Enemy's part, then the queue node by reference.
     void netReplicate(Packet& packet) override;
     // No member in play and none waiting.
@@ -21,17 +17,13 @@ public:
     // The group and its members in play, then the waiting ones.
     void local_setIntangible(bool b) override;
 
-    OvxBase* getQueue() const { return queue.target; }
+    OvxBase* getQueue() const override { return queue.target; }
 
-    OwningRef queue{this};
+    MemberQueue queue{this};
 
 protected:
     // Enemy::local_init, then the queue node (every machine).
-    void initQueue();
-    // Server: the first waiting member leaves the queue, becomes tangible
-    // and joins the group as its last child.
-    void releaseFirst();
-    // Adds one to this frame's essential count while members wait: they
-    // are not ticked and cannot count themselves.
-    void countWaiting();
+    void initQueue() { queue.create(); }
+    void releaseFirst() { queue.releaseFirst(); }
+    void countWaiting() { queue.countWaiting(); }
 };

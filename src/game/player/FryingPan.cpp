@@ -2,11 +2,11 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/EffectSupport.h"
 #include "engine/present/Skin.h"
 #include "engine/present/Texture.h"
+#include "game/objects/NamedResources.h"
 
 #include <cmath>
 
@@ -16,8 +16,7 @@ namespace {
 
 Texture* panSheet()
 {
-    return ovx && ovx->pResourceManager ? dynamic_cast<Texture*>(ovx->pResourceManager->find(false, L"fryingPan"))
-                                        : nullptr;
+    return sheetOrNull(L"fryingPan");
 }
 
 } // namespace

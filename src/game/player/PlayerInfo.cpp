@@ -3,7 +3,6 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/present/Sound.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/Ovx.h"
@@ -19,6 +18,7 @@
 #include "game/objects/GameFaces.h"
 #include "game/objects/GameRootFace.h"
 #include "game/objects/HudFace.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/BonusPopup.h"
 #include "game/player/BonusTable.h"
@@ -468,9 +468,7 @@ void PlayerInfo::local_giveBonus(int type, int amount)
         if (OvxBase* list = hud ? hud->getBonusPopupList() : nullptr) {
             list->addChild(new BonusPopup(kind.colour, hud->getPopupPlacement(), label, second));
             // The data set holds every bonus sound (the asset suite checks).
-            if (Sound* sound = ovx && ovx->pResourceManager
-                                   ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, kind.sound))
-                                   : nullptr)
+            if (Sound* sound = soundOrNull(kind.sound))
                 playSound(sound, 1.0f);
         }
     }

@@ -461,10 +461,7 @@ void PlayerObject::local_setOverheated(bool b)
     bOverheated = b ? 1 : 0;
     if (ClientOnlyBlock block; !block.bSkip && b) {
         showDriftingText(languageText(OVERHEAT_TEXT), 0xFFFF8000u, 1.5, 20.0f);
-        if (auto* sound = ovx && ovx->pResourceManager
-                              ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"overheat"))
-                              : nullptr)
-            playSoundAt(sound, position, 0.0f, 0.0f);
+        playNamedSoundAt(L"overheat", position, 0.0f, 0.0f);
     }
 }
 

@@ -4,13 +4,13 @@
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Sound.h"
 #include "engine/present/Texture.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/player/PlayerObject.h"
@@ -46,12 +46,6 @@ public:
 };
 OVX_DEFINE_CLASS(ShipSayCall, RPC)
 
-template <class T>
-T* findResource(const wchar_t* name)
-{
-    return ovx && ovx->pResourceManager ? dynamic_cast<T*>(ovx->pResourceManager->find(false, name)) : nullptr;
-}
-
 } // namespace
 
 void PlayerObject::say(int textId, const std::wstring& text, float duration)
@@ -69,13 +63,13 @@ void PlayerObject::local_say(int textId, const std::wstring& text, float duratio
     if (block.bSkip)
         return;
     if (!speechBubble) {
-        if (!findResource<Texture>(L"gui-game-speechBubble"))
+        if (!resourceOrNull<Texture>(L"gui-game-speechBubble"))
             return; // a machine without the bubble's frames shows no speech
         speechBubble = std::make_unique<SpeechBubble>(0, false);
         speechBubble->bDeleteWhenDone = false;
     }
     speechBubble->setText(textId > 0 ? languageText(textId) : text, 0.0f, duration);
-    if (Sound* beep = findResource<Sound>(L"speechBeep"))
+    if (Sound* beep = resourceOrNull<Sound>(L"speechBeep"))
         playSound(beep, 1.0f);
 }
 

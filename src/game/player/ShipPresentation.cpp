@@ -1,11 +1,11 @@
 #include "game/player/ShipPresentation.h"
 
 #include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Skin.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/effects/SpaceshipSkin.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -17,11 +17,6 @@ namespace {
 
 constexpr int NETWORK_CLIENT = 3;
 constexpr float SCROLL_FLAME = 7.0f; // flame factor per unit of scroll speed
-
-bool hasResource(const wchar_t* name)
-{
-    return ovx && ovx->pResourceManager && ovx->pResourceManager->find(false, name);
-}
 
 PlayfieldRect fieldOf(GameControllerFace* gc)
 {
@@ -38,9 +33,7 @@ ShipPresentation::ShipPresentation(PlayerObject& ship_) : ship(ship_)
         skin = std::make_unique<SpaceshipSkin>();
         skin->host = &ship;
     }
-    if (auto* mark = ovx && ovx->pResourceManager
-                         ? dynamic_cast<Skin*>(ovx->pResourceManager->find(false, L"networkPredictor:0"))
-                         : nullptr) {
+    if (Skin* mark = skinOrNull(L"networkPredictor:0")) {
         predictor = std::make_unique<Renderable>();
         predictor->setQuad(mark);
     }

@@ -2,8 +2,10 @@
 // A formation's invisible centre swaying on a closed lap of two knots, at
 // (+halfSpan, y) and (-halfSpan, y), their tangents straight up and down: the
 // anchor starts on the right knot, turns through the tangent there, crosses
-// to the left knot, turns back and repeats for ever (loop 1). Its members'
+// to the left knot, turns back and repeats for ever (loop::FOREVER). Its members'
 // legs take it as their target, so the block sways with it.
+#include "game/objects/FlightModes.h"
+
 class AnchorEnemy;
 class WaveScript;
 
@@ -12,7 +14,7 @@ struct AnchorLap {
     float y = 0.0f;             // units
     float rightTangentY = 0.0f; // the tangent at the right knot; the left's is its opposite
     float lapsPerSecond = 0.0f;
-    int rotationMode = 0; // the anchor controller's
+    int rotationMode = rotation::LEVEL; // the anchor controller's
 };
 
 // The anchor spawned into the enemy layer, then its lap (one Bezier leg

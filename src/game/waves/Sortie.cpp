@@ -1,14 +1,13 @@
 #include "game/waves/Sortie.h"
 
 #include "game/objects/Enemy.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverAttack.h"
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/waves/WaveScript.h"
 
 namespace {
 
-constexpr int BRAKE = 2;      // easing of the way in
-constexpr int ACCELERATE = 1; // and of the way out
 
 } // namespace
 
@@ -17,7 +16,7 @@ void Sortie::queue(WaveScript& s, Enemy& enemy, const Vector3& entry, const Vect
 {
     s.placeAt(enemy, entry.x, entry.y, 0.0f);
     auto* in = s.make<MoverToPoint>([&](MoverToPoint& m) { m.setup(speed, false, stop); });
-    in->setInterpolation(BRAKE);
+    in->setInterpolation(easing::QUADRATIC_OUT);
     s.queue(enemy, *in);
     for (int param : attacks) {
         auto* attack = s.make<MoverAttack>([param](MoverAttack& m) { m.setAttackParam(param); });
@@ -25,7 +24,7 @@ void Sortie::queue(WaveScript& s, Enemy& enemy, const Vector3& entry, const Vect
         s.queue(enemy, *attack);
     }
     auto* out = s.make<MoverToPoint>([&](MoverToPoint& m) { m.setup(speed, false, entry); });
-    out->setInterpolation(ACCELERATE);
+    out->setInterpolation(easing::QUADRATIC_IN);
     s.queue(enemy, *out);
     s.queueRemoval(enemy);
 }

@@ -15,7 +15,7 @@
 //
 //   WaveScript s;
 //   auto* anchor = s.spawnEnemy<AnchorEnemy>();
-//   s.setLoop(*anchor, 1);
+//   s.setLoop(*anchor, loop::FOREVER);
 //   auto* loop = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(0.0625f, true); });
 //   loop->addKnot({100, -10, 0}, {0, 75, 0});
 //   s.queue(*anchor, *loop);

@@ -36,9 +36,9 @@
 #include "scenes/SceneWorld.h"
 #include "support/TestSupport.h"
 #include "support/BuildPaths.h"
+#include "support/PngFile.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <memory>
@@ -46,44 +46,6 @@
 #include <vector>
 
 namespace {
-
-// Opaque pixels as a PNG file (8-bit RGB, one zlib stream).
-std::string pngOf(const std::vector<uint32_t>& pixels, int width, int height)
-{
-    auto be32 = [](std::string& out, uint32_t v) {
-        for (int shift : {24, 16, 8, 0})
-            out += static_cast<char>((v >> shift) & 0xFF);
-    };
-    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
-        be32(out, static_cast<uint32_t>(data.size()));
-        const std::string body = std::string(type, 4) + data;
-        out += body;
-        be32(out, static_cast<uint32_t>(
-                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-    };
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x)
-            for (int shift : {16, 8, 0})
-                raw += static_cast<char>((pixels[static_cast<size_t>(y * width + x)] >> shift) & 0xFF);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                 static_cast<uLong>(raw.size())) != Z_OK)
-        return {};
-    packed.resize(packedSize);
-    std::string header;
-    be32(header, static_cast<uint32_t>(width));
-    be32(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string out = "\x89PNG\r\n\x1a\n";
-    chunk(out, "IHDR", header);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", "");
-    return out;
-}
 
 struct PropPictureTest : SceneWorld {
     std::unique_ptr<platform::Window> window;

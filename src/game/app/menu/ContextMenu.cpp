@@ -108,14 +108,39 @@ ContextMenu::~ContextMenu()
     navigationList = nullptr;
 }
 
+namespace {
+// How the screen's camera maps the pointer (Context::updatePointer): world =
+// pointer * k + target - (d, d * fovFactor).
+struct PointerMapping {
+    float d;
+    float k;
+};
+PointerMapping pointerMapping(const Camera& c)
+{
+    return {c.lookAt.z - c.position.z, -c.eye.z / (logicalWidth() / 2)};
+}
+// Calls f(point) for each of the item's navigation points, in order, up to
+// its end marker.
+template <class F>
+void forEachNavigationPoint(MenuNavigable& nav, F&& f)
+{
+    for (int i = 0;; ++i) {
+        Vector3 p;
+        nav.getNavigationPoint(p, i);
+        if (p == MenuNavigable::endMarker())
+            return;
+        f(p);
+    }
+}
+} // namespace
+
 Vector3 ContextMenu::worldToPointer(const Context& screen, const Vector3& world)
 {
     // The inverse of Context::updatePointer.
     const Camera* c = screen.camera;
     if (!c)
         return world;
-    const float d = c->lookAt.z - c->position.z;
-    const float k = -c->eye.z / (logicalWidth() / 2);
+    const auto [d, k] = pointerMapping(*c);
     if (k == 0.0f)
         return world;
     return Vector3((world.x - c->target.x + d) / k, (world.y - c->target.y + d * c->fovFactor) / k, world.z);
@@ -126,8 +151,7 @@ Vector3 ContextMenu::pointerToWorld(const Context& screen, const Vector3& p)
     const Camera* c = screen.camera;
     if (!c)
         return p;
-    const float d = c->lookAt.z - c->position.z;
-    const float k = -c->eye.z / (logicalWidth() / 2);
+    const auto [d, k] = pointerMapping(*c);
     return Vector3(p.x * k + c->target.x - d, p.y * k + c->target.y - d * c->fovFactor, p.z);
 }
 
@@ -171,23 +195,19 @@ Vector3 ContextMenu::findNavigationTarget(const Vector3& from, int direction)
         auto* nav = dynamic_cast<MenuNavigable*>(item);
         if (!nav)
             continue;
-        for (int i = 0;; ++i) {
-            Vector3 p;
-            nav->getNavigationPoint(p, i);
-            if (p == MenuNavigable::endMarker())
-                break;
+        forEachNavigationPoint(*nav, [&](const Vector3& p) {
             if (!(p.x >= 0.0f && p.x < width && p.y > 0.0f && p.y <= height))
-                continue;
+                return;
             const float score = scoreNavigationCandidate(from, p, direction);
             if (score <= 0.0f)
-                continue;
+                return;
             // Ties keep the item registered first.
             if (!bFound || score > best) {
                 bFound = true;
                 best = score;
                 bestPoint = p;
             }
-        }
+        });
     }
     return bestPoint;
 }
@@ -284,14 +304,10 @@ void ContextMenu::renderContents()
         auto* nav = dynamic_cast<MenuNavigable*>(static_cast<ObjectRefHolder*>(it.current)->ref.target);
         if (!nav)
             continue;
-        for (int i = 0;; ++i) {
-            Vector3 p;
-            nav->getNavigationPoint(p, i);
-            if (p == MenuNavigable::endMarker())
-                break;
+        forEachNavigationPoint(*nav, [&](const Vector3& p) {
             const Vector3 w = pointerToWorld(*this, p);
             drawRectOutline(w.x - MARKER_HALF_SIZE, w.y - MARKER_HALF_SIZE, w.x + MARKER_HALF_SIZE,
                             w.y + MARKER_HALF_SIZE, colour);
-        }
+        });
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
+#include "game/bosses/BossSupport.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/enemies/safeboxes/Safebox.h"
 #include "game/flow/MyRootObject.h"
@@ -142,10 +143,8 @@ bool BossAppleCore::hasLivingGuard() const
 void BossAppleCore::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
     // Every machine empties its own bullet layer: the death runs everywhere.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (ServerOnlyBlock block; !block.bSkip && gc && hasLivingGuard()) {
         const bool bAllTypes = gc->unlockables[UNLOCK_ALL_SATELLITES];
         for (int i = 0; i < NUM_SATELLITES; ++i)

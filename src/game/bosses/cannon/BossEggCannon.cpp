@@ -9,6 +9,7 @@
 #include "engine/present/FlashSprite.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Quad.h"
+#include "game/bosses/BossSupport.h"
 #include "game/bosses/cannon/BossEggCannonPart.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
@@ -30,8 +31,6 @@ const BossEggCannon::Circle BossEggCannon::SHAPES[NUM_SHAPES] = {
 
 namespace {
 constexpr uint32_t WEAK_FLAGS = 0x80;
-constexpr uint32_t DEBUG_ALPHA = 64;
-constexpr float TWO_PI = 6.2831855f;
 constexpr float PI = 3.1415927f;
 constexpr float DEATH_JOLT = 0.12f; // radians
 constexpr float DEATH_JOLT_SECONDS = 2.5f;
@@ -48,15 +47,10 @@ BossEggCannon::BossEggCannon()
     cannonSprite = sheetOrNull(L"bossEggCannon");
     if (Skin* muzzle = pickups::frameOf(cannonSprite, 1))
         setQuad(muzzle);
-    bDrawChildrenFirst = true;
-    bDieWhenEmpty = false;
-    bCounts = true;
-    bEssential = true;
+    bosses::holdTheField(*this);
     classprop_numDamageStages = NUM_STAGES;
     damageWeakFlags = WEAK_FLAGS;
     basePoints = BASE_POINTS;
-    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES))
-        color = withAlpha(color, DEBUG_ALPHA);
 }
 
 BossEggCannon::~BossEggCannon()
@@ -124,15 +118,7 @@ void BossEggCannon::local_init()
 void BossEggCannon::local_onHit(GameObject* source, const Vector3& at, bool bKilled)
 {
     EnemyGroupDamageStage::local_onHit(source, at, bKilled);
-    ClientOnlyBlock block;
-    if (block.bSkip)
-        return;
-    GameControllerFace* gc = currentGameController();
-    OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-    if (Texture* puff = sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
-        effects->addChild(new ParticleGroup(1, at, 0.0f, 20.0f, 0.0f, TWO_PI, 0.5f, 1.0f, 0xFFFFFFFFu, puff, 0.5, 1.0));
-    if (!bKilled)
-        playNamedSoundAt(L"explosionSmall", at, -0.4f, 0.0f);
+    bosses::puffAtHit(at, bKilled);
 }
 
 void BossEggCannon::debrisAlongRightEdge(const Field& f)
@@ -151,10 +137,7 @@ void BossEggCannon::debrisAlongRightEdge(const Field& f)
 void BossEggCannon::local_onKilled(GameObject* killer)
 {
     EnemyGroupDamageStage::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
-    // The death runs on every machine: each empties its own bullet layer.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (!gc)
         return;
     if (ClientOnlyBlock block; !block.bSkip) {

@@ -10,6 +10,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
 #include "engine/present/SoundStream.h"
+#include "game/bosses/BossSupport.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/CollectiblePowerup.h"
 #include "game/objects/CopiedState.h"
@@ -119,9 +120,7 @@ void BossEggCannonB::local_onStateChange()
     }
     const Step step = afterEntering(state, repeatCount, damageStage);
     repeatCount = step.repeatCount;
-    if (step.bRepeat)
-        setState(STATE_REARM, 0.0);
-    setState(step.next, step.delay);
+    bosses::takeStep(*this, step);
 }
 
 void BossEggCannonB::netReplicate(Packet& packet)

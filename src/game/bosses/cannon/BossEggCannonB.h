@@ -8,6 +8,7 @@
 // The cycle's decisions are the server's; every attack runs on every
 // machine through Enemy's attack call, its draws from the shared generator,
 // except the aimed bolts (server only, the private generator).
+#include "game/bosses/BossSupport.h"
 #include "game/bosses/cannon/BossEggCannon.h"
 
 class BossEggCannonB : public BossEggCannon {
@@ -39,15 +40,7 @@ public:
     static const Vector3 MUZZLES[NUM_MUZZLES]; // local units, before the scale
     static constexpr int SHOWER_SIZE = 3;      // atoms, and as many gifts
 
-    // What entering a state leads to: the state after `delay` seconds
-    // (bRepeat: the same state again, re-armed through state 0) and the
-    // repeat count then.
-    struct Step {
-        int32_t next;
-        double delay;
-        bool bRepeat;
-        int32_t repeatCount;
-    };
+    using Step = bosses::CycleStep;
     static Step afterEntering(int32_t state, int32_t repeatCount, int32_t stage);
     static bool isState(int32_t s) { return s >= STATE_REARM && s <= STATE_LASERS; }
 
@@ -79,6 +72,5 @@ private:
     void eggWhite();
     void warningBeams(const Vector3& at);
     void electricArcs(const Vector3& at);
-    void linkShot(OvxBase* shot);
 
 };

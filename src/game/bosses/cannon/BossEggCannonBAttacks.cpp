@@ -3,6 +3,7 @@
 #include "game/bosses/cannon/BossEggCannonB.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "game/bosses/BossSupport.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
@@ -19,8 +20,6 @@
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/BeamSprite.h"
 #include "game/objects/effects/TiledStripSkin.h"
-#include "game/objects/movers/MoverBezierWobble.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/hostile/BulletBolt2HugeRed.h"
@@ -31,17 +30,11 @@
 
 namespace {
 constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
 constexpr int CHICKENS_PER_WAVE = 4;
 constexpr float CHICKEN_SPREAD = 0.9f;  // half heights either side
 constexpr float CHICKEN_EXIT = -1.1f;   // half widths
 constexpr int LOOK_AT_LOCAL_SHIP = 2;
 constexpr int CHICKEN_FRAMES = 17;
-constexpr float WOBBLE_SPEED = 300.0f;  // units per second
-constexpr float WOBBLE_AMPLITUDE = 20.0f;
-constexpr double WOBBLE_RATE = PI;      // radians per second
-constexpr float WOBBLE_HEADING = 0.25f;
-constexpr int PATH_STYLE = 1;
 constexpr int NUM_BOLTS = 3;
 constexpr float BOLT_SPEED = 384.0f;    // units per second at scale 1
 constexpr float LASER_SPEED = 800.0f;   // units per second
@@ -67,16 +60,6 @@ void BossEggCannonB::local_attack(const Vector3& at, int kind)
     }
 }
 
-void BossEggCannonB::linkShot(OvxBase* shot)
-{
-    shot->netPostReplicateAll();
-    shot->netPostSpawnAll();
-    GameControllerFace* gc = currentGameController();
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
-        bullets->netAddChild(shot);
-    }
-}
-
 void BossEggCannonB::chickenWave(const Vector3& at)
 {
     NetRole* role = THEROLE;
@@ -84,30 +67,11 @@ void BossEggCannonB::chickenWave(const Vector3& at)
     for (int i = 0; i < CHICKENS_PER_WAVE; ++i) {
         const float y = role->netRandom.getF(2.0f * CHICKEN_SPREAD * f.hh) - CHICKEN_SPREAD * f.hh;
         auto* chicken = new MinionChickenShooter;
-        role->registerObject(chicken, 0);
-        chicken->init();
-        chicken->netPostReplicateAll();
-        chicken->netPostSpawnAll();
-        netAddChild(chicken);
+        bosses::releaseMinion(*this, *chicken);
         chicken->setLookMode(LOOK_AT_LOCAL_SHIP);
         // The chicken wraps the frame index.
         chicken->setSkin(0, role->netRandom.getI(CHICKEN_FRAMES) - 32);
-        auto* path = new MoverBezierWobble;
-        role->registerObject(path, 0);
-        path->setup(WOBBLE_SPEED, false, WOBBLE_AMPLITUDE, WOBBLE_RATE, role->netRandom.getF(TWO_PI), WOBBLE_HEADING);
-        path->setPathStyle(PATH_STYLE);
-        path->addKnot(Vector3(f.hw, y, 0.0f), Vector3());
-        path->addKnot(Vector3(CHICKEN_EXIT * f.hw, y, 0.0f), Vector3());
-        path->netPostReplicateAll();
-        path->netPostSpawnAll();
-        auto* remove = new MoverRemove;
-        role->registerObject(remove, 0);
-        remove->netPostReplicateAll();
-        remove->netPostSpawnAll();
-        if (MoverController* mc = chicken->getMoverController()) {
-            mc->queueMover(path);
-            mc->queueMover(remove);
-        }
+        bosses::wobbleAcross(*chicken, Vector3(f.hw, y, 0.0f), Vector3(CHICKEN_EXIT * f.hw, y, 0.0f));
     }
     playNamedSoundAt(L"zap5", at, 0.0f, 0.0f);
 }
@@ -127,7 +91,7 @@ void BossEggCannonB::aimedBolts(const Vector3& at)
             auto* bolt = new BulletBolt2HugeRed;
             THEROLE->registerObject(bolt, 0);
             bolt->launch(from, std::atan2(ship->position.y - from.y, ship->position.x - from.x), BOLT_SPEED * f.s);
-            linkShot(bolt);
+            bosses::launchShot(bolt);
         }
     }
     playNamedSoundAt(L"zap6", at, 0.0f, 0.0f);
@@ -145,7 +109,7 @@ void BossEggCannonB::thickLaser()
     auto* laser = new BulletThickLaser;
     role->registerObject(laser, 0);
     laser->launch(nullptr, from, PI, LASER_SPEED);
-    linkShot(laser);
+    bosses::launchShot(laser);
     playNamedSoundAt(L"zap2", from, 0.0f, 0.1f);
 }
 
@@ -200,7 +164,7 @@ void BossEggCannonB::electricArcs(const Vector3& at)
         auto* arc = new BulletElectricityArcA;
         role->registerObject(arc, 0);
         arc->launch(this, from, PI, ARC_RATE, ARC_EDGE);
-        linkShot(arc);
+        bosses::launchShot(arc);
         ClientOnlyBlock block;
         GameControllerFace* gc = currentGameController();
         OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;

@@ -10,6 +10,7 @@
 #include "engine/present/Sound.h"
 #include "engine/present/SoundChannel.h"
 #include "engine/present/Texture.h"
+#include "game/bosses/BossSupport.h"
 #include "game/enemies/pickups/CollectibleFood.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/PickupRules.h"
@@ -185,10 +186,8 @@ void BossChef::onDamageStageChanged()
 void BossChef::local_onKilled(GameObject* killer)
 {
     EnemyGroupDamageStage::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
     // The death runs on every machine: each empties its own bullet layer.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (ServerOnlyBlock block; !block.bSkip && gc)
         if (OvxBase* layer = gc->getLayer(GameControllerFace::LAYER_WORLD))
             for (int i = 0; i < NUM_FOOD_DROPS; ++i) {

@@ -11,7 +11,9 @@
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
+#include "game/bosses/BossSupport.h"
 #include "game/bosses/chicks/ChickBossBody.h"
+#include "game/bosses/chicks/GiantChickParts.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -40,8 +42,6 @@ constexpr int HIT_FEATHER_KIND = 5;
 constexpr int DEATH_FEATHER_KIND = 2;
 constexpr int DEATH_FEATHERS = 20;
 constexpr int DEATH_SPARKS = 6;
-constexpr float JOLT_AMPLITUDE = 0.05f;
-constexpr float JOLT_SECONDS = 2.0f;
 constexpr float PLUCK_LOW = -0.25f, PLUCK_HIGH = -0.1f;
 
 struct Circle {
@@ -59,22 +59,6 @@ constexpr Ring RINGS[3] = {{500.0f, 0xFFFF00FFu, 0.5}, {750.0f, 0xFFCC00FFu, 0.7
 double physicalNow()
 {
     return ovx && ovx->pTimeKeeper ? ovx->pTimeKeeper->getPhysicalTime() : 0.0;
-}
-
-// A wing: its own bent strip cut from the limb sheet's wing frame.
-void makeWing(Renderable& part, Quad* source)
-{
-    if (!source)
-        return;
-    auto* strip = new ArcQuad;
-    strip->segmentCount = effectHighDetail() ? 16 : 8;
-    strip->texture = source->texture;
-    strip->uvRect = source->uvRect;
-    strip->pixelRect = source->pixelRect;
-    strip->resizeSegments();
-    strip->setOrigin(4);
-    part.pSkin = strip;
-    part.bOwnsSkin = true;
 }
 
 } // namespace
@@ -98,13 +82,9 @@ BossChick::BossChick()
     if (Skin* s = skinOrNull(L"bosschickBody:1"))
         parts[BODY_TINTED].setQuad(s);
     auto* wing = dynamic_cast<Quad*>(skinOrNull(L"bosschickLimbs:2"));
-    makeWing(parts[WING_0], wing);
-    makeWing(parts[WING_1], wing);
-    parts[WING_0].position = Vector3(10.0f, -30.0f, 0.0f);
-    parts[WING_0].rotation.z = WING_ANGLE;
-    parts[WING_1].position = Vector3(-10.0f, -30.0f, 0.0f);
-    parts[WING_1].rotation.z = -WING_ANGLE;
-    parts[WING_1].scale = Vector3(-1.0f, 1.0f, 1.0f);
+    giantchick::makeBentLimb(parts[WING_0], wing);
+    giantchick::makeBentLimb(parts[WING_1], wing);
+    giantchick::placeWings(parts[WING_0], parts[WING_1], WING_ANGLE);
     if (Skin* s = skinOrNull(L"bosschickLimbs:0"))
         parts[FOOT_0].setQuad(s);
     if (Skin* s = skinOrNull(L"bosschickLimbs:1"))
@@ -152,26 +132,14 @@ void BossChick::placeParts()
 
 void BossChick::tick(double time, double dt)
 {
-    Vector3 at = position;
-    float turn = rotation.z;
-    if (MoverController* mc = getMoverController()) {
-        mc->tick(time, dt);
-        at = mc->position;
-        turn = mc->rotation;
-    }
-    phase = std::fmod(phase + FLAP_RATE * static_cast<float>(dt), 1.0f);
-    const float c = std::cos(TWO_PI * phase);
-    position = at + Vector3(0.0f, -BOB_HEIGHT * c, 0.0f);
+    const float c = giantchick::bounceAlongPath(*this, phase, FLAP_RATE, BOB_HEIGHT, time, dt);
     const float k = squashFor(hurtFlash, c);
     scale = Vector3(baseScale * k, baseScale / k, 1.0f);
-    rotation = Vector3(0.0f, 0.0f, turn);
     update();
     if (ClientOnlyBlock block; !block.bSkip) {
         wingBend = bendFor(c, time, hurtFlash);
         poseLimbs(time);
-        headFrame = ChickBossBody::headFrameFor(hurtFlash, pickups::frameCount(headSprite));
-        if (Skin* frame = pickups::frameOf(headSprite, headFrame); frame && parts[HEAD].pSkin != frame)
-            parts[HEAD].setQuad(frame);
+        headFrame = giantchick::showHeadFrame(parts[HEAD], headSprite, hurtFlash);
         hurtFlash = std::max(0.0f, hurtFlash - HURT_DECAY * static_cast<float>(dt));
         placeParts();
         for (Renderable& part : parts)
@@ -208,15 +176,7 @@ void BossChick::render()
 void BossChick::netReplicate(Packet& packet)
 {
     Enemy::netReplicate(packet);
-    float p = phase;
-    packet.doFloat(p);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!(p >= 0.0f && p < 1.0f)) {
-        packet.fail();
-        return;
-    }
-    phase = p;
+    giantchick::replicatePhase(packet, phase);
 }
 
 void BossChick::local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled)
@@ -227,15 +187,8 @@ void BossChick::local_onHit(GameObject* source, const Vector3& hitPosition, bool
         return;
     hurtFlash = 1.0f;
     if (const double now = physicalNow(); now > lastFeatherTime + FEATHER_GAP) {
-        GameControllerFace* gc = currentGameController();
-        OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-        const uint32_t n = effectDraw() % (effectHighDetail() ? 3u : 2u);
-        const float away = std::atan2(hitPosition.y - position.y, hitPosition.x - position.x);
-        for (uint32_t i = 0; layer && i < n && sheetOrNull(L"feather"); ++i) {
-            const float speed = 50.0f + 150.0f * privateRandomFraction();
-            const float angle = away + PI + (privateRandomFraction() * PI - PI / 2.0f);
-            layer->addChild(new FeatherParticle(HIT_FEATHER_KIND, hitPosition, speed, angle));
-        }
+        // Thrown back towards the shot.
+        giantchick::throwHitFeathers(position, hitPosition, HIT_FEATHER_KIND, PI);
         lastFeatherTime = now;
         ++featherBursts;
     }
@@ -246,10 +199,8 @@ void BossChick::local_onHit(GameObject* source, const Vector3& hitPosition, bool
 void BossChick::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
     // The death runs on every machine: each empties its own bullet layer.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     ClientOnlyBlock block;
     if (block.bSkip || !gc)
         return;
@@ -279,12 +230,5 @@ void BossChick::local_onKilled(GameObject* killer)
             made->rotation.z = privateRandomFraction() * TWO_PI;
             effects->addChild(made);
         }
-    if (Skin* flare = skinOrNull(L"flareBig:0")) {
-        effects->addChild(new FlashSprite(flare, position, 0xFF800000u, 16.0f * s, 4.0));
-        effects->addChild(new FlashSprite(flare, position, 0xFFFF4000u, 12.0f * s, 4.0));
-    }
-    playNamedSoundAt(L"explosionFeathers", position, 0.0f, 0.0f);
-    playNamedSoundAt(L"chickBossDie", position, 0.0f, 0.0f);
-    // This machine's own jolt: the death runs on every machine already.
-    gc->shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
+    giantchick::endOfDeath(*gc, effects, position, s);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/chicks/GiantChickParts.h"
 #include "game/bosses/chicks/InfinichickAttacks.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/SplitClasses.h"
@@ -74,20 +75,5 @@ void BossInfinichickB::local_attack(const Vector3& at, int)
 void BossInfinichickB::netReplicate(Packet& packet)
 {
     BossInfinichick::netReplicate(packet);
-    int s = state;
-    float inState = static_cast<float>(timeInState);
-    int counter = attackCounter;
-    packet.doInt(s);
-    packet.doFloat(inState);
-    packet.doInt(counter);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (s < STATE_START || s > STATE_ATTACK || !std::isfinite(inState) || counter < 0 ||
-        counter > ATTACKS_PER_ROUND) {
-        packet.fail();
-        return;
-    }
-    state = s;
-    timeInState = inState;
-    attackCounter = counter;
+    giantchick::replicateAttackCycle(*this, packet, STATE_START, STATE_ATTACK, attackCounter, ATTACKS_PER_ROUND);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
+#include "game/bosses/chicks/GiantChickParts.h"
 #include "game/bosses/chicks/InfinichickAttacks.h"
 #include "game/enemies/projectiles/Egg.h"
 #include "game/objects/GameControllerFace.h"
@@ -202,19 +203,5 @@ void BossSuperchickA::local_attack(const Vector3& at, int kind)
 void BossSuperchickA::netReplicate(Packet& packet)
 {
     BossSuperchick::netReplicate(packet);
-    int s = state;
-    float inState = static_cast<float>(timeInState);
-    int counter = attackCounter;
-    packet.doInt(s);
-    packet.doFloat(inState);
-    packet.doInt(counter);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (s < STATE_REARM || s > STATE_EGGS || !std::isfinite(inState) || counter < 0 || counter >= NUM_EGGS) {
-        packet.fail();
-        return;
-    }
-    state = s;
-    timeInState = inState;
-    attackCounter = counter;
+    giantchick::replicateAttackCycle(*this, packet, STATE_REARM, STATE_EGGS, attackCounter, NUM_EGGS - 1);
 }

@@ -12,6 +12,8 @@
 #include "engine/present/FlashSprite.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Texture.h"
+#include "game/bosses/BossSupport.h"
+#include "game/bosses/chicks/GiantChickParts.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -39,8 +41,6 @@ constexpr float ARM_ANGLE = PI / 9.0f;
 constexpr int CREST_ORDER[ChickBossBody::NUM_CREST] = {0, 14, 1, 13, 2, 12, 3, 11, 4, 10, 5, 9, 6, 8, 7};
 constexpr int FEATHER_KIND = 0;
 constexpr double FEATHER_GAP = 0.1; // seconds between hit feathers
-constexpr float JOLT_AMPLITUDE = 0.05f;
-constexpr float JOLT_SECONDS = 2.0f;
 
 struct Circle {
     float x, y, radius;
@@ -70,23 +70,10 @@ ChickBossBody::ChickBossBody(const ChickBodyLooks& looks_) : looks(looks_)
         footParts[0].setQuad(s);
     if (Skin* s = skinNamed(looks.feet[1]))
         footParts[1].setQuad(s);
-    if (auto* arm = dynamic_cast<Quad*>(skinNamed(looks.arm)))
-        for (int i = 0; i < 2; ++i) {
-            auto* strip = new ArcQuad;
-            strip->segmentCount = effectHighDetail() ? 16 : 8;
-            strip->texture = arm->texture;
-            strip->uvRect = arm->uvRect;
-            strip->pixelRect = arm->pixelRect;
-            strip->resizeSegments();
-            strip->setOrigin(4);
-            armParts[i].pSkin = strip;
-            armParts[i].bOwnsSkin = true;
-        }
-    armParts[0].position = Vector3(10.0f, -30.0f, 0.0f);
-    armParts[0].rotation.z = ARM_ANGLE;
-    armParts[1].position = Vector3(-10.0f, -30.0f, 0.0f);
-    armParts[1].rotation.z = -ARM_ANGLE;
-    armParts[1].scale = Vector3(-1.0f, 1.0f, 1.0f);
+    auto* arm = dynamic_cast<Quad*>(skinNamed(looks.arm));
+    for (Renderable& part : armParts)
+        giantchick::makeBentLimb(part, arm);
+    giantchick::placeWings(armParts[0], armParts[1], ARM_ANGLE);
     Skin* crest = skinNamed(looks.crest);
     for (Renderable& piece : crestParts) {
         if (crest)
@@ -154,18 +141,8 @@ void ChickBossBody::placeParts()
 
 void ChickBossBody::tick(double time, double dt)
 {
-    Vector3 at = position;
-    float turn = rotation.z;
-    if (MoverController* mc = getMoverController()) {
-        mc->tick(time, dt);
-        at = mc->position;
-        turn = mc->rotation;
-    }
     const float oldPhase = bouncePhase;
-    bouncePhase = std::fmod(bouncePhase + BOUNCE_RATE * static_cast<float>(dt), 1.0f);
-    const float c = std::cos(TWO_PI * bouncePhase);
-    position = at + Vector3(0.0f, -BOUNCE_HEIGHT * c, 0.0f);
-    rotation = Vector3(0.0f, 0.0f, turn);
+    const float c = giantchick::bounceAlongPath(*this, bouncePhase, BOUNCE_RATE, BOUNCE_HEIGHT, time, dt);
     const float u = squashFor(hitReaction, c);
     scale = Vector3(bodySize * u, bodySize / u, 1.0f);
     update();
@@ -179,9 +156,7 @@ void ChickBossBody::tick(double time, double dt)
             if (oldPhase <= 0.6f && bouncePhase > 0.6f)
                 playNamedSoundAt(L"rubberSqueak2", position, 0.0f, 0.0f);
         }
-        headFrame = headFrameFor(hitReaction, pickups::frameCount(headSheet));
-        if (Skin* frame = pickups::frameOf(headSheet, headFrame); frame && headPart.pSkin != frame)
-            headPart.setQuad(frame);
+        headFrame = giantchick::showHeadFrame(headPart, headSheet, hitReaction);
         hitReaction = std::max(0.0f, hitReaction - HIT_DECAY * static_cast<float>(dt));
         for (int i = 0; i < NUM_CREST; ++i)
             crestParts[i].rotation.z = crestTurn(i, c);
@@ -241,15 +216,7 @@ void ChickBossBody::render()
 void ChickBossBody::netReplicate(Packet& packet)
 {
     Enemy::netReplicate(packet);
-    float phase = bouncePhase;
-    packet.doFloat(phase);
-    if (packet.bWriting || packet.bError)
-        return;
-    if (!(phase >= 0.0f && phase < 1.0f)) {
-        packet.fail();
-        return;
-    }
-    bouncePhase = phase;
+    giantchick::replicatePhase(packet, bouncePhase);
 }
 
 void ChickBossBody::local_onHit(GameObject* source, const Vector3& hitPosition, bool bKilled)
@@ -260,15 +227,7 @@ void ChickBossBody::local_onHit(GameObject* source, const Vector3& hitPosition, 
         return;
     hitReaction = 1.0f;
     if (looks.bFeathers && physicalNow() > lastFeatherTime + FEATHER_GAP) {
-        GameControllerFace* gc = currentGameController();
-        OvxBase* layer = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-        const uint32_t n = (privateRandomStep() >> 16) % (effectHighDetail() ? 3u : 2u);
-        const float away = std::atan2(hitPosition.y - position.y, hitPosition.x - position.x);
-        for (uint32_t i = 0; layer && i < n && sheetOrNull(L"feather"); ++i) {
-            const float speed = 50.0f + 150.0f * privateRandomFraction();
-            const float angle = away + (privateRandomFraction() * PI - PI / 2.0f);
-            layer->addChild(new FeatherParticle(FEATHER_KIND, hitPosition, speed, angle));
-        }
+        giantchick::throwHitFeathers(position, hitPosition, FEATHER_KIND, 0.0f);
         lastFeatherTime = physicalNow();
     }
     if (!bKilled)
@@ -278,10 +237,8 @@ void ChickBossBody::local_onHit(GameObject* source, const Vector3& hitPosition, 
 void ChickBossBody::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
     // The death runs on every machine: each empties its own bullet layer.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     ClientOnlyBlock block;
     if (block.bSkip || !gc)
         return;
@@ -304,12 +261,5 @@ void ChickBossBody::local_onKilled(GameObject* killer)
             back->addChild(r);
         }
     }
-    if (Skin* flare = skinOrNull(L"flareBig:0"); flare && effects) {
-        effects->addChild(new FlashSprite(flare, position, 0xFF800000u, 16.0f * bodySize, 4.0));
-        effects->addChild(new FlashSprite(flare, position, 0xFFFF4000u, 12.0f * bodySize, 4.0));
-    }
-    playNamedSoundAt(L"explosionFeathers", position, 0.0f, 0.0f);
-    playNamedSoundAt(L"chickBossDie", position, 0.0f, 0.0f);
-    // This machine's own jolt: the death runs on every machine already.
-    gc->shakeBackground(JOLT_AMPLITUDE, JOLT_SECONDS);
+    giantchick::endOfDeath(*gc, effects, position, bodySize);
 }

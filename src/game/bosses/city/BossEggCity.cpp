@@ -10,6 +10,7 @@
 #include "engine/present/FlashSprite.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Quad.h"
+#include "game/bosses/BossSupport.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/PickupRules.h"
 #include "game/objects/CopiedState.h"
@@ -33,7 +34,6 @@ constexpr float PI = 3.1415927f;
 constexpr float TWO_PI = 6.2831855f;
 constexpr uint32_t WEAK_FLAGS = 2;
 constexpr uint32_t RESIST_FLAGS = 16;
-constexpr uint32_t DEBUG_ALPHA = 64;
 constexpr int ROAM_LOOP = 2;
 constexpr int TILT_MODE = 1;
 constexpr float START_X = -1.6f; // half widths
@@ -59,15 +59,10 @@ BossEggCity::BossEggCity()
     citySprite = sheetOrNull(L"bossEggCity");
     if (Skin* s = pickups::frameOf(citySprite, 0))
         setQuad(s);
-    bDrawChildrenFirst = true;
-    bDieWhenEmpty = false;
-    bCounts = true;
-    bEssential = true;
+    bosses::holdTheField(*this);
     damageWeakFlags = WEAK_FLAGS;
     damageResistFlags = RESIST_FLAGS;
     basePoints = BASE_POINTS;
-    if (ovx && (ovx->debugLevel & DEBUG_ENEMIES))
-        color = withAlpha(color, DEBUG_ALPHA);
 }
 
 float BossEggCity::beamAngle(int i, float burst)
@@ -142,9 +137,7 @@ void BossEggCity::local_onStateChange()
     const Step step = afterEntering(state, repeatCount, cycleCount);
     repeatCount = step.repeatCount;
     cycleCount = step.cycleCount;
-    if (step.bRepeat)
-        setState(STATE_REARM, 0.0);
-    setState(step.next, step.delay);
+    bosses::takeStep(*this, step);
 }
 
 void BossEggCity::netReplicate(Packet& packet)
@@ -178,24 +171,13 @@ void BossEggCity::netReplicate(Packet& packet)
 void BossEggCity::local_onHit(GameObject* source, const Vector3& at, bool bKilled)
 {
     EnemyGroup::local_onHit(source, at, bKilled);
-    ClientOnlyBlock block;
-    if (block.bSkip)
-        return;
-    GameControllerFace* gc = currentGameController();
-    OvxBase* effects = gc ? gc->getLayer(GameControllerFace::LAYER_EFFECT) : nullptr;
-    if (Texture* puff = sheetOrNull(L"explosion"); puff && effects && effectHighDetail())
-        effects->addChild(new ParticleGroup(1, at, 0.0f, 20.0f, 0.0f, TWO_PI, 0.5f, 1.0f, 0xFFFFFFFFu, puff, 0.5, 1.0));
-    if (!bKilled)
-        playNamedSoundAt(L"explosionSmall", at, -0.4f, 0.0f);
+    bosses::puffAtHit(at, bKilled);
 }
 
 void BossEggCity::local_onKilled(GameObject* killer)
 {
     EnemyGroup::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
-    // The death runs on every machine: each empties its own bullet layer.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (!gc)
         return;
     const float k = scale.x;

@@ -8,6 +8,7 @@
 // The cycle's decisions are the server's; the chicks and the beams are made
 // on every machine through Enemy's attack call (shared draws), the aimed
 // bolt and the gifts by the server alone.
+#include "game/bosses/BossSupport.h"
 #include "game/objects/EnemyGroup.h"
 
 class Texture;
@@ -36,12 +37,8 @@ public:
     static constexpr int BEAM_PHASE_EVERY = 4; // chick phases
     static constexpr int NUM_GIFTS = 5;
 
-    // What entering a state leads to (as the cannon's cycle).
-    struct Step {
-        int32_t next;
-        double delay;
-        bool bRepeat;
-        int32_t repeatCount;
+    // What entering a state leads to, with the cycles of chick phases so far.
+    struct Step : bosses::CycleStep {
         int32_t cycleCount;
     };
     static Step afterEntering(int32_t state, int32_t repeatCount, int32_t cycleCount);
@@ -73,6 +70,5 @@ private:
     void warningWedges(const Vector3& at);
     void beamFan(const Vector3& at);
     void aimedBolt(const Vector3& at);
-    void linkShot(OvxBase* shot);
 
 };

@@ -3,6 +3,7 @@
 #include "game/bosses/city/BossEggCity.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "game/bosses/BossSupport.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
@@ -15,8 +16,6 @@
 #include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/ArcSprite.h"
-#include "game/objects/movers/MoverBezierWobble.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/hostile/BulletBolt2Huge.h"
@@ -26,15 +25,9 @@
 
 namespace {
 constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
 constexpr int CHICKS_PER_WAVE = 4;
 constexpr float RELEASE_RADIUS = 180.0f; // local units
 constexpr float CHICK_EXIT = -1.1f;      // half widths
-constexpr float WOBBLE_SPEED = 300.0f;   // units per second
-constexpr float WOBBLE_AMPLITUDE = 20.0f;
-constexpr double WOBBLE_RATE = PI;       // radians per second
-constexpr float WOBBLE_HEADING = 0.25f;
-constexpr int PATH_STYLE = 1;
 constexpr float WEDGE_LENGTH = 1.414f;   // screen widths
 constexpr float BEAM_SPREAD = PI / 32.0f;
 constexpr double WEDGE_SECONDS = 1.0;
@@ -56,16 +49,6 @@ void BossEggCity::local_attack(const Vector3& at, int kind)
     }
 }
 
-void BossEggCity::linkShot(OvxBase* shot)
-{
-    shot->netPostReplicateAll();
-    shot->netPostSpawnAll();
-    GameControllerFace* gc = currentGameController();
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr) {
-        bullets->netAddChild(shot);
-    }
-}
-
 void BossEggCity::chickWave(const Vector3& at)
 {
     NetRole* role = THEROLE;
@@ -77,27 +60,8 @@ void BossEggCity::chickWave(const Vector3& at)
         const float a = PI / 2.0f + role->netRandom.getF(PI);
         const Vector3 q(at.x + r0 * std::cos(a), at.y + r0 * std::sin(a), at.z);
         auto* chick = new MinionChick;
-        role->registerObject(chick, 0);
-        chick->init();
-        chick->netPostReplicateAll();
-        chick->netPostSpawnAll();
-        netAddChild(chick);
-        auto* path = new MoverBezierWobble;
-        role->registerObject(path, 0);
-        path->setup(WOBBLE_SPEED, false, WOBBLE_AMPLITUDE, WOBBLE_RATE, role->netRandom.getF(TWO_PI), WOBBLE_HEADING);
-        path->setPathStyle(PATH_STYLE);
-        path->addKnot(q, Vector3());
-        path->addKnot(Vector3(CHICK_EXIT * hw, q.y, 0.0f), Vector3());
-        path->netPostReplicateAll();
-        path->netPostSpawnAll();
-        auto* remove = new MoverRemove;
-        role->registerObject(remove, 0);
-        remove->netPostReplicateAll();
-        remove->netPostSpawnAll();
-        if (MoverController* mc = chick->getMoverController()) {
-            mc->queueMover(path);
-            mc->queueMover(remove);
-        }
+        bosses::releaseMinion(*this, *chick);
+        bosses::wobbleAcross(*chick, q, Vector3(CHICK_EXIT * hw, q.y, 0.0f));
     }
     playNamedSoundAt(L"zap5", at, 0.0f, 0.0f);
 }
@@ -131,7 +95,7 @@ void BossEggCity::beamFan(const Vector3& at)
         auto* beam = new BulletTaperElectro;
         role->registerObject(beam, 0);
         beam->launch(this, at, beamAngle(i, burstAngle), BEAM_SPREAD, BEAM_RATE, BEAM_RAMP);
-        linkShot(beam);
+        bosses::launchShot(beam);
     }
 }
 
@@ -150,7 +114,7 @@ void BossEggCity::aimedBolt(const Vector3& at)
             auto* bolt = new BulletBolt2Huge;
             THEROLE->registerObject(bolt, 0);
             bolt->launch(at + d * (BOLT_REACH * scale.x), std::atan2(d.y, d.x), BOLT_SPEED * s);
-            linkShot(bolt);
+            bosses::launchShot(bolt);
         }
     }
     playNamedSoundAt(L"zap6", at, 0.0f, 0.0f);

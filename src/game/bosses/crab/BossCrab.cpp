@@ -9,6 +9,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Texture.h"
+#include "game/bosses/BossSupport.h"
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/pickups/CollectiblePowerup.h"
 #include "game/enemies/pickups/PickupRules.h"
@@ -186,11 +187,9 @@ void BossCrab::onDamageStageChanged()
 void BossCrab::local_onKilled(GameObject* killer)
 {
     EnemyGroupDamageStage::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
     // The death runs on every machine: each empties its own bullet layer,
     // cargo in flight and beams included.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     ClientOnlyBlock block;
     if (block.bSkip || !gc)
         return;

@@ -2,7 +2,6 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "game/bosses/crab/CrabKindSetup.h"
-#include "game/bosses/crab/CrabSegmentLaser.h"
 #include "game/bosses/crab/CrabTentacleLaser.h"
 
 OVX_DEFINE_NETWORKED_CLASS_ID(BossCrabB, BossCrab, classIdOf(L"BossCrabB"))
@@ -56,11 +55,7 @@ void BossCrabB::local_onStateChange()
         if (auto* t = crabkind::tentacleOf<CrabTentacle>(tentacles[n - 1]))
             t->setPose(p.a0, p.a1, p.a2, p.a3, p.speed);
     };
-    auto fire = [&](int n, double seconds) {
-        if (auto* t = crabkind::tentacleOf<CrabTentacleLaser>(tentacles[n - 1]))
-            if (CrabSegmentLaser* tip = t->getLaserSegment())
-                tip->fireLaser(seconds);
-    };
+    auto fire = [&](int n, double seconds) { crabkind::fireLaser(tentacles[n - 1], seconds); };
     switch (state) {
     case 1:
         pose(1, UPPER_AIM);

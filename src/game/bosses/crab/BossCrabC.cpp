@@ -2,7 +2,6 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "game/bosses/crab/CrabKindSetup.h"
-#include "game/bosses/crab/CrabSegmentLaser.h"
 #include "game/bosses/crab/CrabTentacleLaser.h"
 #include "game/bosses/crab/CrabTentacleLaunch2.h"
 #include "game/bosses/crab/CrabTentacleLaunch3.h"
@@ -62,11 +61,7 @@ void BossCrabC::local_onStateChange()
         if (auto* t = crabkind::tentacleOf<CrabTentacle>(tentacles[n - 1]))
             t->setPose(a.a0, a.a1, 0.0f, 0.0f, a.speed);
     };
-    auto fire = [&](int n, double seconds) {
-        if (auto* t = crabkind::tentacleOf<CrabTentacleLaser>(tentacles[n - 1]))
-            if (CrabSegmentLaser* tip = t->getLaserSegment())
-                tip->fireLaser(seconds);
-    };
+    auto fire = [&](int n, double seconds) { crabkind::fireLaser(tentacles[n - 1], seconds); };
     switch (state) {
     case 1:
         aim(5, LASER_REST);

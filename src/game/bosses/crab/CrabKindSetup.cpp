@@ -2,6 +2,8 @@
 
 #include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
+#include "game/bosses/crab/CrabSegmentLaser.h"
+#include "game/bosses/crab/CrabTentacleLaser.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
@@ -61,6 +63,13 @@ void startMoving(BossCrab& crab, const Sway& sway)
     swayLeg->netPostReplicateAll();
     swayLeg->netPostSpawnAll();
     mc->queueMover(swayLeg);
+}
+
+void fireLaser(const ObjectRef& ref, double seconds)
+{
+    if (auto* t = tentacleOf<CrabTentacleLaser>(ref))
+        if (CrabSegmentLaser* tip = t->getLaserSegment())
+            tip->fireLaser(seconds);
 }
 
 void replicateCycle(BossCrab& crab, Packet& packet, int lastState, ObjectRef* refs, int count)

@@ -43,6 +43,9 @@ Kind* tentacleOf(const ObjectRef& ref)
 {
     return dynamic_cast<Kind*>(ref.target);
 }
+// The laser tentacle held by `ref` fires for `seconds`; anything else does
+// nothing.
+void fireLaser(const ObjectRef& ref, double seconds);
 // After the body's part: the state (integer), its time (32-bit float), then
 // the references. A state outside 0..lastState, a time that is not finite
 // or a reference to anything but a tentacle fails the copy.

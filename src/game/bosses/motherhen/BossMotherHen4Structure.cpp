@@ -13,6 +13,7 @@
 #include "engine/present/GridSkin.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Quad.h"
+#include "game/bosses/BossSupport.h"
 #include "game/bosses/motherhen/BossMotherHen4A.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -268,10 +269,8 @@ void BossMotherHen4Structure::local_attack(const Vector3& at, int)
 void BossMotherHen4Structure::local_onKilled(GameObject* killer)
 {
     Enemy::local_onKilled(killer);
-    GameControllerFace* gc = currentGameController();
     // The death runs on every machine: each empties its own bullet layer.
-    if (OvxBase* bullets = gc ? gc->getLayer(GameControllerFace::LAYER_BULLET) : nullptr)
-        bullets->netDeleteChildren();
+    GameControllerFace* gc = bosses::emptyBulletLayer();
     if (ServerOnlyBlock block; !block.bSkip)
         if (BossMotherHen4A* s = getShip()) {
             const bool bCleared = onlyStructureLeft(*s, *this);

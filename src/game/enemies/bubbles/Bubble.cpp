@@ -9,12 +9,12 @@
 #include "game/enemies/bubbles/BubbleLooks.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroup.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
-#include "game/objects/QueuedEnemyGroup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -203,7 +203,7 @@ void Bubble::local_onKilled(GameObject* killer)
 bool Bubble::isAnchorWaiting() const
 {
     auto* first = dynamic_cast<Enemy*>(anchor.target);
-    auto* queued = first ? dynamic_cast<QueuedEnemyGroup*>(first->group.target) : nullptr;
+    auto* queued = first ? dynamic_cast<EnemyGroup*>(first->group.target) : nullptr;
     return queued && queued->getQueue() && first->parent == queued->getQueue();
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/Packet.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
@@ -17,6 +16,7 @@
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/MachineRole.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/PlayerInfoFace.h"
 #include "game/objects/effects/SpaceshipSkin.h"
@@ -42,11 +42,6 @@ constexpr float THRUST = 0.5f;
 constexpr int SWOOP_EASING = 5;
 constexpr int MIN_BURST = 2; // shots; up to MIN_BURST + BURST_SPREAD - 1
 constexpr int BURST_SPREAD = 4;
-
-bool hasResource(const wchar_t* name)
-{
-    return ovx && ovx->pResourceManager && ovx->pResourceManager->find(false, name);
-}
 
 class ShipEnemyCall : public RPC {
 public:
@@ -309,11 +304,10 @@ void ShipEnemy::local_fire(const Vector3& at, float angle, int sign)
         playNamedSoundAt(L"machinegunSound", at, -0.25f, -0.25f);
     else
         playNamedSoundAt(L"bulletHenSoloSound", at, 0.0f, 0.0f);
-    if (particles && ovx && ovx->pResourceManager)
-        if (auto* flare = dynamic_cast<Skin*>(ovx->pResourceManager->find(false, L"flareMy:0")))
-            particles->addChild(new FlashSprite(flare, at + Vector3(c, s, 0.0f) * 10.0f,
-                                                bAlternative ? 0xffffff80u : 0xffff4000u, 12.0f,
-                                                bAlternative ? 1.0 : 2.0));
+    if (Skin* flare = particles ? skinOrNull(L"flareMy:0") : nullptr)
+        particles->addChild(new FlashSprite(flare, at + Vector3(c, s, 0.0f) * 10.0f,
+                                            bAlternative ? 0xffffff80u : 0xffff4000u, 12.0f,
+                                            bAlternative ? 1.0 : 2.0));
 }
 
 void ShipEnemy::tick(double time, double dt)

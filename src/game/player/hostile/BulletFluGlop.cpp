@@ -80,22 +80,14 @@ void BulletFluGlop::tick(double time, double dt)
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
     if (onServer()) {
-        if (GameControllerFace* gc = currentGameController())
-            for (BasicLink* link = gc->crashTargets.firstChild; link; link = link->next) {
-                CollisionShape* shape = bullets::candidateShape(link);
-                if (!shape)
-                    continue;
-                const Vector3 d = position - shape->centre;
-                const float reach = shape->radius + RADIUS;
-                if (d.x * d.x + d.y * d.y + d.z * d.z < reach * reach) {
-                    hit(shape);
-                    // Server code, after the every-machine hit has run: the
-                    // clients learn of the wave by its spawn.
-                    if (getPlayerOwnerObject())
-                        leaveShockwave();
-                    break;
-                }
-            }
+        GameControllerFace* gc = currentGameController();
+        if (CollisionShape* shape = gc ? bullets::touchingShape(gc->crashTargets, position, RADIUS) : nullptr) {
+            hit(shape);
+            // Server code, after the every-machine hit has run: the clients
+            // learn of the wave by its spawn.
+            if (getPlayerOwnerObject())
+                leaveShockwave();
+        }
         if (!bHidden)
             bullets::removeOffScreen(*this);
     }

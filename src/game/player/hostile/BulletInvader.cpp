@@ -68,15 +68,8 @@ void BulletInvader::netReplicate(Packet& packet)
 {
     DamageSource::netReplicate(packet);
     float values[3] = {exactPosition.x, exactPosition.y, speed};
-    for (float& v : values)
-        packet.doFloat(v);
-    if (packet.bWriting)
+    if (!bullets::replicateFinite(packet, values))
         return;
-    for (float v : values)
-        if (!std::isfinite(v)) {
-            packet.fail();
-            return;
-        }
     exactPosition = Vector3(values[0], values[1], 0.0f);
     speed = values[2];
 }

@@ -127,22 +127,14 @@ void BulletRocket::tick(double time, double dt)
     position = position + headingVector * static_cast<float>(speed * dt);
     update();
     if (onServer() && !bDead) {
-        if (GameControllerFace* gc = currentGameController())
-            for (BasicLink* link = gc->crashTargets.firstChild; link; link = link->next) {
-                CollisionShape* shape = bullets::candidateShape(link);
-                if (!shape)
-                    continue;
-                const Vector3 d = position - shape->centre;
-                const float reach = RADIUS + shape->radius;
-                if (reach * reach > d.x * d.x + d.y * d.y + d.z * d.z) {
-                    hit(shape);
-                    // Server code after the every-machine hit: the clients
-                    // learn of the wave by its spawn.
-                    if (getPlayerOwnerObject())
-                        leaveShockwave();
-                    break;
-                }
-            }
+        GameControllerFace* gc = currentGameController();
+        if (CollisionShape* shape = gc ? bullets::touchingShape(gc->crashTargets, position, RADIUS) : nullptr) {
+            hit(shape);
+            // Server code after the every-machine hit: the clients learn of
+            // the wave by its spawn.
+            if (getPlayerOwnerObject())
+                leaveShockwave();
+        }
         if (!bHidden && !bDead && bullets::removeOffScreen(*this))
             return;
     }

@@ -1,10 +1,8 @@
 #include "game/player/supers/PlayerMissileLauncher.h"
 
 #include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
-#include "engine/present/Sound.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/ObjectSounds.h"
@@ -42,8 +40,5 @@ void PlayerMissileLauncher::local_launch(const Vector3& at, float)
         return;
     }
     fireSuper(new Missile, layer, getPlayer(), at);
-    if (auto* sound = ovx && ovx->pResourceManager
-                          ? dynamic_cast<Sound*>(ovx->pResourceManager->find(false, L"missileLaunch"))
-                          : nullptr)
-        playSoundAt(sound, at, 0.0f, 0.25f);
+    playNamedSoundAt(L"missileLaunch", at, 0.0f, 0.25f);
 }

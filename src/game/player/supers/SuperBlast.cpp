@@ -2,7 +2,6 @@
 
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/Ovx.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/present/ParticleGroup.h"
 #include "engine/present/Quad.h"
@@ -12,21 +11,12 @@
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/objects/effects/ExpandingRing.h"
 
 namespace superblast {
-
-namespace {
-
-template <class T>
-T* findResource(const wchar_t* key)
-{
-    return ovx && ovx->pResourceManager ? dynamic_cast<T*>(ovx->pResourceManager->find(false, key)) : nullptr;
-}
-
-} // namespace
 
 void countUse()
 {
@@ -51,14 +41,14 @@ void detonate(GameObject& source, uint32_t ringColour, bool particles)
         return;
     OvxBase* effects = gc->getEffectsLayer();
     if (effects && effectHighDetail())
-        if (auto* ring = findResource<Quad>(L"ringB:0"))
+        if (auto* ring = resourceOrNull<Quad>(L"ringB:0"))
             effects->addChild(new ExpandingRing(ring, at, ringColour, 800.0f, 0.25, 1.25));
     if (effects && particles)
-        if (auto* sheet = findResource<Texture>(L"explosion"); sheet && !sheet->skins.empty())
+        if (auto* sheet = resourceOrNull<Texture>(L"explosion"); sheet && !sheet->skins.empty())
             effects->addChild(new ParticleGroup(effectHighDetail() ? 40 : 10, at, 50.0f, 500.0f, 0.0f, EFFECT_TWO_PI,
                                                 4.0f, 10.0f, 0xFFFFFFFFu, sheet, 1.0 / 1.5, 1.0 / 1.0));
     gc->shakeBackground(0.15f, 0.75f);
-    if (auto* sound = findResource<Sound>(L"explosionMissile"))
+    if (auto* sound = resourceOrNull<Sound>(L"explosionMissile"))
         playSoundAt(sound, at, 0.0f, 0.25f);
 }
 

@@ -203,15 +203,8 @@ void BulletFast::netReplicate(Packet& packet)
 {
     DamageSource::netReplicate(packet);
     float values[5] = {velocity.x, velocity.y, range, travelled, speed};
-    for (float& v : values)
-        packet.doFloat(v);
-    if (packet.bWriting)
+    if (!bullets::replicateFinite(packet, values))
         return;
-    for (float v : values)
-        if (!std::isfinite(v)) {
-            packet.fail();
-            return;
-        }
     velocity = Vector3(values[0], values[1], 0.0f);
     range = values[2];
     travelled = values[3];

@@ -1,6 +1,11 @@
 #pragma once
 // What every bullet class shares: which target-list entries it may test,
-// the off-screen removal and the firer's sequence.
+// the off-screen removal, the firer's sequence and its numbers' copy.
+#include "engine/core/Packet.h"
+
+#include <cmath>
+#include <cstddef>
+
 class BasicLink;
 struct Vector3;
 class CollisionShape;
@@ -29,6 +34,24 @@ bool removeOffScreen(GameObject& bullet);
 // insertion.
 template <class Bullet, class Launch>
 Bullet* fire(Bullet* bullet, OvxBase* layer, Launch&& launch);
+
+// A bullet's numbers as 16-bit floats. On reading, true when every one
+// arrived finite (the caller then takes them); one that is not finite fails
+// the packet. False on writing.
+template <size_t N>
+bool replicateFinite(Packet& packet, float (&values)[N])
+{
+    for (float& v : values)
+        packet.doFloat(v);
+    if (packet.bWriting)
+        return false;
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            packet.fail();
+            return false;
+        }
+    return true;
+}
 
 void registerBullet(OvxBase* bullet);
 void finishFiring(OvxBase* bullet, OvxBase* layer);

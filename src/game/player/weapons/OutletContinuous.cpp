@@ -8,7 +8,6 @@
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
 #include "engine/core/RPC.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/EffectSupport.h"
@@ -21,6 +20,8 @@
 #include "game/objects/DebugLines.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/effects/BeamVisual.h"
 #include "game/objects/effects/EffectMath.h"
 #include "game/player/PlayerInfo.h"
@@ -132,18 +133,6 @@ NetRole* serverRole()
     return role && role->isServer ? role : nullptr;
 }
 
-bool onClient()
-{
-    NetRole* role = NetRole::getCurrent();
-    return role && !role->isServer;
-}
-
-template <class T>
-T* findResource(const wchar_t* key)
-{
-    return ovx && ovx->pResourceManager ? dynamic_cast<T*>(ovx->pResourceManager->find(false, key)) : nullptr;
-}
-
 Renderable* makeFlare(Skin* skin)
 {
     auto* flare = new Renderable;
@@ -170,10 +159,10 @@ void OutletContinuous::setLook(const wchar_t* missKey, const wchar_t* hitKey, Be
 {
     if (!onClient())
         return;
-    missSound = findResource<Sound>(missKey);
-    hitSound = findResource<Sound>(hitKey);
+    missSound = resourceOrNull<Sound>(missKey);
+    hitSound = resourceOrNull<Sound>(hitKey);
     // A data set without the beam's pictures shows none of the three.
-    Skin* flare = findResource<Skin>(flareKey);
+    Skin* flare = resourceOrNull<Skin>(flareKey);
     if (!flare)
         return;
     beamVisual = makeBeam ? makeBeam() : nullptr;
@@ -425,7 +414,7 @@ void OutletContinuous::hitWithGlints(CollisionShape* shape, const Vector3& point
     ClientOnlyBlock block;
     GameControllerFace* gc = currentGameController();
     OvxBase* layer = gc ? gc->getEffectsLayer() : nullptr;
-    if (block.bSkip || !layer || !effectHighDetail() || !findResource<Skin>(L"glint:0"))
+    if (block.bSkip || !layer || !effectHighDetail() || !resourceOrNull<Skin>(L"glint:0"))
         return;
     auto* group = new ParticleGroup;
     group->createGlints(2, point, 50.0f, 75.0f, 0.0f, EFFECT_TWO_PI, colour, 1.0 / 2.0);

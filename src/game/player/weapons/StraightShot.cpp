@@ -5,13 +5,13 @@
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
 #include "engine/core/RPC.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Skin.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MachineRole.h"
+#include "game/objects/NamedResources.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/weapons/BulletRules.h"
 #include "game/player/weapons/OwnedLaunchCall.h"
@@ -33,8 +33,7 @@ OVX_DEFINE_CLASS_RAW_ID(StraightShotLaunchCall, RPC, classIdOf(L"StraightShotLau
 
 void StraightShot::useSkin(const wchar_t* key)
 {
-    Skin* skin = ovx && ovx->pResourceManager ? dynamic_cast<Skin*>(ovx->pResourceManager->find(false, key))
-                                              : nullptr;
+    Skin* skin = skinOrNull(key);
     setQuad(skin);
 }
 

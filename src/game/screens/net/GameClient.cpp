@@ -11,6 +11,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/screens/net/ContextNetManager.h"
+#include "game/screens/net/NetTick.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ constexpr int LOG_LINES = 4;
 constexpr double LOG_SHOWN = 4.0; // seconds: 3 shown, the last one fading
 constexpr int ALIGN_RIGHT_RAISED = 0x28;
 constexpr int ALIGN_LEFT_RAISED = 0x22;
-
-double netTickFor(int gametype)
-{
-    return gametype == 0 || gametype == 1 ? 0.001 : 0.05;
-}
 
 // The client that installed the game's hook for system lines; each line
 // goes to the log of the client role running it.

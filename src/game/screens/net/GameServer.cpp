@@ -8,6 +8,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/screens/net/ContextNetManager.h"
+#include "game/screens/net/NetTick.h"
 
 #include <algorithm>
 
@@ -16,11 +17,6 @@ namespace {
 constexpr int KEY_F3 = 61;
 constexpr int INVITINGPLAYERS = 656;
 constexpr int GAME_INTERNET = 3;
-
-double netTickFor(int gametype)
-{
-    return gametype == 0 || gametype == 1 ? 0.001 : 0.05;
-}
 
 } // namespace
 

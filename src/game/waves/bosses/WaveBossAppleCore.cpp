@@ -6,6 +6,7 @@
 #include "game/enemies/barriers/Barrier3.h"
 #include "game/enemies/barriers/BarrierAppleCore.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr float ENTRY = 1.5f;         // field widths right of the centre
 constexpr float STOP_INSET = 50.0f;   // units left of the right edge, times the scale
-constexpr int EASE = 3;               // blend-in type of the glide
 constexpr float GLIDE_RATE = 0.1f;    // per second
 constexpr int KNOTS = 8;
 constexpr float TANGENT_DIVISOR = 2.5f;
@@ -108,7 +108,7 @@ void WaveBossAppleCore::local_createWave()
     auto* formation = s.spawnEnemy<EnemyGroup>();
     s.placeAt(*formation, ENTRY * W, 0.0f, 0.0f);
     auto* glide = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({W / 2.0f - STOP_INSET * S, 0.0f, 0.0f}, 0.0f); });
-    glide->setBlendIn(EASE, GLIDE_RATE);
+    glide->setBlendIn(blend::QUADRATIC_OUT, GLIDE_RATE);
     s.queue(*formation, *glide);
 
     for (int i = 0; i < NUM_RINGS; ++i) {

@@ -2,6 +2,7 @@
 
 #include "game/bosses/invader/BossInvader.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/waves/WaveClass.h"
@@ -30,8 +31,6 @@ constexpr float RIDE_RATE = 0.05f; // of the closed path a second: 20 s a lap
 constexpr float HALF_ROW = 100.0f; // the path's rows run from -100 to 100
 constexpr float ROW_STEP = 50.0f;  // units down between path rows
 constexpr float TOP_ROW = 0.375f;  // of the field's height, above the centre
-constexpr int LEVEL = 0;           // rotation mode: the picture never turns
-constexpr int LINEAR_BLEND = 1;
 constexpr float BLEND_RATE = 1.0f; // blends a second
 
 } // namespace
@@ -65,10 +64,10 @@ void WaveBossInvader::local_createWave()
     path->closePath();
 
     auto* formation = s.spawnEnemy<EnemyGroup>();
-    s.setRotationMode(*formation, LEVEL);
+    s.setRotationMode(*formation, rotation::LEVEL);
     s.placeAt(*formation, -HALF_ROW, h, 0.0f);
     auto* ride = s.make<MoverOnPath>([&](MoverOnPath& m) { m.setup(path, 0.0f); });
-    ride->setBlendIn(LINEAR_BLEND, BLEND_RATE);
+    ride->setBlendIn(blend::LINEAR, BLEND_RATE);
     s.queue(*formation, *ride);
 
     BossInvader* pieces[ROWS][COLUMNS] = {};

@@ -10,7 +10,9 @@
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/ObjectSounds.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverRandomBezier.h"
@@ -47,20 +49,12 @@ constexpr float TIP_SECONDS = 5.0f;
 
 // The astronaut: a drop from 1.5 half heights to half a half height, then
 // random legs inside fractions of the half field, for as long as it lives.
-constexpr int TILT_BY_HEADING = 2;
-constexpr int DROP_START_ONCE = 2;
 constexpr float ASTRONAUT_SPEED = 200.0f; // units per second
 constexpr float DROP_FROM = 1.5f;
 constexpr float DROP_TO = 0.5f;
 constexpr float DROP_TANGENT = 200.0f;
 constexpr float WANDER_LEFT = -0.8f, WANDER_TOP = 0.8f, WANDER_RIGHT = 0.8f, WANDER_BOTTOM = -0.5f;
 constexpr float WANDER_HANDLE = 200.0f;
-
-bool onServer()
-{
-    NetRole* role = THEROLE;
-    return role && role->isServer;
-}
 
 GameController* controller()
 {
@@ -157,8 +151,8 @@ void WaveBossSuperchickA::enterAstronaut()
     WaveScript s;
     const float halfH = s.halfHeight();
     auto* astronaut = s.spawnEnemy<Astronaut>();
-    s.setRotationMode(*astronaut, TILT_BY_HEADING);
-    s.setLoop(*astronaut, DROP_START_ONCE);
+    s.setRotationMode(*astronaut, rotation::TILT_QUARTER);
+    s.setLoop(*astronaut, loop::afterFirst(1));
     auto* drop = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(ASTRONAUT_SPEED, false); });
     drop->addKnot({0.0f, DROP_FROM * halfH, 0.0f}, {0.0f, -DROP_TANGENT, 0.0f});
     drop->addKnot({0.0f, DROP_TO * halfH, 0.0f}, {0.0f, -DROP_TANGENT, 0.0f});

@@ -1,6 +1,7 @@
 #include "game/waves/broods/WanderingPivot.h"
 
 #include "game/enemies/droids/AnchorEnemy.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveScript.h"
 
@@ -10,8 +11,6 @@ constexpr float HOP_SPEED = 100.0f;    // units a second, not a rate
 constexpr float HOP_TANGENT = 200.0f;  // units
 constexpr float BOX_HALF_WIDTH = 0.25f; // half widths
 constexpr float BOX_TOP = 0.8f;        // half heights
-constexpr int LOOP_DROP_START = 2;     // the start point goes, the hop repeats
-constexpr int ROTATION_NONE = 0;
 
 } // namespace
 
@@ -19,7 +18,7 @@ WanderingPivot spawnWanderingPivot(WaveScript& s, float x, float bottom)
 {
     WanderingPivot p;
     p.wandering = s.spawnEnemy<AnchorEnemy>();
-    s.setLoop(*p.wandering, LOOP_DROP_START);
+    s.setLoop(*p.wandering, loop::afterFirst(1));
     s.placeAt(*p.wandering, x, 0.0f, 0.0f);
     const float centre = x / s.halfWidth();
     auto* hop = s.make<MoverRandomBezier>([&](MoverRandomBezier& m) {
@@ -28,7 +27,7 @@ WanderingPivot spawnWanderingPivot(WaveScript& s, float x, float bottom)
     s.queue(*p.wandering, *hop);
 
     p.level = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*p.level, ROTATION_NONE);
+    s.setRotationMode(*p.level, rotation::LEVEL);
     s.placeAt(*p.level, 0.0f, 0.0f, 0.0f, p.wandering);
     return p;
 }

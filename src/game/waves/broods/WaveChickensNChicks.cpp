@@ -5,6 +5,7 @@
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -30,10 +31,7 @@ constexpr double CHICK_INTERVAL = 0.25;
 constexpr float CHICK_BLEND_RATE = 0.5f; // per second
 constexpr double CHICK_LEG = 6.0;        // seconds
 constexpr float CHICKEN_BLEND_RATE = 0.5f;
-constexpr int EASE_IN_OUT = 1;
-constexpr int SMOOTH = 6;
 constexpr float ENTRY_HEIGHT = 1.15f; // half heights
-constexpr int ROTATION_TILT = 1;
 constexpr int LOOK_AT_PLAYER = 2;
 
 } // namespace
@@ -79,7 +77,7 @@ void WaveChickensNChicks::local_createWave()
                 auto* leg = s.make<MoverOnPath>(
                     [&](MoverOnPath& m) { m.setup(ring, -CHICK_SPACING * static_cast<float>(k)); });
                 leg->setTarget(pivot.level);
-                leg->setBlendIn(EASE_IN_OUT, CHICK_BLEND_RATE);
+                leg->setBlendIn(blend::LINEAR, CHICK_BLEND_RATE);
                 leg->setDuration(CHICK_LEG);
                 s.queue(*chick, *leg);
             }
@@ -91,10 +89,10 @@ void WaveChickensNChicks::local_createWave()
             chickens->addMember(chicken);
             chicken->setSkin(0, frame);
             chicken->setLookMode(LOOK_AT_PLAYER);
-            s.setRotationMode(*chicken, ROTATION_TILT);
+            s.setRotationMode(*chicken, rotation::TILT_HALF);
             s.placeAt(*chicken, ex, ey, HALF_PI);
             auto* ride = s.make<MoverPoint>([](MoverPoint& m) { m.setPoint({0.0f, 0.0f, 0.0f}, HALF_PI); });
-            ride->setBlendIn(SMOOTH, CHICKEN_BLEND_RATE);
+            ride->setBlendIn(blend::SINE_IN_OUT, CHICKEN_BLEND_RATE);
             ride->setTarget(pivot.wandering);
             s.queue(*chicken, *ride);
         }

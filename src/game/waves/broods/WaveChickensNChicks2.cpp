@@ -6,6 +6,7 @@
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -40,12 +41,8 @@ constexpr double CHICK_LEG = 5.0;         // seconds on each pivot
 constexpr float CHICKEN_BLEND_RATE = 0.5f;
 constexpr double CHICKEN_LEG = 6.0;
 constexpr float GUNNER_BLEND_RATE = 0.5f;
-constexpr int EASE_IN_OUT = 1;
-constexpr int SMOOTH = 6;
 constexpr float ENTRY_HEIGHT = 1.15f;        // half heights
 constexpr float CHICKEN_ENTRY_HEIGHT = 1.265f; // 1.15 x 1.1 half heights
-constexpr int LOOP_DROP_START = 2;
-constexpr int ROTATION_TILT = 1;
 constexpr int LOOK_AT_PLAYER = 2;
 
 // A closed ring of `radius` round its origin, tangents half the radius.
@@ -96,12 +93,12 @@ void WaveChickensNChicks2::local_createWave()
             auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
             flock->addMember(chick);
             s.placeAt(*chick, 0.0f, ENTRY_HEIGHT * halfH, 0.0f);
-            s.setLoop(*chick, LOOP_DROP_START);
+            s.setLoop(*chick, loop::afterFirst(1));
             for (const WanderingPivot& pivot : pivots) {
                 auto* leg = s.make<MoverOnPath>(
                     [&](MoverOnPath& m) { m.setup(outer, SPACING * static_cast<float>(k)); });
                 leg->setTarget(pivot.level);
-                leg->setBlendIn(EASE_IN_OUT, CHICK_BLEND_RATE);
+                leg->setBlendIn(blend::LINEAR, CHICK_BLEND_RATE);
                 leg->setDuration(CHICK_LEG);
                 s.queue(*chick, *leg);
             }
@@ -125,7 +122,7 @@ void WaveChickensNChicks2::local_createWave()
                 auto* leg = s.make<MoverOnPath>(
                     [&](MoverOnPath& m) { m.setup(inner, -SPACING * static_cast<float>(k)); });
                 leg->setTarget(pivot.level);
-                leg->setBlendIn(EASE_IN_OUT, CHICKEN_BLEND_RATE);
+                leg->setBlendIn(blend::LINEAR, CHICKEN_BLEND_RATE);
                 leg->setDuration(CHICKEN_LEG);
                 s.queue(*chicken, *leg);
             }
@@ -135,10 +132,10 @@ void WaveChickensNChicks2::local_createWave()
         for (int u = 0; u < GUNNERS; ++u) {
             auto* gunner = s.make<UfoGunner>([](UfoGunner& e) { e.init(); });
             ufoQueue->addMember(gunner);
-            s.setRotationMode(*gunner, ROTATION_TILT);
+            s.setRotationMode(*gunner, rotation::TILT_HALF);
             s.placeAt(*gunner, ex, ENTRY_HEIGHT * halfH, HALF_PI);
             auto* ride = s.make<MoverPoint>([](MoverPoint& m) { m.setPoint({0.0f, 0.0f, 0.0f}, HALF_PI); });
-            ride->setBlendIn(SMOOTH, GUNNER_BLEND_RATE);
+            ride->setBlendIn(blend::SINE_IN_OUT, GUNNER_BLEND_RATE);
             ride->setTarget(pivot.wandering);
             s.queue(*gunner, *ride);
         }

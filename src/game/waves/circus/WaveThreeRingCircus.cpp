@@ -5,6 +5,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -30,18 +31,14 @@ constexpr float ORBIT_RATE = 0.05f;   // turns a second
 constexpr float DANCE = 100.0f;       // units: the chickens' circle
 constexpr float DANCE_RATE = 0.5f;    // turns a second
 constexpr float ANCHOR_ENTRY = 2.0f;  // half heights above the centre
-constexpr int GLIDE_BLEND = 3;
 constexpr float GLIDE_RATE = 0.5f;    // per second: 2 s down onto the centre
 constexpr float BARRIER_ARC = 0.33f * PI;
 constexpr int CHICKENS = 48;
 constexpr double CHICKEN_GAP = 0.25;  // seconds
 constexpr float CHICKEN_ENTRY = 1.15f; // half heights above the centre
 constexpr int PLACES = 16;            // places round the dance circle
-constexpr int DANCE_BLEND = 1;
 constexpr float DANCE_BLEND_RATE = 0.5f; // per second: 2 s onto the next circle
 constexpr double DANCE_SECONDS = 4.0;
-// Loop 2: the placement point is dropped once, the three dances repeat.
-constexpr int DROP_FIRST_THEN_REPEAT = 2;
 
 // A closed counter-clockwise circle of `radius` whose progress runs at
 // `rate` turns a second, in the path layer.
@@ -85,7 +82,7 @@ void WaveThreeRingCircus::local_createWave()
         auto* centre = s.spawnEnemy<AnchorEnemy>();
         s.placeAt(*centre, cx, ANCHOR_ENTRY * halfH, 0.0f);
         auto* glide = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({cx, cy, 0.0f}, 0.0f); });
-        glide->setBlendIn(GLIDE_BLEND, GLIDE_RATE);
+        glide->setBlendIn(blend::QUADRATIC_OUT, GLIDE_RATE);
         s.queue(*centre, *glide);
 
         auto* barrier = s.spawnEnemy<Barrier3>([](Barrier3& b) { b.construct(nullptr, 1.0f, 1.0f, BARRIER_ARC, 0.0f); });
@@ -110,14 +107,15 @@ void WaveThreeRingCircus::local_createWave()
         troupe->addMember(chicken);
         chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
         chicken->setSkin(0, j);
-        s.setLoop(*chicken, DROP_FIRST_THEN_REPEAT);
+        // The placement point is dropped once, the three dances repeat.
+        s.setLoop(*chicken, loop::afterFirst(1));
         s.placeAt(*chicken, 0.0f, CHICKEN_ENTRY * halfH, 0.0f);
         for (AnchorEnemy* orbiter : orbiters) {
             // Past one turn for j > 16: the closed circle wraps it.
             auto* step = s.make<MoverOnPath>(
                 [&](MoverOnPath& m) { m.setup(dance, -static_cast<float>(j) / static_cast<float>(PLACES)); });
             step->setTarget(orbiter);
-            step->setBlendIn(DANCE_BLEND, DANCE_BLEND_RATE);
+            step->setBlendIn(blend::LINEAR, DANCE_BLEND_RATE);
             step->setDuration(DANCE_SECONDS);
             s.queue(*chicken, *step);
         }

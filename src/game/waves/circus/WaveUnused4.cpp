@@ -7,6 +7,7 @@
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -26,14 +27,10 @@ constexpr int ONE_STAGE_AT_A_TIME = 1;
 constexpr float ROAM_SPEED = 100.0f;
 constexpr float ROAM_LEFT = -0.8f, ROAM_TOP = 0.0f, ROAM_RIGHT = 0.8f, ROAM_BOTTOM = 0.0f;
 constexpr float ROAM_TANGENT = 200.0f;
-constexpr int STILL = 0;
-constexpr int UFO_ROTATION = 2;
-constexpr int REPEAT = 1;
 // Half heights: where the ends come from, and the gunner's place.
 constexpr float ENTRY = 1.15f;
 constexpr float GUNNER_PLACE = 0.8f;
 constexpr float DEPTH_SPAN = 0.8f; // the barrier's drawn depth below the centre
-constexpr int SETTLE_BLEND = 3;
 constexpr float SETTLE_RATE = 1.0f; // per second
 constexpr float FENCE_REACH = 35.0f;
 constexpr float FENCE_SCALE = 1.0f;
@@ -60,8 +57,8 @@ void WaveUnused4::local_createWave()
         for (int p = 0; p < pairs; ++p) {
             auto* pair = s.make<EnemyGroup>([](EnemyGroup& g) { g.init(); });
             stage->addMember(pair);
-            s.setRotationMode(*pair, STILL);
-            s.setLoop(*pair, REPEAT);
+            s.setRotationMode(*pair, rotation::LEVEL);
+            s.setLoop(*pair, loop::FOREVER);
             auto* roam = s.make<MoverRandomBezier>([](MoverRandomBezier& m) {
                 m.setup(ROAM_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, ROAM_TANGENT);
             });
@@ -69,10 +66,10 @@ void WaveUnused4::local_createWave()
 
             auto* gunner = s.make<UfoGunner>([](UfoGunner& u) { u.init(); });
             pair->addMember(gunner);
-            s.setRotationMode(*gunner, UFO_ROTATION);
+            s.setRotationMode(*gunner, rotation::TILT_QUARTER);
             s.placeAt(*gunner, 0.0f, ENTRY * halfH, 0.0f, pair);
             auto* drop = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({0.0f, GUNNER_PLACE * halfH, 0.0f}, 0.0f); });
-            drop->setBlendIn(SETTLE_BLEND, SETTLE_RATE);
+            drop->setBlendIn(blend::QUADRATIC_OUT, SETTLE_RATE);
             drop->setTarget(pair);
             s.queue(*gunner, *drop);
 
@@ -85,7 +82,7 @@ void WaveUnused4::local_createWave()
                 const float d = random.getF(DEPTH_SPAN);
                 m.setPoint({0.0f, (d - DEPTH_SPAN) * halfH, 0.0f}, 0.0f);
             });
-            rise->setBlendIn(SETTLE_BLEND, SETTLE_RATE);
+            rise->setBlendIn(blend::QUADRATIC_OUT, SETTLE_RATE);
             rise->setTarget(pair);
             s.queue(*barrier, *rise);
 

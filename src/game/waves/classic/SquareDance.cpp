@@ -1,6 +1,7 @@
 #include "game/waves/classic/SquareDance.h"
 
 #include "game/objects/Enemy.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverWait.h"
@@ -14,7 +15,6 @@ constexpr float ENTRY_TANGENT = 100.0f; // units
 constexpr int CORNERS = 4;
 constexpr float QUARTER_TURN = 1.5707964f; // radians
 constexpr float FACING_UP = 1.5707964f;    // radians
-constexpr int CORNER_BLEND = 6;
 constexpr float CORNER_BLEND_RATE = 2.0f; // per second: the blend takes the step's half second
 constexpr double CORNER_STEP = 0.5;       // seconds
 constexpr double CORNER_REST = 0.5;       // seconds
@@ -33,7 +33,7 @@ void queueSquareDance(WaveScript& s, Enemy& dancer, const SquareDance& dance)
         const float a = dance.firstCorner + static_cast<float>(k) * dance.turn * QUARTER_TURN;
         const Vector3 corner(dance.slotX + dance.radius * std::cos(a), dance.slotY + dance.radius * std::sin(a), 0.0f);
         auto* point = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint(corner, FACING_UP); });
-        point->setBlendIn(CORNER_BLEND, CORNER_BLEND_RATE);
+        point->setBlendIn(blend::SINE_IN_OUT, CORNER_BLEND_RATE);
         point->setDuration(CORNER_STEP);
         s.queue(dancer, *point);
         auto* rest = s.make<MoverWait>([](MoverWait& m) { m.setWaitTime(CORNER_REST); });

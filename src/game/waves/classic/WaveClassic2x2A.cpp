@@ -1,6 +1,7 @@
 #include "game/waves/classic/WaveClassic2x2A.h"
 
 #include "game/enemies/chickens/Chicken.h"
+#include "game/objects/FlightModes.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
 #include "game/waves/classic/SquareDance.h"
@@ -53,8 +54,8 @@ void WaveClassic2x2A::local_createWave()
             auto* chicken = s.make<Chicken>([](Chicken& e) { e.init(); });
             chicken->setSkin(0, (bEven ? EVEN_SKIN : ODD_SKIN) + c);
             chicken->setLookMode(LOOK_AT_SHIP);
-            s.setRotationMode(*chicken, 1);
-            s.setLoop(*chicken, 2);
+            s.setRotationMode(*chicken, rotation::TILT_HALF);
+            s.setLoop(*chicken, loop::afterFirst(1));
             SquareDance dance;
             dance.from = {side * ENTRY_SIDE * halfW, 0.0f, 0.0f};
             dance.entryRate = ENTRY_RATE;

@@ -3,6 +3,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/shells/EggShellVariant.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -57,21 +58,21 @@ void WaveClassic2x2B::local_createWave()
                     auto* shell = s.make<EggShellVariant>([](EggShellVariant& e) { e.construct(SHELL_SCALE, NO_COIN); });
                     auto* chick = s.make<Chick>([](Chick& e) { e.init(); });
                     shell->setContent(chick);
-                    s.setRotationMode(*chick, 1);
-                    s.setLoop(*chick, 2);
+                    s.setRotationMode(*chick, rotation::TILT_HALF);
+                    s.setLoop(*chick, loop::afterFirst(1));
                     auto* flight = s.make<MoverRandomBezier>([](MoverRandomBezier& f) {
                         f.setup(FLIGHT_SPEED, false, FLIGHT_LEFT, FLIGHT_TOP, FLIGHT_RIGHT, FLIGHT_BOTTOM, FLIGHT_TANGENT);
                     });
                     s.queue(*chick, *flight);
-                    s.setLoop(*shell, 2);
+                    s.setLoop(*shell, loop::afterFirst(1));
                     s.enemyLayer()->netAddChild(shell);
                     dancer = shell;
                 } else {
                     auto* chicken = s.make<Chicken>([](Chicken& e) { e.init(); });
                     chicken->setSkin(0, CHICKEN_SKIN + c + r);
                     chicken->setLookMode(LOOK_AT_SHIP);
-                    s.setRotationMode(*chicken, 1);
-                    s.setLoop(*chicken, 2);
+                    s.setRotationMode(*chicken, rotation::TILT_HALF);
+                    s.setLoop(*chicken, loop::afterFirst(1));
                     s.enemyLayer()->netAddChild(chicken);
                     dancer = chicken;
                 }

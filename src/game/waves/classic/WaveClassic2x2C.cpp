@@ -2,6 +2,7 @@
 
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/objects/FlightModes.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
 #include "game/waves/WaveStarts.h"
@@ -62,8 +63,8 @@ void WaveClassic2x2C::local_createWave()
                 } else {
                     dancer = s.make<Chick>([](Chick& e) { e.init(); });
                 }
-                s.setRotationMode(*dancer, 1);
-                s.setLoop(*dancer, 2);
+                s.setRotationMode(*dancer, rotation::TILT_HALF);
+                s.setLoop(*dancer, loop::afterFirst(1));
                 SquareDance dance;
                 dance.from = {2.0f * x, ENTRY_HEIGHT * halfH, 0.0f};
                 dance.entryRate = ENTRY_RATE;

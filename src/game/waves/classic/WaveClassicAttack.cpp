@@ -5,6 +5,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverWait.h"
@@ -24,22 +25,18 @@ constexpr double TURN_STEP = 3.0;     // seconds between first swoops
 constexpr double HOLD = 1.0;          // seconds in place before a swoop
 constexpr double DIVE = 2.0;          // seconds down, and again back up
 constexpr double REST = 24.0;         // seconds in the block between swoops
-constexpr int EASE = 6;
 constexpr float HOLD_BLEND_RATE = 1.0f; // per second
 constexpr float DIVE_BLEND_RATE = 0.5f; // per second: a 2 s blend
 constexpr float ENTRY_RATE = 0.25f;     // the entry takes 4 s
-constexpr int EASE_OUT = 2;
 constexpr float ENTRY_HEIGHT = 1.15f; // half play-field heights above the row
 constexpr float ENTRY_TANGENT = 300.0f;
-constexpr int TILT_HALF = 1;    // a tilt of -0.5 cos(heading)
-constexpr int TURN_WITH_HEADING = 5;
 constexpr int LOOK_AT_SHIP = 2;
 constexpr int CHICKEN_FRAME = 4;
 constexpr int SHOOTER_FRAME = 0;
 
 // The block's centre: 8 s a lap between x = -100 and +100 round y = 0,
 // tilting a quarter of its heading's cosine.
-constexpr AnchorLap BLOCK_LAP{100.0f, 0.0f, 10.0f, 0.125f, 2};
+constexpr AnchorLap BLOCK_LAP{100.0f, 0.0f, 10.0f, 0.125f, rotation::TILT_QUARTER};
 
 } // namespace
 
@@ -69,25 +66,25 @@ void WaveClassicAttack::local_createWave()
         // Loop 3 drops the start point and the first wait after their run:
         // hold, dive, climb and rest then repeat for ever, 29 s a cycle.
         auto* column = s.spawnEnemy<AnchorEnemy>();
-        s.setRotationMode(*column, TURN_WITH_HEADING);
-        s.setLoop(*column, 3);
+        s.setRotationMode(*column, rotation::HEADING);
+        s.setLoop(*column, loop::afterFirst(2));
         s.placeAt(*column, x, 0.0f, 0.0f, block);
 
         auto* firstWait = s.make<MoverWait>([&](MoverWait& m) { m.setWaitTime((TURN[c] + 1) * TURN_STEP); });
         firstWait->setTarget(block);
         s.queue(*column, *firstWait);
         auto* hold = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({x, 0.0f, 0.0f}, 0.0f); });
-        hold->setBlendIn(EASE, HOLD_BLEND_RATE);
+        hold->setBlendIn(blend::SINE_IN_OUT, HOLD_BLEND_RATE);
         hold->setDuration(HOLD);
         hold->setTarget(block);
         s.queue(*column, *hold);
         // The bottom edge, in world coordinates.
         auto* dive = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({x, -halfH, 0.0f}, 0.0f); });
-        dive->setBlendIn(EASE, DIVE_BLEND_RATE);
+        dive->setBlendIn(blend::SINE_IN_OUT, DIVE_BLEND_RATE);
         dive->setDuration(DIVE);
         s.queue(*column, *dive);
         auto* climb = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({x, 0.0f, 0.0f}, 0.0f); });
-        climb->setBlendIn(EASE, DIVE_BLEND_RATE);
+        climb->setBlendIn(blend::SINE_IN_OUT, DIVE_BLEND_RATE);
         climb->setDuration(DIVE);
         climb->setTarget(block);
         s.queue(*column, *climb);
@@ -114,14 +111,14 @@ void WaveClassicAttack::local_createWave()
                     chicken->setLookMode(LOOK_AT_SHIP);
                     enemy = chicken;
                 }
-                s.setRotationMode(*enemy, TILT_HALF);
+                s.setRotationMode(*enemy, rotation::TILT_HALF);
                 slot->addMember(enemy);
                 // Down from above, easing out into the slot, in the column's
                 // frame wherever the column is when the enemy comes out.
                 auto* entry = s.make<MoverBezier>([](MoverBezier& b) { b.setSpeed(ENTRY_RATE, true); });
                 entry->addKnot({2.0f * x, y + ENTRY_HEIGHT * halfH, 0.0f}, {0.0f, -ENTRY_TANGENT, 0.0f});
                 entry->addKnot({0.0f, y, 0.0f}, {x, ENTRY_TANGENT, 0.0f});
-                entry->setInterpolation(EASE_OUT);
+                entry->setInterpolation(easing::QUADRATIC_OUT);
                 entry->setTarget(column);
                 s.queue(*enemy, *entry);
             }

@@ -4,6 +4,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverBezier.h"
@@ -41,14 +42,13 @@ constexpr float LEFT_X = -0.8f;
 constexpr float AIM = 100.0f;          // the first tangent's length
 constexpr float DOWN = 100.0f, ACROSS = 300.0f, UP = 200.0f, INTO_SLOT = 50.0f; // tangents
 constexpr float FACING_UP = 1.5707964f;
-constexpr int SLOT_BLEND = 6;
 constexpr float SLOT_BLEND_RATE = 0.5f; // per second: a 2 s blend
 constexpr int LOOK_AT_SHIP = 2;
 constexpr int SKINS_PER_COLUMN = 6;
 
 // The block's anchor: 8 s a lap between x = -100 and +100 round y = 50,
 // tilting a sixteenth of its heading's cosine.
-constexpr AnchorLap ANCHOR_LAP{100.0f, 50.0f, -20.0f, 0.125f, 4};
+constexpr AnchorLap ANCHOR_LAP{100.0f, 50.0f, -20.0f, 0.125f, rotation::TILT_SIXTEENTH};
 
 } // namespace
 
@@ -106,7 +106,7 @@ void WaveClassicCircular::local_createWave()
             s.queue(*enemy, *entry);
 
             auto* slot = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({x, y, 0.0f}, FACING_UP); });
-            slot->setBlendIn(SLOT_BLEND, SLOT_BLEND_RATE);
+            slot->setBlendIn(blend::SINE_IN_OUT, SLOT_BLEND_RATE);
             slot->setTarget(anchor);
             s.queue(*enemy, *slot);
         }

@@ -3,6 +3,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/waves/WaveClass.h"
@@ -26,9 +27,6 @@ constexpr float GAP_TOP = ARCH_Y - SPAN / 11.0f;
 constexpr float CORNER = 30.0f; // tangent components at the teeth's corners
 constexpr double RELEASE_INTERVAL = 0.1; // seconds
 constexpr float ENTRY_HEIGHT = 1.15f;    // half play-field heights
-constexpr int TILT_QUARTER = 2;          // a tilt of -0.25 cos(heading)
-constexpr int TILT_HALF = 1;             // a tilt of -0.5 cos(heading)
-constexpr int EASE = 6;
 constexpr float BLEND_RATE = 0.5f; // per second: a 2 s blend
 
 } // namespace
@@ -65,10 +63,10 @@ void WaveClassicComb::local_createWave()
         Enemy* enemy = nullptr;
         if (n % GUNNER_EVERY == 0) {
             enemy = s.make<UfoGunner>([](UfoGunner& e) { e.init(); });
-            s.setRotationMode(*enemy, TILT_QUARTER);
+            s.setRotationMode(*enemy, rotation::TILT_QUARTER);
         } else {
             enemy = s.make<Chick>([](Chick& e) { e.init(); });
-            s.setRotationMode(*enemy, TILT_HALF);
+            s.setRotationMode(*enemy, rotation::TILT_HALF);
         }
         release->addMember(enemy);
         s.placeAt(*enemy, 0.0f, ENTRY_HEIGHT * halfH, 0.0f);
@@ -76,7 +74,7 @@ void WaveClassicComb::local_createWave()
         auto* rider = s.make<MoverOnPath>([&](MoverOnPath& m) {
             m.setup(comb, static_cast<float>(n) / static_cast<float>(CHAIN));
         });
-        rider->setBlendIn(EASE, BLEND_RATE);
+        rider->setBlendIn(blend::SINE_IN_OUT, BLEND_RATE);
         s.queue(*enemy, *rider);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/objects/MoverPoint.h"
@@ -26,8 +27,6 @@ constexpr float ENTRY_RATE = 0.25f;    // the entry takes 4 s
 constexpr double COLUMN_DELAY = 0.25;  // seconds between neighbouring columns
 constexpr double HALF_SWING = 1.0;     // seconds
 constexpr float SWING_BLEND_RATE = 1.0f; // per second
-constexpr int SWING_BLEND = 6;
-constexpr int EASE_OUT = 2;
 constexpr float ENTRY_HEIGHT = 1.15f;  // half play-field heights above the slot
 constexpr float ENTRY_TANGENT = 300.0f;
 
@@ -56,8 +55,8 @@ void WaveClassicFlag::local_createWave()
 
     // The block's centre: a closed loop between x = -100 and +100.
     auto* flag = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*flag, 2);
-    s.setLoop(*flag, 1);
+    s.setRotationMode(*flag, rotation::TILT_QUARTER);
+    s.setLoop(*flag, loop::FOREVER);
     auto* loop = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(LOOP_RATE, true); });
     loop->addKnot({100.0f, -10.0f, 0.0f}, {0.0f, 75.0f, 0.0f});
     loop->addKnot({-100.0f, -10.0f, 0.0f}, {0.0f, -75.0f, 0.0f});
@@ -69,14 +68,14 @@ void WaveClassicFlag::local_createWave()
         // Loop 3 drops the start point and the wait after the first run: the
         // two points then alternate for ever.
         auto* column = s.spawnEnemy<AnchorEnemy>();
-        s.setRotationMode(*column, 5);
-        s.setLoop(*column, 3);
+        s.setRotationMode(*column, rotation::HEADING);
+        s.setLoop(*column, loop::afterFirst(2));
         s.placeAt(*column, x, SWAY, 0.0f, flag);
         auto* wait = s.make<MoverWait>([&](MoverWait& m) { m.setWaitTime((i + 1) * COLUMN_DELAY); });
         s.queue(*column, *wait);
         for (float y : {-SWAY, SWAY}) {
             auto* swing = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({x, y, 0.0f}, 0.0f); });
-            swing->setBlendIn(SWING_BLEND, SWING_BLEND_RATE);
+            swing->setBlendIn(blend::SINE_IN_OUT, SWING_BLEND_RATE);
             swing->setDuration(HALF_SWING);
             swing->setTarget(flag);
             s.queue(*column, *swing);
@@ -84,12 +83,12 @@ void WaveClassicFlag::local_createWave()
         for (int j = 0; j < ROWS; ++j) {
             const float y = rowY(j);
             auto* chick = s.spawnEnemy<Chick>();
-            s.setRotationMode(*chick, 1);
+            s.setRotationMode(*chick, rotation::TILT_HALF);
             // Down from above the slot, past it, and back up into it.
             auto* entry = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(ENTRY_RATE, true); });
             entry->addKnot({2.0f * x, y + ENTRY_HEIGHT * halfH, 0.0f}, {0.0f, -ENTRY_TANGENT, 0.0f});
             entry->addKnot({0.0f, y, 0.0f}, {x, ENTRY_TANGENT, 0.0f});
-            entry->setInterpolation(EASE_OUT);
+            entry->setInterpolation(easing::QUADRATIC_OUT);
             entry->setTarget(column);
             s.queue(*chick, *entry);
         }

@@ -3,6 +3,7 @@
 #include "game/enemies/barriers/Barrier5.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverWait.h"
@@ -20,14 +21,11 @@ constexpr float LOOP_STEP = 120.0f;    // units down to the lower loop's
 constexpr float HALF_LENGTH = 250.0f;  // units: the straights' ends
 constexpr float HALF_GAP = 25.0f;      // units: the straights above and below the middle
 constexpr float END_TANGENT = 125.0f;
-constexpr int SMOOTH = 5;      // progress 0.5 - 0.5 cos(pi t)
 constexpr float HOP_RATE = 0.25f; // per second: a hop takes 4 s
 constexpr double HOP = 4.0;    // seconds
 constexpr double REST = 1.0;   // seconds
-constexpr int DROP_BLEND = 3;
 constexpr float DROP_BLEND_RATE = 0.25f; // per second: a 4 s blend
 constexpr float DROP_HEIGHT = 1.15f;     // half play-field heights
-constexpr int TILT_HALF = 1;             // a tilt of -0.5 cos(heading)
 constexpr int LOOK_AT_SHIP = 2;
 constexpr int SHOOTER_FIRST_FRAME = 24;
 constexpr float BARRIER_HEALTH = 1.0f;
@@ -73,7 +71,7 @@ void WaveClassicInterleaved::local_createWave()
                         bird->setSkin(Chicken::SKIN_STRIPES, -n);
                     }
                     bird->setLookMode(LOOK_AT_SHIP);
-                    s.setRotationMode(*bird, TILT_HALF);
+                    s.setRotationMode(*bird, rotation::TILT_HALF);
                     enemy = bird;
                 } else {
                     enemy = s.spawnEnemy<Barrier5>([](Barrier5& b) {
@@ -83,11 +81,11 @@ void WaveClassicInterleaved::local_createWave()
                 }
                 // The drop point, then ride 1, go after their first run: the
                 // rests and the two half-lap hops repeat.
-                s.setLoop(*enemy, 3);
+                s.setLoop(*enemy, loop::afterFirst(2));
                 s.placeAt(*enemy, d * W * (static_cast<float>(n) / 7.0f - 0.5f), DROP_HEIGHT * halfH, PI / 2.0f);
                 auto* ride1 = s.make<MoverAlongPath>(
-                    [&](MoverAlongPath& m) { m.setup(loop, o + 0.5f, o + 1.0f, SMOOTH, HOP_RATE); });
-                ride1->setBlendIn(DROP_BLEND, DROP_BLEND_RATE);
+                    [&](MoverAlongPath& m) { m.setup(loop, o + 0.5f, o + 1.0f, easing::SINE_IN_OUT, HOP_RATE); });
+                ride1->setBlendIn(blend::QUADRATIC_OUT, DROP_BLEND_RATE);
                 ride1->setDuration(HOP);
                 s.queue(*enemy, *ride1);
                 const float halves[2][2] = {{o, o + 0.5f}, {o + 0.5f, o + 1.0f}};
@@ -95,7 +93,7 @@ void WaveClassicInterleaved::local_createWave()
                     auto* rest = s.make<MoverWait>([](MoverWait& m) { m.setWaitTime(REST); });
                     s.queue(*enemy, *rest);
                     auto* ride = s.make<MoverAlongPath>(
-                        [&](MoverAlongPath& m) { m.setup(loop, half[0], half[1], SMOOTH, HOP_RATE); });
+                        [&](MoverAlongPath& m) { m.setup(loop, half[0], half[1], easing::SINE_IN_OUT, HOP_RATE); });
                     ride->setDuration(HOP);
                     s.queue(*enemy, *ride);
                 }

@@ -6,6 +6,7 @@
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/waves/AnchorLap.h"
@@ -27,14 +28,13 @@ constexpr double SWOOP_SECONDS = 3.0;   // ...but the leg ends at three fifths
 constexpr float TOP = 1.15f;            // half play-field heights: the first knot
 constexpr float DIVE = 100.0f, INTO_SLOT = 50.0f; // tangents
 constexpr float OUTWARDS = 400.0f;      // the second tangent's span over the columns
-constexpr int SLOT_BLEND = 6;
 constexpr float SLOT_BLEND_RATE = 0.5f; // per second: a 2 s crossfade
 constexpr int LOOK_AT_SHIP = 2;
 constexpr int FIRST_FRAME = 28, FRAME_STEP = 2;
 
 // The block's centre: 8 s a lap between x = -100 and +100 round y = 0,
 // tilting a sixteenth of its heading's cosine.
-constexpr AnchorLap BLOCK_LAP{100.0f, 0.0f, -20.0f, 0.125f, 4};
+constexpr AnchorLap BLOCK_LAP{100.0f, 0.0f, -20.0f, 0.125f, rotation::TILT_SIXTEENTH};
 
 } // namespace
 
@@ -96,7 +96,7 @@ void WaveClassicSwoop::local_createWave()
                 // The cut swoop runs on as the held leg while the bird
                 // crossfades into its slot on the anchor.
                 auto* slot = s.make<MoverPoint>([&](MoverPoint& p) { p.setPoint({x, y, 0.0f}, FACING_UP); });
-                slot->setBlendIn(SLOT_BLEND, SLOT_BLEND_RATE);
+                slot->setBlendIn(blend::SINE_IN_OUT, SLOT_BLEND_RATE);
                 slot->setTarget(block);
                 s.queue(*bird, *slot);
             }

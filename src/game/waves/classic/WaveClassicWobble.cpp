@@ -4,6 +4,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverLissajous.h"
@@ -29,8 +30,6 @@ constexpr double RELEASE_INTERVAL = 0.1; // seconds
 constexpr float ENTRY_RATE = 0.25f;    // the entry takes 4 s, whatever its length
 constexpr float ENTRY_OUTSIDE = 1.1f;  // half play-field widths left of the centre
 constexpr float ENTRY_TANGENT = 100.0f;
-constexpr int SMOOTH = 5;              // progress 0.5 - 0.5 cos(pi t)
-constexpr int TILT_HALF = 1;           // a tilt of -0.5 cos(heading)
 constexpr int LOOK_AT_SHIP = 2;
 constexpr int FRAME_PLAIN = 24, FRAME_BUBBLED = 8;
 constexpr float WOBBLE_RADIUS = 60.0f; // units
@@ -78,13 +77,13 @@ void WaveClassicWobble::local_createWave()
             const float x = columnX(i), y = rowY(j);
             auto* anchor = s.make<AnchorEnemy>([](AnchorEnemy& a) { a.init(); });
             release->addMember(anchor);
-            s.setRotationMode(*anchor, TILT_HALF);
+            s.setRotationMode(*anchor, rotation::TILT_HALF);
             auto* entry = s.make<MoverBezier>([](MoverBezier& b) { b.setSpeed(ENTRY_RATE, true); });
             const float fromX = -ENTRY_OUTSIDE * halfW;
             const float aim = std::atan2(0.0f, x - fromX);
             entry->addKnot({fromX, y, 0.0f}, {ENTRY_TANGENT * std::cos(aim), ENTRY_TANGENT * std::sin(aim), 0.0f});
             entry->addKnot({x, y, 0.0f}, {0.0f, halfH, 0.0f});
-            entry->setInterpolation(SMOOTH);
+            entry->setInterpolation(easing::SINE_IN_OUT);
             s.queue(*anchor, *entry);
 
             // Never placed: its loop is centred on the anchor from the start.
@@ -92,7 +91,7 @@ void WaveClassicWobble::local_createWave()
             release->addMember(chicken);
             chicken->setLookMode(LOOK_AT_SHIP);
             chicken->setSkin(Chicken::SKIN_STRIPES, i + j + (bBubbles ? FRAME_BUBBLED : FRAME_PLAIN));
-            s.setRotationMode(*chicken, TILT_HALF);
+            s.setRotationMode(*chicken, rotation::TILT_HALF);
             auto* wobble = s.make<MoverLissajous>(
                 [](MoverLissajous& l) { l.setup(WOBBLE_RADIUS, WOBBLE_RATE, 0.0f, 0.0f); });
             wobble->setTarget(anchor);

@@ -4,6 +4,7 @@
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/waves/WaveScript.h"
 
@@ -13,7 +14,7 @@ template <class D>
 Enemy* makeDroid(WaveScript& s)
 {
     D* droid = s.make<D>([](D& d) { d.init(); });
-    s.setRotationMode(*droid, 0);
+    s.setRotationMode(*droid, rotation::LEVEL);
     return droid;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/net/NetRole.h"
 #include "game/enemies/droids/DroidC.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/Sortie.h"
@@ -57,7 +58,7 @@ void WaveDroidAttack::local_createWave()
         // Its timer is off: it fires only at its station.
         auto* droid = s.make<DroidC>([](DroidC& d) { d.init(); });
         release->addMember(droid);
-        s.setRotationMode(*droid, 0);
+        s.setRotationMode(*droid, rotation::LEVEL);
 
         const float px = random.getF(1.6f * w) - 0.8f * w;
         const float py = variant == 1 ? random.getF(0.8f * h) : random.getF(h) - 0.5f * h;

@@ -3,6 +3,7 @@
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/droids/DroidB.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -21,7 +22,6 @@ constexpr int PLACES = 8;
 constexpr float ANCHOR_START = 1.15f;  // half heights above the centre
 constexpr float LOOP_RATE = 0.125f;    // laps a second: 8 s a lap
 constexpr float LOOP_REACH = 100.0f;   // units either side of the crossing
-constexpr int LOOP_BLEND = 3;
 constexpr float LOOP_BLEND_RATE = 0.125f; // per second: 8 s into the loop
 constexpr float TOP_ROW = 220.0f;      // units above the anchor
 constexpr float ROW_SPAN = 200.0f;     // from the top row to the bottom one
@@ -52,14 +52,14 @@ void WaveDroidRows::local_createWave()
     // The block's centre: it glides down from above the top edge into a
     // figure-eight crossing itself at the centre (both knots leave downward).
     auto* anchor = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*anchor, 4);
-    s.setLoop(*anchor, 2);
+    s.setRotationMode(*anchor, rotation::TILT_SIXTEENTH);
+    s.setLoop(*anchor, loop::afterFirst(1));
     s.placeAt(*anchor, 0.0f, ANCHOR_START * h, 0.0f);
     auto* loop = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(LOOP_RATE, true); });
     loop->addKnot({LOOP_REACH, 0.0f, 0.0f}, {0.0f, -LOOP_REACH, 0.0f});
     loop->addKnot({-LOOP_REACH, 0.0f, 0.0f}, {0.0f, -LOOP_REACH, 0.0f});
     loop->closePath();
-    loop->setBlendIn(LOOP_BLEND, LOOP_BLEND_RATE);
+    loop->setBlendIn(blend::QUADRATIC_OUT, LOOP_BLEND_RATE);
     s.queue(*anchor, *loop);
 
     for (int r = 0; r < ROWS; ++r) {
@@ -76,7 +76,7 @@ void WaveDroidRows::local_createWave()
                 droid = s.spawnEnemy<DroidB>();
             else
                 droid = s.spawnEnemy<DroidA>();
-            s.setRotationMode(*droid, 0);
+            s.setRotationMode(*droid, rotation::LEVEL);
             const float offset = static_cast<float>(j) / static_cast<float>(PLACES);
             auto* ride = s.make<MoverOnPath>([&](MoverOnPath& m) { m.setup(row, offset); });
             ride->setTarget(anchor);

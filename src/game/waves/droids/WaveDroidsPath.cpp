@@ -2,6 +2,7 @@
 
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupKillLimit.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
@@ -67,7 +68,7 @@ void WaveDroidsPath::local_createWave()
                 kind = variant == 0 ? DroidTrain::Car::DroidA : DroidTrain::Car::DroidB;
             DroidTrain::addCar(s, *train, kind, DroidTrain::carWait(j, CARS, CAR_STEP, true), [&] {
                 return static_cast<Mover*>(s.make<MoverAlongPath>(
-                    [&](MoverAlongPath& a) { a.setup(route, 0.0f, 1.0f, 0, ROUTE_RATE); }));
+                    [&](MoverAlongPath& a) { a.setup(route, 0.0f, 1.0f, easing::LINEAR, ROUTE_RATE); }));
             });
         }
     }

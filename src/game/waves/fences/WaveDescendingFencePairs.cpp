@@ -8,7 +8,6 @@
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
 #include "game/objects/movers/MoverBezier.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -87,10 +86,7 @@ void WaveDescendingFencePairs::local_createWave()
             s.queue(*chicken, *path);
             auto* linger = s.make<MoverWait>([](MoverWait& m) { m.setWaitTime(LINGER); });
             s.queue(*chicken, *linger);
-            // Registered only: the removal leg carries nothing to set up.
-            auto* removal = new MoverRemove;
-            THEROLE->registerObject(removal, 0);
-            s.queue(*chicken, *removal);
+            s.queueRemoval(*chicken);
         }
         for (int i = 1; i < n; ++i) {
             auto* fence = s.make<Fence>([&](Fence& f) {

@@ -9,6 +9,7 @@
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -28,10 +29,6 @@ constexpr float ROAM_SPEED = 100.0f;    // units a second
 constexpr float ROAM_TANGENT = 200.0f;
 constexpr float ENTRY_SPREAD = 1.8f;    // half widths
 constexpr float ENTRY_HEIGHT = 1.15f * 1.2f; // half heights above the centre
-constexpr int REPEAT_AFTER_FIRST = 2;   // loop: drop the start point, repeat the roam
-constexpr int STILL = 0;                // rotation modes
-constexpr int LIGHT_TILT = 1;
-constexpr int TILT = 2;
 constexpr float SHELL_SCALE = 0.75f;
 constexpr int INNER_FRAME = 24; // added to k for a shell's chicken
 constexpr double FENCE_ON = 1.0; // seconds
@@ -75,8 +72,8 @@ Enemy* creature(WaveScript& s, int k, float& inset)
     shell->setContent(inner);
     inner->setSkin(Chicken::SKIN_STRIPES, k + INNER_FRAME);
     inner->setLookMode(Chicken::LOOK_AT_PLAYER);
-    s.setRotationMode(*inner, LIGHT_TILT);
-    s.setLoop(*inner, REPEAT_AFTER_FIRST);
+    s.setRotationMode(*inner, rotation::TILT_HALF);
+    s.setLoop(*inner, loop::afterFirst(1));
     s.queue(*inner, *roam(s, HATCHED_ROAM));
     return shell;
 }
@@ -105,7 +102,7 @@ void WaveFenceBarrier::local_createWave()
 
     auto* barrier = s.spawnInto<Barrier6>(
         s.enemyLayer(), [](Barrier6& b) { b.construct(nullptr, 1.0f, 1.0f, 0.0f, 0.0f); });
-    s.setLoop(*barrier, REPEAT_AFTER_FIRST);
+    s.setLoop(*barrier, loop::afterFirst(1));
     barrier->setNonEssential();
     s.placeAt(*barrier, 0.0f, BARRIER_START * h, 0.0f);
     s.queue(*barrier, *roam(s, BARRIER_ROAM));
@@ -117,12 +114,12 @@ void WaveFenceBarrier::local_createWave()
             // The holder only holds: never placed, no leg.
             auto* holder = s.make<EnemyGroup>([](EnemyGroup& g) { g.init(); });
             batch->addMember(holder);
-            s.setRotationMode(*holder, STILL);
+            s.setRotationMode(*holder, rotation::LEVEL);
             float inset = 0.0f;
             Enemy* m = creature(s, k, inset);
             holder->addMember(m);
-            s.setLoop(*m, REPEAT_AFTER_FIRST);
-            s.setRotationMode(*m, TILT);
+            s.setLoop(*m, loop::afterFirst(1));
+            s.setRotationMode(*m, rotation::TILT_QUARTER);
             const float r = random.getF(ENTRY_SPREAD);
             s.placeAt(*m, w * (r - ENTRY_SPREAD / 2.0f), ENTRY_HEIGHT * h, 0.0f);
             s.queue(*m, *roam(s, UPPER_ROAM));

@@ -7,7 +7,6 @@
 #include "game/enemies/fences/Fence.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
-#include "game/objects/movers/MoverRemove.h"
 #include "game/objects/movers/MoverToPoint.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -86,10 +85,7 @@ void WaveFenceGrid::local_createWave()
             auto* fall = s.make<MoverToPoint>(
                 [&](MoverToPoint& m) { m.setup(FALL_SPEED, false, Vector3(x, -ENDS * h, 0.0f)); });
             s.queue(*chicken, *fall);
-            // Registered only: the removal leg carries nothing to set up.
-            auto* removal = new MoverRemove;
-            THEROLE->registerObject(removal, 0);
-            s.queue(*chicken, *removal);
+            s.queueRemoval(*chicken);
             current[static_cast<size_t>(j)] = chicken;
         }
         for (int j = 0; j < HORIZONTAL_FENCES && j + 1 < n; ++j)

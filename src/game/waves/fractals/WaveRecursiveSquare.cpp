@@ -4,6 +4,7 @@
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/hazards/Bomb.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverWait.h"
 #include "game/waves/WaveClass.h"
@@ -25,7 +26,6 @@ constexpr float NEXT_SIZE = 0.5f;
 constexpr float SQUASH = 0.8f;         // of every corner's height
 constexpr float ENTRY_HEIGHT = 1.15f;  // half heights: the leaves' entry and the bomb's start
 constexpr float CENTRE_HEIGHT = 0.5f;  // half heights
-constexpr int BLEND_TYPE = 6;
 constexpr float CORNER_RATE = 0.25f;   // per second: a corner leg blends whole in 4 s
 constexpr double CORNER_SECONDS = 4.0;
 constexpr double CORNER_PAUSE = 1.0;   // seconds
@@ -34,9 +34,6 @@ constexpr float BOMB_BLAST = 300.0f;   // units
 constexpr float BOMB_RATE = 0.0625f;   // per second: on the centre after 16 s
 constexpr int BODY_FRAMES = 48;        // over the full circle
 constexpr int LOOK_AT_SHIP = 2;
-constexpr int TILT_WITH_HEADING = 1;
-constexpr int LOOP_FOREVER = 1;
-constexpr int LOOP_ENTRY_ONCE = 2; // the entry placement serves once
 
 } // namespace
 
@@ -62,7 +59,7 @@ void WaveRecursiveSquare::local_createWave()
     s.placeAt(*bomb, 0.0f, ENTRY_HEIGHT * h, 0.0f, centre);
     auto* home = s.make<MoverPoint>([&](MoverPoint& m) {
         m.setPoint({0.0f, 0.0f, 0.0f}, 0.0f);
-        m.setBlendIn(BLEND_TYPE, BOMB_RATE);
+        m.setBlendIn(blend::SINE_IN_OUT, BOMB_RATE);
         m.setTarget(centre);
     });
     s.queue(*bomb, *home);
@@ -88,13 +85,13 @@ void WaveRecursiveSquare::helper_createSquare(WaveScript& s, float offsetX, floa
             const int frame = static_cast<int>((std::atan2(cy, cx) + PI) / (2.0f * PI) * BODY_FRAMES);
             chicken->setSkin(bPlain ? 0 : 1, frame);
             chicken->setLookMode(LOOK_AT_SHIP);
-            s.setRotationMode(*chicken, TILT_WITH_HEADING);
-            s.setLoop(*chicken, LOOP_ENTRY_ONCE);
+            s.setRotationMode(*chicken, rotation::TILT_HALF);
+            s.setLoop(*chicken, loop::afterFirst(1));
             s.placeAt(*chicken, 0.0f, ENTRY_HEIGHT * s.halfHeight(), -PI / 2.0f);
             child = chicken;
         } else {
             child = s.make<AnchorEnemy>([](AnchorEnemy& e) { e.init(); });
-            s.setLoop(*child, LOOP_FOREVER);
+            s.setLoop(*child, loop::FOREVER);
         }
         s.enemyLayer()->netAddChild(child);
 
@@ -105,7 +102,7 @@ void WaveRecursiveSquare::helper_createSquare(WaveScript& s, float offsetX, floa
             const float heading = bLeaf || !bPlain ? b : 0.0f;
             auto* leg = s.make<MoverPoint>([&](MoverPoint& m) {
                 m.setPoint(corner, heading);
-                m.setBlendIn(BLEND_TYPE, CORNER_RATE);
+                m.setBlendIn(blend::SINE_IN_OUT, CORNER_RATE);
                 m.setDuration(CORNER_SECONDS);
                 m.setTarget(parent);
             });

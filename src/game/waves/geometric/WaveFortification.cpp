@@ -9,6 +9,7 @@
 #include "game/enemies/ufos/UfoBomber.h"
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
@@ -47,13 +48,7 @@ constexpr float PATH_HALF_SPAN[WALLS] = {0.15f * PI, 0.1375f * PI, 0.1375f * PI}
 constexpr float ENTRY_HEIGHT = 1.15f;       // half heights: above the top edge
 constexpr float DIVE_TANGENT = 200.0f;
 constexpr float DIVE_RATE = 0.5f;           // half the dive a second
-constexpr int FOLLOW_HEADING = 5;           // rotation modes
-constexpr int TILT_WITH_HEADING = 1;
-constexpr int UPRIGHT = 0;
-constexpr int REPEAT_AFTER_FIRST = 2;       // the entry serves once, the sweeps alternate for ever
-constexpr int EASE_IN_OUT = 5;              // (1 - cos pi t) / 2
 constexpr float SWEEP_RATE = 0.25f;         // of the path a second: 4 s a pass
-constexpr int BLEND_EASE_IN_OUT = 6;
 constexpr float SWEEP_BLEND_RATE = 0.5f;    // per second
 constexpr int SQUAD_FRAME[WALLS] = {4, 12, 20};
 
@@ -61,7 +56,6 @@ constexpr float BOX_START = 1.15f * 1.2f;   // half heights
 constexpr float BOX_REST = 0.8f;            // half heights
 constexpr float BOX_BLEND_RATE = 0.125f;    // per second: 8 s
 constexpr double BOX_GLIDE = 8.0;           // seconds
-constexpr int BLEND_LINEAR = 1;
 constexpr float LOOP_RADIUS = 60.0f;
 constexpr float LOOP_RATE = 0.1f;           // loops a second
 
@@ -108,12 +102,12 @@ Enemy* makeSquadMember(WaveScript& s, int wall, bool bArmed)
         Chicken* chicken = bArmed ? s.make<ChickenShooter>([](ChickenShooter& c) { c.init(); })
                                   : s.make<Chicken>([](Chicken& c) { c.init(); });
         chicken->setSkin(bArmed ? Chicken::SKIN_METAL : Chicken::SKIN_STRIPES, SQUAD_FRAME[wall]);
-        s.setRotationMode(*chicken, TILT_WITH_HEADING);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         return chicken;
     }
     Enemy* ufo = wall == 1 ? static_cast<Enemy*>(s.make<UfoGunner>([](UfoGunner& u) { u.init(); }))
                            : static_cast<Enemy*>(s.make<UfoBomber>([](UfoBomber& u) { u.init(); }));
-    s.setRotationMode(*ufo, UPRIGHT);
+    s.setRotationMode(*ufo, rotation::LEVEL);
     return ufo;
 }
 
@@ -140,7 +134,7 @@ void WaveFortification::local_createWave()
             Barrier* barrier = makeBarrier(s, w);
             wallQueue->addMember(barrier);
             barrier->setNonEssential();
-            s.setRotationMode(*barrier, FOLLOW_HEADING);
+            s.setRotationMode(*barrier, rotation::HEADING);
             // Arrives moving away from the centre: it ends lying along its
             // arc, and stays.
             const float a = barrierAngle(w, i);
@@ -163,13 +157,13 @@ void WaveFortification::local_createWave()
         for (int m = 0; m < SQUAD[w]; ++m) {
             Enemy* member = makeSquadMember(s, w, bArmed);
             squad->addMember(member);
-            s.setLoop(*member, REPEAT_AFTER_FIRST);
+            s.setLoop(*member, loop::afterFirst(1));
             s.placeAt(*member, entry.x, entry.y, -PI / 2.0f);
             for (const bool bBack : {false, true}) {
                 auto* sweep = s.make<MoverAlongPath>([&](MoverAlongPath& leg) {
-                    leg.setup(path, bBack ? 1.0f : 0.0f, bBack ? 0.0f : 1.0f, EASE_IN_OUT, SWEEP_RATE);
+                    leg.setup(path, bBack ? 1.0f : 0.0f, bBack ? 0.0f : 1.0f, easing::SINE_IN_OUT, SWEEP_RATE);
                 });
-                sweep->setBlendIn(BLEND_EASE_IN_OUT, SWEEP_BLEND_RATE);
+                sweep->setBlendIn(blend::SINE_IN_OUT, SWEEP_BLEND_RATE);
                 if (bBack)
                     sweep->setFlipHeading(true);
                 s.queue(*member, *sweep);
@@ -181,10 +175,10 @@ void WaveFortification::local_createWave()
     box->setNonEssential();
     s.placeAt(*box, 0.0f, BOX_START * h, 0.0f);
     auto* glide = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({0.0f, BOX_REST * h, 0.0f}, 0.0f); });
-    glide->setBlendIn(BLEND_EASE_IN_OUT, BOX_BLEND_RATE);
+    glide->setBlendIn(blend::SINE_IN_OUT, BOX_BLEND_RATE);
     glide->setDuration(BOX_GLIDE);
     s.queue(*box, *glide);
     auto* circle = s.make<MoverLissajous>([](MoverLissajous& m) { m.setup(LOOP_RADIUS, LOOP_RATE, 0.0f, 0.0f); });
-    circle->setBlendIn(BLEND_LINEAR, BOX_BLEND_RATE);
+    circle->setBlendIn(blend::LINEAR, BOX_BLEND_RATE);
     s.queue(*box, *circle);
 }

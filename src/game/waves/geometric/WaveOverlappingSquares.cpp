@@ -3,6 +3,7 @@
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/waves/WaveClass.h"
@@ -32,9 +33,7 @@ constexpr float CHICKEN_TOP = 288.0f;
 constexpr float ENTRY_HEIGHT = 1.15f;   // half heights: above the top edge
 constexpr float CHICK_ENTRY_SPREAD = 2.0f;   // start x per centre x
 constexpr float CHICKEN_ENTRY_SPREAD = 3.0f;
-constexpr int BLEND_EASE_OUT = 3;       // 1 - (1 - t)^2
 constexpr float BLEND_RATE = 0.2f;      // per second: 5 s
-constexpr int TILT_WITH_HEADING = 1;
 constexpr int ASTRONAUT_COLUMN = 2;     // the centre loop of the chicks' grid
 constexpr int ASTRONAUT_ROW = 2;
 constexpr int CHICKEN_FRAME = 11;       // the first rider's; the second's is 24 on
@@ -74,7 +73,7 @@ PathObject* makeLoop(WaveScript& s, const Vector3& c, float lapRate)
 void ride(WaveScript& s, Enemy& rider, PathObject* loop, float offset)
 {
     auto* leg = s.make<MoverOnPath>([&](MoverOnPath& m) { m.setup(loop, offset); });
-    leg->setBlendIn(BLEND_EASE_OUT, BLEND_RATE);
+    leg->setBlendIn(blend::QUADRATIC_OUT, BLEND_RATE);
     s.queue(rider, *leg);
 }
 
@@ -103,7 +102,7 @@ void WaveOverlappingSquares::local_createWave()
             for (int k = 0; k < RIDERS; ++k) {
                 Enemy* rider = bAstronauts ? static_cast<Enemy*>(s.spawnEnemy<Astronaut>())
                                            : static_cast<Enemy*>(s.spawnEnemy<Chick>());
-                s.setRotationMode(*rider, TILT_WITH_HEADING);
+                s.setRotationMode(*rider, rotation::TILT_HALF);
                 s.placeAt(*rider, CHICK_ENTRY_SPREAD * c.x, entryY, PI / 2.0f);
                 ride(s, *rider, loop, static_cast<float>(k) / static_cast<float>(RIDERS));
             }
@@ -117,7 +116,7 @@ void WaveOverlappingSquares::local_createWave()
                 auto* chicken = s.spawnEnemy<Chicken>();
                 chicken->setSkin(Chicken::SKIN_STRIPES, CHICKEN_FRAME + CHICKEN_FRAME_STEP * k);
                 chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
-                s.setRotationMode(*chicken, TILT_WITH_HEADING);
+                s.setRotationMode(*chicken, rotation::TILT_HALF);
                 s.placeAt(*chicken, CHICKEN_ENTRY_SPREAD * c.x, entryY, PI / 2.0f);
                 ride(s, *chicken, loop, CHICKEN_OFFSET + static_cast<float>(k) / static_cast<float>(RIDERS));
             }

@@ -8,6 +8,7 @@
 #include "game/enemies/ufos/UfoBomber.h"
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverSpin.h"
 #include "game/waves/WaveClass.h"
@@ -25,11 +26,6 @@ namespace {
 
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 constexpr float BARRIER_ARC = std::numbers::pi_v<float> / 4.0f; // radians
-constexpr int UPRIGHT = 0; // rotation modes
-constexpr int TILT = 1;
-constexpr int SLIGHT_TILT = 3;
-constexpr int REPEAT_AFTER_FIRST = 2; // loop: drop the placement, swing for ever
-constexpr int EASE_OUT = 3;           // blend: 1 - (1 - t)^2
 
 EnemyGroup* makeGroup(WaveScript& s)
 {
@@ -72,21 +68,21 @@ void WaveRecursiveBall::local_createWave()
     // The ball starts a field height above the centre, out of sight, and
     // eases onto its loop.
     auto* ball = s.spawnEnemy<EnemyGroup>();
-    s.setRotationMode(*ball, UPRIGHT);
-    s.setLoop(*ball, REPEAT_AFTER_FIRST);
+    s.setRotationMode(*ball, rotation::LEVEL);
+    s.setLoop(*ball, loop::afterFirst(1));
     s.placeAt(*ball, 0.0f, H, 0.0f);
     auto* swing = s.make<MoverBezier>([](MoverBezier& b) { b.setSpeed(SWING_RATE, true); });
     swing->addKnot({SWING_X * v, H / 4.0f, 0.0f}, {0.0f, -SWING_TANGENT * v, 0.0f});
     swing->addKnot({-SWING_X * v, H / 4.0f, 0.0f}, {0.0f, SWING_TANGENT * v, 0.0f});
     swing->closePath();
-    swing->setBlendIn(EASE_OUT, BLEND_RATE);
+    swing->setBlendIn(blend::QUADRATIC_OUT, BLEND_RATE);
     s.queue(*ball, *swing);
 
     if (bWide) {
         auto* core = s.make<Astronaut>([](Astronaut& a) { a.init(); });
         ball->addMember(core);
         s.placeAt(*core, 0.0f, 0.0f, 0.0f, ball);
-        s.setRotationMode(*core, UPRIGHT);
+        s.setRotationMode(*core, rotation::LEVEL);
     } else {
         auto* core = s.make<Bomb>([](Bomb& b) { b.construct(BOMB_BLAST); });
         ball->addMember(core);
@@ -111,7 +107,7 @@ void WaveRecursiveBall::local_createWave()
             satellite->addMember(arc);
         } else {
             auto* gunner = s.make<UfoGunner>([](UfoGunner& u) { u.init(); });
-            s.setRotationMode(*gunner, SLIGHT_TILT);
+            s.setRotationMode(*gunner, rotation::TILT_EIGHTH);
             s.placeAt(*gunner, 0.0f, 0.0f, 0.0f, satellite);
             satellite->addMember(gunner);
         }
@@ -134,19 +130,19 @@ void WaveRecursiveBall::local_createWave()
                 const float c = angleOf(k, CHICKS);
                 auto* chick = s.make<Chick>([](Chick& e) { e.init(); });
                 chickRing->addMember(chick);
-                s.setRotationMode(*chick, TILT);
+                s.setRotationMode(*chick, rotation::TILT_HALF);
                 s.placeAt(*chick, CHICK_RADIUS * v * std::cos(c), CHICK_RADIUS * v * std::sin(c), 0.0f, chickRing);
             }
 
             if (bWide) {
                 auto* bomber = s.make<UfoBomber>([](UfoBomber& u) { u.init(); });
-                s.setRotationMode(*bomber, SLIGHT_TILT);
+                s.setRotationMode(*bomber, rotation::TILT_EIGHTH);
                 s.placeAt(*bomber, 0.0f, 0.0f, 0.0f, sub);
                 sub->addMember(bomber);
             } else {
                 auto* chicken = s.make<Chicken>([](Chicken& e) { e.init(); });
                 chicken->setSkin(Chicken::SKIN_STRIPES, 0);
-                s.setRotationMode(*chicken, TILT);
+                s.setRotationMode(*chicken, rotation::TILT_HALF);
                 s.placeAt(*chicken, 0.0f, 0.0f, 0.0f, sub);
                 sub->addMember(chicken);
             }

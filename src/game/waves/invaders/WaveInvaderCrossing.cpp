@@ -4,6 +4,7 @@
 #include "engine/net/NetRole.h"
 #include "game/enemies/invaders/Invader.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -28,7 +29,6 @@ constexpr float JOG_LEFTMOST = 0.8f;
 constexpr float HEIGHT_SPREAD = 1.4f;   // half heights, drawn
 constexpr float LOWEST = 0.5f;          // half heights below the centre
 constexpr double MIN_JOG = 0.2;         // half heights between entry and exit
-constexpr int LEVEL = 0;                // rotation mode
 
 } // namespace
 
@@ -70,7 +70,7 @@ void WaveInvaderCrossing::local_createWave()
         for (int j = 0; j < n; ++j) {
             auto* invader = s.make<Invader>([type](Invader& v) { v.construct(type); });
             track->addMember(invader);
-            s.setRotationMode(*invader, LEVEL);
+            s.setRotationMode(*invader, rotation::LEVEL);
             auto* path = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(PATH_RATE, true); });
             path->setPathStyle(MIXED_STYLE);
             const Vector3 along(TANGENT * d, 0.0f, 0.0f);

@@ -5,6 +5,7 @@
 #include "game/enemies/invaders/Invader.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -28,7 +29,6 @@ constexpr float LEFTMOST = 0.9f;
 constexpr double MIN_COLUMN_GAP = 0.4; // half widths between entry and exit
 constexpr float ENTRY_HEIGHT = 1.15f;  // half heights: above the top edge
 constexpr float EXIT_DEPTH = 1.3f;     // times the entry height, below
-constexpr int LEVEL = 0;               // rotation mode: the arrowhead never turns
 constexpr int ALIEN_TYPE = 5;
 
 struct Offset {
@@ -69,7 +69,7 @@ void WaveInvaderFlyby::local_createWave()
 
         auto* formation = s.make<EnemyGroup>([](EnemyGroup& g) { g.init(); });
         release->addMember(formation);
-        s.setRotationMode(*formation, LEVEL);
+        s.setRotationMode(*formation, rotation::LEVEL);
         auto* path = s.make<MoverBezier>([speed](MoverBezier& m) { m.setSpeed(speed, false); });
         const Vector3 down(0.0f, -h, 0.0f);
         path->addKnot({b * w, ENTRY_HEIGHT * h, 0.0f}, down);

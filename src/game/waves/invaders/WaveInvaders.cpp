@@ -2,6 +2,7 @@
 
 #include "game/enemies/invaders/Invader.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -27,12 +28,9 @@ constexpr float COLUMN_STEP = 100.0f;  // invader columns, centred on the block
 constexpr float FIRST_COLUMN = -250.0f;
 constexpr float ROW_SPACING = 60.0f;   // invader rows, downward
 constexpr float OFF_FIELD = 1.15f;     // half heights: just beyond top and bottom
-constexpr int LINEAR_BLEND = 1;
 constexpr float BLEND_RATE = 1.0f;     // blends a second
 constexpr double DROP_SECONDS = 1.0;
 constexpr double JUMP_SECONDS = 0.1;   // from below the field to above it
-constexpr int LEVEL = 0;               // rotation mode: the block never turns
-constexpr int REPEAT_AFTER_FIRST = 2;  // loop mode: the start point is dropped
 
 } // namespace
 
@@ -59,15 +57,15 @@ void WaveInvaders::local_createWave()
     }
 
     auto* block = s.spawnEnemy<EnemyGroup>();
-    s.setRotationMode(*block, LEVEL);
+    s.setRotationMode(*block, rotation::LEVEL);
     s.placeAt(*block, -HALF_ROW, h, 0.0f);
     auto* ride = s.make<MoverOnPath>([&](MoverOnPath& m) { m.setup(march, 0.0f); });
-    ride->setBlendIn(LINEAR_BLEND, BLEND_RATE);
+    ride->setBlendIn(blend::LINEAR, BLEND_RATE);
     ride->setDuration(MARCH_SECONDS);
     s.queue(*block, *ride);
     auto* drop = s.make<MoverPoint>(
         [&](MoverPoint& m) { m.setPoint({-HALF_ROW, -OFF_FIELD * h / 2.0f, 0.0f}, 0.0f); });
-    drop->setBlendIn(LINEAR_BLEND, BLEND_RATE);
+    drop->setBlendIn(blend::LINEAR, BLEND_RATE);
     drop->setDuration(DROP_SECONDS);
     s.queue(*block, *drop);
     s.queueRemoval(*block);
@@ -85,7 +83,7 @@ void WaveInvaders::local_createWave()
             s.placeAt(*invader, x, y, 0.0f, block);
             if (!bDives)
                 continue;
-            s.setLoop(*invader, REPEAT_AFTER_FIRST);
+            s.setLoop(*invader, loop::afterFirst(1));
             // A row leaves one column a second after the other, the rows
             // six seconds apart.
             auto* wait = s.make<MoverWait>([&](MoverWait& m) { m.setWaitTime(r + 3 + 6 * k); });
@@ -94,7 +92,7 @@ void WaveInvaders::local_createWave()
             // The dive falls to the column's x as if the block stood at 0.
             auto* dive = s.make<MoverPoint>(
                 [&](MoverPoint& m) { m.setPoint({x, -OFF_FIELD * h / 2.0f, 0.0f}, 0.0f); });
-            dive->setBlendIn(LINEAR_BLEND, blendRate);
+            dive->setBlendIn(blend::LINEAR, blendRate);
             dive->setDuration(t);
             s.queue(*invader, *dive);
             auto* jump = s.make<MoverPoint>(
@@ -102,7 +100,7 @@ void WaveInvaders::local_createWave()
             jump->setDuration(JUMP_SECONDS);
             s.queue(*invader, *jump);
             auto* home = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint({x, y, 0.0f}, 0.0f); });
-            home->setBlendIn(LINEAR_BLEND, blendRate);
+            home->setBlendIn(blend::LINEAR, blendRate);
             home->setTarget(block);
             home->setDuration(t);
             s.queue(*invader, *home);

@@ -4,6 +4,7 @@
 #include "game/enemies/bubbles/Bubble.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/waves/WaveClass.h"
@@ -27,10 +28,8 @@ constexpr float SPAN = 1.1f;              // of the ring's angle a
 constexpr float CHICKEN_SPACING = 100.0f; // units of arc a chicken
 constexpr int KNOTS = 4;
 constexpr int FRAME_STEP = 8; // body frames between rings
-constexpr int EASE = 3;
 constexpr float BLEND_RATE = 0.25f; // per second: settled in 4 s
 constexpr float START_HEIGHT = 0.75f; // field heights above the centre
-constexpr int ROTATION_TILT = 1;
 constexpr int LOOK_AT_PLAYER = 2;
 constexpr float BUBBLE_RADIUS = 40.0f; // units
 constexpr float BUBBLE_FIRST_POP = 4.0f; // seconds, the draw's span
@@ -98,11 +97,11 @@ void WaveChickenRings::local_createWave()
             release->addMember(chicken);
             chicken->setSkin(0, FRAME_STEP * i);
             chicken->setLookMode(LOOK_AT_PLAYER);
-            s.setRotationMode(*chicken, ROTATION_TILT);
+            s.setRotationMode(*chicken, rotation::TILT_HALF);
             s.placeAt(*chicken, -dir * W / 2.0f, START_HEIGHT * H, HALF_PI);
             auto* ride = s.make<MoverOnPath>(
                 [&](MoverOnPath& m) { m.setup(path, static_cast<float>(c) / static_cast<float>(n)); });
-            ride->setBlendIn(EASE, BLEND_RATE);
+            ride->setBlendIn(blend::QUADRATIC_OUT, BLEND_RATE);
             s.queue(*chicken, *ride);
 
             if (bBubbles) {

@@ -6,6 +6,7 @@
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
@@ -30,7 +31,6 @@ constexpr int PAIRS = 3;
 constexpr int MIN_TRAIN = 8;
 constexpr int TRAIN_SPREAD = 13; // the draw: 8 to 20 birds
 constexpr double BIRD_INTERVAL = 0.25; // seconds
-constexpr int EASE_IN_OUT = 1;
 constexpr float BLEND_RATE = 0.3f; // per second
 constexpr double LEG = 4.0;        // seconds
 constexpr float EDGE = 1.1f;       // half widths out
@@ -100,13 +100,13 @@ void WaveCircus::local_createWave()
                 for (int m = 0; m < PIVOTS; ++m) {
                     auto* leg = s.make<MoverOnPath>([&](MoverOnPath& o) { o.setup(loops[i], offset); });
                     leg->setTarget(pivots[PIVOTS * i + m]);
-                    leg->setBlendIn(EASE_IN_OUT, BLEND_RATE);
+                    leg->setBlendIn(blend::LINEAR, BLEND_RATE);
                     leg->setDuration(LEG);
                     s.queue(*bird, *leg);
                 }
                 auto* exit = s.make<MoverPoint>(
                     [&](MoverPoint& o) { o.setPoint({side * EDGE * halfW, -ENTRY_Y * side, 0.0f}, 0.0f); });
-                exit->setBlendIn(EASE_IN_OUT, BLEND_RATE);
+                exit->setBlendIn(blend::LINEAR, BLEND_RATE);
                 exit->setDuration(LEG);
                 s.queue(*bird, *exit);
                 s.queueRemoval(*bird);

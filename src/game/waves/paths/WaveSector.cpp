@@ -4,6 +4,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverOnPathIndexed.h"
@@ -33,7 +34,6 @@ constexpr float KNOT_TANGENT = 100.0f;
 constexpr float TOP_KNOTS = 0.8f;        // half heights: where the paths end
 constexpr double ENTRY_WAIT = 1.0;       // seconds above the top edge
 constexpr double LEG_SECONDS = 2.0;
-constexpr int LEG_BLEND = 6;
 constexpr float LEG_BLEND_RATE = 0.5f;   // per second
 constexpr float SPREAD = 1.0f / 3.0f;    // path per place, spread out
 constexpr float BUNCHED = 1.0f / 6.0f;   // path per place, bunched up
@@ -55,8 +55,8 @@ void WaveSector::local_createWave()
 
     // The fan's pivot: tilts with its heading as it swings.
     auto* anchor = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*anchor, 1);
-    s.setLoop(*anchor, 1);
+    s.setRotationMode(*anchor, rotation::TILT_HALF);
+    s.setLoop(*anchor, loop::FOREVER);
     auto* loop = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(LOOP_RATE, true); });
     loop->addKnot({LOOP_X, LOOP_Y, 0.0f}, {0.0f, -LOOP_TANGENT, 0.0f});
     loop->addKnot({-LOOP_X, LOOP_Y, 0.0f}, {0.0f, -LOOP_TANGENT, 0.0f});
@@ -84,17 +84,17 @@ void WaveSector::local_createWave()
                 rider = s.make<Chick>([](Chick& c) { c.init(); });
             }
             group->addMember(rider);
-            s.setRotationMode(*rider, 1);
+            s.setRotationMode(*rider, rotation::TILT_HALF);
             // Loop 3: the entry point and the wait serve once, then the two
             // spacings alternate for ever.
-            s.setLoop(*rider, 3);
+            s.setLoop(*rider, loop::afterFirst(2));
             s.placeAt(*rider, -halfW / 4.0f + f * halfW / 2.0f, ARC_CENTRE * halfH, -PI / 2.0f);
             auto* wait = s.make<MoverWait>([](MoverWait& m) { m.setWaitTime(ENTRY_WAIT); });
             s.queue(*rider, *wait);
             for (float spacing : {SPREAD, BUNCHED}) {
                 auto* leg = s.make<MoverOnPathIndexed>(
                     [&](MoverOnPathIndexed& m) { m.setup(path, 0.0f, spacing); });
-                leg->setBlendIn(LEG_BLEND, LEG_BLEND_RATE);
+                leg->setBlendIn(blend::SINE_IN_OUT, LEG_BLEND_RATE);
                 leg->setDuration(LEG_SECONDS);
                 leg->setTarget(anchor);
                 s.queue(*rider, *leg);

@@ -3,6 +3,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverRemove.h"
@@ -29,7 +30,6 @@ constexpr int RUNNERS = 65;
 constexpr int CHICKEN_EVERY = 8;       // every eighth runner is a chicken
 constexpr double RELEASE_GAP = 0.25;   // seconds
 constexpr float RUN_RATE = 0.05f;      // path a second: 20 s for the whole run
-constexpr int LINEAR = 0;
 constexpr int LOOK_AT_SHIP = 2;
 
 } // namespace
@@ -75,8 +75,8 @@ void WaveSpiral::local_createWave()
         }
         release->addMember(runner);
         // Loop 2: both legs are dropped once flown.
-        s.setLoop(*runner, 2);
-        auto* run = s.make<MoverAlongPath>([&](MoverAlongPath& m) { m.setup(path, 0.0f, 1.0f, LINEAR, RUN_RATE); });
+        s.setLoop(*runner, loop::afterFirst(1));
+        auto* run = s.make<MoverAlongPath>([&](MoverAlongPath& m) { m.setup(path, 0.0f, 1.0f, easing::LINEAR, RUN_RATE); });
         s.queue(*runner, *run);
         auto* remove = s.make<MoverRemove>();
         s.queue(*runner, *remove);

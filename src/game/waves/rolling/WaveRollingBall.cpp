@@ -10,6 +10,7 @@
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverSpin.h"
@@ -51,10 +52,7 @@ constexpr float ENTRY_MARGIN = 128.0f;   // units beyond the field, times the wa
 constexpr float ENTRY_RATE = 0.25f;      // of the curve a second
 constexpr double ENTRY_SECONDS = 2.0;
 constexpr float ENTRY_TANGENT = 100.0f;  // upward, at the field's centre
-constexpr int BLEND_TYPE = 6;
 constexpr float SLOT_RATE = 0.5f;        // per second: on its slot 2 s after the entry
-constexpr int NO_TILT = 0;
-constexpr int LOOP_FOREVER = 1;
 constexpr int PLAIN = 0;
 constexpr int CHICKEN_FRAME = 24;
 constexpr int LOOK_GLANCING = 1;
@@ -78,24 +76,24 @@ Enemy* WaveRollingBall::helper_createEnemy(WaveScript& s, int type)
     switch (type) {
     case ASTRONAUT: {
         auto* astronaut = s.make<Astronaut>([](Astronaut& a) { a.init(); });
-        s.setRotationMode(*astronaut, 3);
+        s.setRotationMode(*astronaut, rotation::TILT_EIGHTH);
         return astronaut;
     }
     case GUNNER: {
         auto* gunner = s.make<UfoGunner>([](UfoGunner& u) { u.init(); });
-        s.setRotationMode(*gunner, 2);
+        s.setRotationMode(*gunner, rotation::TILT_QUARTER);
         return gunner;
     }
     case CHICKEN: {
         auto* chicken = s.make<Chicken>([](Chicken& c) { c.init(); });
-        s.setRotationMode(*chicken, 1);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         chicken->setSkin(PLAIN, CHICKEN_FRAME);
         chicken->setLookMode(LOOK_GLANCING);
         return chicken;
     }
     case CHICK: {
         auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
-        s.setRotationMode(*chick, 1);
+        s.setRotationMode(*chick, rotation::TILT_HALF);
         return chick;
     }
     default:
@@ -108,8 +106,8 @@ void WaveRollingBall::local_createWave()
     WaveScript s;
 
     auto* carrier = s.spawnEnemy<EnemyGroup>();
-    s.setRotationMode(*carrier, NO_TILT);
-    s.setLoop(*carrier, LOOP_FOREVER);
+    s.setRotationMode(*carrier, rotation::LEVEL);
+    s.setLoop(*carrier, loop::FOREVER);
     auto* swing = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(CARRIER_RATE, true); });
     const float y = CARRIER_Y * s.halfHeight();
     swing->addKnot({CARRIER_X, y, 0.0f}, {0.0f, CARRIER_TANGENT, 0.0f});
@@ -150,7 +148,7 @@ void WaveRollingBall::local_createWave()
                 auto* slot = s.make<MoverPoint>([&](MoverPoint& pt) {
                     pt.setPoint({ring.radius * std::cos(theta), ring.radius * std::sin(theta), 0.0f}, theta);
                 });
-                slot->setBlendIn(BLEND_TYPE, SLOT_RATE);
+                slot->setBlendIn(blend::SINE_IN_OUT, SLOT_RATE);
                 slot->setTarget(batch);
                 s.queue(*e, *slot);
             }

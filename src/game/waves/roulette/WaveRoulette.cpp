@@ -10,6 +10,7 @@
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverSpin.h"
@@ -32,7 +33,6 @@ constexpr float SWING_RATE = 0.125f;    // laps a second: 8 s a lap
 constexpr float WHEEL_SPIN = 0.5f;      // radians a second, anticlockwise
 constexpr float HOLDER_SPIN = -3.0f;    // radians a second, clockwise
 constexpr float ENTRY = 1.5f;           // half widths from the wheel's centre
-constexpr int BLEND_TYPE = 6;
 constexpr float BLEND_RATE = 0.25f;     // per second: on its slot after 4 s
 constexpr float BOMB_ORBIT = 130.0f;    // units from the anchor
 constexpr float BOMB_BLAST = 200.0f;    // units
@@ -40,8 +40,6 @@ constexpr int BOMBS = 3;
 constexpr double BOMB_DELAY = 1.0;      // seconds after its batch is let go
 constexpr double BOMB_INTERVAL = 3.0;
 constexpr int LOOK_GLANCING = 1;
-constexpr int TURN_WITH_HEADING = 1;
-constexpr int FIXED_ANGLE = 0;
 constexpr int PLAIN = 0;
 constexpr int SINGLE_CHICKEN_FRAME = 4;
 
@@ -79,7 +77,7 @@ Vector3 polar(float radius, float angle)
 void toSlot(WaveScript& s, Enemy& enemy, const Vector3& point, float angle, Enemy* frame)
 {
     auto* leg = s.make<MoverPoint>([&](MoverPoint& m) { m.setPoint(point, angle); });
-    leg->setBlendIn(BLEND_TYPE, BLEND_RATE);
+    leg->setBlendIn(blend::SINE_IN_OUT, BLEND_RATE);
     leg->setTarget(frame);
     s.queue(enemy, *leg);
 }
@@ -108,8 +106,8 @@ void WaveRoulette::local_createWave()
     const float entry = ENTRY * s.halfWidth();
 
     auto* anchor = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*anchor, FIXED_ANGLE);
-    s.setLoop(*anchor, 1);
+    s.setRotationMode(*anchor, rotation::LEVEL);
+    s.setLoop(*anchor, loop::FOREVER);
     auto* swing = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(SWING_RATE, true); });
     swing->addKnot({SWING_X, 0.0f, 0.0f}, {0.0f, -SWING_X, 0.0f});
     swing->addKnot({-SWING_X, 0.0f, 0.0f}, {0.0f, -SWING_X, 0.0f});
@@ -131,7 +129,7 @@ void WaveRoulette::local_createWave()
                 wheel->addMember(chicken);
                 chicken->setLookMode(LOOK_GLANCING);
                 chicken->setSkin(PLAIN, even ? 0 : 32);
-                s.setRotationMode(*chicken, TURN_WITH_HEADING);
+                s.setRotationMode(*chicken, rotation::TILT_HALF);
                 s.placeAt(*chicken, start.x, start.y, 0.0f, wheel);
                 toSlot(s, *chicken, polar(slot.radius, theta + slot.spread), 0.0f, wheel);
             }
@@ -145,7 +143,7 @@ void WaveRoulette::local_createWave()
                 chicken->setSkin(PLAIN, SINGLE_CHICKEN_FRAME);
                 enemy = chicken;
             }
-            s.setRotationMode(*enemy, TURN_WITH_HEADING);
+            s.setRotationMode(*enemy, rotation::TILT_HALF);
             wheel->addMember(enemy);
             s.placeAt(*enemy, start.x, start.y, 0.0f, wheel);
             toSlot(s, *enemy, polar(SINGLE_RADIUS, theta), 0.0f, wheel);

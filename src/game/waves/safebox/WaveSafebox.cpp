@@ -3,6 +3,7 @@
 #include "engine/net/NetRole.h"
 #include "game/enemies/safeboxes/Safebox.h"
 #include "game/flow/GameController.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/waves/WaveClass.h"
@@ -21,7 +22,6 @@ constexpr float REMINDER_SECONDS = 8.0f;
 constexpr float OUTSIDE = 1.21f;        // half widths: just beyond the edge
 constexpr double CROSSING = 8.0;        // seconds
 constexpr float CROSSING_BLEND = 0.125f; // per second
-constexpr int EASE_LINEAR = 1;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void WaveSafebox::local_createWave()
             const float legX = leg % 2 == 0 ? -x : x;
             auto* crossing = s.make<MoverPoint>([&](MoverPoint& m) {
                 m.setPoint({legX, y, 0.0f}, 0.0f);
-                m.setBlendIn(EASE_LINEAR, CROSSING_BLEND);
+                m.setBlendIn(blend::LINEAR, CROSSING_BLEND);
                 m.setDuration(CROSSING);
             });
             s.queue(*box, *crossing);

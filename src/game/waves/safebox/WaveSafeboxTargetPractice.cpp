@@ -1,11 +1,12 @@
 #include "game/waves/safebox/WaveSafeboxTargetPractice.h"
 
 #include "engine/core/Packet.h"
-#include "engine/net/NetRole.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/safeboxes/Safebox.h"
 #include "game/flow/GameController.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/GameFaces.h"
+#include "game/objects/MachineRole.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -34,7 +35,6 @@ constexpr double PAUSE_SECONDS = 2.0;
 constexpr float BOX_START_X = -1.21f; // half widths: beyond the left edge
 constexpr float BOX_START_Y = 0.9f;   // half heights
 constexpr float BOX_GLIDE_RATE = 0.125f;
-constexpr int EASE_IN_OUT = 3;
 
 constexpr int TARGETS_COUNT = 8;
 constexpr float ROW_HALF_SPAN = 0.6f; // half widths either side of the centre
@@ -46,12 +46,6 @@ constexpr float LAST_FRAME = 44.0f;
 constexpr float WANDER_SPEED = 150.0f;
 constexpr float WANDER_TANGENT = 150.0f;
 constexpr float HALF_PI = 1.5707964f;
-
-bool onServer()
-{
-    NetRole* role = THEROLE;
-    return role && role->isServer;
-}
 
 bool layerEmpty(GameController& gc, int layer)
 {
@@ -125,7 +119,7 @@ void WaveSafeboxTargetPractice::enterBox()
     s.placeAt(*box, BOX_START_X * s.halfWidth(), BOX_START_Y * s.halfHeight(), 0.0f);
     auto* glide = s.make<MoverPoint>([](MoverPoint& m) {
         m.setPoint({0.0f, 0.0f, 0.0f}, 0.0f);
-        m.setBlendIn(EASE_IN_OUT, BOX_GLIDE_RATE);
+        m.setBlendIn(blend::QUADRATIC_OUT, BOX_GLIDE_RATE);
     });
     s.queue(*box, *glide);
     s.controller.showHint(TEXT_DESTROY_CONTAINERS, std::wstring(), HINT_SECONDS);
@@ -143,14 +137,14 @@ void WaveSafeboxTargetPractice::enterTargets()
         auto* chicken = s.spawnEnemy<Chicken>();
         chicken->setSkin(0, static_cast<int>(LAST_FRAME * t));
         chicken->setLookMode(2);
-        s.setRotationMode(*chicken, 1);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         // Loop 3: the start point and the drop are flown once, the random
         // leg for as long as the chicken lives.
-        s.setLoop(*chicken, 3);
+        s.setLoop(*chicken, loop::afterFirst(2));
         s.placeAt(*chicken, x, DROP_FROM * halfH, HALF_PI);
         auto* drop = s.make<MoverPoint>([&](MoverPoint& m) {
             m.setPoint({x, DROP_TO * halfH, 0.0f}, HALF_PI);
-            m.setBlendIn(EASE_IN_OUT, DROP_RATE);
+            m.setBlendIn(blend::QUADRATIC_OUT, DROP_RATE);
             m.setDuration(DROP_SECONDS);
         });
         s.queue(*chicken, *drop);

@@ -3,6 +3,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/shells/EggShellVariant.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/objects/movers/MoverRandomBezier.h"
@@ -27,14 +28,11 @@ constexpr double TANGENT_DIVISOR = 3.0; // the tangent's length: the knot's radi
 constexpr float SHELL_SCALE = 0.6f;
 constexpr int NO_COIN = 0;
 constexpr float ENTRY_RING = 1.5f;    // half extents: where the ring members start
-constexpr int ENTRY_BLEND = 6;
 constexpr float ENTRY_BLEND_RATE = 0.2f; // per second: 5 s onto the path
 constexpr double ENTRY_SECONDS = 5.0;
 constexpr float ROAM_SPEED = 100.0f;  // units a second
 constexpr float ROAM_TANGENT = 200.0f;
 constexpr int LOOK_AT_SHIP = 2;
-constexpr int TILT = 1;               // rotation mode: a tilt with the heading
-constexpr int REPEAT_AFTER_FIRST = 2; // loop: drop the hatching point, repeat the roam
 
 // A ten-lobed closed oval: knots alternate between the outer radius and the
 // inner one (half heights), running anticlockwise; the path turns by itself.
@@ -60,8 +58,8 @@ Enemy* shellWithChick(WaveScript& s)
     auto* shell = s.make<EggShellVariant>([](EggShellVariant& e) { e.construct(SHELL_SCALE, NO_COIN); });
     auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
     shell->setContent(chick);
-    s.setRotationMode(*chick, TILT);
-    s.setLoop(*chick, REPEAT_AFTER_FIRST);
+    s.setRotationMode(*chick, rotation::TILT_HALF);
+    s.setLoop(*chick, loop::afterFirst(1));
     auto* roam = s.make<MoverRandomBezier>([](MoverRandomBezier& m) {
         m.setup(ROAM_SPEED, false, -0.8f, 0.8f, 0.8f, -0.5f, ROAM_TANGENT);
     });
@@ -72,7 +70,7 @@ Enemy* shellWithChick(WaveScript& s)
 Enemy* chicken(WaveScript& s, int frame)
 {
     auto* c = s.make<Chicken>([](Chicken& e) { e.init(); });
-    s.setRotationMode(*c, TILT);
+    s.setRotationMode(*c, rotation::TILT_HALF);
     c->setSkin(0, frame);
     c->setLookMode(LOOK_AT_SHIP);
     return c;
@@ -110,7 +108,7 @@ void WaveEggShellIntroduction::local_createWave()
             s.placeAt(*member, static_cast<float>(ENTRY_RING * w * std::cos(t)),
                       static_cast<float>(ENTRY_RING * h * std::sin(t)), static_cast<float>(PI / 2));
             auto* ride = s.make<MoverOnPath>([&](MoverOnPath& m) { m.setup(path, p); });
-            ride->setBlendIn(ENTRY_BLEND, ENTRY_BLEND_RATE);
+            ride->setBlendIn(blend::SINE_IN_OUT, ENTRY_BLEND_RATE);
             ride->setDuration(ENTRY_SECONDS);
             s.queue(*member, *ride);
         }

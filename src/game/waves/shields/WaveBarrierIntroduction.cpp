@@ -3,6 +3,7 @@
 #include "game/enemies/barriers/Barrier1.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -37,10 +38,7 @@ constexpr float ARC_RADIUS = 1.25f;   // play-field heights
 constexpr float ENTRY_HEIGHT = 1.15f; // half heights: just above the top edge
 constexpr float DROP_RATE = 0.5f;     // progress a second: a 2 s drop
 constexpr float TANGENT = 200.0f;     // units
-constexpr int FOLLOW_HEADING = 5;     // rotation mode: the sprite follows the heading
 constexpr int CHICKEN_FRAME = 8;
-constexpr int TILT = 1;
-constexpr int REPEAT_AFTER_FIRST = 2; // loop: drop the placement, wander for ever
 constexpr float WANDER_SPEED = 200.0f;
 
 } // namespace
@@ -67,7 +65,7 @@ void WaveBarrierIntroduction::local_createWave()
             const float angle = DOWN + (arc.bFromLeft ? f : -f) * arc.halfSpread;
             auto* barrier = s.make<Barrier1>([](Barrier1& b) { b.construct(nullptr, 1.0f, 1.0f, 0.0f, 0.0f); });
             barrier->setNonEssential();
-            s.setRotationMode(*barrier, FOLLOW_HEADING);
+            s.setRotationMode(*barrier, rotation::HEADING);
             auto* drop = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(DROP_RATE, true); });
             const float c = std::cos(angle), sn = std::sin(angle);
             drop->addKnot(entry, {0.0f, -TANGENT, 0.0f});
@@ -82,8 +80,8 @@ void WaveBarrierIntroduction::local_createWave()
     group->addMember(chicken);
     chicken->setLookMode(Chicken::LOOK_GLANCING);
     chicken->setSkin(Chicken::SKIN_STRIPES, CHICKEN_FRAME);
-    s.setRotationMode(*chicken, TILT);
-    s.setLoop(*chicken, REPEAT_AFTER_FIRST);
+    s.setRotationMode(*chicken, rotation::TILT_HALF);
+    s.setLoop(*chicken, loop::afterFirst(1));
     s.placeAt(*chicken, entry.x, entry.y, -PI / 2.0f);
     auto* wander = s.make<MoverRandomBezier>([](MoverRandomBezier& m) {
         m.setup(WANDER_SPEED, false, -0.8f, 0.8f, 0.8f, 0.0f, TANGENT);

@@ -5,6 +5,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverSpin.h"
 #include "game/waves/WaveClass.h"
@@ -28,7 +29,6 @@ constexpr float WHIRL_SPIN = -2.5f;    // clockwise
 constexpr float SWING_RATE = 0.0625f;  // laps a second
 constexpr float SWING_X = 100.0f;      // units either side of the centre
 constexpr float SWING_TANGENT = 10.0f;
-constexpr int BLEND_EASED = 3;
 constexpr float BLEND_RATE = 0.5f;     // weight a second
 constexpr float HUB_BUBBLE = 75.0f;    // radii
 constexpr float CHICKEN_BUBBLE = 50.0f;
@@ -37,10 +37,6 @@ constexpr float CHICKEN_BUBBLE = 50.0f;
 constexpr float NEVER = 999.0f; // seconds
 constexpr float POPPED = 1.0f;
 constexpr int CHICKEN_FRAME = 16;
-constexpr int UPRIGHT = 0; // rotation modes
-constexpr int TILT = 1;
-constexpr int SMALL_TILT = 2;
-constexpr int REPEAT_AFTER_FIRST = 2; // loop: drop the placement, swing for ever
 
 } // namespace
 
@@ -55,18 +51,18 @@ void WaveBubbleBath::local_createWave()
     const float h = 2.0f * s.halfHeight();
 
     auto* hub = s.spawnEnemy<EnemyGroup>();
-    s.setRotationMode(*hub, UPRIGHT);
-    s.setLoop(*hub, REPEAT_AFTER_FIRST);
+    s.setRotationMode(*hub, rotation::LEVEL);
+    s.setLoop(*hub, loop::afterFirst(1));
     s.placeAt(*hub, 0.0f, h, 0.0f);
     auto* swing = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(SWING_RATE, true); });
     swing->addKnot({SWING_X, h / 4.0f, 0.0f}, {0.0f, -SWING_TANGENT, 0.0f});
     swing->addKnot({-SWING_X, h / 4.0f, 0.0f}, {0.0f, SWING_TANGENT, 0.0f});
     swing->closePath();
-    swing->setBlendIn(BLEND_EASED, BLEND_RATE);
+    swing->setBlendIn(blend::QUADRATIC_OUT, BLEND_RATE);
     s.queue(*hub, *swing);
 
     auto* astronaut = s.make<Astronaut>([](Astronaut& a) { a.init(); });
-    s.setRotationMode(*astronaut, SMALL_TILT);
+    s.setRotationMode(*astronaut, rotation::TILT_QUARTER);
     s.placeAt(*astronaut, 0.0f, 0.0f, 0.0f, hub);
     hub->addMember(astronaut);
 
@@ -90,7 +86,7 @@ void WaveBubbleBath::local_createWave()
         auto* chicken = s.make<Chicken>([](Chicken& c) { c.init(); });
         chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
         chicken->setSkin(Chicken::SKIN_STRIPES, CHICKEN_FRAME);
-        s.setRotationMode(*chicken, TILT);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         s.placeAt(*chicken, 0.0f, 0.0f, 0.0f, spoke);
         spoke->addMember(chicken);
 
@@ -109,7 +105,7 @@ void WaveBubbleBath::local_createWave()
             const float u = 2.0f * PI * static_cast<float>(j) / CHICKS;
             auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
             whirl->addMember(chick);
-            s.setRotationMode(*chick, TILT);
+            s.setRotationMode(*chick, rotation::TILT_HALF);
             s.placeAt(*chick, CHICK_RADIUS * std::cos(u), CHICK_RADIUS * std::sin(u), 0.0f, whirl);
         }
     }

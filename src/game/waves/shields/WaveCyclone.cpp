@@ -7,6 +7,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverRandomBezier.h"
@@ -30,15 +31,11 @@ constexpr float ENTRY_TANGENT = 400.0f, ENTRY_TANGENT_SHRINK = 300.0f;
 constexpr float LOOP_TANGENT = 100.0f, LOOP_TANGENT_GROWTH = 100.0f;
 constexpr float LARGEST_SCALE = 0.9f, SCALE_SHRINK = 0.4f, SCALE_SPREAD = 0.1f;
 constexpr int NO_COIN = 0;
-constexpr int RIDE_AGAIN = 1;          // loop: the ride and the pause for ever
 constexpr float FAST_RATE = 0.25f;     // paths a second (variant 0)
 constexpr float SLOW_RATE = 0.125f;    // variant 1
-constexpr int LINEAR = 0;
 constexpr double PAUSE = 5.0;          // seconds out of sight
 constexpr int CHICKS = 3, CHICKENS = 3; // per stream, then shooters
 constexpr int CHICKEN_FRAME = 12;
-constexpr int TILT = 1;
-constexpr int REPEAT_AFTER_FIRST = 2;   // loop: drop the hatching point, roam for ever
 constexpr float ROAM_SPEED = 100.0f;
 constexpr float ROAM_TANGENT = 200.0f;
 
@@ -46,7 +43,7 @@ Enemy* creatureOf(WaveScript& s, int m)
 {
     if (m < CHICKS) {
         auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
-        s.setRotationMode(*chick, TILT);
+        s.setRotationMode(*chick, rotation::TILT_HALF);
         return chick;
     }
     const bool bShooter = m >= CHICKS + CHICKENS;
@@ -57,7 +54,7 @@ Enemy* creatureOf(WaveScript& s, int m)
         chicken->setSkin(Chicken::SKIN_METAL, 0);
     else
         chicken->setSkin(Chicken::SKIN_STRIPES, CHICKEN_FRAME);
-    s.setRotationMode(*chicken, TILT);
+    s.setRotationMode(*chicken, rotation::TILT_HALF);
     return chicken;
 }
 
@@ -102,18 +99,18 @@ void WaveCyclone::local_createWave()
             const float scale = base + random.getF(SCALE_SPREAD);
             auto* shell = s.make<EggShellVariant>([&](EggShellVariant& e) { e.construct(scale, NO_COIN); });
             stream->addMember(shell);
-            s.setLoop(*shell, RIDE_AGAIN);
+            s.setLoop(*shell, loop::FOREVER);
             if (bMirrored) {
                 Enemy* creature = creatureOf(s, m);
                 shell->setContent(creature);
-                s.setLoop(*creature, REPEAT_AFTER_FIRST);
+                s.setLoop(*creature, loop::afterFirst(1));
                 auto* roam = s.make<MoverRandomBezier>([](MoverRandomBezier& r) {
                     r.setup(ROAM_SPEED, false, -0.8f, 0.8f, 0.8f, -0.5f, ROAM_TANGENT);
                 });
                 s.queue(*creature, *roam);
             }
             auto* ride = s.make<MoverAlongPath>(
-                [&](MoverAlongPath& r) { r.setup(paths[g], 0.0f, 1.0f, LINEAR, rate); });
+                [&](MoverAlongPath& r) { r.setup(paths[g], 0.0f, 1.0f, easing::LINEAR, rate); });
             s.queue(*shell, *ride);
             auto* pause = s.make<MoverWait>([](MoverWait& p) { p.setWaitTime(PAUSE); });
             s.queue(*shell, *pause);

@@ -9,6 +9,7 @@
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -29,7 +30,6 @@ constexpr int PLACES = 8;               // per wall; the weak link is never at a
 constexpr double WALL_INTERVAL = 3.0;   // seconds
 constexpr float START_HEIGHT = 1.15f;   // half heights: above the top edge
 constexpr float END_HEIGHT = -1.1f;     // times the start height: below the bottom edge
-constexpr int BLEND_LINEAR = 1;
 constexpr float BLEND_RATE = 0.1f;      // weight a second
 constexpr double DESCENT = 10.0;        // seconds
 constexpr float INSET = 50.0f;          // units inside each side edge
@@ -40,10 +40,6 @@ constexpr float ALONG_THE_WALL = -PI / 2.0f; // a straight barrier lies across i
 constexpr float SHELL_SCALE = 0.75f;
 constexpr int NO_COIN = 0;
 constexpr int FRAMES = 48;               // body frames across the wall
-constexpr int FOLLOW_HEADING = 5;        // rotation modes
-constexpr int UPRIGHT = 0;
-constexpr int TILT_WITH_HEADING = 1;
-constexpr int REPEAT_AFTER_FIRST = 2;    // loop: drop the hatching point, roam for ever
 constexpr float ROAM_SPEED = 100.0f;
 constexpr float ROAM_TANGENT = 200.0f;
 
@@ -76,11 +72,11 @@ void WaveDescendingBarriers::local_createWave()
     for (int n = 0; n < WALLS; ++n) {
         auto* wall = s.make<EnemyGroup>([](EnemyGroup& g) { g.init(); });
         release->addMember(wall);
-        s.setRotationMode(*wall, FOLLOW_HEADING);
+        s.setRotationMode(*wall, rotation::HEADING);
         s.placeAt(*wall, 0.0f, START_HEIGHT * h, 0.0f);
         auto* descent = s.make<MoverPoint>(
             [&](MoverPoint& m) { m.setPoint({0.0f, h * START_HEIGHT * END_HEIGHT, 0.0f}, 0.0f); });
-        descent->setBlendIn(BLEND_LINEAR, BLEND_RATE);
+        descent->setBlendIn(blend::LINEAR, BLEND_RATE);
         descent->setDuration(DESCENT);
         s.queue(*wall, *descent);
         s.queueRemoval(*wall);
@@ -98,7 +94,7 @@ void WaveDescendingBarriers::local_createWave()
                 auto* chicken = s.make<Chicken>([](Chicken& c) { c.init(); });
                 chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
                 chicken->setSkin(Chicken::SKIN_STRIPES, frame);
-                s.setRotationMode(*chicken, UPRIGHT);
+                s.setRotationMode(*chicken, rotation::LEVEL);
                 s.placeAt(*chicken, x, y, 0.0f, wall);
                 wall->addMember(chicken);
             } else if (i == k) {
@@ -109,8 +105,8 @@ void WaveDescendingBarriers::local_createWave()
                 shell->setContent(chicken);
                 chicken->setSkin(Chicken::SKIN_STRIPES, frame);
                 chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
-                s.setRotationMode(*chicken, TILT_WITH_HEADING);
-                s.setLoop(*chicken, REPEAT_AFTER_FIRST);
+                s.setRotationMode(*chicken, rotation::TILT_HALF);
+                s.setLoop(*chicken, loop::afterFirst(1));
                 auto* roam = s.make<MoverRandomBezier>([](MoverRandomBezier& m) {
                     m.setup(ROAM_SPEED, false, -0.8f, 0.8f, 0.8f, -0.5f, ROAM_TANGENT);
                 });

@@ -6,6 +6,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/ufos/UfoBomber.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -22,9 +23,6 @@ constexpr float START_HEIGHT = 0.6f;  // play-field heights: above the top edge
 constexpr float NEVER = 999.0f;       // seconds: a link bubble pops only with its links
 constexpr float POPPED = 1.0f;
 constexpr int CHICKEN_FRAME = 24;
-constexpr int TILT = 1; // rotation modes
-constexpr int SMALL_TILT = 2;
-constexpr int REPEAT_AFTER_FIRST = 2; // loop: drop the start point, wander for ever
 constexpr float WANDER_SPEED = 100.0f;
 constexpr float WANDER_TANGENT = 200.0f;
 
@@ -32,18 +30,18 @@ Enemy* linkOf(WaveScript& s, int kind)
 {
     if (kind == 0) {
         auto* bomber = s.make<UfoBomber>([](UfoBomber& u) { u.init(); });
-        s.setRotationMode(*bomber, SMALL_TILT);
+        s.setRotationMode(*bomber, rotation::TILT_QUARTER);
         return bomber;
     }
     if (kind == 1) {
         auto* chicken = s.make<Chicken>([](Chicken& c) { c.init(); });
         chicken->setSkin(Chicken::SKIN_STRIPES, CHICKEN_FRAME);
         chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
-        s.setRotationMode(*chicken, TILT);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         return chicken;
     }
     auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
-    s.setRotationMode(*chick, TILT);
+    s.setRotationMode(*chick, rotation::TILT_HALF);
     return chick;
 }
 
@@ -58,7 +56,7 @@ void WaveUnused2::local_createWave()
     for (int i = 0; i < LINKS; ++i) {
         Enemy* link = linkOf(s, i / PER_KIND);
         s.enemyLayer()->netAddChild(link);
-        s.setLoop(*link, REPEAT_AFTER_FIRST);
+        s.setLoop(*link, loop::afterFirst(1));
         const float x = -w / 2.0f + random.getF(w);
         s.placeAt(*link, x, START_HEIGHT * h, 0.0f);
         auto* wander = s.make<MoverRandomBezier>([](MoverRandomBezier& m) {

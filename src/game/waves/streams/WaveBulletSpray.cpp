@@ -6,7 +6,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
-#include "game/objects/GameFaces.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -33,7 +33,7 @@ constexpr float TURN_RATE = 2.0f;        // of the scroll turn: half a second
 
 } // namespace
 
-WaveBulletSpray::WaveBulletSpray()
+WaveBulletSpray::WaveBulletSpray() : ScrollTurns(0.5)
 {
     applyIndexedSettings(*this);
 }
@@ -46,17 +46,8 @@ float WaveBulletSpray::sprayAngle(float p)
 void WaveBulletSpray::tick(double time, double dt)
 {
     Wave::tick(time, dt);
-    NetRole* role = THEROLE;
-    if (!role || !role->isServer)
-        return;
-    runTime += dt;
-    turnTimer += dt;
-    if (turnTimer < turnInterval)
-        return;
-    // The surplus is dropped: a long frame gives one turn.
-    turnTimer = 0.0;
-    if (auto* gc = static_cast<GameController*>(currentGameController()))
-        gc->setScrollDirection(sprayAngle(static_cast<float>(runTime / SPRAY_SECONDS)), TURN_RATE);
+    if (serverTurnDue(dt))
+        turnScroll(sprayAngle(static_cast<float>(runTime / SPRAY_SECONDS)), TURN_RATE);
 }
 
 void WaveBulletSpray::local_createWave()
@@ -79,7 +70,7 @@ void WaveBulletSpray::local_createWave()
         chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
         chicken->setSkin(Chicken::SKIN_STRIPES, static_cast<int>(static_cast<float>(FIRST_FRAME) -
                                                                   static_cast<float>(FIRST_FRAME) * t));
-        s.setRotationMode(*chicken, 1);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         s.placeAt(*chicken, p.x, p.y, phi);
         const float psi = phi + PI + (random.getF(JITTER) - JITTER / 2.0f);
         auto* line = s.make<MoverLinear>([&](MoverLinear& l) {

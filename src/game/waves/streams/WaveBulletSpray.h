@@ -4,8 +4,9 @@
 // to and fro around the top like a swinging hose, wider and wider; the
 // server swings the scroll direction with the spray.
 #include "game/flow/Wave.h"
+#include "game/waves/streams/ScrollTurns.h"
 
-class WaveBulletSpray : public Wave {
+class WaveBulletSpray : public Wave, public ScrollTurns {
     OVX_DECLARE_CLASS();
 
 public:
@@ -17,9 +18,4 @@ public:
     // The swing's angle p of the way through the spray (p = 1 after 25.6 s;
     // beyond it the swing keeps widening), without jitter.
     static float sprayAngle(float p);
-
-    // Server bookkeeping, never replicated; seconds.
-    double turnTimer = 0.0;
-    double turnInterval = 0.5;
-    double runTime = 0.0;
 };

@@ -9,6 +9,7 @@
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -42,11 +43,8 @@ constexpr SizeClass SIZES[] = {
     {0.9f, 1.0f, 80.0f, 20.0f, 3},
 };
 
-constexpr int TILT = 1;        // rotation mode: a tilt with the heading
-constexpr int UFO_TILT = 2;    // rotation mode: the saucer's smaller tilt
 constexpr int LOOK_AT_SHIP = 2;
 constexpr int CHICKEN_FRAME = 8;
-constexpr int REPEAT_AFTER_FIRST = 2; // loop: drop the hatching point, roam for ever
 constexpr float ROAM_SPEED = 100.0f;
 constexpr float ROAM_TANGENT = 200.0f;
 
@@ -59,18 +57,18 @@ Enemy* creatureOf(WaveScript& s, int size)
 {
     if (size == 0) {
         auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
-        s.setRotationMode(*chick, TILT);
+        s.setRotationMode(*chick, rotation::TILT_HALF);
         return chick;
     }
     if (size == 1) {
         auto* chicken = s.make<Chicken>([](Chicken& c) { c.init(); });
         chicken->setLookMode(LOOK_AT_SHIP);
         chicken->setSkin(0, CHICKEN_FRAME);
-        s.setRotationMode(*chicken, TILT);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         return chicken;
     }
     auto* gunner = s.make<UfoGunner>([](UfoGunner& u) { u.init(); });
-    s.setRotationMode(*gunner, UFO_TILT);
+    s.setRotationMode(*gunner, rotation::TILT_QUARTER);
     return gunner;
 }
 
@@ -124,7 +122,7 @@ void WaveEggShells::local_createWave()
 
         Enemy* creature = creatureOf(s, size);
         shell->setContent(creature);
-        s.setLoop(*creature, REPEAT_AFTER_FIRST);
+        s.setLoop(*creature, loop::afterFirst(1));
         auto* roam = s.make<MoverRandomBezier>([](MoverRandomBezier& r) {
             r.setup(ROAM_SPEED, false, -0.8f, 0.8f, 0.8f, -0.5f, ROAM_TANGENT);
         });

@@ -5,6 +5,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/ufos/UfoBomber.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -26,8 +27,6 @@ constexpr int MIXED_STYLE = 2;
 constexpr float TANGENT = 100.0f;
 constexpr float BEYOND_EDGE = 1.1f;     // half widths: knots just off screen
 constexpr float MIN_HEIGHT_GAP = 0.2f;  // half heights between entry and exit
-constexpr int LEVEL = 0;                // rotation mode: no tilt
-constexpr int TILT = 1;
 
 } // namespace
 
@@ -62,10 +61,10 @@ void WaveEnemyCrossing::local_createWave()
             Enemy* member;
             if (j == 0) {
                 member = s.make<UfoBomber>([](UfoBomber& u) { u.init(); });
-                s.setRotationMode(*member, LEVEL);
+                s.setRotationMode(*member, rotation::LEVEL);
             } else {
                 member = s.make<Chick>([](Chick& c) { c.init(); });
-                s.setRotationMode(*member, TILT);
+                s.setRotationMode(*member, rotation::TILT_HALF);
             }
             convoy->addMember(member);
             auto* path = s.make<MoverBezier>([](MoverBezier& b) { b.setSpeed(PATH_RATE, true); });

@@ -7,7 +7,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
-#include "game/objects/GameFaces.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/LogicalScreen.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 #include "game/waves/WaveClass.h"
@@ -37,7 +37,7 @@ constexpr float TURN_RATE = 1.0f;      // of the scroll turn: one second
 
 } // namespace
 
-WaveGyroscopeMalfunction::WaveGyroscopeMalfunction()
+WaveGyroscopeMalfunction::WaveGyroscopeMalfunction() : ScrollTurns(3.0)
 {
     applyIndexedSettings(*this);
 }
@@ -45,19 +45,12 @@ WaveGyroscopeMalfunction::WaveGyroscopeMalfunction()
 void WaveGyroscopeMalfunction::tick(double time, double dt)
 {
     Wave::tick(time, dt);
-    NetRole* role = THEROLE;
-    if (!role || !role->isServer)
-        return;
-    turnTimer += dt;
-    if (turnTimer < turnInterval)
+    if (!serverTurnDue(dt))
         return;
     // The server's own choice: the private generator, all 16 upper bits.
     const uint32_t v = privateRandomStep() >> 16;
-    // The surplus is dropped: a long frame gives one turn.
-    turnTimer = 0.0;
     const double angle = static_cast<double>(v) / 65536.0 * 2.0 * std::numbers::pi;
-    if (auto* gc = static_cast<GameController*>(currentGameController()))
-        gc->setScrollDirection(static_cast<float>(angle), TURN_RATE);
+    turnScroll(static_cast<float>(angle), TURN_RATE);
 }
 
 void WaveGyroscopeMalfunction::start()
@@ -85,8 +78,8 @@ void WaveGyroscopeMalfunction::local_createWave()
         group->addMember(chicken);
         chicken->setSkin(Chicken::SKIN_STRIPES, -k);
         chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
-        s.setRotationMode(*chicken, 1);
-        s.setLoop(*chicken, 2);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
+        s.setLoop(*chicken, loop::afterFirst(1));
         s.placeAt(*chicken, p.x, p.y, r);
         auto* wander = s.make<MoverRandomBezier>([](MoverRandomBezier& b) {
             b.setup(SPEED, false, -WANDER, WANDER, WANDER, -WANDER, HANDLE);

@@ -4,8 +4,9 @@
 // under a danger ring at the bottom centre, while the server swings the
 // scroll direction to a random heading every 3 s.
 #include "game/flow/Wave.h"
+#include "game/waves/streams/ScrollTurns.h"
 
-class WaveGyroscopeMalfunction : public Wave {
+class WaveGyroscopeMalfunction : public Wave, public ScrollTurns {
     OVX_DECLARE_CLASS();
 
 public:
@@ -15,8 +16,4 @@ public:
     // Wave::start, then the danger ring (clients only).
     void start() override;
     void local_createWave() override;
-
-    // Server bookkeeping, never replicated; seconds.
-    double turnTimer = 0.0;
-    double turnInterval = 3.0;
 };

@@ -6,7 +6,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/flow/GameController.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
-#include "game/objects/GameFaces.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverLinear.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -32,7 +32,7 @@ constexpr float TURN_RATE = 2.0f;        // of the scroll turn: half a second
 
 } // namespace
 
-WaveOnslaught360::WaveOnslaught360()
+WaveOnslaught360::WaveOnslaught360() : ScrollTurns(0.5)
 {
     applyIndexedSettings(*this);
 }
@@ -40,19 +40,10 @@ WaveOnslaught360::WaveOnslaught360()
 void WaveOnslaught360::tick(double time, double dt)
 {
     Wave::tick(time, dt);
-    NetRole* role = THEROLE;
-    if (!role || !role->isServer)
+    if (!serverTurnDue(dt))
         return;
-    runTime += dt;
-    turnTimer += dt;
-    if (turnTimer < turnInterval)
-        return;
-    // The surplus is dropped: a long frame gives one turn.
-    turnTimer = 0.0;
-    if (auto* gc = static_cast<GameController*>(currentGameController())) {
-        const double angle = runTime * 4.0 * std::numbers::pi / SWEEP_SECONDS + std::numbers::pi / 2.0;
-        gc->setScrollDirection(static_cast<float>(angle), TURN_RATE);
-    }
+    const double angle = runTime * 4.0 * std::numbers::pi / SWEEP_SECONDS + std::numbers::pi / 2.0;
+    turnScroll(static_cast<float>(angle), TURN_RATE);
 }
 
 void WaveOnslaught360::local_createWave()
@@ -73,8 +64,8 @@ void WaveOnslaught360::local_createWave()
         const Vector3 p = intersectRayWithRect(0.0f, 0.0f, 0.0f, a, entry);
         auto* chick = s.make<Chick>([](Chick& c) { c.init(); });
         stream->addMember(chick);
-        s.setRotationMode(*chick, 1);
-        s.setLoop(*chick, 2);
+        s.setRotationMode(*chick, rotation::TILT_HALF);
+        s.setLoop(*chick, loop::afterFirst(1));
         s.placeAt(*chick, p.x, p.y, a);
         const float r2 = random.getF(JITTER);
         const float heading = a + PI + (r2 - JITTER / 2.0f);

@@ -4,8 +4,9 @@
 // it, each flying straight across; meanwhile the server turns the scroll
 // direction at the same angular rate, so the scene seems to rotate.
 #include "game/flow/Wave.h"
+#include "game/waves/streams/ScrollTurns.h"
 
-class WaveOnslaught360 : public Wave {
+class WaveOnslaught360 : public Wave, public ScrollTurns {
     OVX_DECLARE_CLASS();
 
 public:
@@ -13,9 +14,4 @@ public:
     // The wave's own tick, then (server only) the scroll steering.
     void tick(double time, double dt) override;
     void local_createWave() override;
-
-    // Server bookkeeping, never replicated; seconds.
-    double turnTimer = 0.0;
-    double turnInterval = 0.5;
-    double runTime = 0.0;
 };

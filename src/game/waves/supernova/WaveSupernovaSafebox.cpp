@@ -2,6 +2,7 @@
 
 #include "engine/net/NetRole.h"
 #include "game/enemies/safeboxes/Safebox.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverRemove.h"
 #include "game/waves/WaveClass.h"
@@ -18,7 +19,6 @@ constexpr float OUTSIDE = 1.21f;  // half widths
 constexpr float SPREAD = 0.7f;    // half heights either side of the centre
 constexpr double CROSSING = 8.0;  // seconds
 constexpr float CROSSING_BLEND = 0.125f;
-constexpr int EASE_LINEAR = 1;
 constexpr int CHUNKS = 10;
 constexpr float CHUNK_SPEED = 1000.0f;
 constexpr double CHUNK_INTERVAL = 0.7;
@@ -47,7 +47,7 @@ void WaveSupernovaSafebox::local_createWave()
     const float y = height();
     auto* crossing = s.make<MoverPoint>([&](MoverPoint& m) {
         m.setPoint({-OUTSIDE * halfW, y, 0.0f}, 0.0f);
-        m.setBlendIn(EASE_LINEAR, CROSSING_BLEND);
+        m.setBlendIn(blend::LINEAR, CROSSING_BLEND);
         m.setDuration(CROSSING);
     });
     s.queue(*box, *crossing);

@@ -9,6 +9,7 @@
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/MoverPoint.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
@@ -32,8 +33,6 @@ constexpr float PATH_SIZE = 0.9f;       // half sizes
 constexpr float PATH_TANGENT = 150.0f;
 constexpr float ENTRY_MARGIN = 50.0f;   // units outside the field, times the scale
 constexpr float LAP_RATE = 0.1f;        // laps a second
-constexpr int LINEAR = 0;
-constexpr int GLIDE_BLEND = 6;
 constexpr float GLIDE_RATE = 1.0f;      // per second
 constexpr double GLIDE_SECONDS = 1.0;
 constexpr float LOOP_RADIUS = 60.0f;
@@ -80,7 +79,7 @@ Enemy* makeStageEnemy(WaveScript& s, int stage, int i, float& reach)
         reach = UFO_REACH;
         break;
     }
-    s.setRotationMode(*enemy, reach == UFO_REACH ? 2 : 1);
+    s.setRotationMode(*enemy, reach == UFO_REACH ? rotation::TILT_QUARTER : rotation::TILT_HALF);
     return enemy;
 }
 
@@ -118,9 +117,9 @@ void WaveSurroundFences::local_createWave()
             // The carrier laps the path for ever from p of the way round.
             auto* carrier = s.make<EnemyGroup>([](EnemyGroup& g) { g.init(); });
             stage->addMember(carrier);
-            s.setRotationMode(*carrier, 0);
-            s.setLoop(*carrier, 1);
-            auto* lap = s.make<MoverAlongPath>([&](MoverAlongPath& a) { a.setup(path, p, p + 1.0f, LINEAR, LAP_RATE); });
+            s.setRotationMode(*carrier, rotation::LEVEL);
+            s.setLoop(*carrier, loop::FOREVER);
+            auto* lap = s.make<MoverAlongPath>([&](MoverAlongPath& a) { a.setup(path, p, p + 1.0f, easing::LINEAR, LAP_RATE); });
             s.queue(*carrier, *lap);
 
             float r = 0.0f;
@@ -132,12 +131,12 @@ void WaveSurroundFences::local_createWave()
             s.placeAt(*enemy, start.x, start.y, 0.0f);
             auto* glide = s.make<MoverPoint>([](MoverPoint& mp) { mp.setPoint({0.0f, 0.0f, 0.0f}, 0.0f); });
             glide->setTarget(carrier);
-            glide->setBlendIn(GLIDE_BLEND, GLIDE_RATE);
+            glide->setBlendIn(blend::SINE_IN_OUT, GLIDE_RATE);
             glide->setDuration(GLIDE_SECONDS);
             s.queue(*enemy, *glide);
             auto* loop = s.make<MoverLissajous>([&](MoverLissajous& l) { l.setup(LOOP_RADIUS, LOOP_RATE, 0.0f, p); });
             loop->setTarget(carrier);
-            loop->setBlendIn(GLIDE_BLEND, GLIDE_RATE);
+            loop->setBlendIn(blend::SINE_IN_OUT, GLIDE_RATE);
             s.queue(*enemy, *loop);
             ring.push_back(enemy);
             reach.push_back(r);

@@ -5,6 +5,7 @@
 #include "game/enemies/barriers/Barrier3.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/hazards/Football.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/waves/WaveClass.h"
@@ -29,7 +30,6 @@ constexpr float PATH_SPEED = 0.05f;  // turns a second
 constexpr float OUTER_SIZE = 0.9f;   // half sizes
 constexpr float INNER_SIZE = 0.7f;
 constexpr float START_RING = 1.5f;   // half sizes: where everything waits off screen
-constexpr int BLEND_TYPE = 1;
 constexpr float BLEND_RATE = 0.25f;  // per second: a 4 s glide onto the path
 constexpr int LOOK_AT_SHIP = 2;
 constexpr int BAND_WIDTH = 8;        // chickens per colour band in wave 111
@@ -59,7 +59,7 @@ void rideRing(WaveScript& s, Enemy& enemy, PathObject* path, float t)
     const float a = 2.0f * PI * t;
     s.placeAt(enemy, START_RING * s.halfWidth() * std::cos(a), START_RING * s.halfHeight() * std::sin(a), PI / 2.0f);
     auto* leg = s.make<MoverOnPath>([&](MoverOnPath& m) { m.setup(path, t); });
-    leg->setBlendIn(BLEND_TYPE, BLEND_RATE);
+    leg->setBlendIn(blend::LINEAR, BLEND_RATE);
     s.queue(enemy, *leg);
 }
 
@@ -109,7 +109,7 @@ void WaveSurroundFootball::local_createWave()
         auto* chicken = s.spawnEnemy<Chicken>();
         chicken->setLookMode(LOOK_AT_SHIP);
         chicken->setSkin(0, bBands ? 6 * (k / BAND_WIDTH) + 3 : SHEET_FRAMES * k / CHICKENS);
-        s.setRotationMode(*chicken, 1);
+        s.setRotationMode(*chicken, rotation::TILT_HALF);
         rideRing(s, *chicken, outer, t);
         chickens[static_cast<size_t>(k)] = chicken;
     }

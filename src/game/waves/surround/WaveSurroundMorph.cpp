@@ -6,6 +6,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverOnPath.h"
 #include "game/waves/WaveClass.h"
@@ -36,15 +37,12 @@ constexpr float STAR_TANGENT = 0.125f;    // of the radius, times the scale
 constexpr float STAR_WIDEN = 1.2f;        // the stars are wider than high
 constexpr int STAR_KNOTS = 10;
 constexpr float START_RING = 1.5f;        // half sizes: where the enemies wait off screen
-constexpr int LOOP_ONCE_THEN_REPEAT = 2;
-constexpr int BLEND_TYPE = 1;
 constexpr float BLEND_RATE = 0.25f;       // per second: the whole leg
 constexpr double SHAPE_SECONDS = 4.0;
 constexpr int LOOK_GLANCING = 1;
 constexpr int METAL = 1;
 constexpr int SHOOTER_FRAME = -8;
 constexpr int CHICKEN_FRAME = -16;
-constexpr int DEFAULT_ROTATION = 5;
 
 template <class T>
 Enemy* spawnBarrier(WaveScript& s)
@@ -114,7 +112,7 @@ void WaveSurroundMorph::addRing(WaveScript& s, const Shapes& shapes, int ring, i
         Enemy* enemy = nullptr;
         if (ring == OUTER && !wide) {
             enemy = s.spawnEnemy<Chick>();
-            s.setRotationMode(*enemy, 1);
+            s.setRotationMode(*enemy, rotation::TILT_HALF);
         } else if (ring == OUTER) {
             auto* shooter = s.spawnEnemy<ChickenShooter>();
             shooter->setSkin(METAL, SHOOTER_FRAME);
@@ -129,10 +127,10 @@ void WaveSurroundMorph::addRing(WaveScript& s, const Shapes& shapes, int ring, i
             enemy = spawnBarrier<Barrier2>(s);
         } else {
             enemy = wide ? spawnBarrier<Barrier3>(s) : spawnBarrier<Barrier1>(s);
-            s.setRotationMode(*enemy, DEFAULT_ROTATION);
+            s.setRotationMode(*enemy, rotation::HEADING);
         }
         // Loop 2: the start point is dropped, then the four shapes repeat.
-        s.setLoop(*enemy, LOOP_ONCE_THEN_REPEAT);
+        s.setLoop(*enemy, loop::afterFirst(1));
         const float a = 2.0f * PI * (t + 0.125f);
         s.placeAt(*enemy, START_RING * halfW * std::cos(a), START_RING * halfH * std::sin(a), PI / 2.0f);
         struct Leg {
@@ -142,7 +140,7 @@ void WaveSurroundMorph::addRing(WaveScript& s, const Shapes& shapes, int ring, i
         for (const Leg& leg : {Leg{shapes.ellipse, t + 0.125f}, Leg{shapes.star, t}, Leg{shapes.square, t},
                                Leg{shapes.star, t}}) {
             auto* m = s.make<MoverOnPath>([&](MoverOnPath& mover) { mover.setup(leg.path, leg.offset); });
-            m->setBlendIn(BLEND_TYPE, BLEND_RATE);
+            m->setBlendIn(blend::LINEAR, BLEND_RATE);
             m->setDuration(SHAPE_SECONDS);
             s.queue(*enemy, *m);
         }

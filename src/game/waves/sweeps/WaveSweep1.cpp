@@ -3,6 +3,7 @@
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverWait.h"
@@ -25,8 +26,6 @@ constexpr double MEMBER_GAP = 0.25;     // seconds between a train's members
 constexpr double REST = 1.0;            // seconds between two tracks
 constexpr float RATE_NARROW = 0.35f;    // tracks a second
 constexpr float RATE_WIDE = 0.5f;
-constexpr int LINEAR = 0;
-constexpr int LOOP_FOREVER = 1; // a finished leg goes to the back of the program
 constexpr int SHOOTER_FRAME = 24;
 
 // Track i's side (-1 below or left of the centre, +1 above or right) and
@@ -101,10 +100,10 @@ void WaveSweep1::local_createWave()
             }
             chicken->setLookMode(Chicken::LOOK_AT_PLAYER);
             train->addMember(chicken);
-            s.setLoop(*chicken, LOOP_FOREVER);
+            s.setLoop(*chicken, loop::FOREVER);
             auto along = [&](PathObject* track, float from, float to, bool flip) {
                 auto* leg = s.make<MoverAlongPath>([&](MoverAlongPath& m) {
-                    m.setup(track, from, to, LINEAR, rate);
+                    m.setup(track, from, to, easing::LINEAR, rate);
                     if (flip)
                         m.setFlipHeading(true);
                 });

@@ -4,6 +4,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/waves/WaveClass.h"
@@ -24,10 +25,7 @@ constexpr double TRAIN_STAGGER = 0.125; // seconds between the trains' first rel
 constexpr double MEMBER_GAP = 0.25;     // seconds between a train's members
 constexpr float LAP_RATE_NARROW = 0.25f; // laps a second
 constexpr float LAP_RATE_WIDE = 0.125f;
-constexpr int LINEAR = 0;
-constexpr int LOOP_FOREVER = 1; // the one leg starts again at the end of each lap
 constexpr int GUNNER_EVERY = 4; // in 116, member n of train t is a gunner when (t + n) is a multiple
-constexpr int TILT_QUARTER = 2; // the saucer leans a quarter radian into sideways flight
 
 } // namespace
 
@@ -78,14 +76,14 @@ void WaveSweep2::local_createWave()
                 member = chicken;
             } else if ((t + n) % GUNNER_EVERY == 0) {
                 member = s.make<UfoGunner>([](UfoGunner& u) { u.init(); });
-                s.setRotationMode(*member, TILT_QUARTER);
+                s.setRotationMode(*member, rotation::TILT_QUARTER);
             } else {
                 member = s.make<Chick>([](Chick& c) { c.init(); });
             }
             train->addMember(member);
-            s.setLoop(*member, LOOP_FOREVER);
+            s.setLoop(*member, loop::FOREVER);
             auto* lap = s.make<MoverAlongPath>([&](MoverAlongPath& m) {
-                m.setup(loops[static_cast<size_t>(t)], 0.0f, 1.0f, LINEAR, rate);
+                m.setup(loops[static_cast<size_t>(t)], 0.0f, 1.0f, easing::LINEAR, rate);
             });
             s.queue(*member, *lap);
         }

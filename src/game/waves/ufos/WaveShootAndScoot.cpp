@@ -4,6 +4,7 @@
 #include "engine/net/NetRole.h"
 #include "game/enemies/ufos/UfoBeam.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
 #include "game/waves/WaveStarts.h"
@@ -46,7 +47,7 @@ void WaveShootAndScoot::local_createWave()
         const auto side = static_cast<float>(2 * random.getI(2) - 1);
         auto* ufo = s.make<UfoBeam>([](UfoBeam& u) { u.init(); });
         release->addMember(ufo);
-        s.setRotationMode(*ufo, 0);
+        s.setRotationMode(*ufo, rotation::LEVEL);
         const float y = -0.5f * h + random.getF(1.3f * h);
         const float r = -0.7f * w + random.getF(0.9f * w);
         Sortie::queue(s, *ufo, Vector3(-BEYOND_EDGE * w * side, y, 0.0f), Vector3(side * r, y, 0.0f), speed,

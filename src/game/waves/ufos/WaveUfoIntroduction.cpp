@@ -4,6 +4,7 @@
 #include "engine/net/NetRole.h"
 #include "game/enemies/ufos/UfoGunnerIdle.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
 #include "game/waves/Sortie.h"
@@ -41,7 +42,7 @@ void WaveUfoIntroduction::local_createWave()
         // Its attack timer is off: it fires only at its stop.
         auto* ufo = s.make<UfoGunnerIdle>([](UfoGunnerIdle& u) { u.init(); });
         release->addMember(ufo);
-        s.setRotationMode(*ufo, 0);
+        s.setRotationMode(*ufo, rotation::LEVEL);
         const float y = -h / 4.0f + random.getF(0.8f * h + h / 4.0f);
         const float a = -w / 4.0f + random.getF(w);
         Sortie::queue(s, *ufo, Vector3(-BEYOND_EDGE * d * w, y, 0.0f), Vector3(d * a, y, 0.0f), speed,

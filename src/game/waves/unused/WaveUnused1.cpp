@@ -2,6 +2,7 @@
 
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/droids/AnchorEnemy.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/waves/WaveClass.h"
 #include "game/waves/WaveScript.h"
@@ -26,10 +27,6 @@ constexpr float ENTRY_HEIGHT = 1.15f; // half play-field heights above the slot
 constexpr float ENTRY_TANGENT = 300.0f;
 constexpr int SKIN_KIND = 0;
 constexpr int LOOK_AT_SHIP = 2;
-constexpr int ROTATE_MAIN = 4;
-constexpr int ROTATE_COLUMN = 5;
-constexpr int ROTATE_CHICKEN = 1;
-constexpr int LOOP_ALL = 1;
 
 } // namespace
 
@@ -45,8 +42,8 @@ void WaveUnused1::local_createWave()
     const float halfH = s.halfHeight();
 
     auto* main = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*main, ROTATE_MAIN);
-    s.setLoop(*main, LOOP_ALL);
+    s.setRotationMode(*main, rotation::TILT_SIXTEENTH);
+    s.setLoop(*main, loop::FOREVER);
     auto* swing = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(SWING_RATE, true); });
     swing->addKnot({SWING, 0.0f, 0.0f}, {0.0f, -SWING_TANGENT, 0.0f});
     swing->addKnot({-SWING, 0.0f, 0.0f}, {0.0f, -SWING_TANGENT, 0.0f});
@@ -56,14 +53,14 @@ void WaveUnused1::local_createWave()
     for (int i = 0; i < COLUMNS; ++i) {
         const float x = BLOCK_WIDTH * static_cast<float>(i) / static_cast<float>(COLUMNS - 1) - BLOCK_WIDTH / 2.0f;
         auto* column = s.spawnEnemy<AnchorEnemy>();
-        s.setRotationMode(*column, ROTATE_COLUMN);
+        s.setRotationMode(*column, rotation::HEADING);
         s.placeAt(*column, x, 0.0f, 0.0f, main);
         for (int j = 0; j < ROWS; ++j) {
             const float y = TOP_ROW - ROW_SPAN * static_cast<float>(j) / static_cast<float>(ROWS - 1);
             auto* chicken = s.spawnEnemy<Chicken>();
             chicken->setSkin(SKIN_KIND, j + ROWS * 2 * i);
             chicken->setLookMode(LOOK_AT_SHIP);
-            s.setRotationMode(*chicken, ROTATE_CHICKEN);
+            s.setRotationMode(*chicken, rotation::TILT_HALF);
             auto* swoop = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(ENTRY_RATE, true); });
             // Relative to the column anchor.
             swoop->addKnot({ENTRY_SPREAD * x, ENTRY_HEIGHT * halfH + y, 0.0f}, {0.0f, -ENTRY_TANGENT, 0.0f});

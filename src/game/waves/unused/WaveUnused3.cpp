@@ -3,6 +3,7 @@
 #include "game/enemies/chicks/Chick.h"
 #include "game/objects/EnemyGroup.h"
 #include "game/objects/EnemyGroupTimedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverLissajous.h"
 #include "game/waves/WaveClass.h"
@@ -17,7 +18,6 @@ constexpr int COLUMNS = 12;
 constexpr int CHICKS = 8; // per column
 constexpr double RELEASE_INTERVAL = 0.1; // seconds
 constexpr float FLIGHT_RATE = 0.35f;     // progress a second: about 2.86 s
-constexpr int SINE_EASE = 5;
 // In half play-field sizes: the flight's start above the top edge and its
 // first tangent, the columns' height and their spread, the last tangent.
 constexpr float START_HEIGHT = 1.15f, START_TANGENT = -0.5f;
@@ -29,7 +29,6 @@ constexpr int PLACE_STEPS = 11;
 // The chicks' zigzag inside a column (units, and half heights).
 constexpr float ZIG = 20.0f;
 constexpr float CHICK_BOTTOM = -0.5f;
-constexpr int TILT_WITH_HEADING = 1;
 constexpr float LOOP_RADIUS = 10.0f; // units
 constexpr float LOOP_RATE = 0.25f;   // loops a second
 constexpr float NO_SHRINK = 0.0f;
@@ -54,13 +53,13 @@ void WaveUnused3::local_createWave()
         auto* flight = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(FLIGHT_RATE, true); });
         flight->addKnot({0.0f, START_HEIGHT * halfH, 0.0f}, {0.0f, START_TANGENT * halfH, 0.0f});
         flight->addKnot({placeX, COLUMN_HEIGHT * halfH, 0.0f}, {ARRIVAL_TANGENT * side * halfW, 0.0f, 0.0f});
-        flight->setInterpolation(SINE_EASE);
+        flight->setInterpolation(easing::SINE_IN_OUT);
         s.queue(*column, *flight);
 
         for (int k = 0; k < CHICKS; ++k) {
             auto* chick = s.make<Chick>([](Chick& e) { e.init(); });
             column->addMember(chick);
-            s.setRotationMode(*chick, TILT_WITH_HEADING);
+            s.setRotationMode(*chick, rotation::TILT_HALF);
             const float x = k % 2 == 0 ? 0.0f : ZIG;
             const float y = CHICK_BOTTOM * halfH + static_cast<float>(k) / static_cast<float>(CHICKS - 1) * halfH;
             s.placeAt(*chick, x, y, 0.0f);

@@ -6,6 +6,7 @@
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/objects/EnemyGroup.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverRandomBezier.h"
@@ -32,7 +33,6 @@ constexpr float ANCHOR_START = 1.15f;    // half heights above the centre
 constexpr float DROP_START = 2.3f;       // half heights above the anchor
 constexpr float SWAY_X = 100.0f;         // units either side of the centre
 constexpr float SWAY_RATE = 0.125f;      // laps a second
-constexpr int SWAY_BLEND = 3;
 constexpr float PLACE_BLEND_RATE = 1.0f; // per second
 constexpr double PLACE_SECONDS = 1.0;
 constexpr float SHELL_SCALE = 0.75f;
@@ -42,10 +42,6 @@ constexpr int PLAIN = 0;
 constexpr int METAL = 1;
 constexpr int LOOK_GLANCING = 1;
 constexpr int LOOK_AT_SHIP = 2;
-constexpr int TURN_WITH_HEADING = 1;
-constexpr int ANCHOR_TILT = 2;
-constexpr int ANCHORED = 5;
-constexpr int LOOP_START_ONCE = 2; // the start point serves once, the rest repeats
 
 } // namespace
 
@@ -60,14 +56,14 @@ void WaveVendingMachine::local_createWave()
     const float halfH = s.halfHeight();
 
     auto* anchor = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*anchor, ANCHOR_TILT);
-    s.setLoop(*anchor, LOOP_START_ONCE);
+    s.setRotationMode(*anchor, rotation::TILT_QUARTER);
+    s.setLoop(*anchor, loop::afterFirst(1));
     s.placeAt(*anchor, 0.0f, ANCHOR_START * halfH, 0.0f);
     auto* sway = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(SWAY_RATE, true); });
     sway->addKnot({SWAY_X, 0.0f, 0.0f}, {0.0f, -SWAY_X, 0.0f});
     sway->addKnot({-SWAY_X, 0.0f, 0.0f}, {0.0f, -SWAY_X, 0.0f});
     sway->closePath();
-    sway->setBlendIn(SWAY_BLEND, SWAY_RATE);
+    sway->setBlendIn(blend::QUADRATIC_OUT, SWAY_RATE);
     s.queue(*anchor, *sway);
 
     for (int c = 0; c < COLUMNS; ++c) {
@@ -76,7 +72,7 @@ void WaveVendingMachine::local_createWave()
             for (int j = 0; j < BARRIERS; ++j) {
                 auto* barrier = s.make<Barrier4>(
                     [](Barrier4& b) { b.construct(nullptr, BARRIER_HEALTH, 1.0f, 0.0f, 0.0f); });
-                s.setRotationMode(*barrier, ANCHORED);
+                s.setRotationMode(*barrier, rotation::HEADING);
                 s.placeAt(*barrier, x, BARRIER_FLOOR + BARRIER_STEP * static_cast<float>(j), 0.0f, anchor);
                 barrier->setNonEssential();
                 s.enemyLayer()->netAddChild(barrier);
@@ -94,7 +90,7 @@ void WaveVendingMachine::local_createWave()
                 auto* chicken = s.make<Chicken>([](Chicken& e) { e.init(); });
                 chicken->setSkin(PLAIN, -2 * j);
                 chicken->setLookMode(LOOK_GLANCING);
-                s.setRotationMode(*chicken, TURN_WITH_HEADING);
+                s.setRotationMode(*chicken, rotation::TILT_HALF);
                 member = chicken;
             } else {
                 // The shell owns its shooter until it breaks: the shooter is
@@ -104,8 +100,8 @@ void WaveVendingMachine::local_createWave()
                 shell->setContent(shooter);
                 shooter->setSkin(METAL, -2 * j);
                 shooter->setLookMode(LOOK_AT_SHIP);
-                s.setRotationMode(*shooter, TURN_WITH_HEADING);
-                s.setLoop(*shooter, LOOP_START_ONCE);
+                s.setRotationMode(*shooter, rotation::TILT_HALF);
+                s.setLoop(*shooter, loop::afterFirst(1));
                 auto* roam = s.make<MoverRandomBezier>([](MoverRandomBezier& r) {
                     r.setup(ROAM_SPEED, false, -0.8f, 0.8f, 0.8f, -0.5f, ROAM_TANGENT);
                 });
@@ -113,7 +109,7 @@ void WaveVendingMachine::local_createWave()
                 member = shell;
             }
             column->addMember(member);
-            s.setLoop(*member, LOOP_START_ONCE);
+            s.setLoop(*member, loop::afterFirst(1));
             s.placeAt(*member, x, DROP_START * halfH, 0.0f, anchor);
             vendingPlaces::queue(s, *member, path, 1.0f / PLACES, PLACE_BLEND_RATE, PLACE_SECONDS, anchor);
         }

@@ -10,6 +10,7 @@
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/enemies/ufos/UfoBomber.h"
 #include "game/objects/EnemyGroupCappedRelease.h"
+#include "game/objects/FlightModes.h"
 #include "game/objects/PathObject.h"
 #include "game/objects/movers/MoverBezier.h"
 #include "game/objects/movers/MoverWait.h"
@@ -39,9 +40,6 @@ constexpr int LOOK_AT_SHIP = 2;
 constexpr int PLAIN = 0;
 constexpr int METAL = 1;
 constexpr int PLAIN_FRAME = 32;
-constexpr int TURN_WITH_PATH = 4;
-constexpr int ANCHORED = 5;
-constexpr int LOOP_ENTRY_ONCE = 3; // the start point and wait serve once
 
 // What member m of a row is: for m < 12, one of four kinds by m / 4, the
 // fourth of each four a barrier; from 12 on egg shells.
@@ -61,7 +59,7 @@ Enemy* makeBarrier(WaveScript& s)
 {
     auto* barrier = s.make<T>([](T& b) { b.construct(nullptr, 1.0f, 1.0f, 0.0f, PI); });
     barrier->setNonEssential();
-    s.setRotationMode(*barrier, ANCHORED);
+    s.setRotationMode(*barrier, rotation::HEADING);
     return barrier;
 }
 
@@ -84,7 +82,7 @@ Enemy* makeMember(WaveScript& s, Kind kind, int m)
     }
     case BOMBER: {
         auto* bomber = s.make<UfoBomber>([](UfoBomber& u) { u.init(); });
-        s.setRotationMode(*bomber, 2);
+        s.setRotationMode(*bomber, rotation::TILT_QUARTER);
         return bomber;
     }
     case BARRIER_1:
@@ -112,8 +110,8 @@ void WaveVendingRows::local_createWave()
     const float halfW = s.halfWidth(), halfH = s.halfHeight();
 
     auto* anchor = s.spawnEnemy<AnchorEnemy>();
-    s.setRotationMode(*anchor, TURN_WITH_PATH);
-    s.setLoop(*anchor, 1);
+    s.setRotationMode(*anchor, rotation::TILT_SIXTEENTH);
+    s.setLoop(*anchor, loop::FOREVER);
     auto* sway = s.make<MoverBezier>([](MoverBezier& m) { m.setSpeed(SWAY_RATE, true); });
     sway->addKnot({SWAY_X, 0.0f, 0.0f}, {0.0f, -SWAY_X, 0.0f});
     sway->addKnot({-SWAY_X, 0.0f, 0.0f}, {0.0f, -SWAY_X, 0.0f});
@@ -133,7 +131,7 @@ void WaveVendingRows::local_createWave()
         for (int m = 0; m < MEMBERS; ++m) {
             Enemy* member = makeMember(s, kindOf(variant, m), m);
             queue->addMember(member);
-            s.setLoop(*member, LOOP_ENTRY_ONCE);
+            s.setLoop(*member, loop::afterFirst(2));
             s.placeAt(*member, ENTRY * d * halfW, y, d * PI / 2.0f + PI / 2.0f);
             auto* wait = s.make<MoverWait>([](MoverWait& w) { w.setWaitTime(ENTRY_WAIT); });
             s.queue(*member, *wait);
