@@ -168,6 +168,7 @@ void BulletRocket::appendTextures(std::vector<Texture*>& out)
 {
     DamageSource::appendTextures(out);
     appendSheets(out, {animation});
+    ExhaustEmitter::appendTextures(out); // the exhaust comes in its first tick
 }
 
 void BulletRocket::render()
