@@ -5,8 +5,12 @@
 // 2. the first draw in each render state (blending, stage operations, with
 //    and without textures of each shape) beside a later draw in it, in a
 //    fresh device and in one readied by prepareDraws (engine/present) first,
-//    its own time printed. Milliseconds. Mesa keeps built code on disk between runs
-//    (MESA_SHADER_CACHE_DISABLE=true shows the cold case).
+//    its own time printed;
+// 3. new textures (a wave's sprite sheets come as tiles of 256 x 256) made
+//    and filled, whole or in the tile maker's pieces, then drawn in a first
+//    frame and a second: what a first draw of a texture costs beyond the
+//    code its render state needs. Milliseconds. Mesa keeps built code on disk
+//    between runs (MESA_SHADER_CACHE_DISABLE=true shows the cold case).
 #include "BenchWindow.h"
 #include "engine/present/DrawPreparation.h"
 #include "platform/System.h"
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +105,42 @@ std::vector<platform::TextureId> shapeTextures(GraphicsDevice& d)
     return out;
 }
 
+// Section 3: `count` textures of `side` texels made and filled (whole, or in
+// the tile maker's pieces: the inside, then the edge rows and columns apart),
+// then drawn in two frames, each finished; the two frames' milliseconds.
+std::pair<double, double> drawSheets(GraphicsDevice& d, int side, int count, bool bPieces)
+{
+    prepareDraws(d);
+    std::vector<uint32_t> pixels(static_cast<size_t>(side) * side, 0xC0FF8040u);
+    std::vector<platform::TextureId> sheets;
+    for (int i = 0; i < count; ++i) {
+        const platform::TextureId t = d.createTexture(side, side);
+        if (bPieces) {
+            d.uploadTexture(t, 1, 1, side - 1, side - 1, pixels.data(), side);
+            d.uploadTexture(t, 0, 1, 1, side - 1, pixels.data(), side);
+            d.uploadTexture(t, 1, 0, side - 1, 1, pixels.data(), side);
+        } else {
+            d.uploadTexture(t, 0, 0, side, side, pixels.data(), side);
+        }
+        sheets.push_back(t);
+    }
+    double ms[2];
+    for (double& m : ms) {
+        const double start = nowMs();
+        d.beginScene();
+        for (platform::TextureId t : sheets) {
+            d.setTexture(t);
+            drawQuad(d);
+        }
+        d.endScene();
+        m = nowMs() - start;
+    }
+    d.setTexture(0);
+    for (platform::TextureId t : sheets)
+        d.releaseTexture(t);
+    return {ms[0], ms[1]};
+}
+
 } // namespace
 
 int main()
@@ -145,6 +186,20 @@ int main()
         const DrawTimes prepared = drawEveryState(*device, textures);
         std::printf("   after prepareDraws (%.1f ms): first draws %.1f ms (worst %.1f), later draws %.1f ms\n",
                     prepareMs, prepared.first, prepared.worstFirst, prepared.later);
+    }
+    std::printf("3. new textures drawn in a first frame and a second (ms), after prepareDraws:\n");
+    const struct {
+        int side, count;
+        bool bPieces;
+    } sets[] = {{256, 24, false}, {256, 24, true}, {1024, 4, false}, {1024, 4, true}};
+    for (const auto& c : sets) {
+        auto device = openBenchDevice(*window);
+        if (!device)
+            return 1;
+        device->setFilter(platform::TextureFilter::LINEAR);
+        const auto [first, second] = drawSheets(*device, c.side, c.count, c.bPieces);
+        std::printf("   %2d of %4d x %-4d filled %-9s %7.2f %7.2f\n", c.count, c.side, c.side,
+                    c.bPieces ? "in pieces" : "whole", first, second);
     }
     return 0;
 }
