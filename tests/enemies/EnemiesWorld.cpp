@@ -4,6 +4,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/present/Camera.h"
 #include "engine/present/Quad.h"
 #include "engine/present/Renderable.h"
@@ -24,6 +25,9 @@
 #include "game/player/PlayerObject.h"
 #include "game/player/WarpInRing.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -300,4 +304,35 @@ bool EnemiesWorld::feedCommand(PipeClient& client, const wchar_t* className, int
     const RuntimeClass* cls = RuntimeClassManager::getInstance()->findByName(className);
     EXPECT_NE(cls, nullptr) << "no message class named so";
     return cls && clientRefuses(client, callCommand(cls->id, id, args));
+}
+
+void EnemiesWorld::expectDrawsOnlyListed(int id, const std::vector<Texture*>& listed,
+                                         const std::vector<const wchar_t*>& sheets, int count, int after)
+{
+    auto isListed = [&](const Texture* t) { return std::find(listed.begin(), listed.end(), t) != listed.end(); };
+    for (const wchar_t* sheet : sheets) {
+        const Texture* t = sheetNamed(sheet);
+        EXPECT_TRUE(t && isListed(t)) << wideToUtf8(sheet) << (t ? " is not listed" : " is not registered");
+    }
+    int unlistedFrom = -1;
+    for (int i = 0; i < count && unlistedFrom < 0; ++i) {
+        frame();
+        bool bAnywhere = false;
+        for (NetRole* role : roles)
+            if (OvxBase* copy = role->lookupObject(id)) {
+                bAnywhere = true;
+                std::vector<Texture*> now;
+                appendTreeTextures(*copy, now);
+                if (!std::all_of(now.begin(), now.end(), isListed))
+                    unlistedFrom = i;
+            }
+        if (!bAnywhere)
+            break; // collected or gone
+    }
+    EXPECT_EQ(unlistedFrom, -1) << "the first frame that draws from a texture not listed";
+    onServer([&] {
+        if (OvxBase* o = server.lookupObject(id))
+            o->bDead = true;
+    });
+    frames(after);
 }

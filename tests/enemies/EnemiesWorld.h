@@ -8,6 +8,7 @@
 // ship's weapon and power.
 #include "engine/core/ResourceManager.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/DrawPreparation.h"
 #include "engine/present/Texture.h"
 #include "game/flow/GameController.h"
 #include "game/objects/MoverController.h"
@@ -83,6 +84,35 @@ struct EnemiesWorld : GameSessionFixture {
     // record, spawned at `at` and linked into the world layer. The server's
     // item.
     Collectible* drop(uint32_t classId, const Vector3& at, int type, OvxBase* reservedFor = nullptr);
+    // What a wave's build makes ahead: a `Kind` set up by `construct` on
+    // every machine inside one remote call and linked into the play layer,
+    // as a wave script places it; `listed` takes what the server's lists
+    // (it and everything below it, as the build walks the layers) the
+    // moment it is placed. Its id.
+    template <class Kind>
+    int placeListing(const std::function<void(Kind&)>& construct, std::vector<Texture*>& listed)
+    {
+        int id = 0;
+        everywhere([&](GameController& gc) {
+            auto* object = new Kind;
+            THEROLE->registerObject(object, 0);
+            construct(*object);
+            object->netPostReplicateAll();
+            object->netPostSpawnAll();
+            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(object);
+            if (THEROLE == &server) {
+                appendTreeTextures(*object, listed);
+                id = static_cast<int>(object->objectUID);
+            }
+        });
+        return id;
+    }
+    // For the object `id` that listed `listed` when it was made: each of
+    // `sheets` is listed, and for `count` frames (while it lives) no
+    // machine's copy of it, nor anything below one, comes to draw from a
+    // texture outside `listed`. Then the object dies and `after` frames run.
+    void expectDrawsOnlyListed(int id, const std::vector<Texture*>& listed, const std::vector<const wchar_t*>& sheets,
+                               int count, int after);
     // A command from the server naming the message class `className` for
     // the object `id`, its arguments written by `args`, fed to `client`.
     // True when the client dropped the link (a malformed command).

@@ -16,42 +16,31 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <string>
 
 namespace {
 
 constexpr int FRAMES = 30; // long enough for every flap, spin and flinch to show a new frame
 
 struct TexturePreparationTest : EnemiesWorld {
-    // A `Kind` set up by `construct` and placed on every machine; what the
-    // server's lists the moment it is made.
+    // A `Kind` set up by `construct`, then put on its point, on every
+    // machine; what the server's lists the moment it is made.
     template <class Kind>
     int placeEverywhere(const std::function<void(Kind&)>& construct, std::vector<Texture*>& listed)
     {
-        int id = 0;
-        everywhere([&](GameController& gc) {
-            auto* e = new Kind;
-            THEROLE->registerObject(e, 0);
-            construct(*e);
-            e->getMoverController()->placeAt(0.0f, 300.0f, 0.0f, 1.5707964f, nullptr);
-            e->netPostReplicateAll();
-            e->netPostSpawnAll();
-            gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(e);
-            if (THEROLE == &server) {
-                e->appendTextures(listed);
-                id = e->objectUID;
-            }
-        });
-        return id;
+        return placeListing<Kind>(
+            [&](Kind& e) {
+                construct(e);
+                e.getMoverController()->placeAt(0.0f, 300.0f, 0.0f, 1.5707964f, nullptr);
+            },
+            listed);
     }
     int dropped(uint32_t classId, std::vector<Texture*>& listed)
     {
         Collectible* c = drop(classId, Vector3(0.0f, 200.0f, 0.0f), 0);
         if (!c)
             return 0;
-        c->appendTextures(listed);
+        appendTreeTextures(*c, listed);
         return c->objectUID;
     }
 };
@@ -102,29 +91,6 @@ TEST_F(TexturePreparationTest, WhatAnObjectDrawsInItsFirstFramesIsListedWhenItIs
         Listed listed;
         const int id = c.make(*this, listed);
         ASSERT_NE(id, 0);
-        for (const wchar_t* sheet : c.sheets) {
-            Texture* t = sheetNamed(sheet);
-            ASSERT_NE(t, nullptr) << wideToUtf8(sheet);
-            EXPECT_NE(std::find(listed.begin(), listed.end(), t), listed.end()) << wideToUtf8(sheet);
-        }
-        // The pictures its first frames pick come from what it listed.
-        int unlistedFrom = -1;
-        for (int i = 0; i < FRAMES && unlistedFrom < 0; ++i) {
-            frame();
-            auto* o = dynamic_cast<Renderable*>(server.lookupObject(id));
-            if (!o)
-                break; // collected or gone
-            Listed now;
-            o->appendTextures(now);
-            for (Texture* t : now)
-                if (std::find(listed.begin(), listed.end(), t) == listed.end())
-                    unlistedFrom = i;
-        }
-        EXPECT_EQ(unlistedFrom, -1) << "the first frame that draws from a sheet not listed";
-        onServer([&] {
-            if (OvxBase* o = server.lookupObject(id))
-                o->bDead = true;
-        });
-        frame();
+        expectDrawsOnlyListed(id, listed, c.sheets, FRAMES, 1);
     }
 }

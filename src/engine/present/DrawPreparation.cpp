@@ -128,26 +128,20 @@ bool prepareTexture(Texture& texture)
     return texture.isLoaded();
 }
 
-namespace {
-
-void prepareTree(OvxBase& node, std::vector<Texture*>& textures, int& made)
+void appendTreeTextures(OvxBase& tree, std::vector<Texture*>& out)
 {
-    if (auto* r = dynamic_cast<Renderable*>(&node)) {
-        textures.clear();
-        r->appendTextures(textures);
-        for (Texture* t : textures)
-            made += prepareTexture(*t) ? 1 : 0;
-    }
-    for (ChildIterator it(&node, ChildIterator::INCLUDE_INACTIVE); !it.done; it.step())
-        prepareTree(*static_cast<OvxBase*>(it.current), textures, made);
+    if (auto* r = dynamic_cast<Renderable*>(&tree))
+        r->appendTextures(out);
+    for (ChildIterator it(&tree, ChildIterator::INCLUDE_INACTIVE); !it.done; it.step())
+        appendTreeTextures(*static_cast<OvxBase*>(it.current), out);
 }
-
-} // namespace
 
 int prepareTextures(OvxBase& tree)
 {
     std::vector<Texture*> textures;
+    appendTreeTextures(tree, textures);
     int made = 0;
-    prepareTree(tree, textures, made);
+    for (Texture* t : textures)
+        made += prepareTexture(*t) ? 1 : 0;
     return made;
 }

@@ -4,6 +4,8 @@
 // stage operations and texture shape on its first draw, and a texture is
 // read, decoded, made and filled on its first draw; each costs milliseconds
 // to hundreds of them in whatever frame meets it first.
+#include <vector>
+
 class OvxBase;
 class Texture;
 
@@ -39,6 +41,10 @@ void prepareBusyFrame(platform::GraphicsDevice& device, int width, int height);
 // its whole image, every tile); true when it was made here. Nothing happens
 // without a device.
 bool prepareTexture(Texture& texture);
+
+// Appends what the renderables in `tree` (the node and everything below it,
+// hidden or inactive too) draw from (appendTextures), repeats included.
+void appendTreeTextures(OvxBase& tree, std::vector<Texture*>& out);
 
 // Makes the device textures that the renderables in `tree` (the node and
 // everything below it, hidden or inactive too) draw from (appendTextures),

@@ -287,6 +287,19 @@ void Renderable::appendSheets(std::vector<Texture*>& out, std::initializer_list<
             out.push_back(t);
 }
 
+void Renderable::appendParts(std::vector<Texture*>& out, std::span<Renderable> parts)
+{
+    for (Renderable& part : parts)
+        part.appendTextures(out);
+}
+
+void Renderable::appendParts(std::vector<Texture*>& out, std::initializer_list<Renderable*> parts)
+{
+    for (Renderable* part : parts)
+        if (part)
+            part->appendTextures(out);
+}
+
 bool Renderable::isHit()
 {
     if (bSkipVisibility || !bHasInvXform || !sceneLinks.pointerPosition)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 class Camera;
@@ -54,6 +55,10 @@ public:
     // pick pictures from sheets its skin does not show yet, or that draws
     // parts of its own.
     static void appendSheets(std::vector<Texture*>& out, std::initializer_list<Texture*> sheets);
+    // Appends what `parts` draw from: nodes a render() draws by hand as
+    // members (no walk of the tree finds them), as they stand now.
+    static void appendParts(std::vector<Texture*>& out, std::span<Renderable> parts);
+    static void appendParts(std::vector<Texture*>& out, std::initializer_list<Renderable*> parts);
     // The pointer over the skin; false with bSkipVisibility set or without
     // an inverse transform.
     bool isHit() override;

@@ -102,6 +102,13 @@ void BossChef::tick(double time, double dt)
         engineSound.setPan(position);
 }
 
+void BossChef::appendTextures(std::vector<Texture*>& out)
+{
+    EnemyGroupDamageStage::appendTextures(out);
+    appendParts(out, {&body, &apron});
+    appendSheets(out, {apronSprite});
+}
+
 void BossChef::render()
 {
     if (bHidden)

@@ -27,6 +27,7 @@ public:
     void tick(double time, double dt) override;
     // Apron, the arms, then the body.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // Two circles; the clients' engine hum.
     void local_init() override;
     // Unless the hit killed: the stage (a gift on a new one); the clients'

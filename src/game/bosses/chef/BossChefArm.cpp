@@ -307,6 +307,14 @@ void BossChefArm::tryThrow()
     setFood(NO_FOOD);
 }
 
+void BossChefArm::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    appendParts(out, {&armStrip, &heldDish});
+    // The dish it comes to hold.
+    appendSheets(out, {sheetOrNull(L"ironchefProjectiles")});
+}
+
 void BossChefArm::render()
 {
     if (!bHidden && armStrip.pSkin)

@@ -30,6 +30,7 @@ public:
     void tick(double time, double dt) override;
     // Strip, hand, then the dish.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, target, baseAngle (raw float), the swing (rate, from,
     // to, progress, value as raw floats), foodKind (varint), bLeft. A kind
     // outside the dish sheet or a target that is no player fails the copy.

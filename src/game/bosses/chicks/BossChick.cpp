@@ -157,6 +157,13 @@ void BossChick::poseLimbs(double)
     parts[FOOT_1].rotation.z = -wingBend / 8.0f;
 }
 
+void BossChick::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    appendParts(out, parts);
+    appendSheets(out, {headSprite});
+}
+
 void BossChick::render()
 {
     if (!bHidden)

@@ -28,6 +28,7 @@ public:
     void tick(double time, double dt) override;
     // Wings, head, both body layers, feet, then Enemy's order.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, then phase (16-bit float; outside [0, 1) fails the copy).
     void netReplicate(Packet& packet) override;
     // The boss's transform, then every part in its frame.

@@ -190,6 +190,16 @@ void ChickBossBody::poseLimbs(double)
     footParts[1].rotation.z = -looks.footTurn * h;
 }
 
+void ChickBossBody::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    appendParts(out, {&bodyPart, &headPart});
+    appendParts(out, armParts);
+    appendParts(out, footParts);
+    appendParts(out, crestParts);
+    appendSheets(out, {headSheet});
+}
+
 void ChickBossBody::render()
 {
     if (!bHidden) {

@@ -47,6 +47,7 @@ public:
     void tick(double time, double dt) override;
     // Crest from the outside in, arms, head, body, feet, then Enemy's order.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, then bouncePhase (16-bit float; a value outside [0, 1)
     // fails the copy).
     void netReplicate(Packet& packet) override;

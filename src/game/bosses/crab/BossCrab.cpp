@@ -110,6 +110,12 @@ void BossCrab::tick(double time, double dt)
         engineSound.setPan(position);
 }
 
+void BossCrab::appendTextures(std::vector<Texture*>& out)
+{
+    EnemyGroupDamageStage::appendTextures(out);
+    appendParts(out, parts);
+}
+
 void BossCrab::render()
 {
     EnemyGroupDamageStage::render();

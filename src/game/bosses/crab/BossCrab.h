@@ -27,6 +27,7 @@ public:
     void tick(double time, double dt) override;
     // The crab's node and its tentacles, then the body over them.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // The crash targets, the stage and its look; clients: the engine sound.
     void netPostReplicate() override;
     // Enemy::local_init, then the body's shape.

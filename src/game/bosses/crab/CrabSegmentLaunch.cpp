@@ -8,6 +8,7 @@
 #include "engine/core/SystemUtils.h"
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/Skin.h"
 #include "engine/present/VertexBuffer.h"
 #include "game/bosses/crab/CrabCalls.h"
 #include "game/objects/CollisionShape.h"
@@ -232,6 +233,16 @@ void CrabSegmentLaunch::tick(double time, double dt)
             launch(apex, a);
     }
     bFireNow = false;
+}
+
+void CrabSegmentLaunch::appendTextures(std::vector<Texture*>& out)
+{
+    CrabSegment::appendTextures(out);
+    appendParts(out, {&cargo});
+    // Every cargo it may come to carry.
+    for (const Cargo& c : CARGO)
+        if (Skin* picture = c.picture ? skinOrNull(c.picture) : nullptr)
+            picture->appendTextures(out);
 }
 
 void CrabSegmentLaunch::render()

@@ -32,6 +32,7 @@ public:
     // The segment, then the cargo; with the debug display 0x100 the aim
     // cone.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // The segment's part, launchTarget, cargoType, bFireNow.
     void netReplicate(Packet& packet) override;
     // The crash targets; the cargo keeps its natural size at the end of the

@@ -133,6 +133,12 @@ void BossMotherHen4Chips::netReplicate(Packet& packet)
     maxHealth = most;
 }
 
+void BossMotherHen4Chips::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    appendSheets(out, {chipSprite});
+}
+
 void BossMotherHen4Chips::netPostReplicate()
 {
     Enemy::netPostReplicate();

@@ -25,6 +25,8 @@ public:
     void netReplicate(Packet& packet) override;
     // Crash targets, then frame chipIndex of the sheet.
     void netPostReplicate() override;
+    // Its skin's and the chip sheet, which it shows only from its construct.
+    void appendTextures(std::vector<Texture*>& out) override;
     void local_onHit(GameObject* source, const Vector3& position, bool bKilled) override;
     void local_onKilled(GameObject* killer) override;
 

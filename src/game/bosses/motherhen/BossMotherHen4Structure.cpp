@@ -203,6 +203,12 @@ void BossMotherHen4Structure::tick(double time, double dt)
     Enemy::tick(time, dt);
 }
 
+void BossMotherHen4Structure::appendTextures(std::vector<Texture*>& out)
+{
+    Enemy::appendTextures(out);
+    appendParts(out, {&backPart, &eggWhitePart, &frontPart});
+}
+
 void BossMotherHen4Structure::render()
 {
     if (!bHidden && backPart.pSkin)

@@ -30,6 +30,7 @@ public:
     void tick(double time, double dt) override;
     // Back framework, yolk, egg white, front framework.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, ship (reference), baseScale (16-bit float). A ship that
     // is not a mother hen's or a scale that is not a positive number fails
     // the packet.

@@ -1,19 +1,31 @@
 #include "game/objects/effects/ExhaustEmitter.h"
 
 #include "engine/present/EffectSupport.h"
+#include "engine/present/Skin.h"
+#include "game/objects/NamedResources.h"
 #include "game/objects/effects/EffectMath.h"
 
 #include <cmath>
 
+namespace {
+constexpr const wchar_t* PUFF = L"particleExhaust:0";
+} // namespace
+
 ExhaustEmitter::ExhaustEmitter()
 {
-    Skin* puff = findEffectSkin(L"particleExhaust:0");
+    Skin* puff = findEffectSkin(PUFF);
     for (ExhaustParticle& p : particles) {
         p.bSkipVisibility = true;
         p.pSkin = puff;
         respawnParticle(p);
     }
     resetParticles();
+}
+
+void ExhaustEmitter::appendTextures(std::vector<Texture*>& out)
+{
+    if (Skin* puff = skinOrNull(PUFF))
+        puff->appendTextures(out);
 }
 
 void ExhaustEmitter::respawnParticle(ExhaustParticle& p)

@@ -9,12 +9,19 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+class Texture;
 
 class ExhaustEmitter : public OvxBase {
 public:
     static constexpr int NUM_PARTICLES = 20;
 
     ExhaustEmitter();
+
+    // Appends what the puffs draw from, for a host that makes its emitter
+    // only in a later frame (see Renderable::appendTextures).
+    static void appendTextures(std::vector<Texture*>& out);
 
     // Moves and ages the puffs; the base tick is not run.
     void tick(double time, double dt) override;

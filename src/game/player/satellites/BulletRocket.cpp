@@ -164,6 +164,13 @@ void BulletRocket::tick(double time, double dt)
     DamageSource::tick(time, dt);
 }
 
+void BulletRocket::appendTextures(std::vector<Texture*>& out)
+{
+    DamageSource::appendTextures(out);
+    appendSheets(out, {animation});
+    ExhaustEmitter::appendTextures(out); // the exhaust comes in its first tick
+}
+
 void BulletRocket::render()
 {
     if (exhaust)

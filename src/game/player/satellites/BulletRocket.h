@@ -28,6 +28,8 @@ public:
     void tick(double time, double dt) override;
     // The exhaust under the rocket.
     void render() override;
+    // Its skin's, the animation's and the exhaust's.
+    void appendTextures(std::vector<Texture*>& out) override;
     // GameObject's part, then the speed as a 16-bit float.
     void netReplicate(Packet& packet) override;
     // A copy flies from the frame after it arrives, as the original does.

@@ -8,6 +8,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/SavePacket.h"
+#include "engine/present/DrawPreparation.h"
 #include "engine/present/Texture.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -250,6 +251,15 @@ void Dock::tick(double time, double dt)
             s->destroy();
         }
     }
+}
+
+void Dock::appendTextures(std::vector<Texture*>& out)
+{
+    Renderable::appendTextures(out);
+    appendSheets(out, {beaconSprite});
+    // Drawn here with what hangs below it, outside any layer.
+    if (Satellite* s = getSatellite())
+        appendTreeTextures(*s, out);
 }
 
 void Dock::render()

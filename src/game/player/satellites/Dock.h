@@ -33,6 +33,7 @@ public:
     void tick(double time, double dt) override;
     // The beacon (nothing while hidden), then the satellite.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // The base part, size class, player, prerequisite, offset x and y, the
     // satellite, the highlight, the locked bit.
     void netReplicate(Packet& packet) override;

@@ -356,6 +356,14 @@ void Satellite::rideDock(double time, double dt)
     update();
 }
 
+void Satellite::appendTextures(std::vector<Texture*>& out)
+{
+    GameObject::appendTextures(out);
+    // The glow's, made in its first tick.
+    appendSheets(out, {sheetOrNull(L"godcorona1")});
+    appendParts(out, {glow.get()});
+}
+
 void Satellite::render()
 {
     if (glow && !dock.target) {

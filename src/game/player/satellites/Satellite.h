@@ -46,6 +46,7 @@ public:
     void tick(double time, double dt) override;
     // The glow under a floating satellite, then the satellite.
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     // GameObject's part, the timed state, the dock, the approach, the drift.
     void netReplicate(Packet& packet) override;
 

@@ -169,6 +169,12 @@ void SatelliteMicrogun::tick(double time, double dt)
     loopEmitter.setPan(position);
 }
 
+void SatelliteMicrogun::appendTextures(std::vector<Texture*>& out)
+{
+    SatelliteWeapon::appendTextures(out);
+    appendParts(out, {muzzleFlash.get()});
+}
+
 void SatelliteMicrogun::render()
 {
     if (flash.value > 0.0f && muzzleFlash->pSkin)

@@ -19,6 +19,7 @@ public:
 
     void tick(double time, double dt) override;
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     void netReplicate(Packet& packet) override;
     void netPostReplicate() override;
     void local_fire(const Vector3& at, float angle) override;

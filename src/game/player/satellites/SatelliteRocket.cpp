@@ -82,6 +82,13 @@ void SatelliteRocket::layOutRack()
     }
 }
 
+void SatelliteRocket::appendTextures(std::vector<Texture*>& out)
+{
+    SatelliteWeapon::appendTextures(out);
+    for (auto& r : rack)
+        appendParts(out, {r.get()});
+}
+
 void SatelliteRocket::render()
 {
     Satellite::render();

@@ -20,6 +20,7 @@ public:
 
     void tick(double time, double dt) override;
     void render() override;
+    void appendTextures(std::vector<Texture*>& out) override;
     void local_fire(const Vector3& at, float angle) override;
 
     // Back, middle and front rocket of the rack.

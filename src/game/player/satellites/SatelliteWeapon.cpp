@@ -238,6 +238,13 @@ void SatelliteWeapon::renderGauge()
         gauge->render();
 }
 
+void SatelliteWeapon::appendTextures(std::vector<Texture*>& out)
+{
+    Satellite::appendTextures(out);
+    appendParts(out, {gauge.get()});
+    appendSheets(out, {gaugeSprite});
+}
+
 void SatelliteWeapon::showFrame(const Texture* sheet, int frame)
 {
     if (Skin* skin = satellites::frameOf(sheet, frame); skin && skin != pSkin) {

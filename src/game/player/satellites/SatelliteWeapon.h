@@ -24,6 +24,8 @@ public:
     void tick(double time, double dt) override;
     // Satellite's part, then shotsFired.
     void netReplicate(Packet& packet) override;
+    // The satellite's, the gauge's and the sheet the gauge's frames come from.
+    void appendTextures(std::vector<Texture*>& out) override;
 
     // Senders, from the server's trigger; every machine runs the bodies.
     // The fire position and angle travel as 16-bit floats, and the server
