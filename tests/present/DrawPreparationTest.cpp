@@ -28,18 +28,45 @@ using platform::RecordingDevice;
 using platform::StageOp;
 using Call = RecordingDevice::Call;
 
-TEST(DrawPreparationTest, DrawsEveryCombinationOnceAndLeavesNothingBehind)
-{
+// A device after its first reset, its back buffer filled with a colour no
+// preparation draws, a world transform of a frame's in place.
+class DrawPreparationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::PresentParams params;
+        params.backBufferWidth = 64;
+        params.backBufferHeight = 32;
+        ASSERT_EQ(d.reset(params), platform::DEVICE_OK);
+        d.backBuffer.assign(d.backBuffer.size(), 0xFF123456u);
+        d.setTransform(platform::TransformKind::WORLD, world);
+        texturesBefore = d.liveTextures();
+        d.calls.clear();
+    }
+
+    // The state the next frame starts from: the preparation's textures gone,
+    // blending on, no texture, both stage operations modulating, the world
+    // transform as it was.
+    void expectFrameStartState()
+    {
+        EXPECT_EQ(d.liveTextures(), texturesBefore);
+        EXPECT_EQ(d.state().texture, 0u);
+        EXPECT_TRUE(d.state().bAlphaBlend);
+        EXPECT_EQ(d.state().colourOp, StageOp::MODULATE);
+        EXPECT_EQ(d.state().alphaOp, StageOp::MODULATE);
+        float after[16];
+        d.getTransform(platform::TransformKind::WORLD, after);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(after[i], world[i]) << i;
+    }
+
     RecordingDevice d;
-    platform::PresentParams params;
-    params.backBufferWidth = 64;
-    params.backBufferHeight = 32;
-    ASSERT_EQ(d.reset(params), platform::DEVICE_OK);
-    d.backBuffer.assign(d.backBuffer.size(), 0xFF123456u);
     const float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1};
-    d.setTransform(platform::TransformKind::WORLD, world);
-    const int texturesBefore = d.liveTextures();
-    d.calls.clear();
+    int texturesBefore = 0;
+};
+
+TEST_F(DrawPreparationTest, DrawsEveryCombinationOnceAndLeavesNothingBehind)
+{
 
     prepareDraws(d);
 
@@ -73,19 +100,10 @@ TEST(DrawPreparationTest, DrawsEveryCombinationOnceAndLeavesNothingBehind)
     EXPECT_EQ(d.backBuffer[0], 0xFF000000u);
     EXPECT_EQ(d.backBuffer[1], 0xFF123456u);
     EXPECT_EQ(d.backBuffer[64], 0xFF123456u);
-    // The state the next frame starts from.
-    EXPECT_EQ(d.liveTextures(), texturesBefore);
-    EXPECT_EQ(d.state().texture, 0u);
-    EXPECT_TRUE(d.state().bAlphaBlend);
-    EXPECT_EQ(d.state().colourOp, StageOp::MODULATE);
-    EXPECT_EQ(d.state().alphaOp, StageOp::MODULATE);
-    float after[16];
-    d.getTransform(platform::TransformKind::WORLD, after);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(after[i], world[i]) << i;
+    expectFrameStartState();
 }
 
-TEST(DrawPreparationTest, DoesNothingBeforeTheFirstReset)
+TEST(DrawPreparationBeforeResetTest, DoesNothingBeforeTheFirstReset)
 {
     RecordingDevice d;
     prepareDraws(d);
@@ -94,18 +112,8 @@ TEST(DrawPreparationTest, DoesNothingBeforeTheFirstReset)
     EXPECT_TRUE(d.callsOf(Call::CREATE_TEXTURE).empty());
 }
 
-TEST(DrawPreparationTest, BusyFrameCoversTheBackBufferWithChangingTexturesAndLeavesItBlack)
+TEST_F(DrawPreparationTest, BusyFrameCoversTheBackBufferWithChangingTexturesAndLeavesItBlack)
 {
-    RecordingDevice d;
-    platform::PresentParams params;
-    params.backBufferWidth = 64;
-    params.backBufferHeight = 32;
-    ASSERT_EQ(d.reset(params), platform::DEVICE_OK);
-    d.backBuffer.assign(d.backBuffer.size(), 0xFF123456u);
-    const float world[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1};
-    d.setTransform(platform::TransformKind::WORLD, world);
-    const int texturesBefore = d.liveTextures();
-    d.calls.clear();
 
     prepareBusyFrame(d, 64, 32);
 
@@ -140,15 +148,7 @@ TEST(DrawPreparationTest, BusyFrameCoversTheBackBufferWithChangingTexturesAndLea
     for (uint32_t pixel : d.backBuffer)
         ASSERT_EQ(pixel, 0xFF000000u);
 
-    EXPECT_EQ(d.liveTextures(), texturesBefore);
-    EXPECT_EQ(d.state().texture, 0u);
-    EXPECT_TRUE(d.state().bAlphaBlend);
-    EXPECT_EQ(d.state().colourOp, StageOp::MODULATE);
-    EXPECT_EQ(d.state().alphaOp, StageOp::MODULATE);
-    float after[16];
-    d.getTransform(platform::TransformKind::WORLD, after);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(after[i], world[i]) << i;
+    expectFrameStartState();
 }
 
 // A node that draws a second texture of its own beside its skin, as an
