@@ -21,8 +21,6 @@
 #include <cmath>
 
 namespace {
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
 constexpr float JOLT_AMPLITUDE = 0.05f;
 constexpr float JOLT_SECONDS = 2.0f;
 } // namespace
@@ -63,7 +61,7 @@ float bounceAlongPath(Enemy& boss, float& phase, float rate, float height, doubl
         turn = mc->rotation;
     }
     phase = std::fmod(phase + rate * static_cast<float>(dt), 1.0f);
-    const float c = std::cos(TWO_PI * phase);
+    const float c = std::cos(2.0f * EFFECT_PI * phase);
     boss.position = at + Vector3(0.0f, -height * c, 0.0f);
     boss.rotation = Vector3(0.0f, 0.0f, turn);
     return c;
@@ -118,7 +116,7 @@ void throwHitFeathers(const Vector3& centre, const Vector3& hit, int kind, float
     const float away = std::atan2(hit.y - centre.y, hit.x - centre.x);
     for (uint32_t i = 0; layer && i < n && sheetOrNull(L"feather"); ++i) {
         const float speed = 50.0f + 150.0f * privateRandomFraction();
-        const float angle = away + turn + (privateRandomFraction() * PI - PI / 2.0f);
+        const float angle = away + turn + (privateRandomFraction() * EFFECT_PI - EFFECT_HALF_PI);
         layer->addChild(new FeatherParticle(kind, hit, speed, angle));
     }
 }
