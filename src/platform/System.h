@@ -58,6 +58,15 @@ uint64_t threadPageFaults();
 constexpr size_t FREED_MEMORY_KEPT = size_t{64} << 20;
 void keepFreedMemory();
 
+// Gives every page of the heap's free memory a page of its own now (its
+// contents stay as they are: zero where never written), so later
+// allocations that reuse it take no page faults. For a game's set-up, after
+// its first crowded frame: the rasteriser's freed blocks were only partly
+// written, and the first seconds of play would otherwise fault them in a
+// few hundred pages per frame. The heap's size in bytes, its every page
+// now resident; 0 where the system cannot do it.
+size_t makeHeapResident();
+
 // Fills `count` bytes from the operating system's random source (for
 // identities others must not guess). False when the source cannot be read.
 bool randomBytes(void* bytes, size_t count);

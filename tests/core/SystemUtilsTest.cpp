@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(FormatTest, PercentSTakesAWideString)
 {
@@ -187,4 +192,36 @@ TEST(AtomicWriteTest, ReplacesOrLeavesTheOldFile)
     std::string bad = (tmp.path() / "missing" / "f.bin").string();
     EXPECT_FALSE(platform::writeFileAtomically(bad, "x", 1));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()), {}), 2); // f.bin, xdg
+}
+
+TEST(ResidentHeapTest, FreshHeapBlocksNeedNoPageFaultsAfterwardAndKeepTheirBytes)
+{
+    // With the trim threshold fixed, blocks under 128 KiB come from the heap;
+    // fresh ones from its top are pages never touched, ~25 faults each when
+    // first written.
+    platform::keepFreedMemory();
+    constexpr size_t BLOCK = 100 * 1024;
+    constexpr int BLOCKS = 16;
+    std::vector<char*> blocks;
+    for (int i = 0; i < BLOCKS; ++i)
+        blocks.push_back(static_cast<char*>(std::malloc(BLOCK)));
+    std::memcpy(blocks[0], "kept", 4);
+
+    const size_t resident = platform::makeHeapResident();
+    const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
+    const auto first = reinterpret_cast<uintptr_t>(blocks[0]);
+    if (resident == 0 || first >= top || first < top - resident) {
+        for (char* b : blocks)
+            std::free(b);
+        GTEST_SKIP() << "the blocks are not in the heap here (another allocator, or no populating)";
+    }
+    EXPECT_GE(resident, BLOCK * BLOCKS);
+
+    const uint64_t before = platform::threadPageFaults();
+    for (char* b : blocks)
+        std::memset(b + 4, 0x5A, BLOCK - 4);
+    EXPECT_LT(platform::threadPageFaults() - before, 8u);
+    EXPECT_EQ(std::memcmp(blocks[0], "kept", 4), 0);
+    for (char* b : blocks)
+        std::free(b);
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dirent.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -222,6 +223,29 @@ void keepFreedMemory()
     // freed: blocks that large still go straight back when freed.
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(FREED_MEMORY_KEPT));
 #endif
+}
+
+size_t makeHeapResident()
+{
+#if defined(MADV_POPULATE_WRITE)
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.size() < 6 || line.compare(line.size() - 6, 6, "[heap]") != 0)
+            continue;
+        unsigned long start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &start, &end) != 2 || end <= start)
+            return 0;
+        // The break may have moved since the line was read: populate only
+        // what is still the heap.
+        const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
+        end = std::min<unsigned long>(end, top);
+        if (end <= start || madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0)
+            return 0;
+        return end - start;
+    }
+#endif
+    return 0;
 }
 
 void sleepMs(unsigned ms)

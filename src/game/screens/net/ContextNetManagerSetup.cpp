@@ -97,9 +97,15 @@ void ContextNetManager::start()
         prepareBusyFrame(*g->dxDevice, g->backBufferWidth, g->backBufferHeight);
         const double readied = platform::monotonicSeconds();
         const int made = prepareGameTextures();
+        const double texturesMade = platform::monotonicSeconds();
+        // Last: the busy frame and the textures' decoding left the heap
+        // holes that the first crowded frames of play reuse.
+        const size_t resident = platform::makeHeapResident();
         ovxLogFrom(L"ContextNetManager::start",
-                   format(L"Render states readied in %.3lf s, %d textures made in %.3lf s.", readied - started, made,
-                          platform::monotonicSeconds() - readied));
+                   format(L"Render states readied in %.3lf s, %d textures made in %.3lf s, %.1lf MB of heap made "
+                          L"resident in %.3lf s.",
+                          readied - started, made, texturesMade - readied, static_cast<double>(resident) / (1 << 20),
+                          platform::monotonicSeconds() - texturesMade));
     }
     switch (gametype) {
     case GAME_LOCAL:
