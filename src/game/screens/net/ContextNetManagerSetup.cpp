@@ -58,14 +58,17 @@ void giveOwnConnection(NetHost& role, const NetAddress& local)
 // its arrival, the first weapon's shot, eggs and droppings, explosions,
 // smoke, sparks and feathers, the power-ups topped up before a wave, and
 // what kills drop (coins, food, keys, gifts: made in play, after any
-// wave's build). A wave's own textures are made when it is built.
+// wave's build), and the chicken's face, wings and bodies (the campaign's
+// commonest enemy: its face sheet alone takes a frame's time to make). A
+// wave's other textures are made when it is built.
 constexpr const wchar_t* GAME_TEXTURES[] = {
     L"starfield",       L"hud",          L"hudHeat",        L"gui-game-scoreboard", L"hud-touchscreen",
     L"fontTinyTex1",    L"fontSmallOutlineTex1", L"fontMediumTex1", L"spaceshipClassic", L"exhaustSpaceship",
     L"particleExhaust", L"godcorona2",   L"ringB",          L"bulletIon",           L"egg",
     L"eggBreak",        L"bulletDroppings", L"explosion",   L"smoke",               L"spark",
     L"feather",         L"circleBlur",   L"atom",           L"coin",                L"food",
-    L"key",             L"giftbox",      L"giftbow",
+    L"key",             L"giftbox",      L"giftbow",        L"chickenFace",         L"chickenWings",
+    L"chickenBodyStripes", L"chickenBodyMetal",
 };
 
 // The textures above that are registered and not made yet; how many were made.
