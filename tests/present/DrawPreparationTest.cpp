@@ -108,6 +108,7 @@ TEST(DrawPreparationBeforeResetTest, DoesNothingBeforeTheFirstReset)
     RecordingDevice d;
     prepareDraws(d);
     prepareBusyFrame(d, 64, 32);
+    EXPECT_EQ(prepareFirstDraws(d, {}), 0);
     EXPECT_TRUE(d.callsOf(Call::DRAW).empty());
     EXPECT_TRUE(d.callsOf(Call::CREATE_TEXTURE).empty());
 }
@@ -242,6 +243,40 @@ TEST_F(TexturePreparationTest, MakesTheTexturesOfWhatTheTreeShowsAndNoOthers)
     EXPECT_EQ(prepareTextures(layer), 0);
     EXPECT_EQ(device.callsOf(Call::CREATE_TEXTURE).size(), made) << "nothing is made twice";
     layer.deleteChildren();
+}
+
+TEST_F(TexturePreparationTest, FirstDrawsSampleEveryMadeTextureAndTileOnceInAFinishedScene)
+{
+    Texture& ship = texture("ship.tga", 64, 32);
+    Texture& wide = texture("wide.tga", 600, 100); // three tiles
+    Texture& unmade = texture("unmade.tga", 16, 16);
+    ASSERT_TRUE(prepareTexture(ship));
+    ASSERT_TRUE(prepareTexture(wide));
+    std::multiset<platform::TextureId> expected{ship.dxTexture};
+    for (ChildIterator it(wide.tileHolder); !it.done; it.step())
+        expected.insert(static_cast<Texture*>(it.current)->dxTexture);
+    ASSERT_EQ(expected.size(), 4u);
+    device.backBuffer.assign(device.backBuffer.size(), 0xFF123456u);
+    const int live = device.liveTextures();
+    device.calls.clear();
+
+    EXPECT_EQ(prepareFirstDraws(device, {&ship, &wide, &unmade}), 4);
+
+    std::multiset<platform::TextureId> sampled;
+    for (const Call* c : device.callsOf(Call::DRAW)) {
+        EXPECT_EQ(c->state.viewport.width, 1);
+        EXPECT_EQ(c->state.viewport.height, 1);
+        sampled.insert(c->state.texture);
+    }
+    EXPECT_EQ(sampled, expected) << "each device texture once; the unmade one is not made for it";
+    EXPECT_EQ(unmade.dxTexture, 0u);
+    EXPECT_EQ(device.callsOf(Call::BEGIN_SCENE).size(), 1u);
+    EXPECT_EQ(device.callsOf(Call::END_SCENE).size(), 1u);
+    EXPECT_EQ(device.backBuffer[0], 0xFF000000u);
+    EXPECT_EQ(device.backBuffer[1], 0xFF123456u);
+    EXPECT_EQ(device.liveTextures(), live);
+    EXPECT_EQ(device.state().texture, 0u);
+    EXPECT_EQ(ship.lastUsedFrame, -1) << "a preparation is not a use";
 }
 
 } // namespace

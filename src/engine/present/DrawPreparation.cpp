@@ -24,13 +24,16 @@ using platform::TransformKind;
 // blending on, no texture, both stage operations modulating.
 class Scratch {
 public:
-    explicit Scratch(platform::GraphicsDevice& device) : d(device)
+    // Without `bShapes` only the transforms: no textures are made.
+    explicit Scratch(platform::GraphicsDevice& device, bool bShapes = true) : d(device)
     {
         const std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         for (int i = 0; i < 3; ++i) {
             d.getTransform(KINDS[i], saved[i].data());
             d.setTransform(KINDS[i], identity.data());
         }
+        if (!bShapes)
+            return;
         const int sides[4][2] = {{2, 2}, {3, 2}, {2, 3}, {3, 3}};
         const std::array<uint32_t, 9> white{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                                             0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
@@ -43,7 +46,8 @@ public:
     {
         d.setTexture(0);
         for (const platform::TextureId texture : textures)
-            d.releaseTexture(texture);
+            if (texture)
+                d.releaseTexture(texture);
         d.setAlphaBlend(true);
         d.setStageOps(StageOp::MODULATE, StageOp::MODULATE);
         for (int i = 0; i < 3; ++i)
@@ -63,6 +67,14 @@ private:
 
 } // namespace
 
+namespace {
+
+// One triangle over the whole viewport, in clip space.
+constexpr platform::Vertex COVER[3] = {
+    {-1, -1, 0.5f, 0xFFFFFFFF, 0, 0}, {3, -1, 0.5f, 0xFFFFFFFF, 2, 0}, {-1, 3, 0.5f, 0xFFFFFFFF, 0, 2}};
+
+} // namespace
+
 void prepareDraws(platform::GraphicsDevice& d)
 {
     const platform::PixelRect corner{0, 0, 1, 1};
@@ -75,16 +87,13 @@ void prepareDraws(platform::GraphicsDevice& d)
                                    {StageOp::SELECT_TEXTURE, StageOp::MODULATE},
                                    {StageOp::MODULATE, StageOp::SELECT_TEXTURE},
                                    {StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE}};
-    // One triangle over the whole viewport, in clip space.
-    const platform::Vertex cover[3] = {
-        {-1, -1, 0.5f, 0xFFFFFFFF, 0, 0}, {3, -1, 0.5f, 0xFFFFFFFF, 2, 0}, {-1, 3, 0.5f, 0xFFFFFFFF, 0, 2}};
     for (const auto& ops : OPS)
         for (const bool bBlend : {true, false})
             for (const platform::TextureId texture : scratch.textures) {
                 d.setAlphaBlend(bBlend);
                 d.setTexture(texture);
                 d.setStageOps(ops[0], ops[1]);
-                d.draw(platform::PrimitiveType::TRIANGLE_LIST, cover, 3);
+                d.draw(platform::PrimitiveType::TRIANGLE_LIST, COVER, 3);
             }
     d.clear(0xFF000000, &corner);
 }
@@ -118,6 +127,32 @@ void prepareBusyFrame(platform::GraphicsDevice& d, int width, int height)
     }
     d.clear(0xFF000000, &whole);
     d.endScene();
+}
+
+int prepareFirstDraws(platform::GraphicsDevice& d, const std::vector<Texture*>& textures)
+{
+    const platform::PixelRect corner{0, 0, 1, 1};
+    if (d.setViewport(corner) != platform::DEVICE_OK)
+        return 0;
+    Scratch scratch(d, false);
+    int drawn = 0;
+    const auto drawOnce = [&](const Texture& t) {
+        if (!t.dxTexture)
+            return;
+        d.setTexture(t.dxTexture);
+        d.draw(platform::PrimitiveType::TRIANGLE_LIST, COVER, 3);
+        ++drawn;
+    };
+    d.beginScene();
+    for (const Texture* t : textures) {
+        drawOnce(*t);
+        if (t->tileHolder)
+            for (ChildIterator it(t->tileHolder, ChildIterator::INCLUDE_INACTIVE); !it.done; it.step())
+                drawOnce(*static_cast<const Texture*>(it.current));
+    }
+    d.clear(0xFF000000, &corner);
+    d.endScene();
+    return drawn;
 }
 
 bool prepareTexture(Texture& texture)

@@ -21,6 +21,7 @@
 #include "platform/System.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -71,16 +72,16 @@ constexpr const wchar_t* GAME_TEXTURES[] = {
     L"chickenBodyStripes", L"chickenBodyMetal",
 };
 
-// The textures above that are registered and not made yet; how many were made.
-int prepareGameTextures()
+// The textures above that are registered.
+std::vector<Texture*> gameTextures()
 {
+    std::vector<Texture*> textures;
     if (!ovx || !ovx->pResourceManager)
-        return 0;
-    int made = 0;
+        return textures;
     for (const wchar_t* name : GAME_TEXTURES)
         if (auto* t = dynamic_cast<Texture*>(ovx->pResourceManager->find(false, name)))
-            made += prepareTexture(*t) ? 1 : 0;
-    return made;
+            textures.push_back(t);
+    return textures;
 }
 
 } // namespace
@@ -93,20 +94,25 @@ void ContextNetManager::start()
     messageViewer->lines.clear();
     // Whatever the game shows first, its first frames draw without the
     // device building code for their render states, growing its working
-    // memory for a crowded frame or making the textures every game shows.
+    // memory for a crowded frame, or making the textures every game shows
+    // and readying each for sampling.
     if (OvxGraphics* g = ovx ? ovx->pOvxGraphics : nullptr; g && g->dxDevice) {
         const double started = platform::monotonicSeconds();
         prepareDraws(*g->dxDevice);
         prepareBusyFrame(*g->dxDevice, g->backBufferWidth, g->backBufferHeight);
         const double readied = platform::monotonicSeconds();
-        const int made = prepareGameTextures();
+        const std::vector<Texture*> textures = gameTextures();
+        int made = 0;
+        for (Texture* t : textures)
+            made += prepareTexture(*t) ? 1 : 0;
+        prepareFirstDraws(*g->dxDevice, textures);
         const double texturesMade = platform::monotonicSeconds();
         // Last: the busy frame and the textures' decoding left the heap
         // holes that the first crowded frames of play reuse.
         const size_t resident = platform::makeHeapResident();
         ovxLogFrom(L"ContextNetManager::start",
-                   format(L"Render states readied in %.3lf s, %d textures made in %.3lf s, %.1lf MB of heap made "
-                          L"resident in %.3lf s.",
+                   format(L"Render states readied in %.3lf s, %d textures made (and all drawn once) in %.3lf s, "
+                          L"%.1lf MB of heap made resident in %.3lf s.",
                           readied - started, made, texturesMade - readied, static_cast<double>(resident) / (1 << 20),
                           platform::monotonicSeconds() - texturesMade));
     }
