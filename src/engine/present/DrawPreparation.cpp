@@ -65,10 +65,6 @@ private:
     std::array<std::array<float, 16>, 3> saved{};
 };
 
-} // namespace
-
-namespace {
-
 // One triangle over the whole viewport, in clip space.
 constexpr platform::Vertex COVER[3] = {
     {-1, -1, 0.5f, 0xFFFFFFFF, 0, 0}, {3, -1, 0.5f, 0xFFFFFFFF, 2, 0}, {-1, 3, 0.5f, 0xFFFFFFFF, 0, 2}};
