@@ -46,6 +46,20 @@ data=Quillmere/PV7Emberfeast/4.17at
 
 now_ns() { date +%s%N; }
 
+# The waits below start no process while a program is being measured: a
+# grep and a sleep started every few milliseconds take the measured
+# program's cores (each start costs milliseconds of processor time on a
+# virtual machine), and its rasteriser's threads then wait for them. `read
+# -t` on a pipe that nothing is ever written to sleeps inside the shell.
+exec {never}<> <(:)
+pause() { read -r -t "$1" -u "$never" _ || true; }
+# True when FILE holds TEXT, read by the shell itself.
+holds() {
+  local lines
+  mapfile -t lines 2>/dev/null <"$1" || return 1
+  [[ "${lines[*]}" == *"$2"* ]]
+}
+
 # Runs "$@" in the background until FILE holds TEXT; prints the milliseconds
 # from launch, then ends the process. Both programs are timed the same way.
 time_until() {
@@ -57,9 +71,9 @@ time_until() {
   "$@" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
   for _ in $(seq 30000); do
-    grep -qF "$text" "$file" 2>/dev/null && break
+    holds "$file" "$text" && break
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.002
+    pause 0.002
   done
   local t1
   t1=$(now_ns)
@@ -103,9 +117,9 @@ for run in $(seq "$runs"); do
   XDG_DATA_HOME="$home" "$program" --replay "$recording" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1800); do
-    grep -qF "Replay frame intervals" "$log" 2>/dev/null && grep -qF "Replay first second frame intervals" "$log" && break
+    holds "$log" "Replay frame intervals" && holds "$log" "Replay first second frame intervals" && break
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    pause 0.1
   done
   awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null >>"$work/hwm.kb"
   kill -TERM "$pid" 2>/dev/null
