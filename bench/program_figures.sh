@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program's figures, each printed with its goal. Builds nothing:
 #
-#   cmake --build build --target pv7emberfeast bare_window make_wave_recording
+#   cmake --build build --target pv7emberfeast bare_window make_wave_recording machine_pacing
 #   bench/program_figures.sh build [RUNS]
 #
 # 1. Start-up: launch to the main menu (the log's "Global initialization
@@ -25,6 +25,10 @@
 #    which the software rasteriser's binned drawing state costs when freed
 #    memory went back to the system), and the textures made on first draw;
 #    with PHASES=1 in the environment, every long frame of every run.
+# 5. The machine's own pacing after each replay (bench/machine_pacing): a
+#    frame of fixed work of the replay's size, paced as the program paces
+#    its frames; the late intervals there are the machine's, the floor
+#    under the program's figure. Its median is printed with the others.
 # The recording is made by bench/make_wave_recording. Everything runs under
 # SDL's offscreen video and dummy audio drivers in a scratch data folder.
 # Pin it to cores (taskset -c 2-7 ...) on a shared machine and say how busy
@@ -36,7 +40,8 @@ runs=${2:-5}
 program=${PROGRAM:-"$build/game/pv7emberfeast"}
 bare="$build/bench/bare_window"
 maker="$build/bench/make_wave_recording"
-for f in "$program" "$bare" "$maker"; do
+yardstick="$build/bench/machine_pacing"
+for f in "$program" "$bare" "$maker" "$yardstick"; do
   [ -x "$f" ] || { echo "missing $f (build it first)"; exit 2; }
 done
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -110,6 +115,8 @@ echo "replay of $(cut -d: -f2- <"$work/maker.out" | cut -d';' -f1 | sed 's/^ //'
 : >"$work/hwm.kb"
 : >"$work/pacing.pc"
 : >"$work/first.pc"
+: >"$work/machine.pc"
+: >"$work/machine-first.pc"
 for run in $(seq "$runs"); do
   home="$work/replay$run"
   mkdir -p "$home"
@@ -162,13 +169,20 @@ for run in $(seq "$runs"); do
       if (usedList != "") printf "run %d: made on first draw in long frames: %s\n", run, usedList
     }' "$work/long$run"
   [ "${PHASES:-0}" = 1 ] && sed 's/^/    /' "$work/long$run"
+  machine=$("$yardstick") || { echo "run $run: machine_pacing failed"; exit 1; }
+  echo "run $run: $machine"
+  echo "$machine" | sed 's/machine pacing: \([0-9.]*\) %.*/\1/' >>"$work/machine.pc"
+  echo "$machine" | sed 's/.*first second \([0-9.]*\) %.*/\1/' >>"$work/machine-first.pc"
 done
 hwm_kb=$(sort -n "$work/hwm.kb" | tail -1)
 awk -v kb="${hwm_kb:-0}" 'BEGIN {mb = kb / 1024; printf "resident memory peak (VmHWM) replaying wave 82, highest of the runs: %.1f MB (goal: at most 200 MB) %s\n", mb, (mb <= 200 ? "met" : "MISSED")}'
 pacing=$(median <"$work/pacing.pc")
 first=$(median <"$work/first.pc")
-awk -v p="$pacing" -v f="$first" -v runs="$runs" 'BEGIN {
+machine=$(median <"$work/machine.pc")
+machine_first=$(median <"$work/machine-first.pc")
+awk -v p="$pacing" -v f="$first" -v m="$machine" -v mf="$machine_first" -v runs="$runs" 'BEGIN {
   printf "frame pacing replaying wave 82, median of %d runs: %.2f %% of the intervals within 1 ms of the target (goal: 99 %%) %s\n", runs, p, (p >= 99 ? "met" : "MISSED")
   printf "frame pacing of the first second of wave 82, median of %d runs: %.2f %% (goal: 99 %%) %s\n", runs, f, (f >= 99 ? "met" : "MISSED")
+  printf "the machine'"'"'s own pacing with a fixed frame of the replay'"'"'s size, median of %d runs: %.2f %%, its first second %.2f %% (no goal: the floor under the figures above)\n", runs, m, mf
 }'
 echo "cores: $(nproc) online to this process; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
