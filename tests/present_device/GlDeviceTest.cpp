@@ -245,6 +245,41 @@ TEST_F(GlDeviceTest, StageOpsSelectTextureOrFactor)
     }
 }
 
+TEST_F(GlDeviceTest, EachDrawOfASequenceUsesTheStageAsLastSet)
+{
+    // One draw after another, each changing one thing: the texture alone
+    // (which also changes what the operations read) or the operations alone.
+    TextureId t = texture(1, 1, {RED});
+    device->setAlphaBlend(false);
+    device->setTextureFactor(BLUE);
+    struct Step {
+        bool bTexture;
+        StageOp colour, alpha;
+        uint32_t expected; // the vertex colour is green
+    };
+    const Step steps[] = {
+        {true, StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE, RED},
+        {false, StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE, GREEN},
+        {true, StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE, RED},
+        {true, StageOp::SELECT_TEXTURE, StageOp::SELECT_TEXTURE, RED},
+        {true, StageOp::SELECT_FACTOR, StageOp::SELECT_FACTOR, BLUE},
+        {false, StageOp::SELECT_FACTOR, StageOp::SELECT_FACTOR, BLUE},
+        {false, StageOp::MODULATE, StageOp::MODULATE, BLACK}, // green x blue
+        {true, StageOp::MODULATE, StageOp::MODULATE, BLACK},  // red x blue
+        {true, StageOp::SELECT_TEXTURE, StageOp::MODULATE, RED},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        device->clear(WHITE);
+        device->setTexture(step.bTexture ? t : 0);
+        device->setStageOps(step.colour, step.alpha);
+        draw(rect(0, 0, W, H, GREEN));
+        read();
+        EXPECT_TRUE(colourNear(pixel(10, 10), step.expected, 1)) << "step " << index;
+        ++index;
+    }
+}
+
 TEST_F(GlDeviceTest, PixelCentresLieOnWholeCoordinates)
 {
     // An edge at 10.5 covers pixel 10, whose centre is at 10; one at 4.5

@@ -267,6 +267,10 @@ private:
     StageOp colourOp = StageOp::MODULATE;
     StageOp alphaOp = StageOp::MODULATE;
     bool bStageDirty = true;
+    // The combiner as last set in OpenGL; unknown after a reset.
+    bool bCombinerKnown = false;
+    StageOp appliedColourOp = StageOp::MODULATE, appliedAlphaOp = StageOp::MODULATE;
+    GLint appliedTextureArg = 0;
 
     uint32_t nextId = 1;
     std::map<TextureId, GlTexture> textures;
@@ -410,6 +414,7 @@ void GlDevice::restoreDefaults()
     colourOp = alphaOp = StageOp::MODULATE;
     currentTexture = 0;
     bStageDirty = true;
+    bCombinerKnown = false;
 
     viewport = {0, 0, params.backBufferWidth, params.backBufferHeight};
     glViewport(0, 0, params.backBufferWidth, params.backBufferHeight);
@@ -761,6 +766,15 @@ void GlDevice::applyStage()
         glBindTexture(GL_TEXTURE_2D, whiteTexture);
     }
     const GLint textureArg = bTexture ? GL_TEXTURE : GL_PRIMARY_COLOR;
+    // Setting the combiner again, even to what it was, makes a software
+    // rasteriser take a fresh copy of its drawing state for the next draw.
+    if (bCombinerKnown && colourOp == appliedColourOp && alphaOp == appliedAlphaOp &&
+        textureArg == appliedTextureArg)
+        return;
+    bCombinerKnown = true;
+    appliedColourOp = colourOp;
+    appliedAlphaOp = alphaOp;
+    appliedTextureArg = textureArg;
     struct Channel {
         StageOp op;
         GLenum combine, src0, src1, operand0, operand1;
