@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 using namespace platform;
 
@@ -277,6 +278,38 @@ TEST_F(GlDeviceTest, EachDrawOfASequenceUsesTheStageAsLastSet)
         read();
         EXPECT_TRUE(colourNear(pixel(10, 10), step.expected, 1)) << "step " << index;
         ++index;
+    }
+}
+
+TEST_F(GlDeviceTest, ATextureChangedBetweenDrawsShowsItsOldTexelsInTheFirstAndItsNewInTheSecond)
+{
+    // Two texels, red and green, point-sampled across the left half; then a
+    // change of the texture, and a draw across the right half. The driver has
+    // not finished the first draw when the texture changes.
+    struct Case {
+        int x, width;
+        std::vector<uint32_t> texels;
+        uint32_t rightLeft, rightRight; // the second draw's two texels
+    };
+    const Case cases[] = {
+        {1, 1, {BLUE}, RED, BLUE},          // a part: the rest keeps its texels
+        {0, 2, {BLUE, WHITE}, BLUE, WHITE}, // the whole texture
+    };
+    for (const Case& c : cases) {
+        TextureId t = texture(2, 1, {RED, GREEN});
+        device->clear(BLACK);
+        device->setTexture(t);
+        draw(rect(0, 0, W / 2, H));
+        ASSERT_TRUE(device->uploadTexture(t, c.x, 0, c.width, 1, c.texels.data(), c.width));
+        draw(rect(W / 2, 0, W, H));
+        read();
+        const PixelCase expected[] = {{W / 8, H / 2, RED},
+                                      {3 * W / 8, H / 2, GREEN},
+                                      {5 * W / 8, H / 2, c.rightLeft},
+                                      {7 * W / 8, H / 2, c.rightRight}};
+        for (const PixelCase& e : expected)
+            EXPECT_EQ(pixel(e.x, e.y), e.colour) << "upload of " << c.width << " at x " << e.x;
+        device->releaseTexture(t);
     }
 }
 

@@ -136,6 +136,8 @@ struct GlFunctions {
     PFNGLBINDBUFFERPROC bindBuffer = nullptr;
     PFNGLBUFFERDATAPROC bufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC bufferSubData = nullptr;
+    // Optional (OpenGL 4.3 or ARB_copy_image): null where the driver has none.
+    PFNGLCOPYIMAGESUBDATAPROC copyImageSubData = nullptr;
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
@@ -224,6 +226,7 @@ private:
         GLuint name = 0;
         int width = 0, height = 0;
         TextureFilter filter = TextureFilter::POINT; // as last set on the texture
+        bool bDrawn = false;                         // drawn with since it was made or renewed
     };
     struct GlBuffer {
         GLuint name = 0;
@@ -235,6 +238,9 @@ private:
     void loadModelview();
     void loadProjection();
     void applyStage();
+    // Moves the texture to a new OpenGL texture holding the same texels; false
+    // when that cannot be done here.
+    bool renewTexture(GlTexture& t);
     // `base` is the address of the first vertex, or 0 for the start of the
     // bound buffer object.
     void bindVertexData(uintptr_t base);
@@ -327,6 +333,8 @@ bool GlDevice::init(std::string& failure)
     }
     bBgraVertices = major > 3 || (major == 3 && minor >= 2) || SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") ||
                     SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
+    if (major > 4 || (major == 4 && minor >= 3) || SDL_GL_ExtensionSupported("GL_ARB_copy_image"))
+        gl.copyImageSubData = reinterpret_cast<PFNGLCOPYIMAGESUBDATAPROC>(SDL_GL_GetProcAddress("glCopyImageSubData"));
 
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -720,11 +728,48 @@ bool GlDevice::uploadTexture(TextureId texture, int x, int y, int width, int hei
     if (it == textures.end() || !pixels || width < 1 || height < 1 || pitch < width || x < 0 || y < 0 ||
         width > it->second.width - x || height > it->second.height - y)
         return false;
+    // Changing a texture that has been drawn with (a line of text written
+    // into a cache page) can make the driver finish every draw it still holds
+    // and wait for them, even after the frame that drew from it: Mesa's
+    // software rasteriser then stalls the frame for 3-4 ms. Those draws keep
+    // the old texels in the old texture; the new ones go to a copy, which
+    // costs a tenth of that for a 256 x 256 page.
+    if (it->second.bDrawn)
+        renewTexture(it->second);
     glBindTexture(GL_TEXTURE_2D, it->second.name);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     bStageDirty = true;
+    return true;
+}
+
+bool GlDevice::renewTexture(GlTexture& t)
+{
+    if (!gl.copyImageSubData)
+        return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint fresh = 0;
+    glGenTextures(1, &fresh);
+    glBindTexture(GL_TEXTURE_2D, fresh);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint f = t.filter == TextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    gl.copyImageSubData(t.name, GL_TEXTURE_2D, 0, 0, 0, 0, fresh, GL_TEXTURE_2D, 0, 0, 0, 0, t.width, t.height, 1);
+    bStageDirty = true; // the binding changed
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &fresh);
+        return false;
+    }
+    // The pending draws hold on to the old texture until they are done.
+    glDeleteTextures(1, &t.name);
+    t.name = fresh;
+    t.bDrawn = false;
     return true;
 }
 
@@ -756,6 +801,7 @@ void GlDevice::applyStage()
     if (bTexture) {
         GlTexture& t = it->second;
         glBindTexture(GL_TEXTURE_2D, t.name);
+        t.bDrawn = true;
         if (t.filter != filter) {
             const GLint f = filter == TextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
