@@ -238,6 +238,9 @@ private:
     void loadModelview();
     void loadProjection();
     void applyStage();
+    // A new OpenGL texture of one level, wrapping, filtered so, its texels
+    // undefined, left bound; 0 when the driver refuses it.
+    GLuint makeGlTexture(int width, int height, TextureFilter textureFilter);
     // Moves the texture to a new OpenGL texture holding the same texels; false
     // when that cannot be done here.
     bool renewTexture(GlTexture& t);
@@ -695,27 +698,12 @@ TextureId GlDevice::createTexture(int width, int height)
 {
     if (width < 1 || height < 1 || width > maxTexture || height > maxTexture)
         return 0;
-    while (glGetError() != GL_NO_ERROR) {
-    }
     GlTexture t;
     t.width = width;
     t.height = height;
-    glGenTextures(1, &t.name);
-    glBindTexture(GL_TEXTURE_2D, t.name);
-    // One level, said before the image is specified: a driver that sizes the
-    // storage when the image comes would otherwise make (and clear) room for
-    // a whole chain of smaller levels, a third more, that is never used.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    bStageDirty = true; // the binding changed
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &t.name);
+    t.name = makeGlTexture(width, height, t.filter);
+    if (!t.name)
         return 0;
-    }
     const TextureId id = nextId++;
     textures[id] = t;
     return id;
@@ -744,24 +732,39 @@ bool GlDevice::uploadTexture(TextureId texture, int x, int y, int width, int hei
     return true;
 }
 
+GLuint GlDevice::makeGlTexture(int width, int height, TextureFilter textureFilter)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    bStageDirty = true; // the binding changed
+    // One level, said before the image is specified: a driver that sizes the
+    // storage when the image comes would otherwise make (and clear) room for
+    // a whole chain of smaller levels, a third more, that is never used.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint f = textureFilter == TextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return name;
+}
+
 bool GlDevice::renewTexture(GlTexture& t)
 {
     if (!gl.copyImageSubData)
         return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    GLuint fresh = 0;
-    glGenTextures(1, &fresh);
-    glBindTexture(GL_TEXTURE_2D, fresh);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    const GLint f = t.filter == TextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    const GLuint fresh = makeGlTexture(t.width, t.height, t.filter);
+    if (!fresh)
+        return false;
     gl.copyImageSubData(t.name, GL_TEXTURE_2D, 0, 0, 0, 0, fresh, GL_TEXTURE_2D, 0, 0, 0, 0, t.width, t.height, 1);
-    bStageDirty = true; // the binding changed
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &fresh);
         return false;
