@@ -58,11 +58,14 @@ now_ns() { date +%s%N; }
 # -t` on a pipe that nothing is ever written to sleeps inside the shell.
 exec {never}<> <(:)
 pause() { read -r -t "$1" -u "$never" _ || true; }
-# True when FILE holds TEXT, read by the shell itself.
+# True when FILE holds every TEXT given, read once by the shell itself.
 holds() {
-  local lines
+  local lines text
   mapfile -t lines 2>/dev/null <"$1" || return 1
-  [[ "${lines[*]}" == *"$2"* ]]
+  shift
+  for text in "$@"; do
+    [[ "${lines[*]}" == *"$text"* ]] || return 1
+  done
 }
 
 # Runs "$@" in the background until FILE holds TEXT; prints the milliseconds
@@ -124,7 +127,7 @@ for run in $(seq "$runs"); do
   XDG_DATA_HOME="$home" "$program" --replay "$recording" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1800); do
-    holds "$log" "Replay frame intervals" && holds "$log" "Replay first second frame intervals" && break
+    holds "$log" "Replay frame intervals" "Replay first second frame intervals" && break
     kill -0 "$pid" 2>/dev/null || break
     pause 0.1
   done
