@@ -183,6 +183,13 @@ public:
     virtual void releaseTexture(TextureId texture) = 0;
     // The texture that draws sample; 0 for none.
     virtual void setTexture(TextureId texture) = 0;
+    // Lets the device gather the textures made so far into fewer, larger
+    // ones where that makes a frame's switches between them cheaper. Draws
+    // look as before (linear filtering may round a channel one step the
+    // other way); a texture changed, or drawn past its edges, afterwards is
+    // moved back out on its own. For a set-up, outside a scene:
+    // it copies texels and may wait for earlier draws. The number gathered.
+    virtual int packTextures() = 0;
 
     // ---- Drawing ----
     // Draws `count` vertices as one primitive type. Counts that do not fill a

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -311,6 +312,137 @@ TEST_F(GlDeviceTest, ATextureChangedBetweenDrawsShowsItsOldTexelsInTheFirstAndIt
             EXPECT_EQ(pixel(e.x, e.y), e.colour) << "upload of " << c.width << " at x " << e.x;
         device->releaseTexture(t);
     }
+}
+
+namespace {
+
+// A 256 x 256 texture of opaque noise, different for each seed.
+std::vector<uint32_t> noise(uint32_t seed)
+{
+    std::vector<uint32_t> texels(256 * 256);
+    for (uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = 0xFF000000u | (seed >> 8);
+    }
+    return texels;
+}
+
+} // namespace
+
+TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
+{
+    // Each kind of draw a frame makes from 256 x 256 sheets, with both
+    // filters: shrunk, a sprite's frame at its size, magnified inside and
+    // across each edge as far as the half texel past it, from a vertex
+    // buffer, and repeated (which must move the texture back out).
+    constexpr int BW = 400, BH = 100;
+    ASSERT_EQ(device->reset(params(BW, BH)), DEVICE_OK);
+    std::vector<TextureId> sheets;
+    for (uint32_t i = 0; i < 5; ++i) {
+        sheets.push_back(device->createTexture(256, 256));
+        ASSERT_TRUE(device->uploadTexture(sheets.back(), 0, 0, 256, 256, noise(i + 1).data(), 256));
+    }
+    const TextureId small = texture(8, 8, std::vector<uint32_t>(64, 0xFF336699));
+    VertexBufferId buffer = device->createVertexBuffer(4);
+    ASSERT_NE(buffer, 0u);
+    const float reach = 0.5f / 256;
+    struct Quad {
+        int sheet; // -1: the small texture
+        float u0, v0, u1, v1;
+        bool bBuffer = false;
+    };
+    const Quad quads[] = {
+        {0, 0, 0, 1, 1},
+        {1, 10 / 256.0f, 20 / 256.0f, 47 / 256.0f, 57 / 256.0f},
+        {2, -reach, -reach, 6 / 256.0f, 6 / 256.0f},
+        {3, 250 / 256.0f, 249 / 256.0f, 1 + reach, 1 + reach},
+        {4, 0.3f, 0.6f, 0.31f, 0.62f},
+        {0, 0.1f, 0.2f, 0.9f, 0.7f, true},
+        {-1, 0, 0, 1, 1},
+        {1, 0, 0, 2, 1.5f},
+    };
+    const auto drawScene = [&] {
+        device->clear(BLACK);
+        int row = 0;
+        for (const TextureFilter f : {TextureFilter::POINT, TextureFilter::LINEAR}) {
+            device->setFilter(f);
+            int column = 0;
+            for (const Quad& q : quads) {
+                const float x0 = 2.3f + 49.0f * static_cast<float>(column++), y0 = 3.6f + 49.0f * row;
+                const float x1 = x0 + 45.0f, y1 = y0 + 43.0f;
+                const std::vector<Vertex> v = {at(x0, y0, WHITE, q.u0, q.v0, 0.5f, BW, BH),
+                                               at(x1, y0, WHITE, q.u1, q.v0, 0.5f, BW, BH),
+                                               at(x0, y1, WHITE, q.u0, q.v1, 0.5f, BW, BH),
+                                               at(x1, y1, WHITE, q.u1, q.v1, 0.5f, BW, BH)};
+                device->setTexture(q.sheet < 0 ? small : sheets[static_cast<size_t>(q.sheet)]);
+                if (q.bBuffer) {
+                    ASSERT_TRUE(device->uploadVertexBuffer(buffer, v.data(), 4));
+                    ASSERT_EQ(device->drawVertexBuffer(PrimitiveType::TRIANGLE_STRIP, buffer, 0, 4), DEVICE_OK);
+                } else {
+                    draw(v);
+                }
+            }
+            ++row;
+        }
+        read();
+    };
+    drawScene();
+    const std::vector<uint32_t> own = pixels;
+    EXPECT_EQ(device->packTextures(), 5);
+    drawScene();
+    // Point sampling picks the same texels; linear filtering may round a
+    // weight the other way, the texture coordinate in the page being a
+    // different float, and move a channel by one.
+    int differing = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        const bool bLinear = i / BW >= BH / 2;
+        if (!colourNear(pixels[i], own[i], bLinear ? 1 : 0) && differing++ < 5)
+            ADD_FAILURE() << "pixel " << i % BW << "," << i / BW << ": " << std::hex << pixels[i] << " instead of "
+                          << own[i];
+    }
+    EXPECT_EQ(differing, 0);
+    // The repeated sheet went back out on its own; the rest stayed.
+    EXPECT_EQ(device->packTextures(), 1);
+    device->releaseVertexBuffer(buffer);
+}
+
+TEST_F(GlDeviceTest, APackedTextureChangedOrReleasedLeavesItsNeighboursAsTheyWere)
+{
+    // Two sheets in one page: red over green (top and bottom halves) and
+    // blue. The first is drawn, changed (its top half turns white) and drawn
+    // again within one scene; the second is drawn after.
+    std::vector<uint32_t> halves(256 * 256, GREEN);
+    std::fill(halves.begin(), halves.begin() + 128 * 256, RED);
+    const TextureId first = texture(256, 256, halves);
+    const TextureId second = texture(256, 256, std::vector<uint32_t>(256 * 256, BLUE));
+    ASSERT_EQ(device->packTextures(), 2);
+    device->clear(BLACK);
+    device->setTexture(first);
+    draw(rect(0, 0, 16, H));
+    const std::vector<uint32_t> white(256 * 128, WHITE);
+    ASSERT_TRUE(device->uploadTexture(first, 0, 0, 256, 128, white.data(), 256));
+    draw(rect(16, 0, 32, H));
+    device->setTexture(second);
+    draw(rect(32, 0, 48, H));
+    read();
+    const PixelCase changed[] = {{8, 4, RED},    {8, 28, GREEN},  {24, 4, WHITE},
+                                 {24, 28, GREEN}, {40, 4, BLUE},  {40, 28, BLUE}};
+    for (const PixelCase& c : changed)
+        EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+
+    // A sheet released from the page leaves its slot to the next one packed.
+    device->releaseTexture(second);
+    const TextureId third = texture(256, 256, std::vector<uint32_t>(256 * 256, RED));
+    EXPECT_EQ(device->packTextures(), 2); // the third and the changed first
+    device->clear(BLACK);
+    device->setTexture(third);
+    draw(rect(0, 0, 16, H));
+    device->setTexture(first);
+    draw(rect(16, 0, 32, H));
+    read();
+    const PixelCase repacked[] = {{8, 4, RED}, {8, 28, RED}, {24, 4, WHITE}, {24, 28, GREEN}};
+    for (const PixelCase& c : repacked)
+        EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
 TEST_F(GlDeviceTest, PixelCentresLieOnWholeCoordinates)

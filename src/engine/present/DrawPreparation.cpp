@@ -65,9 +65,11 @@ private:
     std::array<std::array<float, 16>, 3> saved{};
 };
 
-// One triangle over the whole viewport, in clip space.
+// One triangle over the whole viewport, in clip space. Its texture
+// coordinates stay within 0..1: a texture drawn past its edges may have to
+// leave a shared page (GraphicsDevice::packTextures).
 constexpr platform::Vertex COVER[3] = {
-    {-1, -1, 0.5f, 0xFFFFFFFF, 0, 0}, {3, -1, 0.5f, 0xFFFFFFFF, 2, 0}, {-1, 3, 0.5f, 0xFFFFFFFF, 0, 2}};
+    {-1, -1, 0.5f, 0xFFFFFFFF, 0, 0}, {3, -1, 0.5f, 0xFFFFFFFF, 1, 0}, {-1, 3, 0.5f, 0xFFFFFFFF, 0, 1}};
 
 } // namespace
 
@@ -131,6 +133,8 @@ int prepareFirstDraws(platform::GraphicsDevice& d, const std::vector<Texture*>& 
     if (d.setViewport(corner) != platform::DEVICE_OK)
         return 0;
     Scratch scratch(d, false);
+    // Gathered first, so that the pages are what is drawn once.
+    d.packTextures();
     int drawn = 0;
     const auto drawOnce = [&](const Texture& t) {
         if (!t.dxTexture)

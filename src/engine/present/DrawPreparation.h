@@ -37,11 +37,13 @@ constexpr int BUSY_FRAME_SPRITES = 750;
 // modulating. Nothing happens before the device's first reset.
 void prepareBusyFrame(platform::GraphicsDevice& device, int width, int height);
 
-// Draws every device texture of `textures` (a split texture's tiles) once
-// into the back buffer's top-left pixel with the current filter, inside one
-// scene that is finished, then clears that pixel to black: a software
-// rasteriser readies a texture for sampling on its first draw (milliseconds
-// for a large sheet), here rather than in the first frame that shows it.
+// Lets the device gather the textures made so far into shared pages
+// (GraphicsDevice::packTextures), then draws every device texture of
+// `textures` (a split texture's tiles) once into the back buffer's top-left
+// pixel with the current filter, inside one scene that is finished, then
+// clears that pixel to black: a software rasteriser readies a texture for
+// sampling on its first draw (milliseconds for a large sheet), here rather
+// than in the first frame that shows it.
 // For a game's set-up, like prepareDraws, whose end state it leaves; a
 // texture without a device texture is passed over. The number drawn; none
 // before the device's first reset.

@@ -113,6 +113,8 @@ public:
     void releaseVertexBuffer(VertexBufferId buffer) override;
     DeviceResult drawVertexBuffer(PrimitiveType type, VertexBufferId buffer, int first, int count) override;
     bool readBackBuffer(std::vector<uint32_t>& pixels, int& width, int& height) override;
+    // Draws are not rasterised, so there is nothing to gather.
+    int packTextures() override { return 0; }
 
     // ---- For tests ----
     // What the adapter reports; a test may change these before use. The

@@ -24,6 +24,17 @@
 //   vertex colour) replaces GL_TEXTURE as the first argument.
 // - Filtering is sampler state of the device but texture state in OpenGL: it is
 //   applied to a texture when the texture is next drawn with.
+// - Shared pages: after packTextures() the square textures of SLOT_SIDE
+//   texels (every texture the engine makes when it keeps to 256 x 256 ones)
+//   lie in pages of PAGE_SLOTS x PAGE_SLOTS slots, each slot ringed by one
+//   texel copied from the opposite edges, so that sampling up to half a texel
+//   past a texture's edges wraps exactly as in a texture of its own. A draw
+//   from a slot sets the texture matrix that maps the texture's coordinates
+//   onto its slot. A software rasteriser copies its whole drawing state for
+//   every texture switch, and a frame's sprites switch between a handful of
+//   sheets hundreds of times; within a page they switch nothing. A texture
+//   changed, or drawn with coordinates past that half texel, moves to a
+//   texture of its own first.
 // - The back buffer is a framebuffer object of exactly the requested size.
 //   present() blits it into the window, scaled to fit with black borders when
 //   the window's drawable differs (as in full screen, where the drawable is
@@ -82,6 +93,15 @@ Matrix16 multiply(const Matrix16& a, const Matrix16& b)
 // whatever tie rule the driver follows. The little is a few steps of the
 // rasteriser's sub-pixel grid so that vertex snapping cannot undo it.
 constexpr float PIXEL_SHIFT = 0.5f - 1.0f / 64.0f;
+
+// Shared pages (see the top of the file). Four by four slots keep a sprite's
+// sheets (drawn in turn for each sprite) mostly in one page.
+constexpr int SLOT_SIDE = 256;               // texels of a texture that can share a page
+constexpr int SLOT_STRIDE = SLOT_SIDE + 2;   // with its ring
+constexpr int PAGE_SLOTS = 4;                // slots a side
+constexpr int PAGE_SIDE = PAGE_SLOTS * SLOT_STRIDE;
+// How far past 0..1 a coordinate may sample and still find the ring.
+constexpr float SLOT_REACH = 0.5f / SLOT_SIDE;
 
 bool validPrimitive(PrimitiveType type)
 {
@@ -213,6 +233,7 @@ public:
                        int pitch) override;
     void releaseTexture(TextureId texture) override;
     void setTexture(TextureId texture) override;
+    int packTextures() override;
     void draw(PrimitiveType type, const Vertex* vertices, int count) override;
     VertexBufferId createVertexBuffer(int count) override;
     bool uploadVertexBuffer(VertexBufferId buffer, const Vertex* vertices, int count) override;
@@ -223,14 +244,21 @@ public:
 private:
     enum class Loss { NONE, LOST, NOT_RESET };
     struct GlTexture {
-        GLuint name = 0;
+        GLuint name = 0; // 0 while it lies in a page
         int width = 0, height = 0;
         TextureFilter filter = TextureFilter::POINT; // as last set on the texture
         bool bDrawn = false;                         // drawn with since it was made or renewed
+        int page = -1, slot = -1;                    // where it lies while shared
+    };
+    struct Page {
+        GLuint name = 0;
+        TextureFilter filter = TextureFilter::POINT;
+        std::array<TextureId, PAGE_SLOTS * PAGE_SLOTS> holders{}; // 0: a free slot
     };
     struct GlBuffer {
         GLuint name = 0;
         int count = 0;
+        std::vector<std::array<float, 2>> uv; // the texture coordinates uploaded
     };
 
     static int SDLCALL onSdlEvent(void* self, SDL_Event* event);
@@ -244,6 +272,18 @@ private:
     // Moves the texture to a new OpenGL texture holding the same texels; false
     // when that cannot be done here.
     bool renewTexture(GlTexture& t);
+    // Gives a texture that lies in a page a texture of its own with the same
+    // texels and frees its slot; false (left in the page) when the driver
+    // refuses.
+    bool moveOut(GlTexture& t);
+    // Copies a texture of its own into a free slot of a page (made when none
+    // is free), with its ring; false when the driver refuses.
+    bool moveIn(TextureId id, GlTexture& t);
+    // Moves the current texture out of its page when any of the `count`
+    // coordinates `uvAt(i)` gives (a u, v pair) samples past its ring.
+    template <typename UvAt>
+    void keepWithinSlot(int count, UvAt uvAt);
+    void loadTextureMatrix(int page, int slot);
     // `base` is the address of the first vertex, or 0 for the start of the
     // bound buffer object.
     void bindVertexData(uintptr_t base);
@@ -280,9 +320,13 @@ private:
     bool bCombinerKnown = false;
     StageOp appliedColourOp = StageOp::MODULATE, appliedAlphaOp = StageOp::MODULATE;
     GLint appliedTextureArg = 0;
+    // The slot the texture matrix maps onto, page * slots + slot; -1 for the
+    // identity, -2 when unknown (after a reset).
+    int appliedSlot = -2;
 
     uint32_t nextId = 1;
     std::map<TextureId, GlTexture> textures;
+    std::vector<Page> pages;
     std::map<VertexBufferId, GlBuffer> buffers;
     std::vector<Vertex> scratch; // vertex colours converted for drivers without BGRA arrays
 };
@@ -292,7 +336,10 @@ GlDevice::~GlDevice()
     SDL_DelEventWatch(&GlDevice::onSdlEvent, this);
     SDL_GL_MakeCurrent(window, context);
     for (auto& [id, t] : textures)
-        glDeleteTextures(1, &t.name);
+        if (t.name)
+            glDeleteTextures(1, &t.name);
+    for (Page& p : pages)
+        glDeleteTextures(1, &p.name);
     for (auto& [id, b] : buffers)
         gl.deleteBuffers(1, &b.name);
     if (whiteTexture)
@@ -426,6 +473,8 @@ void GlDevice::restoreDefaults()
     currentTexture = 0;
     bStageDirty = true;
     bCombinerKnown = false;
+    appliedSlot = -2;
+    loadTextureMatrix(-1, -1);
 
     viewport = {0, 0, params.backBufferWidth, params.backBufferHeight};
     glViewport(0, 0, params.backBufferWidth, params.backBufferHeight);
@@ -722,6 +771,9 @@ bool GlDevice::uploadTexture(TextureId texture, int x, int y, int width, int hei
     // software rasteriser then stalls the frame for 3-4 ms. Those draws keep
     // the old texels in the old texture; the new ones go to a copy, which
     // costs a tenth of that for a 256 x 256 page.
+    // A texture in a page moves out first: the page is drawn with.
+    if (it->second.page >= 0 && !moveOut(it->second))
+        return false;
     if (it->second.bDrawn)
         renewTexture(it->second);
     glBindTexture(GL_TEXTURE_2D, it->second.name);
@@ -776,12 +828,142 @@ bool GlDevice::renewTexture(GlTexture& t)
     return true;
 }
 
+bool GlDevice::moveOut(GlTexture& t)
+{
+    Page& p = pages[static_cast<size_t>(t.page)];
+    const GLuint own = makeGlTexture(t.width, t.height, p.filter);
+    if (!own)
+        return false;
+    const int x = (t.slot % PAGE_SLOTS) * SLOT_STRIDE + 1, y = (t.slot / PAGE_SLOTS) * SLOT_STRIDE + 1;
+    gl.copyImageSubData(p.name, GL_TEXTURE_2D, 0, x, y, 0, own, GL_TEXTURE_2D, 0, 0, 0, 0, t.width, t.height, 1);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &own);
+        return false;
+    }
+    p.holders[static_cast<size_t>(t.slot)] = 0;
+    t.name = own;
+    t.filter = p.filter;
+    t.bDrawn = false;
+    t.page = t.slot = -1;
+    bStageDirty = true;
+    return true;
+}
+
+bool GlDevice::moveIn(TextureId id, GlTexture& t)
+{
+    size_t pageIndex = 0, slot = 0;
+    const auto findFree = [&] {
+        for (pageIndex = 0; pageIndex < pages.size(); ++pageIndex)
+            for (slot = 0; slot < pages[pageIndex].holders.size(); ++slot)
+                if (pages[pageIndex].holders[slot] == 0)
+                    return true;
+        return false;
+    };
+    if (!findFree()) {
+        const GLuint name = makeGlTexture(PAGE_SIDE, PAGE_SIDE, TextureFilter::POINT);
+        if (!name)
+            return false;
+        // The page keeps the wrapping of every texture: the rings keep each
+        // sample inside its slot anyway, and a software rasteriser builds its
+        // sampling code per wrapping mode, on first use.
+        Page page;
+        page.name = name;
+        pages.push_back(page);
+        pageIndex = pages.size() - 1;
+        slot = 0;
+    }
+    Page& p = pages[pageIndex];
+    const int x0 = static_cast<int>(slot % PAGE_SLOTS) * SLOT_STRIDE;
+    const int y0 = static_cast<int>(slot / PAGE_SLOTS) * SLOT_STRIDE;
+    const int last = SLOT_SIDE - 1;
+    // The texture, then its ring: each edge beside the opposite one, each
+    // corner diagonally opposite, as wrapping samples them.
+    struct Copy {
+        int fromX, fromY, toX, toY, width, height;
+    };
+    const Copy copies[] = {
+        {0, 0, x0 + 1, y0 + 1, SLOT_SIDE, SLOT_SIDE},
+        {last, 0, x0, y0 + 1, 1, SLOT_SIDE},
+        {0, 0, x0 + SLOT_SIDE + 1, y0 + 1, 1, SLOT_SIDE},
+        {0, last, x0 + 1, y0, SLOT_SIDE, 1},
+        {0, 0, x0 + 1, y0 + SLOT_SIDE + 1, SLOT_SIDE, 1},
+        {last, last, x0, y0, 1, 1},
+        {0, last, x0 + SLOT_SIDE + 1, y0, 1, 1},
+        {last, 0, x0, y0 + SLOT_SIDE + 1, 1, 1},
+        {0, 0, x0 + SLOT_SIDE + 1, y0 + SLOT_SIDE + 1, 1, 1},
+    };
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (const Copy& c : copies)
+        gl.copyImageSubData(t.name, GL_TEXTURE_2D, 0, c.fromX, c.fromY, 0, p.name, GL_TEXTURE_2D, 0, c.toX, c.toY, 0,
+                            c.width, c.height, 1);
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+    glDeleteTextures(1, &t.name);
+    t.name = 0;
+    t.page = static_cast<int>(pageIndex);
+    t.slot = static_cast<int>(slot);
+    p.holders[slot] = id;
+    bStageDirty = true;
+    return true;
+}
+
+int GlDevice::packTextures()
+{
+    if (!gl.copyImageSubData || PAGE_SIDE > maxTexture)
+        return 0;
+    int moved = 0;
+    for (auto& [id, t] : textures)
+        if (t.page < 0 && t.width == SLOT_SIDE && t.height == SLOT_SIDE && moveIn(id, t))
+            ++moved;
+    return moved;
+}
+
+template <typename UvAt>
+void GlDevice::keepWithinSlot(int count, UvAt uvAt)
+{
+    auto it = textures.find(currentTexture);
+    if (it == textures.end() || it->second.page < 0)
+        return;
+    // Written so that a NaN counts as outside.
+    const auto within = [](float c) { return c >= -SLOT_REACH && c <= 1.0f + SLOT_REACH; };
+    for (int i = 0; i < count; ++i) {
+        const std::array<float, 2> uv = uvAt(i);
+        if (!within(uv[0]) || !within(uv[1])) {
+            moveOut(it->second);
+            return;
+        }
+    }
+}
+
+void GlDevice::loadTextureMatrix(int page, int slot)
+{
+    const int key = page < 0 ? -1 : page * PAGE_SLOTS * PAGE_SLOTS + slot;
+    if (key == appliedSlot)
+        return;
+    appliedSlot = key;
+    Matrix16 m = identity16();
+    if (page >= 0) {
+        // u' = (x0 + 1 + 256 u) / PAGE_SIDE, as a column-vector matrix.
+        const float scale = static_cast<float>(SLOT_SIDE) / PAGE_SIDE;
+        m[0] = m[5] = scale;
+        m[12] = static_cast<float>((slot % PAGE_SLOTS) * SLOT_STRIDE + 1) / PAGE_SIDE;
+        m[13] = static_cast<float>((slot / PAGE_SLOTS) * SLOT_STRIDE + 1) / PAGE_SIDE;
+    }
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(m.data());
+    glMatrixMode(GL_MODELVIEW);
+}
+
 void GlDevice::releaseTexture(TextureId texture)
 {
     auto it = textures.find(texture);
     if (it == textures.end())
         return;
-    glDeleteTextures(1, &it->second.name);
+    if (it->second.page >= 0)
+        pages[static_cast<size_t>(it->second.page)].holders[static_cast<size_t>(it->second.slot)] = 0;
+    else
+        glDeleteTextures(1, &it->second.name);
     textures.erase(it);
     if (currentTexture == texture)
         currentTexture = 0;
@@ -803,13 +985,16 @@ void GlDevice::applyStage()
     const bool bTexture = it != textures.end();
     if (bTexture) {
         GlTexture& t = it->second;
-        glBindTexture(GL_TEXTURE_2D, t.name);
+        Page* p = t.page >= 0 ? &pages[static_cast<size_t>(t.page)] : nullptr;
+        glBindTexture(GL_TEXTURE_2D, p ? p->name : t.name);
+        loadTextureMatrix(t.page, t.slot);
         t.bDrawn = true;
-        if (t.filter != filter) {
+        TextureFilter& applied = p ? p->filter : t.filter;
+        if (applied != filter) {
             const GLint f = filter == TextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-            t.filter = filter;
+            applied = filter;
         }
     } else {
         glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -876,6 +1061,7 @@ void GlDevice::draw(PrimitiveType type, const Vertex* vertices, int count)
 {
     if (!bCreated || !vertices || count < 1 || !validPrimitive(type))
         return;
+    keepWithinSlot(count, [vertices](int i) { return std::array<float, 2>{vertices[i].u, vertices[i].v}; });
     applyStage();
     const Vertex* data = convertColours(vertices, count);
     gl.bindBuffer(GL_ARRAY_BUFFER, 0);
@@ -891,6 +1077,7 @@ VertexBufferId GlDevice::createVertexBuffer(int count)
     }
     GlBuffer b;
     b.count = count;
+    b.uv.assign(static_cast<size_t>(count), {0.0f, 0.0f});
     gl.genBuffers(1, &b.name);
     gl.bindBuffer(GL_ARRAY_BUFFER, b.name);
     gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<size_t>(count) * sizeof(Vertex)), nullptr,
@@ -911,6 +1098,8 @@ bool GlDevice::uploadVertexBuffer(VertexBufferId buffer, const Vertex* vertices,
         return false;
     if (count == 0)
         return true;
+    for (int i = 0; i < count; ++i)
+        it->second.uv[static_cast<size_t>(i)] = {vertices[i].u, vertices[i].v};
     const Vertex* data = convertColours(vertices, count);
     const auto bytes = static_cast<GLsizeiptr>(static_cast<size_t>(count) * sizeof(Vertex));
     gl.bindBuffer(GL_ARRAY_BUFFER, it->second.name);
@@ -938,6 +1127,8 @@ DeviceResult GlDevice::drawVertexBuffer(PrimitiveType type, VertexBufferId buffe
         return DEVICE_INVALID_CALL;
     if (count == 0)
         return DEVICE_OK;
+    const auto& uv = it->second.uv;
+    keepWithinSlot(count, [&uv, first](int i) { return uv[static_cast<size_t>(first + i)]; });
     applyStage();
     gl.bindBuffer(GL_ARRAY_BUFFER, it->second.name);
     bindVertexData(0);
