@@ -262,10 +262,18 @@ TEST_F(TexturePreparationTest, FirstDrawsSampleEveryMadeTextureAndTileOnceInAFin
 
     EXPECT_EQ(prepareFirstDraws(device, {&ship, &wide, &unmade}), 4);
 
+    // The textures are gathered into the device's shared pages first, so the
+    // pages are what is drawn; drawing past a texture's edges would move it
+    // back out.
+    ASSERT_EQ(device.callsOf(Call::PACK_TEXTURES).size(), 1u);
+    ASSERT_FALSE(device.callsOf(Call::DRAW).empty());
+    EXPECT_LT(device.callsOf(Call::PACK_TEXTURES)[0], device.callsOf(Call::DRAW)[0]);
     std::multiset<platform::TextureId> sampled;
     for (const Call* c : device.callsOf(Call::DRAW)) {
         EXPECT_EQ(c->state.viewport.width, 1);
         EXPECT_EQ(c->state.viewport.height, 1);
+        for (const platform::Vertex& v : c->vertices)
+            EXPECT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1) << v.u << "," << v.v;
         sampled.insert(c->state.texture);
     }
     EXPECT_EQ(sampled, expected) << "each device texture once; the unmade one is not made for it";

@@ -276,6 +276,12 @@ void RecordingDevice::setTexture(TextureId texture)
     current.texture = textures.count(texture) ? texture : 0;
 }
 
+int RecordingDevice::packTextures()
+{
+    record(Call::PACK_TEXTURES);
+    return 0;
+}
+
 const std::vector<uint32_t>* RecordingDevice::texturePixels(TextureId texture) const
 {
     auto it = textures.find(texture);

@@ -52,6 +52,7 @@ public:
             UPLOAD_TEXTURE,  // id, rect, bOk
             RELEASE_TEXTURE, // id
             SET_TEXTURE,     // id
+            PACK_TEXTURES,
             CREATE_BUFFER,   // id (0 on failure), count
             UPLOAD_BUFFER,   // id, count, bOk
             RELEASE_BUFFER,  // id
@@ -113,8 +114,8 @@ public:
     void releaseVertexBuffer(VertexBufferId buffer) override;
     DeviceResult drawVertexBuffer(PrimitiveType type, VertexBufferId buffer, int first, int count) override;
     bool readBackBuffer(std::vector<uint32_t>& pixels, int& width, int& height) override;
-    // Draws are not rasterised, so there is nothing to gather.
-    int packTextures() override { return 0; }
+    // Draws are not rasterised, so nothing is gathered.
+    int packTextures() override;
 
     // ---- For tests ----
     // What the adapter reports; a test may change these before use. The
