@@ -333,33 +333,45 @@ TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
 {
     // Each kind of draw a frame makes from 256 x 256 sheets, with both
     // filters: shrunk, a sprite's frame at its size, magnified inside and
-    // across each edge as far as the half texel past it, from a vertex
-    // buffer, and repeated (which must move the texture back out).
-    constexpr int BW = 400, BH = 100;
+    // across each corner as far as the half texel past it, from the middle
+    // of a vertex buffer, and repeated (which must move the sheet back out,
+    // from memory or from a buffer).
+    constexpr int BW = 560, BH = 100;
     ASSERT_EQ(device->reset(params(BW, BH)), DEVICE_OK);
     std::vector<TextureId> sheets;
-    for (uint32_t i = 0; i < 5; ++i) {
+    for (uint32_t i = 0; i < 7; ++i) {
         sheets.push_back(device->createTexture(256, 256));
         ASSERT_TRUE(device->uploadTexture(sheets.back(), 0, 0, 256, 256, noise(i + 1).data(), 256));
     }
     const TextureId small = texture(8, 8, std::vector<uint32_t>(64, 0xFF336699));
-    VertexBufferId buffer = device->createVertexBuffer(4);
+    VertexBufferId buffer = device->createVertexBuffer(8);
     ASSERT_NE(buffer, 0u);
-    const float reach = 0.5f / 256;
+    const float reach = 0.5f / 256, near0 = 6 / 256.0f, near1 = 250 / 256.0f;
+    // A buffer draw takes the buffer's last four vertices; its first four are
+    // a decoy quad with these coordinates, which the draw must not judge by.
+    enum From { MEMORY, BUFFER_PAST_EDGES_BEFORE, BUFFER_WITHIN_BEFORE };
     struct Quad {
         int sheet; // -1: the small texture
         float u0, v0, u1, v1;
-        bool bBuffer = false;
+        From from = MEMORY;
     };
     const Quad quads[] = {
         {0, 0, 0, 1, 1},
         {1, 10 / 256.0f, 20 / 256.0f, 47 / 256.0f, 57 / 256.0f},
-        {2, -reach, -reach, 6 / 256.0f, 6 / 256.0f},
-        {3, 250 / 256.0f, 249 / 256.0f, 1 + reach, 1 + reach},
+        {2, -reach, -reach, near0, near0},
+        {3, near1, near1, 1 + reach, 1 + reach},
+        {2, near1, -reach, 1 + reach, near0},
+        {3, -reach, near1, near0, 1 + reach},
         {4, 0.3f, 0.6f, 0.31f, 0.62f},
-        {0, 0.1f, 0.2f, 0.9f, 0.7f, true},
+        {0, 0.1f, 0.2f, 0.9f, 0.7f, BUFFER_PAST_EDGES_BEFORE},
         {-1, 0, 0, 1, 1},
-        {1, 0, 0, 2, 1.5f},
+        {5, 0, 0, 2, 1.5f, BUFFER_WITHIN_BEFORE},
+        {6, -0.5f, 0, 1, 1},
+    };
+    const auto quadAt = [&](float x0, float y0, float u0, float v0, float u1, float v1) {
+        const float x1 = x0 + 45.0f, y1 = y0 + 43.0f;
+        return std::vector<Vertex>{at(x0, y0, WHITE, u0, v0, 0.5f, BW, BH), at(x1, y0, WHITE, u1, v0, 0.5f, BW, BH),
+                                   at(x0, y1, WHITE, u0, v1, 0.5f, BW, BH), at(x1, y1, WHITE, u1, v1, 0.5f, BW, BH)};
     };
     const auto drawScene = [&] {
         device->clear(BLACK);
@@ -369,18 +381,17 @@ TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
             int column = 0;
             for (const Quad& q : quads) {
                 const float x0 = 2.3f + 49.0f * static_cast<float>(column++), y0 = 3.6f + 49.0f * row;
-                const float x1 = x0 + 45.0f, y1 = y0 + 43.0f;
-                const std::vector<Vertex> v = {at(x0, y0, WHITE, q.u0, q.v0, 0.5f, BW, BH),
-                                               at(x1, y0, WHITE, q.u1, q.v0, 0.5f, BW, BH),
-                                               at(x0, y1, WHITE, q.u0, q.v1, 0.5f, BW, BH),
-                                               at(x1, y1, WHITE, q.u1, q.v1, 0.5f, BW, BH)};
+                std::vector<Vertex> v = quadAt(x0, y0, q.u0, q.v0, q.u1, q.v1);
                 device->setTexture(q.sheet < 0 ? small : sheets[static_cast<size_t>(q.sheet)]);
-                if (q.bBuffer) {
-                    ASSERT_TRUE(device->uploadVertexBuffer(buffer, v.data(), 4));
-                    ASSERT_EQ(device->drawVertexBuffer(PrimitiveType::TRIANGLE_STRIP, buffer, 0, 4), DEVICE_OK);
-                } else {
+                if (q.from == MEMORY) {
                     draw(v);
+                    continue;
                 }
+                std::vector<Vertex> decoy = q.from == BUFFER_PAST_EDGES_BEFORE ? quadAt(0, 0, 0, 0, 5, 5)
+                                                                               : quadAt(0, 0, 0, 0, 1, 1);
+                decoy.insert(decoy.end(), v.begin(), v.end());
+                ASSERT_TRUE(device->uploadVertexBuffer(buffer, decoy.data(), 8));
+                ASSERT_EQ(device->drawVertexBuffer(PrimitiveType::TRIANGLE_STRIP, buffer, 4, 4), DEVICE_OK);
             }
             ++row;
         }
@@ -388,7 +399,7 @@ TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
     };
     drawScene();
     const std::vector<uint32_t> own = pixels;
-    EXPECT_EQ(device->packTextures(), 5);
+    EXPECT_EQ(device->packTextures(), 7);
     drawScene();
     // Point sampling picks the same texels; linear filtering may round a
     // weight the other way, the texture coordinate in the page being a
@@ -401,8 +412,8 @@ TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
                           << own[i];
     }
     EXPECT_EQ(differing, 0);
-    // The repeated sheet went back out on its own; the rest stayed.
-    EXPECT_EQ(device->packTextures(), 1);
+    // The two repeated sheets went back out on their own; the rest stayed.
+    EXPECT_EQ(device->packTextures(), 2);
     device->releaseVertexBuffer(buffer);
 }
 

@@ -103,6 +103,15 @@ constexpr int PAGE_SIDE = PAGE_SLOTS * SLOT_STRIDE;
 // How far past 0..1 a coordinate may sample and still find the ring.
 constexpr float SLOT_REACH = 0.5f / SLOT_SIDE;
 
+// Where a slot's texels start in its page: past the ring's corner.
+struct SlotOrigin {
+    int x, y;
+};
+SlotOrigin slotOrigin(int slot)
+{
+    return {(slot % PAGE_SLOTS) * SLOT_STRIDE + 1, (slot / PAGE_SLOTS) * SLOT_STRIDE + 1};
+}
+
 bool validPrimitive(PrimitiveType type)
 {
     return static_cast<int>(type) >= static_cast<int>(PrimitiveType::POINT_LIST) &&
@@ -272,6 +281,9 @@ private:
     // Moves the texture to a new OpenGL texture holding the same texels; false
     // when that cannot be done here.
     bool renewTexture(GlTexture& t);
+    // A new OpenGL texture of the texture's size and `textureFilter` holding
+    // the texels of `from` that start at (x, y); 0 when the driver refuses.
+    GLuint copyToNewTexture(const GlTexture& t, GLuint from, int x, int y, TextureFilter textureFilter);
     // Gives a texture that lies in a page a texture of its own with the same
     // texels and frees its slot; false (left in the page) when the driver
     // refuses.
@@ -809,18 +821,26 @@ GLuint GlDevice::makeGlTexture(int width, int height, TextureFilter textureFilte
     return name;
 }
 
+GLuint GlDevice::copyToNewTexture(const GlTexture& t, GLuint from, int x, int y, TextureFilter textureFilter)
+{
+    const GLuint fresh = makeGlTexture(t.width, t.height, textureFilter);
+    if (!fresh)
+        return 0;
+    gl.copyImageSubData(from, GL_TEXTURE_2D, 0, x, y, 0, fresh, GL_TEXTURE_2D, 0, 0, 0, 0, t.width, t.height, 1);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &fresh);
+        return 0;
+    }
+    return fresh;
+}
+
 bool GlDevice::renewTexture(GlTexture& t)
 {
     if (!gl.copyImageSubData)
         return false;
-    const GLuint fresh = makeGlTexture(t.width, t.height, t.filter);
+    const GLuint fresh = copyToNewTexture(t, t.name, 0, 0, t.filter);
     if (!fresh)
         return false;
-    gl.copyImageSubData(t.name, GL_TEXTURE_2D, 0, 0, 0, 0, fresh, GL_TEXTURE_2D, 0, 0, 0, 0, t.width, t.height, 1);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &fresh);
-        return false;
-    }
     // The pending draws hold on to the old texture until they are done.
     glDeleteTextures(1, &t.name);
     t.name = fresh;
@@ -831,15 +851,10 @@ bool GlDevice::renewTexture(GlTexture& t)
 bool GlDevice::moveOut(GlTexture& t)
 {
     Page& p = pages[static_cast<size_t>(t.page)];
-    const GLuint own = makeGlTexture(t.width, t.height, p.filter);
+    const SlotOrigin at = slotOrigin(t.slot);
+    const GLuint own = copyToNewTexture(t, p.name, at.x, at.y, p.filter);
     if (!own)
         return false;
-    const int x = (t.slot % PAGE_SLOTS) * SLOT_STRIDE + 1, y = (t.slot / PAGE_SLOTS) * SLOT_STRIDE + 1;
-    gl.copyImageSubData(p.name, GL_TEXTURE_2D, 0, x, y, 0, own, GL_TEXTURE_2D, 0, 0, 0, 0, t.width, t.height, 1);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &own);
-        return false;
-    }
     p.holders[static_cast<size_t>(t.slot)] = 0;
     t.name = own;
     t.filter = p.filter;
@@ -873,8 +888,8 @@ bool GlDevice::moveIn(TextureId id, GlTexture& t)
         slot = 0;
     }
     Page& p = pages[pageIndex];
-    const int x0 = static_cast<int>(slot % PAGE_SLOTS) * SLOT_STRIDE;
-    const int y0 = static_cast<int>(slot / PAGE_SLOTS) * SLOT_STRIDE;
+    const SlotOrigin at = slotOrigin(static_cast<int>(slot));
+    const int x0 = at.x - 1, y0 = at.y - 1; // the ring's corner
     const int last = SLOT_SIDE - 1;
     // The texture, then its ring: each edge beside the opposite one, each
     // corner diagonally opposite, as wrapping samples them.
@@ -944,11 +959,12 @@ void GlDevice::loadTextureMatrix(int page, int slot)
     appliedSlot = key;
     Matrix16 m = identity16();
     if (page >= 0) {
-        // u' = (x0 + 1 + 256 u) / PAGE_SIDE, as a column-vector matrix.
+        // u' = (the slot's first texel + 256 u) / PAGE_SIDE, as a column-vector matrix.
         const float scale = static_cast<float>(SLOT_SIDE) / PAGE_SIDE;
         m[0] = m[5] = scale;
-        m[12] = static_cast<float>((slot % PAGE_SLOTS) * SLOT_STRIDE + 1) / PAGE_SIDE;
-        m[13] = static_cast<float>((slot / PAGE_SLOTS) * SLOT_STRIDE + 1) / PAGE_SIDE;
+        const SlotOrigin at = slotOrigin(slot);
+        m[12] = static_cast<float>(at.x) / PAGE_SIDE;
+        m[13] = static_cast<float>(at.y) / PAGE_SIDE;
     }
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(m.data());
