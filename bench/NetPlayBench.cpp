@@ -25,11 +25,13 @@
 // after which the joiner holds the server's world (see joinerHoldsWorld),
 // and the frames that took. The joiner then leaves and the next joins;
 // reported: the median, the fastest and the slowest of fifteen and how many
-// took a second or more and two seconds or more (goals: the median under
-// 1 s, none at 2 s). A lost connect request costs the client's one-second
-// retry; so does a lost ACCEPT, since the server answers the repeated
-// request of a peer that has sent nothing with the same ACCEPT and what it
-// sent that peer meanwhile.
+// took a second or more and two seconds or more (goal: the median under
+// 1 s). A lost connect request costs the client's one-second retry. A lost
+// ACCEPT is not sent again: the server only notes the repeated requests
+// until its node for the joiner has been silent for 5 s and is dropped, and
+// the next request is accepted afresh, so now and then a join takes 5 to
+// 7 s (the time-out and the retries both count from the first request, so
+// the fifth retry may just catch the drop, or miss it by a network tick).
 #include "WaveBenchMeasures.h"
 
 #include "engine/core/MemoryBlock.h"
@@ -298,7 +300,10 @@ void BM_LateJoinUdp(benchmark::State& state)
     const double netTick = static_cast<double>(state.range(1)) / 1000.0;
     constexpr int JOINS = 15;
     constexpr double LOSS = 0.05;
-    constexpr double LIMIT = 10.0; // seconds a join may take before it counts as failed
+    // Seconds a join may take before it counts as failed: room for two lost
+    // ACCEPTs in a row, each costing the server's 5 s node time-out and the
+    // client's next one-second retry.
+    constexpr double LIMIT = 20.0;
     describeObject = &describeWaveObject;
     std::vector<double> seconds;
     std::vector<int> frameCounts;

@@ -177,27 +177,16 @@ TEST_F(NetHostTest, ARepeatedConnectIsOnlyNoted)
     EXPECT_TRUE(takeQueued(network(), client.connection->address).empty());
 }
 
-// A lost ACCEPT costs the joiner one retry: its next CONNECT hears the same
-// ACCEPT and what the server sent it meanwhile, as long as it has sent
-// nothing since; a peer in session, or one asking again at once, is only
-// noted.
-TEST_F(NetHostTest, ARepeatedConnectFromAPeerThatHasSentNothingHearsTheSameAccept)
+// A server answers a repeated CONNECT from an address that has a node with
+// nothing but the "already exists" line, whether or not its ACCEPT arrived
+// and however long after it the request comes: no ACCEPT, no datagram of
+// the session, no new node.
+TEST_F(NetHostTest, ARepeatedConnectAfterALostAcceptGetsOnlyTheAlreadyExistsLine)
 {
-    struct Case {
-        const char* what;
-        double wait;          // seconds before the request is repeated
-        bool bPeerSpoke;      // the client sent a message after its ACCEPT
-        bool bAnsweredAgain;
-    };
-    const Case cases[] = {
-        {"the ACCEPT was lost", 1.0, false, true},
-        {"asked again at once", 0.1, false, false},
-        {"the peer is in session", 1.0, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const double waits[] = {0.0, 0.1, 1.0, 4.9}; // seconds after the lost ACCEPT
+    for (double wait : waits) {
+        SCOPED_TRACE("asked again after " + std::to_string(wait) + " s");
         clients.clear();
-        consoleLines.clear();
         server = std::make_unique<ProbeHost>(true);
         attachConnection(*server);
         ProbeHost& client = addClient(L"Bob");
@@ -205,36 +194,72 @@ TEST_F(NetHostTest, ARepeatedConnectFromAPeerThatHasSentNothingHearsTheSameAccep
         server->receiveAll();
         Node* atServer = server->firstNode();
         ASSERT_NE(atServer, nullptr);
+        const uint32_t given = atServer->nodeUID;
         Incoming hello(Bytes{1, 2, 3}, nullptr);
         server->sendToNode(hello, atServer);
-        if (c.bPeerSpoke) {
-            client.receiveAll();
-            ASSERT_NE(client.firstNode(), nullptr);
-            Incoming answer(Bytes{4}, nullptr);
-            client.sendToNode(answer, client.firstNode());
-            server->receiveAll();
-        } else {
-            // The ACCEPT and the message never arrive.
-            EXPECT_EQ(takeQueued(network(), client.connection->address).size(), 2u);
-        }
-        advance(c.wait);
+        // The ACCEPT and the message never arrive.
+        ASSERT_EQ(takeQueued(network(), client.connection->address).size(), 2u);
+        advance(wait);
+        consoleLines.clear();
         client.sendConnect(serverAddress());
         server->receiveAll();
-        const std::vector<Bytes> answers = takeQueued(network(), client.connection->address);
+        const std::wstring from = client.connection->address.toString();
+        const std::vector<std::wstring> expected = {
+            L"S       NetHost::serviceInPacketSpecial |   New Connect attempt from " + from,
+            L"S       NetHost::serviceInPacketSpecial |   " + from + L" already exists",
+        };
+        EXPECT_EQ(consoleLines, expected);
+        EXPECT_TRUE(takeQueued(network(), client.connection->address).empty()) << "nothing is sent again";
+        EXPECT_EQ(server->connection->getCurrentStats()->resends, 0);
+        EXPECT_EQ(server->firstNode(), atServer);
         EXPECT_EQ(server->nodes.countChildren(), 1);
-        EXPECT_EQ(answers.size(), c.bAnsweredAgain ? 2u : 0u) << "the ACCEPT and the datagram not acknowledged";
-        EXPECT_EQ(hasLineContaining(L"ACCEPT repeated"), c.bAnsweredAgain);
-        if (!c.bAnsweredAgain)
-            continue;
-        for (const Bytes& b : answers)
-            putQueued(network(), b, serverAddress(), client.connection->address);
-        client.receiveAll();
-        ASSERT_NE(client.firstNode(), nullptr);
-        EXPECT_EQ(client.hostUID, atServer->nodeUID) << "the same identity as the first answer gave";
-        EXPECT_EQ(client.firstNode()->nodeUID, server->hostUID);
-        ASSERT_EQ(client.messages.size(), 1u);
-        EXPECT_EQ(client.messages[0], (Bytes{1, 2, 3}));
+        EXPECT_EQ(atServer->nodeUID, given);
+        EXPECT_EQ(server->connected, std::vector<Node*>{atServer});
+        EXPECT_TRUE(server->disconnected.empty());
     }
+}
+
+// A client that asks every second, as the client role does, and whose
+// ACCEPT is lost: the server says nothing until its node for the client
+// has been silent for over 5 s and is dropped (without a DISCONNECT), and
+// the next request is accepted afresh with a new node.
+TEST_F(NetHostTest, ALostAcceptIsNotRepeatedTheNodeTimesOutAndTheNextRequestIsAcceptedAfresh)
+{
+    ProbeHost& client = addClient(L"Bob");
+    client.sendConnect(serverAddress());
+    server->receiveAll();
+    Node* first = server->firstNode();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(takeQueued(network(), client.connection->address).size(), 1u) << "the ACCEPT, lost";
+    const int framesPerSecond = 60;
+    int firstAnswerFrame = -1;
+    std::vector<Bytes> answer;
+    for (int frame = 1; frame <= 8 * framesPerSecond && firstAnswerFrame < 0; ++frame) {
+        advance(1.0 / framesPerSecond);
+        if (frame % framesPerSecond == 0)
+            client.sendConnect(serverAddress());
+        server->receiveAll();
+        answer = takeQueued(network(), client.connection->address);
+        if (!answer.empty())
+            firstAnswerFrame = frame;
+    }
+    // Dropped just after 5 s, so the request at 6 s is the one answered.
+    EXPECT_EQ(firstAnswerFrame, 6 * framesPerSecond);
+    EXPECT_EQ(server->disconnected, std::vector<Node*>{first});
+    EXPECT_EQ(std::count_if(consoleLines.begin(), consoleLines.end(),
+                            [](const std::wstring& l) { return l.find(L" already exists") != std::wstring::npos; }),
+              5);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_TRUE(viewDatagram(answer[0]).bSpecial);
+    ASSERT_EQ(server->connected.size(), 2u);
+    Node* fresh = server->firstNode();
+    EXPECT_EQ(server->connected[1], fresh);
+    EXPECT_EQ(server->nodes.countChildren(), 1);
+    putQueued(network(), answer[0], serverAddress(), client.connection->address);
+    client.receiveAll();
+    ASSERT_NE(client.firstNode(), nullptr);
+    EXPECT_EQ(client.hostUID, fresh->nodeUID);
+    EXPECT_EQ(client.firstNode()->nodeUID, server->hostUID);
 }
 
 TEST_F(NetHostTest, MessagesAreCutIntoNearlyEqualFragments)

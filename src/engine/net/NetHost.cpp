@@ -291,7 +291,6 @@ void NetHost::sendAccept(Node* node)
     p.doDoubleAsFloat(v);
     p.doInt32(uid);
     p.doInt32(given);
-    node->acceptTime = OvxNetwork::now();
     sendSpecial(p, node->address);
 }
 
@@ -485,18 +484,10 @@ void NetHost::handleConnect(Packet& datagram)
         return;
     const std::wstring from = source.toString();
     limitedLine(LINE_CONNECT, fn, format(L"New Connect attempt from %s", from.c_str()), true);
-    if (Node* known = findNodeByAddress(source)) {
-        // Its ACCEPT was lost when the peer has sent nothing since and asks
-        // again: it hears the same answer, and what went to it before, none
-        // of which it could take without a session.
-        if (known->sequenceIn == 0 && !known->inQarrived.firstChild && !known->bDropRequested &&
-            OvxNetwork::now() - known->acceptTime >= REPEAT_ACCEPT_INTERVAL) {
-            limitedLine(LINE_CONNECT, fn, format(L"%s asks again: ACCEPT repeated", from.c_str()), true);
-            sendAccept(known);
-            resendUnacknowledged(known);
-        } else {
-            limitedLine(LINE_CONNECT, fn, format(L"%s already exists", from.c_str()), true);
-        }
+    if (findNodeByAddress(source)) {
+        // Nothing is sent: if its ACCEPT was lost, the node times out and a
+        // later request is accepted afresh.
+        limitedLine(LINE_CONNECT, fn, format(L"%s already exists", from.c_str()), true);
         return;
     }
     if (isFull()) {
@@ -534,16 +525,6 @@ bool NetHost::readPeerVersion(Packet& datagram, double& version)
     }
     datagram.doDoubleAsFloat(version);
     return !datagram.bError;
-}
-
-void NetHost::resendUnacknowledged(Node* node)
-{
-    if (!connection)
-        return;
-    for (BasicLink* link = node->outQunacked.firstChild; link; link = link->next) {
-        connection->sendRaw(*static_cast<Packet*>(link), node->address);
-        ++connection->getCurrentStats()->resends;
-    }
 }
 
 void NetHost::handleAccept(Packet& datagram)

@@ -10,10 +10,9 @@
 // Trust: a special datagram's answer (ACCEPT, REFUSE) is taken only from the
 // address being connected to; DISCONNECT and normal datagrams only from a
 // peer's exact address and port with its identity. Every CONNECT passes
-// admitConnect first. A lost ACCEPT costs the client one retry: a repeated
-// CONNECT from a peer that has sent nothing since is answered with the same
-// ACCEPT (and what was sent to it since), a repeat from a peer in session
-// only noted.
+// admitConnect first. A repeated CONNECT from a peer that has a node is only
+// noted; no special datagram is ever repeated, so a lost ACCEPT leaves the
+// server's node to time out, and the client's next request is accepted anew.
 #include "engine/core/BasicLink.h"
 #include "engine/core/NetAddress.h"
 #include "engine/core/OvxBase.h"
@@ -131,9 +130,6 @@ public:
     // A peer as the log names it: "address:port", with the name it joined
     // under on a server ("1.2.3.4:23016 (player Bob)").
     std::wstring describePeer(const OvxBase* peer) const;
-    // A repeated CONNECT from a peer that has sent nothing since its ACCEPT
-    // is answered again, at most this often (seconds).
-    static constexpr double REPEAT_ACCEPT_INTERVAL = 0.5;
     // A client's peer for its server, set when the server accepts.
     OvxBase* serverNode = nullptr;
     // The address the last CONNECT went to; answers come only from there.
@@ -157,8 +153,6 @@ private:
     // false when the datagram is short, or when the product is not ours (the
     // sender is refused then, and no version is read).
     bool readPeerVersion(Packet& datagram, double& version);
-    // Sends every datagram the peer has not acknowledged again, unchanged.
-    void resendUnacknowledged(Node* node);
     void handleAccept(Packet& datagram);
     void handleRefuse(Packet& datagram);
     void handleDisconnect(Packet& datagram);

@@ -59,7 +59,6 @@ public:
     int32_t lastRequested = 0;
     bool bDropRequested = false; // the host ends the session at its next receive step
     const wchar_t* fault = L"";  // the limit the peer broke, after newIncoming said false
-    double acceptTime = 0.0;     // engine seconds of the last ACCEPT sent to it (server)
     int pendingChunks = 0;       // in inQcontiguous: the unfinished message
     int pendingBytes = 0;
 
