@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace {
 
 struct LoggerFixture : ::testing::Test {
@@ -76,6 +79,37 @@ TEST_F(LoggerFixture, CommandLineParametersAreLoggedInOrder)
     ASSERT_GE(l.size(), 5u);
     EXPECT_EQ(l[3], "\tCommand-line parameter: [-x]");
     EXPECT_EQ(l[4], "\tCommand-line parameter: [two words]");
+}
+
+// Run as a user who may read but not write the user data folder (a test run
+// as the superuser drops to an ordinary user in the child process, where
+// permissions hold).
+TEST_F(LoggerFixture, ALogFolderThatCannotBeWrittenRunsWithoutALogAndRaisesNothing)
+{
+    const std::filesystem::path folder = wideToUtf8(getUserDataPath());
+    tmp.makeReadOnly(folder);
+    // The child must see this test's folder, not a new one of its own.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (!becomeOrdinaryUser())
+                _exit(2);
+            FatalErrorHook hook;
+            try {
+                engine.pLogger = new Logger();
+                engine.pLogger->log(L"%s(): %s", L"A::b", L"a line");
+                OVX_LOG(L"value %d", 5);
+                engine.pLogger->flushAndCopyToCrashLog();
+                delete engine.pLogger;
+                engine.pLogger = nullptr;
+            } catch (const FatalError&) {
+                _exit(3);
+            }
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    tmp.makeWritable(folder);
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no log, no crash log";
 }
 
 TEST_F(LoggerFixture, FatalReportLogsCopiesAndExits)

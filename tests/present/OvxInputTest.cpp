@@ -177,67 +177,52 @@ TEST_F(InputFixture, AClickWithinOneFrameIsDownForExactlyOnePoll)
     EXPECT_FALSE(input->isMouseButtonDownEvent(0));
 }
 
-// Key events between two polls, as the window delivers them, and what each
-// following poll shows of one key: 'P' pressed this poll, 'H' held on,
-// 'R' released this poll, '.' up.
-TEST_F(InputFixture, EveryKeyEdgeBetweenTwoPollsReachesTheGame)
+// Key and mouse-button events between two polls, as the window delivers
+// them, and what each following poll shows of the control: 'P' pressed this
+// poll, 'H' held on, 'R' released this poll, '.' up. A key is what the
+// keyboard's state shows at a poll; a mouse button remembers a click.
+TEST_F(InputFixture, AKeyTappedBetweenTwoPollsIsNeverSeenAClickIsDownForOnePoll)
 {
+    enum Event { KEY_DOWN, KEY_UP, BUTTON_DOWN, BUTTON_UP };
     struct Case {
         const char* name;
-        std::vector<bool> events; // down (true) or up, before the first poll
+        int code;
+        std::vector<Event> events; // before the first poll
         const char* polls;
-    } cases[] = {
-        {"a tap inside one frame", {true, false}, "PR.."},
-        {"two taps inside one frame", {true, false, true, false}, "PRPR."},
-        {"a press held over frames", {true}, "PHHH"},
-        {"a tap, then pressed again and held", {true, false, true}, "PRPH"},
-        {"nothing", {}, "...."},
+        int numTyped; // polls whose getRepeatedControl is the control
+    };
+    const Case cases[] = {
+        {"a key tapped", KEY_A, {KEY_DOWN, KEY_UP}, "....", 0},
+        {"a key tapped twice", KEY_A, {KEY_DOWN, KEY_UP, KEY_DOWN, KEY_UP}, "....", 0},
+        {"a key pressed and held", KEY_A, {KEY_DOWN}, "PHHH", 1},
+        {"a key tapped, then pressed and held", KEY_A, {KEY_DOWN, KEY_UP, KEY_DOWN}, "PHHH", 1},
+        {"a click", MOUSE_BUTTON0, {BUTTON_DOWN, BUTTON_UP}, "PR..", 1},
+        {"two clicks", MOUSE_BUTTON0, {BUTTON_DOWN, BUTTON_UP, BUTTON_DOWN, BUTTON_UP}, "PR..", 1},
+        {"a button pressed and held", MOUSE_BUTTON0, {BUTTON_DOWN}, "PHHH", 1},
+        {"nothing", KEY_A, {}, "....", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         make();
         frame();
-        for (bool bDown : c.events)
-            input->onKeyEvent(KEY_A, bDown);
+        for (Event ev : c.events) {
+            if (ev == KEY_DOWN || ev == KEY_UP)
+                input->onKeyEvent(KEY_A, ev == KEY_DOWN);
+            else if (ev == BUTTON_DOWN)
+                input->onMouseButtonDown(0);
+            else
+                input->onMouseButtonUp(0);
+        }
         std::string seen;
+        int numTyped = 0;
         for (size_t i = 0; c.polls[i]; ++i) {
             frame();
-            seen += input->isPressed(KEY_A) ? 'P' : input->isHeld(KEY_A) ? 'H' : input->wasHeld(KEY_A) ? 'R' : '.';
+            seen += input->isPressed(c.code) ? 'P' : input->isHeld(c.code) ? 'H' : input->wasHeld(c.code) ? 'R' : '.';
+            numTyped += input->getRepeatedControl() == c.code ? 1 : 0;
         }
         EXPECT_EQ(seen, c.polls);
+        EXPECT_EQ(numTyped, c.numTyped);
     }
-}
-
-TEST_F(InputFixture, FiveQuickTapsOfDownMoveTheFocusFiveTimes)
-{
-    constexpr int KEY_DOWN = 208;
-    frame();
-    int moves = 0;
-    // Each tap goes down and up inside one frame, one tap per frame.
-    for (int i = 0; i < 15; ++i) {
-        if (i < 5) {
-            input->onKeyEvent(KEY_DOWN, true);
-            input->onKeyEvent(KEY_DOWN, false);
-        }
-        frame();
-        if (input->getRepeatedControl() == KEY_DOWN)
-            ++moves;
-    }
-    EXPECT_EQ(moves, 5);
-}
-
-TEST_F(InputFixture, LosingTheFocusDropsTheWaitingPresses)
-{
-    frame();
-    input->onKeyEvent(KEY_A, true);
-    input->onKeyEvent(KEY_A, false);
-    device->bFocus = false;
-    frame();
-    device->bFocus = true;
-    frame();
-    frame();
-    EXPECT_FALSE(input->isHeld(KEY_A));
-    EXPECT_FALSE(input->wasHeld(KEY_A));
 }
 
 TEST_F(InputFixture, CharactersTypedInOneFrameArriveOnePerFrame)

@@ -154,43 +154,59 @@ TEST_F(ShellFixture, FramesArePacedOneIntervalAfterThePreviousWait)
     EXPECT_GT(e.frameRate, 0.0);
 }
 
-TEST_F(ShellFixture, AWakeUpWithinTheToleranceKeepsTheBeatALaterOneStartsANewBeat)
+TEST_F(ShellFixture, EachDeadlineIsOneIntervalAfterTheEndOfThePreviousWait)
 {
-    // Every sleep wakes `oversleep` after its deadline. Within the tolerance
-    // the next deadline stays one interval after the last: ten frames are
-    // ten intervals and each is shown a whole interval after the one before.
-    // Later than that, each beat starts from the late wake-up.
-    struct Case {
+    // Frame by frame: how long the frame's own work takes and how late the
+    // sleep then wakes. However late a wait ended, the next deadline is one
+    // interval after that end, so the next frame is never shorter.
+    struct Step {
+        double work;      // seconds
         double oversleep; // seconds
-        double beat;      // seconds from one tick to the next
+        bool bSleeps;
     };
     const double period = 1.0 / 60.0;
-    const Case cases[] = {{0.0, period}, {0.0007, period}, {0.003, period + 0.003}};
+    const Step steps[] = {
+        {0.0, 0.0, true},
+        {0.0, 0.0007, true}, // late within a millisecond
+        {0.0, 0.0, true},
+        {0.0, 0.003, true},
+        {0.005, 0.0004, true},
+        {0.0, 0.0, true},
+        {0.05, 0.0, false}, // longer than the interval: no wait
+        {0.0, 0.0, true},
+        {0.016, 0.0009, true},
+        {0.0, 0.0, true},
+    };
+    Ovx& e = build();
+    Root root;
+    e.timer.interval = period;
+    e.frame(&root);
     double oversleep = 0.0;
-    // The fake clock's sleep, woken late; the clock's end takes it away.
+    std::vector<double> deadlines; // monotonic seconds
     platform::setSleepOverride([&](double deadline) {
+        deadlines.push_back(deadline);
         if (deadline > clock.now)
             clock.now = deadline + oversleep;
     });
-    for (const Case& c : cases) {
-        Ovx& e = build();
-        Root root;
-        e.timer.interval = period;
-        oversleep = 0.0;
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n++);
+        const double previousEnd = clock.now; // the previous wait's end: nothing runs after it
+        const double previousTick = e.timer.lastTick;
+        deadlines.clear();
+        oversleep = s.oversleep;
+        clock.advance(s.work);
         e.frame(&root);
-        const double start = e.timer.lastTick;
-        const FrameIntervals before = e.frameIntervals;
-        oversleep = c.oversleep;
-        for (int i = 0; i < 10; ++i)
-            e.frame(&root);
+        ASSERT_EQ(deadlines.size(), s.bSleeps ? 1u : 0u);
+        if (s.bSleeps) {
+            EXPECT_NEAR(deadlines[0] - previousEnd, period, 1e-7);
+        }
         // Engine time counts whole nanoseconds.
-        EXPECT_NEAR(e.timer.lastTick - start, 10 * c.beat, 1e-7) << c.oversleep;
-        EXPECT_NEAR(e.getFrameDelta(), c.beat, 1e-7) << c.oversleep;
-        const FrameIntervals shown = e.frameIntervals.since(before);
-        EXPECT_EQ(shown.count(), 10) << c.oversleep;
-        EXPECT_EQ(shown.within(), c.oversleep <= FrameIntervals::TOLERANCE ? 10 : 0) << c.oversleep;
-        delete engine;
-        engine = nullptr;
+        const double length = s.bSleeps ? period + s.oversleep : s.work;
+        EXPECT_NEAR(clock.now - previousEnd, length, 1e-7);
+        EXPECT_NEAR(e.timer.lastTick - previousTick, length, 1e-7);
+        EXPECT_NEAR(e.getFrameDelta(), length, 1e-7);
+        EXPECT_NEAR(e.timer.lateness, length - period, 1e-7);
     }
 }
 

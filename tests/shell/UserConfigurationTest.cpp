@@ -175,8 +175,8 @@ TEST_F(UserConfigurationTest, AUserDataFolderThatIsAFileIsReported)
 // Run as a user who may read but not write the user data folder (a test run
 // as the superuser drops to an ordinary user in the child process, where
 // permissions hold): the problem is the notice's, nothing is written, and
-// the log goes to standard error.
-TEST_F(UserConfigurationTest, AUserDataFolderThatCannotBeWrittenIsReportedAndTheLogGoesToStandardError)
+// the game runs without a log, writing nothing to standard error.
+TEST_F(UserConfigurationTest, AUserDataFolderThatCannotBeWrittenIsReportedAndTheGameRunsWithoutALog)
 {
     build();
     delete engine;
@@ -184,16 +184,11 @@ TEST_F(UserConfigurationTest, AUserDataFolderThatCannotBeWrittenIsReportedAndThe
     writeUser("[Ovx]\r\ndebugLevel=0\r\n");
     const std::string before = readFileBytes(cfgPath());
     fs::remove(folder() / "PV7Emberfeast.log");
-    // Every folder down to the user data folder may be entered by anyone.
-    for (fs::path p = folder(); !p.empty() && p != tmp.path().parent_path(); p = p.parent_path())
-        fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(folder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    tmp.makeReadOnly(folder());
     const std::wstring data = getUserDataPath();
     EXPECT_EXIT(
         {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            if (!becomeOrdinaryUser())
                 _exit(2);
             // The static configuration is in place: nothing here writes.
             services = new FakeServices(&calls);
@@ -205,10 +200,8 @@ TEST_F(UserConfigurationTest, AUserDataFolderThatCannotBeWrittenIsReportedAndThe
             engine = nullptr;
             _exit(bReported ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0),
-        "log file '.*PV7Emberfeast.log' cannot be written; the log goes to standard error(.|\n)*"
-        "Settings cannot be saved: The user data folder '.*' cannot be written");
-    fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::add);
+        ::testing::ExitedWithCode(0), "^$");
+    tmp.makeWritable(folder());
     EXPECT_EQ(readFileBytes(cfgPath()), before) << "nothing was written";
     EXPECT_FALSE(fs::exists(folder() / "PV7Emberfeast.log"));
 }

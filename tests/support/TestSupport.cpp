@@ -62,6 +62,27 @@ std::wstring TempFolder::wpath() const
     return utf8ToWide(root.string()) + L"/";
 }
 
+void TempFolder::makeReadOnly(const std::filesystem::path& folder) const
+{
+    namespace fs = std::filesystem;
+    for (fs::path p = folder; !p.empty() && p != root.parent_path(); p = p.parent_path())
+        fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+void TempFolder::makeWritable(const std::filesystem::path& folder) const
+{
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+bool becomeOrdinaryUser()
+{
+    constexpr uid_t NOBODY = 65534;
+    return geteuid() != 0 || (setgid(NOBODY) == 0 && setuid(NOBODY) == 0);
+}
+
 FakeClock::FakeClock(double start) : now(start)
 {
     platform::setClockOverride([this] { return now; });

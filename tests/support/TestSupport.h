@@ -28,6 +28,13 @@ public:
     const std::filesystem::path& path() const { return root; }
     std::wstring wpath() const; // ends in "/"
     std::filesystem::path dataHome() const { return root / "xdg"; }
+    // Lets every user enter the folders from this one down to `folder` (one
+    // of its own) and read `folder`, which then no one may write, its owner
+    // included, until makeWritable gives it back. For a child process that
+    // becomes an ordinary user (becomeOrdinaryUser): the superuser writes
+    // anywhere all the same.
+    void makeReadOnly(const std::filesystem::path& folder) const;
+    void makeWritable(const std::filesystem::path& folder) const;
 
 private:
     std::filesystem::path root;
@@ -62,6 +69,10 @@ private:
     TempFolder folder;
     Ovx& engine;
 };
+
+// In a child process: a superuser becomes the unprivileged user 65534, for
+// whom permissions hold; anyone else stays. False when that failed.
+bool becomeOrdinaryUser();
 
 std::string readFileBytes(const std::filesystem::path& p);
 void writeFileBytes(const std::filesystem::path& p, const std::string& bytes);

@@ -7,7 +7,6 @@
 #include "engine/core/SystemUtils.h"
 #include "platform/System.h"
 
-#include <cstdio>
 #include <cstring>
 
 OVX_DEFINE_CLASS_NO_FACTORY(Logger, Logger)
@@ -22,13 +21,11 @@ Logger::Logger()
 
     file = std::make_unique<FileStream>(FileStream::WRITE, logPath);
     if (!file->bOpen) {
-        // The player still sees what goes wrong, in the terminal.
-        file.reset();
-        bStandardError = true;
-    } else {
-        static const uint8_t bom[3] = {0xEF, 0xBB, 0xBF};
-        file->write(bom, 3);
+        file.reset(); // the game runs without a log
+        return;
     }
+    static const uint8_t bom[3] = {0xEF, 0xBB, 0xBF};
+    file->write(bom, 3);
 
     log(L"Application: %s", getProductVersionText().c_str());
     log(L"Executing %s->%s->%s", computer.c_str(), user.c_str(),
@@ -36,10 +33,7 @@ Logger::Logger()
     log(L"Current directory: %s", getCurrentDirectory().c_str());
     for (const std::wstring& p : commandLineParameters)
         log(L"Command-line parameter: [%s]", p.c_str());
-    if (bStandardError)
-        log(L"The log file '%s' cannot be written; the log goes to standard error.", logPath.c_str());
-    else
-        log(L"Log file: %s", logPath.c_str());
+    log(L"Log file: %s", logPath.c_str());
     log(L"Log date: %s UTC", formatTime(platform::wallClockSeconds()).c_str());
 }
 
@@ -47,7 +41,7 @@ Logger::~Logger() = default;
 
 void Logger::log(const wchar_t* fmt, ...)
 {
-    if (!file && !bStandardError)
+    if (!file)
         return;
     va_list args;
     va_start(args, fmt);
@@ -58,18 +52,13 @@ void Logger::log(const wchar_t* fmt, ...)
 
 void Logger::writeLine(const std::wstring& text)
 {
-    if (!file && !bStandardError)
+    if (!file)
         return;
     auto now = static_cast<uint32_t>(platform::monotonicMs());
     unsigned long d = lastLineMs > 0 ? static_cast<uint32_t>(now - lastLineMs) : 0;
     std::wstring line = d != 0 ? format(L"+%lu\t%s", d, text.c_str()) : L"\t" + text;
-    if (file) {
-        file->writeLine(line);
-        file->flush();
-    } else {
-        std::fprintf(stderr, "%s\n", wideToUtf8(line).c_str());
-        std::fflush(stderr);
-    }
+    file->writeLine(line);
+    file->flush();
     lastLineMs = now;
 }
 

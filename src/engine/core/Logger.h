@@ -1,7 +1,7 @@
 #pragma once
 // The run's plain-text log in the user data folder: UTF-8 with a byte-order
 // mark, CR LF line ends, every line flushed at once. When the file cannot be
-// written, the lines go to standard error instead.
+// created, the game runs without a log: every line is dropped.
 #include "engine/core/RuntimeObject.h"
 
 #include <cstdint>
@@ -31,7 +31,6 @@ public:
 private:
     std::wstring logPath;
     std::unique_ptr<FileStream> file;
-    bool bStandardError = false; // no file: the lines go to standard error
     // Millisecond clock of the last line; 0 before the first. Kept whole so
     // that the gap printed is exact.
     uint32_t lastLineMs = 0;

@@ -1,6 +1,5 @@
 #include "engine/core/OvxTimer.h"
 
-#include "engine/core/FrameIntervals.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/SystemUtils.h"
@@ -31,11 +30,8 @@ void OvxTimer::wait()
     }
     double end = ovx ? ovx->getTime() : now;
     previousTick = lastTick;
+    // The next deadline counts from the end of this wait, however late it
+    // ended: a late frame never makes the next one shorter.
+    lastTick = end;
     lateness = end - deadline;
-    // The beat is kept through a wake-up (or a frame) that ends within the
-    // frame-interval tolerance after its deadline: the next deadline is one
-    // interval after this one, so one wait's lateness never adds to the next
-    // interval. A frame later than that starts a new beat at its end, so the
-    // frame after it still comes a whole interval later, not early.
-    lastTick = lateness >= 0.0 && lateness <= FrameIntervals::TOLERANCE ? deadline : end;
 }

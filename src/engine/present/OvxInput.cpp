@@ -200,20 +200,6 @@ void OvxInput::readKeyboard()
     if (!device->readKeyboard(keys))
         return;
     keys[0] = 0; // code 0 is no key
-    // Presses the device's state no longer shows (down and up again since
-    // the last poll): one poll held for each, with a poll released between
-    // two, so every press and release edge reaches the game.
-    for (int code = 1; code < platform::NUM_KEYS; ++code) {
-        if (pendingPresses[code] == 0)
-            continue;
-        if (wasHeld(code)) {
-            // Released and pressed again since the last poll.
-            keys[code] = 0;
-        } else {
-            keys[code] = HELD;
-            --pendingPresses[code];
-        }
-    }
     std::memcpy(controlState, keys, sizeof keys);
     bool shift = isHeld(KEY_LSHIFT) || isHeld(KEY_RSHIFT);
     bool ctrl = isHeld(KEY_LCTRL) || isHeld(KEY_RCTRL);
@@ -257,7 +243,6 @@ void OvxInput::readJoysticks()
 void OvxInput::releaseDeviceControls()
 {
     std::memset(controlState, 0, FIRST_MOUSE_CODE);
-    std::memset(pendingPresses, 0, sizeof pendingPresses);
     modifiers = MOD_NONE;
     for (int j = 0; j < MAX_JOYSTICKS; ++j) {
         prevJoyState[j] = joyState[j];
@@ -321,13 +306,8 @@ void OvxInput::onMouseWheel(int delta)
 
 void OvxInput::onKeyEvent(int code, bool bDown)
 {
-    if (!device)
-        return;
-    device->onKeyEvent(code, bDown);
-    // Four taps of one key inside a frame are plenty; more are one press.
-    constexpr uint8_t MAX_PENDING = 4;
-    if (bDown && code > 0 && code < platform::NUM_KEYS && bTrackKeyboard && pendingPresses[code] < MAX_PENDING)
-        ++pendingPresses[code];
+    if (device)
+        device->onKeyEvent(code, bDown);
 }
 
 void OvxInput::onCharTyped(uint16_t ch)

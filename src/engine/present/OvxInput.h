@@ -79,10 +79,8 @@ public:
     void onMouseButtonDown(int button);
     void onMouseButtonUp(int button);
     void onMouseWheel(int delta);
-    // A key went down or up (not a repeat). Every press since the last poll
-    // is kept: a press and release inside one frame still shows as one poll
-    // held, and a second press waits for a poll released in between, so a
-    // menu sees every tap, late by at most a frame or two.
+    // A key went down or up. Only the device's state at the next poll
+    // counts: a key pressed and released between two polls is never seen.
     void onKeyEvent(int code, bool bDown);
     // A character typed since the last frame. The first becomes `typedChar`;
     // later ones wait, one per frame, so two typed within a frame both
@@ -149,9 +147,6 @@ public:
     Vector3 pointerDelta; // change of `pointer` in the last poll, before clamping
 
     bool bTrackKeyboard = true;
-    // Keyboard presses since the last poll, per scan code, not yet shown as
-    // a poll held (bounded: a code counts at most a few).
-    uint8_t pendingPresses[platform::NUM_KEYS] = {};
     uint8_t controlState[NUMCONTROLS] = {};
     uint8_t prevControlState[NUMCONTROLS] = {};
     double repeatRate = 0.1;   // seconds between repeats

@@ -299,8 +299,7 @@ void DefaultEngineServices::onWindowEvent(Ovx& e, const platform::WindowEvent& e
     switch (event.type) {
     case WindowEvent::KEY_DOWN:
     case WindowEvent::KEY_UP:
-        // A held key's repeats change nothing: the menus repeat by time.
-        if (e.pOvxInput && !event.bRepeat)
+        if (e.pOvxInput)
             e.pOvxInput->onKeyEvent(event.key, event.type == WindowEvent::KEY_DOWN);
         break;
     case WindowEvent::CHAR:
