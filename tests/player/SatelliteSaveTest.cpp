@@ -73,9 +73,21 @@ struct SaveFixture : SatelliteFixture {
         frame();
         return reader;
     }
-    // Nothing made at or after id `firstNew` is left on any machine.
-    void expectNothingFrom(int firstNew)
+    // The block is refused: the reader's mounts stay empty on every machine;
+    // the reader goes with its ship and mounts, and nothing the block made is
+    // left on any machine.
+    void expectRefusedLeavingNothing(const std::vector<uint8_t>& bytes)
     {
+        const int firstNew = server.nextObjectUID;
+        bool bClean = true;
+        PlayerInfo* reader = readBack(bytes, bClean);
+        EXPECT_FALSE(bClean);
+        forEachRole([&](NetRole& r) {
+            for (int m = 1; m <= 6; ++m)
+                EXPECT_EQ(mountOn(r, reader, m)->getSatellite(), nullptr);
+        });
+        inNextFrame([&] { reader->destroy(); });
+        frame();
         forEachRole([&](NetRole& r) {
             for (auto& [id, object] : r.objectMap)
                 EXPECT_LT(id, firstNew) << "left over: " << id;
@@ -124,20 +136,7 @@ TEST_F(SaveFixture, ABlockNamingAnotherClassOrClaimingAnotherDockFailsAndLeavesN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<uint8_t> bytes = written(c.forge, c.undo);
-        const int firstNew = server.nextObjectUID;
-        bool bClean = true;
-        PlayerInfo* reader = readBack(bytes, bClean);
-        EXPECT_FALSE(bClean);
-        forEachRole([&](NetRole& r) {
-            for (int m = 1; m <= 6; ++m)
-                EXPECT_EQ(mountOn(r, reader, m)->getSatellite(), nullptr);
-        });
-        inNextFrame([&] { reader->destroy(); });
-        frame();
-        // The reader went with its ship and mounts; nothing the block made
-        // is left on any machine.
-        expectNothingFrom(firstNew);
+        expectRefusedLeavingNothing(written(c.forge, c.undo));
     }
 }
 
@@ -169,16 +168,6 @@ TEST_F(SaveFixture, AnObjectTheSaveMadeThatNoDockHoldsFailsTheMissionAndLeavesNo
     ahead.push_back(floating);
     const std::vector<uint8_t> bytes = written();
     ASSERT_EQ(floating->getDock(), nullptr);
-    const int firstNew = server.nextObjectUID;
-    bool bClean = true;
-    PlayerInfo* reader = readBack(bytes, bClean);
-    EXPECT_FALSE(bClean);
+    expectRefusedLeavingNothing(bytes);
     EXPECT_NE(refusal.find(L"no dock holds"), std::wstring::npos) << wideToUtf8(refusal);
-    forEachRole([&](NetRole& r) {
-        for (int m = 1; m <= 6; ++m)
-            EXPECT_EQ(mountOn(r, reader, m)->getSatellite(), nullptr);
-    });
-    inNextFrame([&] { reader->destroy(); });
-    frame();
-    expectNothingFrom(firstNew);
 }
