@@ -3,9 +3,11 @@
 #include "game/app/ProfileManager.h"
 #include "game/app/StoredBytes.h"
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <zlib.h>
 
 namespace {
@@ -103,6 +105,44 @@ TEST(GameStatisticsLayoutTest, EveryFieldSitsAtItsOffsetAndReadsBack)
         EXPECT_TRUE(back == s);
     }
     EXPECT_TRUE(statsBytes(S()) == std::vector<uint8_t>(S::STORED_SIZE, 0));
+}
+
+TEST(GameStatisticsTest, AStoredRecordWithANegativeCounterOrSumOrAnInfiniteSumIsNotSound)
+{
+    using S = GameStatistics;
+    S sound;
+    sound.score = 500;
+    sound.time = 30.0;
+    for (int w = 0; w < S::NUMWEAPONS; ++w)
+        sound.weaponSeconds[w] = w + 1;
+    sound.weaponSampleCount = 40;
+    sound.frameRateSum = 2400.0;
+    sound.powerLevelSum = 80.0;
+    struct Case {
+        std::string what;
+        std::function<void(S&)> spoil;
+    };
+    std::vector<Case> cases = {
+        {"weaponSampleCount -1", [](S& s) { s.weaponSampleCount = -1; }},
+        {"weaponSampleCount at the 32-bit floor", [](S& s) { s.weaponSampleCount = INT32_MIN; }},
+        {"score -1", [](S& s) { s.score = -1; }},
+        {"largestMultikill -1", [](S& s) { s.largestMultikill = -1; }},
+        {"time -1", [](S& s) { s.time = -1.0; }},
+        {"frameRateSum NaN", [](S& s) { s.frameRateSum = std::numeric_limits<double>::quiet_NaN(); }},
+        {"powerLevelSum infinite", [](S& s) { s.powerLevelSum = std::numeric_limits<double>::infinity(); }},
+    };
+    for (int w = 0; w < S::NUMWEAPONS; ++w)
+        cases.push_back({"weaponSeconds[" + std::to_string(w) + "] -1", [w](S& s) { s.weaponSeconds[w] = -1; }});
+    S back;
+    back.read(statsBytes(sound).data());
+    EXPECT_TRUE(back.isSound()) << "the control";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        S spoilt = sound;
+        c.spoil(spoilt);
+        back.read(statsBytes(spoilt).data());
+        EXPECT_FALSE(back.isSound());
+    }
 }
 
 TEST(ProfileDataLayoutTest, EveryFieldSitsAtItsOffsetAndReadsBack)

@@ -1,3 +1,4 @@
+#include "FakeRole.h"
 #include "engine/core/ChildIterator.h"
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct Probe : OvxBase {
     void tick(double time, double dt) override
     {
         note('t');
+        if (inTick)
+            inTick();
         if (bDieInTick)
             bDead = true;
         OvxBase::tick(time, dt);
@@ -58,6 +62,7 @@ struct Probe : OvxBase {
     bool bTakePreview = false;
     bool bTakeEvent = false;
     bool bTakeBubble = false;
+    std::function<void()> inTick; // run in the tick, before the children's
     std::vector<Event> events;
 };
 
@@ -140,6 +145,43 @@ TEST_F(OvxBaseFixture, TickAndRenderWalkTheChildrenAndDestroyTheDead)
     root.render();
     EXPECT_EQ(log, "~D ");
     EXPECT_EQ(root.countChildren(), 1);
+}
+
+// In a role's turn an object that joins a list while the list's walk is on
+// has one tick in that turn: where the walk reaches it when it joined ahead
+// of the walk, else at once after the tick it joined in.
+TEST_F(OvxBaseFixture, AnObjectThatJoinsAListDuringItsWalkTicksOnceInTheListsOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(OvxBase& list, Probe* joiner, Probe* last)> join;
+        const char* ticks;
+    };
+    const Case cases[] = {
+        {"at the end", [](OvxBase& l, Probe* j, Probe*) { l.addChild(j); }, "tA tB tC tD "},
+        {"before the last", [](OvxBase& l, Probe* j, Probe* last) { l.insertChildBefore(j, last); }, "tA tB tD tC "},
+        {"first, behind the walk", [](OvxBase& l, Probe* j, Probe*) { l.addChildFirst(j); }, "tA tD tB tC "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        FakeRole role;
+        role.turn = 1;
+        {
+            OvxBase list;
+            Probe* a = make('A', &list);
+            Probe* b = make('B', &list);
+            Probe* last = make('C', &list);
+            Probe* joiner = make('D');
+            for (OvxBase* o : {static_cast<OvxBase*>(a), static_cast<OvxBase*>(b), static_cast<OvxBase*>(last),
+                               static_cast<OvxBase*>(joiner)})
+                role.registerObject(o, 0);
+            a->inTick = [&] { c.join(list, joiner, last); };
+            list.tick(0.0, 0.1);
+            EXPECT_EQ(log, c.ticks);
+        }
+        EXPECT_TRUE(role.objects.empty()) << "the list's end took its children with it";
+    }
 }
 
 TEST_F(OvxBaseFixture, DestroyEndsTheChildrenLastFirstBeforeLeavingTheParent)

@@ -396,6 +396,32 @@ TEST_F(NetHostTest, AClientTakesAnswersOnlyFromTheServerItAsked)
     EXPECT_NE(client.firstNode(), nullptr);
 }
 
+TEST_F(NetHostTest, AServerTakesARefusalOnlyFromAPeerItAccepted)
+{
+    ProbeHost& client = joinedClient();
+    client.sendRefuse(serverAddress(), L"leaving");
+    std::vector<Bytes> d = takeQueued(network(), serverAddress());
+    ASSERT_EQ(d.size(), 1u);
+    const NetAddress real = client.connection->address;
+    struct Case {
+        const char* what;
+        NetAddress from;
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {"an address that is no node", NetAddress(NetAddress::LOCALHOST + 77, 4000), false},
+        {"the peer's address, another port", NetAddress(real.ip, static_cast<uint16_t>(real.port + 1)), false},
+        {"the peer", real, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->refusals.clear();
+        putQueued(network(), d[0], c.from, serverAddress());
+        server->receiveAll();
+        EXPECT_EQ(server->refusals, c.bTaken ? std::vector<std::wstring>{L"leaving"} : std::vector<std::wstring>{});
+    }
+}
+
 TEST_F(NetHostTest, NormalDatagramsCountOnlyFromThePeersExactAddress)
 {
     ProbeHost& client = joinedClient();

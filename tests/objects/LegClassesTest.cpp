@@ -5,6 +5,7 @@
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
+#include "game/objects/MoverPoint.h"
 #include "game/objects/movers/MoverAlongPath.h"
 #include "game/objects/movers/MoverAttack.h"
 #include "game/objects/movers/MoverBezier.h"
@@ -233,4 +234,59 @@ TEST_F(LegRefusalFixture, CopiesWithValuesOutOfRangeEndTheJoiningClientsSession)
         onServer([&] { object->destroy(); });
         frame();
     }
+}
+
+// A 16-bit float has no code for what is not a number: the codes of an IEEE
+// half's NaN and infinities read as ordinary numbers. Whatever a copy's
+// timing fields carry, a leg on the joining client never holds a timing that
+// is not a number: the copy is refused, or what it takes is finite.
+TEST_F(LegRefusalFixture, NoCopyGivesALegATimingThatIsNotANumber)
+{
+    struct Field {
+        const char* what;
+        float Mover::* single;
+        double Mover::* twice;
+    };
+    const Field fields[] = {
+        {"blend rate", &Mover::blendRate, nullptr},
+        {"weight", &Mover::weight, nullptr},
+        {"duration", nullptr, &Mover::duration},
+        {"elapsed", nullptr, &Mover::elapsed},
+    };
+    const auto value = [](const Mover& m, const Field& f) { return f.single ? double(m.*f.single) : m.*f.twice; };
+    // The server's values that go out as 7E00 (a half's NaN), 7C00 and FC00
+    // (its infinities).
+    const float codes[] = {98304.0f, 65536.0f, -65536.0f};
+    MoverPoint* leg = nullptr;
+    onServer([&] {
+        leg = makeLeg<MoverPoint>();
+        server.root->netAddChild(leg);
+    });
+    frame();
+    // Not ticked on the server from now on: the spoilt value stays as set.
+    leg->bInactive = true;
+    for (const Field& f : fields)
+        for (float code : codes) {
+            SCOPED_TRACE(testing::Message() << f.what << " " << code);
+            const float keptSingle = f.single ? leg->*f.single : 0.0f;
+            const double keptTwice = f.twice ? leg->*f.twice : 0.0;
+            if (f.single)
+                leg->*f.single = code;
+            else
+                leg->*f.twice = code;
+            auto client = std::make_unique<PipeClient>();
+            server.connect(*client);
+            server.tick(0, 0);
+            client->tick(0, 0);
+            if (client->link->state != PipeLink::DROPPED) {
+                auto* copy = dynamic_cast<Mover*>(client->lookupObject(leg->objectUID));
+                ASSERT_NE(copy, nullptr);
+                EXPECT_TRUE(std::isfinite(value(*copy, f))) << value(*copy, f);
+            }
+            deleteOrphans(*client);
+            if (f.single)
+                leg->*f.single = keptSingle;
+            else
+                leg->*f.twice = keptTwice;
+        }
 }

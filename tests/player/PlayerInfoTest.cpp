@@ -375,6 +375,50 @@ TEST_F(PlayerFixture, ASavedBlockWithANegativeCounterChangesNothing)
     EXPECT_EQ(reader->lives, PlayerInfo::START_LIVES);
 }
 
+TEST_F(PlayerFixture, EachCounterOfAWholeSavedBlockIsRefusedWhenNegative)
+{
+    // A block that reads whole, ship and docks included, with one counter
+    // written negative.
+    PlayerInfo* p = join(FIRST_UID, 0);
+    PlayerInfo* reader = join(SECOND_UID, 1);
+    frame();
+    struct Case {
+        const char* what;
+        int32_t PlayerInfo::* counter; // null: none spoilt
+        bool bShort;
+    };
+    const Case cases[] = {
+        {"none (control)", nullptr, false},
+        {"score", &PlayerInfo::score, false},
+        {"lives", &PlayerInfo::lives, false},
+        {"food", &PlayerInfo::food, false},
+        {"next extra life", &PlayerInfo::nextExtraLifeScore, false},
+        {"extra life step", &PlayerInfo::extraLifeStep, false},
+        {"missiles", &PlayerInfo::missiles, false},
+        {"missiles, short form", &PlayerInfo::missiles, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavePacket out;
+        if (c.counter) {
+            const int32_t kept = p->*c.counter;
+            p->*c.counter = -1;
+            p->writeSave(out, c.bShort, nullptr);
+            p->*c.counter = kept;
+        } else {
+            p->writeSave(out, c.bShort, nullptr);
+        }
+        out.rewindToRead();
+        bool bRead = false;
+        onServer([&] {
+            SavedPlayer block;
+            bRead = reader->readSave(out, c.bShort, nullptr, block) && out.readCleanly();
+        });
+        EXPECT_EQ(bRead, c.counter == nullptr);
+        EXPECT_EQ(out.refusal.find(L"negative counter") != std::wstring::npos, c.counter != nullptr);
+    }
+}
+
 TEST(PlayerColour, SlotsHaveTheirColoursAndASlotBeyondFourIsFatal)
 {
     EXPECT_EQ(PlayerInfo::playerID2color(0), 0xFFD79F02u);

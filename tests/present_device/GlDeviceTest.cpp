@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -89,6 +90,8 @@ protected:
         EXPECT_TRUE(device->uploadTexture(t, 0, 0, w, h, texels.data(), w));
         return t;
     }
+
+    int differingFrom(const std::vector<uint32_t>& own, int w, int h);
 
     std::unique_ptr<Window> window;
     std::unique_ptr<GraphicsDevice> device;
@@ -327,7 +330,34 @@ std::vector<uint32_t> noise(uint32_t seed)
     return texels;
 }
 
+// A 45 x 43 pixel quad from (x0, y0) in a back buffer of w x h, as a strip,
+// texture coordinates (u0, v0) to (u1, v1) across it: a sheet's corner
+// magnified about five times when they span 8 texels.
+std::vector<Vertex> quadAt(float x0, float y0, float u0, float v0, float u1, float v1, int w, int h)
+{
+    const float x1 = x0 + 45.0f, y1 = y0 + 43.0f;
+    return {at(x0, y0, WHITE, u0, v0, 0.5f, w, h), at(x1, y0, WHITE, u1, v0, 0.5f, w, h),
+            at(x0, y1, WHITE, u0, v1, 0.5f, w, h), at(x1, y1, WHITE, u1, v1, 0.5f, w, h)};
+}
+
 } // namespace
+
+// The pixels of the back buffer (read last, w x h) that differ from `own`:
+// any change in the top half, drawn with point sampling; more than one in a
+// channel in the bottom half, drawn with linear filtering, whose weights may
+// round the other way when the texture coordinate in a page is a different
+// float. The first few are reported.
+int GlDeviceTest::differingFrom(const std::vector<uint32_t>& own, int w, int h)
+{
+    int differing = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        const bool bLinear = static_cast<int>(i) / w >= h / 2;
+        if (!colourNear(pixels[i], own[i], bLinear ? 1 : 0) && differing++ < 5)
+            ADD_FAILURE() << "pixel " << i % w << "," << i / w << ": " << std::hex << pixels[i] << " instead of "
+                          << own[i];
+    }
+    return differing;
+}
 
 TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
 {
@@ -368,11 +398,6 @@ TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
         {5, 0, 0, 2, 1.5f, BUFFER_WITHIN_BEFORE},
         {6, -0.5f, 0, 1, 1},
     };
-    const auto quadAt = [&](float x0, float y0, float u0, float v0, float u1, float v1) {
-        const float x1 = x0 + 45.0f, y1 = y0 + 43.0f;
-        return std::vector<Vertex>{at(x0, y0, WHITE, u0, v0, 0.5f, BW, BH), at(x1, y0, WHITE, u1, v0, 0.5f, BW, BH),
-                                   at(x0, y1, WHITE, u0, v1, 0.5f, BW, BH), at(x1, y1, WHITE, u1, v1, 0.5f, BW, BH)};
-    };
     const auto drawScene = [&] {
         device->clear(BLACK);
         int row = 0;
@@ -381,14 +406,14 @@ TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
             int column = 0;
             for (const Quad& q : quads) {
                 const float x0 = 2.3f + 49.0f * static_cast<float>(column++), y0 = 3.6f + 49.0f * row;
-                std::vector<Vertex> v = quadAt(x0, y0, q.u0, q.v0, q.u1, q.v1);
+                std::vector<Vertex> v = quadAt(x0, y0, q.u0, q.v0, q.u1, q.v1, BW, BH);
                 device->setTexture(q.sheet < 0 ? small : sheets[static_cast<size_t>(q.sheet)]);
                 if (q.from == MEMORY) {
                     draw(v);
                     continue;
                 }
-                std::vector<Vertex> decoy = q.from == BUFFER_PAST_EDGES_BEFORE ? quadAt(0, 0, 0, 0, 5, 5)
-                                                                               : quadAt(0, 0, 0, 0, 1, 1);
+                std::vector<Vertex> decoy = q.from == BUFFER_PAST_EDGES_BEFORE ? quadAt(0, 0, 0, 0, 5, 5, BW, BH)
+                                                                               : quadAt(0, 0, 0, 0, 1, 1, BW, BH);
                 decoy.insert(decoy.end(), v.begin(), v.end());
                 ASSERT_TRUE(device->uploadVertexBuffer(buffer, decoy.data(), 8));
                 ASSERT_EQ(device->drawVertexBuffer(PrimitiveType::TRIANGLE_STRIP, buffer, 4, 4), DEVICE_OK);
@@ -401,20 +426,60 @@ TEST_F(GlDeviceTest, PackedTexturesDrawExactlyAsTexturesOfTheirOwn)
     const std::vector<uint32_t> own = pixels;
     EXPECT_EQ(device->packTextures(), 7);
     drawScene();
-    // Point sampling picks the same texels; linear filtering may round a
-    // weight the other way, the texture coordinate in the page being a
-    // different float, and move a channel by one.
-    int differing = 0;
-    for (size_t i = 0; i < own.size(); ++i) {
-        const bool bLinear = i / BW >= BH / 2;
-        if (!colourNear(pixels[i], own[i], bLinear ? 1 : 0) && differing++ < 5)
-            ADD_FAILURE() << "pixel " << i % BW << "," << i / BW << ": " << std::hex << pixels[i] << " instead of "
-                          << own[i];
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingFrom(own, BW, BH), 0);
     // The two repeated sheets went back out on their own; the rest stayed.
     EXPECT_EQ(device->packTextures(), 2);
     device->releaseVertexBuffer(buffer);
+}
+
+TEST_F(GlDeviceTest, APackedTextureDrawnPastItsRingDrawsExactlyAsATextureOfItsOwn)
+{
+    // Sheets of noise share a page, so a coordinate that samples past a
+    // sheet's ring finds a neighbour's texels or the page's empty rest. Each
+    // sheet's corner is magnified one and two texels past its edges, with
+    // both filters: each moves out of its page and draws as before packing.
+    constexpr int BW = 300, BH = 100;
+    ASSERT_EQ(device->reset(params(BW, BH)), DEVICE_OK);
+    const float texel = 1.0f / 256, near0 = 6 * texel, near1 = 250 * texel;
+    struct Corner {
+        float u0, v0, u1, v1;
+    };
+    const Corner corners[] = {
+        {-2 * texel, -2 * texel, near0, near0},
+        {near1, near1, 1 + 2 * texel, 1 + 2 * texel},
+        {near1, -2 * texel, 1 + 2 * texel, near0},
+        {-2 * texel, near1, near0, 1 + 2 * texel},
+        {-texel, -texel, near0, near0},
+        {near1, near1, 1 + texel, 1 + texel},
+    };
+    constexpr int COUNT = sizeof corners / sizeof corners[0];
+    std::vector<TextureId> sheets;
+    for (uint32_t i = 0; i < COUNT; ++i) {
+        sheets.push_back(device->createTexture(256, 256));
+        ASSERT_TRUE(device->uploadTexture(sheets.back(), 0, 0, 256, 256, noise(i + 11).data(), 256));
+    }
+    const auto drawRow = [&](TextureFilter f, int row) {
+        device->setFilter(f);
+        for (int i = 0; i < COUNT; ++i) {
+            const Corner& c = corners[i];
+            device->setTexture(sheets[static_cast<size_t>(i)]);
+            draw(quadAt(2.3f + 49.0f * static_cast<float>(i), 3.6f + 49.0f * static_cast<float>(row), c.u0, c.v0, c.u1,
+                        c.v1, BW, BH));
+        }
+    };
+    device->clear(BLACK);
+    drawRow(TextureFilter::POINT, 0);
+    drawRow(TextureFilter::LINEAR, 1);
+    read();
+    const std::vector<uint32_t> own = pixels;
+    device->clear(BLACK);
+    for (const auto& [f, row] : {std::pair{TextureFilter::POINT, 0}, std::pair{TextureFilter::LINEAR, 1}}) {
+        EXPECT_EQ(device->packTextures(), COUNT);
+        drawRow(f, row);
+    }
+    read();
+    EXPECT_EQ(differingFrom(own, BW, BH), 0);
+    EXPECT_EQ(device->packTextures(), COUNT) << "every sheet went out of its page";
 }
 
 TEST_F(GlDeviceTest, APackedTextureChangedOrReleasedLeavesItsNeighboursAsTheyWere)
