@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 #include <unistd.h>
 
 FatalError::FatalError(const std::wstring& t) : std::runtime_error(wideToUtf8(t)), text(t) {}
@@ -55,6 +56,23 @@ TempFolder::~TempFolder()
         unsetenv("XDG_DATA_HOME");
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+}
+
+EnvironmentSetting::EnvironmentSetting(std::string name_, const std::string& value) : name(std::move(name_))
+{
+    if (const char* current = std::getenv(name.c_str())) {
+        old = current;
+        bHad = true;
+    }
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+EnvironmentSetting::~EnvironmentSetting()
+{
+    if (bHad)
+        setenv(name.c_str(), old.c_str(), 1);
+    else
+        unsetenv(name.c_str());
 }
 
 std::wstring TempFolder::wpath() const
