@@ -58,6 +58,11 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(root, ec);
 }
 
+std::wstring TempFolder::wpath() const
+{
+    return utf8ToWide(root.string()) + L"/";
+}
+
 EnvironmentSetting::EnvironmentSetting(std::string name_, const std::string& value) : name(std::move(name_))
 {
     if (const char* current = std::getenv(name.c_str())) {
@@ -73,11 +78,6 @@ EnvironmentSetting::~EnvironmentSetting()
         setenv(name.c_str(), old.c_str(), 1);
     else
         unsetenv(name.c_str());
-}
-
-std::wstring TempFolder::wpath() const
-{
-    return utf8ToWide(root.string()) + L"/";
 }
 
 FakeClock::FakeClock(double start) : now(start)
