@@ -70,16 +70,16 @@ std::unique_ptr<Window> createSdlWindow(const std::string& titleUtf8, int x, int
 void showMessageBox(const std::string& titleUtf8, const std::string& textUtf8, bool bError);
 
 // Opens a web page or document in the user's browser (xdg-open), without a
-// shell; only http, https and file addresses are opened (false for others).
-bool openUrl(const std::string& url);
+// shell; only http, https and file addresses are opened. False, with the
+// reason in `problem` (English, for standard error and the log), when the
+// address is refused, xdg-open cannot be started or it reports a failure.
+// Waits a few seconds at most for xdg-open's answer: one still running then
+// has usually started a browser in the foreground and is left to run.
+bool openUrl(const std::string& url, std::string& problem);
 // What openUrl hands an accepted address to: xdg-open unless replaced (tests
 // record the address instead). Returns the opener it replaced; null puts
 // xdg-open back.
-using UrlOpener = bool (*)(const std::string& url);
+using UrlOpener = bool (*)(const std::string& url, std::string& problem);
 UrlOpener setUrlOpener(UrlOpener opener);
-// Whether openUrl can start its opener on this machine: xdg-open is found on
-// the PATH (a replaced opener is taken to start). Pages are opened after the
-// game has closed, so the game asks first.
-bool canOpenUrls();
 
 } // namespace platform

@@ -13,7 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <algorithm>
-#include <map>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -197,43 +197,47 @@ TEST_F(MenuItemTest, ACaptionBesideTheFrameKeepsToItsRoom)
     }
 }
 
-// A disabled caption keeps the disabled colour and is drawn over a faint
-// light copy of itself, a unit down and to the right, so its letters show
-// on the dark menus; an enabled one keeps its dark drop shadow.
-TEST_F(MenuItemTest, ADisabledCaptionIsDrawnInItsColourOverALightEtch)
+// The colours of the draws that a render makes for the item's caption: those
+// of a render with the caption beyond those of one without it (the frame,
+// its shadow and the highlight draw the same in both).
+std::vector<uint32_t> captionDrawColours(platform::RecordingDevice& device, MenuItem& item)
 {
+    const std::wstring caption = item.caption;
+    item.caption.clear();
+    device.calls.clear();
+    item.render();
+    const size_t frameDraws = device.callsOf(platform::RecordingDevice::Call::DRAW).size();
+    item.caption = caption;
+    device.calls.clear();
+    item.render();
+    std::vector<uint32_t> colours;
+    const auto draws = device.callsOf(platform::RecordingDevice::Call::DRAW);
+    for (size_t i = frameDraws; i < draws.size(); ++i)
+        colours.push_back(draws[i]->state.textureFactor);
+    return colours;
+}
+
+// A disabled caption is drawn once, in the disabled colour and without a
+// shadow, even where shadows are drawn; an enabled one over its shadow.
+TEST_F(MenuItemTest, ADisabledCaptionIsDrawnOnceInItsColourWithoutAShadow)
+{
+    graphics->bHighDetail = true;
     for (const bool bDisabled : {true, false}) {
         SCOPED_TRACE(bDisabled);
         MenuItemButton item(Vector3(0.0f, 0.0f, 0.0f), L"Finish", L"");
         item.bDisabled = bDisabled;
         item.tick(0.0, 0.0);
         item.update();
-        device.calls.clear();
-        item.render();
-        // The draws of each colour, in order, and the first vertex's x of
-        // the first draw of each.
-        std::vector<uint32_t> order;
-        std::map<uint32_t, int> count;
-        std::map<uint32_t, float> firstX;
-        for (const auto* d : device.callsOf(platform::RecordingDevice::Call::DRAW)) {
-            if (d->vertices.empty())
-                continue;
-            const uint32_t c = d->state.textureFactor;
-            if (count[c]++ == 0) {
-                order.push_back(c);
-                firstX[c] = d->vertices[0].x * d->state.world[0] + d->state.world[12];
-            }
-        }
-        const uint32_t etch = MenuItem::DISABLED_ETCH_COLOUR;
+        const std::vector<uint32_t> colours = captionDrawColours(device, item);
+        ASSERT_FALSE(colours.empty());
+        const uint32_t caption = bDisabled ? item.disabledColour : item.normalColour;
+        const auto ofCaption = std::count(colours.begin(), colours.end(), caption);
+        EXPECT_GT(ofCaption, 0);
         if (bDisabled) {
-            ASSERT_GT(count[etch], 0);
-            EXPECT_EQ(count[etch], count[item.disabledColour]) << "the caption once over its etch";
-            const auto at = [&](uint32_t c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
-            EXPECT_LT(at(etch), at(item.disabledColour)) << "the etch first";
-            EXPECT_NEAR(firstX[etch] - firstX[item.disabledColour], MenuItem::DISABLED_ETCH_OFFSET.x, 0.01f);
+            EXPECT_EQ(static_cast<size_t>(ofCaption), colours.size()) << "nothing but the caption";
         } else {
-            EXPECT_EQ(count[etch], 0);
-            EXPECT_GT(count[item.normalColour], 0);
+            EXPECT_EQ(std::count(colours.begin(), colours.end(), MenuItem::SHADOW_COLOUR), ofCaption);
+            EXPECT_EQ(colours.front(), MenuItem::SHADOW_COLOUR) << "the shadow first";
         }
     }
 }

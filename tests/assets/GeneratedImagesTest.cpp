@@ -472,6 +472,55 @@ TEST_F(GeneratedImagesFixture, ANeverWonMedalShowsOnItsPanel)
     EXPECT_GE(brightest * 0.25, 30.0);
 }
 
+// The contrast ratio of two colours (0xRRGGBB) by their relative luminance:
+// 1 for the same, 21 for black and white.
+double contrastRatio(uint32_t a, uint32_t b)
+{
+    auto luminance = [](uint32_t c) {
+        auto linear = [](uint32_t channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((c >> 16) & 0xFF) + 0.7152 * linear((c >> 8) & 0xFF) + 0.0722 * linear(c & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `top` (ARGB) blended over the opaque `below`.
+uint32_t over(uint32_t top, uint32_t below)
+{
+    const uint32_t a = top >> 24;
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const uint32_t c = (((top >> shift) & 0xFF) * a + ((below >> shift) & 0xFF) * (255 - a) + 127) / 255;
+        out |= c << shift;
+    }
+    return out;
+}
+
+// A disabled button's caption is dark red at half alpha, drawn once over the
+// button's frame (frame 0 of "gui-game-button") between the frame's top and
+// bottom borders of 20 pixels. The frame must be light enough there for it
+// to read; and not so light that the usual orange caption (with its dark
+// shadow) stops reading. The frame is taken over the black of space.
+TEST_F(GeneratedImagesFixture, ADisabledCaptionReadsOnAButtonsFrame)
+{
+    constexpr uint32_t DISABLED_CAPTION = 0x80800000;
+    constexpr uint32_t CAPTION = 0xFFFFBC00;
+    constexpr int BORDER = 20;
+    const assetgen::ManifestEntry* e = manifest().find("gui-game-button");
+    ASSERT_NE(e, nullptr);
+    const SpriteSheetFrame f = recordOf(e->path).frames.at(0);
+    MemoryImageFile image(0, utf8ToWide(e->path));
+    for (int y = BORDER; y < f.height - BORDER; ++y) {
+        SCOPED_TRACE(y);
+        const uint32_t frame = over(image.pixel(f.left + f.width / 2, f.top + y), 0xFF000000);
+        EXPECT_GE(contrastRatio(over(DISABLED_CAPTION, frame), frame), 2.0);
+        EXPECT_GE(contrastRatio(CAPTION, frame), 1.75);
+    }
+}
+
 TEST_F(GeneratedImagesFixture, BackgroundsTileWithoutASeam)
 {
     // Across the seam of two copies the colours step no more than they do

@@ -2,7 +2,6 @@
 // open), the credits and the high-score reset screen.
 #include "app/MenuFixture.h"
 #include "engine/core/DataFolder.h"
-#include "engine/core/Logger.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/present/FadingText.h"
 #include "engine/present/FontQuad.h"
@@ -14,56 +13,22 @@
 #include "game/screens/help/ContextHelp.h"
 #include "game/screens/help/MenuItemLink.h"
 #include "game/screens/scores/ContextMoreOptions.h"
-#include "platform/Window.h"
+#include "support/TestSupport.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <string>
-
-#include <sys/stat.h>
 
 namespace {
 
 constexpr int KEY_ESCAPE = 1;
-
-// Sets PATH while it lives.
-class PathSetting {
-public:
-    explicit PathSetting(const std::string& value)
-    {
-        if (const char* old = std::getenv("PATH"))
-            saved = old;
-        setenv("PATH", value.c_str(), 1);
-    }
-    ~PathSetting()
-    {
-        if (saved)
-            setenv("PATH", saved->c_str(), 1);
-        else
-            unsetenv("PATH");
-    }
-
-private:
-    std::optional<std::string> saved;
-};
-
-// Stands in for the desktop's opener: takes any address.
-bool acceptAddress(const std::string&)
-{
-    return true;
-}
 constexpr int KEY_FIRE = 57; // player 1's primary fire by default
 
 struct HelpAndCreditsTest : MenuFixture {
     std::unique_ptr<GlobalGame> app;
     Context* below = nullptr;
-    platform::UrlOpener previousOpener = nullptr;
 
     void SetUp() override
     {
         MenuFixture::SetUp();
-        previousOpener = platform::setUrlOpener(acceptAddress);
         app = std::make_unique<GlobalGame>();
         global = app.get();
         manager->config = &app->config;
@@ -75,7 +40,6 @@ struct HelpAndCreditsTest : MenuFixture {
     void TearDown() override
     {
         engine.webServerHost.clear();
-        platform::setUrlOpener(previousOpener);
         manager.reset();
         global = nullptr;
         app.reset();
@@ -135,39 +99,31 @@ TEST_F(HelpAndCreditsTest, DocumentationLeavesTheGuidesAddressAndEndsTheProgram)
     EXPECT_EQ(manager->bQuit, 1);
 }
 
-TEST_F(HelpAndCreditsTest, WithoutAnOpenerTheLinksLogAndTellAndTheGameGoesOn)
+// A link does not ask whether anything can open its address: it is opened
+// (or its failure reported) once the program has closed. So on a machine
+// without xdg-open each link still leaves its address and ends the program,
+// and no screen comes up in between.
+TEST_F(HelpAndCreditsTest, WithoutAnOpenerALinkStillLeavesItsAddressAndEndsTheProgram)
 {
-    // The desktop's own opener, on a PATH where no xdg-open exists; the log
-    // in a folder of the test's own.
-    platform::setUrlOpener(nullptr);
     TempFolder folder;
-    delete engine.pLogger; // the fixture's, in the fixture's folder
-    engine.pLogger = new Logger();
     const std::filesystem::path bin = folder.path() / "bin";
     std::filesystem::create_directories(bin);
-    const PathSetting path(bin.string());
-    EXPECT_FALSE(platform::canOpenUrls());
-    auto* help = push(new ContextHelp(*app));
-    click(*help->documentationLink);
-    EXPECT_EQ(manager->bQuit, 0) << "the game goes on";
-    EXPECT_EQ(app->exitURL, L"");
-    auto* notice = dynamic_cast<ContextMessageBox*>(manager->getTop());
-    ASSERT_NE(notice, nullptr) << "the player is told";
-    EXPECT_EQ(notice->text, MenuItemLink::NO_OPENER_NOTICE + ContextHelp::guideAddress());
-    const std::string log = readFileBytes(wideToUtf8(engine.pLogger->getLogPath()));
-    EXPECT_NE(log.find("Nothing can open '" + wideToUtf8(ContextHelp::guideAddress()) + "'"), std::string::npos);
-    // With an opener on the PATH the link ends the game as before.
-    click(*notice->button1);
-    ASSERT_EQ(manager->getTop(), help);
-    const std::string opener = (bin / "xdg-open").string();
-    writeFileBytes(opener, "#!/bin/sh\n");
-    chmod(opener.c_str(), 0755);
-    EXPECT_TRUE(platform::canOpenUrls());
-    click(*help->documentationLink);
-    EXPECT_EQ(app->exitURL, ContextHelp::guideAddress());
-    EXPECT_EQ(manager->bQuit, 1);
-    delete engine.pLogger;
-    engine.pLogger = nullptr;
+    const EnvironmentSetting path("PATH", bin.string());
+    engine.webServerHost = L"help.example.org";
+    for (const bool bDocumentation : {true, false}) {
+        SCOPED_TRACE(bDocumentation);
+        app->exitURL.clear();
+        manager->bQuit = 0;
+        auto* help = push(new ContextHelp(*app));
+        MenuItemLink& link = bDocumentation ? *help->documentationLink : *help->onlineHelpLink;
+        click(link);
+        EXPECT_EQ(app->exitURL, link.target);
+        EXPECT_FALSE(link.target.empty());
+        EXPECT_EQ(manager->bQuit, 1);
+        EXPECT_EQ(manager->getTop(), help) << "nothing shown over the help screen";
+        help->bFinished = 1;
+        step();
+    }
 }
 
 TEST_F(HelpAndCreditsTest, OnlineHelpNeedsAWebServer)

@@ -6,7 +6,9 @@
 #include "platform/Window.h"
 #include "platform/null/ScriptedWindow.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -126,13 +128,20 @@ struct Opened {
 };
 std::vector<Opened>* opened = nullptr;
 
-bool recordOpen(const std::string& url)
+bool recordOpen(const std::string& url, std::string&)
 {
     opened->push_back({url, ovx == nullptr && global == nullptr});
     return true;
 }
 
 std::wstring exitUrlToLeave;
+
+// An opener that takes no address, as one without a browser to start.
+bool refuseOpen(const std::string&, std::string& problem)
+{
+    problem = "no browser";
+    return false;
+}
 
 Global* makeGlobalLeavingUrl()
 {
@@ -162,7 +171,9 @@ TEST_F(WMhooksFixture, TheExitAddressOpensOnceTheApplicationAndTheEngineAreGone)
     for (const Case& c : cases) {
         seen.clear();
         exitUrlToLeave = c.url;
+        testing::internal::CaptureStderr(); // the refused addresses' reports
         EXPECT_EQ(WMhooks::run(setup), 0);
+        testing::internal::GetCapturedStderr();
         ASSERT_EQ(seen.size(), c.opens.size()) << wideToUtf8(c.url);
         for (size_t i = 0; i < seen.size(); ++i) {
             EXPECT_EQ(seen[i].url, c.opens[i]);
@@ -171,6 +182,54 @@ TEST_F(WMhooksFixture, TheExitAddressOpensOnceTheApplicationAndTheEngineAreGone)
     }
     platform::setUrlOpener(previous);
     opened = nullptr;
+}
+
+// After the window has closed, an exit address that cannot be opened is
+// reported on standard error: an opener that refuses it, an address of
+// another kind, no xdg-open on the PATH, an xdg-open that fails. One that
+// xdg-open takes is handed over and not reported.
+TEST_F(WMhooksFixture, AnExitAddressThatCannotBeOpenedIsReportedOnStandardError)
+{
+    const std::filesystem::path bin = tmp.path() / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path xdgOpen = bin / "xdg-open", handed = tmp.path() / "handed";
+    const std::string guide = "file:///opt/game/readme.htm";
+    const std::string takes = "#!/bin/sh\nprintf '%s' \"$1\" > '" + handed.string() + "'\n";
+    struct Case {
+        std::string url;
+        platform::UrlOpener opener; // null: xdg-open from the PATH
+        std::string script;         // the PATH's xdg-open; empty: none there
+        std::string report;         // empty: nothing reported
+    } cases[] = {
+        {"https://example.org/help", refuseOpen, "", "'https://example.org/help': no browser"},
+        {"readme.htm", nullptr, takes, "'readme.htm': neither a web nor a file address"},
+        {guide, nullptr, "", "'" + guide + "': xdg-open cannot be started: No such file or directory"},
+        {guide, nullptr, "#!/bin/sh\nexit 3\n", "'" + guide + "': xdg-open failed with exit status 3"},
+        {guide, nullptr, takes, ""},
+    };
+    const EnvironmentSetting path("PATH", bin.string());
+    setup.makeGlobal = makeGlobalLeavingUrl;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + " " + c.script);
+        std::filesystem::remove(xdgOpen);
+        std::filesystem::remove(handed);
+        if (!c.script.empty()) {
+            writeFileBytes(xdgOpen, c.script);
+            std::filesystem::permissions(xdgOpen, std::filesystem::perms::owner_all);
+        }
+        const platform::UrlOpener previous = platform::setUrlOpener(c.opener);
+        exitUrlToLeave = utf8ToWide(c.url);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WMhooks::run(setup), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        platform::setUrlOpener(previous);
+        if (c.report.empty()) {
+            EXPECT_FALSE(has(err, "Could not open")) << err;
+            EXPECT_EQ(readFileBytes(handed), c.url) << "xdg-open was handed the address";
+        } else {
+            EXPECT_TRUE(has(err, "Could not open " + c.report + "\n")) << err;
+        }
+    }
 }
 
 TEST_F(WMhooksFixture, EveryTypedUnitIsSeenByAFrameOfItsOwn)

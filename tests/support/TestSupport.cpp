@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 #include <unistd.h>
 
 FatalError::FatalError(const std::wstring& t) : std::runtime_error(wideToUtf8(t)), text(t) {}
@@ -81,6 +82,23 @@ bool becomeOrdinaryUser()
 {
     constexpr uid_t NOBODY = 65534;
     return geteuid() != 0 || (setgid(NOBODY) == 0 && setuid(NOBODY) == 0);
+}
+
+EnvironmentSetting::EnvironmentSetting(std::string name_, const std::string& value) : name(std::move(name_))
+{
+    if (const char* current = std::getenv(name.c_str())) {
+        old = current;
+        bHad = true;
+    }
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+EnvironmentSetting::~EnvironmentSetting()
+{
+    if (bHad)
+        setenv(name.c_str(), old.c_str(), 1);
+    else
+        unsetenv(name.c_str());
 }
 
 FakeClock::FakeClock(double start) : now(start)

@@ -42,6 +42,21 @@ private:
     bool hadXdg = false;
 };
 
+// Sets an environment variable while it lives; puts back its old value (or
+// its absence) after.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(std::string name, const std::string& value);
+    ~EnvironmentSetting();
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    std::string name;
+    std::string old;
+    bool bHad = false;
+};
+
 // Replaces the monotonic clock while it lives. Sleeping moves the clock to
 // the deadline at once, so paced code runs without waiting.
 class FakeClock {

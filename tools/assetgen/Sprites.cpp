@@ -934,22 +934,28 @@ void drawWorldmap(const Frame& f)
 }
 
 // A framed panel filling the rectangle, in the texture's own colour.
-void panelRect(const Frame& f, double x, double y, double w, double h, double light)
+// A rounded rectangle filled with `gradient` (which it destroys) and edged
+// in white.
+void gradientPanel(const Frame& f, double x, double y, double w, double h, cairo_pattern_t* gradient)
 {
     cairo_t* cr = f.cr;
+    f.roundRect(x + 1, y + 1, w - 2, h - 2, std::min(8.0, h / 3));
+    cairo_set_source(cr, gradient);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(gradient);
+    f.rgb(1, 1, 1, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void panelRect(const Frame& f, double x, double y, double w, double h, double light)
+{
     const Rgb base = hsv((hashOf(f.name) % 360) / 360.0, 0.55, std::min(1.0, 0.5 + light));
-    const double r = std::min(8.0, h / 3);
-    f.roundRect(x + 1, y + 1, w - 2, h - 2, r);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgba(p, 0, std::min(1.0, base.r + 0.3), std::min(1.0, base.g + 0.3),
                                       std::min(1.0, base.b + 0.3), 0.95);
     cairo_pattern_add_color_stop_rgba(p, 1, base.r * 0.6, base.g * 0.6, base.b * 0.6, 0.95);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    f.rgb(1, 1, 1, 0.9);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    gradientPanel(f, x, y, w, h, p);
 }
 
 // A progress bar's sheet: frame 0 is the empty frame, every further frame a
@@ -1102,6 +1108,19 @@ void drawPanel(const Frame& f)
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         return;
+    }
+    if (f.name == "gui-game-button" && f.i == 0) {
+        // A button's frame: light and nearly even between its top and bottom
+        // borders (20 pixels), under the caption, so that a disabled caption
+        // (dark red at half alpha) reads on it and the orange one still does.
+        // Its highlight (frame 1) keeps the deeper colour, under a white
+        // caption.
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, f.h);
+        cairo_pattern_add_color_stop_rgba(p, 0.0, 0.8, 0.79, 0.96, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 0.32, 0.6, 0.59, 0.8, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 0.68, 0.54, 0.53, 0.75, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 1.0, 0.33, 0.32, 0.55, 0.95);
+        return gradientPanel(f, 0, 0, f.w, f.h, p);
     }
     panelRect(f, 0, 0, f.w, f.h, 0.15 * f.i);
     if (contains(f.name, "speechBubble")) {

@@ -9,7 +9,9 @@
 #include "engine/shell/EngineServices.h"
 #include "platform/Window.h"
 
+#include <cstdio>
 #include <exception>
+#include <string>
 
 bool bRestartRequested = false;
 
@@ -21,6 +23,16 @@ Setup current;
 OvxInput* input()
 {
     return ovx ? ovx->pOvxInput : nullptr;
+}
+
+// The address is opened after the engine has gone, and its log with it: the
+// failure goes to standard error, and to the log only if one is still open.
+void reportUnopenedUrl(const std::wstring& url, const std::string& problem)
+{
+    const std::string line = "Could not open '" + wideToUtf8(url) + "': " + problem;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    OVX_LOG(L"%s", utf8ToWide(line).c_str());
 }
 
 } // namespace
@@ -75,8 +87,11 @@ void windowClose()
         return;
     std::wstring url = global ? global->exitURL : std::wstring();
     destroyOVX();
-    if (!url.empty())
-        platform::openUrl(wideToUtf8(url));
+    if (url.empty())
+        return;
+    std::string problem;
+    if (!platform::openUrl(wideToUtf8(url), problem))
+        reportUnopenedUrl(url, problem);
 }
 
 void windowFocusGained()

@@ -271,24 +271,10 @@ void MenuItem::render()
     textNode.scale = Vector3(scale.x * fit, scale.y * fit, 1.0f);
     textNode.color = captionColour;
     textNode.update();
-    if (bDisabled) {
-        // The disabled colour alone (dark red at half alpha) hardly shows on
-        // the dark menus: a faint light etch just below and to the right
-        // carries the letters' shapes, and the caption keeps its colour.
-        const Vector3 at = textNode.position;
-        textNode.position = at + DISABLED_ETCH_OFFSET;
-        textNode.color = DISABLED_ETCH_COLOUR;
-        textNode.update();
-        font->drawText(textNode, flags, caption);
-        textNode.position = at;
-        textNode.color = captionColour;
-        textNode.update();
-        font->drawText(textNode, flags, caption);
-    } else if (bShadow) {
+    if (bShadow && !bDisabled)
         font->drawShadowedText(textNode, flags, Vector3(0.0f, -4.0f, 0.0f), SHADOW_COLOUR, caption);
-    } else {
+    else
         font->drawText(textNode, flags, caption);
-    }
 }
 
 void MenuItem::drawGlyph(wchar_t code)

@@ -80,9 +80,6 @@ public:
     uint32_t highlightColour = 0xFFFFFFFF;
     uint32_t captionColour = 0xFFFFBC00;
     uint32_t disabledColour = 0x80800000;
-    // Drawn under a disabled caption, moved by the offset (item units).
-    static constexpr uint32_t DISABLED_ETCH_COLOUR = 0x70FFFFFF;
-    static constexpr Vector3 DISABLED_ETCH_OFFSET{1.0f, -1.0f, 0.0f};
     // A caption beside the frame (left or right) wider than this is shrunk
     // to it, in the item's units; 0 leaves it as wide as it is. Set by a
     // screen whose panel ends beside the item.

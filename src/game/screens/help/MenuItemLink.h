@@ -10,12 +10,8 @@ class MenuItemLink : public MenuItemButton {
 public:
     using MenuItemButton::MenuItemButton;
 
-    static constexpr const wchar_t* NO_OPENER_NOTICE = L"Nothing on this computer can open ";
-
     // The flag and the sound, then the address into the application's exit
-    // address and the screen stack's quit flag. When nothing on the machine
-    // can open an address, a log line and a notice instead, and the game
-    // goes on.
+    // address and the screen stack's quit flag.
     void onClick() override;
 
     std::wstring target; // set by the screen that makes the link
