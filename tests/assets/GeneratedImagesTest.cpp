@@ -463,22 +463,33 @@ TEST_F(GeneratedImagesFixture, TheCounterPanelsShowADifferentSymbolOnEachRow)
     }
 }
 
-// A medal never won is its shape in black at a quarter alpha over the medal
-// board's panel (frame 0 of "gui-game-panel") over the dark menu: the panel
-// must be light enough for that shape to show.
-TEST_F(GeneratedImagesFixture, ANeverWonMedalShowsOnItsPanel)
+// A medal never won is its shape in black: at a quarter alpha over the
+// detail strip's panels (frame 0 of "gui-game-panel"), at half alpha over
+// the medal board's sky (the menus' star field). What lies behind must be
+// light enough for that shape to show: the shape takes its alpha's share of
+// the brightest channel of a typical pixel (the median, stars aside) away,
+// and that must be a step of 30 levels at least.
+TEST_F(GeneratedImagesFixture, ANeverWonMedalShowsOnItsPanelAndOnTheBoardsSky)
 {
-    const assetgen::ManifestEntry* e = manifest().find("gui-game-panel");
-    ASSERT_NE(e, nullptr);
-    const SpriteSheetFrame f = recordOf(e->path).frames.at(0);
-    MemoryImageFile image(0, utf8ToWide(e->path));
-    const uint32_t p = image.pixel(f.left + f.width / 2, f.top + f.height / 2);
-    const double alpha = (p >> 24) / 255.0;
-    double brightest = 0.0; // of the panel over black, 0 to 255
-    for (int shift : {0, 8, 16})
-        brightest = std::max(brightest, ((p >> shift) & 0xFF) * alpha);
-    // The shape takes a quarter of that away.
-    EXPECT_GE(brightest * 0.25, 30.0);
+    struct Case {
+        const char* sheet;
+        double shapeAlpha;
+    } cases[] = {{"gui-game-panel", 64 / 255.0}, {"starfield", 128 / 255.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const assetgen::ManifestEntry* e = manifest().find(c.sheet);
+        ASSERT_NE(e, nullptr);
+        const SpriteSheetFrame f = recordOf(e->path).frames.at(0);
+        MemoryImageFile image(0, utf8ToWide(e->path));
+        std::vector<double> brightest; // of each pixel over black, 0 to 255
+        for (uint32_t p : pixelsOf(image, f)) {
+            const double alpha = (p >> 24) / 255.0;
+            brightest.push_back(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) * alpha);
+        }
+        std::nth_element(brightest.begin(), brightest.begin() + static_cast<ptrdiff_t>(brightest.size() / 2),
+                         brightest.end());
+        EXPECT_GE(brightest[brightest.size() / 2] * c.shapeAlpha, 30.0);
+    }
 }
 
 TEST_F(GeneratedImagesFixture, BackgroundsTileWithoutASeam)

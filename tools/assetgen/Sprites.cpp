@@ -874,10 +874,12 @@ void drawShard(const Frame& f)
 }
 
 // A tileable star field: stars near an edge are drawn again on the other side.
+// The plain sky lies behind the menus: a deep blue light enough for the
+// medal board's black shapes of medals never won to show on it.
 void drawStarfield(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    Rgb sky = {0.02, 0.02, 0.08};
+    Rgb sky = {0.06, 0.07, 0.26};
     if (contains(f.name, "Red"))
         sky = {0.15, 0.02, 0.03};
     if (contains(f.name, "Green"))
