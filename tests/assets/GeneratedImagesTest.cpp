@@ -360,15 +360,18 @@ TEST_F(GeneratedImagesFixture, EachLanguageFlagIsFollowedByAHighlightWithAClearM
 // frame: the mean alpha of rings about the middle falls outwards, the frame's
 // border is clear, and the whole frame is mostly clear. Fire and smoke fade
 // over their frames too, since a particle keeps its colour and only plays
-// the frames.
+// the frames. A missile's blast draws forty fireballs at four to ten times
+// their frame over the play field: their fire keeps to the middle of the
+// frame, clear from a third of the way out to the inscribed circle on.
 TEST_F(GeneratedImagesFixture, GlowsAndBurstsFadeToNothingInsideTheirFrames)
 {
     struct Case {
         const char* name;
         double maxCoverage; // the frame's mean alpha, 0 to 1
+        double clearFrom = 1.0; // of the inscribed radius: clear (mean alpha under 0.01) from there out
     } cases[] = {
-        {"explosion", 0.25}, {"smoke", 0.2}, {"godcorona1", 0.3}, {"godcorona2", 0.3},
-        {"flareBig", 0.3},   {"glint", 0.35},      {"particleExhaust", 0.35}, {"particleVent", 0.35},
+        {"explosion", 0.25, 0.35}, {"smoke", 0.2},   {"godcorona1", 0.3},      {"godcorona2", 0.3},
+        {"flareBig", 0.3},         {"glint", 0.35},  {"particleExhaust", 0.35}, {"particleVent", 0.35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,7 +384,8 @@ TEST_F(GeneratedImagesFixture, GlowsAndBurstsFadeToNothingInsideTheirFrames)
             // Mean alpha (0 to 1) of five rings from the middle to the
             // inscribed circle, and of the frame's outermost pixels.
             const double cx = f.width / 2.0, cy = f.height / 2.0, radius = std::min(cx, cy);
-            double ring[5] = {}, ringCount[5] = {}, border = 0, borderCount = 0, all = 0;
+            double ring[5] = {}, ringCount[5] = {}, border = 0, borderCount = 0, all = 0, outside = 0,
+                   outsideCount = 0;
             for (int y = 0; y < f.height; ++y)
                 for (int x = 0; x < f.width; ++x) {
                     const double a = (image.pixel(f.left + x, f.top + y) >> 24) / 255.0;
@@ -391,6 +395,10 @@ TEST_F(GeneratedImagesFixture, GlowsAndBurstsFadeToNothingInsideTheirFrames)
                         ++borderCount;
                     }
                     const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
+                    if (d >= c.clearFrom) {
+                        outside += a;
+                        ++outsideCount;
+                    }
                     if (d < 1.0) {
                         ring[static_cast<int>(d * 5)] += a;
                         ++ringCount[static_cast<int>(d * 5)];
@@ -401,6 +409,7 @@ TEST_F(GeneratedImagesFixture, GlowsAndBurstsFadeToNothingInsideTheirFrames)
             frameCoverage.push_back(all / (f.width * f.height));
             EXPECT_LT(border / borderCount, 0.01) << "the border is clear";
             EXPECT_LT(ring[4], 0.1) << "the outer ring is nearly clear";
+            EXPECT_LT(outside / std::max(outsideCount, 1.0), 0.01) << "frame " << frameCoverage.size() - 1;
             if (frameCoverage.size() == 1) {
                 EXPECT_GT(ring[0], ring[3] * 2.0) << "the middle is brighter than the rim";
                 EXPECT_LE(frameCoverage.back(), c.maxCoverage);
@@ -454,22 +463,33 @@ TEST_F(GeneratedImagesFixture, TheCounterPanelsShowADifferentSymbolOnEachRow)
     }
 }
 
-// A medal never won is its shape in black at a quarter alpha over the medal
-// board's panel (frame 0 of "gui-game-panel") over the dark menu: the panel
-// must be light enough for that shape to show.
-TEST_F(GeneratedImagesFixture, ANeverWonMedalShowsOnItsPanel)
+// A medal never won is its shape in black: at a quarter alpha over the
+// detail strip's panels (frame 0 of "gui-game-panel"), at half alpha over
+// the medal board's sky (the menus' star field). What lies behind must be
+// light enough for that shape to show: the shape takes its alpha's share of
+// the brightest channel of a typical pixel (the median, stars aside) away,
+// and that must be a step of 30 levels at least.
+TEST_F(GeneratedImagesFixture, ANeverWonMedalShowsOnItsPanelAndOnTheBoardsSky)
 {
-    const assetgen::ManifestEntry* e = manifest().find("gui-game-panel");
-    ASSERT_NE(e, nullptr);
-    const SpriteSheetFrame f = recordOf(e->path).frames.at(0);
-    MemoryImageFile image(0, utf8ToWide(e->path));
-    const uint32_t p = image.pixel(f.left + f.width / 2, f.top + f.height / 2);
-    const double alpha = (p >> 24) / 255.0;
-    double brightest = 0.0; // of the panel over black, 0 to 255
-    for (int shift : {0, 8, 16})
-        brightest = std::max(brightest, ((p >> shift) & 0xFF) * alpha);
-    // The shape takes a quarter of that away.
-    EXPECT_GE(brightest * 0.25, 30.0);
+    struct Case {
+        const char* sheet;
+        double shapeAlpha;
+    } cases[] = {{"gui-game-panel", 64 / 255.0}, {"starfield", 128 / 255.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const assetgen::ManifestEntry* e = manifest().find(c.sheet);
+        ASSERT_NE(e, nullptr);
+        const SpriteSheetFrame f = recordOf(e->path).frames.at(0);
+        MemoryImageFile image(0, utf8ToWide(e->path));
+        std::vector<double> brightest; // of each pixel over black, 0 to 255
+        for (uint32_t p : pixelsOf(image, f)) {
+            const double alpha = (p >> 24) / 255.0;
+            brightest.push_back(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) * alpha);
+        }
+        std::nth_element(brightest.begin(), brightest.begin() + static_cast<ptrdiff_t>(brightest.size() / 2),
+                         brightest.end());
+        EXPECT_GE(brightest[brightest.size() / 2] * c.shapeAlpha, 30.0);
+    }
 }
 
 // The contrast ratio of two colours (0xRRGGBB) by their relative luminance:

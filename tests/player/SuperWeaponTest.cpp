@@ -4,11 +4,17 @@
 // machine: the hostile shots cleared, the server's screen-wide damage, the
 // clients' show and the statistics.
 #include "BeamWorld.h"
+#include "GraphicsRig.h"
+#include "RecordedPicture.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
 #include "engine/present/OvxGraphics.h"
+#include "engine/present/Camera.h"
 #include "engine/present/ParticleGroup.h"
 #include "game/objects/ObjectHolder.h"
+#include "game/app/GlobalFunctions.h"
 #include "game/objects/effects/ExpandingRing.h"
 #include "game/player/supers/Mine.h"
 #include "game/player/supers/Missile.h"
@@ -16,10 +22,15 @@
 #include "game/player/supers/SuperBlast.h"
 #include "platform/null/RecordingDevice.h"
 #include "platform/null/ScriptedWindow.h"
+#include "support/BuildPaths.h"
+#include "support/PngFile.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -86,6 +97,42 @@ struct SuperFixture : BeamWeaponFixture {
         frame();
     }
     int usedOn(NetRole& r) { return controllerOf(r).waveStats.missilesUsed; }
+};
+
+// The recording device with sheets of the generated data set, read from its
+// archive beside the build's program and registered as the game registers
+// them; all of it undone at the end of the scope.
+struct DataSetPictures {
+    Ovx& engine;
+    ResourceManager& resources;
+    GraphicsRig graphics;
+    FileManager files;
+    bool bDeferred;
+    std::vector<std::unique_ptr<Texture>> sheets;
+
+    DataSetPictures(Ovx& engine_, ResourceManager& resources_)
+        : engine(engine_), resources(resources_), bDeferred(engine_.bDeferredLoading)
+    {
+        graphics.install(engine);
+        setDataFolderOverride(utf8ToWide(buildRuntimeDir() + "/"));
+        engine.pFileManager = &files;
+        files.useWad(getWadPath());
+        engine.bDeferredLoading = false;
+    }
+    ~DataSetPictures()
+    {
+        sheets.clear();
+        engine.bDeferredLoading = bDeferred;
+        engine.pFileManager = nullptr;
+        setDataFolderOverride(L"");
+        graphics.remove(engine);
+    }
+    Texture* add(const wchar_t* name, const wchar_t* path)
+    {
+        sheets.push_back(std::make_unique<Texture>(0, path));
+        sheets.back()->registerSprites(resources, name);
+        return sheets.back().get();
+    }
 };
 
 } // namespace
@@ -284,4 +331,72 @@ TEST_F(SuperFixture, TheClientsShowByDetailAndTheDamageStaysTheSame)
     forEachRole([&](NetRole& r) { effects[&r]->deleteChildren(); });
     engine.pOvxGraphics = nullptr;
     engine.pConfiguration = nullptr;
+}
+
+// The blast drawn with the data set's own pictures: 40 fireballs of 4 to 10
+// times their 128-pixel frame, flying 50 to 500 units out over 1 to 1.5 s, and
+// the ring. The play field must show through it: the ships, the enemies and
+// their shots stay in sight. A pixel counts as covered when less than half of
+// what lies under it shows (the blast drawn over black and over white differ
+// by less than half the range); at the blast's fullest, less than a third of
+// the field may be covered. The fullest moment goes to the build folder as
+// missile-blast.png (over a grey checkerboard) for a person to look at.
+TEST_F(SuperFixture, TheMissilesBlastLeavesThePlayFieldInSight)
+{
+    DataSetPictures data(engine, resources);
+    Texture* fire = data.add(L"explosion", L"gfx/explosion4.tga");
+    data.add(L"ringB", L"gfx/ringB.tga");
+    ASSERT_EQ(fire->skins.size(), 16u) << "the data set's sheet";
+    ASSERT_EQ(fire->skins[0]->skinWidth, 128.0f);
+    arm(LaserCannon::TYPE, 0);
+    launchFrom({0, -30, 0});
+
+    const platform::RecordingDevice& device = data.graphics.device;
+    const platform::PresentParams& screen = device.presentParams();
+    const int w = screen.backBufferWidth, h = screen.backBufferHeight;
+    Camera camera; // the play field at its usual scale: the logical screen
+    camera.tick(0.0, 0.0);
+    double fullest = 0.0, fullestAt = 0.0;
+    size_t fullestCalls = 0;
+    // The fixture's effects layers stand alone: this one is ticked here, as
+    // the game ticks its own. Every tenth of a second, the field at one
+    // pixel in four each way.
+    for (int f = 1; f <= static_cast<int>(1.6 / testFrameStep); ++f) {
+        frame();
+        NetRole::Scope scope(&first);
+        effects[&first]->tick(f * testFrameStep, testFrameStep);
+        if (f % 6 != 0)
+            continue;
+        const size_t firstCall = device.calls.size();
+        ASSERT_EQ(data.graphics.device.beginScene(), platform::DEVICE_OK);
+        camera.render();
+        effects[&first]->render();
+        ASSERT_EQ(data.graphics.device.endScene(), platform::DEVICE_OK);
+        if (f == 6) {
+            const auto draws = std::count_if(device.calls.begin() + static_cast<ptrdiff_t>(firstCall),
+                                             device.calls.end(), [](const platform::RecordingDevice::Call& c) {
+                                                 return c.kind == platform::RecordingDevice::Call::DRAW;
+                                             });
+            ASSERT_GT(draws, 40) << "the fireballs and the ring are drawn";
+        }
+        const std::vector<double> through = seeThrough(device, firstCall, w / 4, h / 4, 0.25f);
+        const double covered =
+            static_cast<double>(std::count_if(through.begin(), through.end(), [](double t) { return t < 0.5; })) /
+            static_cast<double>(through.size());
+        if (covered >= fullest) {
+            fullest = covered;
+            fullestAt = f * testFrameStep;
+            fullestCalls = firstCall;
+        }
+    }
+    std::printf("the blast covers %.1f%% of the field at its fullest, %.1f s after it\n", 100.0 * fullest,
+                fullestAt);
+    EXPECT_LT(fullest, 1.0 / 3.0) << "at " << fullestAt << " s";
+    RecordedPicture picture(w, h, 0xFF606060u);
+    for (int y = 0; y < h; y += 16)
+        for (int x = (y / 16 % 2) * 16; x < w; x += 32)
+            picture.fill(x, y, 16, 16, 0xFF404040u);
+    picture.drawCalls(device, fullestCalls);
+    writeFileBytes(buildDir() + "/missile-blast.png", pngOf(picture.argb(), w, h));
+    forEachRole([&](NetRole& r) { effects[&r]->deleteChildren(); });
 }

@@ -646,25 +646,42 @@ void drawFood(const Frame& f)
     cairo_restore(cr);
 }
 
-// Fire and smoke: a ragged ball that grows and fades with the frame. A
-// particle plays the frames over its life and keeps its colour, so the fade
-// is in the pictures: the last frame is nearly clear. Smoke stays
-// translucent even in its middle, so puffs over each other never make a wall.
+// Smoke: a ragged ball that grows and fades with the frame. A particle
+// plays the frames over its life and keeps its colour, so the fade is in the
+// pictures: the last frame is nearly clear. Smoke stays translucent even in
+// its middle, so puffs over each other never make a wall.
 void drawBurst(const Frame& f)
 {
-    const bool bSmoke = contains(f.name, "smoke");
     const double t = f.n > 1 ? double(f.i) / (f.n - 1) : 0.0;
     const double grow = f.n > 1 ? 0.6 + 0.4 * t : 1.0;
-    const double fade = (1.0 - t) * (1.0 - 0.5 * t) * (bSmoke ? 0.55 : 1.0);
+    const double fade = (1.0 - t) * (1.0 - 0.5 * t) * 0.55;
     Random rnd(hashOf(f.name));
     for (int k = 0; k < 9; ++k) {
         const double a = 2 * PI * k / 9, d = f.m() * 0.18 * grow;
-        const Rgb c = bSmoke ? Rgb{0.55, 0.55, 0.58} : Rgb{1.0, 0.35 + 0.3 * rnd.next(), 0.05};
-        f.glow(f.cx() + d * std::cos(a), f.cy() + d * std::sin(a), f.m() * (0.2 + 0.08 * rnd.next()) * grow, c,
-               bSmoke ? 0.01 : 0.15, fade * (bSmoke ? 0.5 : 0.6));
+        f.glow(f.cx() + d * std::cos(a), f.cy() + d * std::sin(a), f.m() * (0.2 + 0.08 * rnd.next()) * grow,
+               {0.55, 0.55, 0.58}, 0.01, fade * 0.5);
     }
-    if (!bSmoke)
-        f.glow(f.cx(), f.cy(), f.m() * 0.25 * grow, {1, 0.9, 0.3}, 0.25, fade);
+}
+
+// Fire: a white-hot flash that dims at once and a ring of flames that
+// spreads from it and burns out, all inside the middle third of the frame.
+// Fireballs are drawn up to ten times their frame, dozens over each other
+// (a missile's blast): the edges stay clear and the flames translucent, so
+// the play field shows through the fire.
+void drawFireball(const Frame& f)
+{
+    const double t = f.n > 1 ? double(f.i) / (f.n - 1) : 0.0;
+    const double burn = (1.0 - t) * (1.0 - 0.5 * t);
+    Random rnd(hashOf(f.name));
+    f.glow(f.cx(), f.cy(), f.m() * (0.07 + 0.05 * t), {1.0, 0.55 - 0.25 * t, 0.1}, 0.2, 0.22 * burn);
+    for (int k = 0; k < 7; ++k) {
+        const double a = 2 * PI * (k + 0.5 * rnd.next()) / 7, d = f.m() * (0.02 + 0.06 * t);
+        const Rgb c{1.0, 0.3 + 0.35 * rnd.next() - 0.2 * t, 0.05};
+        f.glow(f.cx() + d * std::cos(a), f.cy() + d * std::sin(a), f.m() * (0.04 + 0.04 * t + 0.01 * rnd.next()), c,
+               0.15, 0.25 * burn);
+    }
+    const double flash = std::max(0.0, 1.0 - 3.0 * t);
+    f.glow(f.cx(), f.cy(), f.m() * 0.08, {1, 0.9, 0.4}, 0.3, flash * flash);
 }
 
 // Light effects: rings, flares, coronas, sparks, glints.
@@ -857,10 +874,12 @@ void drawShard(const Frame& f)
 }
 
 // A tileable star field: stars near an edge are drawn again on the other side.
+// The plain sky lies behind the menus: a deep blue light enough for the
+// medal board's black shapes of medals never won to show on it.
 void drawStarfield(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    Rgb sky = {0.02, 0.02, 0.08};
+    Rgb sky = {0.06, 0.07, 0.26};
     if (contains(f.name, "Red"))
         sky = {0.15, 0.02, 0.03};
     if (contains(f.name, "Green"))
@@ -1936,7 +1955,9 @@ void drawFrame(const Frame& f)
     if (n == "planets" || n == "sun" || n == "deathstar" || n == "supernovaPlanet" ||
         n == "portal" || n == "bubble" || n == "football" || n == "bomb")
         return drawPlanet(f);
-    if (n == "explosion" || n == "smoke")
+    if (n == "explosion")
+        return drawFireball(f);
+    if (n == "smoke")
         return drawBurst(f);
     if (n == "featherLarge")
         return drawLargeFeather(f);

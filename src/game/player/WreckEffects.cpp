@@ -19,11 +19,11 @@ constexpr int METAL_DEBRIS = 7; // nuts, screws and panels mixed
 
 // Scales of the pictures (a scale of 1 draws a frame at its pixel size in
 // world units; the ship's own frame is 64 wide). The fireballs' frames are
-// 128 wide: the burst covers two to four ship widths and is gone within a
-// second.
+// 128 wide with the fire in their middle third: each fireball is one to two
+// ship widths, the burst two to four, gone within a second.
 constexpr float SPARK_SIZE_MIN = 0.5f, SPARK_SIZE_MAX = 1.0f;
 constexpr float STREAK_THICKNESS_MIN = 0.5f, STREAK_THICKNESS_MAX = 1.0f;
-constexpr float FIREBALL_SIZE_MIN = 1.0f, FIREBALL_SIZE_MAX = 2.0f;
+constexpr float FIREBALL_SIZE_MIN = 2.0f, FIREBALL_SIZE_MAX = 4.0f;
 constexpr float FIREBALL_SPEED_MIN = 20.0f, FIREBALL_SPEED_MAX = 200.0f; // units over a fireball's life
 constexpr double FIREBALL_RATE_MIN = 1.0, FIREBALL_RATE_MAX = 2.0;      // lives per second
 
