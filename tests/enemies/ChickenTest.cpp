@@ -29,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 // The chickens' waves come with their own library: this one stands in. Two
 // rows of chickens with a shooter and a minion shooter at either end, all
@@ -401,6 +404,50 @@ TEST_F(ChickenTest, TheFaceFollowsTheGazeAndKeepsItWithoutAShip)
         player(*r, 0)->ship.set(nullptr);
     frames(60);
     EXPECT_EQ(copy->gaze.to, kept) << "no ship to look at: the gaze stays";
+}
+
+// A look mode the chicken does not know is taken on every machine and
+// changes nothing: the gaze stays where the last known mode left it, however
+// the ship moves.
+TEST_F(ChickenTest, AnUnknownLookModeIsTakenEverywhereAndChangesNothing)
+{
+    placeShip(0, 0.0f, -400.0f);
+    int id = 0;
+    everywhere([&](GameController& gc) {
+        Chicken* c = placeEnemy<Chicken>(gc, 0.0f, 400.0f);
+        c->setLookMode(Chicken::LOOK_AT_PLAYER);
+        id = c->objectUID;
+    });
+    frames(120);
+    for (int mode : {3, -1, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(mode);
+        PipeClient* pipes[] = {&first, &second};
+        struct Look {
+            Vector3 gaze; // the target it eases to
+            Skin* face;
+        };
+        std::vector<Look> before;
+        for (PipeClient* client : pipes) {
+            const auto* copy = dynamic_cast<Chicken*>(client->lookupObject(id));
+            ASSERT_NE(copy, nullptr);
+            before.push_back({copy->gaze.to, copy->face.pSkin});
+        }
+        onServer([&] { dynamic_cast<Chicken*>(server.lookupObject(id))->setLookMode(mode); });
+        frame();
+        // Where the chicken would look in mode 2: far off to the side.
+        placeShip(0, mode % 2 ? 500.0f : -500.0f, 300.0f);
+        frames(30);
+        for (NetRole* r : roles)
+            EXPECT_EQ(dynamic_cast<Chicken*>(r->lookupObject(id))->lookMode, mode);
+        for (size_t i = 0; i < std::size(pipes); ++i) {
+            EXPECT_NE(pipes[i]->link->state, PipeLink::DROPPED);
+            const auto* copy = dynamic_cast<Chicken*>(pipes[i]->lookupObject(id));
+            EXPECT_EQ(copy->gaze.to, before[i].gaze) << "the gaze stays";
+            EXPECT_NEAR(copy->gaze.value.x, before[i].gaze.x, 1e-3f);
+            EXPECT_NEAR(copy->gaze.value.y, before[i].gaze.y, 1e-3f);
+            EXPECT_EQ(copy->face.pSkin, before[i].face);
+        }
+    }
 }
 
 TEST_F(ChickenTest, TheBodySkinFollowsTheLeotardsUnlockable)

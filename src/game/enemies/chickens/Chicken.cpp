@@ -99,7 +99,6 @@ public:
         RPC::serialize(p);
         p.doInt(mode);
     }
-    bool isAcceptable() const override { return RPC::isAcceptable() && Chicken::isLookMode(mode); }
     void execute() override { chicken()->local_setLookMode(mode); }
     int mode = 0;
 };
@@ -162,8 +161,8 @@ void Chicken::netReplicate(Packet& packet)
         packet.fail();
         return;
     }
-    if (!isSkinFrame(frame) || !isLookMode(mode)) {
-        packet.fail(format(L"a chicken's skin frame %d or look mode %d", frame, mode));
+    if (!isSkinFrame(frame)) {
+        packet.fail(format(L"a chicken's skin frame %d", frame));
         return;
     }
     bodySkin = skin;
@@ -301,7 +300,7 @@ void Chicken::glance(double time)
         nextGlanceTime = time + WATCH_RECHECK;
         break;
     }
-    default: break;
+    default: break; // an unknown mode changes nothing
     }
 }
 

@@ -30,7 +30,6 @@ public:
     // numbers of either sign, and nothing beyond this bound arrives.
     static constexpr int MAX_SKIN_FRAME = 0x10000;
     static bool isSkinFrame(int frame) { return frame > -MAX_SKIN_FRAME && frame < MAX_SKIN_FRAME; }
-    static bool isLookMode(int mode) { return mode >= LOOK_AHEAD && mode <= LOOK_AT_PLAYER; }
 
     Chicken();
 
@@ -45,7 +44,8 @@ public:
     void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, then body skin, skin frame and look mode (varints), the
     // flap phase (raw float). A body skin other than 0 or 1, a skin frame
-    // or look mode out of range or a phase outside [0, 1) fails the packet.
+    // out of range or a phase outside [0, 1) fails the packet; any look mode
+    // is taken (one the chicken does not know leaves its gaze as it is).
     void netReplicate(Packet& packet) override;
     // Crash targets, points for the planet, the planet's drop chances, the
     // body's look.
