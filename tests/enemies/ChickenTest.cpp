@@ -75,6 +75,17 @@ struct ChickenTest : EnemiesWorld {
         everywhere([&](GameController& gc) { id = placeEnemy<Kind>(gc, x, y)->objectUID; });
         return dynamic_cast<Kind*>(server.lookupObject(id));
     }
+    // A chicken watching the local player, placed on every machine. Its id.
+    int placeWatching(float x, float y)
+    {
+        int id = 0;
+        everywhere([&](GameController& gc) {
+            Chicken* c = placeEnemy<Chicken>(gc, x, y);
+            c->setLookMode(Chicken::LOOK_AT_PLAYER);
+            id = c->objectUID;
+        });
+        return id;
+    }
     void setWaveEverywhere(int wave)
     {
         onServer([&] { controllerOf(server).setWave(wave); });
@@ -417,12 +428,7 @@ TEST_F(ChickenTest, TheFaceFollowsTheGazeAndKeepsItWithoutAShip)
     EXPECT_EQ(on<Chicken>(first, ahead)->face.pSkin, sheets[10]->skins[112]) << "looking ahead";
     // Watching the local player, whose ship is straight below.
     placeShip(0, 0.0f, -400.0f);
-    int id = 0;
-    everywhere([&](GameController& gc) {
-        Chicken* c = placeEnemy<Chicken>(gc, 0.0f, 400.0f);
-        c->setLookMode(Chicken::LOOK_AT_PLAYER);
-        id = c->objectUID;
-    });
+    const int id = placeWatching(0.0f, 400.0f);
     auto* copy = dynamic_cast<Chicken*>(first.lookupObject(id));
     ASSERT_NE(copy, nullptr);
     frames(120);
@@ -442,12 +448,7 @@ TEST_F(ChickenTest, TheFaceFollowsTheGazeAndKeepsItWithoutAShip)
 TEST_F(ChickenTest, AnUnknownLookModeIsTakenEverywhereAndChangesNothing)
 {
     placeShip(0, 0.0f, -400.0f);
-    int id = 0;
-    everywhere([&](GameController& gc) {
-        Chicken* c = placeEnemy<Chicken>(gc, 0.0f, 400.0f);
-        c->setLookMode(Chicken::LOOK_AT_PLAYER);
-        id = c->objectUID;
-    });
+    const int id = placeWatching(0.0f, 400.0f);
     frames(120);
     for (int mode : {3, -1, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(mode);
