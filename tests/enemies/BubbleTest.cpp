@@ -210,11 +210,10 @@ TEST_F(BubbleTest, AShieldRoundAChickenWaitingInAReleaseQueueIsNotDrawnUntilTheC
     }
 }
 
-// A shot's hit lands on the server after the chicken's turn and on a client
-// before it, so a client's flinch runs a frame ahead; the flinch moves only
-// the chicken's picture. A shield riding on the chicken's frame follows the
-// place every machine shares (the comparer checks each frame).
-TEST_F(BubbleTest, AShieldRidingOnAFlinchingChickenStaysInStep)
+// A shield riding on a chicken's frame flinches with the chicken: the flinch
+// is in the chicken's position, alike on every machine (the comparer checks
+// each frame), and the shield stands on the pushed chicken.
+TEST_F(BubbleTest, AShieldRidingOnAFlinchingChickenFlinchesWithIt)
 {
     std::array<int, 2> ids{};
     everywhere([&](GameController& gc) {
@@ -224,16 +223,19 @@ TEST_F(BubbleTest, AShieldRidingOnAFlinchingChickenStaysInStep)
     frames(3);
     Chicken* chicken = at<Chicken>(server, ids[1]);
     const int whole = chicken->health;
+    // The hit lands in the server's frame, as a shot's does.
     everywhereFromServerFrame([&](GameController&) {
         auto* e = dynamic_cast<Chicken*>(THEROLE->lookupObject(ids[1]));
         e->takeDamage(ship(*THEROLE, 0), 10, 0, e->position - Vector3(10.0f, 3.0f, 0.0f), nullptr);
     });
     ASSERT_LT(chicken->health, whole);
-    EXPECT_GT(chicken->flinch.value.x, 1.0f) << "the picture is pushed right";
-    EXPECT_NE(chicken->worldMatrix.m[3][0], chicken->placeMatrix().m[3][0]);
-    const Vector3 place = chicken->place2world(Vector3());
-    Bubble* bubble = at<Bubble>(server, ids[0]);
-    EXPECT_EQ(bubble->position.x, place.x) << "the shield keeps to the chicken's place";
-    EXPECT_EQ(bubble->position.y, place.y);
+    for (NetRole* r : roles) {
+        const Chicken* e = at<Chicken>(*r, ids[1]);
+        const Bubble* bubble = at<Bubble>(*r, ids[0]);
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_GT(e->position.x - e->getMoverController()->position.x, 4.0f) << "the chicken is pushed right";
+        EXPECT_EQ(bubble->position.x, e->position.x) << "and the shield with it";
+        EXPECT_EQ(bubble->position.y, e->position.y);
+    }
     frames(30);
 }

@@ -66,7 +66,7 @@ TEST_F(ChickTest, ASurvivableHitPushesItTenUnitsAndAFatalOneDoesNot)
         const float x0 = at<Chick>(server, id)->position.x;
         auto shapeX = [](Chick* c) { return static_cast<CollisionShape*>(c->shapes.firstChild)->centre.x; };
         const float shape0 = shapeX(at<Chick>(server, id));
-        everywhere([&](GameController&) {
+        everywhereFromServerFrame([&](GameController&) {
             auto* c = dynamic_cast<Chick*>(THEROLE->lookupObject(id));
             c->takeDamage(ship(*THEROLE, 0), bFatal ? 100 : 10, 0, c->position - Vector3(5, 0, 0), nullptr);
         });
@@ -76,10 +76,10 @@ TEST_F(ChickTest, ASurvivableHitPushesItTenUnitsAndAFatalOneDoesNot)
                 EXPECT_TRUE(bFatal);
                 continue; // killed and gone
             }
-            EXPECT_NEAR(c->flinch.from.x, bFatal ? 0.0f : 10.0f, 1e-3f);
+            EXPECT_NEAR(c->flinch.kick().x, bFatal ? 0.0f : 10.0f, 1e-3f);
             if (!bFatal) {
-                EXPECT_GT(shapeX(c), shape0 + 9.0f) << "pushed right, easing back";
-                EXPECT_EQ(c->position.x, x0) << "the picture and shape move, the place does not";
+                EXPECT_GT(c->position.x, x0 + 9.0f) << "pushed right, easing back";
+                EXPECT_GT(shapeX(c), shape0 + 9.0f) << "its shape with it";
             }
         }
         if (OvxBase* own = server.lookupObject(id))

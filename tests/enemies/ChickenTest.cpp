@@ -29,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 // The chickens' waves come with their own library: this one stands in. Two
 // rows of chickens with a shooter and a minion shooter at either end, all
@@ -71,6 +74,17 @@ struct ChickenTest : EnemiesWorld {
         int id = 0;
         everywhere([&](GameController& gc) { id = placeEnemy<Kind>(gc, x, y)->objectUID; });
         return dynamic_cast<Kind*>(server.lookupObject(id));
+    }
+    // A chicken watching the local player, placed on every machine. Its id.
+    int placeWatching(float x, float y)
+    {
+        int id = 0;
+        everywhere([&](GameController& gc) {
+            Chicken* c = placeEnemy<Chicken>(gc, x, y);
+            c->setLookMode(Chicken::LOOK_AT_PLAYER);
+            id = c->objectUID;
+        });
+        return id;
     }
     void setWaveEverywhere(int wave)
     {
@@ -264,6 +278,36 @@ TEST_F(ChickenTest, AnEggIsLaidAtTheSameSpeedOnEveryMachine)
     }
 }
 
+// The flinch is in the chicken's position: an egg laid mid-flinch leaves
+// from the pushed chicken, alike on every machine.
+TEST_F(ChickenTest, AnEggLaidDuringAFlinchLeavesFromThePushedChicken)
+{
+    Chicken* chicken = placeOnServer<Chicken>(-300.0f, 300.0f);
+    frames(2);
+    const int id = chicken->objectUID;
+    // A shot's hit from the left, in the server's frame.
+    everywhereFromServerFrame([&](GameController&) {
+        auto* e = dynamic_cast<Chicken*>(THEROLE->lookupObject(id));
+        e->takeDamage(ship(*THEROLE, 0), 10, 0, e->position - Vector3(10.0f, 0.0f, 0.0f), nullptr);
+    });
+    ASSERT_TRUE(inLayer<Egg>(server, GameControllerFace::LAYER_BULLET).empty());
+    // The attack timer fires in the chicken's next turn.
+    onServer([&] { chicken->nextAttackTime = 1e-9; });
+    frame();
+    const std::vector<Egg*> eggs = inLayer<Egg>(server, GameControllerFace::LAYER_BULLET);
+    ASSERT_EQ(eggs.size(), 1u);
+    for (NetRole* r : roles) {
+        Chicken* e = on<Chicken>(*r, chicken);
+        const Egg* egg = on<Egg>(*r, eggs[0]);
+        ASSERT_NE(egg, nullptr);
+        const float place = e->getMoverController()->position.x;
+        EXPECT_GT(e->position.x - place, 4.0f) << "mid-flinch";
+        // The call carries the position as a 16-bit float: a quarter unit.
+        EXPECT_NEAR(egg->position.x, e->position.x, 0.2f) << "from the pushed chicken";
+        EXPECT_GT(egg->position.x - place, 4.0f);
+    }
+}
+
 TEST_F(ChickenTest, AnEggCracksAtItsFloorWithTheSplatOnClientsOnly)
 {
     GameController& gc = controllerOf(server);
@@ -384,12 +428,7 @@ TEST_F(ChickenTest, TheFaceFollowsTheGazeAndKeepsItWithoutAShip)
     EXPECT_EQ(on<Chicken>(first, ahead)->face.pSkin, sheets[10]->skins[112]) << "looking ahead";
     // Watching the local player, whose ship is straight below.
     placeShip(0, 0.0f, -400.0f);
-    int id = 0;
-    everywhere([&](GameController& gc) {
-        Chicken* c = placeEnemy<Chicken>(gc, 0.0f, 400.0f);
-        c->setLookMode(Chicken::LOOK_AT_PLAYER);
-        id = c->objectUID;
-    });
+    const int id = placeWatching(0.0f, 400.0f);
     auto* copy = dynamic_cast<Chicken*>(first.lookupObject(id));
     ASSERT_NE(copy, nullptr);
     frames(120);
@@ -401,6 +440,45 @@ TEST_F(ChickenTest, TheFaceFollowsTheGazeAndKeepsItWithoutAShip)
         player(*r, 0)->ship.set(nullptr);
     frames(60);
     EXPECT_EQ(copy->gaze.to, kept) << "no ship to look at: the gaze stays";
+}
+
+// A look mode the chicken does not know is taken on every machine and
+// changes nothing: the gaze stays where the last known mode left it, however
+// the ship moves.
+TEST_F(ChickenTest, AnUnknownLookModeIsTakenEverywhereAndChangesNothing)
+{
+    placeShip(0, 0.0f, -400.0f);
+    const int id = placeWatching(0.0f, 400.0f);
+    frames(120);
+    for (int mode : {3, -1, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(mode);
+        PipeClient* pipes[] = {&first, &second};
+        struct Look {
+            Vector3 gaze; // the target it eases to
+            Skin* face;
+        };
+        std::vector<Look> before;
+        for (PipeClient* client : pipes) {
+            const auto* copy = dynamic_cast<Chicken*>(client->lookupObject(id));
+            ASSERT_NE(copy, nullptr);
+            before.push_back({copy->gaze.to, copy->face.pSkin});
+        }
+        onServer([&] { dynamic_cast<Chicken*>(server.lookupObject(id))->setLookMode(mode); });
+        frame();
+        // Where the chicken would look in mode 2: far off to the side.
+        placeShip(0, mode % 2 ? 500.0f : -500.0f, 300.0f);
+        frames(30);
+        for (NetRole* r : roles)
+            EXPECT_EQ(dynamic_cast<Chicken*>(r->lookupObject(id))->lookMode, mode);
+        for (size_t i = 0; i < std::size(pipes); ++i) {
+            EXPECT_NE(pipes[i]->link->state, PipeLink::DROPPED);
+            const auto* copy = dynamic_cast<Chicken*>(pipes[i]->lookupObject(id));
+            EXPECT_EQ(copy->gaze.to, before[i].gaze) << "the gaze stays";
+            EXPECT_NEAR(copy->gaze.value.x, before[i].gaze.x, 1e-3f);
+            EXPECT_NEAR(copy->gaze.value.y, before[i].gaze.y, 1e-3f);
+            EXPECT_EQ(copy->face.pSkin, before[i].face);
+        }
+    }
 }
 
 TEST_F(ChickenTest, TheBodySkinFollowsTheLeotardsUnlockable)
@@ -504,7 +582,7 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
     for (bool bFatal : {false, true}) {
         SCOPED_TRACE(bFatal);
         // A shot's hit runs on every machine.
-        everywhere([&](GameController&) {
+        everywhereFromServerFrame([&](GameController&) {
             auto* e = dynamic_cast<Chicken*>(THEROLE->lookupObject(id));
             e->takeDamage(ship(*THEROLE, 0), bFatal ? 1000 : 10, 0, e->position - Vector3(10, 0, 0), nullptr);
         });
@@ -515,13 +593,13 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
             // Pushed 8 units away from the hit. The kick starts where the
             // chicken's turn of the hit frame ends, so a chicken still moving
             // turns the push a little off the line to the hit point.
-            EXPECT_NEAR(std::hypot(e->flinch.from.x, e->flinch.from.y), 8.0f, 1e-3f) << "pushed 8 units away";
-            EXPECT_GT(e->flinch.from.x, 7.99f) << "away from the hit on the left";
-            EXPECT_GT(e->flinch.value.x, 0.0f);
+            EXPECT_NEAR(std::hypot(e->flinch.kick().x, e->flinch.kick().y), 8.0f, 1e-3f) << "pushed 8 units away";
+            EXPECT_GT(e->flinch.kick().x, 7.99f) << "away from the hit on the left";
+            EXPECT_GT(e->flinch.value().x, 0.0f);
         }
         frames(30);
         if (auto* e = dynamic_cast<Chicken*>(first.lookupObject(id))) {
-            EXPECT_NEAR(e->flinch.value.x, 0.0f, 1e-3f) << "eased back";
+            EXPECT_NEAR(e->flinch.value().x, 0.0f, 1e-3f) << "eased back";
         }
     }
 }
@@ -529,8 +607,8 @@ TEST_F(ChickenTest, AHitPushesTheChickenAwayAndItEasesBack)
 // Each client shows a moving ship somewhere else than the server (the owner
 // at its own input, the other client gliding between updates), yet a ship
 // that runs into a chicken hits it from the server's place on every
-// machine; the flinch moves the chicken's picture, not its place, which the
-// comparer finds the same on every machine in every frame.
+// machine; the flinch moves the chicken, which the comparer finds the same
+// on every machine in every frame.
 TEST_F(ChickenTest, AShipRunningIntoAChickenMakesItFlinchAlikeOnEveryMachine)
 {
     placeShip(0, -300.0f, -150.0f);
@@ -549,11 +627,11 @@ TEST_F(ChickenTest, AShipRunningIntoAChickenMakesItFlinchAlikeOnEveryMachine)
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->health, chicken->health);
         // Pushed away from the server's place of the ship.
-        EXPECT_NEAR(copy->flinch.from.x, chicken->flinch.from.x, 0.05f);
-        EXPECT_NEAR(copy->flinch.from.y, chicken->flinch.from.y, 0.05f);
+        EXPECT_EQ(copy->flinch.kick().x, chicken->flinch.kick().x);
+        EXPECT_EQ(copy->flinch.kick().y, chicken->flinch.kick().y);
     }
-    EXPECT_NEAR(std::hypot(chicken->flinch.from.x, chicken->flinch.from.y), 8.0f, 1e-3f);
+    EXPECT_NEAR(std::hypot(chicken->flinch.kick().x, chicken->flinch.kick().y), 8.0f, 1e-3f);
     frames(30);
     for (NetRole* r : roles)
-        EXPECT_NEAR(on<Chicken>(*r, chicken)->flinch.value.x, 0.0f, 1e-3f) << "eased back everywhere";
+        EXPECT_NEAR(on<Chicken>(*r, chicken)->flinch.value().x, 0.0f, 1e-3f) << "eased back everywhere";
 }

@@ -170,7 +170,8 @@ TEST_F(EggShellTest, TheHeldShooterCannotBeHitAndComesOutAtTheBreak)
         EXPECT_NEAR(c->position.y, 200.0f, 5.0f);
         EXPECT_EQ(c->position.x, on<ChickenShooter>(server, c)->position.x);
     }
-    everywhere([&](GameController& gc) { gc.damageAllEnemies(ship(*THEROLE, 0), 10, 0, 0, 0, 0); });
+    // In the server's frame, as a blast's hits land.
+    everywhereFromServerFrame([&](GameController& gc) { gc.damageAllEnemies(ship(*THEROLE, 0), 10, 0, 0, 0, 0); });
     EXPECT_LT(on<ChickenShooter>(server, server.lookupObject(chicken))->health, health) << "hit once freed";
     frames(10);
 }

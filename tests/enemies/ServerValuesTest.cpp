@@ -1,6 +1,7 @@
 // What a client takes from its server (or a recording) is range-checked on
-// arrival: a chicken's look mode and skin frame, in its copy and in its
-// calls. Each forged value ends the session; the chicken keeps its looks.
+// arrival: a chicken's skin frame, in its copy and in its calls. Each forged
+// frame ends the session; the chicken keeps its looks. Any look mode is
+// taken: one the chicken does not know changes nothing.
 #include "EnemiesWorld.h"
 
 #include "engine/core/Packet.h"
@@ -14,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-TEST_F(EnemiesWorld, OutOfRangeChickenLooksFromTheServerAreRefused)
+TEST_F(EnemiesWorld, OutOfRangeChickenSkinFramesFromTheServerAreRefusedAndAnyLookModeTaken)
 {
     int id = 0;
     everywhere([&](GameController& gc) { id = placeEnemy<Chicken>(gc, 100.0f, 200.0f)->objectUID; });
@@ -40,18 +41,23 @@ TEST_F(EnemiesWorld, OutOfRangeChickenLooksFromTheServerAreRefused)
         const char* what;
         std::function<Bytes()> payload;
         bool bRefused;
+        int mode; // the copy's look mode afterwards
     };
     const Case cases[] = {
-        {"a copy with look mode 3", [&] { return copyWith(0, 3); }, true},
-        {"a copy with look mode -1", [&] { return copyWith(0, -1); }, true},
-        {"a copy with look mode INT_MIN", [&] { return copyWith(0, INT_MIN); }, true},
-        {"a copy with skin frame INT_MIN", [&] { return copyWith(INT_MIN, 0); }, true},
-        {"a copy with skin frame INT_MAX", [&] { return copyWith(INT_MAX, 0); }, true},
-        {"a look mode call of 3", [&] { return intsCall(L"ChickenSetLookModeCall", {3}); }, true},
-        {"a look mode call of INT_MAX", [&] { return intsCall(L"ChickenSetLookModeCall", {INT_MAX}); }, true},
-        {"a skin call with frame INT_MIN", [&] { return intsCall(L"ChickenSetSkinCall", {0, INT_MIN}); }, true},
-        {"a copy with a small negative frame", [&] { return copyWith(-40, Chicken::LOOK_GLANCING); }, false},
-        {"a skin call with frame 47", [&] { return intsCall(L"ChickenSetSkinCall", {1, 47}); }, false},
+        {"a copy with skin frame INT_MIN", [&] { return copyWith(INT_MIN, 0); }, true, Chicken::LOOK_AT_PLAYER},
+        {"a copy with skin frame INT_MAX", [&] { return copyWith(INT_MAX, 0); }, true, Chicken::LOOK_AT_PLAYER},
+        {"a skin call with frame INT_MIN", [&] { return intsCall(L"ChickenSetSkinCall", {0, INT_MIN}); }, true,
+         Chicken::LOOK_AT_PLAYER},
+        {"a copy with a small negative frame", [&] { return copyWith(-40, Chicken::LOOK_GLANCING); }, false,
+         Chicken::LOOK_GLANCING},
+        {"a skin call with frame 47", [&] { return intsCall(L"ChickenSetSkinCall", {1, 47}); }, false,
+         Chicken::LOOK_AT_PLAYER},
+        {"a copy with look mode 3", [&] { return copyWith(0, 3); }, false, 3},
+        {"a copy with look mode -1", [&] { return copyWith(0, -1); }, false, -1},
+        {"a copy with look mode INT_MIN", [&] { return copyWith(0, INT_MIN); }, false, INT_MIN},
+        {"a look mode call of 3", [&] { return intsCall(L"ChickenSetLookModeCall", {3}); }, false, 3},
+        {"a look mode call of INT_MAX", [&] { return intsCall(L"ChickenSetLookModeCall", {INT_MAX}); }, false,
+         INT_MAX},
     };
     uint32_t hostUID = 0x3000u;
     for (const Case& c : cases) {
@@ -63,10 +69,9 @@ TEST_F(EnemiesWorld, OutOfRangeChickenLooksFromTheServerAreRefused)
         EXPECT_EQ(clientRefuses(*client, c.payload()), c.bRefused);
         auto* copy = dynamic_cast<Chicken*>(client->lookupObject(id));
         ASSERT_NE(copy, nullptr);
-        EXPECT_TRUE(Chicken::isLookMode(copy->lookMode));
         EXPECT_TRUE(Chicken::isSkinFrame(copy->skinFrame));
+        EXPECT_EQ(copy->lookMode, c.mode);
         if (c.bRefused) {
-            EXPECT_EQ(copy->lookMode, Chicken::LOOK_AT_PLAYER);
             EXPECT_EQ(copy->skinFrame, -5);
         }
         leave(*client);

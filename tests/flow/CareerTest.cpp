@@ -631,12 +631,6 @@ TEST_F(CareerTest, TheFallbackPlayerKeepsItsEngineColour)
     PlayerInfo* dummy = rootOf(server).findPlayerInfoByOwner(MyRootObject::OWNER_NONE);
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->playerID, 3) << "the blue engine";
-    // A player flagged dead is on its way out of the list: the next player
-    // is still the first.
-    onServer([&] {
-        dummy->bDead = true;
-        EXPECT_EQ(rootOf(server).getAvailablePlayerID(), 3);
-    });
     frame();
 }
 

@@ -191,6 +191,55 @@ TEST_F(RootObjectTest, PlayerIdsFollowTheEngineColourThenTheLowestFreeId)
     EXPECT_EQ(playersOf(first).back()->ownerId, 0x204u);
 }
 
+// A player flagged dead stays in the list until the list's pass removes it:
+// a newcomer before then finds the list not empty (no engine colour) and
+// the dying player's id still taken.
+TEST_F(RootObjectTest, ANewcomerNeverGetsTheIdOfADyingPlayerStillInTheList)
+{
+    struct Case {
+        const char* what;
+        int engine;     // 0 none, else the unlockable 17, 18 or 19
+        int numPlayers; // connected before, ids by the rule
+        int dying;      // the index of the one on its way out
+        int expected;   // the newcomer's id
+    };
+    const Case cases[] = {
+        {"the only player, blue engine", 19, 1, 0, 0},
+        {"the only player, no colour", 0, 1, 0, 1},
+        {"the second of two, green engine", 17, 2, 1, 2},
+        {"the first of three, orange engine", 18, 3, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fill(std::begin(profile.enabled), std::end(profile.enabled), 0);
+        if (c.engine)
+            profile.enabled[c.engine] = 1;
+        for (int i = 0; i < c.numPlayers; ++i)
+            connectOnServer(0x201 + static_cast<uint32_t>(i), L"P" + std::to_wstring(i));
+        frame();
+        ASSERT_EQ(playersOf(server).size(), static_cast<size_t>(c.numPlayers));
+        PlayerInfo* dying = playersOf(server)[static_cast<size_t>(c.dying)];
+        const int dyingId = dying->playerID;
+        onServer([&] {
+            dying->bDead = true;
+            rootOf(server).server_playerConnected(0x301, L"New", nullptr);
+        });
+        PlayerInfo* newcomer = rootOf(server).findPlayerInfoByOwner(0x301);
+        ASSERT_NE(newcomer, nullptr);
+        EXPECT_NE(newcomer->playerID, dyingId);
+        EXPECT_EQ(newcomer->playerID, c.expected);
+        frame();
+        EXPECT_EQ(playersOf(server).size(), static_cast<size_t>(c.numPlayers)) << "the dying one gone";
+        // Everyone out before the next case.
+        onServer([&] {
+            for (PlayerInfo* p : playersOf(server))
+                rootOf(server).server_playerDisconnected(p->ownerId);
+        });
+        frame();
+        ASSERT_TRUE(playersOf(server).empty());
+    }
+}
+
 TEST_F(RootObjectTest, JoinAndLeaveLinesReachTheClientsAsTypedAndTheGeneratorsAgreeAfterTheReseed)
 {
     const NetRandom before = server.netRandom;

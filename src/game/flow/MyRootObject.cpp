@@ -377,11 +377,9 @@ int MyRootObject::countPlayers()
 
 int MyRootObject::getAvailablePlayerID()
 {
-    // Dead children (a refused save's stand-in) are on their way out.
-    bool bFirst = true;
-    for (BasicLink* c = getPlayerInfoList() ? getPlayerInfoList()->firstChild : nullptr; c && bFirst; c = c->next)
-        bFirst = c->bDead;
-    if (bFirst) {
+    // A player flagged dead is still a child until its list's pass removes
+    // it: it keeps its id until then, so a newcomer never shares it.
+    if (!getPlayerInfoList() || !getPlayerInfoList()->firstChild) {
         const ProfileData* profile = GameSettings::profile ? GameSettings::profile() : nullptr;
         if (!profile)
             return 0;
@@ -396,7 +394,7 @@ int MyRootObject::getAvailablePlayerID()
     bool taken[MAX_PLAYER_IDS] = {};
     for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next) {
         auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
-        if (player && !player->bDead && player->playerID >= 0 && player->playerID < MAX_PLAYER_IDS)
+        if (player && player->playerID >= 0 && player->playerID < MAX_PLAYER_IDS)
             taken[player->playerID] = true;
     }
     for (int id = 0; id < MAX_PLAYER_IDS; ++id)

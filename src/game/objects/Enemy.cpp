@@ -651,25 +651,6 @@ float Enemy::getMoverRotation() const
     return mc ? mc->rotation : 0.0f;
 }
 
-Vector3 Enemy::place2world(const Vector3& p)
-{
-    return vec3TransformCoord(pSkin ? pSkin->warpPoint(p) : p, placeMatrix());
-}
-
-void Enemy::updateMovedPicture(const Vector3& shift)
-{
-    bPictureMoved = false;
-    update();
-    if (shift.x == 0.0f && shift.y == 0.0f && shift.z == 0.0f)
-        return;
-    placeXform = worldMatrix;
-    bPictureMoved = true;
-    const Vector3 place = position;
-    position = place + shift;
-    update();
-    position = place;
-}
-
 EnemyGroup* Enemy::getGroup() const
 {
     OvxBase* g = group.target;

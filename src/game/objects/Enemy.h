@@ -98,13 +98,6 @@ public:
     float getMoverRotation() const;
     EnemyGroup* getGroup() const;
     OvxBase* getCarried() const { return carried.target; }
-    // The world matrix of the enemy's place, which whatever rides on its
-    // frame (a leg's target) follows. A picture moved away from the place
-    // on this machine only (a flinch) moves the world matrix and the
-    // shapes, never this.
-    const Matrix& placeMatrix() const { return bPictureMoved ? placeXform : worldMatrix; }
-    // A point of the enemy's frame in the world, by the place's matrix.
-    Vector3 place2world(const Vector3& p);
 
     // A weak reference to the group (cleared when the group dies).
     ObjectRef group{this};
@@ -135,13 +128,8 @@ public:
 protected:
     // Rolls the drop table into the carry container (server).
     void spawnDrops();
-    // update() with the picture and the shapes `shift` away from the place:
-    // the position stays the place, placeMatrix its matrix.
-    void updateMovedPicture(const Vector3& shift);
 
 private:
-    Matrix placeXform = Matrix::identity();
-    bool bPictureMoved = false;
     // A random pause between bursts, seconds (private generator).
     double drawAttackPause() const;
     void runAttackTimer(double time);

@@ -166,7 +166,7 @@ MoverController* Mover::getController() const
 void Mover::takeSnapshot(const Enemy& enemy)
 {
     bHasSnapshot = true;
-    snapshotMatrix = enemy.placeMatrix();
+    snapshotMatrix = enemy.worldMatrix;
     snapshotRotation = enemy.getMoverRotation();
 }
 
@@ -313,7 +313,7 @@ void Mover::local_restart()
 Vector3 Mover::getWorldPosition() const
 {
     if (Enemy* enemy = getTarget())
-        return enemy->place2world(position);
+        return enemy->local2world(position);
     if (bHasSnapshot)
         return vec3TransformCoord(position, snapshotMatrix);
     return position;

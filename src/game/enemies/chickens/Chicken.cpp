@@ -99,7 +99,6 @@ public:
         RPC::serialize(p);
         p.doInt(mode);
     }
-    bool isAcceptable() const override { return RPC::isAcceptable() && Chicken::isLookMode(mode); }
     void execute() override { chicken()->local_setLookMode(mode); }
     int mode = 0;
 };
@@ -150,20 +149,22 @@ void Chicken::netReplicate(Packet& packet)
     int skin = bodySkin;
     int frame = skinFrame;
     int mode = lookMode;
-    // The flap bobs the body up and down: a joiner flaps in step.
+    // The flap bobs the body up and down and the flinch pushes it: a joiner
+    // flaps and flinches in step.
     float phase = flapPhase;
     packet.doInt(skin);
     packet.doInt(frame);
     packet.doInt(mode);
     packet.doRawFloat(phase);
+    flinch.replicate(packet);
     if (packet.bWriting || packet.bError)
         return;
     if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !isPhase(phase)) {
         packet.fail();
         return;
     }
-    if (!isSkinFrame(frame) || !isLookMode(mode)) {
-        packet.fail(format(L"a chicken's skin frame %d or look mode %d", frame, mode));
+    if (!isSkinFrame(frame)) {
+        packet.fail(format(L"a chicken's skin frame %d", frame));
         return;
     }
     bodySkin = skin;
@@ -242,33 +243,28 @@ void Chicken::tick(double time, double dt)
             heading_ -= HALF_PI;
         const float up = heading_ + HALF_PI;
         const Vector3 bob = Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
-        position = mc->position + bob;
+        position = mc->position + flinch.value() + bob;
         rotation = Vector3(0.0f, 0.0f, heading_);
     }
-    // The flinch moves the picture and the shapes, not the place: a hit the
-    // server decides after this tick reaches a client before its own tick
-    // of that frame, so a client's flinch runs a frame ahead; it eases out
-    // and never feeds what the server decides (a bubble riding on the
-    // chicken follows the place).
-    updateMovedPicture(mc ? flinch.value : Vector3());
-    const Vector3 picture = mc ? position + flinch.value : position;
+    update();
     if (ClientOnlyBlock block; !block.bSkip) {
         glance(time);
         gaze.tick(time, dt);
         if (Skin* frame = pickups::frameOf(faceSheet, faceFrameOf(gaze.value, pickups::frameCount(faceSheet))))
             face.setQuad(frame);
-        face.position = picture;
+        face.position = position;
         face.rotation = rotation;
         face.scale = scale;
         face.update();
         if (Skin* frame = pickups::frameOf(wingSequence, wingFrame))
             wings.setQuad(frame);
-        wings.position = picture;
+        wings.position = position;
         wings.rotation = rotation;
         wings.scale = scale;
         wings.update();
     }
-    flinch.tick(time, dt);
+    if (Vector3 hitPoint; flinch.tick(time, dt, hitPoint))
+        flinch.start(flinchFrom(hitPoint));
     Enemy::tick(time, dt);
 }
 
@@ -301,7 +297,7 @@ void Chicken::glance(double time)
         nextGlanceTime = time + WATCH_RECHECK;
         break;
     }
-    default: break;
+    default: break; // an unknown mode changes nothing
     }
 }
 
@@ -331,12 +327,15 @@ void Chicken::appendTextures(std::vector<Texture*>& out)
 void Chicken::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
 {
     Enemy::local_onHit(source, hitPoint, bKilled);
-    flinch.from = normalised(position - hitPoint) * FLINCH;
-    flinch.to = Vector3();
-    flinch.value = flinch.from;
-    flinch.t = 0.0f;
+    if (flinch.land(hitPoint))
+        flinch.start(flinchFrom(hitPoint));
     if (ClientOnlyBlock block; !block.bSkip && !bKilled)
         playGroupSoundAt(hitSoundGroup, hitPoint, 0.0f, 0.2f);
+}
+
+Vector3 Chicken::flinchFrom(const Vector3& hitPoint) const
+{
+    return normalised(position - hitPoint) * FLINCH;
 }
 
 void Chicken::local_onKilled(GameObject* killer)

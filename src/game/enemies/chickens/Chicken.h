@@ -11,6 +11,7 @@
 #include "engine/present/InterpolatedVector.h"
 #include "engine/present/Renderable.h"
 #include "game/objects/Enemy.h"
+#include "game/objects/HitKick.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 #include <cstdint>
@@ -30,13 +31,12 @@ public:
     // numbers of either sign, and nothing beyond this bound arrives.
     static constexpr int MAX_SKIN_FRAME = 0x10000;
     static bool isSkinFrame(int frame) { return frame > -MAX_SKIN_FRAME && frame < MAX_SKIN_FRAME; }
-    static bool isLookMode(int mode) { return mode >= LOOK_AHEAD && mode <= LOOK_AT_PLAYER; }
 
     Chicken();
 
     // The flight program, the flap, squash and bob, the pose from the
-    // controller plus bob (the picture and shapes also moved by the flinch,
-    // the place not); on clients the gaze, face and wings; the flinch; then
+    // controller plus the flinch and bob; on clients the gaze, face and
+    // wings; the flinch (a hit's kick starts where this turn ends); then
     // Enemy's tick.
     void tick(double time, double dt) override;
     // The body (Enemy's render), then the wings, then the face.
@@ -44,8 +44,9 @@ public:
     // The body's sheet, the wings' and the face's beside the skin.
     void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, then body skin, skin frame and look mode (varints), the
-    // flap phase (raw float). A body skin other than 0 or 1, a skin frame
-    // or look mode out of range or a phase outside [0, 1) fails the packet.
+    // flap phase (raw float), the flinch (HitKick). A body skin other than 0 or 1, a skin frame
+    // out of range or a phase outside [0, 1) fails the packet; any look mode
+    // is taken (one the chicken does not know leaves its gaze as it is).
     void netReplicate(Packet& packet) override;
     // Crash targets, points for the planet, the planet's drop chances, the
     // body's look.
@@ -94,7 +95,8 @@ public:
     int32_t bodySkin = SKIN_STRIPES;
     int32_t skinFrame = 0;
     float flapPhase = 0.0f; // [0, 1)
-    InterpolatedVector flinch{2, 4.0f};
+    // The push away from a hit, added to the position: 8 units, eased back.
+    HitKick flinch{4.0f};
     Renderable wings;
     Renderable face;
     int32_t wingFrame = 0;
@@ -103,4 +105,6 @@ protected:
 
 private:
     void glance(double time);
+    // The flinch's push from where the chicken stands.
+    Vector3 flinchFrom(const Vector3& hitPoint) const;
 };

@@ -1,6 +1,7 @@
 #include "game/enemies/chicks/Chick.h"
 
 #include "engine/core/ClientOnlyBlock.h"
+#include "engine/core/Packet.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
@@ -98,27 +99,33 @@ void Chick::tick(double time, double dt)
         if (mc->rotationMode == 5)
             angle -= HALF_PI;
         rotation = Vector3(0.0f, 0.0f, angle);
-        position = mc->position;
+        position = mc->position + flinch.value();
     }
-    // The flinch moves the picture and the shape, not the place (as the
-    // chicken's: a client's runs a frame ahead of a hit the server decides
-    // after this tick).
-    updateMovedPicture(mc ? flinch.value : Vector3());
-    flinch.tick(time, dt);
+    update();
+    if (Vector3 hitPoint; flinch.tick(time, dt, hitPoint))
+        flinch.start(flinchFrom(hitPoint));
     Enemy::tick(time, dt);
 }
 
 void Chick::local_onHit(GameObject* source, const Vector3& hitPoint, bool bKilled)
 {
     Enemy::local_onHit(source, hitPoint, bKilled);
-    if (bKilled)
-        return;
+    if (!bKilled && flinch.land(hitPoint))
+        flinch.start(flinchFrom(hitPoint));
+}
+
+Vector3 Chick::flinchFrom(const Vector3& hitPoint) const
+{
     const Vector3 d = position - hitPoint;
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    flinch.from = length > 0.0f ? d * (FLINCH / length) : Vector3();
-    flinch.to = Vector3();
-    flinch.value = flinch.from;
-    flinch.t = 0.0f;
+    return length > 0.0f ? d * (FLINCH / length) : Vector3();
+}
+
+void Chick::netReplicate(Packet& packet)
+{
+    Enemy::netReplicate(packet);
+    // A joiner's chick flinches in step with the server's.
+    flinch.replicate(packet);
 }
 
 void Chick::local_onKilled(GameObject* killer)

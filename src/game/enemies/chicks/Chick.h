@@ -2,8 +2,8 @@
 // The chicken's small, weak, fast-flapping cousin: one flapping sprite, a
 // small circle, droppings let fall straight down instead of eggs. Waves fly
 // it in swarms; a splitting group turns killed chickens into chicks.
-#include "engine/present/InterpolatedVector.h"
 #include "game/objects/Enemy.h"
+#include "game/objects/HitKick.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 class Texture;
@@ -15,9 +15,12 @@ public:
     Chick();
 
     // The flight program, the flap and squash, the pose from the controller
-    // (the picture and shape also moved by the flinch, the place not), then
-    // Enemy's tick.
+    // plus the flinch, the flinch (a hit's kick starts where this turn
+    // ends), then Enemy's tick.
     void tick(double time, double dt) override;
+    // Enemy's part, then the flinch (HitKick), so that a joiner's chick
+    // stands where the server's does.
+    void netReplicate(Packet& packet) override;
     // The sheet its frames come from beside the skin: its first frame picks its picture.
     void appendTextures(std::vector<Texture*>& out) override;
     // Crash targets, points for the planet, the drop chances.
@@ -35,8 +38,14 @@ public:
     float bodyScale = 1.0f;
     float flapRate = 3.0f; // cycles per second
     Texture* sequence = nullptr;
-    InterpolatedVector flinch{2, 4.0f};
+    // The push away from a survivable hit, added to the position: 10 units,
+    // eased back.
+    HitKick flinch{4.0f};
     float flapPhase = 0.0f; // [0, 1), private generator: each machine its own
 
 protected:
+
+private:
+    // The flinch's push from where the chick stands.
+    Vector3 flinchFrom(const Vector3& hitPoint) const;
 };

@@ -24,7 +24,7 @@ void drawPathStrip(const BezierPath& path, const std::function<float(int)>& frac
     for (int i = 0; i < POINTS; ++i) {
         Vector3 p = path.evaluateStyle(path.length * fractionAt(i), nullptr);
         if (frame)
-            p = frame->place2world(p);
+            p = frame->local2world(p);
         const uint32_t grey = static_cast<uint32_t>(128 + 127 * i / (POINTS - 1));
         strip.push_back({p.x, p.y, p.z, 0xff000000u | grey << 16 | grey << 8 | grey, 0, 0});
     }
