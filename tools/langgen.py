@@ -45,7 +45,7 @@ import unicodedata
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 DATA = os.path.join(ROOT, 'data', 'lang')
 OUT = os.path.join(ROOT, 'src', 'lang', 'tables')
-STRING_MAX = 1697
+STRING_MAX = 1698
 
 # Row, file, name of the filling member, row description texts (ids 1 to 7):
 # name, ISO 639-1 code, code page, reading order, composite characters,

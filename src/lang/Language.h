@@ -19,7 +19,7 @@ class ControlNames;
 class Language {
 public:
     static constexpr int LANGUAGE_MAX = 11;
-    static constexpr int STRING_MAX = 1697;
+    static constexpr int STRING_MAX = 1698;
 
     // Text ids the engine itself reads.
     static constexpr int LANGUAGENAME = 1;

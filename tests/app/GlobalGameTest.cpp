@@ -11,6 +11,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/core/SaveBlock.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/core/WadWriter.h"
 #include "engine/present/OvxAudio.h"
 #include "engine/present/OvxGraphics.h"
@@ -284,8 +285,13 @@ TEST_F(GlobalGameTest, BrandingSplashesUpToTenShowFirstInOrder)
 
 } // namespace
 
+// The start-up leaves the notice to the main menu, which shows it when it is
+// first shown; it is written in the player's language and names the folder.
 TEST_F(GlobalGameTest, ThePlayerIsToldWhenTheSettingsCannotBeSaved)
 {
+    language->setCurrentLanguage(2);
+    std::wstring folder = getUserDataPath();
+    folder.pop_back();
     for (const std::wstring& problem : {std::wstring(), std::wstring(L"'/x/PV7Emberfeast.cfg' is not a file.")}) {
         SCOPED_TRACE(problem);
         engine.configurationProblem = problem;
@@ -294,16 +300,19 @@ TEST_F(GlobalGameTest, ThePlayerIsToldWhenTheSettingsCannotBeSaved)
         GlobalGame app;
         app.initPreLoader();
         app.initPostLoader();
+        EXPECT_EQ(dynamic_cast<ContextMessageBox*>(app.contextManager->getTop()), nullptr)
+            << "no notice before the main menu is shown";
+        Context* below = app.contextManager->getTop();
+        app.showSettingsNotice();
         auto* box = dynamic_cast<ContextMessageBox*>(app.contextManager->getTop());
         if (problem.empty()) {
             EXPECT_EQ(box, nullptr);
             continue;
         }
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text, L"Your settings cannot be saved: " + problem);
+        EXPECT_EQ(box->text, L"Deine Einstellungen k\u00f6nnen nicht in " + folder + L" gespeichert werden.");
         EXPECT_TRUE(box->button2Text.empty()) << "a notice: one button";
-        // Without the menu screens the finished loader lies where the menu would.
-        EXPECT_EQ(box->prev, app.contextManager->firstChild) << "right over the bottom screen";
+        EXPECT_EQ(box->prev, below) << "over the screen that showed it";
     }
     engine.configurationProblem.clear();
 }

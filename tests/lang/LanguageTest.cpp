@@ -66,6 +66,7 @@ TEST(LanguageTest, KeysMapToTheirIds)
         {L"TIPAPPLECORE", 1623},
         {L"IOS_LOADING", 1637},
         {L"IOS_TIPAUTOFIRE", 1696},
+        {L"SETTINGSNOTSAVED", 1697},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shared().findKey(c.key), c.id) << wideToUtf8(c.key);
@@ -89,7 +90,7 @@ TEST(LanguageTest, ReservedIdsHaveNoKeyAndAreEmptyEverywhere)
     EXPECT_EQ(reserved, 110);
     EXPECT_EQ(Language::getKey(463), nullptr);
     EXPECT_EQ(Language::getKey(1064), nullptr);
-    EXPECT_EQ(Language::getKey(1696 + 1), nullptr);
+    EXPECT_EQ(Language::getKey(1697 + 1), nullptr);
     EXPECT_EQ(Language::getKey(-1), nullptr);
 }
 

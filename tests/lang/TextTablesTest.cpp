@@ -120,6 +120,23 @@ TEST(TextTablesTest, EmptyTextsStandWhereEachLanguageNeedsThem)
     }
 }
 
+// The notice that the settings cannot be saved names the folder: every
+// language has its own sentence with one place for it.
+TEST(TextTablesTest, TheSettingsNoticeIsWrittenInEveryLanguage)
+{
+    const int notice = id("SETTINGSNOTSAVED");
+    ASSERT_GT(notice, 0);
+    const std::wstring english = tables().getString(0, notice);
+    for (int l = 0; l < Language::LANGUAGE_MAX; ++l) {
+        const std::wstring text = tables().getString(l, notice);
+        EXPECT_FALSE(text.empty()) << "language " << l;
+        EXPECT_EQ(placeholders(text), std::vector<std::wstring>{L"%s"}) << "language " << l;
+        if (l > 0) {
+            EXPECT_NE(text, english) << "language " << l << " is translated";
+        }
+    }
+}
+
 TEST(TextTablesTest, SevenDigitScoresAreGroupedByEachLanguagesSeparator)
 {
     const wchar_t* expected[Language::LANGUAGE_MAX] = {L"1,234,567", L"1 234 567", L"1.234.567", L"1.234.567",

@@ -203,7 +203,8 @@ class DataFormat(unittest.TestCase):
     def test_keys_file(self):
         ids, keys = langgen.read_keys(os.path.join(self.dir, 'keys'))
         self.assertEqual(ids, {0: 'NULL', 1: 'LANGUAGENAME', 5: 'BACK'})
-        for body in ['0 NULL\n0 OTHER\n', '0 NULL\n1 NULL\n', '1 NULL\n', '0 NULL\n1 lower\n', '0 NULL\n1697 X\n']:
+        for body in ['0 NULL\n0 OTHER\n', '0 NULL\n1 NULL\n', '1 NULL\n', '0 NULL\n1 lower\n',
+                     '0 NULL\n%d X\n' % langgen.STRING_MAX]:
             path = os.path.join(self.dir, 'bad')
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(body)

@@ -4,6 +4,7 @@
 // it closes.
 #include "AppStartFixture.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/present/FadingSprite.h"
 #include "engine/present/FadingText.h"
 #include "game/app/ContextManager.h"
@@ -146,17 +147,40 @@ TEST_F(StartPathTest, ASecondLogoStandsBesideTheMakersAndMissingSplashesAreSkipp
     app.reset(); // before the two resources go
 }
 
-TEST_F(StartPathTest, ANoticeAboutTheSettingsWaitsOverTheMenuBehindTheTitleScreens)
+// Not under the title screens, whose Escape would close it unread: the
+// notice comes when the main menu is first shown, and stays until answered.
+TEST_F(StartPathTest, TheSettingsNoticeComesWithTheMenuAfterTheTitleScreens)
 {
     engine.configurationProblem = L"'/x/PV7Emberfeast.cfg' is not a file.";
     load();
-    engine.configurationProblem.clear();
     const std::vector<Context*> s = stack();
-    ASSERT_EQ(s.size(), 5u);
-    EXPECT_NE(dynamic_cast<ContextMainMenu*>(s[1]), nullptr);
-    EXPECT_NE(dynamic_cast<ContextMessageBox*>(s[2]), nullptr);
-    EXPECT_NE(dynamic_cast<ContextTitleSequence*>(s[3]), nullptr);
-    EXPECT_NE(dynamic_cast<ContextSplashLogo*>(s[4]), nullptr);
+    ASSERT_EQ(s.size(), 4u) << "the loader, the menu, the title sequence, the maker's splash";
+    for (Context* screen : s)
+        EXPECT_EQ(dynamic_cast<ContextMessageBox*>(screen), nullptr);
+    run(*app);
+    ASSERT_NE(topAs<ContextSplashLogo>(), nullptr);
+    closeBy(2);
+    ASSERT_NE(topAs<ContextTitleSequence>(), nullptr);
+    closeBy(2);
+    std::wstring folder = getUserDataPath();
+    folder.pop_back();
+    for (int frame = 0; frame < 50; ++frame) {
+        auto* box = topAs<ContextMessageBox>();
+        ASSERT_NE(box, nullptr) << "frame " << frame;
+        EXPECT_EQ(box->text, L"Your settings cannot be saved in " + folder + L".");
+        EXPECT_NE(dynamic_cast<ContextMainMenu*>(box->prev), nullptr) << "over the menu";
+        run(*app);
+    }
+    engine.configurationProblem.clear();
+    // Answered, it leaves the menu, and a return to the menu brings no other.
+    closeBy(2);
+    ASSERT_NE(topAs<ContextMainMenu>(), nullptr);
+    app->contextManager->pushContext(new ContextCredits(*app));
+    run(*app);
+    engine.configurationProblem = L"'/x/PV7Emberfeast.cfg' is not a file.";
+    closeBy(2);
+    EXPECT_NE(topAs<ContextMainMenu>(), nullptr);
+    engine.configurationProblem.clear();
 }
 
 TEST_F(StartPathTest, TheTitleEventsFireOnceEachAlsoWithLongFrames)

@@ -21,6 +21,7 @@
 #include "game/app/HIGHSCOREENTRY.h"
 #include "game/app/Loader.h"
 #include "game/app/ResourceCatalogue.h"
+#include "game/app/TextIds.h"
 
 namespace {
 
@@ -133,9 +134,6 @@ void GlobalGame::initPostLoader()
     OVX_ASSERT(contextManager != nullptr);
     makeMenuChrome();
     showMainMenu();
-    // Over the menu, so the player reads it once the splash screens are gone.
-    if (ovx && !ovx->configurationProblem.empty())
-        contextManager->showNotice(L"Your settings cannot be saved: " + ovx->configurationProblem);
     if (!launch.replayFile.empty()) {
         showReplay();
     } else {
@@ -149,6 +147,16 @@ void GlobalGame::initPostLoader()
 
     const double t = ovx && ovx->pTimeKeeper ? ovx->pTimeKeeper->getPhysicalTime() : 0.0;
     ovxLogFrom(L"Global::initPostLoader", format(L"Global initialization complete at t=%.3lf sec.", t));
+}
+
+void GlobalGame::showSettingsNotice()
+{
+    if (!contextManager || !ovx || ovx->configurationProblem.empty())
+        return;
+    std::wstring folder = getUserDataPath();
+    if (folder.size() > 1 && folder.back() == L'/')
+        folder.pop_back();
+    contextManager->showNotice(format(languageText(text::SETTINGSNOTSAVED).c_str(), folder.c_str()));
 }
 
 void GlobalGame::makeMenuChrome() {}

@@ -68,6 +68,11 @@ public:
     // Writes the profiles, the settings with the high scores, and the
     // engine's configuration.
     void saveUserData();
+    // When the settings cannot be saved, a notice over the top screen that
+    // says so in the player's language and names the user data folder. The
+    // main menu shows it when it is first shown, after the title screens,
+    // whose closing keys would otherwise take it away unread.
+    void showSettingsNotice();
 
     GameConfiguration config;
     ProfileManager profiles;

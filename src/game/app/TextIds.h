@@ -12,4 +12,5 @@ constexpr int QUIT = 456;          // the Escape icon and "Quit"
 constexpr int PLUMOVAR = 815;      // the game's name
 constexpr int GYLDRENNECAPS = 816; // its tagline
 constexpr int IOS_CLICKTOCHANGEPLAYERS = 1641; // "Tap here to change players."
+constexpr int SETTINGSNOTSAVED = 1697;        // "Your settings cannot be saved in %s."
 } // namespace text

@@ -84,6 +84,8 @@ void ContextMainMenu::onActivate(bool bFirst)
     ContextMenu::onActivate(bFirst);
     // Every return to the menu stores the players' progress and settings.
     app.saveUserData();
+    if (bFirst)
+        app.showSettingsNotice();
 }
 
 void ContextMainMenu::onDeactivate(bool bClosing)

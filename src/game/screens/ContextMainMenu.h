@@ -2,7 +2,8 @@
 // The main menu, the bottom of the screen stack for the whole run: the title
 // logo, the greeting, Save the World, Hall of Fame, Options..., Credits and
 // Quit over the menu background and the snow. Every activation (the first
-// and every return from a screen above) saves the user data. Escape asks
+// and every return from a screen above) saves the user data; the first also
+// shows the notice when the settings cannot be saved. Escape asks
 // "Are you sure?"; Quit closes it without asking; closing it ends the
 // program.
 //

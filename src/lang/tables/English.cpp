@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Touch the screen with a second finger to fire.|Fire faster by tapping manually.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Tip: Collect food items to earn missiles.|Tap the missile button to launch one.", // 1695 IOS_TIPMISSILES
     L"Tip: Tap the screen for single shots,|or hold your finger down for continuous fire.", // 1696 IOS_TIPAUTOFIRE
+    L"Your settings cannot be saved in %s.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

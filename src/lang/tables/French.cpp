@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Touchez l'\u00E9cran avec un deuxi\u00E8me doigt pour tirer.|Tirez plus vite en tapotant vous-m\u00EAme.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Astuce : ramassez de la nourriture pour gagner des missiles.|Touchez le bouton des missiles pour en lancer un.", // 1695 IOS_TIPMISSILES
     L"Astuce : touchez l'\u00E9cran pour un tir unique,|ou laissez le doigt appuy\u00E9 pour tirer en continu.", // 1696 IOS_TIPAUTOFIRE
+    L"Vos r\u00E9glages ne peuvent pas \u00EAtre enregistr\u00E9s dans %s.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

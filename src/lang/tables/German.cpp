@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Ber\u00FChre den Bildschirm mit einem zweiten Finger, um zu feuern.|Schneller feuern durch wiederholtes Tippen.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Tipp: Sammle Essen, um Raketen zu verdienen.|Tippe auf den Raketenknopf, um eine abzufeuern.", // 1695 IOS_TIPMISSILES
     L"Tipp: Tippe auf den Bildschirm f\u00FCr Einzelsch\u00FCsse|oder lass den Finger darauf f\u00FCr Dauerfeuer.", // 1696 IOS_TIPAUTOFIRE
+    L"Deine Einstellungen k\u00F6nnen nicht in %s gespeichert werden.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

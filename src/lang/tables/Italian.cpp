@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Tocca lo schermo con un secondo dito per sparare.|Spara pi\u00F9 in fretta toccando ripetutamente.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Suggerimento: raccogli il cibo per ottenere missili.|Tocca il pulsante dei missili per lanciarne uno.", // 1695 IOS_TIPMISSILES
     L"Suggerimento: tocca lo schermo per un colpo singolo,|o tieni il dito premuto per il fuoco continuo.", // 1696 IOS_TIPAUTOFIRE
+    L"Le tue impostazioni non possono essere salvate in %s.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Dotknij ekranu drugim palcem, aby strzela\u0107.|Stukaj, aby strzela\u0107 szybciej.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Porada: zbieraj jedzenie, aby zdobywa\u0107 rakiety.|Dotknij przycisku rakiety, aby j\u0105 odpali\u0107.", // 1695 IOS_TIPMISSILES
     L"Porada: stuknij ekran, by odda\u0107 pojedynczy strza\u0142,|albo przytrzymaj palec, by strzela\u0107 seriami.", // 1696 IOS_TIPAUTOFIRE
+    L"Nie mo\u017Cna zapisa\u0107 ustawie\u0144 w %s.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Toca no ecr\u00E3 com um segundo dedo para disparar.|Dispara mais depressa tocando repetidamente.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Dica: Apanha comida para ganhar m\u00EDsseis.|Toca no bot\u00E3o de m\u00EDsseis para lan\u00E7ar um.", // 1695 IOS_TIPMISSILES
     L"Dica: Toca no ecr\u00E3 para tiros \u00FAnicos|ou mant\u00E9m o dedo pousado para disparo cont\u00EDnuo.", // 1696 IOS_TIPAUTOFIRE
+    L"As suas defini\u00E7\u00F5es n\u00E3o podem ser guardadas em %s.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

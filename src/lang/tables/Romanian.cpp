@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Atinge ecranul cu al doilea deget ca s\u0103 tragi.|Trage mai repede ating\u00E2nd manual.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Sfat: adun\u0103 m\u00E2ncare ca s\u0103 c\u00E2\u015Ftigi rachete.|Atinge butonul de rachet\u0103 ca s\u0103 lansezi una.", // 1695 IOS_TIPMISSILES
     L"Sfat: atinge ecranul pentru focuri individuale|sau \u0163ine degetul ap\u0103sat pentru foc continuu.", // 1696 IOS_TIPAUTOFIRE
+    L"Set\u0103rile tale nu pot fi salvate \u00EEn %s.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

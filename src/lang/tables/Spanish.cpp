@@ -1701,6 +1701,7 @@ const wchar_t* const texts[Language::STRING_MAX] = {
     L"Toca la pantalla con un segundo dedo para disparar.|Dispara m\u00E1s r\u00E1pido tocando a mano.", // 1694 ENUMFIRINGMETHOD3DESC
     L"Consejo: recoge comida para ganar misiles.|Toca el bot\u00F3n de misil para lanzar uno.", // 1695 IOS_TIPMISSILES
     L"Consejo: toca la pantalla para tiros sueltos|o mant\u00E9n el dedo para disparo continuo.", // 1696 IOS_TIPAUTOFIRE
+    L"Tu configuraci\u00F3n no se puede guardar en %s.", // 1697 SETTINGSNOTSAVED
 };
 
 } // namespace

@@ -1700,4 +1700,5 @@ const char* const textKeys[Language::STRING_MAX] = {
     "ENUMFIRINGMETHOD3DESC",
     "IOS_TIPMISSILES",
     "IOS_TIPAUTOFIRE",
+    "SETTINGSNOTSAVED",
 };
