@@ -127,6 +127,13 @@ const OnPurpose ON_PURPOSE[] = {
          return bServerCodeBetweenFrames && satellite && satellite->isFloating();
      },
      &holdNoPosition, &givePositionBack, true},
+    {"CollisionShape active flag, of a ship's shape", "the sweeps' help shields the ships on the server alone",
+     [](OvxBase& o) {
+         auto* shape = dynamic_cast<CollisionShape*>(&o);
+         return shape && shape->getOwner() && is<PlayerObject>(*shape->getOwner());
+     },
+     [](OvxBase& o, HeldValues& held) { held.times[2] = std::exchange(static_cast<CollisionShape&>(o).bActive, false); },
+     [](OvxBase& o, const HeldValues& held) { static_cast<CollisionShape&>(o).bActive = held.times[2] != 0.0; }, false},
     {"CollisionShape centre, of a shape on a ship or on what rides on it", "follows its owner as drawn",
      [](OvxBase& o) {
          auto* shape = dynamic_cast<CollisionShape*>(&o);
