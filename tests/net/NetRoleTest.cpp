@@ -806,3 +806,43 @@ TEST(NetRoleTest, ARefusedFirstPayloadLeavesNoRegisteredObjectBehind)
     EXPECT_EQ(client.firstChild, nullptr);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_DISCONNECTED);
 }
+
+// A copy lists the registered children; a machine's own children (its
+// drawings, never registered) are not sent and leave the copy as it is
+// without them, so two machines that differ only in those write the same
+// copy.
+TEST(NetRoleTest, ACopyIsTheSameWithOrWithoutUnregisteredChildren)
+{
+    RecordingRole role(true);
+    NetRole::Scope scope(&role);
+    auto copyOf = [](OvxBase& o) {
+        Packet p(Packet::NETWORK, 64);
+        o.netReplicate(p);
+        return contentOf(p);
+    };
+    struct Case {
+        const char* what;
+        bool bRegistered; // a registered child first
+        int drawings;     // unregistered children added after
+    };
+    for (const Case& c : {Case{"a drawing", false, 1}, Case{"two drawings", false, 2},
+                          Case{"a registered child and a drawing", true, 1},
+                          Case{"a registered child and two drawings", true, 2}}) {
+        SCOPED_TRACE(c.what);
+        OvxBase holder;
+        OvxBase* child = nullptr;
+        if (c.bRegistered) {
+            child = new OvxBase;
+            role.registerObject(child, 0);
+            holder.addChild(child);
+        }
+        const Bytes before = copyOf(holder);
+        for (int i = 0; i < c.drawings; ++i)
+            holder.addChild(new OvxBase);
+        EXPECT_EQ(copyOf(holder), before);
+        if (child)
+            role.unregisterObject(child);
+        NetRole::Scope none(nullptr);
+        holder.deleteChildren();
+    }
+}

@@ -1,6 +1,8 @@
 #include "support/GameSession.h"
 #include "support/EngineClock.h"
+#include "support/OnPurpose.h"
 
+#include "engine/core/SystemUtils.h"
 #include "engine/net/Node.h"
 #include "engine/present/Context.h"
 #include "game/flow/GameController.h"
@@ -10,8 +12,6 @@
 #include "game/objects/CollisionShape.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "game/player/satellites/Dock.h"
-#include "game/player/satellites/Satellite.h"
 #include "lang/Language.h"
 
 namespace {
@@ -58,11 +58,7 @@ void describeGameObject(OvxBase& object, ObjectView& view)
         view.value = player->playerID;
     else if (auto* root = dynamic_cast<MyRootObject*>(&object))
         view.value = root->countPlayers();
-    // A client places a ship's mounts, and what they hold, at the ship it
-    // draws, not at the server's.
-    auto* satellite = dynamic_cast<Satellite*>(&object);
-    if (dynamic_cast<Dock*>(&object) || (satellite && !satellite->isFloating()))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    leaveOutOnPurpose(object, view);
 }
 
 namespace {
@@ -103,6 +99,10 @@ void GameSessionFixture::SetUp()
         describeObject = &describeGameObject;
         bOwnDescriber = true;
     }
+    if (bCompareCopies) {
+        savedCopyWriter = copyWriter;
+        copyWriter = &writeAgreedCopy;
+    }
     LockstepFixture::SetUp();
     if (bCampaignHeld) {
         // Clients never count down: the server's is the one to stop.
@@ -126,6 +126,8 @@ void GameSessionFixture::TearDown()
         describeObject = nullptr;
         bOwnDescriber = false;
     }
+    if (bCompareCopies)
+        copyWriter = savedCopyWriter;
     LockstepFixture::TearDown();
 }
 
@@ -147,12 +149,31 @@ void GameSessionFixture::frame()
         beforeTurn(*client);
         client->tick(0, 0);
     }
-    // A client whose session ended is no longer compared.
+    // A client whose session ended is no longer compared: unless the test
+    // ended it (leave), its end fails the frame.
     bServerViewCached = true;
-    for (PipeClient* client : clients)
-        if (client->link && client->link->state == PipeLink::CONNECTED)
+    for (PipeClient* client : clients) {
+        if (!client->link)
+            continue;
+        if (client->link->state == PipeLink::CONNECTED) {
             expectLockstep(*client);
+            if (bCheckDrawnShips && !client->bFirstPayload)
+                drawnShips.check(server, *client);
+        } else if (client->link->state == PipeLink::DROPPED && bSessionsMustLast && !left.count(client) &&
+                   reported.insert(client).second) {
+            ADD_FAILURE() << "frame " << frameNumber << ": the session of " << clientName(*client)
+                          << " ended: " << client->link->endReason;
+        }
+    }
     bServerViewCached = false;
+}
+
+std::string GameSessionFixture::clientName(PipeClient& client)
+{
+    for (size_t i = 0; i < clients.size(); ++i)
+        if (clients[i] == &client)
+            return "client " + std::to_string(i + 1) + " (" + wideToUtf8(client.playerName) + ")";
+    return "a client";
 }
 
 void GameSessionFixture::frames(int count)
@@ -163,6 +184,8 @@ void GameSessionFixture::frames(int count)
 
 void GameSessionFixture::join(PipeClient& client, uint32_t hostUID, const std::wstring& name)
 {
+    left.erase(&client);
+    reported.erase(&client);
     client.hostUID = hostUID;
     client.playerName = name;
     server.connect(client);
@@ -172,6 +195,8 @@ void GameSessionFixture::join(PipeClient& client, uint32_t hostUID, const std::w
 
 void GameSessionFixture::leave(PipeClient& client)
 {
+    left.insert(&client);
+    drawnShips.forget(client);
     for (auto& link : server.links)
         if (link->client == &client) {
             NetRole::Scope scope(&server);

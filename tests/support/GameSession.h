@@ -11,10 +11,12 @@
 #include "engine/core/Ovx.h"
 #include "game/app/ProfileData.h"
 #include "support/Lockstep.h"
+#include "support/OnPurpose.h"
 #include "support/TestSupport.h"
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,9 @@ private:
 void shieldShipsOf(MyRootObject& root);
 
 // What the session compares of the game's own objects (ObjectView::value):
-// the controller's wave, a player's id, the root's player count. Installed as
-// describeObject unless a suite has its own, which may call it first.
+// the controller's wave, a player's id, the root's player count; without
+// the positions the table of OnPurpose.h names. Installed as describeObject
+// unless a suite has its own, which may call it first.
 void describeGameObject(OvxBase& object, ObjectView& view);
 
 struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
@@ -84,6 +87,19 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     void join(PipeClient& client, uint32_t hostUID, const std::wstring& name);
     // The client's session ends as the server sees it.
     void leave(PipeClient& client);
+    // "client 2 (Bob)": the client as frame() names it.
+    std::string clientName(PipeClient& client);
+    // When a suite sets this before SetUp, every view holds each object's
+    // copy (ObjectView::copy) with the fields of the table of OnPurpose.h
+    // held.
+    bool bCompareCopies = false;
+    // When set, a client's session that ends without the test ending it
+    // (leave) fails the frame, naming the client and why it ended.
+    bool bSessionsMustLast = false;
+    // Where the clients draw the ships is checked every frame, unless a
+    // suite clears this.
+    bool bCheckDrawnShips = true;
+    DrawnShips drawnShips;
 
     MyRootObject& rootOf(NetRole& role);
     bool bOwnDescriber = false;
@@ -99,4 +115,7 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
 
 private:
     std::unique_ptr<StandInScenes> standIns;
+    void (*savedCopyWriter)(NetRole&, OvxBase&, Packet&) = nullptr;
+    std::set<PipeClient*> left;     // ended by the test
+    std::set<PipeClient*> reported; // an end already failed
 };

@@ -5,16 +5,19 @@
 
 #include <sstream>
 
-std::string lockstepDifference(const WorldView& server, const WorldView& client)
+std::string lockstepDifference(const WorldView& server, const WorldView& client, NetRole* serverRole,
+                               NetRole* clientRole)
 {
     constexpr int SHOWN = 4; // differing objects described
     std::ostringstream out;
     out.precision(9);
     auto line = [&](const ObjectView& o) {
-        out << "id " << o.id << " " << wideToUtf8(std::wstring(o.className)) << " parent " << o.parentId << " state " << o.state
+        out << "id " << o.id << " " << classNames(o) << " parent " << o.parentId << " state " << o.state
             << " value " << o.value << " buddy " << o.buddyId;
         if (o.bHasPosition)
             out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
+        if (o.copy)
+            out << " copy " << std::hex << o.copy << std::dec;
     };
     int shown = 0;
     for (size_t i = 0; i < server.objects.size() && i < client.objects.size() && shown < SHOWN; ++i) {
@@ -24,6 +27,10 @@ std::string lockstepDifference(const WorldView& server, const WorldView& client)
         line(server.objects[i]);
         out << "; client: ";
         line(client.objects[i]);
+        if (serverRole && clientRole && server.objects[i].copy != client.objects[i].copy &&
+            server.objects[i].id == client.objects[i].id)
+            out << "\n  " << copyDifference(copyBytes(*serverRole, server.objects[i].id),
+                                          copyBytes(*clientRole, client.objects[i].id));
     }
     if (shown == 0 || server.objects.size() != client.objects.size())
         out << (shown ? "\n" : "") << server.objects.size() << " objects on the server, " << client.objects.size()
@@ -34,15 +41,15 @@ std::string lockstepDifference(const WorldView& server, const WorldView& client)
 void expectLockstep(NetRole& server, PipeClient& client)
 {
     if (!client.bFirstPayload)
-        expectLockstep(viewOf(server), client);
+        expectLockstep(viewOf(server), client, &server);
 }
 
-void expectLockstep(const WorldView& a, PipeClient& client)
+void expectLockstep(const WorldView& a, PipeClient& client, NetRole* serverRole)
 {
     if (client.bFirstPayload)
         return;
     const WorldView b = viewOf(client);
-    EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b);
+    EXPECT_TRUE(a.objects == b.objects) << lockstepDifference(a, b, serverRole, &client);
     EXPECT_TRUE(a.random == b.random) << "the replicated generators differ";
     EXPECT_EQ(a.nextObjectUID, b.nextObjectUID);
     EXPECT_TRUE(client.link && client.link->state == PipeLink::CONNECTED) << "the client's session ended";
@@ -76,5 +83,5 @@ void LockstepFixture::expectLockstep(PipeClient& client)
         serverView = viewOf(server);
         serverViewFrame = frameNumber;
     }
-    ::expectLockstep(serverView, client);
+    ::expectLockstep(serverView, client, &server);
 }

@@ -11,14 +11,17 @@
 #include <cstdint>
 #include <string>
 
-// The first object that differs between two views, or the counts.
-std::string lockstepDifference(const WorldView& server, const WorldView& client);
+// The first object that differs between two views, or the counts; with
+// the roles, the bytes of copies that differ.
+std::string lockstepDifference(const WorldView& server, const WorldView& client, NetRole* serverRole = nullptr,
+                               NetRole* clientRole = nullptr);
 
 // Expects the client's world to be the server's (nothing before the client
 // has its first payload).
 void expectLockstep(NetRole& server, PipeClient& client);
-// The same against a view of the server taken in this frame.
-void expectLockstep(const WorldView& server, PipeClient& client);
+// The same against a view of the server taken in this frame (of
+// `serverRole`, when given, for the bytes of copies that differ).
+void expectLockstep(const WorldView& server, PipeClient& client, NetRole* serverRole = nullptr);
 
 // A server and two clients with the server started; frame() runs one frame
 // of a game on one machine (the server's turn, then each client's) and

@@ -5,11 +5,15 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/core/ServerOnlyBlock.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/net/Node.h"
 #include "engine/net/OvxNetwork.h"
 #include "engine/present/Renderable.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -321,9 +325,54 @@ void TestRoot::local_spawnDrones(int count)
 
 std::function<void(OvxBase& object, ObjectView& view)> describeObject;
 
+void (*copyWriter)(NetRole& role, OvxBase& object, Packet& packet) = nullptr;
+
+void writeCopy(NetRole&, OvxBase& object, Packet& packet)
+{
+    object.netReplicate(packet);
+}
+
+uint64_t hashBytes(const uint8_t* data, size_t size)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+bool ObjectView::operator==(const ObjectView& o) const
+{
+    return id == o.id && className == o.className && parentId == o.parentId && state == o.state &&
+           value == o.value && buddyId == o.buddyId && bHasPosition == o.bHasPosition && x == o.x && y == o.y &&
+           z == o.z && copy == o.copy;
+}
+
+std::string cppName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+std::string classNames(const ObjectView& view)
+{
+    std::string out = wideToUtf8(std::wstring(view.className));
+    if (view.type)
+        out += " (" + cppName(*view.type) + ")";
+    return out;
+}
+
 WorldView viewOf(NetRole& role)
 {
     WorldView v;
+    // One packet for every copy of the view; the role is current while the
+    // copies are written, as when it writes a joining client's world.
+    std::unique_ptr<Packet> copies;
+    NetRole::Scope scope(&role);
+    if (copyWriter)
+        copies = std::make_unique<Packet>(Packet::NETWORK, 4096);
     std::vector<std::pair<int, OvxBase*>> byId(role.objectMap.begin(), role.objectMap.end());
     std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     v.objects.reserve(byId.size());
@@ -346,11 +395,47 @@ WorldView viewOf(NetRole& role)
         }
         if (describeObject)
             describeObject(*o, ov);
+        ov.type = &typeid(*o);
+        if (copies) {
+            copies->resetForWriting();
+            copyWriter(role, *o, *copies);
+            ov.copy = hashBytes(copies->data(), static_cast<size_t>(copies->contentLength()));
+        }
         v.objects.push_back(ov);
     }
     std::memcpy(v.random.data(), &role.netRandom, sizeof(NetRandom));
     v.nextObjectUID = role.nextObjectUID;
     return v;
+}
+
+Bytes copyBytes(NetRole& role, int id)
+{
+    OvxBase* o = role.lookupObject(id);
+    if (!o)
+        return {};
+    NetRole::Scope scope(&role);
+    Packet p(Packet::NETWORK, 4096);
+    (copyWriter ? copyWriter : &writeCopy)(role, *o, p);
+    return contentOf(p);
+}
+
+std::string copyDifference(const Bytes& server, const Bytes& client)
+{
+    constexpr size_t BEFORE = 4, SHOWN = 24; // bytes
+    size_t at = 0;
+    while (at < server.size() && at < client.size() && server[at] == client[at])
+        ++at;
+    const size_t from = at > BEFORE ? at - BEFORE : 0;
+    auto hex = [from](const Bytes& b) {
+        static const char* const DIGITS = "0123456789abcdef";
+        std::string out;
+        for (size_t i = from; i < b.size() && i < from + SHOWN; ++i)
+            out += std::string(i > from ? " " : "") + DIGITS[b[i] >> 4] + DIGITS[b[i] & 15];
+        return out + (b.size() > from + SHOWN ? " ..." : "");
+    };
+    return "the copies part at byte " + std::to_string(at) + " of " + std::to_string(server.size()) + " and " +
+           std::to_string(client.size()) + "; from byte " + std::to_string(from) + ", the server's: " + hex(server) +
+           "; the client's: " + hex(client);
 }
 
 // --- the pipe ---------------------------------------------------------------
@@ -416,6 +501,8 @@ void PipeServer::disconnectNode(OvxBase* node)
     for (auto& l : links) {
         if (l->serverEnd.get() == node && l->state != PipeLink::DROPPED) {
             l->state = PipeLink::DROPPED;
+            if (l->endReason.empty())
+                l->endReason = "the server ended it";
             if (root)
                 root->onPlayerDisconnected(node);
             onPeerRemoved(node);
@@ -451,7 +538,14 @@ NetRole::CommandResult PipeClient::processCommand(Packet& payload, int code)
 {
     if (code == SPAWNOBJ || code == SPAWNNAMED)
         ++spawnsTaken;
-    return NetRole::processCommand(payload, code);
+    const CommandResult result = NetRole::processCommand(payload, code);
+    if (result != CommandResult::Done && link && link->endReason.empty()) {
+        static const char* const NAMES[] = {"SPAWNOBJ", "SPAWNNAMED", "COPYOBJ", "RPCCALL"};
+        link->endReason = std::string("the client ") + (result == CommandResult::Refused ? "refused" : "dropped") +
+                          " a " + NAMES[code & 3] + " command" +
+                          (payload.failure.empty() ? std::string() : ": " + wideToUtf8(payload.failure));
+    }
+    return result;
 }
 
 bool PipeClient::getServerRoundTrip(double& seconds) const
@@ -464,8 +558,11 @@ bool PipeClient::getServerRoundTrip(double& seconds) const
 
 void PipeClient::disconnectNode(OvxBase*)
 {
-    if (link)
-        link->state = PipeLink::DROPPED;
+    if (!link)
+        return;
+    link->state = PipeLink::DROPPED;
+    if (link->endReason.empty())
+        link->endReason = "the client ended it (quit reason " + std::to_string(quitReason) + ")";
 }
 
 RecordingRole::RecordingRole(bool bServer)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -87,8 +88,18 @@ struct ObjectView {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    bool operator==(const ObjectView&) const = default;
+    // A hash of the bytes the object's copy carries as its role would send
+    // it (its netReplicate), when the view is made with copies (copyWriter
+    // set): every replicated field, compared without a list per class.
+    uint64_t copy = 0;
+    // The object's C++ class, for a reader of a failure (not compared).
+    const std::type_info* type = nullptr;
+    bool operator==(const ObjectView& other) const;
 };
+// "_1fba92f5 (PlayerObject)": the registered name and the C++ class.
+std::string classNames(const ObjectView& view);
+// The C++ name of the class, demangled.
+std::string cppName(const std::type_info& type);
 
 // The values the tests compare between machines.
 struct WorldView {
@@ -100,7 +111,22 @@ struct WorldView {
 // Suites of higher libraries fill in what they compare of their own
 // classes (value, position) here; it runs after the defaults.
 extern std::function<void(OvxBase& object, ObjectView& view)> describeObject;
+// When set, every view holds each object's copy (ObjectView::copy) as this
+// writes it into the packet for the role: netReplicate, with what the
+// machines hold differently on purpose held at one value (the game suites'
+// table). Unset, views hold no copies.
+extern void (*copyWriter)(NetRole& role, OvxBase& object, Packet& packet);
+// The plain writer: the object's netReplicate.
+void writeCopy(NetRole& role, OvxBase& object, Packet& packet);
+// 64-bit FNV-1a of the bytes.
+uint64_t hashBytes(const uint8_t* data, size_t size);
 WorldView viewOf(NetRole& role);
+// The bytes of the copy of the object with that id as copyWriter (else
+// writeCopy) writes it for the role (empty without the object).
+Bytes copyBytes(NetRole& role, int id);
+// Where two copies part: the offset of the first byte that differs and the
+// bytes from a little before it on, in hex, of each.
+std::string copyDifference(const Bytes& server, const Bytes& client);
 
 class PipeClient;
 
@@ -114,6 +140,8 @@ struct PipeLink {
     std::deque<Bytes> toServer;
     std::deque<Bytes> toClient;
     State state = REQUESTED;
+    // Why the session ended, as the end that ended it said.
+    std::string endReason;
 };
 
 class PipeServer : public NetRole {

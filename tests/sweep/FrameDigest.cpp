@@ -15,14 +15,6 @@ namespace {
 constexpr int SHOWN = 8;               // differing objects described per mismatch
 constexpr int32_t MAX_CLASSES = 65536; // class names a digest may hold
 
-uint64_t hashBytes(const uint8_t* data, size_t size)
-{
-    uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (size_t i = 0; i < size; ++i)
-        h = (h ^ data[i]) * 1099511628211ull;
-    return h;
-}
-
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -92,7 +84,7 @@ public:
                 if (!get(file.get(), o.id) || !get(file.get(), cls) || !get(file.get(), o.parentId) ||
                     !get(file.get(), o.state) || !get(file.get(), o.value) || !get(file.get(), o.buddyId) ||
                     !get(file.get(), hasPosition) || !get(file.get(), o.x) || !get(file.get(), o.y) ||
-                    !get(file.get(), o.z) || cls < 0 || static_cast<size_t>(cls) >= names.size())
+                    !get(file.get(), o.z) || !get(file.get(), o.copy) || cls < 0 || static_cast<size_t>(cls) >= names.size())
                     return damaged();
                 o.className = names[static_cast<size_t>(cls)];
                 o.bHasPosition = hasPosition != 0;
@@ -119,6 +111,8 @@ void describe(std::ostream& out, const ObjectView& o)
         << " value " << o.value << " buddy " << o.buddyId;
     if (o.bHasPosition)
         out << " at (" << o.x << ", " << o.y << ", " << o.z << ")";
+    if (o.copy)
+        out << " copy " << std::hex << o.copy << std::dec;
 }
 
 // The objects of two views of one frame that differ, by id.
@@ -194,7 +188,7 @@ void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view)
     for (const ObjectView& o : view.objects) {
         auto [at, bNew] = classIndex.emplace(o.className, static_cast<int>(classIndex.size()));
         if (bNew) {
-            const std::string name = wideToUtf8(std::wstring(o.className));
+            const std::string name = classNames(o);
             put(file, 'N');
             put(file, static_cast<int32_t>(at->second));
             put(file, static_cast<int32_t>(name.size()));
@@ -220,6 +214,7 @@ void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view)
         put(file, o.x);
         put(file, o.y);
         put(file, o.z);
+        put(file, o.copy);
     }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // What one process of a two-process game saw, frame by frame: the world view
 // the lockstep comparer reads (ids, classes, parents, states, values,
-// positions, the replicated generator, the next id), written to a file as
+// positions, copies, the replicated generator, the next id), written to a file as
 // the frames pass and compared with the other process's file afterwards.
 //
 // The file is a run of records, native byte order:
-//   'N' int32 index, int32 length, the UTF-8 bytes   a class name, numbered
-//                                                     in order of first use
+//   'N' int32 index, int32 length, the UTF-8 bytes   a class name and its C++
+//                                                     name, numbered in order
+//                                                     of first use
 //   'F' int32 frame, uint8 loose positions, int32 next id, uint64 generator
 //       hash, int32 count, then per object: int32 id, class, parent, state,
-//       value, buddy; uint8 has position; float x, y, z
+//       value, buddy; uint8 has position; float x, y, z; uint64 copy
 #include <cstdio>
 #include <map>
 #include <string>

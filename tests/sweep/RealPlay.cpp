@@ -13,40 +13,10 @@
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
 #include "game/objects/Enemy.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/ShipAttachment.h"
-#include "game/player/satellites/Dock.h"
-#include "game/player/satellites/Satellite.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-namespace {
-
-// What each machine shows differently on purpose, by class and field.
-// Nothing else leaves the comparison.
-struct LeftOut {
-    const char* what;
-    bool (*applies)(OvxBase& object);
-    const char* why;
-};
-
-const LeftOut LEFT_OUT[] = {
-    {"PlayerObject position", [](OvxBase& o) { return dynamic_cast<PlayerObject*>(&o) != nullptr; },
-     "the owner's machine draws its own ship where its input was one round trip ago; every other client glides "
-     "it between the server's updates"},
-    {"ShipAttachment position (warp-in ring, orbiters)",
-     [](OvxBase& o) { return dynamic_cast<ShipAttachment*>(&o) != nullptr; }, "rides on the ship as drawn"},
-    {"Dock position, and a docked Satellite's",
-     [](OvxBase& o) {
-         auto* satellite = dynamic_cast<Satellite*>(&o);
-         return dynamic_cast<Dock*>(&o) != nullptr || (satellite && !satellite->isFloating());
-     },
-     "rides on the ship as drawn"},
-};
-
-} // namespace
 
 namespace {
 
@@ -103,34 +73,12 @@ uint32_t drawFromSeed(uint32_t seed, uint32_t salt, uint32_t span)
     return span ? z % span : z;
 }
 
-void describeRealPlayObject(OvxBase& object, ObjectView& view)
-{
-    describeGameObject(object, view);
-    // The game's defaults leave out the dock and the docked satellites; the
-    // table names them again, with the reason.
-    if (auto* drawn = dynamic_cast<Renderable*>(&object)) {
-        view.bHasPosition = true;
-        view.x = drawn->position.x;
-        view.y = drawn->position.y;
-        view.z = drawn->position.z;
-    }
-    for (const LeftOut& entry : LEFT_OUT)
-        if (entry.applies(object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-
-    if (auto* e = dynamic_cast<Enemy*>(&object))
-        view.value = e->health;
-}
-
 RealPlayWorld::RealPlayWorld()
 {
-    describeObject = &describeRealPlayObject;
+    bSessionsMustLast = true;
 }
 
-RealPlayWorld::~RealPlayWorld()
-{
-    describeObject = nullptr;
-}
+RealPlayWorld::~RealPlayWorld() = default;
 
 void RealPlayWorld::SetUp()
 {
@@ -138,6 +86,8 @@ void RealPlayWorld::SetUp()
     for (uint32_t i = 0; i < 3; ++i)
         bots[i] = std::make_unique<BotPlayer>(drawFromSeed(seed, 0xB07 + i, 0));
     WaveWorld::SetUp();
+    // The server's help runs inside each frame (beforeTurn).
+    bServerCodeBetweenFrames = false;
 }
 
 void RealPlayWorld::TearDown()

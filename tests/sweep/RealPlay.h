@@ -44,10 +44,6 @@ private:
 // to resume at wave `wave` of planet `planet`.
 void expectMissionsSavedAt(ProfileData& profile, int wave, int planet);
 
-// The design's own differences: the view without the fields the table
-// names for the object's class. Then enemy health as the value.
-void describeRealPlayObject(OvxBase& object, ObjectView& view);
-
 // Server code at the start of each frame, before the server's turn: once a
 // running wave has been fought for FIGHT_FIRST seconds, the server shields
 // the ships and kills the first enemy that holds it open every

@@ -509,7 +509,7 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
         setUpWorld("planet0");
         seed = drawFromSeed(sweepSeed(), 0x2B1A7E7, 0);
         privateRandomSeed = seed;
-        describeObject = &describeRealPlayObject;
+        describeObject = &describeWaveObject;
         help.livesKept = PlayerInfo::START_LIVES;
         campaign = std::make_unique<NewPlayerCampaign>(profile);
     }

@@ -206,7 +206,7 @@ TEST_F(VendingWavesTest, AMissionLostDuringTheMachineLeavesNoRegisteredShooterOn
                 e->kill(nullptr); // a shell breaks and frees its shooter
         if (frames == 7 * hz)
             for (BasicLink* c = rootOf(server).getPlayerInfoList()->firstChild; c; c = c->next)
-                static_cast<PlayerInfo*>(static_cast<OvxBase*>(c))->bOutOfLives = true;
+                static_cast<PlayerInfo*>(static_cast<OvxBase*>(c))->setLives(0); // out, on every machine
     });
     for (NetRole* role : roles) {
         SCOPED_TRACE(role == &server ? "server" : "client");

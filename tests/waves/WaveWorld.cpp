@@ -12,10 +12,6 @@
 #include "game/objects/CollisionShape.h"
 #include "game/objects/Enemy.h"
 #include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/WarpInRing.h"
-#include "game/player/satellites/Satellite.h"
-#include "game/enemies/pickups/CollectibleFloatingCoin.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +48,13 @@ OVX_DEFINE_CLASS(WaveTestScriptCall, RPC)
 void describeWaveObject(OvxBase& object, ObjectView& view)
 {
     describeGameObject(object, view);
-    if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    // A satellite or a floating coin is dropped by the server and spawned: a
-    // client's copy starts a frame later from its 16-bit copy and drifts on
-    // from there; a docked satellite rides on its ship.
-    if (dynamic_cast<Satellite*>(&object) || dynamic_cast<CollectibleFloatingCoin*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+    // A player's record as a joining machine would receive it: score,
+    // lives, food, missiles, the out-of-lives flag, the extra-life schedule.
+    if (auto* player = dynamic_cast<PlayerInfo*>(&object); player && !copyWriter) {
+        Packet copy(Packet::NETWORK, 256);
+        player->netReplicate(copy);
+        view.copy = hashBytes(copy.data(), static_cast<size_t>(copy.contentLength()));
+    }
     if (auto* e = dynamic_cast<Enemy*>(&object))
         view.value = e->health;
 }
@@ -120,6 +116,7 @@ void WaveWorld::SetUp()
         describeObject = &describeWaveObject;
         bWaveDescriber = true;
     }
+    bServerCodeBetweenFrames = true;
     GameSessionFixture::SetUp();
     join(first, 0x101, L"Ann");
     if (players > 1)
@@ -153,6 +150,7 @@ void WaveWorld::parkShips(float parkX, float parkY, int frames)
 void WaveWorld::TearDown()
 {
     GameSessionFixture::TearDown();
+    bServerCodeBetweenFrames = false;
     if (bWaveDescriber)
         describeObject = nullptr;
     bWaveDescriber = false;

@@ -49,9 +49,9 @@ struct WaveCensus {
     int count(const RuntimeClass& cls) const;
 };
 
-// What the wave suite compares: the game's defaults, an enemy's health;
-// ships and their rings are drawn where each client's presentation puts
-// them, so their positions are not compared.
+// What the wave suite compares: the game's defaults (describeGameObject),
+// a player's record (its copy: score, lives, food, missiles, out of lives),
+// an enemy's health.
 void describeWaveObject(OvxBase& object, ObjectView& view);
 
 

@@ -63,11 +63,13 @@ void ShipPresentation::resetGlide(const Vector3& p)
 {
     glideFrom = glideTo = glideAt = p;
     glideProgress = 0.0f;
+    serverTarget = p;
 }
 
 void ShipPresentation::onSync(const Vector3& p, bool bStill)
 {
     NetRole* role = NetRole::getCurrent();
+    serverTarget = p;
     if (!isOwnShip()) {
         if (PlayerInfo* player = ship.getPlayer())
             player->targetDelta = p - Vector3(ship.target[0], ship.target[1], 0.0f);

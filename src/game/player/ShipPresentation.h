@@ -57,6 +57,9 @@ public:
     Vector3 glideFrom, glideTo, glideAt;
     float glideProgress = 1.0f;
     float glideRate = 20.0f; // per second: one network tick
+    // Where the server last put the ship's target (its copy, a placement,
+    // a position update): the ship's own `target` holds where it is drawn.
+    Vector3 serverTarget;
     bool bShowsPredictor = false;
     Vector3 predictorAt;
     std::unique_ptr<SpaceshipSkin> skin;     // null without the hull sprites

@@ -1,0 +1,254 @@
+#include "support/OnPurpose.h"
+
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/net/NetRole.h"
+#include "game/flow/GameController.h"
+#include "game/flow/MyRootObject.h"
+#include "game/flow/Wave.h"
+#include "game/objects/CollisionShape.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/ShipAttachment.h"
+#include "game/player/ShipPresentation.h"
+#include "game/player/satellites/Dock.h"
+#include "game/player/satellites/Satellite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+template <class T>
+bool is(OvxBase& o)
+{
+    return dynamic_cast<T*>(&o) != nullptr;
+}
+
+bool ridesOnShip(OvxBase& o)
+{
+    auto* satellite = dynamic_cast<Satellite*>(&o);
+    return is<ShipAttachment>(o) || is<Dock>(o) || is<PlayerObject>(o) || (satellite && !satellite->isFloating());
+}
+
+void holdNoPosition(OvxBase& o, HeldValues& held)
+{
+    held.position = std::exchange(static_cast<GameObject&>(o).position, Vector3());
+}
+
+void givePositionBack(OvxBase& o, const HeldValues& held)
+{
+    static_cast<GameObject&>(o).position = held.position;
+}
+
+// A chick (of a library above this one: by its registered class id).
+bool isChick(OvxBase& o)
+{
+    static const RuntimeClass* const chick = RuntimeClassManager::getInstance()->findById(0x04f73d02u);
+    return chick && o.getClass()->isKindOf(chick);
+}
+
+bool isShipDrawn(int state)
+{
+    return state == PlayerObject::WARP_IN || state == PlayerObject::ALIVE;
+}
+
+} // namespace
+
+bool bServerCodeBetweenFrames = false;
+
+const OnPurpose ON_PURPOSE[] = {
+    {"PlayerObject position",
+     "the owner's machine draws its own ship where its input puts it one round trip later; every other client glides "
+     "it between the server's updates (DrawnShips compares it within its bound)",
+     &is<PlayerObject>, &holdNoPosition, &givePositionBack, true},
+    {"PlayerObject target",
+     "a client's is where it draws the ship; the copy carries the server's, which a client keeps from the server's "
+     "last placement or update",
+     &is<PlayerObject>,
+     [](OvxBase& o, HeldValues& held) {
+         auto& ship = static_cast<PlayerObject&>(o);
+         held.target[0] = ship.target[0];
+         held.target[1] = ship.target[1];
+         if (ship.presentation) {
+             ship.target[0] = ship.presentation->serverTarget.x;
+             ship.target[1] = ship.presentation->serverTarget.y;
+         }
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         auto& ship = static_cast<PlayerObject&>(o);
+         ship.target[0] = held.target[0];
+         ship.target[1] = held.target[1];
+     },
+     false},
+    {"PlayerObject, GameController and Wave time in their state (OvxBase::timeInState)",
+     "the server times their changes; a client counts from the change it saw (a joining client from its arrival, "
+     "the copy's value not taken; a change the server timed arrives as the bare state value)",
+     [](OvxBase& o) { return is<PlayerObject>(o) || is<GameController>(o) || is<Wave>(o); },
+     [](OvxBase& o, HeldValues& held) { held.times[0] = std::exchange(o.timeInState, 0.0); },
+     [](OvxBase& o, const HeldValues& held) { o.timeInState = held.times[0]; }, false},
+    {"Chick scale, and the radius of its hit circle",
+     "its flap phase comes from each machine's private generator; the squash follows the phase and the circle's "
+     "radius the squash",
+     [](OvxBase& o) {
+         auto* shape = dynamic_cast<CollisionShape*>(&o);
+         return isChick(o) || (shape && shape->getOwner() && isChick(*shape->getOwner()));
+     },
+     [](OvxBase& o, HeldValues& held) {
+         if (auto* shape = dynamic_cast<CollisionShape*>(&o))
+             held.times[1] = std::exchange(shape->radius, 0.0f);
+         else
+             held.position = std::exchange(static_cast<GameObject&>(o).scale, Vector3());
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         if (auto* shape = dynamic_cast<CollisionShape*>(&o))
+             shape->radius = static_cast<float>(held.times[1]);
+         else
+             static_cast<GameObject&>(o).scale = held.position;
+     },
+     false},
+    {"ShipAttachment position (warp-in ring, orbiters)", "rides on the ship as drawn", &is<ShipAttachment>,
+     &holdNoPosition, &givePositionBack, true},
+    {"Dock position, and a docked Satellite's", "rides on the ship as drawn",
+     [](OvxBase& o) {
+         auto* satellite = dynamic_cast<Satellite*>(&o);
+         return is<Dock>(o) || (satellite && !satellite->isFloating());
+     },
+     &holdNoPosition, &givePositionBack, true},
+    {"floating Satellite position, where the server's code runs between frames (bServerCodeBetweenFrames)",
+     "a satellite dropped by such code starts drifting in the next frame on the server, and a frame later on the "
+     "clients, which take the drop in that frame (server code inside a frame, as the game runs it, drops it on "
+     "every machine in the same frame)",
+     [](OvxBase& o) {
+         auto* satellite = dynamic_cast<Satellite*>(&o);
+         return bServerCodeBetweenFrames && satellite && satellite->isFloating();
+     },
+     &holdNoPosition, &givePositionBack, true},
+    {"CollisionShape active flag, of a ship's shape", "the sweeps' help shields the ships on the server alone",
+     [](OvxBase& o) {
+         auto* shape = dynamic_cast<CollisionShape*>(&o);
+         return shape && shape->getOwner() && is<PlayerObject>(*shape->getOwner());
+     },
+     [](OvxBase& o, HeldValues& held) { held.times[2] = std::exchange(static_cast<CollisionShape&>(o).bActive, false); },
+     [](OvxBase& o, const HeldValues& held) { static_cast<CollisionShape&>(o).bActive = held.times[2] != 0.0; }, false},
+    {"CollisionShape centre, of a shape on a ship or on what rides on it", "follows its owner as drawn",
+     [](OvxBase& o) {
+         auto* shape = dynamic_cast<CollisionShape*>(&o);
+         GameObject* owner = shape ? shape->getOwner() : nullptr;
+         return owner && ridesOnShip(*owner);
+     },
+     [](OvxBase& o, HeldValues& held) { held.position = std::exchange(static_cast<CollisionShape&>(o).centre, Vector3()); },
+     [](OvxBase& o, const HeldValues& held) { static_cast<CollisionShape&>(o).centre = held.position; }, false},
+    {"GameController statistics times (waveStats.waveTime, planetStats.time, gameStats.time)",
+     "the wave time grows on the server only; a client keeps what the copy it joined with said, and merges that",
+     &is<GameController>,
+     [](OvxBase& o, HeldValues& held) {
+         auto& gc = static_cast<GameController&>(o);
+         held.times[0] = std::exchange(gc.waveStats.waveTime, 0.0);
+         held.times[1] = std::exchange(gc.planetStats.time, 0.0);
+         held.times[2] = std::exchange(gc.gameStats.time, 0.0);
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         auto& gc = static_cast<GameController&>(o);
+         gc.waveStats.waveTime = held.times[0];
+         gc.planetStats.time = held.times[1];
+         gc.gameStats.time = held.times[2];
+     },
+     false},
+};
+const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
+
+void writeAgreedCopy(NetRole&, OvxBase& object, Packet& packet)
+{
+    HeldValues held[ON_PURPOSE_COUNT];
+    bool bHeld[ON_PURPOSE_COUNT] = {};
+    for (size_t i = 0; i < ON_PURPOSE_COUNT; ++i)
+        if (ON_PURPOSE[i].applies(object)) {
+            ON_PURPOSE[i].hold(object, held[i]);
+            bHeld[i] = true;
+        }
+    object.netReplicate(packet);
+    for (size_t i = ON_PURPOSE_COUNT; i-- > 0;)
+        if (bHeld[i])
+            ON_PURPOSE[i].giveBack(object, held[i]);
+}
+
+void leaveOutOnPurpose(OvxBase& object, ObjectView& view)
+{
+    for (const OnPurpose& entry : ON_PURPOSE)
+        if (entry.bPosition && entry.applies(object))
+            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+}
+
+Vector3 drawnTarget(const PlayerObject& ship)
+{
+    const float r = ship.recoilOffset.value;
+    return {ship.position.x - r * ship.headingVector.x, ship.position.y - r * ship.headingVector.y, 0.0f};
+}
+
+namespace {
+
+PlayfieldRect fieldOf(NetRole& role)
+{
+    auto* root = dynamic_cast<MyRootObject*>(role.root);
+    GameController* gc = root ? root->getController() : nullptr;
+    return gc ? gc->playfield : PlayfieldRect{-1e9f, 1e9f, 1e9f, -1e9f};
+}
+
+// The point held inside both fields.
+Vector3 inBoth(const Vector3& p, const PlayfieldRect& a, const PlayfieldRect& b)
+{
+    const float left = std::max(std::min(a.left, a.right), std::min(b.left, b.right));
+    const float right = std::min(std::max(a.left, a.right), std::max(b.left, b.right));
+    const float bottom = std::max(std::min(a.top, a.bottom), std::min(b.top, b.bottom));
+    const float top = std::min(std::max(a.top, a.bottom), std::max(b.top, b.bottom));
+    return {std::clamp(p.x, left, std::max(left, right)), std::clamp(p.y, bottom, std::max(bottom, top)), 0.0f};
+}
+
+} // namespace
+
+void DrawnShips::check(NetRole& server, PipeClient& client)
+{
+    Drawn now;
+    now.field = fieldOf(client);
+    for (const auto& [id, o] : client.objectMap) {
+        auto* ship = dynamic_cast<PlayerObject*>(o);
+        auto* atServer = ship ? dynamic_cast<PlayerObject*>(server.lookupObject(id)) : nullptr;
+        if (!ship || !isShipDrawn(ship->state))
+            continue;
+        PlayerInfo* player = ship->getPlayer();
+        const Vector3 at = drawnTarget(*ship);
+        if (player && player->ownerId == client.hostUID) {
+            now.ships[id] = at;
+            continue;
+        }
+        if (!atServer || !isShipDrawn(atServer->state))
+            continue;
+        const float off = std::hypot(at.x - atServer->target[0], at.y - atServer->target[1]);
+        EXPECT_LE(off, BOUND) << "ship " << id << " is drawn at (" << at.x << ", " << at.y << "), the server has it at ("
+                              << atServer->target[0] << ", " << atServer->target[1] << ")";
+    }
+    // The owner's input reaches the server in the next frame: what it drew
+    // one frame ago is where the server has its ship now.
+    auto& history = drawn[&client];
+    const PlayfieldRect serverField = fieldOf(server);
+    if (client.roundTrip == 0.0 && !history.empty())
+        for (const auto& [id, drawnAt] : history.front().ships) {
+            auto* atServer = dynamic_cast<PlayerObject*>(server.lookupObject(id));
+            if (!atServer || !isShipDrawn(atServer->state))
+                continue;
+            const Vector3 at = inBoth(drawnAt, history.front().field, serverField);
+            const Vector3 there =
+                inBoth(Vector3(atServer->target[0], atServer->target[1], 0.0f), history.front().field, serverField);
+            const float off = std::hypot(at.x - there.x, at.y - there.y);
+            EXPECT_LE(off, BOUND) << "the owner's ship " << id << " was drawn at (" << drawnAt.x << ", " << drawnAt.y
+                                  << "), the server has it at (" << atServer->target[0] << ", "
+                                  << atServer->target[1] << ") a frame later";
+        }
+    history.push_front(std::move(now));
+    if (history.size() > 1)
+        history.pop_back();
+}
