@@ -243,11 +243,7 @@ void OvxBase::netReplicate(Packet& packet)
 
 void OvxBase::serializeChildren(Packet& packet, bool bRegisteredOnly)
 {
-    // The bit says whether a list follows: a machine's own children that
-    // are not sent (its drawings, unregistered) leave it clear.
-    uint8_t bHasChildren = 0;
-    for (BasicLink* c = firstChild; c && !bHasChildren; c = c->next)
-        bHasChildren = !bRegisteredOnly || static_cast<OvxBase*>(c)->objectUID > 0 ? 1 : 0;
+    uint8_t bHasChildren = firstChild ? 1 : 0;
     packet.doBit(bHasChildren, 0);
     if (packet.bWriting) {
         if (!bHasChildren)
