@@ -246,30 +246,41 @@ TEST_F(ShellFixture, SlowAndFastKeysOnlyOutsideReleaseMode)
     }
 }
 
-TEST_F(ShellFixture, FramesAreShownOnTheTimersBeatWhateverTheirDrawingTook)
+TEST_F(ShellFixture, TheTimerWaitsAfterThePresentSoTheDrawingsLengthShowsInTheIntervals)
 {
-    // Drawing that takes 3, 12, 5, 15 and 1 ms of a 60 Hz period: the timer
-    // waits before the present, so every frame is shown one period after the
-    // one before; a frame that overruns the period is one long interval.
+    // A frame is shown when its drawing ends, then the timer waits one
+    // interval from the end of the last wait: the time between two frames
+    // shown is the period plus the change in the drawing's length. Steady
+    // drawing keeps every interval on the beat; drawing that changes by more
+    // than the millisecond of tolerance shows in each interval.
     struct SlowRoot : OvxBase {
         FakeClock* clock = nullptr;
         std::vector<double> work; // seconds, one per frame, round and round
         size_t next = 0;
         void render() override { clock->advance(work[next++ % work.size()]); }
     };
-    Ovx& e = build();
-    e.timer.interval = 1.0 / 60.0;
-    SlowRoot root;
-    root.clock = &clock;
-    root.work = {0.003, 0.012, 0.005, 0.015, 0.001};
-    for (int i = 0; i < 10; ++i)
-        e.frame(&root);
-    EXPECT_EQ(e.frameIntervals.count(), 9);
-    EXPECT_EQ(e.frameIntervals.within(), 9) << "the drawing's length shows in no interval";
-
-    root.work = {0.030}; // two periods' drawing
-    e.frame(&root);
-    e.frame(&root);
-    EXPECT_EQ(e.frameIntervals.count(), 11);
-    EXPECT_EQ(e.frameIntervals.within(), 9);
+    struct Case {
+        std::vector<double> work;
+        int within; // of nine intervals
+    };
+    const Case cases[] = {
+        {{0.005}, 9},
+        {{0.003, 0.012, 0.005, 0.015, 0.001}, 0},
+        {{0.005, 0.0055}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work.size());
+        Ovx& e = build();
+        e.timer.interval = 1.0 / 60.0;
+        SlowRoot root;
+        root.clock = &clock;
+        root.work = c.work;
+        for (int i = 0; i < 10; ++i)
+            e.frame(&root);
+        EXPECT_EQ(e.frameIntervals.count(), 9);
+        EXPECT_EQ(e.frameIntervals.within(), c.within);
+        delete engine;
+        engine = nullptr;
+        ovx = nullptr;
+    }
 }

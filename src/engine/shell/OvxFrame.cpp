@@ -45,7 +45,10 @@ void frameBody(Ovx& e, OvxBase* root)
     e.numRenderables = e.numRenderablesDrawn = e.numVertices = e.numTexturesUsed = e.numTexelsUsed = 0;
     e.numCollisions = e.numVertexBufferWrites = e.numVisualUpdates = e.numInverseTransforms = 0;
     framePhases.frameStarted();
+    // The interval that ends with this frame's present began with the last
+    // frame's present and its wait for the timer.
     const double previousShown = m.presentEnd;
+    const double previousWaitEnd = m.timerEnd;
     const uint64_t faultsBefore = platform::threadPageFaults();
 
     if (bTicking) {
@@ -103,14 +106,8 @@ void frameBody(Ovx& e, OvxBase* root)
 
     s.endScene(e);
     if (bTicking) {
-        m.hudTime = e.getTime() - m.renderEnd;
-        // Paced before the present, not after it: the frame then reaches the
-        // screen on the timer's beat however long its drawing took within
-        // the period (the device has had the scene since endScene; a software
-        // rasteriser works on it while the timer waits).
-        e.timer.wait();
-        m.timerEnd = e.getTime();
-        m.presentStart = m.timerEnd;
+        m.presentStart = e.getTime();
+        m.hudTime = m.presentStart - m.renderEnd;
     }
     s.present(e);
     if (bTicking) {
@@ -118,14 +115,20 @@ void frameBody(Ovx& e, OvxBase* root)
         // The frame reaches the screen here: what a player sees of the pacing.
         e.frameIntervals.frameShown(m.presentEnd, e.timer.interval);
         FramePhaseLog::Phases p;
-        p.before = previousShown > 0.0 ? m.tickStart0 - previousShown : 0.0;
+        if (previousShown > 0.0) {
+            p.wait = previousWaitEnd - previousShown;
+            p.before = m.tickStart0 - previousWaitEnd;
+        }
         p.tick = m.consoleEnd - m.tickStart;
         p.render = m.renderEnd - m.consoleEnd;
         p.finish = m.hudTime;
-        p.wait = m.timerEnd - (m.renderEnd + m.hudTime);
         p.present = m.presentEnd - m.presentStart;
         p.pageFaults = platform::threadPageFaults() - faultsBefore;
         framePhases.frameShown(m.presentEnd, e.timer.interval, p);
+        // Paced after the present: the next frame starts one interval after
+        // the end of this wait.
+        e.timer.wait();
+        m.timerEnd = e.getTime();
     }
     s.clearTypedChar(e);
 

@@ -167,8 +167,8 @@ void drawStatisticsOverlay(Ovx& e, double audioLoad)
         out.write(format(L"tick(%2dms), console(%2dms), render(%2dms), hud(%2dms), present(%2dms), timerwait(%2dms), "
                          L"misc(%2dms)",
                          ms(m.tickEnd - m.tickStart), ms(m.consoleEnd - m.tickEnd), ms(m.renderEnd - m.consoleEnd),
-                         ms(m.hudTime), ms(m.presentEnd - m.presentStart), ms(m.timerEnd - m.renderEnd - m.hudTime),
-                         ms(m.tickStart0 - m.presentEnd)));
+                         ms(m.hudTime), ms(m.presentEnd - m.presentStart), ms(m.timerEnd - m.presentEnd),
+                         ms(m.tickStart0 - m.timerEnd)));
         const auto& c = m.copiedCounters; // renderables, drawn, vertices, collisions, writes, updates, inverses
         out.write(format(L"%d/%d renderables, %d vertices, %d vbuffer writes, %d update visuals, %d invXforms, "
                          L"%d collisions",
