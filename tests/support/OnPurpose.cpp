@@ -61,6 +61,27 @@ bool isShipDrawn(int state)
 bool bServerCodeBetweenFrames = false;
 
 const OnPurpose ON_PURPOSE[] = {
+    {"OvxBase has-children bit, of an object none of whose children is registered",
+     "the bit follows the child list, which holds each machine's own unregistered drawings; the children a copy "
+     "lists (the registered ones) are compared",
+     [](OvxBase& o) {
+         if (!o.firstChild)
+             return false;
+         for (BasicLink* c = o.firstChild; c; c = c->next)
+             if (static_cast<OvxBase*>(c)->objectUID > 0)
+                 return false;
+         return true;
+     },
+     [](OvxBase& o, HeldValues& held) {
+         // Only for the copy's writing: the children keep their owner.
+         held.children[0] = std::exchange(o.firstChild, nullptr);
+         held.children[1] = std::exchange(o.lastChild, nullptr);
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         o.firstChild = held.children[0];
+         o.lastChild = held.children[1];
+     },
+     false},
     {"PlayerObject position",
      "the owner's machine draws its own ship where its input puts it one round trip later; every other client glides "
      "it between the server's updates (DrawnShips compares it within its bound)",

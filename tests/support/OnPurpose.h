@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 
+class BasicLink;
 class GameObject;
 class PlayerObject;
 
@@ -18,6 +19,7 @@ struct HeldValues {
     Vector3 position;
     float target[2] = {};
     double times[3] = {};
+    BasicLink* children[2] = {}; // first and last
 };
 
 struct OnPurpose {
