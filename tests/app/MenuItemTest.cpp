@@ -166,31 +166,25 @@ std::pair<float, float> drawnSpan(platform::RecordingDevice& device, size_t skip
     return {left, right};
 }
 
-TEST_F(MenuItemTest, ACaptionBesideTheFrameKeepsToItsRoom)
+TEST_F(MenuItemTest, ACaptionBesideTheFrameIsPlacedAtItsFullSize)
 {
-    const std::wstring caption = L"Mute audio";
-    struct Case {
-        int location;
-        float room; // 0: no limit
-    };
-    for (const Case c : {Case{MenuItem::CAPTION_LEFT, 0.0f}, Case{MenuItem::CAPTION_LEFT, 50.0f},
-                         Case{MenuItem::CAPTION_RIGHT, 50.0f}, Case{MenuItem::CAPTION_LEFT, 500.0f}}) {
-        SCOPED_TRACE(c.location * 1000 + static_cast<int>(c.room));
+    // Only a caption on the frame shrinks to fit it; one beside the frame is
+    // placed at the item's scale, however long.
+    const std::wstring caption = L"Mute audio, with a caption far wider than any panel";
+    for (const int location : {MenuItem::CAPTION_LEFT, MenuItem::CAPTION_RIGHT}) {
+        SCOPED_TRACE(location);
         MenuItemCheckbox item(Vector3(-100.0f, 0.0f, 0.0f), nullptr, caption, L"");
         item.bShadow = false;
-        item.captionLocation = c.location;
-        item.sideCaptionRoom = c.room;
+        item.captionLocation = location;
         item.update();
         const float width = item.font->measureText(caption, true, nullptr, 0).width;
-        ASSERT_GT(width, 50.0f);
+        ASSERT_GT(width, 300.0f);
         device.calls.clear();
         item.render();
         // The first draw is the frame; the caption follows.
         const auto [left, right] = drawnSpan(device, 1);
-        const float drawn = right - left;
-        const float expected = c.room > 0.0f ? std::min(width, c.room) : width;
-        EXPECT_NEAR(drawn, expected, 2.0f);
-        if (c.location == MenuItem::CAPTION_LEFT)
+        EXPECT_NEAR(right - left, width, 2.0f);
+        if (location == MenuItem::CAPTION_LEFT)
             EXPECT_NEAR(right, -100.0f - 25.0f - MenuItem::CAPTION_GAP, 2.0f) << "ends beside the frame";
         else
             EXPECT_NEAR(left, -100.0f + 25.0f + MenuItem::CAPTION_GAP, 2.0f) << "starts beside the frame";

@@ -38,10 +38,6 @@ PauseOverlay::PauseOverlay()
     addItem(quitButton);
     muteBox = new MenuItemCheckboxApply(Vector3(MUTE_X, -2 * s, 0.0f), muteSetting(), languageText(TEXT_MUTE),
                                         languageText(TEXT_MUTE_HELP));
-    // The caption runs from the box towards the panel's nearer edge (either
-    // side: right-to-left languages mirror both) and stays inside it.
-    muteBox->sideCaptionRoom =
-        PANEL_WIDTH / 2 - PANEL_MARGIN - (-MUTE_X + muteBox->frameWidth() / 2 + MenuItem::CAPTION_GAP);
     addItem(muteBox);
 }
 

@@ -26,8 +26,6 @@ public:
     static constexpr int ROW = 50;
     static constexpr float PANEL_WIDTH = 384.0f;
     static constexpr float MUTE_X = -103.0f;
-    // The gap kept between the mute box's caption and the panel's edge.
-    static constexpr float PANEL_MARGIN = 10.0f;
     static constexpr int GAME_SPLIT = 1; // game types 0 and 1 share one machine
 
     PauseOverlay();

@@ -245,7 +245,6 @@ void MenuItem::render()
     case CAPTION_LEFT:
         offset = Vector3(-0.5f * frameWidth() - CAPTION_GAP, 0.0f, 0.0f);
         flags = FontQuad::FLAG_RIGHT | CAPTION_FLAGS_MIDDLE;
-        fit = fitScale(caption, sideCaptionRoom);
         break;
     case CAPTION_CENTRE:
         flags = FontQuad::FLAG_CENTER | CAPTION_FLAGS_MIDDLE;
@@ -254,7 +253,6 @@ void MenuItem::render()
     case CAPTION_RIGHT:
         offset = Vector3(0.5f * frameWidth() + CAPTION_GAP, 0.0f, 0.0f);
         flags = CAPTION_FLAGS_MIDDLE;
-        fit = fitScale(caption, sideCaptionRoom);
         break;
     case CAPTION_ABOVE:
         offset = Vector3(0.0f, 0.5f * frameHeight() + 5.0f, 0.0f);

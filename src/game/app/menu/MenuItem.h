@@ -80,10 +80,6 @@ public:
     uint32_t highlightColour = 0xFFFFFFFF;
     uint32_t captionColour = 0xFFFFBC00;
     uint32_t disabledColour = 0x80800000;
-    // A caption beside the frame (left or right) wider than this is shrunk
-    // to it, in the item's units; 0 leaves it as wide as it is. Set by a
-    // screen whose panel ends beside the item.
-    float sideCaptionRoom = 0.0f;
     static constexpr float CAPTION_GAP = 5.0f; // between the frame and a caption beside it
     FontQuad* font = nullptr; // not owned; null before the loader made it
     float clickPulse = 0.0f;
