@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -148,6 +149,20 @@ TEST_F(EggCannonTest, SlidesInAndAtStage0RepeatsSixChickenWavesHalfASecondApartT
         EXPECT_EQ(boss(*r)->getCannonPart()->position.x, boss(*r)->position.x);
         EXPECT_EQ(members<MinionChickenShooter>(*r).size(), members<MinionChickenShooter>(server).size());
     }
+}
+
+TEST_F(EggCannonTest, EveryMachineCountsTheRepeatsOfAState)
+{
+    shipsOutOfPlay();
+    placeBoss<B>();
+    int most = 0;
+    for (int f = 0; f < 60 * 12; ++f) {
+        frame();
+        most = std::max(most, boss(server)->repeatCount);
+        for (NetRole* r : clients)
+            ASSERT_EQ(boss(*r)->repeatCount, boss(server)->repeatCount) << "frame " << f;
+    }
+    EXPECT_EQ(most, 5) << "six chicken waves seen";
 }
 
 TEST_F(EggCannonTest, OneHitAcrossSeveralStagesShowersOnceOnEveryMachine)

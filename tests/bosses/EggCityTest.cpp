@@ -139,6 +139,20 @@ TEST_F(EggCityTest, ReleasesSixWavesOfFourChicksRoundItsLeftHalfAQuarterSecondAp
     EXPECT_EQ(plays(L"zap5"), 12);
 }
 
+TEST_F(EggCityTest, EveryMachineCountsTheRepeatsAndThePhases)
+{
+    shipsOutOfPlay();
+    placeBoss<C>();
+    for (int f = 0; f < 60 * 16; ++f) {
+        frame();
+        for (NetRole* r : clients) {
+            ASSERT_EQ(city(*r)->repeatCount, city(server)->repeatCount) << "frame " << f;
+            ASSERT_EQ(city(*r)->cycleCount, city(server)->cycleCount) << "frame " << f;
+        }
+    }
+    EXPECT_GE(city(server)->cycleCount, 2) << "two chick phases seen";
+}
+
 TEST_F(EggCityTest, TheFanLeavesWhereTheWedgesWereShownASecondLater)
 {
     shipsOutOfPlay();

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,48 @@ bool isChick(OvxBase& o)
 {
     static const RuntimeClass* const chick = RuntimeClassManager::getInstance()->findById(0x04f73d02u);
     return chick && o.getClass()->isKindOf(chick);
+}
+
+// Of one of the registered classes named (of libraries above this one),
+// looked up once.
+class KindsOf {
+public:
+    KindsOf(std::initializer_list<const wchar_t*> names)
+    {
+        for (const wchar_t* name : names)
+            if (const RuntimeClass* c = RuntimeClassManager::getInstance()->findById(classIdOf(name)))
+                classes.push_back(c);
+    }
+    bool operator()(OvxBase& o) const
+    {
+        const RuntimeClass* mine = o.getClass();
+        return std::any_of(classes.begin(), classes.end(), [&](const RuntimeClass* c) { return mine->isKindOf(c); });
+    }
+
+private:
+    std::vector<const RuntimeClass*> classes;
+};
+
+// The bosses whose copy carries the time in their state and whose states
+// the server times.
+bool isTimedBoss(OvxBase& o)
+{
+    static const KindsOf kinds{L"BossEggCity", L"BossChefA", L"BossEggCannonB", L"BossCrab", L"BossSuperchick",
+                               L"CrabTentacleLaunch"};
+    return kinds(o);
+}
+
+// The chick bosses, squashed by a hit on the clients alone.
+bool isSquashedChickBoss(OvxBase& o)
+{
+    static const KindsOf kinds{L"BossChick", L"BossInfinichick", L"BossSuperchick"};
+    return kinds(o);
+}
+
+bool isShapeOf(OvxBase& o, bool (*owner)(OvxBase&))
+{
+    auto* shape = dynamic_cast<CollisionShape*>(&o);
+    return shape && shape->getOwner() && owner(*shape->getOwner());
 }
 
 bool isShipDrawn(int state)
@@ -177,6 +221,33 @@ const OnPurpose ON_PURPOSE[] = {
          gc.waveStats.waveTime = held.times[0];
          gc.planetStats.time = held.times[1];
          gc.gameStats.time = held.times[2];
+     },
+     false},
+    // The bosses.
+    {"Boss time in its state (OvxBase::timeInState): the egg city, the chef, egg cannon B, the crabs and their "
+     "launching tentacles, the super chicks",
+     "the server times their changes; a client counts from the change it saw (a change the server timed arrives as "
+     "the bare state value, which sets the state and nothing else); no client reads it",
+     &isTimedBoss, [](OvxBase& o, HeldValues& held) { held.times[0] = std::exchange(o.timeInState, 0.0); },
+     [](OvxBase& o, const HeldValues& held) { o.timeInState = held.times[0]; }, false},
+    {"Chick boss (chick, super chick, infinite chick) scale",
+     "a hit squashes the body through the hit reaction, which runs on the clients alone: the server keeps it at 0 "
+     "and its squash follows the bob only",
+     &isSquashedChickBoss,
+     [](OvxBase& o, HeldValues& held) { held.position = std::exchange(static_cast<GameObject&>(o).scale, Vector3()); },
+     [](OvxBase& o, const HeldValues& held) { static_cast<GameObject&>(o).scale = held.position; }, false},
+    {"CollisionShape radius and centre, of a chick boss's shape",
+     "follow the chick's scale, squashed on the clients alone; the hit tests run on the server",
+     [](OvxBase& o) { return isShapeOf(o, &isSquashedChickBoss); },
+     [](OvxBase& o, HeldValues& held) {
+         auto& shape = static_cast<CollisionShape&>(o);
+         held.position = std::exchange(shape.centre, Vector3());
+         held.times[0] = std::exchange(shape.radius, 0.0f);
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         auto& shape = static_cast<CollisionShape&>(o);
+         shape.centre = held.position;
+         shape.radius = static_cast<float>(held.times[0]);
      },
      false},
 };

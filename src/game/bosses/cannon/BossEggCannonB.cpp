@@ -96,12 +96,19 @@ void BossEggCannonB::local_onStateChange()
     BossEggCannon::local_onStateChange();
     if (ClientOnlyBlock block; !block.bSkip && (state == STATE_WARNING || state == STATE_EGG_WHITE))
         playNamedSoundAt(L"chargeWarning", position, 0.0f, 0.0f);
+    if (bDead || state == STATE_REARM || !isState(state))
+        return;
+    // Every machine counts the repeats (the copy carries the count); the
+    // server alone attacks and times the next state.
+    const bool bFirstOfRound = repeatCount == 0;
+    const Step step = afterEntering(state, repeatCount, damageStage);
+    repeatCount = step.repeatCount;
     ServerOnlyBlock block;
-    if (block.bSkip || bDead || state == STATE_REARM || !isState(state))
+    if (block.bSkip)
         return;
     switch (state) {
     case STATE_CHICKENS:
-        if (repeatCount == 0)
+        if (bFirstOfRound)
             queueShake(SHUDDER);
         attack(position, ATTACK_CHICKENS);
         break;
@@ -118,8 +125,6 @@ void BossEggCannonB::local_onStateChange()
         break;
     default: break;
     }
-    const Step step = afterEntering(state, repeatCount, damageStage);
-    repeatCount = step.repeatCount;
     bosses::takeStep(*this, step);
 }
 

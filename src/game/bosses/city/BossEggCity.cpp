@@ -121,8 +121,15 @@ void BossEggCity::local_onStateChange()
     // Every machine: the fan's turn travels with the copy as well.
     if (state == STATE_WARNING)
         burstAngle = BURST_ANGLE;
+    if (bDead || state == STATE_REARM || !isState(state))
+        return;
+    // Every machine counts the repeats and phases (the copy carries them);
+    // the server alone attacks and times the next state.
+    const Step step = afterEntering(state, repeatCount, cycleCount);
+    repeatCount = step.repeatCount;
+    cycleCount = step.cycleCount;
     ServerOnlyBlock block;
-    if (block.bSkip || bDead || state == STATE_REARM || !isState(state))
+    if (block.bSkip)
         return;
     switch (state) {
     case STATE_CHICKS: attack(position, ATTACK_CHICKS); break;
@@ -134,9 +141,6 @@ void BossEggCity::local_onStateChange()
     case STATE_BOLTS: attack(position, ATTACK_BOLT); break;
     default: break;
     }
-    const Step step = afterEntering(state, repeatCount, cycleCount);
-    repeatCount = step.repeatCount;
-    cycleCount = step.cycleCount;
     bosses::takeStep(*this, step);
 }
 
