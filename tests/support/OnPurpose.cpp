@@ -264,6 +264,36 @@ const OnPurpose ON_PURPOSE[] = {
      "client keeps the progress of the copy it joined with",
      &isClass<classIdOf(L"Shockwave")>, &holdNoValue<Shockwave, float, &Shockwave::progress>,
      &giveValueBack<Shockwave, float, &Shockwave::progress>, false},
+    {"Satellite dockApproach from and to, of a docked satellite",
+     "its glide to the mount as drawn: towards the mount where each machine draws the ship, from where the satellite "
+     "was when the machine took the catch (the server catches after the satellite's drift in its turn; a client takes "
+     "the catch before its turn, with the drift not made)",
+     [](OvxBase& o) {
+         auto* satellite = dynamic_cast<Satellite*>(&o);
+         return satellite && !satellite->isFloating();
+     },
+     [](OvxBase& o, HeldValues& held) {
+         InterpolatedVector& glide = static_cast<Satellite&>(o).dockApproach;
+         held.position = std::exchange(glide.from, Vector3());
+         held.target[0] = std::exchange(glide.to.x, 0.0f);
+         held.target[1] = std::exchange(glide.to.y, 0.0f);
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         InterpolatedVector& glide = static_cast<Satellite&>(o).dockApproach;
+         glide.from = held.position;
+         glide.to.x = held.target[0];
+         glide.to.y = held.target[1];
+     },
+     false},
+    {"Satellite time in its state (OvxBase::timeInState), of a docked satellite",
+     "in the turn of a catch the server ticks the satellite floating, then its dock ticks it docked; a client takes "
+     "the catch before its turn and ticks it docked only (a satellite reads the time nowhere)",
+     [](OvxBase& o) {
+         auto* satellite = dynamic_cast<Satellite*>(&o);
+         return satellite && !satellite->isFloating();
+     },
+     &holdNoValue<StateBase, double, &StateBase::timeInState>, &giveValueBack<StateBase, double, &StateBase::timeInState>,
+     false},
     {"GameController keysAvailable (waveStats, planetStats, gameStats)",
      "counted in the server's key roll alone, whose carrier the clients learn without the count; the records are "
      "the server's bookkeeping, a client keeps what the copy it joined with said",
