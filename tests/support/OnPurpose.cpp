@@ -61,6 +61,12 @@ bool isClass(OvxBase& o)
     return found && o.getClass()->isKindOf(found);
 }
 
+bool isDockedSatellite(OvxBase& o)
+{
+    auto* satellite = dynamic_cast<Satellite*>(&o);
+    return satellite && !satellite->isFloating();
+}
+
 bool isChick(OvxBase& o)
 {
     return isClass<0x04f73d02u>(o);
@@ -268,10 +274,7 @@ const OnPurpose ON_PURPOSE[] = {
      "its glide to the mount as drawn: towards the mount where each machine draws the ship, from where the satellite "
      "was when the machine took the catch (the server catches after the satellite's drift in its turn; a client takes "
      "the catch before its turn, with the drift not made)",
-     [](OvxBase& o) {
-         auto* satellite = dynamic_cast<Satellite*>(&o);
-         return satellite && !satellite->isFloating();
-     },
+     &isDockedSatellite,
      [](OvxBase& o, HeldValues& held) {
          InterpolatedVector& glide = static_cast<Satellite&>(o).dockApproach;
          held.position = std::exchange(glide.from, Vector3());
@@ -288,10 +291,7 @@ const OnPurpose ON_PURPOSE[] = {
     {"Satellite time in its state (OvxBase::timeInState), of a docked satellite",
      "in the turn of a catch the server ticks the satellite floating, then its dock ticks it docked; a client takes "
      "the catch before its turn and ticks it docked only (a satellite reads the time nowhere)",
-     [](OvxBase& o) {
-         auto* satellite = dynamic_cast<Satellite*>(&o);
-         return satellite && !satellite->isFloating();
-     },
+     &isDockedSatellite,
      &holdNoValue<StateBase, double, &StateBase::timeInState>, &giveValueBack<StateBase, double, &StateBase::timeInState>,
      false},
     {"GameController keysAvailable (waveStats, planetStats, gameStats)",
