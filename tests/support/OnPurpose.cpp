@@ -35,22 +35,6 @@ bool is(OvxBase& o)
     return dynamic_cast<T*>(&o) != nullptr;
 }
 
-bool ridesOnShip(OvxBase& o)
-{
-    auto* satellite = dynamic_cast<Satellite*>(&o);
-    return is<ShipAttachment>(o) || is<Dock>(o) || is<PlayerObject>(o) || (satellite && !satellite->isFloating());
-}
-
-void holdNoPosition(OvxBase& o, HeldValues& held)
-{
-    held.position = std::exchange(static_cast<GameObject&>(o).position, Vector3());
-}
-
-void givePositionBack(OvxBase& o, const HeldValues& held)
-{
-    static_cast<GameObject&>(o).position = held.position;
-}
-
 // An object of a class of a library above this one: by its registered
 // class id. Its fields are reached by a static cast alone, which needs no
 // symbol of that library, so the suites below it still link.
@@ -65,11 +49,6 @@ bool isDockedSatellite(OvxBase& o)
 {
     auto* satellite = dynamic_cast<Satellite*>(&o);
     return satellite && !satellite->isFloating();
-}
-
-bool isChick(OvxBase& o)
-{
-    return isClass<0x04f73d02u>(o);
 }
 
 // The turn about the screen axis, of a drawing's spin.
@@ -113,6 +92,29 @@ void giveCountBack(OvxBase& o, const HeldValues& held)
     gc.waveStats.*WAVE = static_cast<int32_t>(held.times[0]);
     gc.planetStats.*RECORD = static_cast<int32_t>(held.times[1]);
     gc.gameStats.*RECORD = static_cast<int32_t>(held.times[2]);
+}
+
+bool ridesOnShip(OvxBase& o)
+{
+    auto* satellite = dynamic_cast<Satellite*>(&o);
+    return is<ShipAttachment>(o) || is<Dock>(o) || is<PlayerObject>(o) || (satellite && !satellite->isFloating());
+}
+
+void holdNoPosition(OvxBase& o, HeldValues& held)
+{
+    held.position = std::exchange(static_cast<GameObject&>(o).position, Vector3());
+}
+
+void givePositionBack(OvxBase& o, const HeldValues& held)
+{
+    static_cast<GameObject&>(o).position = held.position;
+}
+
+// A chick (of a library above this one: by its registered class id).
+bool isChick(OvxBase& o)
+{
+    static const RuntimeClass* const chick = RuntimeClassManager::getInstance()->findById(0x04f73d02u);
+    return chick && o.getClass()->isKindOf(chick);
 }
 
 bool isShipDrawn(int state)
