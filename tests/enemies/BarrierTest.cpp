@@ -14,6 +14,7 @@
 #include "game/enemies/barriers/BarrierAppleCore.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/pickups/Collectible.h"
+#include "game/objects/CollisionShape.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/player/PlayerInfo.h"
@@ -62,6 +63,15 @@ struct BarrierTest : EnemiesWorld {
     {
         onServer([&] { controllerOf(server).setWave(wave); });
         frame();
+    }
+};
+
+// A client that joins while bars stand.
+struct BarrierLateJoinTest : BarrierTest {
+    void SetUp() override
+    {
+        bSecondJoinsLater = true;
+        BarrierTest::SetUp();
     }
 };
 
@@ -225,6 +235,42 @@ TEST_F(BarrierTest, EveryKindStandsWithItsHealthCirclesPointsAndFrame)
             EXPECT_EQ(b->shapes.countChildren(), c.circles);
             EXPECT_EQ(b->basePoints, c.points);
             EXPECT_EQ(b->pSkin, sheetNamed(c.sheet)->skins[static_cast<size_t>(c.frame)]);
+        }
+    }
+}
+
+// A wave's script makes its bars on every machine, where nothing travels:
+// the bars stand as a joiner's copies carry them (16-bit floats), so the
+// joiner's hit circles lie where everyone else's do.
+TEST_F(BarrierLateJoinTest, AJoinerHasTheBarsAndCirclesOfTheOthers)
+{
+    int id = 0;
+    everywhere([&](GameController& gc) {
+        auto* b = new Barrier3;
+        THEROLE->registerObject(b, 0);
+        b->construct(nullptr, 1.0f, 23.0f / 14.0f, 0.3f, 0.1f);
+        b->getMoverController()->placeAt(100.0f, 200.0f, 0.0f, 0.7f, nullptr);
+        b->netPostReplicateAll();
+        b->netPostSpawnAll();
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(b);
+        id = b->objectUID;
+    });
+    join(second, 0x102, L"Bob");
+    frames(3);
+    for (NetRole* r : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+        Barrier* b = at(*r, id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->scale.x, at(server, id)->scale.x);
+        EXPECT_EQ(b->arc, at(server, id)->arc);
+        EXPECT_EQ(b->angleOffset, at(server, id)->angleOffset);
+        EXPECT_EQ(b->rotation.z, at(server, id)->rotation.z);
+        const BasicLink* mine = at(server, id)->shapes.firstChild;
+        for (const BasicLink* c = b->shapes.firstChild; c && mine; c = c->next, mine = mine->next) {
+            const auto* shape = static_cast<const CollisionShape*>(c);
+            const auto* serverShape = static_cast<const CollisionShape*>(mine);
+            EXPECT_EQ(shape->centre.x, serverShape->centre.x);
+            EXPECT_EQ(shape->centre.y, serverShape->centre.y);
+            EXPECT_EQ(shape->radius, serverShape->radius);
         }
     }
 }

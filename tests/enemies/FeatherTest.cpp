@@ -77,6 +77,28 @@ TEST_F(FeatherTest, ShotsPushItAndTheFirstShakesTheCoinLoose)
     frames(20);
 }
 
+// Every machine's copy of every object compared each frame.
+struct FeatherCopiesTest : FeatherTest {
+    FeatherCopiesTest() { bCompareCopies = true; }
+};
+
+TEST_F(FeatherCopiesTest, ThePushWaitsOnTheServerToo)
+{
+    const int id = makeFeather(Vector3(300.0f, 300.0f, 0.0f), 40.0f, 0.0f, 0);
+    frames(3);
+    // A shot lands in the server's frame, after the feather has moved: until
+    // the motion call the server flies on with what its clients have, in
+    // every field of the copy.
+    duringServerFrame(
+        [&](GameController&) {
+            Feather* f = at(server, id);
+            f->takeDamage(ship(server, 0), 50, 2, f->position - Vector3(0, 20, 0), nullptr);
+        },
+        GameControllerFace::LAYER_PLAYER_SHOT);
+    for (NetRole* r : roles)
+        EXPECT_GT(at(*r, id)->velocity.y, 100.0f) << "pushed up at the start of the next tick";
+}
+
 TEST_F(FeatherTest, AFeatherAtRestStandsUntilHit)
 {
     const int id = makeFeather(Vector3(-300.0f, 300.0f, 0.0f), 0.0f, 1.0f, 0);

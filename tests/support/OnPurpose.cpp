@@ -3,14 +3,21 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/net/NetRole.h"
+#include "game/enemies/hazards/Feather.h"
+#include "game/enemies/hazards/Shockwave.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/EnemyGroupKillLimit.h"
+#include "game/objects/EnemyGroupSplitting.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
 #include "game/player/ShipPresentation.h"
+#include "game/player/hostile/BulletLaunchChick.h"
+#include "game/player/hostile/BulletLaunchChicken.h"
+#include "game/player/hostile/BulletLaunchFood.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
 
@@ -28,6 +35,65 @@ template <class T>
 bool is(OvxBase& o)
 {
     return dynamic_cast<T*>(&o) != nullptr;
+}
+
+// An object of a class of a library above this one: by its registered
+// class id. Its fields are reached by a static cast alone, which needs no
+// symbol of that library, so the suites below it still link.
+template <uint32_t ID>
+bool isClass(OvxBase& o)
+{
+    static const RuntimeClass* const found = RuntimeClassManager::getInstance()->findById(ID);
+    return found && o.getClass()->isKindOf(found);
+}
+
+bool isDockedSatellite(OvxBase& o)
+{
+    auto* satellite = dynamic_cast<Satellite*>(&o);
+    return satellite && !satellite->isFloating();
+}
+
+// The turn about the screen axis, of a drawing's spin.
+void holdNoTurn(OvxBase& o, HeldValues& held)
+{
+    held.times[0] = std::exchange(static_cast<Renderable&>(o).rotation.z, 0.0f);
+}
+
+void giveTurnBack(OvxBase& o, const HeldValues& held)
+{
+    static_cast<Renderable&>(o).rotation.z = static_cast<float>(held.times[0]);
+}
+
+// One member of a class, at 0 (its type's zero) on every machine.
+template <class T, class V, V T::*FIELD>
+void holdNoValue(OvxBase& o, HeldValues& held)
+{
+    held.times[0] = static_cast<double>(std::exchange(static_cast<T&>(o).*FIELD, V{}));
+}
+
+template <class T, class V, V T::*FIELD>
+void giveValueBack(OvxBase& o, const HeldValues& held)
+{
+    static_cast<T&>(o).*FIELD = static_cast<V>(held.times[0]);
+}
+
+// One counter of the wave's, the planet's and the game's records.
+template <int32_t WaveStatistics::*WAVE, int32_t GameStatistics::*RECORD>
+void holdNoCount(OvxBase& o, HeldValues& held)
+{
+    auto& gc = static_cast<GameController&>(o);
+    held.times[0] = std::exchange(gc.waveStats.*WAVE, 0);
+    held.times[1] = std::exchange(gc.planetStats.*RECORD, 0);
+    held.times[2] = std::exchange(gc.gameStats.*RECORD, 0);
+}
+
+template <int32_t WaveStatistics::*WAVE, int32_t GameStatistics::*RECORD>
+void giveCountBack(OvxBase& o, const HeldValues& held)
+{
+    auto& gc = static_cast<GameController&>(o);
+    gc.waveStats.*WAVE = static_cast<int32_t>(held.times[0]);
+    gc.planetStats.*RECORD = static_cast<int32_t>(held.times[1]);
+    gc.gameStats.*RECORD = static_cast<int32_t>(held.times[2]);
 }
 
 bool ridesOnShip(OvxBase& o)
@@ -250,6 +316,88 @@ const OnPurpose ON_PURPOSE[] = {
          shape.radius = static_cast<float>(held.times[0]);
      },
      false},
+
+    // Pick-ups, hazards, thrown shots, docks, kill-limit groups and the
+    // controller's records.
+    {"CollectibleFood rotation",
+     "the dish's spin and start angle come from each machine's private generator; it turns for show only",
+     &isClass<classIdOf(L"CollectibleFood")>, &holdNoTurn, &giveTurnBack, false},
+    {"CollectibleFloatingCoin rotation",
+     "a start angle from each machine's private generator (a look that need not agree between machines), and a turn "
+     "of 2 radians a second on the clients alone",
+     &isClass<classIdOf(L"CollectibleFloatingCoin")>, &holdNoTurn, &giveTurnBack, false},
+    {"Bomb rotation", "a tilt from each machine's private generator, a look that need not agree between machines",
+     &isClass<classIdOf(L"Bomb")>, &holdNoTurn, &giveTurnBack, false},
+    {"Football rotation", "the clients alone spin the ball, from each kick they see; the server never turns it",
+     &isClass<classIdOf(L"Football")>, &holdNoTurn, &giveTurnBack, false},
+    {"BulletLaunchChick, BulletLaunchChicken and BulletLaunchFood rotation",
+     "each machine draws its own spin from its private generator, never sent, and the clients alone turn the "
+     "projectile by it",
+     [](OvxBase& o) { return is<BulletLaunchChick>(o) || is<BulletLaunchChicken>(o) || is<BulletLaunchFood>(o); },
+     &holdNoTurn, &giveTurnBack, false},
+    {"Dock highlight",
+     "each machine's pick-up step sets the beacon afresh every frame from the mounts where it draws the ship; the "
+     "server alone catches, by its own",
+     &is<Dock>, &holdNoValue<Dock, int32_t, &Dock::highlight>, &giveValueBack<Dock, int32_t, &Dock::highlight>, false},
+    {"EnemyGroupKillLimit numKilled",
+     "the members' deaths are counted on the server alone, whose tick alone reads the count; a client keeps the "
+     "count of the copy it joined with",
+     &is<EnemyGroupKillLimit>, &holdNoValue<EnemyGroupKillLimit, int32_t, &EnemyGroupKillLimit::numKilled>,
+     &giveValueBack<EnemyGroupKillLimit, int32_t, &EnemyGroupKillLimit::numKilled>, false},
+    {"EnemyGroupSplitting numChickBosses",
+     "the splits are made on the server alone, which counts the chick bosses and sends each its colour in its init "
+     "call; a client keeps the count of the copy it joined with",
+     &is<EnemyGroupSplitting>, &holdNoValue<EnemyGroupSplitting, int32_t, &EnemyGroupSplitting::numChickBosses>,
+     &giveValueBack<EnemyGroupSplitting, int32_t, &EnemyGroupSplitting::numChickBosses>, false},
+    {"Feather coinType",
+     "the server alone shakes the coin loose and clears the type, which only it reads; a client keeps the type of "
+     "the copy it joined with",
+     &isClass<classIdOf(L"Feather")>, &holdNoValue<Feather, int32_t, &Feather::coinType>,
+     &giveValueBack<Feather, int32_t, &Feather::coinType>, false},
+    {"Football time in its state (OvxBase::timeInState)",
+     "the server times its changes; a change the server timed arrives as the bare state value, and a client counts "
+     "from the change it saw (the ball reads it nowhere)",
+     &isClass<classIdOf(L"Football")>, &holdNoValue<StateBase, double, &StateBase::timeInState>,
+     &giveValueBack<StateBase, double, &StateBase::timeInState>, false},
+    {"Shockwave progress",
+     "a shockwave grows on the server alone (a client's tick does nothing, its hits arrive as remote calls); a "
+     "client keeps the progress of the copy it joined with",
+     &isClass<classIdOf(L"Shockwave")>, &holdNoValue<Shockwave, float, &Shockwave::progress>,
+     &giveValueBack<Shockwave, float, &Shockwave::progress>, false},
+    {"Satellite dockApproach from and to, of a docked satellite",
+     "its glide to the mount as drawn: towards the mount where each machine draws the ship, from where the satellite "
+     "was when the machine took the catch (the server catches after the satellite's drift in its turn; a client takes "
+     "the catch before its turn, with the drift not made)",
+     &isDockedSatellite,
+     [](OvxBase& o, HeldValues& held) {
+         InterpolatedVector& glide = static_cast<Satellite&>(o).dockApproach;
+         held.position = std::exchange(glide.from, Vector3());
+         held.target[0] = std::exchange(glide.to.x, 0.0f);
+         held.target[1] = std::exchange(glide.to.y, 0.0f);
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         InterpolatedVector& glide = static_cast<Satellite&>(o).dockApproach;
+         glide.from = held.position;
+         glide.to.x = held.target[0];
+         glide.to.y = held.target[1];
+     },
+     false},
+    {"Satellite time in its state (OvxBase::timeInState), of a docked satellite",
+     "in the turn of a catch the server ticks the satellite floating, then its dock ticks it docked; a client takes "
+     "the catch before its turn and ticks it docked only (a satellite reads the time nowhere)",
+     &isDockedSatellite,
+     &holdNoValue<StateBase, double, &StateBase::timeInState>, &giveValueBack<StateBase, double, &StateBase::timeInState>,
+     false},
+    {"GameController keysAvailable (waveStats, planetStats, gameStats)",
+     "counted in the server's key roll alone, whose carrier the clients learn without the count; the records are "
+     "the server's bookkeeping, a client keeps what the copy it joined with said",
+     &is<GameController>, &holdNoCount<&WaveStatistics::keysAvailable, &GameStatistics::keysAvailable>,
+     &giveCountBack<&WaveStatistics::keysAvailable, &GameStatistics::keysAvailable>, false},
+    {"GameController largestMultikill (waveStats, planetStats, gameStats)",
+     "a kill chain ends in the server's part of the player's tick, by the server's clock, which alone records it; "
+     "the records are the server's bookkeeping, a client keeps what the copy it joined with said",
+     &is<GameController>, &holdNoCount<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>,
+     &giveCountBack<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 

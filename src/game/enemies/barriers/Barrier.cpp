@@ -147,9 +147,11 @@ void Barrier::local_construct(OvxBase* newAnchor, float healthFactor, float newS
     Enemy::local_init();
     anchor.set(newAnchor);
     bDiesWithAnchor = newAnchor != nullptr;
-    setScaleUniform(newScale);
-    arc = newArc;
-    angleOffset = newAngleOffset;
+    // As a joiner's copy carries them (16-bit floats), also where the wave's
+    // script made the bar on every machine and nothing travelled.
+    setScaleUniform(Packet::quantizeFloat(newScale));
+    arc = Packet::quantizeFloat(newArc);
+    angleOffset = Packet::quantizeFloat(newAngleOffset);
     GameControllerFace* gc = currentGameController();
     maxHealth = static_cast<int32_t>(static_cast<float>(baseHealth + 100 * (gc ? gc->planet : 0)) * healthFactor);
     setHealth(maxHealth, -1);

@@ -156,7 +156,7 @@ void Feather::releaseAfterHits()
     }
     if (bMotionChanged) {
         bMotionChanged = false;
-        setMotion(position, velocity, rotation.z, spin);
+        setMotion(position, pushedVelocity, rotation.z, pushedSpin);
     }
 }
 
@@ -213,14 +213,18 @@ void Feather::local_onHitNoDamage(GameObject* source, const Vector3& hitPosition
             coinVelocity = velocity;
             coinType = 0;
         }
+        // Several hits of one frame push one after the other.
+        Vector3 v = bMotionChanged ? pushedVelocity : velocity;
+        const float turning = bMotionChanged ? pushedSpin : spin;
         const Vector3 n = normalised(hitPosition - position);
         const float h = source ? source->heading : 0.0f;
         const Vector3 d(std::cos(h), std::sin(h), 0.0f);
-        spin = std::clamp(spin + n.x * std::sin(h) - n.y * std::cos(h), -MAX_SPIN, MAX_SPIN);
-        velocity = velocity + n * (PUSH * (d.x * n.x + d.y * n.y + d.z * n.z));
-        const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+        pushedSpin = std::clamp(turning + n.x * std::sin(h) - n.y * std::cos(h), -MAX_SPIN, MAX_SPIN);
+        v = v + n * (PUSH * (d.x * n.x + d.y * n.y + d.z * n.z));
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y);
         if (speed > 0.0f && speed < MIN_SPEED_AFTER_HIT)
-            velocity = velocity * (MIN_SPEED_AFTER_HIT / speed);
+            v = v * (MIN_SPEED_AFTER_HIT / speed);
+        pushedVelocity = v;
         bMotionChanged = true;
     }
     if (ClientOnlyBlock block; !block.bSkip)

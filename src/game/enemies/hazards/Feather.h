@@ -46,9 +46,12 @@ public:
 private:
     // The server's decisions of a hit wait for the start of the feather's
     // next tick, before the move: its clients then take them before their
-    // own move of that frame too.
+    // own move of that frame too. Until then the server flies on with what
+    // its clients have.
     void releaseAfterHits();
     bool bMotionChanged = false;
+    Vector3 pushedVelocity;
+    float pushedSpin = 0.0f;
     int32_t releasedCoin = 0;
     Vector3 coinVelocity;
 };
