@@ -23,12 +23,31 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
 } // namespace
+
+// A registered object under the root, linked after the ship: on the server
+// its tick runs `work` once, as a gift collected after the ship's tick runs
+// the ship's code in the server's turn.
+class AfterShipHook : public OvxBase {
+    OVX_DECLARE_CLASS();
+
+public:
+    void tick(double time, double dt) override
+    {
+        OvxBase::tick(time, dt);
+        if (NetRole::getCurrent()->isServer && work)
+            std::exchange(work, nullptr)();
+    }
+    static std::function<void()> work;
+};
+std::function<void()> AfterShipHook::work;
+OVX_DEFINE_NETWORKED_CLASS(AfterShipHook, OvxBase)
 
 // A spot ahead of the outlet: forward, side (units, in the ship's frame),
 // the shape's radius.
@@ -339,6 +358,43 @@ TEST_F(BeamWeaponFixture, AFightWithEachWeaponStaysInLockstep)
         });
         enemies.erase(enemies.begin());
         clearEnemies(enemies);
+    }
+}
+
+TEST_F(BeamWeaponFixture, AWeaponMadeAfterTheShipsTickHeadsItsOutletsAlikeOnEveryMachine)
+{
+    struct Case {
+        int type, level;
+    };
+    const Case cases[] = {{PositronStream::TYPE, 0}, {LightningFryer::TYPE, 20}, {PlasmaRifle::TYPE, 10}};
+    arm(PositronStream::TYPE, 0);
+    onServer([&] {
+        auto* hook = new AfterShipHook;
+        server.registerObject(hook, 0);
+        server.root->netAddChild(hook);
+    });
+    frame();
+    // Off the default, so that an outlet that missed its tick shows it.
+    forEachRole([](NetRole& r) { rootOf(r).controller.scrollDirection = PI / 3; });
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        AfterShipHook::work = [&] { p->getShip()->setWeapon(c.type, c.level); };
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(testing::Message() << "frame " << f << " from the one that made it");
+            frame();
+            const std::vector<OutletContinuous*> served = beamsOn(server);
+            ASSERT_FALSE(served.empty());
+            for (PipeClient* client : {&first, &second}) {
+                const std::vector<OutletContinuous*> copies = beamsOn(*client);
+                ASSERT_EQ(copies.size(), served.size());
+                for (size_t i = 0; i < copies.size(); ++i) {
+                    EXPECT_EQ(copies[i]->objectUID, served[i]->objectUID);
+                    EXPECT_EQ(served[i]->heading, PI / 3 + served[i]->angleOffset);
+                    EXPECT_EQ(copies[i]->heading, served[i]->heading);
+                }
+            }
+        }
     }
 }
 

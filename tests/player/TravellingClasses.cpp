@@ -12,7 +12,8 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/objects.inc"
 #include "support/travelling/player.inc"
     // tests/support and this suite
-    L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot", L"TestSatellite",
+    L"AfterShipHook", L"Drone", L"ObjectHolder", L"PlayerTestRoot", L"TargetEnemy", L"TestBolt", L"TestGun", L"TestRoot",
+    L"TestSatellite",
     L"_0e5957eb", // Shockwave
     };
     std::sort(names.begin(), names.end());

@@ -46,6 +46,9 @@ public:
     // in which every object in the tree gets one tick (OvxBase::tick). 0
     // before the first.
     uint32_t turn = 0;
+    // True from the start of a turn to its end; `turn` names the last one
+    // between turns.
+    bool bInTurn = false;
     // Ids of registered objects linked during this turn under a parent whose
     // pass over its children had already begun, waiting for the tick they
     // may have missed (OvxBase::takeMissedTurns, after each child's tick).

@@ -114,6 +114,7 @@ void NetRole::tick(double, double)
     lateJoiners.clear();
     if (++turn == 0)
         turn = 1; // 0 stands for no turn
+    bInTurn = true;
     const double dt = frameDelta ? frameDelta() : 0.0;
     localTime += dt;
     timeStep = dt;
@@ -155,6 +156,7 @@ void NetRole::tick(double, double)
     }
     OvxBase::tick(localTime, timeStep);
     OvxBase::takeMissedTurns(*this);
+    bInTurn = false;
     if (bNetTick) {
         sendToAll(outgoing);
         outgoing.resetForWriting();

@@ -3,6 +3,7 @@
 #include "engine/core/ClientOnlyBlock.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/NetRoleBase.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/present/Camera.h"
@@ -433,6 +434,13 @@ void PlayerObject::local_setWeapon(int type, int power)
         made->setPowerLevel(power);
     }
     setHeat(1.0f);
+    // The clients make the weapon before their turn, and this ship's tick
+    // ticks it in it; the server may make it in its turn after that step (a
+    // gift collected later), where it takes that tick now, with the gauge
+    // already refilled.
+    const NetRoleBase* role = NetRoleBase::current;
+    if (ShipWeapon* weapon = getWeapon(); weapon && role && role->bInTurn && weaponTurn == role->turn)
+        weapon->asGameObject()->tick(weaponTime, weaponDt);
 }
 
 void PlayerObject::setHeat(float gauge)
@@ -662,6 +670,9 @@ void PlayerObject::tick(double time, double dt)
     checkSatellitePickup();
     if (OvxBase* docks = getDockHolder())
         docks->tick(time, dt);
+    weaponTurn = NetRoleBase::current ? NetRoleBase::current->turn : 0;
+    weaponTime = time;
+    weaponDt = dt;
     if (ShipWeapon* weapon = getWeapon())
         weapon->asGameObject()->tick(time, dt);
     if (OvxBase* launcher = launcherRef.target)

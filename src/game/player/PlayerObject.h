@@ -168,6 +168,12 @@ public:
 private:
     // The weapon the ship holds while weaponRef names its object.
     ShipWeapon* weaponFace = nullptr;
+    // The role's turn in which this ship's tick last reached its weapon, and
+    // the time and step (seconds) it gave it: a weapon made later in that
+    // turn takes its tick when it is made.
+    uint32_t weaponTurn = 0;
+    double weaponTime = 0.0;
+    double weaponDt = 0.0;
     void setWeaponPart(ShipWeapon* made);
     void destroyWeapon();
     void placeFromTarget();
