@@ -7,6 +7,9 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/Enemy.h"
+#include "game/objects/FlightModes.h"
+#include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -44,16 +48,69 @@ void givePositionBack(OvxBase& o, const HeldValues& held)
     static_cast<GameObject&>(o).position = held.position;
 }
 
-// A chick (of a library above this one: by its registered class id).
-bool isChick(OvxBase& o)
-{
-    static const RuntimeClass* const chick = RuntimeClassManager::getInstance()->findById(0x04f73d02u);
-    return chick && o.getClass()->isKindOf(chick);
-}
-
 bool isShipDrawn(int state)
 {
     return state == PlayerObject::WARP_IN || state == PlayerObject::ALIVE;
+}
+
+// Of a registered class of a library above this one, by its name's id.
+bool isKindNamed(OvxBase& o, const wchar_t* name)
+{
+    const RuntimeClass* kind = RuntimeClassManager::getInstance()->findById(classIdOf(name));
+    return kind && o.getClass()->isKindOf(kind);
+}
+
+// A shape whose owner passes `test`.
+bool isShapeOf(OvxBase& o, bool (*test)(OvxBase&))
+{
+    auto* shape = dynamic_cast<CollisionShape*>(&o);
+    GameObject* owner = shape ? shape->getOwner() : nullptr;
+    return owner && test(*owner);
+}
+
+bool isChick(OvxBase& o)
+{
+    return isKindNamed(o, L"Chick");
+}
+
+bool isBubble(OvxBase& o)
+{
+    return isKindNamed(o, L"Bubble") || isKindNamed(o, L"FoodBubble");
+}
+
+// One member of a T held at zero while the copy is written: a number in
+// held.times[0], a vector in held.position.
+template <class T, auto field>
+void holdAtZero(OvxBase& o, HeldValues& held)
+{
+    auto& value = static_cast<T&>(o).*field;
+    using Value = std::remove_reference_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, Vector3>)
+        held.position = std::exchange(value, Vector3());
+    else
+        held.times[0] = static_cast<double>(std::exchange(value, Value()));
+}
+
+template <class T, auto field>
+void giveBack(OvxBase& o, const HeldValues& held)
+{
+    auto& value = static_cast<T&>(o).*field;
+    using Value = std::remove_reference_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, Vector3>)
+        value = held.position;
+    else
+        value = static_cast<Value>(held.times[0]);
+}
+
+// A UFO's turn without its sway: the angle of its flight program (less a
+// quarter turn where the program turns it with the heading).
+void holdUfoUnswayed(OvxBase& o, HeldValues& held)
+{
+    auto& ufo = static_cast<Enemy&>(o);
+    const MoverController* mc = ufo.getMoverController();
+    held.position = ufo.rotation;
+    ufo.rotation = Vector3(
+        0.0f, 0.0f, mc ? mc->rotation - (mc->rotationMode == rotation::HEADING ? 1.5707964f : 0.0f) : 0.0f);
 }
 
 } // namespace
@@ -90,26 +147,12 @@ const OnPurpose ON_PURPOSE[] = {
      [](OvxBase& o) { return is<PlayerObject>(o) || is<GameController>(o) || is<Wave>(o); },
      [](OvxBase& o, HeldValues& held) { held.times[0] = std::exchange(o.timeInState, 0.0); },
      [](OvxBase& o, const HeldValues& held) { o.timeInState = held.times[0]; }, false},
-    {"Chick scale, and the radius of its hit circle",
-     "its flap phase comes from each machine's private generator; the squash follows the phase and the circle's "
-     "radius the squash",
-     [](OvxBase& o) {
-         auto* shape = dynamic_cast<CollisionShape*>(&o);
-         return isChick(o) || (shape && shape->getOwner() && isChick(*shape->getOwner()));
-     },
-     [](OvxBase& o, HeldValues& held) {
-         if (auto* shape = dynamic_cast<CollisionShape*>(&o))
-             held.times[1] = std::exchange(shape->radius, 0.0f);
-         else
-             held.position = std::exchange(static_cast<GameObject&>(o).scale, Vector3());
-     },
-     [](OvxBase& o, const HeldValues& held) {
-         if (auto* shape = dynamic_cast<CollisionShape*>(&o))
-             shape->radius = static_cast<float>(held.times[1]);
-         else
-             static_cast<GameObject&>(o).scale = held.position;
-     },
-     false},
+    {"Chick scale", "the squash follows its flap phase, which comes from each machine's private generator", &isChick,
+     &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>, false},
+    {"CollisionShape radius, of a Chick's circle",
+     "follows the chick's squash; hits are decided on the server alone, from the server's circle",
+     [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdAtZero<CollisionShape, &CollisionShape::radius>,
+     &giveBack<CollisionShape, &CollisionShape::radius>, false},
     {"ShipAttachment position (warp-in ring, orbiters)", "rides on the ship as drawn", &is<ShipAttachment>,
      &holdNoPosition, &givePositionBack, true},
     {"Dock position, and a docked Satellite's", "rides on the ship as drawn",
@@ -158,6 +201,37 @@ const OnPurpose ON_PURPOSE[] = {
          gc.gameStats.time = held.times[2];
      },
      false},
+    // Bubbles, egg shells, UFOs, fences, chickens and chicks.
+    {"Ufo rotation (UfoBeam, UfoGunner, UfoGunnerIdle, UfoBomber)",
+     "the sway is the cosine of each machine's own context clock (a joiner's starts at its arrival); held at the "
+     "flight program's angle, which every machine shares; only the server's turn feeds anything (the saucer and the "
+     "pilot it sends), the hit circle sits at the centre",
+     [](OvxBase& o) { return isKindNamed(o, L"Ufo"); }, &holdUfoUnswayed, &giveBack<GameObject, &GameObject::rotation>,
+     false},
+    {"EggShell rotation (and EggShellVariant's)",
+     "a look: its hit circle sits at the centre and nothing reads the turn; the server's spin message sets a "
+     "client's angle at its arrival, before the shell's turn of that frame (the server's hit came after it), and a "
+     "joiner starts from the copy's 16-bit angle while the server turns on from its own",
+     [](OvxBase& o) { return isKindNamed(o, L"EggShell"); }, &holdAtZero<GameObject, &GameObject::rotation>,
+     &giveBack<GameObject, &GameObject::rotation>, false},
+    {"Bubble and FoodBubble scale",
+     "the wobble's squash, a look: a copy does not carry the wobble (a joiner's bubble is still), and a hit lands on "
+     "a client before the bubble's turn of that frame, on the server after it",
+     &isBubble, &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>, false},
+    {"CollisionShape radius, of a Bubble's or a FoodBubble's circle",
+     "follows the wobble's squash; hits are decided on the server alone, from the server's circle",
+     [](OvxBase& o) { return isShapeOf(o, &isBubble); }, &holdAtZero<CollisionShape, &CollisionShape::radius>,
+     &giveBack<CollisionShape, &CollisionShape::radius>, false},
+    {"Bubble time left in its state (StateBase::stateLeft)",
+     "the server times the pops and sends each change; a client's countdown is a stand-in that never runs out, and "
+     "a joiner does not take the copy's value",
+     [](OvxBase& o) { return isKindNamed(o, L"Bubble"); }, &holdAtZero<OvxBase, &OvxBase::stateLeft>,
+     &giveBack<OvxBase, &OvxBase::stateLeft>, false},
+    {"Fence time in its state (OvxBase::timeInState)",
+     "the server times the beam's switches; a change it timed arrives at a client as the bare state value, so a "
+     "client counts on from the change before; nothing reads it",
+     [](OvxBase& o) { return isKindNamed(o, L"Fence"); }, &holdAtZero<OvxBase, &OvxBase::timeInState>,
+     &giveBack<OvxBase, &OvxBase::timeInState>, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 
