@@ -9,8 +9,11 @@
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
+#include "game/objects/Enemy.h"
 #include "game/objects/EnemyGroupKillLimit.h"
 #include "game/objects/EnemyGroupSplitting.h"
+#include "game/objects/FlightModes.h"
+#include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
@@ -25,7 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,19 +67,6 @@ void giveTurnBack(OvxBase& o, const HeldValues& held)
     static_cast<Renderable&>(o).rotation.z = static_cast<float>(held.times[0]);
 }
 
-// One member of a class, at 0 (its type's zero) on every machine.
-template <class T, class V, V T::*FIELD>
-void holdNoValue(OvxBase& o, HeldValues& held)
-{
-    held.times[0] = static_cast<double>(std::exchange(static_cast<T&>(o).*FIELD, V{}));
-}
-
-template <class T, class V, V T::*FIELD>
-void giveValueBack(OvxBase& o, const HeldValues& held)
-{
-    static_cast<T&>(o).*FIELD = static_cast<V>(held.times[0]);
-}
-
 // One counter of the wave's, the planet's and the game's records.
 template <int32_t WaveStatistics::*WAVE, int32_t GameStatistics::*RECORD>
 void holdNoCount(OvxBase& o, HeldValues& held)
@@ -102,68 +92,78 @@ bool ridesOnShip(OvxBase& o)
     return is<ShipAttachment>(o) || is<Dock>(o) || is<PlayerObject>(o) || (satellite && !satellite->isFloating());
 }
 
-void holdNoPosition(OvxBase& o, HeldValues& held)
-{
-    held.position = std::exchange(static_cast<GameObject&>(o).position, Vector3());
-}
-
-void givePositionBack(OvxBase& o, const HeldValues& held)
-{
-    static_cast<GameObject&>(o).position = held.position;
-}
-
-// A chick (of a library above this one: by its registered class id).
-bool isChick(OvxBase& o)
-{
-    static const RuntimeClass* const chick = RuntimeClassManager::getInstance()->findById(0x04f73d02u);
-    return chick && o.getClass()->isKindOf(chick);
-}
-
-// Of one of the registered classes named (of libraries above this one),
-// looked up once.
-class KindsOf {
-public:
-    KindsOf(std::initializer_list<const wchar_t*> names)
-    {
-        for (const wchar_t* name : names)
-            if (const RuntimeClass* c = RuntimeClassManager::getInstance()->findById(classIdOf(name)))
-                classes.push_back(c);
-    }
-    bool operator()(OvxBase& o) const
-    {
-        const RuntimeClass* mine = o.getClass();
-        return std::any_of(classes.begin(), classes.end(), [&](const RuntimeClass* c) { return mine->isKindOf(c); });
-    }
-
-private:
-    std::vector<const RuntimeClass*> classes;
-};
-
 // The bosses whose copy carries the time in their state and whose states
 // the server times.
 bool isTimedBoss(OvxBase& o)
 {
-    static const KindsOf kinds{L"BossEggCity", L"BossChefA", L"BossEggCannonB", L"BossCrab", L"BossSuperchick",
-                               L"CrabTentacleLaunch"};
-    return kinds(o);
+    return isClass<classIdOf(L"BossEggCity")>(o) || isClass<classIdOf(L"BossChefA")>(o) ||
+           isClass<classIdOf(L"BossEggCannonB")>(o) || isClass<classIdOf(L"BossCrab")>(o) ||
+           isClass<classIdOf(L"BossSuperchick")>(o) || isClass<classIdOf(L"CrabTentacleLaunch")>(o);
 }
 
 // The chick bosses, squashed by a hit on the clients alone.
 bool isSquashedChickBoss(OvxBase& o)
 {
-    static const KindsOf kinds{L"BossChick", L"BossInfinichick", L"BossSuperchick"};
-    return kinds(o);
-}
-
-bool isShapeOf(OvxBase& o, bool (*owner)(OvxBase&))
-{
-    auto* shape = dynamic_cast<CollisionShape*>(&o);
-    return shape && shape->getOwner() && owner(*shape->getOwner());
+    return isClass<classIdOf(L"BossChick")>(o) || isClass<classIdOf(L"BossInfinichick")>(o) ||
+           isClass<classIdOf(L"BossSuperchick")>(o);
 }
 
 bool isShipDrawn(int state)
 {
     return state == PlayerObject::WARP_IN || state == PlayerObject::ALIVE;
+}
+
+// A shape whose owner passes `test`.
+bool isShapeOf(OvxBase& o, bool (*test)(OvxBase&))
+{
+    auto* shape = dynamic_cast<CollisionShape*>(&o);
+    GameObject* owner = shape ? shape->getOwner() : nullptr;
+    return owner && test(*owner);
+}
+
+bool isChick(OvxBase& o)
+{
+    return isClass<classIdOf(L"Chick")>(o);
+}
+
+bool isBubble(OvxBase& o)
+{
+    return isClass<classIdOf(L"Bubble")>(o) || isClass<classIdOf(L"FoodBubble")>(o);
+}
+
+// One member of a T held at zero while the copy is written: a number in
+// held.times[0], a vector in held.position.
+template <class T, auto field>
+void holdAtZero(OvxBase& o, HeldValues& held)
+{
+    auto& value = static_cast<T&>(o).*field;
+    using Value = std::remove_reference_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, Vector3>)
+        held.position = std::exchange(value, Vector3());
+    else
+        held.times[0] = static_cast<double>(std::exchange(value, Value()));
+}
+
+template <class T, auto field>
+void giveBack(OvxBase& o, const HeldValues& held)
+{
+    auto& value = static_cast<T&>(o).*field;
+    using Value = std::remove_reference_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, Vector3>)
+        value = held.position;
+    else
+        value = static_cast<Value>(held.times[0]);
+}
+
+// A UFO's turn without its sway: the angle of its flight program (less a
+// quarter turn where the program turns it with the heading).
+void holdUfoUnswayed(OvxBase& o, HeldValues& held)
+{
+    auto& ufo = static_cast<Enemy&>(o);
+    const MoverController* mc = ufo.getMoverController();
+    held.position = ufo.rotation;
+    ufo.rotation = Vector3(
+        0.0f, 0.0f, mc ? mc->rotation - (mc->rotationMode == rotation::HEADING ? 1.5707964f : 0.0f) : 0.0f);
 }
 
 } // namespace
@@ -195,7 +195,7 @@ const OnPurpose ON_PURPOSE[] = {
     {"PlayerObject position",
      "the owner's machine draws its own ship where its input puts it one round trip later; every other client glides "
      "it between the server's updates (DrawnShips compares it within its bound)",
-     &is<PlayerObject>, &holdNoPosition, &givePositionBack, true},
+     &is<PlayerObject>, &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"PlayerObject target",
      "a client's is where it draws the ship; the copy carries the server's, which a client keeps from the server's "
      "last placement or update",
@@ -219,36 +219,21 @@ const OnPurpose ON_PURPOSE[] = {
      "the server times their changes; a client counts from the change it saw (a joining client from its arrival, "
      "the copy's value not taken; a change the server timed arrives as the bare state value)",
      [](OvxBase& o) { return is<PlayerObject>(o) || is<GameController>(o) || is<Wave>(o); },
-     [](OvxBase& o, HeldValues& held) { held.times[0] = std::exchange(o.timeInState, 0.0); },
-     [](OvxBase& o, const HeldValues& held) { o.timeInState = held.times[0]; }, false},
-    {"Chick scale, and the radius of its hit circle",
-     "its flap phase comes from each machine's private generator; the squash follows the phase and the circle's "
-     "radius the squash",
-     [](OvxBase& o) {
-         auto* shape = dynamic_cast<CollisionShape*>(&o);
-         return isChick(o) || (shape && shape->getOwner() && isChick(*shape->getOwner()));
-     },
-     [](OvxBase& o, HeldValues& held) {
-         if (auto* shape = dynamic_cast<CollisionShape*>(&o))
-             held.times[1] = std::exchange(shape->radius, 0.0f);
-         else
-             held.position = std::exchange(static_cast<GameObject&>(o).scale, Vector3());
-     },
-     [](OvxBase& o, const HeldValues& held) {
-         if (auto* shape = dynamic_cast<CollisionShape*>(&o))
-             shape->radius = static_cast<float>(held.times[1]);
-         else
-             static_cast<GameObject&>(o).scale = held.position;
-     },
-     false},
+     &holdAtZero<OvxBase, &OvxBase::timeInState>, &giveBack<OvxBase, &OvxBase::timeInState>, false},
+    {"Chick scale", "the squash follows its flap phase, which comes from each machine's private generator", &isChick,
+     &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>, false},
+    {"CollisionShape radius, of a Chick's circle",
+     "follows the chick's squash; hits are decided on the server alone, from the server's circle",
+     [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdAtZero<CollisionShape, &CollisionShape::radius>,
+     &giveBack<CollisionShape, &CollisionShape::radius>, false},
     {"ShipAttachment position (warp-in ring, orbiters)", "rides on the ship as drawn", &is<ShipAttachment>,
-     &holdNoPosition, &givePositionBack, true},
+     &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"Dock position, and a docked Satellite's", "rides on the ship as drawn",
      [](OvxBase& o) {
          auto* satellite = dynamic_cast<Satellite*>(&o);
          return is<Dock>(o) || (satellite && !satellite->isFloating());
      },
-     &holdNoPosition, &givePositionBack, true},
+     &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"floating Satellite position, where the server's code runs between frames (bServerCodeBetweenFrames)",
      "a satellite dropped by such code starts drifting in the next frame on the server, and a frame later on the "
      "clients, which take the drop in that frame (server code inside a frame, as the game runs it, drops it on "
@@ -257,7 +242,7 @@ const OnPurpose ON_PURPOSE[] = {
          auto* satellite = dynamic_cast<Satellite*>(&o);
          return bServerCodeBetweenFrames && satellite && satellite->isFloating();
      },
-     &holdNoPosition, &givePositionBack, true},
+     &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"CollisionShape active flag, of a ship's shape", "the sweeps' help shields the ships on the server alone",
      [](OvxBase& o) {
          auto* shape = dynamic_cast<CollisionShape*>(&o);
@@ -294,14 +279,12 @@ const OnPurpose ON_PURPOSE[] = {
      "launching tentacles, the super chicks",
      "the server times their changes; a client counts from the change it saw (a change the server timed arrives as "
      "the bare state value, which sets the state and nothing else); no client reads it",
-     &isTimedBoss, [](OvxBase& o, HeldValues& held) { held.times[0] = std::exchange(o.timeInState, 0.0); },
-     [](OvxBase& o, const HeldValues& held) { o.timeInState = held.times[0]; }, false},
+     &isTimedBoss, &holdAtZero<OvxBase, &OvxBase::timeInState>, &giveBack<OvxBase, &OvxBase::timeInState>, false},
     {"Chick boss (chick, super chick, infinite chick) scale",
      "a hit squashes the body through the hit reaction, which runs on the clients alone: the server keeps it at 0 "
      "and its squash follows the bob only",
-     &isSquashedChickBoss,
-     [](OvxBase& o, HeldValues& held) { held.position = std::exchange(static_cast<GameObject&>(o).scale, Vector3()); },
-     [](OvxBase& o, const HeldValues& held) { static_cast<GameObject&>(o).scale = held.position; }, false},
+     &isSquashedChickBoss, &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>,
+     false},
     {"CollisionShape radius and centre, of a chick boss's shape",
      "follow the chick's scale, squashed on the clients alone; the hit tests run on the server",
      [](OvxBase& o) { return isShapeOf(o, &isSquashedChickBoss); },
@@ -338,32 +321,32 @@ const OnPurpose ON_PURPOSE[] = {
     {"Dock highlight",
      "each machine's pick-up step sets the beacon afresh every frame from the mounts where it draws the ship; the "
      "server alone catches, by its own",
-     &is<Dock>, &holdNoValue<Dock, int32_t, &Dock::highlight>, &giveValueBack<Dock, int32_t, &Dock::highlight>, false},
+     &is<Dock>, &holdAtZero<Dock, &Dock::highlight>, &giveBack<Dock, &Dock::highlight>, false},
     {"EnemyGroupKillLimit numKilled",
      "the members' deaths are counted on the server alone, whose tick alone reads the count; a client keeps the "
      "count of the copy it joined with",
-     &is<EnemyGroupKillLimit>, &holdNoValue<EnemyGroupKillLimit, int32_t, &EnemyGroupKillLimit::numKilled>,
-     &giveValueBack<EnemyGroupKillLimit, int32_t, &EnemyGroupKillLimit::numKilled>, false},
+     &is<EnemyGroupKillLimit>, &holdAtZero<EnemyGroupKillLimit, &EnemyGroupKillLimit::numKilled>,
+     &giveBack<EnemyGroupKillLimit, &EnemyGroupKillLimit::numKilled>, false},
     {"EnemyGroupSplitting numChickBosses",
      "the splits are made on the server alone, which counts the chick bosses and sends each its colour in its init "
      "call; a client keeps the count of the copy it joined with",
-     &is<EnemyGroupSplitting>, &holdNoValue<EnemyGroupSplitting, int32_t, &EnemyGroupSplitting::numChickBosses>,
-     &giveValueBack<EnemyGroupSplitting, int32_t, &EnemyGroupSplitting::numChickBosses>, false},
+     &is<EnemyGroupSplitting>, &holdAtZero<EnemyGroupSplitting, &EnemyGroupSplitting::numChickBosses>,
+     &giveBack<EnemyGroupSplitting, &EnemyGroupSplitting::numChickBosses>, false},
     {"Feather coinType",
      "the server alone shakes the coin loose and clears the type, which only it reads; a client keeps the type of "
      "the copy it joined with",
-     &isClass<classIdOf(L"Feather")>, &holdNoValue<Feather, int32_t, &Feather::coinType>,
-     &giveValueBack<Feather, int32_t, &Feather::coinType>, false},
+     &isClass<classIdOf(L"Feather")>, &holdAtZero<Feather, &Feather::coinType>,
+     &giveBack<Feather, &Feather::coinType>, false},
     {"Football time in its state (OvxBase::timeInState)",
      "the server times its changes; a change the server timed arrives as the bare state value, and a client counts "
      "from the change it saw (the ball reads it nowhere)",
-     &isClass<classIdOf(L"Football")>, &holdNoValue<StateBase, double, &StateBase::timeInState>,
-     &giveValueBack<StateBase, double, &StateBase::timeInState>, false},
+     &isClass<classIdOf(L"Football")>, &holdAtZero<StateBase, &StateBase::timeInState>,
+     &giveBack<StateBase, &StateBase::timeInState>, false},
     {"Shockwave progress",
      "a shockwave grows on the server alone (a client's tick does nothing, its hits arrive as remote calls); a "
      "client keeps the progress of the copy it joined with",
-     &isClass<classIdOf(L"Shockwave")>, &holdNoValue<Shockwave, float, &Shockwave::progress>,
-     &giveValueBack<Shockwave, float, &Shockwave::progress>, false},
+     &isClass<classIdOf(L"Shockwave")>, &holdAtZero<Shockwave, &Shockwave::progress>,
+     &giveBack<Shockwave, &Shockwave::progress>, false},
     {"Satellite dockApproach from and to, of a docked satellite",
      "its glide to the mount as drawn: towards the mount where each machine draws the ship, from where the satellite "
      "was when the machine took the catch (the server catches after the satellite's drift in its turn; a client takes "
@@ -386,7 +369,7 @@ const OnPurpose ON_PURPOSE[] = {
      "in the turn of a catch the server ticks the satellite floating, then its dock ticks it docked; a client takes "
      "the catch before its turn and ticks it docked only (a satellite reads the time nowhere)",
      &isDockedSatellite,
-     &holdNoValue<StateBase, double, &StateBase::timeInState>, &giveValueBack<StateBase, double, &StateBase::timeInState>,
+     &holdAtZero<StateBase, &StateBase::timeInState>, &giveBack<StateBase, &StateBase::timeInState>,
      false},
     {"GameController keysAvailable (waveStats, planetStats, gameStats)",
      "counted in the server's key roll alone, whose carrier the clients learn without the count; the records are "
@@ -398,6 +381,38 @@ const OnPurpose ON_PURPOSE[] = {
      "the records are the server's bookkeeping, a client keeps what the copy it joined with said",
      &is<GameController>, &holdNoCount<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>,
      &giveCountBack<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>, false},
+
+    // Bubbles, egg shells, UFOs, fences, chickens and chicks.
+    {"Ufo rotation (UfoBeam, UfoGunner, UfoGunnerIdle, UfoBomber)",
+     "the sway is the cosine of each machine's own context clock (a joiner's starts at its arrival); held at the "
+     "flight program's angle, which every machine shares; only the server's turn feeds anything (the saucer and the "
+     "pilot it sends), the hit circle sits at the centre",
+     &isClass<classIdOf(L"Ufo")>, &holdUfoUnswayed, &giveBack<GameObject, &GameObject::rotation>,
+     false},
+    {"EggShell rotation (and EggShellVariant's)",
+     "a look: its hit circle sits at the centre and nothing reads the turn; the server's spin message sets a "
+     "client's angle at its arrival, before the shell's turn of that frame (the server's hit came after it), and a "
+     "joiner starts from the copy's 16-bit angle while the server turns on from its own",
+     &isClass<classIdOf(L"EggShell")>, &holdAtZero<GameObject, &GameObject::rotation>,
+     &giveBack<GameObject, &GameObject::rotation>, false},
+    {"Bubble and FoodBubble scale",
+     "the wobble's squash, a look: a copy does not carry the wobble (a joiner's bubble is still), and a hit lands on "
+     "a client before the bubble's turn of that frame, on the server after it",
+     &isBubble, &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>, false},
+    {"CollisionShape radius, of a Bubble's or a FoodBubble's circle",
+     "follows the wobble's squash; hits are decided on the server alone, from the server's circle",
+     [](OvxBase& o) { return isShapeOf(o, &isBubble); }, &holdAtZero<CollisionShape, &CollisionShape::radius>,
+     &giveBack<CollisionShape, &CollisionShape::radius>, false},
+    {"Bubble time left in its state (StateBase::stateLeft)",
+     "the server times the pops and sends each change; a client's countdown is a stand-in that never runs out, and "
+     "a joiner does not take the copy's value",
+     &isClass<classIdOf(L"Bubble")>, &holdAtZero<OvxBase, &OvxBase::stateLeft>,
+     &giveBack<OvxBase, &OvxBase::stateLeft>, false},
+    {"Fence time in its state (OvxBase::timeInState)",
+     "the server times the beam's switches; a change it timed arrives at a client as the bare state value, so a "
+     "client counts on from the change before; nothing reads it",
+     &isClass<classIdOf(L"Fence")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
+     &giveBack<OvxBase, &OvxBase::timeInState>, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 
