@@ -88,8 +88,7 @@ void giveCountBack(OvxBase& o, const HeldValues& held)
 
 bool ridesOnShip(OvxBase& o)
 {
-    auto* satellite = dynamic_cast<Satellite*>(&o);
-    return is<ShipAttachment>(o) || is<Dock>(o) || is<PlayerObject>(o) || (satellite && !satellite->isFloating());
+    return is<ShipAttachment>(o) || is<Dock>(o) || is<PlayerObject>(o) || isDockedSatellite(o);
 }
 
 // The bosses whose copy carries the time in their state and whose states
@@ -229,10 +228,7 @@ const OnPurpose ON_PURPOSE[] = {
     {"ShipAttachment position (warp-in ring, orbiters)", "rides on the ship as drawn", &is<ShipAttachment>,
      &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"Dock position, and a docked Satellite's", "rides on the ship as drawn",
-     [](OvxBase& o) {
-         auto* satellite = dynamic_cast<Satellite*>(&o);
-         return is<Dock>(o) || (satellite && !satellite->isFloating());
-     },
+     [](OvxBase& o) { return is<Dock>(o) || isDockedSatellite(o); },
      &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"floating Satellite position, where the server's code runs between frames (bServerCodeBetweenFrames)",
      "a satellite dropped by such code starts drifting in the next frame on the server, and a frame later on the "
@@ -244,20 +240,11 @@ const OnPurpose ON_PURPOSE[] = {
      },
      &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"CollisionShape active flag, of a ship's shape", "the sweeps' help shields the ships on the server alone",
-     [](OvxBase& o) {
-         auto* shape = dynamic_cast<CollisionShape*>(&o);
-         return shape && shape->getOwner() && is<PlayerObject>(*shape->getOwner());
-     },
-     [](OvxBase& o, HeldValues& held) { held.times[2] = std::exchange(static_cast<CollisionShape&>(o).bActive, false); },
-     [](OvxBase& o, const HeldValues& held) { static_cast<CollisionShape&>(o).bActive = held.times[2] != 0.0; }, false},
+     [](OvxBase& o) { return isShapeOf(o, &is<PlayerObject>); }, &holdAtZero<CollisionShape, &CollisionShape::bActive>,
+     &giveBack<CollisionShape, &CollisionShape::bActive>, false},
     {"CollisionShape centre, of a shape on a ship or on what rides on it", "follows its owner as drawn",
-     [](OvxBase& o) {
-         auto* shape = dynamic_cast<CollisionShape*>(&o);
-         GameObject* owner = shape ? shape->getOwner() : nullptr;
-         return owner && ridesOnShip(*owner);
-     },
-     [](OvxBase& o, HeldValues& held) { held.position = std::exchange(static_cast<CollisionShape&>(o).centre, Vector3()); },
-     [](OvxBase& o, const HeldValues& held) { static_cast<CollisionShape&>(o).centre = held.position; }, false},
+     [](OvxBase& o) { return isShapeOf(o, &ridesOnShip); }, &holdAtZero<CollisionShape, &CollisionShape::centre>,
+     &giveBack<CollisionShape, &CollisionShape::centre>, false},
     {"GameController statistics times (waveStats.waveTime, planetStats.time, gameStats.time)",
      "the wave time grows on the server only; a client keeps what the copy it joined with said, and merges that",
      &is<GameController>,
