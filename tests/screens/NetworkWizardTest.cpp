@@ -234,7 +234,9 @@ struct NetworkWizardTest : AppStartFixture {
 
 TEST_F(NetworkWizardTest, ASoundReplySetsTheMasterServerAndShowsItsMessage)
 {
-    LocalWebServer web(200, str(reply("masterServer=127.0.0.1:23999\r\nmessage=Welcome %s%n\r\n")));
+    // Held until the state at the click is seen: a fast reply would be
+    // taken within the click's frames.
+    LocalWebServer web(200, str(reply("masterServer=127.0.0.1:23999\r\nmessage=Welcome %s%n\r\n")), true);
     ContextNetworkWizard1::hostOverride = web.host();
     presetMaster();
     ContextNetworkWizard1* w = pushWizard();
@@ -245,6 +247,7 @@ TEST_F(NetworkWizardTest, ASoundReplySetsTheMasterServerAndShowsItsMessage)
     clickAt(305, -200); // Next
     EXPECT_TRUE(w->nextItem->bDisabled);
     EXPECT_EQ(storedMaster(), NetAddress(0, 0)) << "reset when the test starts";
+    web.release();
     ASSERT_TRUE(waitForResult(w));
     const auto lines = shown(w);
     ASSERT_GE(lines.size(), 4u);

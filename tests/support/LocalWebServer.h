@@ -25,7 +25,8 @@ public:
     {
     }
     // `reply` sent as it stands (a wrong length, a cut-short body); with
-    // `bHang` nothing is sent until the server is destroyed.
+    // `bHang` nothing is sent until `release` or until the server is
+    // destroyed.
     explicit LocalWebServer(std::string reply, bool bHang = false) : reply(std::move(reply)), bHang(bHang)
     {
         listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -49,6 +50,8 @@ public:
     LocalWebServer& operator=(const LocalWebServer&) = delete;
 
     std::wstring host() const { return L"127.0.0.1:" + std::to_wstring(port); }
+    // A hanging server sends its reply from now on.
+    void release() { bHang = false; }
     std::string request()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -110,7 +113,7 @@ private:
     }
 
     std::string reply;
-    bool bHang;
+    std::atomic<bool> bHang;
     int listener = -1;
     std::atomic<bool> bStop{false};
     std::mutex mutex;
