@@ -218,6 +218,48 @@ TEST_F(PresentationTest, TheScrollDirectionTurnsTheShortWayRound)
         EXPECT_NEAR(controllerOf(*role).getBackdrop()->starDirection, 0.1f, 1e-6f);
 }
 
+// The server's state machine turns the scroll inside its turn, after the
+// controller's advance; a client takes the turn's call before its turn.
+// Either way the turn stands at the same point on every machine at the end
+// of each frame, and a story that pauses the game in that turn leaves it
+// unmoved everywhere.
+TEST_F(PresentationTest, AScrollTurnTheStateMachineStartsStandsAlikeOnEveryMachine)
+{
+    struct Case {
+        const char* name;
+        int state;
+        bool bPaused; // the state shows a story first
+    } cases[] = {
+        {"hyperspace", GameController::STATE_HYPERSPACE, false},
+        {"a chapter's start", GameController::STATE_CHAPTER_START, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (NetRole* role : roles) {
+            GameController& gc = controllerOf(*role);
+            gc.scrollAngle.value = gc.scrollAngle.from = gc.scrollAngle.to = gc.scrollDirection = 0.5f;
+            gc.scrollAngle.t = 1.0f;
+        }
+        onServer([&] { controllerOf(server).setState(c.state, 0.001); });
+        for (int n = 0; n < 5; ++n) {
+            frame();
+            const InterpolatedValue& atServer = controllerOf(server).scrollAngle;
+            if (n == 0) {
+                ASSERT_FLOAT_EQ(atServer.to, InterpolatedValue::HALF_PI) << "the state turned the scroll";
+                EXPECT_EQ(atServer.t > 0.0f, !c.bPaused);
+            }
+            for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+                const InterpolatedValue& a = controllerOf(*role).scrollAngle;
+                EXPECT_EQ(a.t, atServer.t) << "frame " << n;
+                EXPECT_EQ(a.value, atServer.value) << "frame " << n;
+                EXPECT_EQ(controllerOf(*role).scrollDirection, controllerOf(server).scrollDirection);
+            }
+        }
+        onServer([&] { rootOf(server).clearContextOverlay(); });
+        frame();
+    }
+}
+
 TEST_F(PresentationTest, TheJoltStartsNearThreeTenthsAndDiesAway)
 {
     onServer([&] { controllerOf(server).rampScrollSpeed(0.12f, 2.5f); });

@@ -14,6 +14,7 @@
 #include "game/objects/EnemyGroupSplitting.h"
 #include "game/objects/FlightModes.h"
 #include "game/objects/MoverController.h"
+#include "game/objects/glow/KeyCarrierGlow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
@@ -358,6 +359,28 @@ const OnPurpose ON_PURPOSE[] = {
      &isDockedSatellite,
      &holdAtZero<StateBase, &StateBase::timeInState>, &giveBack<StateBase, &StateBase::timeInState>,
      false},
+    {"KeyCarrierGlow fade progress (fade.t) and time in its state (OvxBase::timeInState)",
+     "the fade steps on the clients alone, the server never ticks it (a joiner takes the server's fade as it was "
+     "set); the server times the change to shrinking and sends it as the bare state value and the state call, so "
+     "a client counts its time on from the shown state (nothing reads it)",
+     &is<KeyCarrierGlow>,
+     [](OvxBase& o, HeldValues& held) {
+         auto& glow = static_cast<KeyCarrierGlow&>(o);
+         held.times[0] = std::exchange(glow.fade.t, 0.0f);
+         held.times[1] = std::exchange(glow.timeInState, 0.0);
+     },
+     [](OvxBase& o, const HeldValues& held) {
+         auto& glow = static_cast<KeyCarrierGlow&>(o);
+         glow.fade.t = static_cast<float>(held.times[0]);
+         glow.timeInState = held.times[1];
+     },
+     false},
+    {"KeyCarrierGlow sizeFactor",
+     "every machine makes the glow from the carrier's size times its x scale; the server rolls the carrier inside "
+     "the carrier's tick, after its flap has squashed it for this frame, a client makes it before its turn from the "
+     "squash of the frame before; it sizes the drawn corona only",
+     &is<KeyCarrierGlow>, &holdAtZero<KeyCarrierGlow, &KeyCarrierGlow::sizeFactor>,
+     &giveBack<KeyCarrierGlow, &KeyCarrierGlow::sizeFactor>, false},
     {"GameController keysAvailable (waveStats, planetStats, gameStats)",
      "counted in the server's key roll alone, whose carrier the clients learn without the count; the records are "
      "the server's bookkeeping, a client keeps what the copy it joined with said",

@@ -11,10 +11,6 @@ CampaignRunWorld::CampaignRunWorld()
 {
     bCampaignHeld = false;
     players = 1;
-    // Not yet: the controller's scroll turn (its progress) is a frame apart
-    // between the server and the clients where the story and the chapter
-    // states set it; ids, classes, states, health and positions are compared.
-    bCompareCopies = false;
 }
 
 CampaignRunWorld::~CampaignRunWorld() = default;

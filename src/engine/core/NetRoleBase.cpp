@@ -26,3 +26,16 @@ void NetRoleBase::forgetObject(OvxBase* object)
     for (NetRoleBase* r = firstLive; r; r = r->nextLive)
         r->forget(object);
 }
+
+void TurnStep::taken(double stepTime, double stepDt)
+{
+    turn = NetRoleBase::current ? NetRoleBase::current->turn : 0;
+    time = stepTime;
+    dt = stepDt;
+}
+
+bool TurnStep::passedInThisTurn() const
+{
+    const NetRoleBase* role = NetRoleBase::current;
+    return role && role->bInTurn && turn == role->turn;
+}

@@ -64,3 +64,20 @@ private:
     NetRoleBase* nextLive = nullptr;
     static NetRoleBase* firstLive;
 };
+
+// One step an object takes in each of its turns (a weapon's tick, a tween's
+// advance), marked when it runs. A remote call applies on a client before
+// the client's turn, so the step then takes in what the call set; on the
+// server the same call may run later in that turn, after the step, and the
+// thing it set would start a turn behind. Such a call asks
+// passedInThisTurn() and takes the step at once, with the time and step
+// (seconds) the turn gave.
+struct TurnStep {
+    uint32_t turn = 0; // the current role's turn when the step last ran
+    double time = 0.0;
+    double dt = 0.0;
+
+    void taken(double stepTime, double stepDt);
+    // The current role is in a turn and this step has run in it.
+    bool passedInThisTurn() const;
+};

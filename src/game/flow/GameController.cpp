@@ -455,6 +455,7 @@ void GameController::tickContents(double time_, double dt_)
     if (ServerOnlyBlock block; !block.bSkip)
         serverFrame(dt_);
     scrollAngle.tick(time_, dt_);
+    scrollStep.taken(time_, dt_);
     scrollDirection = scrollAngle.value;
     Context::tickContents(time_, dt_);
     markLostHolders();

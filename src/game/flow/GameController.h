@@ -10,6 +10,7 @@
 // (world units per logical unit the camera moves to), playfield the view
 // rectangle, numEssential / numNonEssential / timeWithoutEssential the enemy
 // counters.
+#include "engine/core/NetRoleBase.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Context.h"
@@ -157,6 +158,9 @@ public:
     float planetProgress = 0.0f;
     int32_t currentMusic = 0;
     InterpolatedValue scrollAngle{1.0f, 5, true, true};
+    // The turn's advance of scrollAngle: a turn the server's state machine
+    // sets later in the same turn takes that advance at once.
+    TurnStep scrollStep;
     double nextKeyTime = 0.0; // controller seconds
 
     // --- Career: statistics, awards, the end of a game, saved missions ---

@@ -438,9 +438,8 @@ void PlayerObject::local_setWeapon(int type, int power)
     // ticks it in it; the server may make it in its turn after that step (a
     // gift collected later), where it takes that tick now, with the gauge
     // already refilled.
-    const NetRoleBase* role = NetRoleBase::current;
-    if (ShipWeapon* weapon = getWeapon(); weapon && role && role->bInTurn && weaponTurn == role->turn)
-        weapon->asGameObject()->tick(weaponTime, weaponDt);
+    if (ShipWeapon* weapon = getWeapon(); weapon && weaponStep.passedInThisTurn())
+        weapon->asGameObject()->tick(weaponStep.time, weaponStep.dt);
 }
 
 void PlayerObject::setHeat(float gauge)
@@ -670,9 +669,7 @@ void PlayerObject::tick(double time, double dt)
     checkSatellitePickup();
     if (OvxBase* docks = getDockHolder())
         docks->tick(time, dt);
-    weaponTurn = NetRoleBase::current ? NetRoleBase::current->turn : 0;
-    weaponTime = time;
-    weaponDt = dt;
+    weaponStep.taken(time, dt);
     if (ShipWeapon* weapon = getWeapon())
         weapon->asGameObject()->tick(time, dt);
     if (OvxBase* launcher = launcherRef.target)

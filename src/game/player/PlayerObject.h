@@ -3,6 +3,7 @@
 // moved by the server to its player's target, protected while an attachment
 // that protects it is held, killed by any hit while alive. Carries the heat
 // gauge that limits firing, the weapon slot and the recoil along its heading.
+#include "engine/core/NetRoleBase.h"
 #include "engine/present/InterpolatedValue.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/OwningRef.h"
@@ -168,12 +169,9 @@ public:
 private:
     // The weapon the ship holds while weaponRef names its object.
     ShipWeapon* weaponFace = nullptr;
-    // The role's turn in which this ship's tick last reached its weapon, and
-    // the time and step (seconds) it gave it: a weapon made later in that
-    // turn takes its tick when it is made.
-    uint32_t weaponTurn = 0;
-    double weaponTime = 0.0;
-    double weaponDt = 0.0;
+    // This ship's tick reaching its weapon: a weapon made later in that turn
+    // takes its tick when it is made.
+    TurnStep weaponStep;
     void setWeaponPart(ShipWeapon* made);
     void destroyWeapon();
     void placeFromTarget();
