@@ -1,7 +1,8 @@
 // The whole campaign, one wave at a time, on a server and two clients in the
 // campaign's own states, every frame compared (ids, classes, parents,
-// states, positions, the replicated generator): each wave is made, formed
-// and played until the controller leaves it, by the sweep's script.
+// states, positions, every object's copy, the replicated generator): each
+// wave is made, formed and played until the controller leaves it, by the
+// sweep's script.
 #include "sweep/SweepScript.h"
 #include "waves/WaveWorld.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int WAVES = 120;
 
 struct CampaignSweepTest : WaveWorld, ::testing::WithParamInterface<int> {
+    CampaignSweepTest() { bCompareCopies = true; }
     SweepScript script;
 };
 

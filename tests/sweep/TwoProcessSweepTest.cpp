@@ -33,6 +33,7 @@
 #include "support/BotPlayer.h"
 #include "support/EngineClock.h"
 #include "support/GameSession.h"
+#include "support/OnPurpose.h"
 
 #include <gtest/gtest.h>
 
@@ -251,10 +252,12 @@ struct TwoProcessWorld : GameEngineStandIn {
         network->bEmulateLocalhost = false;
         engine.pOvxNetwork = network.get();
         stem = ::testing::TempDir() + "digest-" + name + "-" + std::to_string(getpid());
+        copyWriter = &writeAgreedCopy;
     }
     void tearDownWorld()
     {
         describeObject = nullptr;
+        copyWriter = nullptr;
         engine.pOvxInput = nullptr;
         engine.pOvxNetwork = nullptr;
         network.reset();
