@@ -158,11 +158,11 @@ TEST_F(BlastTest, ReachListingAndActivityDecideTheHits)
         return static_cast<CollisionShape*>(static_cast<OvxBase*>(e->shapes.firstChild));
     };
     const Vector3 centre(0.0f, shapeOf(listed)->centre.y, 0.0f);
-    onServer([&] { shapeOf(inactive)->bActive = false; });
+    onServer([&] { shapeOf(inactive)->setActive(false); });
     Shockwave* wave = makeWave(0, centre, 400.0f, 2000, 200, 0.5f);
     const int late = placeChicken(100.0f, 300.0f); // after the wave: never listed
     EXPECT_EQ(wave->targets.countChildren(), 1) << "the inactive circle is not listed";
-    onServer([&] { shapeOf(inactive)->bActive = true; });
+    onServer([&] { shapeOf(inactive)->setActive(true); });
     frames(60); // the ring passes 200
     EXPECT_LT(healthOf(server, listed), 100);
     frames(130);
@@ -178,11 +178,11 @@ TEST_F(BlastTest, AListedShapeInactiveAsTheRingPassesIsHitWhenActiveAgain)
     auto* e = dynamic_cast<Enemy*>(server.lookupObject(chicken));
     auto* shape = static_cast<CollisionShape*>(static_cast<OvxBase*>(e->shapes.firstChild));
     Shockwave* wave = makeWave(0, Vector3(0.0f, shape->centre.y, 0.0f), 400.0f, 2000, 200, 0.5f);
-    onServer([&] { shape->bActive = false; });
+    onServer([&] { shape->setActive(false); });
     frames(60); // the ring is at 200: long past
     EXPECT_EQ(healthOf(server, chicken), 100);
     EXPECT_EQ(wave->targets.countChildren(), 1);
-    onServer([&] { shape->bActive = true; });
+    onServer([&] { shape->setActive(true); });
     frame();
     EXPECT_EQ(healthOf(server, chicken), -1) << "hit once active again, with the damage of that moment";
 }

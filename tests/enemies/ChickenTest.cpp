@@ -155,7 +155,7 @@ TEST_F(ChickenTest, ATestWaveFliesInLockstepLayingEggsAndFiring)
     // Shots at the chickens from between frames: deaths, smoke and drops.
     for (Chicken* c : inLayer<Chicken>(server, GameControllerFace::LAYER_PLAY))
         if (c->objectUID % 3 == 0)
-            onServer([&] { c->takeDamage(ship(server, 0), 5000, 0, c->position, nullptr); });
+            onServer([&] { hitEverywhere(*c, ship(server, 0), 5000); });
     frames(120);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ChickenTest, AKillCreditsTheKillerWithSmokeOnClientsAndTheForcedDish)
     });
     const int before0 = player(server, 0)->score;
     const int before1 = player(server, 1)->score;
-    onServer([&] { chicken->takeDamage(ship(server, 1), 1000, 0, chicken->position, nullptr); });
+    onServer([&] { hitEverywhere(*chicken, ship(server, 1), 1000); });
     frame();
     for (NetRole* r : roles) {
         EXPECT_FALSE(alive(*r, id));
@@ -334,7 +334,7 @@ TEST_F(ChickenTest, AnEggHitsATangibleShipOnceAndPassesAnIntangibleOne)
 {
     placeShip(0, -200.0f, -300.0f);
     placeShip(1, 200.0f, -300.0f);
-    onServer([&] { ship(server, 1)->bIntangible = true; });
+    onServer([&] { ship(server, 1)->setIntangible(true); });
     const int livesBefore0 = player(server, 0)->lives;
     const int livesBefore1 = player(server, 1)->lives;
     const int hitting = launchEgg(Vector3(-200.0f, -240.0f, 0.0f), -PI / 2, 200.0f);

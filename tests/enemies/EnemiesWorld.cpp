@@ -18,6 +18,7 @@
 #include "game/enemies/pickups/CollectibleGift.h"
 #include "game/enemies/projectiles/Egg.h"
 #include "game/flow/MyRootObject.h"
+#include "game/objects/CollisionShape.h"
 #include "game/objects/HigherClass.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/PickupSpawnEntry.h"
@@ -244,6 +245,13 @@ void EnemiesWorld::everywhereFromServerFrame(std::function<void(GameController&)
         m.index = index;
         m.call(&gc);
     });
+}
+
+void EnemiesWorld::hitEverywhere(GameObject& target, GameObject* source, int amount)
+{
+    auto* shape = static_cast<CollisionShape*>(static_cast<OvxBase*>(target.shapes.firstChild));
+    ASSERT_NE(shape, nullptr);
+    shape->damageOwner(source, amount, 0, target.position);
 }
 
 void EnemiesWorld::serverCode(const std::function<void(GameController&)>& code)

@@ -20,6 +20,7 @@
 
 class Camera;
 class Collectible;
+class GameObject;
 class PlayerInfo;
 class PlayerObject;
 
@@ -58,6 +59,11 @@ struct EnemiesWorld : GameSessionFixture {
     // from its next frame, as a shot's hit is sent; then that frame and the
     // next.
     void everywhereFromServerFrame(std::function<void(GameController&)> script);
+
+    // Server code: a hit of `amount` on the object's first circle, which
+    // every machine's copy takes (the server's at once, a client's when the
+    // call arrives), the way a shot's hit is taken.
+    void hitEverywhere(GameObject& target, GameObject* source, int amount);
 
     // A sheet the fixture registered.
     Texture* sheetNamed(const wchar_t* name) { return dynamic_cast<Texture*>(resources.find(false, name)); }

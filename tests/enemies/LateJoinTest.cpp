@@ -103,17 +103,19 @@ TEST_F(LateJoinTest, AJoinerBobsBreathesAndRecoilsInStepWithTheServer)
         droidId = placeEnemy<DroidA>(gc, -300.0f, 300.0f)->objectUID;
         astronautId = placeEnemy<Astronaut>(gc, 300.0f, 300.0f)->objectUID;
     });
+    // Fired inside the server's frame, as a ship fires: no machine flies it
+    // in the frame of its launch.
     int shotId = 0;
-    onServer([&] {
+    duringServerFrame([&](GameController& gc) {
         auto* shot = new BulletMachineGun0;
         server.registerObject(shot, 0);
         shot->launch(player(server, 0), Vector3(0.0f, -300.0f, 0.0f), 1.5707964f, 600.0f);
         shot->netPostReplicateAll();
         shot->netPostSpawnAll();
-        controllerOf(server).getLayer(GameControllerFace::LAYER_PLAYER_SHOT)->netAddChild(shot);
+        gc.getLayer(GameControllerFace::LAYER_PLAYER_SHOT)->netAddChild(shot);
         shotId = shot->objectUID;
     });
-    frames(7);
+    frames(5);
     // A kick under way when the second client joins.
     everywhereFromServerFrame([&](GameController&) {
         auto* a = dynamic_cast<Astronaut*>(THEROLE->lookupObject(astronautId));

@@ -272,8 +272,8 @@ TEST_F(PickupTest, ShapesThatCannotCollectLetItemsPass)
         int frames;
     };
     const Case cases[] = {
-        {"intangible ship", [](PlayerObject& p, CollisionShape&, bool bOn) { p.bIntangible = bOn; }, 10},
-        {"inactive shape", [](PlayerObject&, CollisionShape& s, bool bOn) { s.bActive = !bOn; }, 10},
+        {"intangible ship", [](PlayerObject& p, CollisionShape&, bool bOn) { p.setIntangible(bOn); }, 10},
+        {"inactive shape", [](PlayerObject&, CollisionShape& s, bool bOn) { s.setActive(!bOn); }, 10},
         // The shape's own update puts it back on screen at the ship's next
         // tick: the item is tested once before that.
         {"off screen", [](PlayerObject&, CollisionShape& s, bool bOn) { s.bOnScreen = !bOn; }, 1},

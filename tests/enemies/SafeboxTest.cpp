@@ -26,8 +26,7 @@ struct SafeboxTest : EnemiesWorld {
         // Where a player's shot would crack it: the satellites it drops hold
         // their first frame on every machine alike.
         duringServerFrame([this, id](GameController&) {
-            Safebox* s = at(server, id);
-            s->takeDamage(ship(server, 0), 1000000, 0, s->position, nullptr);
+            hitEverywhere(*at(server, id), ship(server, 0), 1000000);
         });
     }
     std::vector<Satellite*> satellites(NetRole& role)

@@ -169,7 +169,9 @@ TEST_F(UfoTest, TheBeamWarnsOnlyOnTheClientsThenBeams)
     // Another parameter does nothing.
     serverCode([&](GameController&) { at(server, id)->attack(at(server, id)->position, 3); });
     EXPECT_TRUE(inLayer<BulletTaperBlue>(server, GameControllerFace::LAYER_BULLET).empty());
-    serverCode([&](GameController&) { at(server, id)->attack(at(server, id)->position, UfoBeam::PARAM_BEAM); });
+    // From inside the server's frame, as the UFO's own timer attacks: no
+    // machine opens the beam in the frame of its launch.
+    duringServerFrame([&](GameController&) { at(server, id)->attack(at(server, id)->position, UfoBeam::PARAM_BEAM); });
     for (NetRole* r : roles) {
         auto beams = inLayer<BulletTaperBlue>(*r, GameControllerFace::LAYER_BULLET);
         ASSERT_EQ(beams.size(), 1u);
