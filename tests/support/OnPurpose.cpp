@@ -5,6 +5,7 @@
 #include "engine/net/NetRole.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
+#include "game/enemies/wingman/ShipEnemy.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
@@ -306,6 +307,18 @@ const OnPurpose ON_PURPOSE[] = {
      "projectile by it",
      [](OvxBase& o) { return is<BulletLaunchChick>(o) || is<BulletLaunchChicken>(o) || is<BulletLaunchFood>(o); },
      &holdNoTurn, &giveTurnBack, false},
+    // The enemies suite.
+    {"ShipEnemy time in its state (OvxBase::timeInState)",
+     "the server times the wingman's place, swoop and shot; a change it timed arrives at a client as the bare state "
+     "value and the state call, so a client counts on from the change before (nothing reads it)",
+     &isClass<classIdOf(L"ShipEnemy")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
+     &giveBack<OvxBase, &OvxBase::timeInState>, false},
+    {"ShipEnemy burstLeft",
+     "the swoop and the shot are the server's: it alone draws the burst's length and counts its shots down, and "
+     "sends each shot with its barrel spread; a client keeps the count of the copy it joined with (it reads it "
+     "nowhere)",
+     &isClass<classIdOf(L"ShipEnemy")>, &holdAtZero<ShipEnemy, &ShipEnemy::burstLeft>,
+     &giveBack<ShipEnemy, &ShipEnemy::burstLeft>, false},
     {"Dock highlight",
      "each machine's pick-up step sets the beacon afresh every frame from the mounts where it draws the ship; the "
      "server alone catches, by its own",
