@@ -135,19 +135,22 @@ TEST_F(AppleCoreTest, WithoutAShipNoBoltIsFired)
     shipsOutOfPlay();
     placeCore(0, false);
     frames(2);
-    // The players' ships gone on the server, where the aim is chosen.
+    // The players' ships gone (between lives, on every machine); the aim is
+    // chosen on the server.
     OvxBase* ships[2] = {ship(server, 0), ship(server, 1)};
-    serverCode([&](GameController&) {
+    for (NetRole* r : roles)
         for (int i = 0; i < 2; ++i)
-            player(server, i)->ship.set(nullptr);
+            player(*r, i)->ship.set(nullptr);
+    serverCode([&](GameController&) {
         at<BossAppleCore>(server, coreId)->attack(Vector3(0.0f, 300.0f, 0.0f), 0);
     });
     frame();
     for (NetRole* r : roles)
         EXPECT_TRUE(inLayer<BulletBolt2>(*r, GameControllerFace::LAYER_BULLET).empty());
-    serverCode([&](GameController&) {
+    for (NetRole* r : roles)
         for (int i = 0; i < 2; ++i)
-            player(server, i)->ship.set(ships[i]);
+            player(*r, i)->ship.set(on<OvxBase>(*r, ships[i]));
+    serverCode([&](GameController&) {
         at<BossAppleCore>(server, coreId)->attack(Vector3(0.0f, 300.0f, 0.0f), 0);
     });
     frame();

@@ -146,21 +146,21 @@ TEST_F(ChefTest, ALoadedArmThrowsItsDishOnceAndNeverWithoutAShipOrATarget)
     placeShip(0, -400.0f, -500.0f);
     placeShip(1, 400.0f, -500.0f);
     placeChef();
-    // One cycle without ships on the server (where the throw is decided):
-    // loads happen, nothing leaves a hand.
+    // One cycle without ships (between lives, on every machine; the throw
+    // is decided on the server): loads happen, nothing leaves a hand.
     PlayerObject* ships[2] = {ship(server, 0), ship(server, 1)};
-    serverCode([&](GameController&) {
+    for (NetRole* r : roles)
         for (int i = 0; i < 2; ++i)
-            player(server, i)->ship.set(nullptr);
-    });
+            player(*r, i)->ship.set(nullptr);
+    frame();
     auto dishes = [&] { return count<BulletLaunchFood>(server, GameControllerFace::LAYER_BULLET); };
     ASSERT_TRUE(runUntil(BossChefA::STATE_ARMS_UP_AGAIN + 1, 60 * 30));
     EXPECT_EQ(dishes(), 0u) << "no ship, no throw";
     EXPECT_GE(chef(server)->getRightArm()->foodKind, 0) << "the last load is still in hand";
-    serverCode([&](GameController&) {
+    for (NetRole* r : roles)
         for (int i = 0; i < 2; ++i)
-            player(server, i)->ship.set(ships[i]);
-    });
+            player(*r, i)->ship.set(on<PlayerObject>(*r, ships[i]));
+    frame();
     // The next cycle with ships: every dish that leaves a hand empties it.
     ASSERT_TRUE(runUntil(BossChefA::STATE_WANDER, 60 * 5));
     int throws = 0;

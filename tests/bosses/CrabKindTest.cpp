@@ -303,11 +303,11 @@ struct LaserTest : CrabKindTest {
         });
     }
     CrabSegmentLaser* tip(NetRole& role) { return at<CrabTentacleLaser>(role, tentacleId)->getLaserSegment(); }
+    // As a crab's attack fires it: the server's tip, inside the server's
+    // frame before the tip's turn; then that frame and the next.
     void fire(double seconds)
     {
-        everywhere([&](GameController&) {
-            at<CrabTentacleLaser>(*THEROLE, tentacleId)->getLaserSegment()->fireLaser(seconds);
-        });
+        duringServerFrame([&](GameController&) { tip(server)->fireLaser(seconds); });
     }
     void pose(float a0, float a1, float a2)
     {

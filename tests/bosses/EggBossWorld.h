@@ -97,12 +97,14 @@ struct EggBossWorld : BossesWorld {
             limit);
     }
     // The server's boss enters `state` in its next frame, as its own timer
-    // does, with no repeats counted.
+    // does, with no repeats counted (every machine counts them).
     template <class Kind>
     void enterNextFrame(int state)
     {
+        for (NetRole* r : roles)
+            if (Kind* k = at<Kind>(*r, id))
+                k->repeatCount = 0;
         serverCode([&, state](GameController&) {
-            at<Kind>(server, id)->repeatCount = 0;
             at<Kind>(server, id)->setState(Kind::STATE_REARM, 0.0);
             at<Kind>(server, id)->setState(state, 0.001);
         });

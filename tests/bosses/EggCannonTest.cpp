@@ -249,14 +249,16 @@ TEST_F(EggCannonTest, AimedBoltsFlyAtShipsAndWithoutShipsOnlyTheZapSounds)
     for (size_t i = 1; i < volleys.size(); ++i)
         EXPECT_NEAR(volleys[i] - volleys[i - 1], 30, 1);
     EXPECT_EQ(plays(L"zap6"), 8) << "four volleys on two clients";
-    // Without ships on the server nothing is fired, but the zap sounds.
+    // Without ships (between lives, on every machine) nothing is fired, but
+    // the zap sounds.
     hushAll();
     for (auto* b : bullets<BulletBolt2HugeRed>(server))
         seen.insert(b->objectUID);
     const size_t before = seen.size();
-    serverCode([&](GameController&) {
+    for (NetRole* r : roles)
         for (int i = 0; i < 2; ++i)
-            player(server, i)->ship.set(nullptr);
+            player(*r, i)->ship.set(nullptr);
+    serverCode([&](GameController&) {
         boss(server)->attack(boss(server)->position, B::ATTACK_BOLTS);
     });
     frame();

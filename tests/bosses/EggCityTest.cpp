@@ -158,8 +158,11 @@ TEST_F(EggCityTest, TheFanLeavesWhereTheWedgesWereShownASecondLater)
     shipsOutOfPlay();
     placeBoss<C>();
     frames(60 * 5);
-    // The fourth chick phase is about to end.
-    serverCode([&](GameController&) { city(server)->cycleCount = 3; });
+    // The fourth chick phase is about to end (every machine counts the
+    // phases).
+    for (NetRole* r : roles)
+        city(*r)->cycleCount = 3;
+    frame();
     forceState(C::STATE_CHICKS);
     ASSERT_TRUE(runUntil<C>(C::STATE_WARNING, 60 * 5));
     frame();

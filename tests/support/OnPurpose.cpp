@@ -288,6 +288,12 @@ const OnPurpose ON_PURPOSE[] = {
          shape.radius = static_cast<float>(held.times[0]);
      },
      false},
+    // The bosses suite.
+    {"BossInfinichick (twins and split chicks) time in its state (OvxBase::timeInState)",
+     "the server times their changes; a client counts from the change it saw (a change the server timed arrives as "
+     "the bare state value, which sets the state and nothing else); no client reads it",
+     &isClass<classIdOf(L"BossInfinichick")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
+     &giveBack<OvxBase, &OvxBase::timeInState>, false},
 
     // Pick-ups, hazards, thrown shots, docks, kill-limit groups and the
     // controller's records.

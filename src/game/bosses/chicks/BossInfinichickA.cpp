@@ -7,6 +7,7 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
+#include "game/bosses/chicks/GiantChickParts.h"
 #include "game/bosses/chicks/InfinichickAttacks.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -164,12 +165,14 @@ void BossInfinichickA::local_onStateChange()
         mc->queueMover(cross);
         break;
     }
-    case STATE_VOLLEYS:
+    case STATE_VOLLEYS: {
+        // Every machine counts the volleys and the shots (the copy carries
+        // the count); the server alone aims, fires and times the next state.
+        const int32_t volley = giantchick::countAttack(attackCounter, NUM_VOLLEYS);
         if (ServerOnlyBlock block; !block.bSkip) {
-            setAimAngle(volleyAngle(attackCounter, chickIndex));
+            setAimAngle(volleyAngle(volley, chickIndex));
             attack(position, 2);
-            if (++attackCounter > NUM_VOLLEYS - 1) {
-                attackCounter = 0;
+            if (attackCounter == 0) {
                 setState(STATE_WANDER, 1.0);
             } else {
                 setState(STATE_REARM, 0.0);
@@ -177,6 +180,7 @@ void BossInfinichickA::local_onStateChange()
             }
         }
         break;
+    }
     case STATE_WANDER:
         if (ServerOnlyBlock block; !block.bSkip)
             infinichick::queueWander(*this);
@@ -188,10 +192,10 @@ void BossInfinichickA::local_onStateChange()
         }
         break;
     case STATE_SHOTS:
+        giantchick::countAttack(attackCounter, NUM_SHOTS);
         if (ServerOnlyBlock block; !block.bSkip) {
             attack(position, 1);
-            if (++attackCounter > NUM_SHOTS - 1) {
-                attackCounter = 0;
+            if (attackCounter == 0) {
                 setState(STATE_WANDER, 0.5);
             } else {
                 setState(STATE_REARM, 0.0);
