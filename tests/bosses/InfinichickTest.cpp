@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -136,28 +135,6 @@ TEST_F(InfinichickTest, TheTwinsDropInAtThreeQuartersEitherSideAndFireTwelveVoll
             EXPECT_NEAR(aims[i][static_cast<size_t>(k)], BossInfinichickA::volleyAngle(k, i), 1e-6f);
         EXPECT_NE(twin(server, i)->state, BossInfinichickA::STATE_VOLLEYS) << "never again";
     }
-}
-
-TEST_F(InfinichickTest, EveryMachineCountsTheVolleysAndTheShots)
-{
-    shipsOutOfPlay();
-    placeTwins(false);
-    int most[2] = {0, 0}; // in the volleys, in the shots
-    for (int f = 0; f < 60 * 40; ++f) {
-        frame();
-        for (int i = 0; i < 2; ++i) {
-            BossInfinichickA* c = twin(server, i);
-            if (c->state == BossInfinichickA::STATE_VOLLEYS || c->state == BossInfinichickA::STATE_SHOTS ||
-                c->state == BossInfinichickA::STATE_REARM) {
-                int& m = most[c->stateGoto == BossInfinichickA::STATE_SHOTS ? 1 : 0];
-                m = std::max(m, c->attackCounter);
-            }
-            for (NetRole* r : clients)
-                ASSERT_EQ(twin(*r, i)->attackCounter, c->attackCounter) << "chick " << i << ", frame " << f;
-        }
-    }
-    EXPECT_EQ(most[0], BossInfinichickA::NUM_VOLLEYS - 1);
-    EXPECT_EQ(most[1], BossInfinichickA::NUM_SHOTS - 1);
 }
 
 TEST_F(InfinichickTest, AChickKilledMidVolleyStopsFiring)

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -233,31 +232,6 @@ TEST_F(SuperchickTest, AShiversThenFiresThreeBolts0_25sApart)
             if (auto* copy = on<BulletBolt1LargeMagenta>(*r, b)) {
                 EXPECT_EQ(copy->heading, b->heading);
             }
-}
-
-TEST_F(SuperchickTest, EveryMachineCountsTheEggsAndTheBolts)
-{
-    struct Case {
-        int32_t state, most;
-    };
-    shipsOutOfPlay();
-    placeBoss<BossSuperchickA>();
-    for (const Case& c : {Case{BossSuperchickA::STATE_EGGS, BossSuperchickA::NUM_EGGS - 1},
-                          Case{BossSuperchickA::STATE_SHIVER, BossSuperchickA::NUM_BOLTS - 1}}) {
-        SCOPED_TRACE(c.state);
-        ASSERT_TRUE(runUntil<BossSuperchickA>(BossSuperchickA::STATE_WANDER, 60 * 20));
-        serverCode([&](GameController&) { at<BossSuperchickA>(server, id)->setState(c.state, 0.0); });
-        int most = 0;
-        for (int f = 0; f < 60 * 2; ++f) {
-            most = std::max(most, at<BossSuperchickA>(server, id)->attackCounter);
-            for (NetRole* r : clients)
-                ASSERT_EQ(at<BossSuperchickA>(*r, id)->attackCounter, at<BossSuperchickA>(server, id)->attackCounter)
-                    << "frame " << f;
-            frame();
-        }
-        EXPECT_EQ(most, c.most);
-        EXPECT_EQ(at<BossSuperchickA>(server, id)->attackCounter, 0) << "the round over";
-    }
 }
 
 TEST_F(SuperchickTest, BFiresFourArcsAtRightAnglesOnItsWarningLines)

@@ -7,7 +7,6 @@
 #include "engine/core/ServerOnlyBlock.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/Quad.h"
-#include "game/bosses/chicks/GiantChickParts.h"
 #include "game/bosses/chicks/InfinichickAttacks.h"
 #include "game/objects/GameControllerFace.h"
 #include "game/objects/GameFaces.h"
@@ -165,14 +164,12 @@ void BossInfinichickA::local_onStateChange()
         mc->queueMover(cross);
         break;
     }
-    case STATE_VOLLEYS: {
-        // Every machine counts the volleys and the shots (the copy carries
-        // the count); the server alone aims, fires and times the next state.
-        const int32_t volley = giantchick::countAttack(attackCounter, NUM_VOLLEYS);
+    case STATE_VOLLEYS:
         if (ServerOnlyBlock block; !block.bSkip) {
-            setAimAngle(volleyAngle(volley, chickIndex));
+            setAimAngle(volleyAngle(attackCounter, chickIndex));
             attack(position, 2);
-            if (attackCounter == 0) {
+            if (++attackCounter > NUM_VOLLEYS - 1) {
+                attackCounter = 0;
                 setState(STATE_WANDER, 1.0);
             } else {
                 setState(STATE_REARM, 0.0);
@@ -180,7 +177,6 @@ void BossInfinichickA::local_onStateChange()
             }
         }
         break;
-    }
     case STATE_WANDER:
         if (ServerOnlyBlock block; !block.bSkip)
             infinichick::queueWander(*this);
@@ -192,10 +188,10 @@ void BossInfinichickA::local_onStateChange()
         }
         break;
     case STATE_SHOTS:
-        giantchick::countAttack(attackCounter, NUM_SHOTS);
         if (ServerOnlyBlock block; !block.bSkip) {
             attack(position, 1);
-            if (attackCounter == 0) {
+            if (++attackCounter > NUM_SHOTS - 1) {
+                attackCounter = 0;
                 setState(STATE_WANDER, 0.5);
             } else {
                 setState(STATE_REARM, 0.0);

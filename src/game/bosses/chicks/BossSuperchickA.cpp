@@ -83,10 +83,6 @@ void BossSuperchickA::tick(double time, double dt)
 void BossSuperchickA::local_onStateChange()
 {
     BossSuperchick::local_onStateChange();
-    // Every machine counts the bolts and the eggs (the copy carries the
-    // count); the server alone attacks and times the next state.
-    if (state == STATE_BOLTS || state == STATE_EGGS)
-        giantchick::countAttack(attackCounter, state == STATE_BOLTS ? NUM_BOLTS : NUM_EGGS);
     ServerOnlyBlock block;
     if (block.bSkip)
         return;
@@ -108,11 +104,12 @@ void BossSuperchickA::local_onStateChange()
     case STATE_EGGS: {
         const bool bBolts = state == STATE_BOLTS;
         attack(position, bBolts ? ATTACK_BOLT : ATTACK_EGG);
-        if (attackCounter != 0) {
+        if (++attackCounter < (bBolts ? NUM_BOLTS : NUM_EGGS)) {
             const int32_t again = state;
             setState(STATE_REARM, 0.0);
             setState(again, bBolts ? 0.25 : 0.05);
         } else {
+            attackCounter = 0;
             setState(STATE_WANDER, 0.5);
         }
         break;

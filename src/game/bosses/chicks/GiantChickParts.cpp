@@ -108,13 +108,6 @@ void replicateAttackCycle(Enemy& boss, Packet& packet, int firstState, int lastS
     counter = count;
 }
 
-int32_t countAttack(int32_t& counter, int32_t perRound)
-{
-    const int32_t counted = counter;
-    counter = counted + 1 < perRound ? counted + 1 : 0;
-    return counted;
-}
-
 void throwHitFeathers(const Vector3& centre, const Vector3& hit, int kind, float turn)
 {
     GameControllerFace* gc = currentGameController();

@@ -37,10 +37,6 @@ void replicatePhase(Packet& packet, float& phase);
 // 0..lastCount fails the copy.
 void replicateAttackCycle(Enemy& boss, Packet& packet, int firstState, int lastState, int32_t& counter,
                           int lastCount);
-// Every machine, as a repeated attack state is entered: the attack counted
-// in `counter`, which goes back to 0 after `perRound`. Returns the counter
-// as it stood (0 for the round's first).
-int32_t countAttack(int32_t& counter, int32_t perRound);
 // Clients: none to two feathers (high detail) of `kind` thrown off a hit at
 // `hit`, away from `centre` and turned by `turn` radians.
 void throwHitFeathers(const Vector3& centre, const Vector3& hit, int kind, float turn);
