@@ -3,6 +3,8 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/chicks/BossInfinichickA.h"
+#include "game/bosses/chicks/BossSuperchickA.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
 #include "game/enemies/wingman/ShipEnemy.h"
@@ -294,6 +296,16 @@ const OnPurpose ON_PURPOSE[] = {
      "the bare state value, which sets the state and nothing else); no client reads it",
      &isClass<classIdOf(L"BossInfinichick")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
      &giveBack<OvxBase, &OvxBase::timeInState>, false},
+    {"BossInfinichickA attackCounter",
+     "the twins' volleys and shots are counted on the server alone, beside the aim and the attack it alone makes, "
+     "and only it reads the count; a client keeps the count of the copy it joined with",
+     &isClass<classIdOf(L"BossInfinichickA")>, &holdAtZero<BossInfinichickA, &BossInfinichickA::attackCounter>,
+     &giveBack<BossInfinichickA, &BossInfinichickA::attackCounter>, false},
+    {"BossSuperchickA attackCounter",
+     "the bolts and the eggs are counted on the server alone, beside the attack it alone makes, and only it reads "
+     "the count; a client keeps the count of the copy it joined with",
+     &isClass<classIdOf(L"BossSuperchickA")>, &holdAtZero<BossSuperchickA, &BossSuperchickA::attackCounter>,
+     &giveBack<BossSuperchickA, &BossSuperchickA::attackCounter>, false},
 
     // Pick-ups, hazards, thrown shots, docks, kill-limit groups and the
     // controller's records.
