@@ -248,6 +248,10 @@ struct TwoProcessWorld : GameEngineStandIn {
         clocks.milliseconds = [] { return static_cast<uint32_t>(wallSeconds() * 1000.0); };
         timeKeeper = std::make_unique<TimeKeeper>(clocks);
         engine.pTimeKeeper = timeKeeper.get();
+        // The time keeper's start sleeps, which moves the fake clock on: the
+        // first frame's step is testFrameStep like every other, as it is for
+        // a client that joins in the server's first frame.
+        engine.timer.previousTick = engine.timer.lastTick = clock.now;
         network = std::make_unique<OvxNetwork>();
         network->bEmulateLocalhost = false;
         engine.pOvxNetwork = network.get();
