@@ -318,7 +318,8 @@ TEST_F(CampaignTest, AWaveEndsWhenFinishedAndTheNextFollowsAfterItsDelay)
         }
         EXPECT_EQ(gc().gameStats.wavesFlown, 1);
         expectDelays(runUntil(GameController::STATE_WAVE_CREATION), {{5, 1.0}});
-        onServer([&] { gc().gameStats.reset(); });
+        for (NetRole* role : pair)
+            controllerOf(*role).gameStats.reset();
     }
 }
 
@@ -437,7 +438,7 @@ TEST_F(CampaignTest, EveryPlayerOutEndsInGameOver)
     runUntil(GameControllerFace::STATE_WAVE_RUNNING);
     onServer([&] {
         soloPlayer(server).addPoints(1000);
-        soloPlayer(server).bOutOfLives = true;
+        soloPlayer(server).setLives(0);
     });
     const auto steps = runUntil(GameController::STATE_END);
     expectDelays(steps, {{13, -1.0}, {14, 3.0}, {17, 10.0}, {18, 2.0}});
