@@ -129,15 +129,6 @@ struct CampaignTest : GameSessionFixture {
     CampaignTest() { bCampaignHeld = false; }
     void SetUp() override
     {
-        // While the camera zooms, a ship warping in lands a little apart on
-        // the clients (the player library's; reported). These runs compare
-        // everything else.
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            describeGameObject(object, view);
-            const uint32_t id = object.getClass()->id;
-            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject"))
-                view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-        };
         profile.reset();
         profile.setName(L"Ada");
         profile.profileId = 0x00C0FFEE;
@@ -156,7 +147,6 @@ struct CampaignTest : GameSessionFixture {
     void TearDown() override
     {
         GameSessionFixture::TearDown();
-        describeObject = nullptr;
         GameOptions::configuration = savedOptions;
         GameSettings::configuration = savedSettings;
         campaignConfig = nullptr;
