@@ -259,16 +259,8 @@ TEST_F(CampaignTest, WhatTheStoryScenesPauseTicksAsOftenOnEveryMachine)
     // The next chapter starts inside the server's turn, in the controller's
     // own tick, before its layers have ticked; the clients receive the
     // scenes before their turn.
-    int id = 0;
-    onServer([&] {
-        auto* drone = new Drone;
-        server.registerObject(drone, 0);
-        drone->netPostReplicateAll();
-        drone->netPostSpawnAll();
-        gc().getLayer(GameControllerFace::LAYER_WORLD)->netAddChild(drone);
-        id = drone->objectUID;
-        gc().setState(GameController::STATE_CHAPTER_START, 2.5 * testFrameStep);
-    });
+    const int id = addWorldDrone();
+    onServer([&] { gc().setState(GameController::STATE_CHAPTER_START, 2.5 * testFrameStep); });
     bool bShown = false;
     for (int i = 0; i < static_cast<int>(0.6 / testFrameStep); ++i) {
         frame();

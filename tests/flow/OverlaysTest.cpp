@@ -331,15 +331,7 @@ TEST_F(OverlaysTest, ThePauseMenuStopsTheGameInTheSameTurnOnEveryMachine)
 {
     // The clients take the menu before their turn of the frame in which the
     // server opens it.
-    int id = 0;
-    onServer([&] {
-        auto* drone = new Drone;
-        server.registerObject(drone, 0);
-        drone->netPostReplicateAll();
-        drone->netPostSpawnAll();
-        controllerOf(server).getLayer(GameControllerFace::LAYER_WORLD)->netAddChild(drone);
-        id = drone->objectUID;
-    });
+    const int id = addWorldDrone();
     frame();
     auto ticked = [&](NetRole& role) { return role.lookupObject(id)->timeInState; };
     reportControl(1, MyRootObject::KEY_ESCAPE);
