@@ -129,15 +129,6 @@ struct CampaignTest : GameSessionFixture {
     CampaignTest() { bCampaignHeld = false; }
     void SetUp() override
     {
-        // While the camera zooms, a ship warping in lands a little apart on
-        // the clients (the player library's; reported). These runs compare
-        // everything else.
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            describeGameObject(object, view);
-            const uint32_t id = object.getClass()->id;
-            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject"))
-                view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-        };
         profile.reset();
         profile.setName(L"Ada");
         profile.profileId = 0x00C0FFEE;
@@ -156,7 +147,6 @@ struct CampaignTest : GameSessionFixture {
     void TearDown() override
     {
         GameSessionFixture::TearDown();
-        describeObject = nullptr;
         GameOptions::configuration = savedOptions;
         GameSettings::configuration = savedSettings;
         campaignConfig = nullptr;
@@ -269,16 +259,8 @@ TEST_F(CampaignTest, WhatTheStoryScenesPauseTicksAsOftenOnEveryMachine)
     // The next chapter starts inside the server's turn, in the controller's
     // own tick, before its layers have ticked; the clients receive the
     // scenes before their turn.
-    int id = 0;
-    onServer([&] {
-        auto* drone = new Drone;
-        server.registerObject(drone, 0);
-        drone->netPostReplicateAll();
-        drone->netPostSpawnAll();
-        gc().getLayer(GameControllerFace::LAYER_WORLD)->netAddChild(drone);
-        id = drone->objectUID;
-        gc().setState(GameController::STATE_CHAPTER_START, 2.5 * testFrameStep);
-    });
+    const int id = addWorldDrone();
+    onServer([&] { gc().setState(GameController::STATE_CHAPTER_START, 2.5 * testFrameStep); });
     bool bShown = false;
     for (int i = 0; i < static_cast<int>(0.6 / testFrameStep); ++i) {
         frame();
@@ -318,7 +300,8 @@ TEST_F(CampaignTest, AWaveEndsWhenFinishedAndTheNextFollowsAfterItsDelay)
         }
         EXPECT_EQ(gc().gameStats.wavesFlown, 1);
         expectDelays(runUntil(GameController::STATE_WAVE_CREATION), {{5, 1.0}});
-        onServer([&] { gc().gameStats.reset(); });
+        for (NetRole* role : pair)
+            controllerOf(*role).gameStats.reset();
     }
 }
 
@@ -437,7 +420,7 @@ TEST_F(CampaignTest, EveryPlayerOutEndsInGameOver)
     runUntil(GameControllerFace::STATE_WAVE_RUNNING);
     onServer([&] {
         soloPlayer(server).addPoints(1000);
-        soloPlayer(server).bOutOfLives = true;
+        soloPlayer(server).setLives(0);
     });
     const auto steps = runUntil(GameController::STATE_END);
     expectDelays(steps, {{13, -1.0}, {14, 3.0}, {17, 10.0}, {18, 2.0}});

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -120,6 +121,7 @@ struct CareerTest : GameSessionFixture {
     TempFolder tmp;
     std::unique_ptr<GameConfiguration> config;
     GameConfiguration* (*savedConfig)() = nullptr;
+    NetRole* roles[2] = {&server, &first};
 
     void SetUp() override
     {
@@ -140,9 +142,33 @@ struct CareerTest : GameSessionFixture {
         GameSessionFixture::TearDown();
     }
     GameController& gc() { return controllerOf(server); }
-    PlayerInfo& soloPlayer()
+    PlayerInfo& soloPlayer(NetRole& role)
     {
-        return *static_cast<PlayerInfo*>(static_cast<OvxBase*>(rootOf(server).getPlayerInfoList()->firstChild));
+        return *static_cast<PlayerInfo*>(static_cast<OvxBase*>(rootOf(role).getPlayerInfoList()->firstChild));
+    }
+    PlayerInfo& soloPlayer() { return soloPlayer(server); }
+    // A local game resumes its saved mission as it starts, before the
+    // player's machine connects, which then takes the copy of all that was
+    // restored: every machine leaves first, and a new one joins after
+    // (joinNew).
+    bool resumeWithoutThePlayer()
+    {
+        for (PipeClient* client : clients)
+            leave(*client);
+        frame();
+        bool bResumed = false;
+        onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
+        frame();
+        return bResumed;
+    }
+    // A machine that has left takes no second copy: each joiner is new.
+    std::vector<std::unique_ptr<PipeClient>> joiners;
+    PipeClient& joinNew(uint32_t hostUID, const std::wstring& name)
+    {
+        joiners.push_back(std::make_unique<PipeClient>());
+        clients.push_back(joiners.back().get());
+        join(*joiners.back(), hostUID, name);
+        return *joiners.back();
     }
     void goToWave(int wave)
     {
@@ -178,11 +204,13 @@ TEST_F(CareerTest, TheEndOfAGameBooksTheMissionAndTheHighScore)
         config->resetHighScores();
         profile.bHasSavedGame[0] = profile.bHasSavedGame[1] = true;
         goToWave(c.wave);
+        for (NetRole* role : roles) {
+            controllerOf(*role).difficulty = 1;
+            soloPlayer(*role).score = 987654;
+            controllerOf(*role).waveStats.score = 1234;
+        }
         onServer([&] {
-            gc().difficulty = 1;
             gc().cheatCount = c.cheats;
-            soloPlayer().score = 987654;
-            gc().waveStats.score = 1234;
             gc().finalizeGame(c.bWon);
         });
         EXPECT_EQ(waveRecord(1, c.wave).missionsFlown, c.bRecorded ? 1 : 0);
@@ -194,11 +222,11 @@ TEST_F(CareerTest, TheEndOfAGameBooksTheMissionAndTheHighScore)
         EXPECT_EQ(config->highScores[0].bDebugGame, c.cheats > 0);
         EXPECT_EQ(profile.bHasSavedGame[0], c.bWaveSaveKept);
         EXPECT_EQ(profile.bHasSavedGame[1], c.bPlanetSaveKept);
-        onServer([&] {
-            gc().planetStats.reset();
-            gc().gameStats.reset();
-            gc().resetWaveStats();
-        });
+        for (NetRole* role : roles) {
+            controllerOf(*role).planetStats.reset();
+            controllerOf(*role).gameStats.reset();
+            controllerOf(*role).resetWaveStats();
+        }
     }
 }
 
@@ -218,13 +246,13 @@ TEST_F(CareerTest, AwardsGoToTheProfileAndAsOneBonusWithoutCheats)
 TEST_F(CareerTest, AWaveSaveHoldsTheNextWaveAndAPlanetSaveNoStatistics)
 {
     goToWave(35); // wave 34 flown
-    onServer([&] {
-        gc().difficulty = 1;
-        gc().waveProgress = 0.5f;
-        gc().planetProgress = 0.25f;
-        gc().gameStats.score = 77;
-        EXPECT_TRUE(gc().writeSavedMission(GameController::SAVE_WAVE));
-    });
+    for (NetRole* role : roles) {
+        controllerOf(*role).difficulty = 1;
+        controllerOf(*role).waveProgress = 0.5f;
+        controllerOf(*role).planetProgress = 0.25f;
+        controllerOf(*role).gameStats.score = 77;
+    }
+    onServer([&] { EXPECT_TRUE(gc().writeSavedMission(GameController::SAVE_WAVE)); });
     auto wave = stored(0);
     ASSERT_TRUE(wave);
     // wave, planet, waveInPlanet, difficulty, two raw floats, cheatCount,
@@ -285,19 +313,14 @@ TEST_F(CareerTest, AFailedWriteLeavesTheOlderFileAndPlayGoesOn)
 TEST_F(CareerTest, AResumePrefersTheWaveSaveAndEntersTheChapterTitleLater)
 {
     goToWave(45);
-    onServer([&] {
-        gc().difficulty = 2;
-        gc().writeSavedMission(GameController::SAVE_WAVE);
-    });
+    for (NetRole* role : roles)
+        controllerOf(*role).difficulty = 2;
+    onServer([&] { gc().writeSavedMission(GameController::SAVE_WAVE); });
     goToWave(40);
     onServer([&] { gc().writeSavedMission(GameController::SAVE_PLANET); });
     goToWave(0);
-    bool bResumed = false;
-    onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
-    EXPECT_TRUE(bResumed);
-    frame();
+    EXPECT_TRUE(resumeWithoutThePlayer());
     EXPECT_EQ(gc().wave, 45);
-    EXPECT_EQ(controllerOf(first).wave, 45) << "every machine has the wave";
     EXPECT_EQ(gc().difficulty, 2);
     EXPECT_TRUE(gc().bResumedFromSave);
     EXPECT_EQ(gc().OvxBase::state, 0);
@@ -306,11 +329,13 @@ TEST_F(CareerTest, AResumePrefersTheWaveSaveAndEntersTheChapterTitleLater)
     EXPECT_EQ(dummy->name, L"DummyPlayer");
     // The next player to connect takes the restored player over.
     const int before = rootOf(server).getPlayerInfoList()->countChildren();
-    onServer([&] { rootOf(server).server_playerConnected(0x777, L"Zed", nullptr); });
-    frame();
+    PipeClient& zed = joinNew(0x777, L"Zed");
     EXPECT_EQ(rootOf(server).getPlayerInfoList()->countChildren(), before);
     EXPECT_EQ(dummy->ownerId, 0x777u);
     EXPECT_EQ(dummy->name, L"Zed");
+    EXPECT_EQ(controllerOf(zed).wave, 45) << "every machine has the wave";
+    EXPECT_EQ(controllerOf(zed).difficulty, 2);
+    EXPECT_TRUE(controllerOf(zed).bResumedFromSave);
     frames(static_cast<int>(2.8 / testFrameStep));
     EXPECT_EQ(gc().OvxBase::state, 0);
     frames(static_cast<int>(0.3 / testFrameStep));
@@ -412,10 +437,7 @@ TEST_F(CareerTest, AHandLaidFileResumesWithItsPlayerShipAndSatellite)
         ASSERT_TRUE(profile.saveSavegamePacket(kind, bytes.data(), bytes.size()));
         profile.bHasSavedGame[1 - kind] = false;
         goToWave(0);
-        bool bResumed = false;
-        onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
-        frame();
-        ASSERT_TRUE(bResumed);
+        ASSERT_TRUE(resumeWithoutThePlayer());
         EXPECT_EQ(gc().wave, head.wave);
         EXPECT_EQ(gc().difficulty, 1);
         if (bWave) {
@@ -426,7 +448,8 @@ TEST_F(CareerTest, AHandLaidFileResumesWithItsPlayerShipAndSatellite)
         EXPECT_EQ(dummy->score, bWave ? 4321 : 0) << "a PLANET save carries no score";
         EXPECT_EQ(dummy->lives, bWave ? 3 : PlayerInfo::START_LIVES);
         EXPECT_EQ(dummy->missiles, 4);
-        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+        PipeClient& ann = joinNew(0x101, L"Ann"); // takes the restored player over
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&ann)}) {
             auto* copy = dynamic_cast<PlayerInfo*>(role->lookupObject(dummy->objectUID));
             ASSERT_NE(copy, nullptr);
             ASSERT_NE(copy->getShip(), nullptr);
@@ -442,8 +465,6 @@ TEST_F(CareerTest, AHandLaidFileResumesWithItsPlayerShipAndSatellite)
             for (size_t m = 1; m < mounts.size(); ++m)
                 EXPECT_EQ(mounts[m]->getSatellite(), nullptr);
         }
-        onServer([&] { dummy->destroy(); });
-        frame();
     }
 }
 
@@ -579,9 +600,7 @@ TEST_F(BadSaveTest, ABadSaveFallsBackToTheNextKindOrAFreshMission)
         ASSERT_TRUE(profile.saveSavegamePacket(c.kind, c.bytes.data(), c.bytes.size()));
         profile.bHasSavedGame[0] = c.kind == 0; // a bad PLANET save has nothing to fall back to
         goToWave(0);
-        bool bResumed = false;
-        onServer([&] { bResumed = rootOf(server).resumeSavedMission(); });
-        frame();
+        const bool bResumed = resumeWithoutThePlayer();
         const bool bControl = std::string(c.what) == "sound (control)";
         EXPECT_EQ(bResumed, c.kind == 0);
         EXPECT_EQ(gc().wave, bControl ? 35 : c.kind == 0 ? 30 : 0) << "else the PLANET save, or a fresh mission";
@@ -591,11 +610,7 @@ TEST_F(BadSaveTest, ABadSaveFallsBackToTheNextKindOrAFreshMission)
         if (!c.logged.empty()) {
             EXPECT_TRUE(logged(c.logged)) << "the reason";
         }
-        onServer([&] {
-            if (PlayerInfo* dummy = rootOf(server).findPlayerInfoByOwner(MyRootObject::OWNER_NONE))
-                dummy->destroy();
-        });
-        frame();
+        joinNew(0x101, L"Ann"); // takes the restored player over, or is a new one
     }
     // Nothing usable at all: a fresh mission.
     profile.bHasSavedGame[0] = profile.bHasSavedGame[1] = false;

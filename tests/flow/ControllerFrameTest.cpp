@@ -174,17 +174,21 @@ TEST_F(ControllerFrameTest, TheGameEndsWhenEveryPlayerIsOut)
                           Case{10, true, true, 13}, Case{5, true, true, 5}}) {
         SCOPED_TRACE(c.state);
         enterState(c.state);
-        onServer([&] {
-            player(server, 0)->bOutOfLives = c.bFirstOut;
-            player(server, 1)->bOutOfLives = c.bSecondOut;
-        });
+        for (NetRole* role : roles) {
+            player(*role, 0)->bOutOfLives = c.bFirstOut;
+            player(*role, 1)->bOutOfLives = c.bSecondOut;
+        }
         frame();
         EXPECT_EQ(gc().OvxBase::state, c.wantState);
         EXPECT_EQ(controllerOf(first).OvxBase::state, c.wantState);
-        onServer([&] {
-            player(server, 0)->bOutOfLives = false;
-            player(server, 1)->bOutOfLives = false;
-        });
+        // The next case plays on as a fresh game: its players back, and
+        // without the records the end of this one booked on the server.
+        for (NetRole* role : roles) {
+            player(*role, 0)->bOutOfLives = false;
+            player(*role, 1)->bOutOfLives = false;
+            controllerOf(*role).planetStats.reset();
+            controllerOf(*role).gameStats.reset();
+        }
     }
 }
 

@@ -327,6 +327,28 @@ TEST_F(OverlaysTest, EscapeOrPauseOpensOneMenuThatResumeCloses)
     }
 }
 
+TEST_F(OverlaysTest, ThePauseMenuStopsTheGameInTheSameTurnOnEveryMachine)
+{
+    // The clients take the menu before their turn of the frame in which the
+    // server opens it.
+    const int id = addWorldDrone();
+    frame();
+    auto ticked = [&](NetRole& role) { return role.lookupObject(id)->timeInState; };
+    reportControl(1, MyRootObject::KEY_ESCAPE);
+    frame();
+    clearReports();
+    ASSERT_NE(dynamic_cast<PauseOverlay*>(rootOf(first).getContextOverlay()), nullptr);
+    EXPECT_EQ(ticked(first), ticked(server)) << "seconds ticked when the menu opened";
+    frames(10);
+    static_cast<PauseOverlay*>(rootOf(first).getContextOverlay())->resumeButton->bClicked = true;
+    frames(3);
+    ASSERT_TRUE(shownNowhere());
+    for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)})
+        EXPECT_EQ(ticked(*role), ticked(server)) << "seconds ticked after the pause";
+    for (PipeClient* client : {&first, &second})
+        EXPECT_EQ(controllerOf(*client).scrollAngle.t, controllerOf(server).scrollAngle.t);
+}
+
 TEST_F(OverlaysTest, QuitWorksOnlyAfterTheFirstTenthOfASecond)
 {
     reportControl(0, MyRootObject::KEY_ESCAPE);

@@ -41,16 +41,6 @@ struct PresentationTest : GameSessionFixture {
         testConfiguration = &config;
         savedOptions = GameOptions::configuration;
         GameOptions::configuration = [] { return testConfiguration; };
-        // The ship's warp-in ring animates on the clients only, and a ship
-        // warping in while the camera zooms lands a little apart on the
-        // clients (the player library's; reported). These runs of seconds
-        // compare everything else.
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            describeGameObject(object, view);
-            const uint32_t id = object.getClass()->id;
-            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject"))
-                view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-        };
         GameSessionFixture::SetUp();
         join(first, 0x101, L"Ann");
         if (bJoinSecond)
@@ -60,7 +50,6 @@ struct PresentationTest : GameSessionFixture {
     void TearDown() override
     {
         GameSessionFixture::TearDown();
-        describeObject = nullptr;
         GameOptions::configuration = savedOptions;
         testConfiguration = nullptr;
     }

@@ -417,8 +417,9 @@ TEST_F(WaveTest, ZoneLabelsAreMadeOnClientsOnly)
 TEST_F(WaveTest, AJoiningClientReceivesTheReplicatedFieldsButNotTheBanner)
 {
     makeWave(0);
-    onServer([&] {
-        Wave* w = waveOn(server);
+    // Set alike on the machines already in; the copy brings them to Bob.
+    for (NetRole* role : pair) {
+        Wave* w = waveOn(*role);
         w->bBoss = true;
         w->bCleanSweepLost = true;
         w->bCleanSweepOffered = true;
@@ -426,7 +427,7 @@ TEST_F(WaveTest, AJoiningClientReceivesTheReplicatedFieldsButNotTheBanner)
         w->scrollAngle = 0.25f;
         w->music = 6;
         w->preTitleText = 1535;
-    });
+    }
     frame();
     join(second, 0x102, L"Bob");
     auto* copy = dynamic_cast<Wave*>(second.lookupObject(waveOn(server)->objectUID));

@@ -28,15 +28,6 @@ struct MissionStartTest : SceneWorld {
     MissionStartTest() { bCampaignHeld = false; }
     void SetUp() override
     {
-        // While the camera zooms, a ship warping in lands a little apart on
-        // the clients (the player library's, known); everything else is
-        // compared.
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            describeGameObject(object, view);
-            const uint32_t id = object.getClass()->id;
-            if (id == classIdOf(L"WarpInRing") || id == classIdOf(L"PlayerObject"))
-                view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-        };
         profile.reset();
         profile.setName(L"Ada");
         missionConfig = &config;
@@ -50,7 +41,6 @@ struct MissionStartTest : SceneWorld {
     void TearDown() override
     {
         SceneWorld::TearDown();
-        describeObject = nullptr;
         GameOptions::configuration = savedOptions;
         GameSettings::configuration = savedSettings;
         missionConfig = nullptr;

@@ -214,6 +214,17 @@ GameController& GameSessionFixture::controllerOf(NetRole& role)
     return *rootOf(role).getController();
 }
 
+int GameSessionFixture::addWorldDrone()
+{
+    NetRole::Scope scope(&server);
+    auto* drone = new Drone;
+    server.registerObject(drone, 0);
+    drone->netPostReplicateAll();
+    drone->netPostSpawnAll();
+    controllerOf(server).getLayer(GameControllerFace::LAYER_WORLD)->netAddChild(drone);
+    return drone->objectUID;
+}
+
 void shieldShipsOf(MyRootObject& root)
 {
     for (BasicLink* p = root.getPlayerInfoList()->firstChild; p; p = p->next)

@@ -112,6 +112,9 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     // SetUp, every entry gets a stand-in scene that ends in its first tick.
     bool bStandInScenes = true;
     GameController& controllerOf(NetRole& role);
+    // Server code: a new Drone in the world layer, on every machine after
+    // the next frame; its id. Its time in its state counts its ticks.
+    int addWorldDrone();
 
 private:
     std::unique_ptr<StandInScenes> standIns;

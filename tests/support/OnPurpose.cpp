@@ -158,6 +158,36 @@ void giveBack(OvxBase& o, const HeldValues& held)
         value = static_cast<Value>(held.times[0]);
 }
 
+// The controller once the game has ended: lost (every player out, the game
+// over, its fade, the end) or won (the last wave's results, the campaign
+// won, its ending).
+bool isAfterTheGame(OvxBase& o)
+{
+    if (!is<GameController>(o))
+        return false;
+    auto& gc = static_cast<GameController&>(o);
+    const int s = gc.OvxBase::state;
+    return (s >= GameController::STATE_ALL_OUT && s <= GameController::STATE_END) ||
+           (s == GameController::STATE_RESULTS && gc.planet == GameController::NUMPLANETS);
+}
+
+void holdNoRecords(OvxBase& o, HeldValues& held)
+{
+    auto& gc = static_cast<GameController&>(o);
+    held.bytes.resize(2 * GameStatistics::STORED_SIZE);
+    gc.planetStats.write(held.bytes.data());
+    gc.gameStats.write(held.bytes.data() + GameStatistics::STORED_SIZE);
+    gc.planetStats.reset();
+    gc.gameStats.reset();
+}
+
+void giveRecordsBack(OvxBase& o, const HeldValues& held)
+{
+    auto& gc = static_cast<GameController&>(o);
+    gc.planetStats.read(held.bytes.data());
+    gc.gameStats.read(held.bytes.data() + GameStatistics::STORED_SIZE);
+}
+
 // A UFO's turn without its sway: the angle of its flight program (less a
 // quarter turn where the program turns it with the heading).
 void holdUfoUnswayed(OvxBase& o, HeldValues& held)
@@ -422,6 +452,18 @@ const OnPurpose ON_PURPOSE[] = {
      "the records are the server's bookkeeping, a client keeps what the copy it joined with said",
      &is<GameController>, &holdNoCount<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>,
      &giveCountBack<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>, false},
+    // The flow suite.
+    {"GameController cheatCount",
+     "counted in the server-only part of the controller's frame, and read only there (the key roll) and in the "
+     "server's career bookkeeping (awards, the high score, the saved mission); a client keeps the count of the copy "
+     "it joined with",
+     &is<GameController>, &holdAtZero<GameController, &GameController::cheatCount>,
+     &giveBack<GameController, &GameController::cheatCount>, false},
+    {"GameController planetStats and gameStats, once the game has ended",
+     "the end of a game adds the mission and the last wave's record into them on the server of a local game alone "
+     "(its career bookkeeping: the profile's records and the high score); the game ends there and no client reads "
+     "them after",
+     &isAfterTheGame, &holdNoRecords, &giveRecordsBack, false},
 
     // Bubbles, egg shells, UFOs, fences, chickens and chicks.
     {"Ufo rotation (UfoBeam, UfoGunner, UfoGunnerIdle, UfoBomber)",

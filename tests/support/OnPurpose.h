@@ -7,8 +7,10 @@
 #include "game/objects/PlayfieldRect.h"
 #include "support/NetTestWorld.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <vector>
 
 class BasicLink;
 class GameObject;
@@ -20,6 +22,7 @@ struct HeldValues {
     float target[2] = {};
     double times[3] = {};
     BasicLink* children[2] = {}; // first and last
+    std::vector<uint8_t> bytes;  // a larger field in its stored form
 };
 
 struct OnPurpose {

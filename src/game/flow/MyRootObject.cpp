@@ -411,6 +411,9 @@ void MyRootObject::tick(double time, double dt)
     if (countPlayers() == 0)
         return;
     tickChatLine(time, dt);
+    // Before the game's tick: the clients take the menu before their turn
+    // and tick none of the game in it, so the server pauses this turn too.
+    openPauseMenuOnRequest();
     if (Context* overlay = getContextOverlay()) {
         // Paused: the players keep sending input, the game stands still.
         StateBase::tick(time, dt);
@@ -421,7 +424,6 @@ void MyRootObject::tick(double time, double dt)
     } else {
         OvxBase::tick(time, dt);
     }
-    openPauseMenuOnRequest();
 }
 
 void MyRootObject::render()
@@ -583,7 +585,13 @@ void MyRootObject::openPauseMenuOnRequest()
         return;
     for (BasicLink* c = getPlayerInfoList()->firstChild; c; c = c->next) {
         auto* player = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
-        if (!player || (player->controlCode != KEY_ESCAPE && player->controlCode != KEY_PAUSE))
+        if (!player)
+            continue;
+        // Ahead of the player's own tick: a key reported in an earlier
+        // frame, or the one that closed an overlay, ends here as it would
+        // there.
+        player->expireInputEdges();
+        if (player->controlCode != KEY_ESCAPE && player->controlCode != KEY_PAUSE)
             continue;
         if (!getContextOverlay()) {
             auto* menu = new PauseOverlay;
