@@ -3,6 +3,7 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/chicks/BossSuperchickA.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
 #include "game/flow/GameController.h"
@@ -164,6 +165,43 @@ void holdUfoUnswayed(OvxBase& o, HeldValues& held)
     held.position = ufo.rotation;
     ufo.rotation = Vector3(
         0.0f, 0.0f, mc ? mc->rotation - (mc->rotationMode == rotation::HEADING ? 1.5707964f : 0.0f) : 0.0f);
+}
+
+// The controller after the end of its game: a game lost (all out, game
+// over) or won (the results of the last wave on).
+bool hasGameEnded(OvxBase& o)
+{
+    auto* gc = dynamic_cast<GameController*>(&o);
+    if (!gc)
+        return false;
+    switch (gc->OvxBase::state) {
+    case GameController::STATE_ALL_OUT:
+    case GameController::STATE_GAME_OVER:
+    case GameController::STATE_GAME_OVER_FADE:
+    case GameController::STATE_CAMPAIGN_WON:
+    case GameController::STATE_ENDING:
+    case GameController::STATE_END: return true;
+    case GameController::STATE_RESULTS: return gc->planet == GameController::NUMPLANETS;
+    default: return false;
+    }
+}
+
+// The planet's and the game's records, too large for HeldValues: one copy is
+// written at a time.
+GameStatistics heldRecords[2];
+
+void holdNoRecords(OvxBase& o, HeldValues&)
+{
+    auto& gc = static_cast<GameController&>(o);
+    heldRecords[0] = std::exchange(gc.planetStats, GameStatistics());
+    heldRecords[1] = std::exchange(gc.gameStats, GameStatistics());
+}
+
+void giveRecordsBack(OvxBase& o, const HeldValues&)
+{
+    auto& gc = static_cast<GameController&>(o);
+    gc.planetStats = heldRecords[0];
+    gc.gameStats = heldRecords[1];
 }
 
 } // namespace
@@ -423,6 +461,17 @@ const OnPurpose ON_PURPOSE[] = {
      "client counts on from the change before; nothing reads it",
      &isClass<classIdOf(L"Fence")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
      &giveBack<OvxBase, &OvxBase::timeInState>, false},
+
+    // The waves suite.
+    {"GameController planet and game records (planetStats, gameStats) once the game has ended",
+     "the end of a game counts the mission and merges the wave's record into them on the server of a local game "
+     "alone; a client keeps the records as they were, and nothing reads them after the end",
+     &hasGameEnded, &holdNoRecords, &giveRecordsBack, false},
+    {"BossSuperchickA attackCounter",
+     "the server alone counts the bolts and eggs of an attack, and only its state changes read the count; a client "
+     "keeps the count of the copy it joined with",
+     &isClass<classIdOf(L"BossSuperchickA")>, &holdAtZero<BossSuperchickA, &BossSuperchickA::attackCounter>,
+     &giveBack<BossSuperchickA, &BossSuperchickA::attackCounter>, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 
