@@ -520,10 +520,13 @@ TEST_P(FenceBarrierSweepTest, TheCleanSweepNeedsEveryCreatureInnerChickenAndTheB
                 if (c.bShootBarrier) {
                     killer(*this, gc);
                 } else {
-                    // Everything but the barrier.
+                    // Everything but the barrier, which no shot touches on
+                    // any machine.
                     for (BasicLink* l = gc.getLayer(GameControllerFace::LAYER_PLAY)->firstChild; l; l = l->next)
                         if (auto* b = dynamic_cast<Barrier6*>(static_cast<OvxBase*>(l)))
-                            b->bIntangible = true;
+                            for (NetRole* role : roles)
+                                if (auto* copy = on<Barrier6>(*role, b))
+                                    copy->bIntangible = true;
                     killer(*this, gc);
                 }
             });

@@ -6,7 +6,6 @@
 #include "waves/WaveWorld.h"
 
 #include "game/enemies/fences/Fence.h"
-#include "game/enemies/pickups/Collectible.h"
 #include "game/enemies/ufos/UfoGunner.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/EnemyGroup.h"
@@ -109,17 +108,6 @@ TEST_F(WaveSurroundFencesTest, FourEnemiesWaitFiftyUnitsOutsideTheRightTopLeftAn
 
 TEST_F(WaveSurroundFencesTest, PlayedWholeEachStageDiesWithItsEnemiesAndTheNextComes)
 {
-    // The ships wait at the centre, where what the chickens killed above
-    // them leave (their falling bodies, their food) comes near them and
-    // ends a few units apart on the clients (left open: see the report).
-    // The positions of pick-ups and dead enemies are not compared here,
-    // everything else is.
-    describeObject = [](OvxBase& object, ObjectView& view) {
-        describeWaveObject(object, view);
-        auto* e = dynamic_cast<Enemy*>(&object);
-        if (dynamic_cast<Collectible*>(&object) || (e && e->health <= 0))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    };
     runCampaign(47, GameController::STATE_WAVE_RUNNING, 10.0);
     ASSERT_EQ(stateOf(server), GameController::STATE_WAVE_RUNNING);
     holdAllFire();
