@@ -77,12 +77,8 @@ TEST_F(FeatherTest, ShotsPushItAndTheFirstShakesTheCoinLoose)
     frames(20);
 }
 
-// Every machine's copy of every object compared each frame.
-struct FeatherCopiesTest : FeatherTest {
-    FeatherCopiesTest() { bCompareCopies = true; }
-};
-
-TEST_F(FeatherCopiesTest, ThePushWaitsOnTheServerToo)
+// Every machine's copy of every object is compared each frame.
+TEST_F(FeatherTest, ThePushWaitsOnTheServerToo)
 {
     const int id = makeFeather(Vector3(300.0f, 300.0f, 0.0f), 40.0f, 0.0f, 0);
     frames(3);

@@ -99,10 +99,10 @@ void GameSessionFixture::SetUp()
         describeObject = &describeGameObject;
         bOwnDescriber = true;
     }
-    if (bCompareCopies) {
-        savedCopyWriter = copyWriter;
-        copyWriter = &writeAgreedCopy;
-    }
+    // Every view holds each object's copy (ObjectView::copy), the fields of
+    // the table of OnPurpose.h held.
+    savedCopyWriter = copyWriter;
+    copyWriter = &writeAgreedCopy;
     LockstepFixture::SetUp();
     if (bCampaignHeld) {
         // Clients never count down: the server's is the one to stop.
@@ -126,8 +126,7 @@ void GameSessionFixture::TearDown()
         describeObject = nullptr;
         bOwnDescriber = false;
     }
-    if (bCompareCopies)
-        copyWriter = savedCopyWriter;
+    copyWriter = savedCopyWriter;
     LockstepFixture::TearDown();
 }
 

@@ -89,10 +89,6 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     void leave(PipeClient& client);
     // "client 2 (Bob)": the client as frame() names it.
     std::string clientName(PipeClient& client);
-    // When a suite sets this before SetUp, every view holds each object's
-    // copy (ObjectView::copy) with the fields of the table of OnPurpose.h
-    // held.
-    bool bCompareCopies = false;
     // When set, a client's session that ends without the test ending it
     // (leave) fails the frame, naming the client and why it ended.
     bool bSessionsMustLast = false;

@@ -17,7 +17,6 @@ namespace {
 constexpr int WAVES = 120;
 
 struct CampaignSweepTest : WaveWorld, ::testing::WithParamInterface<int> {
-    CampaignSweepTest() { bCompareCopies = true; }
     SweepScript script;
 };
 

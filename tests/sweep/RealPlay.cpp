@@ -76,7 +76,6 @@ uint32_t drawFromSeed(uint32_t seed, uint32_t salt, uint32_t span)
 RealPlayWorld::RealPlayWorld()
 {
     bSessionsMustLast = true;
-    bCompareCopies = true;
 }
 
 RealPlayWorld::~RealPlayWorld() = default;

@@ -48,13 +48,6 @@ OVX_DEFINE_CLASS(WaveTestScriptCall, RPC)
 void describeWaveObject(OvxBase& object, ObjectView& view)
 {
     describeGameObject(object, view);
-    // A player's record as a joining machine would receive it: score,
-    // lives, food, missiles, the out-of-lives flag, the extra-life schedule.
-    if (auto* player = dynamic_cast<PlayerInfo*>(&object); player && !copyWriter) {
-        Packet copy(Packet::NETWORK, 256);
-        player->netReplicate(copy);
-        view.copy = hashBytes(copy.data(), static_cast<size_t>(copy.contentLength()));
-    }
     if (auto* e = dynamic_cast<Enemy*>(&object))
         view.value = e->health;
 }

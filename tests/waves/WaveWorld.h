@@ -49,9 +49,8 @@ struct WaveCensus {
     int count(const RuntimeClass& cls) const;
 };
 
-// What the wave suite compares: the game's defaults (describeGameObject),
-// a player's record (its copy: score, lives, food, missiles, out of lives),
-// an enemy's health.
+// What the wave suite compares beside every copy: the game's defaults
+// (describeGameObject) and an enemy's health.
 void describeWaveObject(OvxBase& object, ObjectView& view);
 
 
