@@ -90,22 +90,6 @@ struct BossesWorld : EnemiesWorld {
         groupId = static_cast<int>(g->objectUID);
         return e;
     }
-    // The comparer holds the controllers' waves too; with bRoughPositions it
-    // leaves out the objects' positions (a copy starts from positions as
-    // 16-bit floats: close to the server's, not bit for bit).
-    void compareWavesToo(bool bRoughPositions)
-    {
-        auto previous = describeObject;
-        describeObject = [previous, bRoughPositions](OvxBase& object, ObjectView& view) {
-            previous(object, view);
-            if (auto* gc = dynamic_cast<GameController*>(&object))
-                view.value = gc->wave;
-            if (bRoughPositions && dynamic_cast<GameObject*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
-        };
-    }
 };
 
 // The fight `World` with the second client joining later, by `join`.

@@ -312,13 +312,7 @@ TEST_F(ChefTest, CopiesAndCallsFromTheWireAreChecked)
 
 namespace {
 
-struct ChefLateJoinTest : JoiningLater<ChefTest> {
-    void SetUp() override
-    {
-        JoiningLater::SetUp();
-        compareWavesToo(false);
-    }
-};
+struct ChefLateJoinTest : JoiningLater<ChefTest> {};
 
 } // namespace
 

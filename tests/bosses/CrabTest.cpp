@@ -617,13 +617,7 @@ TEST_F(CrabTest, BadCallsFromTheWireChangeNothingHarmful)
 
 namespace {
 
-struct CrabLateJoinTest : JoiningLater<CrabTest> {
-    void SetUp() override
-    {
-        JoiningLater::SetUp();
-        compareWavesToo(true);
-    }
-};
+struct CrabLateJoinTest : JoiningLater<CrabTest> {};
 
 } // namespace
 

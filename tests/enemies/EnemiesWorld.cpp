@@ -24,7 +24,6 @@
 #include "game/objects/PickupSpawnEntry.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "game/player/WarpInRing.h"
 
 #include <gtest/gtest.h>
 
@@ -116,11 +115,6 @@ void describeEnemiesObject(OvxBase& object, ObjectView& view)
     describeGameObject(object, view);
     if (auto* p = dynamic_cast<PlayerInfo*>(&object))
         view.value = p->playerID + p->score * 7 + p->food * 3 + p->lives * 100003 + p->missiles * 11;
-    // Clients draw a ship (and its ring) where the presentation puts it.
-    if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object)) {
-        view.bHasPosition = false;
-        view.x = view.y = view.z = 0.0f;
-    }
     if (auto* s = dynamic_cast<PlayerObject*>(&object))
         view.value = s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
     if (auto* e = dynamic_cast<Enemy*>(&object))
@@ -142,17 +136,6 @@ void describeEnemiesObject(OvxBase& object, ObjectView& view)
     }
 }
 
-// What a late joiner is compared by. A copy starts from positions and
-// speeds as 16-bit floats, and a chicken's flap phase (drawn at init) is its
-// own: a late joiner's objects fly close to the server's, not bit for bit.
-void describeLateJoinObject(OvxBase& object, ObjectView& view)
-{
-    describeEnemiesObject(object, view);
-    if (dynamic_cast<GameObject*>(&object)) {
-        view.bHasPosition = false;
-        view.x = view.y = view.z = 0.0f;
-    }
-}
 
 } // namespace
 
@@ -178,8 +161,6 @@ void EnemiesWorld::SetUp()
     if (!bSecondJoinsLater)
         join(second, 0x102, L"Bob");
     waitForShips();
-    if (bSecondJoinsLater)
-        describeObject = &describeLateJoinObject;
 }
 
 void EnemiesWorld::waitForShips()

@@ -32,8 +32,7 @@ struct EnemiesWorld : GameSessionFixture {
     NetRole* clients[2] = {&first, &second};
 
     // The second client joins in the test instead (a copy made from the
-    // replicated state); from the end of SetUp on, the comparer leaves out
-    // what a late joiner has of its own (positions).
+    // replicated state), compared as the first from its join on.
     bool bSecondJoinsLater = false;
 
     void SetUp() override;

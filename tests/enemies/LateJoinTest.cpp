@@ -84,8 +84,8 @@ TEST_F(LateJoinTest, AJoiningClientCopiesEveryKindAndKeepsInStep)
     for (Collectible* item : inLayer<Collectible>(server, GameControllerFace::LAYER_WORLD)) {
         const Collectible* copied = on<Collectible>(second, item);
         ASSERT_NE(copied, nullptr);
-        EXPECT_NEAR(copied->position.x, item->position.x, 2.0f);
-        EXPECT_NEAR(copied->position.y, item->position.y, 2.0f);
+        EXPECT_EQ(copied->position.x, item->position.x);
+        EXPECT_EQ(copied->position.y, item->position.y);
     }
 }
 

@@ -2,11 +2,29 @@
 
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "game/player/WarpInRing.h"
+#include "game/player/ShipAttachment.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
 
 #include <cmath>
+
+namespace {
+
+// Without the positions of a ship and of what rides on it (its warp-in ring,
+// orbiters, mounts and the satellites they hold): a client draws them where
+// its presentation puts the ship (its owner's one round trip ahead of the
+// server, every other client gliding between the server's updates).
+void leaveOutShipAsDrawn(OvxBase& object, ObjectView& view)
+{
+    auto* satellite = dynamic_cast<Satellite*>(&object);
+    if (dynamic_cast<PlayerObject*>(&object) || dynamic_cast<ShipAttachment*>(&object) ||
+        dynamic_cast<Dock*>(&object) || (satellite && !satellite->isFloating())) {
+        view.bHasPosition = false;
+        view.x = view.y = view.z = 0.0f;
+    }
+}
+
+} // namespace
 
 void GameFixture::SetUp()
 {
@@ -24,14 +42,7 @@ void GameFixture::SetUp()
     describeObject = [](OvxBase& object, ObjectView& view) {
         if (auto* p = dynamic_cast<PlayerInfo*>(&object))
             view.value = p->score * 7 + p->lives * 3 + p->missiles + p->damageDealt * 13 + (p->bOutOfLives ? 1000 : 0);
-        // Clients draw a ship (and its ring, its mounts and what they hold)
-        // where the presentation puts it.
-        auto* satellite = dynamic_cast<Satellite*>(&object);
-        if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object) ||
-            dynamic_cast<Dock*>(&object) || (satellite && !satellite->isFloating())) {
-            view.bHasPosition = false;
-            view.x = view.y = view.z = 0.0f;
-        }
+        leaveOutShipAsDrawn(object, view);
         if (auto* s = dynamic_cast<PlayerObject*>(&object))
             view.value = s->heat + s->bOverheated * 3 + s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
         if (auto* r = dynamic_cast<PlayerTestRoot*>(&object)) {

@@ -33,12 +33,6 @@ struct OrbiterFixture : LockstepFixture {
         server.connect(second);
         frame();
         describeObject = [](OvxBase& object, ObjectView& view) {
-            // Where clients draw a ship and what circles it is the server's
-            // last word, not their own reckoning.
-            if (dynamic_cast<GameObject*>(&object) && !dynamic_cast<CollisionShape*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
             if (auto* o = dynamic_cast<ShipOrbiter*>(&object))
                 view.value = static_cast<int>(o->radius * 100 + o->angularSpeed * 10);
         };

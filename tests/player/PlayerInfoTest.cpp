@@ -15,7 +15,6 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/SavedPlayer.h"
 #include "game/player/PlayerObject.h"
-#include "game/player/WarpInRing.h"
 #include "support/Lockstep.h"
 #include "support/TestSupport.h"
 
@@ -32,20 +31,11 @@ struct PlayerFixture : GameFixture {
     void SetUp() override
     {
         GameFixture::SetUp();
-        describeObject = [](OvxBase& object, ObjectView& view) {
+        auto previous = describeObject;
+        describeObject = [previous](OvxBase& object, ObjectView& view) {
+            previous(object, view);
             if (auto* p = dynamic_cast<PlayerInfo*>(&object))
-                view.value = p->score * 7 + p->lives * 3 + p->missiles + p->food * 11 + (p->bOutOfLives ? 1000 : 0);
-            // Clients draw a ship where the server last placed it; the
-            // counters and states must agree.
-            if (dynamic_cast<WarpInRing*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
-            if (auto* s = dynamic_cast<PlayerObject*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-                view.value = s->heat + s->bOverheated * 3 + s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
-            }
+                view.value = view.value * 11 + p->food;
         };
     }
 
@@ -260,10 +250,13 @@ TEST_F(PlayerFixture, KillChainsOfMoreThanThreeGiveAMultiKillUnlessAMissileFlew)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kills) + " kills");
         PlayerInfo* p = join(FIRST_UID, 0);
+        for (NetRole* r : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
+            WaveStatistics& w = rootOf(*r).controller.waveStats;
+            w.enemiesKilled = 1; // no early bird
+            w.missilesUsed = c.missilesUsed;
+            w.largestMultikill = 0;
+        }
         GameControllerFace& gc = rootOf(server).controller;
-        gc.waveStats.enemiesKilled = 1; // no early bird
-        gc.waveStats.missilesUsed = c.missilesUsed;
-        gc.waveStats.largestMultikill = 0;
         onServer([&] {
             for (int i = 0; i < c.kills; ++i)
                 p->onEnemyKilled();

@@ -45,23 +45,6 @@ public:
 };
 
 struct ShipFixture : GameFixture {
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            if (auto* p = dynamic_cast<PlayerInfo*>(&object))
-                view.value = p->score * 7 + p->lives * 3 + p->missiles + (p->bOutOfLives ? 1000 : 0);
-            // Clients draw the ship and its ring where the server last
-            // placed them (the presentation's); states and counters agree.
-            if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
-            if (auto* s = dynamic_cast<PlayerObject*>(&object))
-                view.value = s->heat + s->bOverheated * 3 + s->getPowerLevel() * 7 + s->getWeaponType() * 1000;
-        };
-    }
-
     void hit(PlayerObject* ship)
     {
         onServer([&] { ship->takeDamage(nullptr, 1, 0, Vector3(), nullptr); });

@@ -16,7 +16,6 @@
 #include "engine/present/Quad.h"
 #include "engine/present/SegmentedQuad.h"
 #include "engine/present/Texture.h"
-#include "game/objects/CollisionShape.h"
 #include "game/objects/effects/SpeechBubble.h"
 #include "game/objects/glow/CoronaGlow.h"
 #include "game/player/EnergyPullOrbiter.h"
@@ -80,16 +79,9 @@ struct LooksFixture : LockstepFixture {
         server.connect(second);
         frame();
         frame();
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            if (dynamic_cast<GameObject*>(&object) && !dynamic_cast<CollisionShape*>(&object)) {
-                view.bHasPosition = false;
-                view.x = view.y = view.z = 0.0f;
-            }
-        };
     }
     void TearDown() override
     {
-        describeObject = nullptr;
         for (NetRole* r : roles())
             rootOf(*r).controller.effectsLayer = nullptr;
         for (OvxBase& e : effects)
