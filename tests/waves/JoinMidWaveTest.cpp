@@ -56,14 +56,6 @@ TEST_P(JoinMidWaveTest, TheJoinerStaysInTheGameToTheWavesEnd)
         if (state == GameController::STATE_WAVE_RUNNING && ++running == c.joinFrame) {
             bHeldAtJoin = shellHolds(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)) ||
                           shellHolds(controllerOf(server).getLayer(GameControllerFace::LAYER_WAVE));
-            // A joiner's copies start from 16-bit positions: from here on
-            // ids, classes, parents, states, health and the generator are
-            // compared, not places.
-            describeObject = [](OvxBase& object, ObjectView& view) {
-                describeWaveObject(object, view);
-                if (dynamic_cast<GameObject*>(&object))
-                    view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-            };
             join(second, 0x102, L"Bob");
             bJoined = true;
             ASSERT_EQ(second.link->state, PipeLink::CONNECTED) << "the joiner's copy was refused";

@@ -77,23 +77,6 @@ float angleGap(float a, float b)
     return std::fabs(std::remainder(a - b, TWO_PI));
 }
 
-bool ridesASpin(const Enemy& enemy)
-{
-    for (const Enemy* e = &enemy; e; e = e->getGroup())
-        if (dynamic_cast<MoverSpin*>(legOf(*e)))
-            return true;
-    return false;
-}
-
-// Whatever rides a spin agrees between the roles only to the spin's
-// correction: those positions are checked with a tolerance instead.
-void describeBall(OvxBase& object, ObjectView& view)
-{
-    describeWaveObject(object, view);
-    if (auto* e = dynamic_cast<Enemy*>(&object); e && ridesASpin(*e))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
 // The member's place worked out from the legs of this frame alone: its
 // point in its group, each group's point or spin in the group above (a
 // leg's point turned by the leg's angle), up to the ball, which stands
@@ -134,16 +117,6 @@ void collectUnder(OvxBase& list, std::vector<T*>& out)
 }
 
 struct BallWorld : WaveWorld {
-    void SetUp() override
-    {
-        describeObject = &describeBall;
-        WaveWorld::SetUp();
-    }
-    void TearDown() override
-    {
-        WaveWorld::TearDown();
-        describeObject = nullptr;
-    }
     // The ball is the one group in the play layer (wrecks and bailed-out
     // pilots fly there on their own).
     EnemyGroup* ballOf(NetRole& role)
@@ -315,12 +288,9 @@ TEST_P(RecursiveBallTest, TheBallEasesOntoItsLoopAndNoMemberLagsItsGroupOnAnyRol
             worstDrift = std::max(worstDrift, worstClientDrift());
     }
     EXPECT_LT(worstMiss, 0.01f) << "every member where its groups of the same frame put it";
-    // A client's spins agree with the server's only to the correction it
-    // takes every 100 network ticks: allowed, a frame of every ring's turn.
-    const float frameOfTurn = static_cast<float>(testFrameStep) * v *
-                              (WaveRecursiveBall::FIRST_SPIN * 270.0f - WaveRecursiveBall::SECOND_SPIN * 120.0f +
-                               WaveRecursiveBall::CHICK_SPIN * 45.0f);
-    EXPECT_LT(worstDrift, frameOfTurn) << "the clients' spins agree to their correction";
+    // Every spin's server rounds its angle to what it sends: the clients
+    // turn on from the same numbers, through their corrections too.
+    EXPECT_EQ(worstDrift, 0.0f) << "the clients' rings stand where the server's do";
     EXPECT_NEAR(minX, -100.0f * v, 1.0f);
     EXPECT_NEAR(maxX, 100.0f * v, 1.0f);
     // Once on the loop, a lap takes 16 s.

@@ -297,30 +297,8 @@ TEST_F(ShieldWavesTest, AWallReachingTheBottomTakesItsWholeShellAndSealedChicken
 
 namespace {
 
-// Objects riding on a spin agree between the roles only to the spin's
-// correction: their positions are checked with a tolerance instead.
-void describeSpinning(OvxBase& object, ObjectView& view)
-{
-    describeWaveObject(object, view);
-    if (dynamic_cast<Chicken*>(&object) || dynamic_cast<Chick*>(&object) || dynamic_cast<Bubble*>(&object) ||
-        dynamic_cast<EnemyGroup*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
-constexpr float SPIN_TOLERANCE = 5.0f; // units
-
 struct BubbleBathTest : WaveWorld {
-    void SetUp() override
-    {
-        describeObject = &describeSpinning;
-        WaveWorld::SetUp();
-    }
-    void TearDown() override
-    {
-        WaveWorld::TearDown();
-        describeObject = nullptr;
-    }
-    void expectNearOnClients(const std::vector<Enemy*>& objects)
+    void expectAlikeOnClients(const std::vector<Enemy*>& objects)
     {
         for (Enemy* e : objects) {
             if (!server.lookupObject(e->objectUID))
@@ -328,8 +306,8 @@ struct BubbleBathTest : WaveWorld {
             for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
                 auto* c = on<Enemy>(*role, e);
                 ASSERT_NE(c, nullptr);
-                EXPECT_NEAR(c->position.x, e->position.x, SPIN_TOLERANCE);
-                EXPECT_NEAR(c->position.y, e->position.y, SPIN_TOLERANCE);
+                EXPECT_EQ(c->position.x, e->position.x);
+                EXPECT_EQ(c->position.y, e->position.y);
             }
         }
     }
@@ -377,7 +355,7 @@ TEST_F(BubbleBathTest, SpokesAndWhirlsTurnAtTheirRadiiAndAWhirlsLastChickPopsIts
         << "-2.5 rad/s on a spoke that turns at 0.5";
     std::vector<Enemy*> all(chickens.begin(), chickens.end());
     all.insert(all.end(), chicks.begin(), chicks.end());
-    expectNearOnClients(all);
+    expectAlikeOnClients(all);
 
     // Whirl 0's five chicks die: its bubble pops in the next server frame.
     const int bubbleId = bubbles[1]->objectUID; // b(0) follows the hub bubble
@@ -419,7 +397,7 @@ TEST_F(BubbleBathTest, EveryFrameAgreesUntilTheLastBubblePopsAndTheWaveEndsEvery
             if (!endedAt.count(role) && stateOf(*this, *role) == GameController::STATE_WAVE_OVER)
                 endedAt[role] = frameNumber;
         if (i % 10 == 0 && stateOf(*this, server) == GameController::STATE_WAVE_RUNNING)
-            expectNearOnClients(targetsUnder(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)));
+            expectAlikeOnClients(targetsUnder(controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY)));
         if (HasFailure())
             return;
     }

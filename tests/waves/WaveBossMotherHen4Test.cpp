@@ -209,12 +209,6 @@ TEST_F(MotherHenSoloTest, AClientJoiningAfterTheRevealGetsTheStateTheBossAndTheS
     until(W::STATE_FIGHT, 14.0);
     for (int i = 0; i < 90; ++i)
         frame();
-    // A joiner's copies of moving things (the ship, its chips, the yolk's
-    // bolts in flight) arrive rounded: positions are left out from here.
-    describeObject = [](OvxBase& object, ObjectView& view) {
-        describeWaveObject(object, view);
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    };
     join(second, 0x102, L"Bob");
     ASSERT_NE(wave(second), nullptr);
     EXPECT_EQ(waveState(second), W::STATE_FIGHT);

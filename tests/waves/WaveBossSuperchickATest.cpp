@@ -261,11 +261,6 @@ TEST_F(SuperchickSoloTest, AClientJoiningAfterTheZoomGetsTheStateTheBossAndTheSc
     until(W::STATE_BOSS, 12.0);
     for (int i = 0; i < 60; ++i)
         frame();
-    describeObject = [](OvxBase& object, ObjectView& view) {
-        describeWaveObject(object, view);
-        if (dynamic_cast<Enemy*>(&object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    };
     join(second, 0x102, L"Bob");
     ASSERT_NE(wave(second), nullptr);
     EXPECT_EQ(waveState(second), W::STATE_BOSS);

@@ -32,38 +32,11 @@ struct WaveClassic2x2CTest : WaveWorld {
     }
 };
 
-// A joiner's copy carries positions and leg clocks as 16-bit floats, while
-// the server goes on from its own: the session compares everything but the
-// positions, which this test compares itself within that precision.
 struct LateJoinTest : WaveClassic2x2CTest {
     using WaveClassic2x2CTest::HasFailure;
     LateJoinTest()
     {
         players = 1;
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            describeGameObject(object, view);
-            if (auto* e = dynamic_cast<Enemy*>(&object))
-                view.value = e->health;
-            view.bHasPosition = false;
-            view.x = view.y = view.z = 0.0f;
-        };
-    }
-    void TearDown() override
-    {
-        WaveClassic2x2CTest::TearDown();
-        describeObject = nullptr;
-    }
-    // Every dancer of the joiner near the server's: its legs' clocks and
-    // blend weights came as 16-bit floats, worth a unit or two while a
-    // dancer steps at up to 100 units a second.
-    float worst = 0.0f;
-    void expectDancersAlike()
-    {
-        for (Enemy* e : inLayer<Enemy>(server, GameControllerFace::LAYER_PLAY)) {
-            auto* copy = on<Enemy>(second, e);
-            ASSERT_NE(copy, nullptr);
-            worst = std::max(worst, std::hypot(copy->position.x - e->position.x, copy->position.y - e->position.y));
-        }
     }
 };
 
@@ -120,7 +93,7 @@ TEST_F(WaveClassic2x2CTest, ChickensOnEvenSquaresShowBodyFrameEightCPlusRWrapped
 namespace {
 
 // Joins the second client 4 s into the dance (five dancers shot first) and
-// dances on for `seconds`, the joiner's dancers within 2 units.
+// dances on for `seconds`.
 void joinMidDanceAndDance(LateJoinTest& t, double seconds)
 {
     t.census(82);
@@ -138,8 +111,7 @@ void joinMidDanceAndDance(LateJoinTest& t, double seconds)
     // hit arrives, which is the owner's head start, not drift.
     t.parkShips(500.0f, -330.0f);
     // From here on the session compares the joiner with the server after
-    // every frame (ids, classes, parents, states, health), and the dancers'
-    // places within 16-bit precision.
+    // every frame: ids, classes, parents, states, health, places and copies.
     t.join(t.second, 0x102, L"Bob");
     ASSERT_FALSE(t.HasFailure());
     t.parkShips(500.0f, -330.0f, 0);
@@ -147,11 +119,8 @@ void joinMidDanceAndDance(LateJoinTest& t, double seconds)
     const auto copied = t.inLayer<Enemy>(t.second, GameControllerFace::LAYER_PLAY);
     EXPECT_EQ(copied.size(), served.size());
     EXPECT_EQ(served.size(), 123u);
-    for (double played = 0.0; played < seconds && !t.HasFailure(); played += testFrameStep) {
+    for (double played = 0.0; played < seconds && !t.HasFailure(); played += testFrameStep)
         t.step();
-        t.expectDancersAlike();
-    }
-    EXPECT_LT(t.worst, 2.0f);
 }
 
 } // namespace

@@ -198,25 +198,10 @@ TEST_F(WaveClassicAttackTest, ColumnsSwoopInTurnAndEvery29SecondsWithTheirEnemie
 
 namespace {
 
-// A joiner's copy carries positions and leg clocks as 16-bit floats, while
-// the server goes on from its own: the session compares everything but the
-// positions, which this test compares itself within that precision.
 struct AttackLateJoinTest : WaveClassicAttackTest {
     AttackLateJoinTest()
     {
         players = 1;
-        describeObject = [](OvxBase& object, ObjectView& view) {
-            describeGameObject(object, view);
-            if (auto* e = dynamic_cast<Enemy*>(&object))
-                view.value = e->health;
-            view.bHasPosition = false;
-            view.x = view.y = view.z = 0.0f;
-        };
-    }
-    void TearDown() override
-    {
-        WaveClassicAttackTest::TearDown();
-        describeObject = nullptr;
     }
     static void collect(OvxBase& list, std::vector<Enemy*>& out)
     {
@@ -249,32 +234,9 @@ TEST_F(AttackLateJoinTest, AClientJoiningMidSwoopFliesOnWithTheServer)
     std::vector<Enemy*> served;
     collect(*controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY), served);
     EXPECT_EQ(served.size(), 9u + 24u + 24u) << "anchors, slot queues, one enemy out in each";
-    // The block's lap ends at 8 s: the joiner's lap clock came as a 16-bit
-    // float and may end the lap a frame before the server's. For that frame
-    // the block's tilt differs (the heading turns fast at the lap's knot) and
-    // with it every place in the block; the frame after, they agree again.
-    float worst = 0.0f;
-    std::vector<double> offFrames;
-    // Through the climb back, the lap's end and column 6's dive.
-    while (sinceScript < 10.0 && !HasFailure()) {
+    // Through the climb back, the block's lap ending at 8 s (its heading
+    // turns fast at the lap's knot) and column 6's dive, the session
+    // compares every place of the joiner's with the server's, every frame.
+    while (sinceScript < 10.0 && !HasFailure())
         step();
-        float worstNow = 0.0f;
-        std::vector<Enemy*> now;
-        collect(*controllerOf(server).getLayer(GameControllerFace::LAYER_PLAY), now);
-        for (Enemy* e : now) {
-            auto* copy = on<Enemy>(second, e);
-            ASSERT_NE(copy, nullptr);
-            worstNow = std::max(
-                worstNow, std::hypot(copy->position.x - e->position.x, copy->position.y - e->position.y));
-        }
-        if (worstNow < 2.0f)
-            worst = std::max(worst, worstNow);
-        else
-            offFrames.push_back(sinceScript);
-    }
-    EXPECT_LT(worst, 2.0f);
-    ASSERT_LE(offFrames.size(), 1u);
-    if (!offFrames.empty()) {
-        EXPECT_NEAR(offFrames[0], 8.0, 3 * testFrameStep) << "only as the lap ends";
-    }
 }

@@ -400,14 +400,6 @@ TEST_F(OnePlayerFlagTest, AClientJoiningWhileTheFlagFliesGetsTheWaveAndItsFormat
     build();
     for (int i = 0; i < 120; ++i)
         step();
-    // A joiner's copy of a leg carries its progress as a 16-bit float, so
-    // the formation it continues sits thousandths of a unit off the
-    // server's: positions are not compared from here on, everything else is.
-    describeObject = [](OvxBase& object, ObjectView& view) {
-        describeWaveObject(object, view);
-        if (dynamic_cast<Enemy*>(&object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    };
     join(second, 0x102, L"Bob");
     for (int i = 0; i < 60; ++i)
         step(); // compared with the server every frame from its first copy on

@@ -8,15 +8,12 @@
 
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
-#include "game/enemies/pickups/Collectible.h"
 #include "game/enemies/shells/EggShellVariant.h"
 #include "game/flow/Wave.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/PathObject.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/WarpInRing.h"
 #include "game/objects/movers/MoverRandomBezier.h"
 
 #include <gtest/gtest.h>
@@ -33,23 +30,9 @@ int stateOf(WaveWorld& w, NetRole& role)
     return w.controllerOf(role).OvxBase::state;
 }
 
-// As the suite compares, but a pick-up is compared without its place: a
-// shell's coin dropped by a kill in the server's frame flies a frame ahead
-// on the server in this harness (the drop's, not the wave's).
-void describeHatcheryObject(OvxBase& object, ObjectView& view)
-{
-    describeGameObject(object, view);
-    if (dynamic_cast<WarpInRing*>(&object) || dynamic_cast<PlayerObject*>(&object) ||
-        dynamic_cast<Collectible*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    if (auto* e = dynamic_cast<Enemy*>(&object))
-        view.value = e->health;
-}
-
 struct HatcheryTest : WaveWorld {
     void SetUp() override
     {
-        describeObject = &describeHatcheryObject;
         WaveWorld::SetUp();
         // Into the bottom corners, clear of the outer ring (which passes
         // the suite's parking places): a crash lands a frame apart here.
@@ -66,11 +49,6 @@ struct HatcheryTest : WaveWorld {
         }
         for (int i = 0; i < 60; ++i)
             frame();
-    }
-    void TearDown() override
-    {
-        WaveWorld::TearDown();
-        describeObject = nullptr;
     }
     WaveCensus built;
     void build()

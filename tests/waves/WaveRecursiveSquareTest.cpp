@@ -114,13 +114,6 @@ Bomb* liveBombBelow(OvxBase* node)
     return nullptr;
 }
 
-void describeAnchorsOnly(OvxBase& object, ObjectView& view)
-{
-    describeWaveObject(object, view);
-    if (!dynamic_cast<AnchorEnemy*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
 struct WaveRecursiveSquareTest : WaveWorld {
     void build(int wave)
     {
@@ -273,9 +266,6 @@ TEST_F(WaveRecursiveSquareTest, TheBombDriftsOntoTheCentreIn16SecondsAndStays)
 TEST_P(BombCreditTest, AShotBombsShockwaveCreditsItsShooterOnEveryMachine)
 {
     const BombCase& c = GetParam();
-    // The roulette's riders sit up to a frame of spin apart on the clients:
-    // only the anchors' places are compared here.
-    describeObject = &describeAnchorsOnly;
     parkShips(395.0f, -235.0f);
     runCampaign(c.wave, GameController::STATE_WAVE_OVER, c.wait, [](GameController& gc) {
         holdAttacksUnder(gc.getLayer(GameControllerFace::LAYER_PLAY));

@@ -438,14 +438,6 @@ TEST_F(OnePlayerBroodsTest, AClientJoiningWaveFiveMidWaveFliesOnWithTheServer)
 {
     toRunning(5);
     frames(60 * 5);
-    // A joiner's copy of a leg carries its numbers as 16-bit floats, so its
-    // birds sit a little off the server's: positions are compared within
-    // that precision below, everything else (generator included) every frame.
-    describeObject = [](OvxBase& object, ObjectView& view) {
-        describeWaveObject(object, view);
-        if (dynamic_cast<Enemy*>(&object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    };
     join(second, 0x102, L"Bob");
     frames(60 * 4); // the pivots hop on: every machine draws the same words
     ASSERT_NE(waveOf(second), nullptr);
@@ -453,8 +445,8 @@ TEST_F(OnePlayerBroodsTest, AClientJoiningWaveFiveMidWaveFliesOnWithTheServer)
     for (AnchorEnemy* a : inLayer<AnchorEnemy>(server, GameControllerFace::LAYER_PLAY)) {
         auto* copy = on<AnchorEnemy>(second, a);
         ASSERT_NE(copy, nullptr);
-        EXPECT_NEAR(copy->position.x, a->position.x, 1.0f);
-        EXPECT_NEAR(copy->position.y, a->position.y, 1.0f);
+        EXPECT_EQ(copy->position.x, a->position.x);
+        EXPECT_EQ(copy->position.y, a->position.y);
     }
     EXPECT_EQ(std::memcmp(&second.netRandom, &server.netRandom, sizeof(NetRandom)), 0);
 }

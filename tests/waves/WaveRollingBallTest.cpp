@@ -64,30 +64,6 @@ struct Ball {
     std::vector<std::vector<EnemyGroupTimedRelease*>> batches; // by ring
 };
 
-// The carrier and the spinning batches: the spins' server corrections land
-// a frame late on the clients in this harness, so what rides them sits up
-// to a frame of turn apart there. Their positions are left out of the
-// lockstep (ids, classes, parents, states, health and the generator are
-// compared) and compared within that frame by the tests.
-void describeBall(OvxBase& object, ObjectView& view)
-{
-    describeWaveObject(object, view);
-    if (auto* g = dynamic_cast<EnemyGroup*>(&object); g && typeid(*g) == typeid(EnemyGroup))
-        return;
-    if (dynamic_cast<Enemy*>(&object) || dynamic_cast<Mover*>(&object) || dynamic_cast<MoverController*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
-// Played whole, the eggs, shots and food of the spinning enemies start
-// where each machine has them: only the carrier's place is compared.
-void describeBallRun(OvxBase& object, ObjectView& view)
-{
-    describeWaveObject(object, view);
-    if (auto* g = dynamic_cast<EnemyGroup*>(&object); g && typeid(*g) == typeid(EnemyGroup))
-        return;
-    view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
 struct RingCase {
     const RuntimeClass* cls;
     int batches;
@@ -105,7 +81,6 @@ const RingCase RINGS[] = {
 };
 
 struct WaveRollingBallTest : WaveWorld {
-    WaveRollingBallTest() { describeObject = &describeBall; }
     Ball ball;
     void build()
     {
@@ -349,7 +324,6 @@ TEST_F(WaveRollingBallTest, AnUnknownEnemyTypeIsAProgramFault)
 // is wiped out and lets the next in; the wave ends once all 107 are gone.
 TEST_F(WaveRollingBallTest, TheWholeWaveAgreesEveryFrameAndEndsWhenEveryRingIsGone)
 {
-    describeObject = &describeBallRun;
     parkShips(395.0f, -235.0f);
     int frames = 0, kills = 0;
     const double played = runCampaign(86, GameController::STATE_WAVE_OVER, 90.0, [&](GameController& gc) {

@@ -104,35 +104,9 @@ float wrapped(float a)
     return a;
 }
 
-// The wheel and the bomb holder turn by MoverSpin, whose server corrects
-// the clients' angle every 100th network tick; in this harness the
-// correction lands a frame late, so what rides them sits up to a frame of
-// turn apart on the clients. Their positions are left out of the lockstep
-// and compared within that frame instead (sameOnEveryRole).
-void describeRoulette(OvxBase& object, ObjectView& view)
-{
-    describeWaveObject(object, view);
-    if (dynamic_cast<AnchorEnemy*>(&object))
-        return;
-    if (dynamic_cast<Enemy*>(&object) || dynamic_cast<Mover*>(&object) || dynamic_cast<MoverController*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
-// Played whole with the enemies firing: their eggs, the food of the
-// chickens shot and the falling bodies all start where a spinning enemy
-// stood, so only the anchor's position is compared; ids, classes, parents,
-// states, health and the generator are, for everything.
-void describeRouletteRun(OvxBase& object, ObjectView& view)
-{
-    describeWaveObject(object, view);
-    if (!dynamic_cast<AnchorEnemy*>(&object))
-        view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
 struct WaveRouletteTest : WaveWorld {
-    WaveRouletteTest() { describeObject = &describeRoulette; }
     // Every enemy of the server's wheel and holder stands on each client
-    // within a frame of turn: 0.5 rad/s at 350 units, 3 rad/s at 130.
+    // where it stands on the server.
     void sameOnEveryRole(OvxBase* node)
     {
         for (BasicLink* c = node->firstChild; c; c = c->next) {
@@ -143,11 +117,10 @@ struct WaveRouletteTest : WaveWorld {
                 auto* twin = on<Enemy>(*role, e);
                 ASSERT_NE(twin, nullptr) << e->objectUID;
                 const Vector3 a = at(e), b = at(twin);
-                EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 8.0f) << "enemy " << e->objectUID;
+                EXPECT_EQ(a.x, b.x) << "enemy " << e->objectUID;
+                EXPECT_EQ(a.y, b.y) << "enemy " << e->objectUID;
             }
-            // (The bomb holder turns at 3 rad/s: a frame is 30 units where
-            // a bomb enters; it is left to the whole-wave run.)
-            if (dynamic_cast<EnemyGroup*>(e) && !dynamic_cast<EnemyGroupCappedRelease*>(e))
+            if (dynamic_cast<EnemyGroup*>(e))
                 sameOnEveryRole(e);
         }
     }
@@ -259,7 +232,6 @@ TEST_F(WaveRouletteTest, Wave112RidesAnAstronautOrAChickenOnEachSpoke)
 // ends with every barrier still standing.
 TEST_F(WaveRouletteTest, TheWholeWaveAgreesEveryFrameWithOneBombAtATimeAndEndsWithBarriersStanding)
 {
-    describeObject = &describeRouletteRun;
     parkShips(395.0f, -235.0f);
     int frames = 0, bombs = 0, most = 0;
     double lastBombDied = -1.0, shortestGap = 1e9, now = 0.0, played = 0.0;

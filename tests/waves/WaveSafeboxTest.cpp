@@ -352,11 +352,6 @@ TEST_P(TargetPracticeJoinTest, AJoiningClientMakesNothingAndHasTheEightChickensU
     }
     ASSERT_EQ(practice(server)->OvxBase::state, joinState);
     const int chickensBefore = static_cast<int>(inLayer<Chicken>(server, GameControllerFace::LAYER_PLAY).size());
-    describeObject = [](OvxBase& object, ObjectView& view) {
-        describeWaveObject(object, view);
-        if (dynamic_cast<Enemy*>(&object) || dynamic_cast<Satellite*>(&object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-    };
     join(second, 0x102, L"Bob");
     ASSERT_NE(practice(second), nullptr);
     EXPECT_EQ(practice(second)->OvxBase::state, joinState) << "stored from the copy";
