@@ -32,7 +32,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,22 @@ bool isClass(OvxBase& o)
 {
     static const RuntimeClass* const found = RuntimeClassManager::getInstance()->findById(ID);
     return found && o.getClass()->isKindOf(found);
+}
+
+// An object of exactly that higher class, for an entry that reaches its own
+// fields: a suite below the class's library may register a stand-in of its
+// own under the same id (its C++ name then differs).
+template <uint32_t ID>
+bool isExactly(OvxBase& o)
+{
+    if (o.getClass()->id != ID)
+        return false;
+    // A class in the global namespace: its length, then its name.
+    const char* mangled = typeid(o).name();
+    while (*mangled >= '0' && *mangled <= '9')
+        ++mangled;
+    const std::string name(mangled);
+    return classIdOf(std::wstring(name.begin(), name.end())) == ID;
 }
 
 bool isDockedSatellite(OvxBase& o)
@@ -329,12 +347,12 @@ const OnPurpose ON_PURPOSE[] = {
     {"BossInfinichickA attackCounter",
      "the twins' volleys and shots are counted on the server alone, beside the aim and the attack it alone makes, "
      "and only it reads the count; a client keeps the count of the copy it joined with",
-     &isClass<classIdOf(L"BossInfinichickA")>, &holdAtZero<BossInfinichickA, &BossInfinichickA::attackCounter>,
+     &isExactly<classIdOf(L"BossInfinichickA")>, &holdAtZero<BossInfinichickA, &BossInfinichickA::attackCounter>,
      &giveBack<BossInfinichickA, &BossInfinichickA::attackCounter>, false},
     {"BossSuperchickA attackCounter",
      "the bolts and the eggs are counted on the server alone, beside the attack it alone makes, and only it reads "
      "the count; a client keeps the count of the copy it joined with",
-     &isClass<classIdOf(L"BossSuperchickA")>, &holdAtZero<BossSuperchickA, &BossSuperchickA::attackCounter>,
+     &isExactly<classIdOf(L"BossSuperchickA")>, &holdAtZero<BossSuperchickA, &BossSuperchickA::attackCounter>,
      &giveBack<BossSuperchickA, &BossSuperchickA::attackCounter>, false},
 
     // Pick-ups, hazards, thrown shots, docks, kill-limit groups and the
@@ -359,13 +377,13 @@ const OnPurpose ON_PURPOSE[] = {
     {"ShipEnemy time in its state (OvxBase::timeInState)",
      "the server times the wingman's place, swoop and shot; a change it timed arrives at a client as the bare state "
      "value and the state call, so a client counts on from the change before (nothing reads it)",
-     &isClass<classIdOf(L"ShipEnemy")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
+     &isExactly<classIdOf(L"ShipEnemy")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
      &giveBack<OvxBase, &OvxBase::timeInState>, false},
     {"ShipEnemy burstLeft",
      "the swoop and the shot are the server's: it alone draws the burst's length and counts its shots down, and "
      "sends each shot with its barrel spread; a client keeps the count of the copy it joined with (it reads it "
      "nowhere)",
-     &isClass<classIdOf(L"ShipEnemy")>, &holdAtZero<ShipEnemy, &ShipEnemy::burstLeft>,
+     &isExactly<classIdOf(L"ShipEnemy")>, &holdAtZero<ShipEnemy, &ShipEnemy::burstLeft>,
      &giveBack<ShipEnemy, &ShipEnemy::burstLeft>, false},
     {"Dock highlight",
      "each machine's pick-up step sets the beacon afresh every frame from the mounts where it draws the ship; the "
@@ -384,7 +402,7 @@ const OnPurpose ON_PURPOSE[] = {
     {"Feather coinType",
      "the server alone shakes the coin loose and clears the type, which only it reads; a client keeps the type of "
      "the copy it joined with",
-     &isClass<classIdOf(L"Feather")>, &holdAtZero<Feather, &Feather::coinType>,
+     &isExactly<classIdOf(L"Feather")>, &holdAtZero<Feather, &Feather::coinType>,
      &giveBack<Feather, &Feather::coinType>, false},
     {"Football time in its state (OvxBase::timeInState)",
      "the server times its changes; a change the server timed arrives as the bare state value, and a client counts "
@@ -394,7 +412,7 @@ const OnPurpose ON_PURPOSE[] = {
     {"Shockwave progress",
      "a shockwave grows on the server alone (a client's tick does nothing, its hits arrive as remote calls); a "
      "client keeps the progress of the copy it joined with",
-     &isClass<classIdOf(L"Shockwave")>, &holdAtZero<Shockwave, &Shockwave::progress>,
+     &isExactly<classIdOf(L"Shockwave")>, &holdAtZero<Shockwave, &Shockwave::progress>,
      &giveBack<Shockwave, &Shockwave::progress>, false},
     {"Satellite dockApproach from and to, of a docked satellite",
      "its glide to the mount as drawn: towards the mount where each machine draws the ship, from where the satellite "
