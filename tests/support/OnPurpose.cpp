@@ -64,12 +64,16 @@ bool isExactly(OvxBase& o)
 {
     if (o.getClass()->id != ID)
         return false;
-    // A class in the global namespace: its length, then its name.
-    const char* mangled = typeid(o).name();
-    while (*mangled >= '0' && *mangled <= '9')
-        ++mangled;
-    const std::string name(mangled);
-    return classIdOf(std::wstring(name.begin(), name.end())) == ID;
+    // Decided once per C++ type: a real class's name hashes to its id.
+    static const std::type_info* checked = nullptr;
+    static bool bReal = false;
+    const std::type_info& type = typeid(o);
+    if (checked != &type) {
+        checked = &type;
+        const std::string name = cppName(type);
+        bReal = classIdOf(std::wstring(name.begin(), name.end())) == ID;
+    }
+    return bReal;
 }
 
 bool isDockedSatellite(OvxBase& o)
@@ -113,13 +117,15 @@ bool ridesOnShip(OvxBase& o)
     return is<ShipAttachment>(o) || is<Dock>(o) || is<PlayerObject>(o) || isDockedSatellite(o);
 }
 
-// The bosses whose copy carries the time in their state and whose states
+// The objects whose copy carries the time in their state and whose states
 // the server times.
-bool isTimedBoss(OvxBase& o)
+bool isTimedByServer(OvxBase& o)
 {
     return isClass<classIdOf(L"BossEggCity")>(o) || isClass<classIdOf(L"BossChefA")>(o) ||
            isClass<classIdOf(L"BossEggCannonB")>(o) || isClass<classIdOf(L"BossCrab")>(o) ||
-           isClass<classIdOf(L"BossSuperchick")>(o) || isClass<classIdOf(L"CrabTentacleLaunch")>(o);
+           isClass<classIdOf(L"BossSuperchick")>(o) || isClass<classIdOf(L"CrabTentacleLaunch")>(o) ||
+           isClass<classIdOf(L"BossInfinichick")>(o) || isClass<classIdOf(L"ShipEnemy")>(o) ||
+           isClass<classIdOf(L"Football")>(o) || isClass<classIdOf(L"Fence")>(o) || is<KeyCarrierGlow>(o);
 }
 
 // The chick bosses, squashed by a hit on the clients alone.
@@ -314,11 +320,13 @@ const OnPurpose ON_PURPOSE[] = {
      },
      false},
     // The bosses.
-    {"Boss time in its state (OvxBase::timeInState): the egg city, the chef, egg cannon B, the crabs and their "
-     "launching tentacles, the super chicks",
-     "the server times their changes; a client counts from the change it saw (a change the server timed arrives as "
-     "the bare state value, which sets the state and nothing else); no client reads it",
-     &isTimedBoss, &holdAtZero<OvxBase, &OvxBase::timeInState>, &giveBack<OvxBase, &OvxBase::timeInState>, false},
+    {"Time in the state (OvxBase::timeInState) of the objects whose changes the server times: the egg city, the "
+     "chef, egg cannon B, the crabs and their launching tentacles, the super chicks, the infinite chicks, the "
+     "wingman, the football, the fence and the key carrier's glow",
+     "a change the server timed arrives at a client as the bare state value (and the state call), which sets the "
+     "state and nothing else, so a client counts on from the change it saw before; no client reads it",
+     &isTimedByServer, &holdAtZero<OvxBase, &OvxBase::timeInState>, &giveBack<OvxBase, &OvxBase::timeInState>,
+     false},
     {"Chick boss (chick, super chick, infinite chick) scale",
      "a hit squashes the body through the hit reaction, which runs on the clients alone: the server keeps it at 0 "
      "and its squash follows the bob only",
@@ -338,12 +346,7 @@ const OnPurpose ON_PURPOSE[] = {
          shape.radius = static_cast<float>(held.times[0]);
      },
      false},
-    // The bosses suite.
-    {"BossInfinichick (twins and split chicks) time in its state (OvxBase::timeInState)",
-     "the server times their changes; a client counts from the change it saw (a change the server timed arrives as "
-     "the bare state value, which sets the state and nothing else); no client reads it",
-     &isClass<classIdOf(L"BossInfinichick")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
-     &giveBack<OvxBase, &OvxBase::timeInState>, false},
+    // Counts the server alone keeps and reads.
     {"BossInfinichickA attackCounter",
      "the twins' volleys and shots are counted on the server alone, beside the aim and the attack it alone makes, "
      "and only it reads the count; a client keeps the count of the copy it joined with",
@@ -373,12 +376,6 @@ const OnPurpose ON_PURPOSE[] = {
      "projectile by it",
      [](OvxBase& o) { return is<BulletLaunchChick>(o) || is<BulletLaunchChicken>(o) || is<BulletLaunchFood>(o); },
      &holdNoTurn, &giveTurnBack, false},
-    // The enemies suite.
-    {"ShipEnemy time in its state (OvxBase::timeInState)",
-     "the server times the wingman's place, swoop and shot; a change it timed arrives at a client as the bare state "
-     "value and the state call, so a client counts on from the change before (nothing reads it)",
-     &isExactly<classIdOf(L"ShipEnemy")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
-     &giveBack<OvxBase, &OvxBase::timeInState>, false},
     {"ShipEnemy burstLeft",
      "the swoop and the shot are the server's: it alone draws the burst's length and counts its shots down, and "
      "sends each shot with its barrel spread; a client keeps the count of the copy it joined with (it reads it "
@@ -404,11 +401,6 @@ const OnPurpose ON_PURPOSE[] = {
      "the copy it joined with",
      &isExactly<classIdOf(L"Feather")>, &holdAtZero<Feather, &Feather::coinType>,
      &giveBack<Feather, &Feather::coinType>, false},
-    {"Football time in its state (OvxBase::timeInState)",
-     "the server times its changes; a change the server timed arrives as the bare state value, and a client counts "
-     "from the change it saw (the ball reads it nowhere)",
-     &isClass<classIdOf(L"Football")>, &holdAtZero<StateBase, &StateBase::timeInState>,
-     &giveBack<StateBase, &StateBase::timeInState>, false},
     {"Shockwave progress",
      "a shockwave grows on the server alone (a client's tick does nothing, its hits arrive as remote calls); a "
      "client keeps the progress of the copy it joined with",
@@ -438,20 +430,13 @@ const OnPurpose ON_PURPOSE[] = {
      &isDockedSatellite,
      &holdAtZero<StateBase, &StateBase::timeInState>, &giveBack<StateBase, &StateBase::timeInState>,
      false},
-    {"KeyCarrierGlow fade progress (fade.t) and time in its state (OvxBase::timeInState)",
+    {"KeyCarrierGlow fade progress (fade.t)",
      "the fade steps on the clients alone, the server never ticks it (a joiner takes the server's fade as it was "
-     "set); the server times the change to shrinking and sends it as the bare state value and the state call, so "
-     "a client counts its time on from the shown state (nothing reads it)",
+     "set)",
      &is<KeyCarrierGlow>,
-     [](OvxBase& o, HeldValues& held) {
-         auto& glow = static_cast<KeyCarrierGlow&>(o);
-         held.times[0] = std::exchange(glow.fade.t, 0.0f);
-         held.times[1] = std::exchange(glow.timeInState, 0.0);
-     },
+     [](OvxBase& o, HeldValues& held) { held.times[0] = std::exchange(static_cast<KeyCarrierGlow&>(o).fade.t, 0.0f); },
      [](OvxBase& o, const HeldValues& held) {
-         auto& glow = static_cast<KeyCarrierGlow&>(o);
-         glow.fade.t = static_cast<float>(held.times[0]);
-         glow.timeInState = held.times[1];
+         static_cast<KeyCarrierGlow&>(o).fade.t = static_cast<float>(held.times[0]);
      },
      false},
     {"KeyCarrierGlow sizeFactor",
@@ -470,7 +455,6 @@ const OnPurpose ON_PURPOSE[] = {
      "the records are the server's bookkeeping, a client keeps what the copy it joined with said",
      &is<GameController>, &holdNoCount<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>,
      &giveCountBack<&WaveStatistics::largestMultikill, &GameStatistics::largestMultikill>, false},
-    // The flow suite.
     {"GameController cheatCount",
      "counted in the server-only part of the controller's frame, and read only there (the key roll) and in the "
      "server's career bookkeeping (awards, the high score, the saved mission); a client keeps the count of the copy "
@@ -509,11 +493,6 @@ const OnPurpose ON_PURPOSE[] = {
      "a joiner does not take the copy's value",
      &isClass<classIdOf(L"Bubble")>, &holdAtZero<OvxBase, &OvxBase::stateLeft>,
      &giveBack<OvxBase, &OvxBase::stateLeft>, false},
-    {"Fence time in its state (OvxBase::timeInState)",
-     "the server times the beam's switches; a change it timed arrives at a client as the bare state value, so a "
-     "client counts on from the change before; nothing reads it",
-     &isClass<classIdOf(L"Fence")>, &holdAtZero<OvxBase, &OvxBase::timeInState>,
-     &giveBack<OvxBase, &OvxBase::timeInState>, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 

@@ -44,9 +44,10 @@ public:
     // The body's sheet, the wings' and the face's beside the skin.
     void appendTextures(std::vector<Texture*>& out) override;
     // Enemy's part, then body skin, skin frame and look mode (varints), the
-    // flap phase (raw float), the flinch (HitKick). A body skin other than 0 or 1, a skin frame
-    // out of range or a phase outside [0, 1) fails the packet; any look mode
-    // is taken (one the chicken does not know leaves its gaze as it is).
+    // flap phase (raw float), the flinch (HitKick). A body skin other than 0
+    // or 1, a skin frame out of range or a phase outside [0, 1) fails the
+    // packet; any look mode is taken (one the chicken does not know leaves
+    // its gaze as it is).
     void netReplicate(Packet& packet) override;
     // Crash targets, points for the planet, the planet's drop chances, the
     // body's look.

@@ -43,8 +43,6 @@ public:
     HitKick flinch{4.0f};
     float flapPhase = 0.0f; // [0, 1), private generator: each machine its own
 
-protected:
-
 private:
     // The flinch's push from where the chick stands.
     Vector3 flinchFrom(const Vector3& hitPoint) const;
