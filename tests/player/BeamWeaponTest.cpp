@@ -10,7 +10,12 @@
 #include "game/objects/effects/BeamVisual.h"
 #include "support/TestSupport.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/weapons/BoronRailgun.h"
+#include "game/player/weapons/IonBlaster.h"
+#include "game/player/weapons/LaserCannon.h"
 #include "game/player/weapons/LightningFryer.h"
+#include "game/player/weapons/NeutronGun.h"
 #include "game/player/weapons/OutletCrazyBeam.h"
 #include "game/player/weapons/OutletLightning.h"
 #include "game/player/weapons/OutletPlasma.h"
@@ -395,6 +400,46 @@ TEST_F(BeamWeaponFixture, AWeaponMadeAfterTheShipsTickHeadsItsOutletsAlikeOnEver
                 }
             }
         }
+    }
+}
+
+TEST_F(BeamWeaponFixture, AWeaponMadeAfterTheShipsTickWithTheFireHeldFiresAndSpendsAlikeOnEveryMachine)
+{
+    struct Case {
+        int type, level;
+    };
+    const Case cases[] = {{IonBlaster::TYPE, 0},     {BoronRailgun::TYPE, 3}, {LaserCannon::TYPE, 5},
+                          {LightningFryer::TYPE, 20}, {PositronStream::TYPE, 0}};
+    arm(NeutronGun::TYPE, 0);
+    onServer([&] {
+        auto* hook = new AfterShipHook;
+        server.registerObject(hook, 0);
+        server.root->netAddChild(hook);
+    });
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        frames(2.0); // cool
+        holdKey(GameConfiguration::KEY_FIRE, true);
+        frames(0.2);
+        const int shotsBefore = controllerOf(server).waveStats.shotsFired;
+        AfterShipHook::work = [&] { p->getShip()->setWeapon(c.type, c.level); };
+        frame();
+        // The new weapon's first shot, in the frame that made it.
+        EXPECT_GT(controllerOf(server).waveStats.shotsFired, shotsBefore);
+        EXPECT_LT(p->getShip()->heat, PlayerObject::FULL_HEAT);
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(testing::Message() << "frame " << f << " after the one that made it");
+            forEachRole([&](NetRole& r) {
+                SCOPED_TRACE(r.isServer ? "server" : "client");
+                EXPECT_EQ(shipOn(r, p)->heat, p->getShip()->heat);
+                EXPECT_EQ(shipOn(r, p)->getWeaponType(), c.type);
+                EXPECT_EQ(controllerOf(r).waveStats.shotsFired, controllerOf(server).waveStats.shotsFired);
+                EXPECT_EQ(r.nextObjectUID, server.nextObjectUID);
+            });
+            frame();
+        }
+        holdKey(GameConfiguration::KEY_FIRE, false);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/NetRoleBase.h"
 
+#include <utility>
+
 NetRoleBase* NetRoleBase::current = nullptr;
 NetRoleBase* NetRoleBase::firstLive = nullptr;
 
@@ -38,4 +40,20 @@ bool TurnStep::passedInThisTurn() const
 {
     const NetRoleBase* role = NetRoleBase::current;
     return role && role->bInTurn && turn == role->turn;
+}
+
+TurnCodeScope::TurnCodeScope() : role(NetRoleBase::current)
+{
+    if (!role)
+        return;
+    bSavedOnServer = std::exchange(role->bExecutesOnServer, false);
+    bSavedOnClient = std::exchange(role->bExecutesOnClient, false);
+}
+
+TurnCodeScope::~TurnCodeScope()
+{
+    if (!role)
+        return;
+    role->bExecutesOnServer = bSavedOnServer;
+    role->bExecutesOnClient = bSavedOnClient;
 }

@@ -81,3 +81,22 @@ struct TurnStep {
     // The current role is in a turn and this step has run in it.
     bool passedInThisTurn() const;
 };
+
+// Sets aside, for its length, the flags of the remote call that is running,
+// so that the code inside runs as the turn's own per-frame code does: a step
+// taken at once from inside an every-machine call (TurnStep) sends what it
+// makes and calls on the server as the step would have sent them in its
+// place, where the call's flags would have had every client make it alone,
+// which none does.
+class TurnCodeScope {
+public:
+    TurnCodeScope();
+    ~TurnCodeScope();
+    TurnCodeScope(const TurnCodeScope&) = delete;
+    TurnCodeScope& operator=(const TurnCodeScope&) = delete;
+
+private:
+    NetRoleBase* role;
+    bool bSavedOnServer = false;
+    bool bSavedOnClient = false;
+};

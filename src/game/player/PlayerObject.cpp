@@ -435,11 +435,18 @@ void PlayerObject::local_setWeapon(int type, int power)
     }
     setHeat(1.0f);
     // The clients make the weapon before their turn, and this ship's tick
-    // ticks it in it; the server may make it in its turn after that step (a
-    // gift collected later), where it takes that tick now, with the gauge
-    // already refilled.
-    if (ShipWeapon* weapon = getWeapon(); weapon && weaponStep.passedInThisTurn())
-        weapon->asGameObject()->tick(weaponStep.time, weaponStep.dt);
+    // ticks it in it and then steps the gauge; the server may make it in its
+    // turn after those steps (a gift collected later), where it takes them
+    // now, as the turn's own code: the shot it may fire, and the gauge it
+    // spends, reach every client as they do from the ship's tick.
+    ShipWeapon* weapon = getWeapon();
+    if (!weapon || !weaponStep.passedInThisTurn())
+        return;
+    TurnCodeScope asTurnCode;
+    weapon->asGameObject()->tick(weaponStep.time, weaponStep.dt);
+    // Inside the ship's own tick the gauge's step is still to come.
+    if (heatStep.passedInThisTurn())
+        stepHeat(heatStep.dt);
 }
 
 void PlayerObject::setHeat(float gauge)
@@ -674,6 +681,12 @@ void PlayerObject::tick(double time, double dt)
         weapon->asGameObject()->tick(time, dt);
     if (OvxBase* launcher = launcherRef.target)
         launcher->tick(time, dt);
+    heatStep.taken(time, dt);
+    stepHeat(dt);
+}
+
+void PlayerObject::stepHeat(double dt)
+{
     // The weapon's charge and the overheat change reach the clients at the
     // start of their frame: the server decides on them before the gauge
     // refills, so that every machine then refills alike.

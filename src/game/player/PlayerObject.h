@@ -172,6 +172,10 @@ private:
     // This ship's tick reaching its weapon: a weapon made later in that turn
     // takes its tick when it is made.
     TurnStep weaponStep;
+    // ... and stepping the gauge, after the weapon and the launcher.
+    TurnStep heatStep;
+    // The server's overheat decision, then the refill over dt seconds.
+    void stepHeat(double dt);
     void setWeaponPart(ShipWeapon* made);
     void destroyWeapon();
     void placeFromTarget();
