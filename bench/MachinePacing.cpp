@@ -2,11 +2,12 @@
 // on the beat when a frame's work never changes. Each frame the main thread
 // computes for MAIN_MS, then hands WORK_MS of thread time, cut into 160
 // pieces (the bins of a scene), to one worker per core this process may use
-// (as the software rasteriser does) and waits for them; then it sleeps to
-// the deadline as the engine's frame timer does and counts the interval
-// against the period as the engine does. A late interval here is the
-// machine's (its scheduler, other processes, the host of a virtual machine),
-// not a program's.
+// (as the software rasteriser does) and waits for them. The frame is counted
+// shown there, where the engine presents, against the period as the engine
+// counts it; then it sleeps to the deadline as the engine's frame timer
+// does, one period after the end of the previous wait. A late interval here
+// is the machine's (its scheduler, other processes, the host of a virtual
+// machine), not a program's.
 //
 //   machine_pacing [FRAMES [MAIN_MS [WORK_MS [PERIOD_MS]]]]
 //
@@ -149,24 +150,23 @@ int main(int argc, char** argv)
     FrameIntervals intervals, firstSecond;
     // The frames of the first second: 99 intervals at 10 ms, as the program counts them.
     const int firstFrames = static_cast<int>(1.0 / period);
-    double lastTick = platform::monotonicSeconds();
+    double lastWaitEnd = platform::monotonicSeconds();
     double worked = 0; // seconds of the frames' work, waits left out
     for (int f = 0; f < frames; ++f) {
         const double start = platform::monotonicSeconds();
         workRounds(tile, mainRounds);
         pool.frame();
-        worked += platform::monotonicSeconds() - start;
-        // The engine's timer: an absolute deadline one period after the last
-        // beat; a wake-up within the tolerance keeps the beat.
-        const double deadline = lastTick + period;
+        const double shown = platform::monotonicSeconds();
+        worked += shown - start;
+        intervals.frameShown(shown, period);
+        if (f < firstFrames)
+            firstSecond.frameShown(shown, period);
+        // The engine's timer: the deadline is one period after the end of
+        // the previous wait, however late that wait ended.
+        const double deadline = lastWaitEnd + period;
         if (deadline > platform::monotonicSeconds())
             platform::sleepUntil(deadline);
-        const double end = platform::monotonicSeconds();
-        const double lateness = end - deadline;
-        lastTick = lateness >= 0.0 && lateness <= FrameIntervals::TOLERANCE ? deadline : end;
-        intervals.frameShown(end, period);
-        if (f < firstFrames)
-            firstSecond.frameShown(end, period);
+        lastWaitEnd = platform::monotonicSeconds();
     }
     std::printf("machine pacing: %.2f %% of %d intervals within 1 ms of %.0f ms, first second %.2f %% of %d (main "
                 "%.1f ms, workers %.1f thread-ms on %d threads: %.1f ms of work a frame on average)\n",

@@ -236,6 +236,51 @@ TEST_F(MenuItemTest, ADisabledCaptionIsDrawnOnceInItsColourWithoutAShadow)
     }
 }
 
+// A disabled caption beside its frame stands on the dark sky of the menus:
+// it is drawn once in its colour over the light etch, a copy of itself a
+// unit down and to the right, drawn first; a disabled caption on its frame
+// has no etch. Where shadows are drawn or not.
+TEST_F(MenuItemTest, ADisabledCaptionBesideItsFrameIsDrawnOnceOverTheEtch)
+{
+    struct Case {
+        int location;
+        bool bEtched;
+    } cases[] = {{MenuItem::CAPTION_LEFT, true}, {MenuItem::CAPTION_RIGHT, true}, {MenuItem::CAPTION_CENTRE, false}};
+    for (const bool bHighDetail : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "location " << c.location << ", high detail " << bHighDetail);
+            graphics->bHighDetail = bHighDetail;
+            MenuItemChoice item(Vector3(20.0f, 10.0f, 0.0f), L"Continue", L"", nullptr, 0);
+            item.captionLocation = c.location;
+            item.bDisabled = true;
+            item.tick(0.0, 0.0);
+            item.update();
+            const std::vector<uint32_t> colours = captionDrawColours(device, item);
+            const auto ofCaption = std::count(colours.begin(), colours.end(), item.disabledColour);
+            const auto ofEtch = std::count(colours.begin(), colours.end(), MenuItem::DISABLED_ETCH_COLOUR);
+            ASSERT_GT(ofCaption, 0);
+            EXPECT_EQ(ofEtch, c.bEtched ? ofCaption : 0) << "the caption once, over its etch";
+            EXPECT_EQ(static_cast<size_t>(ofCaption + ofEtch), colours.size()) << "nothing else";
+            if (!c.bEtched)
+                continue;
+            EXPECT_EQ(colours.front(), MenuItem::DISABLED_ETCH_COLOUR) << "the etch first";
+            // The first draw of each: the etch's vertices lie one unit right
+            // of and one below the caption's.
+            const auto draws = device.callsOf(platform::RecordingDevice::Call::DRAW);
+            auto firstOf = [&](uint32_t colour) {
+                const auto at = std::find_if(draws.begin(), draws.end(), [&](const auto* d) {
+                    return d->state.textureFactor == colour && !d->vertices.empty();
+                });
+                const auto* d = *at;
+                return std::pair(d->vertices[0].x * d->state.world[0] + d->state.world[12],
+                                 d->vertices[0].y * d->state.world[5] + d->state.world[13]);
+            };
+            const auto etch = firstOf(MenuItem::DISABLED_ETCH_COLOUR), caption = firstOf(item.disabledColour);
+            EXPECT_NEAR(etch.first - caption.first, MenuItem::DISABLED_ETCH_OFFSET.x, 0.01f);
+            EXPECT_NEAR(etch.second - caption.second, MenuItem::DISABLED_ETCH_OFFSET.y, 0.01f);
+        }
+}
+
 TEST_F(MenuItemTest, AnUnknownCaptionLocationIsAProgramError)
 {
     auto* item = add(new MenuItem(Vector3(), L"Caption", L""));

@@ -19,6 +19,7 @@
 #include "game/screens/ContextSplashLogo.h"
 #include "game/screens/ContextTitleSequence.h"
 #include "game/screens/help/ContextCredits.h"
+#include "game/screens/profiles/ContextProfileName.h"
 #include "game/screens/GameApplication.h"
 #include "engine/present/BlenderCamera.h"
 #include "game/screens/MenuBackground.h"
@@ -180,6 +181,45 @@ TEST_F(StartPathTest, TheSettingsNoticeComesWithTheMenuAfterTheTitleScreens)
     engine.configurationProblem = L"'/x/PV7Emberfeast.cfg' is not a file.";
     closeBy(2);
     EXPECT_NE(topAs<ContextMainMenu>(), nullptr);
+    engine.configurationProblem.clear();
+}
+
+// On a first start the greeting opens the name entry over the menu in the
+// menu's first frame; the notice waits for the entry to close and then comes
+// over the menu, never under the entry's translucent box.
+TEST_F(StartPathTest, OnAFirstStartTheSettingsNoticeComesAfterTheNameEntry)
+{
+    app->profiles.deleteProfile(app->profiles.currentProfile);
+    ASSERT_EQ(app->profiles.countProfiles(), 0);
+    engine.configurationProblem = L"'/x/PV7Emberfeast.cfg' is not a file.";
+    load();
+    run(*app);
+    closeBy(2);
+    closeBy(2);
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_NE(topAs<ContextProfileName>(), nullptr) << "frame " << frame;
+        for (Context* screen : stack())
+            EXPECT_EQ(dynamic_cast<ContextMessageBox*>(screen), nullptr) << "frame " << frame;
+        run(*app);
+    }
+    for (wchar_t c : std::wstring(L"Ann\r")) {
+        input->typedChar = static_cast<uint16_t>(c);
+        run(*app);
+        input->typedChar = 0;
+    }
+    run(*app);
+    EXPECT_EQ(app->profiles.getCurrentProfile().getName(), L"Ann");
+    std::wstring folder = getUserDataPath();
+    folder.pop_back();
+    auto* box = topAs<ContextMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text, L"Your settings cannot be saved in " + folder + L".");
+    EXPECT_NE(dynamic_cast<ContextMainMenu*>(box->prev), nullptr) << "over the menu";
+    closeBy(2);
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_NE(topAs<ContextMainMenu>(), nullptr) << "one notice only";
+        run(*app);
+    }
     engine.configurationProblem.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "game/app/ContextManager.h"
 #include "game/app/GlobalFunctions.h"
 #include "game/app/GlobalGame.h"
+#include "game/app/ProfileManager.h"
 #include "game/app/menu/MenuItemBack.h"
 #include "game/app/menu/MenuItemButton.h"
 #include "game/app/menu/PlayerGreeting.h"
@@ -84,8 +85,13 @@ void ContextMainMenu::onActivate(bool bFirst)
     ContextMenu::onActivate(bFirst);
     // Every return to the menu stores the players' progress and settings.
     app.saveUserData();
-    if (bFirst)
+    // Without a name the greeting opens the name entry over the menu in this
+    // same frame; the notice then waits for the menu's next showing, after
+    // the entry, so that it is neither covered nor seen through the entry.
+    if (bSettingsNoticeDue && !app.profiles.getCurrentProfile().getName().empty()) {
+        bSettingsNoticeDue = false;
         app.showSettingsNotice();
+    }
 }
 
 void ContextMainMenu::onDeactivate(bool bClosing)

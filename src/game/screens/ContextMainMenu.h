@@ -2,8 +2,9 @@
 // The main menu, the bottom of the screen stack for the whole run: the title
 // logo, the greeting, Save the World, Hall of Fame, Options..., Credits and
 // Quit over the menu background and the snow. Every activation (the first
-// and every return from a screen above) saves the user data; the first also
-// shows the notice when the settings cannot be saved. Escape asks
+// and every return from a screen above) saves the user data; the first with
+// a named profile also shows the notice when the settings cannot be saved
+// (on a first start, after the name entry). Escape asks
 // "Are you sure?"; Quit closes it without asking; closing it ends the
 // program.
 //
@@ -39,4 +40,5 @@ public:
 
 private:
     GlobalGame& app;
+    bool bSettingsNoticeDue = true; // until the menu shows with a named profile
 };

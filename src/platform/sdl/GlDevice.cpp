@@ -624,10 +624,11 @@ DeviceResult GlDevice::beginScene()
 DeviceResult GlDevice::endScene()
 {
     const DeviceResult result = bInScene ? DEVICE_OK : DEVICE_INVALID_CALL;
-    // The scene is drawn out now, inside the frame's work, rather than in
-    // the present, which the engine makes on the frame timer's beat: the
-    // present then only shows the finished picture (a software rasteriser
-    // draws nothing before it is told to finish).
+    // The scene is drawn out now, at the end of the frame's work, rather
+    // than in the present that follows it: the present then only shows the
+    // finished picture (a software rasteriser draws nothing before it is
+    // told to finish), and the frame's phases count the drawing as the
+    // scene's finish, not as the present.
     if (bInScene && bCreated)
         glFinish();
     bInScene = false;

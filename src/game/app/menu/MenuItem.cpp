@@ -269,6 +269,20 @@ void MenuItem::render()
     textNode.scale = Vector3(scale.x * fit, scale.y * fit, 1.0f);
     textNode.color = captionColour;
     textNode.update();
+    if (bDisabled && (captionLocation == CAPTION_LEFT || captionLocation == CAPTION_RIGHT)) {
+        // Beside its frame the caption stands on the sky, where the disabled
+        // colour alone (dark red at half alpha) hardly shows: a faint light
+        // etch just below and to the right carries the letters' shapes, and
+        // the caption keeps its colour and its one draw over it.
+        const Vector3 at = textNode.position;
+        textNode.position = at + DISABLED_ETCH_OFFSET;
+        textNode.color = DISABLED_ETCH_COLOUR;
+        textNode.update();
+        font->drawText(textNode, flags, caption);
+        textNode.position = at;
+        textNode.color = captionColour;
+        textNode.update();
+    }
     if (bShadow && !bDisabled)
         font->drawShadowedText(textNode, flags, Vector3(0.0f, -4.0f, 0.0f), SHADOW_COLOUR, caption);
     else

@@ -80,6 +80,10 @@ public:
     uint32_t highlightColour = 0xFFFFFFFF;
     uint32_t captionColour = 0xFFFFBC00;
     uint32_t disabledColour = 0x80800000;
+    // Drawn under a disabled caption beside the frame, moved by the offset
+    // (units of the screen, at any scale of the item).
+    static constexpr uint32_t DISABLED_ETCH_COLOUR = 0x70FFFFFF;
+    static constexpr Vector3 DISABLED_ETCH_OFFSET{1.0f, -1.0f, 0.0f};
     static constexpr float CAPTION_GAP = 5.0f; // between the frame and a caption beside it
     FontQuad* font = nullptr; // not owned; null before the loader made it
     float clickPulse = 0.0f;
