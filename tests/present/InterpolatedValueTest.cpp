@@ -87,6 +87,37 @@ TEST(InterpolatedValueTest, AnUnknownCurveFromOutsideIsRefused)
     EXPECT_EQ(v.t, 0.5f);
 }
 
+TEST(InterpolatedValueTest, ACopysNumbersSetTheirValueBeforeTheNextTick)
+{
+    // A joiner's copy and a call that starts a new ease from the value can
+    // arrive together, before the owner's tick.
+    struct Case {
+        bool bClamp;
+        int type;
+        float t;
+        float value;
+    };
+    const Case cases[] = {
+        {true, 0, 1.0f, 4.0f},  // an ease that has ended
+        {true, 0, 7.0f, 4.0f},  // the progress grows past 1; clamped, the value stays at the target
+        {true, 0, 0.25f, 2.5f},
+        {false, 0, 1.5f, 5.0f}, // unclamped overshoot
+        {true, 2, 0.5f, 3.5f},  // quadratic out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clamp " << c.bClamp << " type " << c.type << " t " << c.t);
+        InterpolatedValue v(1.0f, c.type, c.bClamp, false);
+        ASSERT_TRUE(v.acceptReplicated(1.0f, 2.0f, 4.0f, c.t));
+        EXPECT_FLOAT_EQ(v.value, c.value);
+        v.setTarget(10.0f);
+        EXPECT_FLOAT_EQ(v.from, c.value) << "the next ease starts where the copy's left it";
+    }
+    InterpolatedValue v(1.0f, 0, true, false);
+    ASSERT_TRUE(v.acceptReplicated(1.0f, 2.0f, 4.0f, 0.5f));
+    ASSERT_TRUE(v.acceptReplicatedType(1));
+    EXPECT_FLOAT_EQ(v.value, 2.5f) << "a curve that arrives after the numbers applies to them";
+}
+
 TEST(InterpolatedValueTest, ClampedEaseReachesTheTargetAndStays)
 {
     struct Case {

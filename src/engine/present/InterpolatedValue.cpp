@@ -78,7 +78,13 @@ void InterpolatedValue::tick(double, double dt)
         to = wrapAngle(to);
     if (bClamp)
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    value = interpolate(type, from, to, t);
+    evaluate();
+}
+
+void InterpolatedValue::evaluate()
+{
+    const float at = bClamp ? (t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t)) : t;
+    value = interpolate(type, from, to, at);
 }
 
 bool InterpolatedValue::setTarget(float target, float newRate)
@@ -122,6 +128,7 @@ bool InterpolatedValue::acceptReplicated(float newRate, float newFrom, float new
     from = newFrom;
     to = newTo;
     t = newT;
+    evaluate();
     return true;
 }
 
@@ -132,6 +139,7 @@ bool InterpolatedValue::acceptReplicatedType(int newType)
         return false;
     }
     type = newType;
+    evaluate();
     return true;
 }
 

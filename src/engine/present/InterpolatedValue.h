@@ -43,12 +43,16 @@ public:
     // What a network copy carries: rate, from, to and t (and the type for the
     // owners that send it). The packet hands the numbers it read here; values
     // that are not finite, and unknown types, are refused with a log line and
-    // change nothing, so that the caller can drop the packet.
+    // change nothing, so that the caller can drop the packet. Accepted
+    // numbers set the value they give at once: a call that arrives with the
+    // copy, before the owner's next tick, starts from there.
     [[nodiscard]] bool acceptReplicated(float newRate, float newFrom, float newTo, float newT);
     [[nodiscard]] bool acceptReplicatedType(int newType);
 
     // These objects have no property view: calling it is a fatal error.
     void addPropertiesTo(PropertyContainer* container) override;
+    // The value at the progress (held within [0, 1] when clamped).
+    void evaluate();
 
     float value = 0.0f;
     float rate;         // progress per second (1 / duration)
