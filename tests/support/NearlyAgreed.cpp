@@ -23,6 +23,9 @@ Enemy* carrierOf(NetRole& role, const OvxBase* glow)
     return nullptr;
 }
 
+// The x scale of an object as it is made.
+constexpr float MADE_SCALE = 1.0f;
+
 float relativeOff(float a, float b)
 {
     return b != 0.0f ? std::fabs(a / b - 1.0f) : (a != 0.0f ? 1.0f : 0.0f);
@@ -50,14 +53,10 @@ void NearlyAgreed::sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& size
             sized[id] = carrier->scale.x;
             continue;
         }
+        // A carrier made in this frame: as it was made, before its first
+        // turn (the enemies set their scale in their tick).
         const auto was = before.find(carrier->objectUID);
-        if (was == before.end()) {
-            ADD_FAILURE() << "the carrier " << carrier->objectUID << " of glow " << id
-                          << " was not there the frame before its glow";
-            sized[id] = 0.0f;
-            continue;
-        }
-        sized[id] = was->second;
+        sized[id] = was != before.end() ? was->second : MADE_SCALE;
     }
 }
 

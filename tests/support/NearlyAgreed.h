@@ -7,9 +7,11 @@
 //   it from its own carrier's size times the carrier's x scale as the
 //   carrier stands when that machine makes the glow: the server inside the
 //   carrier's tick, after the carrier's squash of this frame (a chicken's
-//   flap), a client before its turn, with the squash of the frame before;
-//   and each with its own squash where the carrier draws one of its own (a
-//   chick's flap from the private generator). With that x scale taken out,
+//   flap), a client before its turn, with the squash of the frame before (or,
+//   for a carrier made in the same frame, the scale 1 it was made with: its
+//   first tick sets its size and squash); and each with its own squash where
+//   the carrier draws one of its own (a chick's flap from the private
+//   generator). With that x scale taken out,
 //   each client's glow is the server's within GLOW_BOUND; a glow a client
 //   received in its copy is the server's within the same bound.
 // - The base radius of a circle whose owner draws a squash of its own
