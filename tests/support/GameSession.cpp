@@ -151,6 +151,7 @@ void GameSessionFixture::frame()
     // A client whose session ended is no longer compared: unless the test
     // ended it (leave), its end fails the frame.
     bServerViewCached = true;
+    std::vector<PipeClient*> compared;
     for (PipeClient* client : clients) {
         if (!client->link)
             continue;
@@ -158,11 +159,17 @@ void GameSessionFixture::frame()
             expectLockstep(*client);
             if (bCheckDrawnShips && !client->bFirstPayload)
                 drawnShips.check(server, *client);
+            if (!client->bFirstPayload)
+                compared.push_back(client);
         } else if (client->link->state == PipeLink::DROPPED && bSessionsMustLast && !left.count(client) &&
                    reported.insert(client).second) {
             ADD_FAILURE() << "frame " << frameNumber << ": the session of " << clientName(*client)
                           << " ended: " << client->link->endReason;
         }
+    }
+    {
+        SCOPED_TRACE("frame " + std::to_string(frameNumber));
+        nearlyAgreed.check(server, compared);
     }
     bServerViewCached = false;
 }
@@ -196,6 +203,7 @@ void GameSessionFixture::leave(PipeClient& client)
 {
     left.insert(&client);
     drawnShips.forget(client);
+    nearlyAgreed.forget(client);
     for (auto& link : server.links)
         if (link->client == &client) {
             NetRole::Scope scope(&server);

@@ -11,6 +11,7 @@
 #include "engine/core/Ovx.h"
 #include "game/app/ProfileData.h"
 #include "support/Lockstep.h"
+#include "support/NearlyAgreed.h"
 #include "support/OnPurpose.h"
 #include "support/TestSupport.h"
 
@@ -96,6 +97,9 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     // suite clears this.
     bool bCheckDrawnShips = true;
     DrawnShips drawnShips;
+    // The fields the table holds that must still agree within a bound,
+    // checked every frame.
+    NearlyAgreed nearlyAgreed;
 
     MyRootObject& rootOf(NetRole& role);
     bool bOwnDescriber = false;

@@ -3,8 +3,13 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/chicks/BossChick.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
 #include "game/bosses/chicks/BossSuperchickA.h"
+#include "game/bosses/chicks/ChickBossBody.h"
+#include "game/enemies/bubbles/Bubble.h"
+#include "game/enemies/bubbles/FoodBubble.h"
+#include "game/enemies/chicks/Chick.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
 #include "game/enemies/wingman/ShipEnemy.h"
@@ -34,7 +39,9 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -128,11 +135,137 @@ bool isTimedByServer(OvxBase& o)
            isClass<classIdOf(L"Football")>(o) || isClass<classIdOf(L"Fence")>(o) || is<KeyCarrierGlow>(o);
 }
 
-// The chick bosses, squashed by a hit on the clients alone.
-bool isSquashedChickBoss(OvxBase& o)
+// An object of that higher class or of one derived from it, for an entry
+// that reaches the class's own fields: the object's own class must be the
+// real one its id names, as for isExactly (a stand-in's C++ name hashes to
+// another id).
+template <uint32_t ID>
+bool isRealKind(OvxBase& o)
 {
-    return isClass<classIdOf(L"BossChick")>(o) || isClass<classIdOf(L"BossInfinichick")>(o) ||
-           isClass<classIdOf(L"BossSuperchick")>(o);
+    if (!isClass<ID>(o))
+        return false;
+    static std::unordered_map<std::type_index, bool> real; // by C++ type
+    const std::type_info& type = typeid(o);
+    auto found = real.find(type);
+    if (found == real.end()) {
+        const std::string name = cppName(type);
+        found = real.emplace(type, classIdOf(std::wstring(name.begin(), name.end())) == o.getClass()->id).first;
+    }
+    return found->second;
+}
+
+// A squash that each machine draws by itself: the drawn scale is the base
+// size every machine agrees on, stretched by k along x and by 1/k along y
+// (scale z 1), with k within `span` of the factor every machine would draw
+// (`agreedK`). The base is then the square root of the scale's product and
+// k that of its quotient.
+struct Squash {
+    float base;
+    float agreedK;
+    float span;
+};
+
+// Relative: the float rounding of a squashed scale's product and quotient.
+constexpr float SQUASH_ROUNDING = 1e-5f;
+
+// Whether `scale` is the squash's base size squashed within its span.
+bool isSquashOf(const Vector3& scale, const Squash& squash)
+{
+    if (!(scale.x > 0.0f) || !(scale.y > 0.0f) || scale.z != 1.0f || !(squash.base > 0.0f))
+        return false;
+    const float base = std::sqrt(scale.x * scale.y);
+    const float k = std::sqrt(scale.x / scale.y);
+    return std::fabs(base - squash.base) <= SQUASH_ROUNDING * squash.base &&
+           std::fabs(k - squash.agreedK) <= squash.span + SQUASH_ROUNDING;
+}
+
+// The shared bob's squash of a giant chick at a flap phase: 1 + cos / 32.
+float bobSquash(float phase)
+{
+    return 1.0f + std::cos(6.2831855f * phase) / 32.0f;
+}
+
+bool isChick(OvxBase& o)
+{
+    return isRealKind<classIdOf(L"Chick")>(o);
+}
+
+bool isBubble(OvxBase& o)
+{
+    return isRealKind<classIdOf(L"Bubble")>(o) || isRealKind<classIdOf(L"FoodBubble")>(o);
+}
+
+bool isChickBoss(OvxBase& o)
+{
+    return isRealKind<classIdOf(L"BossChick")>(o) || isRealKind<classIdOf(L"ChickBossBody")>(o);
+}
+
+bool isSquashed(OvxBase& o)
+{
+    return isChick(o) || isBubble(o) || isChickBoss(o);
+}
+
+// The squash an object of those classes draws, its own part within the span:
+// a chick's flap, from its phase of the private generator (1 + cos / 32); a
+// bubble's wobble after a hit (1 + 0.1 w sin 32w); a chick boss's hit
+// reaction on the clients (0.05 f sin 4 pi f), over the bob of its shared
+// phase.
+Squash squashOf(OvxBase& o)
+{
+    if (isChick(o))
+        return {static_cast<Chick&>(o).bodyScale, 1.0f, 1.0f / 32.0f};
+    if (isRealKind<classIdOf(L"FoodBubble")>(o))
+        return {static_cast<FoodBubble&>(o).bubbleScale, 1.0f, 0.1f};
+    if (isRealKind<classIdOf(L"Bubble")>(o))
+        return {static_cast<Bubble&>(o).bubbleScale, 1.0f, 0.1f};
+    if (isRealKind<classIdOf(L"BossChick")>(o)) {
+        auto& boss = static_cast<BossChick&>(o);
+        return {boss.baseScale, bobSquash(boss.phase), 0.05f};
+    }
+    auto& body = static_cast<ChickBossBody&>(o);
+    return {body.bodySize, bobSquash(body.bouncePhase), 0.05f};
+}
+
+// The scale the copy carries: the base size, where the drawn scale is the
+// base squashed within the span; else the drawn scale as it is, to differ.
+void holdBaseSize(OvxBase& o, HeldValues& held)
+{
+    auto& object = static_cast<GameObject&>(o);
+    held.position = object.scale;
+    if (const Squash squash = squashOf(o); isSquashOf(object.scale, squash))
+        object.scale = Vector3(squash.base, squash.base, 1.0f);
+}
+
+// A shape of a squashed owner, where the owner's scale is its base squashed
+// and the shape follows the owner as drawn (radius = scale x times the base
+// radius; centre = the owner's frame applied to the offset): in place of its
+// radius the owner's base size, and (given `bCentre`) its centre where the
+// base size puts it; else both as they are. The base radius itself is
+// compared by NearlyAgreed.
+template <bool bCentre>
+void holdShapeOfBaseSize(OvxBase& o, HeldValues& held)
+{
+    auto& shape = static_cast<CollisionShape&>(o);
+    held.position = shape.centre;
+    held.times[0] = shape.radius;
+    GameObject& owner = *shape.getOwner();
+    const Squash squash = squashOf(owner);
+    if (!isSquashOf(owner.scale, squash))
+        return;
+    if (shape.radius == owner.scale.x * shape.baseRadius)
+        shape.radius = squash.base;
+    if (bCentre && shape.centre == owner.local2world(shape.offset)) {
+        const float c = std::cos(owner.rotation.z), s = std::sin(owner.rotation.z);
+        const float x = shape.offset.x * squash.base, y = shape.offset.y * squash.base;
+        shape.centre = owner.position + Vector3(c * x - s * y, s * x + c * y, 0.0f);
+    }
+}
+
+void giveShapeBack(OvxBase& o, const HeldValues& held)
+{
+    auto& shape = static_cast<CollisionShape&>(o);
+    shape.centre = held.position;
+    shape.radius = static_cast<float>(held.times[0]);
 }
 
 bool isShipDrawn(int state)
@@ -148,15 +281,6 @@ bool isShapeOf(OvxBase& o, bool (*test)(OvxBase&))
     return owner && test(*owner);
 }
 
-bool isChick(OvxBase& o)
-{
-    return isClass<classIdOf(L"Chick")>(o);
-}
-
-bool isBubble(OvxBase& o)
-{
-    return isClass<classIdOf(L"Bubble")>(o) || isClass<classIdOf(L"FoodBubble")>(o);
-}
 
 // One member of a T held at zero while the copy is written: a number in
 // held.times[0], a vector in held.position.
@@ -277,12 +401,14 @@ const OnPurpose ON_PURPOSE[] = {
      "the copy's value not taken; a change the server timed arrives as the bare state value)",
      [](OvxBase& o) { return is<PlayerObject>(o) || is<GameController>(o) || is<Wave>(o); },
      &holdAtZero<OvxBase, &OvxBase::timeInState>, &giveBack<OvxBase, &OvxBase::timeInState>, false},
-    {"Chick scale", "the squash follows its flap phase, which comes from each machine's private generator", &isChick,
-     &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>, false},
-    {"CollisionShape radius, of a Chick's circle",
-     "follows the chick's squash; hits are decided on the server alone, from the server's circle",
-     [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdAtZero<CollisionShape, &CollisionShape::radius>,
-     &giveBack<CollisionShape, &CollisionShape::radius>, false},
+    {"Chick (and MinionChick) scale: the flap's squash alone, the base size (bodyScale) compared",
+     "the squash follows its flap phase, which comes from each machine's private generator; the copy carries the "
+     "base size where the drawn scale is it squashed by the flap's span (1 +- 1/32), else the drawn scale",
+     &isChick, &holdBaseSize, &giveBack<GameObject, &GameObject::scale>, false},
+    {"CollisionShape radius, of a Chick's circle: the flap's squash alone",
+     "follows the chick's squash; hits are decided on the server alone, from the server's circle; where the circle "
+     "follows the chick as drawn the copy carries the chick's base size in its place (its base radius: NearlyAgreed)",
+     [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdShapeOfBaseSize<false>, &giveShapeBack, false},
     {"ShipAttachment position (warp-in ring, orbiters)", "rides on the ship as drawn", &is<ShipAttachment>,
      &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"Dock position, and a docked Satellite's", "rides on the ship as drawn",
@@ -327,25 +453,17 @@ const OnPurpose ON_PURPOSE[] = {
      "state and nothing else, so a client counts on from the change it saw before; no client reads it",
      &isTimedByServer, &holdAtZero<OvxBase, &OvxBase::timeInState>, &giveBack<OvxBase, &OvxBase::timeInState>,
      false},
-    {"Chick boss (chick, super chick, infinite chick) scale",
+    {"Chick boss (BossChick, and ChickBossBody: super chick, infinite chick) scale: the squash of a hit alone, the "
+     "base size (baseScale, bodySize) compared",
      "a hit squashes the body through the hit reaction, which runs on the clients alone: the server keeps it at 0 "
-     "and its squash follows the bob only",
-     &isSquashedChickBoss, &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>,
-     false},
-    {"CollisionShape radius and centre, of a chick boss's shape",
-     "follow the chick's scale, squashed on the clients alone; the hit tests run on the server",
-     [](OvxBase& o) { return isShapeOf(o, &isSquashedChickBoss); },
-     [](OvxBase& o, HeldValues& held) {
-         auto& shape = static_cast<CollisionShape&>(o);
-         held.position = std::exchange(shape.centre, Vector3());
-         held.times[0] = std::exchange(shape.radius, 0.0f);
-     },
-     [](OvxBase& o, const HeldValues& held) {
-         auto& shape = static_cast<CollisionShape&>(o);
-         shape.centre = held.position;
-         shape.radius = static_cast<float>(held.times[0]);
-     },
-     false},
+     "and its squash follows the bob only (phase, compared); the copy carries the base size where the drawn scale "
+     "is it squashed by the bob and a reaction's span (0.05), else the drawn scale",
+     &isChickBoss, &holdBaseSize, &giveBack<GameObject, &GameObject::scale>, false},
+    {"CollisionShape radius and centre, of a chick boss's shape: the squash of a hit alone",
+     "follow the chick's scale, squashed on the clients alone; the hit tests run on the server; where the shape "
+     "follows the boss as drawn the copy carries the boss's base size in place of the radius (its base radius: "
+     "NearlyAgreed) and the centre where the base size, unsquashed, puts it",
+     [](OvxBase& o) { return isShapeOf(o, &isChickBoss); }, &holdShapeOfBaseSize<true>, &giveShapeBack, false},
     // Counts the server alone keeps and reads.
     {"BossInfinichickA attackCounter",
      "the twins' volleys and shots are counted on the server alone, beside the aim and the attack it alone makes, "
@@ -442,7 +560,8 @@ const OnPurpose ON_PURPOSE[] = {
     {"KeyCarrierGlow sizeFactor",
      "every machine makes the glow from the carrier's size times its x scale; the server rolls the carrier inside "
      "the carrier's tick, after its flap has squashed it for this frame, a client makes it before its turn from the "
-     "squash of the frame before; it sizes the drawn corona only",
+     "squash of the frame before, and a chick's squash is each machine's own; NearlyAgreed compares it every frame "
+     "with that x scale taken out",
      &is<KeyCarrierGlow>, &holdAtZero<KeyCarrierGlow, &KeyCarrierGlow::sizeFactor>,
      &giveBack<KeyCarrierGlow, &KeyCarrierGlow::sizeFactor>, false},
     {"GameController keysAvailable (waveStats, planetStats, gameStats)",
@@ -480,14 +599,16 @@ const OnPurpose ON_PURPOSE[] = {
      "joiner starts from the copy's 16-bit angle while the server turns on from its own",
      &isClass<classIdOf(L"EggShell")>, &holdAtZero<GameObject, &GameObject::rotation>,
      &giveBack<GameObject, &GameObject::rotation>, false},
-    {"Bubble and FoodBubble scale",
+    {"Bubble and FoodBubble scale: the wobble's squash alone, the base size (bubbleScale) compared",
      "the wobble's squash, a look: a copy does not carry the wobble (a joiner's bubble is still), and a hit lands on "
-     "a client before the bubble's turn of that frame, on the server after it",
-     &isBubble, &holdAtZero<GameObject, &GameObject::scale>, &giveBack<GameObject, &GameObject::scale>, false},
-    {"CollisionShape radius, of a Bubble's or a FoodBubble's circle",
-     "follows the wobble's squash; hits are decided on the server alone, from the server's circle",
-     [](OvxBase& o) { return isShapeOf(o, &isBubble); }, &holdAtZero<CollisionShape, &CollisionShape::radius>,
-     &giveBack<CollisionShape, &CollisionShape::radius>, false},
+     "a client before the bubble's turn of that frame, on the server after it; the copy carries the base size "
+     "where the drawn scale is it squashed by the wobble's span (1 +- 0.1), else the drawn scale",
+     &isBubble, &holdBaseSize, &giveBack<GameObject, &GameObject::scale>, false},
+    {"CollisionShape radius, of a Bubble's or a FoodBubble's circle: the wobble's squash alone",
+     "follows the wobble's squash; hits are decided on the server alone, from the server's circle; where the circle "
+     "follows the bubble as drawn the copy carries the bubble's base size in its place (its base radius: "
+     "NearlyAgreed)",
+     [](OvxBase& o) { return isShapeOf(o, &isBubble); }, &holdShapeOfBaseSize<false>, &giveShapeBack, false},
     {"Bubble time left in its state (StateBase::stateLeft)",
      "the server times the pops and sends each change; a client's countdown is a stand-in that never runs out, and "
      "a joiner does not take the copy's value",
@@ -509,6 +630,11 @@ void writeAgreedCopy(NetRole&, OvxBase& object, Packet& packet)
     for (size_t i = ON_PURPOSE_COUNT; i-- > 0;)
         if (bHeld[i])
             ON_PURPOSE[i].giveBack(object, held[i]);
+}
+
+bool drawsOwnSquash(OvxBase& object)
+{
+    return isSquashed(object);
 }
 
 void leaveOutOnPurpose(OvxBase& object, ObjectView& view)

@@ -47,6 +47,10 @@ extern const size_t ON_PURPOSE_COUNT;
 void writeAgreedCopy(NetRole& role, OvxBase& object, Packet& packet);
 // The view without the positions the table names.
 void leaveOutOnPurpose(OvxBase& object, ObjectView& view);
+// An object that draws a squash of its own on each machine, over a base size
+// every machine agrees on (a chick, a bubble, a chick boss): its scale and
+// its shapes' radii are compared as the base size alone.
+bool drawsOwnSquash(OvxBase& object);
 
 // Where each client draws the ships against where the server has them:
 // another player's ship, gliding between the server's updates, within

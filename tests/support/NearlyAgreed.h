@@ -1,0 +1,59 @@
+#pragma once
+// Fields the table of OnPurpose.h holds out of the copies that the machines
+// still agree on within a bound, checked once per frame after the roles'
+// turns (GameSessionFixture::frame), each client against the server:
+//
+// - A key carrier's glow (KeyCarrierGlow::sizeFactor). Every machine sizes
+//   it from its own carrier's size times the carrier's x scale as the
+//   carrier stands when that machine makes the glow: the server inside the
+//   carrier's tick, after the carrier's squash of this frame (a chicken's
+//   flap), a client before its turn, with the squash of the frame before (or,
+//   for a carrier made in the same frame, the scale 1 it was made with: its
+//   first tick sets its size and squash); and each with its own squash where
+//   the carrier draws one of its own (a chick's flap from the private
+//   generator). With that x scale taken out,
+//   each client's glow is the server's within GLOW_BOUND; a glow a client
+//   received in its copy is the server's within the same bound.
+// - The base radius of a circle whose owner draws a squash of its own
+//   (drawsOwnSquash): every machine reads back its own copy as a player
+//   joins (the lossy values every machine then computes on), and a copy
+//   carries no base radius: the reader derives it from the copy's radius and
+//   the owner's scale, each with that machine's own squash. Each client's is
+//   the server's within BASE_RADIUS_BOUND.
+#include "support/NetTestWorld.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+class NearlyAgreed {
+public:
+    // Relative: a copy's 16-bit float keeps 10 bits of the value and drops
+    // the rest (up to 2^-10 of it); the size a glow's call carries is cut so
+    // on each machine, and a copied glow's size once.
+    static constexpr float GLOW_BOUND = 1.0f / 512.0f;
+    // Relative: the copy's radius and the owner's x scale, each cut by up to
+    // 2^-10, on the machine that read the copy and on the server.
+    static constexpr float BASE_RADIUS_BOUND = 1.0f / 256.0f;
+
+    // Once per frame, after the roles' turns: the clients compared in this
+    // frame (connected, with their first payload) against the server.
+    void check(NetRole& server, const std::vector<PipeClient*>& compared);
+    void forget(PipeClient& client);
+
+    // Comparisons so far of a client's glow with a server's glow larger than
+    // nothing (a sweep checks that its carriers were compared).
+    int glowsCompared = 0;
+
+private:
+    // What each machine sized each glow from, by the glow's id: the
+    // carrier's x scale, or 0 for a glow that came in the machine's copy.
+    using Sizes = std::map<int, float>;
+    void sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& sized);
+
+    // Per machine: the x scale of every enemy that may carry a key, after
+    // the last frame's turns.
+    std::map<NetRole*, std::map<int, float>> carriersBefore;
+    std::map<NetRole*, Sizes> sizedFrom;
+    std::set<NetRole*> comparedBefore;
+};
