@@ -5,6 +5,9 @@
 #include "engine/net/NetRole.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
 #include "game/bosses/chicks/BossSuperchickA.h"
+#include "game/enemies/astronauts/Astronaut.h"
+#include "game/enemies/chickens/Chicken.h"
+#include "game/enemies/chicks/Chick.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
 #include "game/enemies/wingman/ShipEnemy.h"
@@ -16,6 +19,7 @@
 #include "game/objects/EnemyGroupKillLimit.h"
 #include "game/objects/EnemyGroupSplitting.h"
 #include "game/objects/FlightModes.h"
+#include "game/objects/Mover.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/glow/KeyCarrierGlow.h"
 #include "game/player/PlayerInfo.h"
@@ -32,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -221,6 +226,177 @@ void holdUfoUnswayed(OvxBase& o, HeldValues& held)
     held.position = ufo.rotation;
     ufo.rotation = Vector3(
         0.0f, 0.0f, mc ? mc->rotation - (mc->rotationMode == rotation::HEADING ? 1.5707964f : 0.0f) : 0.0f);
+}
+
+} // namespace
+
+// A client that joins while a hit's push moves an enemy: what it shows
+// differently.
+namespace {
+
+// An object of the higher class with that id or of one derived from it,
+// whose own C++ class is a real one (its name hashes to its registered id):
+// a suite below the class's library may register a stand-in under the id.
+template <uint32_t ID>
+bool isRealKindOf(OvxBase& o)
+{
+    if (!isClass<ID>(o))
+        return false;
+    static std::map<const std::type_info*, bool> real;
+    const std::type_info& type = typeid(o);
+    auto found = real.find(&type);
+    if (found == real.end()) {
+        const std::string name = cppName(type);
+        found = real.emplace(&type, classIdOf(std::wstring(name.begin(), name.end())) == o.getClass()->id).first;
+    }
+    return found->second;
+}
+
+// A chicken, chick or astronaut with its flight program: its kick from
+// hits and where it stands with no push.
+struct Pushable {
+    const HitKick* kick = nullptr;
+    Vector3 unpushed;
+};
+
+bool pushableOf(OvxBase& o, Pushable& out)
+{
+    const bool bChicken = isRealKindOf<classIdOf(L"Chicken")>(o);
+    const bool bChick = !bChicken && isRealKindOf<classIdOf(L"Chick")>(o);
+    const bool bAstronaut = !bChicken && !bChick && isRealKindOf<classIdOf(L"Astronaut")>(o);
+    if (!bChicken && !bChick && !bAstronaut)
+        return false;
+    const MoverController* mc = static_cast<Enemy&>(o).getMoverController();
+    if (!mc)
+        return false;
+    if (bChicken) {
+        auto& chicken = static_cast<Chicken&>(o);
+        out = {&chicken.flinch, chicken.standingWith(*mc, Vector3())};
+    } else if (bChick) {
+        out = {&static_cast<Chick&>(o).flinch, Chick::standingWith(*mc, Vector3())};
+    } else {
+        auto& astronaut = static_cast<Astronaut&>(o);
+        out = {&astronaut.recoil, astronaut.standingWith(*mc, Vector3())};
+    }
+    return true;
+}
+
+// Kicked by a hit on this machine at least once (a joiner's copy carries no
+// kick).
+bool wasKicked(const Pushable& p)
+{
+    const Vector3& k = p.kick->kick();
+    return k.x != 0.0f || k.y != 0.0f || k.z != 0.0f;
+}
+
+// An enemy whose position holds a push: where it stands without it.
+bool isPushed(OvxBase& o, Vector3* unpushed = nullptr)
+{
+    Pushable p;
+    if (!pushableOf(o, p) || !wasKicked(p) || static_cast<GameObject&>(o).position == p.unpushed)
+        return false;
+    if (unpushed)
+        *unpushed = p.unpushed;
+    return true;
+}
+
+bool isPushedEnemy(OvxBase& o)
+{
+    return isPushed(o);
+}
+
+void holdUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& e = static_cast<GameObject&>(o);
+    held.position = e.position;
+    isPushed(o, &e.position);
+}
+
+// An enemy riding on the frame of a chicken, chick or astronaut: a program
+// of one held leg (its point) in that frame.
+const Mover* rideOnPushable(OvxBase& o)
+{
+    auto* e = dynamic_cast<Enemy*>(&o);
+    const MoverController* mc = e ? e->getMoverController() : nullptr;
+    const Mover* held = mc && !mc->getActiveMover() ? mc->getHeldMover() : nullptr;
+    Enemy* frame = held ? held->getTarget() : nullptr;
+    Pushable p;
+    return frame && pushableOf(*frame, p) ? held : nullptr;
+}
+
+bool ridesOnPushable(OvxBase& o)
+{
+    return rideOnPushable(o) != nullptr;
+}
+
+void holdAtPointInFrame(OvxBase& o, HeldValues& held)
+{
+    auto& e = static_cast<GameObject&>(o);
+    held.position = std::exchange(e.position, rideOnPushable(o)->position);
+}
+
+// Where the owner would put its shape's centre standing at `at`: its
+// transform made afresh there, then restored.
+Vector3 centreWithOwnerAt(CollisionShape& shape, GameObject& owner, const Vector3& at)
+{
+    const Vector3 stands = std::exchange(owner.position, at);
+    owner.Renderable::calcXform();
+    const Vector3 centre = owner.local2world(shape.offset);
+    owner.position = stands;
+    owner.Renderable::calcXform();
+    return centre;
+}
+
+// The shape's owner, when it is updated with its owner (live, active).
+GameObject* liveShapeOwner(OvxBase& o)
+{
+    auto* shape = dynamic_cast<CollisionShape*>(&o);
+    return shape && !shape->bDead && !shape->bInactive ? shape->getOwner() : nullptr;
+}
+
+bool isShapeOnPushedOrRider(OvxBase& o)
+{
+    GameObject* owner = liveShapeOwner(o);
+    return owner && (isPushed(*owner) || ridesOnPushable(*owner));
+}
+
+void holdShapeUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& shape = static_cast<CollisionShape&>(o);
+    GameObject& owner = *shape.getOwner();
+    Vector3 at;
+    if (const Mover* ride = rideOnPushable(owner))
+        at = ride->position;
+    else
+        isPushed(owner, &at);
+    held.position = std::exchange(shape.centre, centreWithOwnerAt(shape, owner, at));
+}
+
+// The enemy whose key glow this is, found among the role's objects.
+Enemy* carrierOf(OvxBase& glow)
+{
+    auto* role = static_cast<NetRole*>(NetRoleBase::current);
+    if (!role)
+        return nullptr;
+    for (const auto& [id, object] : role->objectMap)
+        if (auto* e = dynamic_cast<Enemy*>(object); e && e->keyGlow.target == &glow)
+            return e;
+    return nullptr;
+}
+
+bool isGlowOnPushed(OvxBase& o)
+{
+    if (!is<KeyCarrierGlow>(o))
+        return false;
+    Enemy* carrier = carrierOf(o);
+    return carrier && isPushed(*carrier);
+}
+
+void holdGlowUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& glow = static_cast<GameObject&>(o);
+    held.position = glow.position;
+    isPushed(*carrierOf(o), &glow.position);
 }
 
 } // namespace
@@ -493,6 +669,32 @@ const OnPurpose ON_PURPOSE[] = {
      "a joiner does not take the copy's value",
      &isClass<classIdOf(L"Bubble")>, &holdAtZero<OvxBase, &OvxBase::stateLeft>,
      &giveBack<OvxBase, &OvxBase::stateLeft>, false},
+
+    // A client that joins while a hit's push moves an enemy: a copy carries
+    // no flinch or knock-back, so for the rest of that push (a quarter
+    // second) the joiner shows the enemy, and what rides on it, where the
+    // enemy's flight program, flap or breathing puts it without the push.
+    // Each is held where the joiner has it: the position less the push.
+    {"Chicken, Chick and Astronaut position, while a hit's push (the flinch, the knock-back) moves it",
+     "the push is not in the copy: a client that joins mid-push shows the enemy unpushed until its next hit, a "
+     "quarter second at most; held at the position less the push, where the flight program and the flap or the "
+     "breathing put it on every machine",
+     &isPushedEnemy, &holdUnpushed, &giveBack<GameObject, &GameObject::position>, true},
+    {"KeyCarrierGlow position, on a carrier a hit's push moves",
+     "the glow stands on its carrier, which a client that joined mid-push shows unpushed; held on the carrier less "
+     "the push",
+     &isGlowOnPushed, &holdGlowUnpushed, &giveBack<GameObject, &GameObject::position>, true},
+    {"Enemy position, of one whose flight program is a point in the frame of a chicken, chick or astronaut (a "
+     "shield round a chicken)",
+     "it stands on that enemy's place as its turn found it, which a client that joined mid-push shows unpushed (a "
+     "rider that has its turn before its frame's enemy stands where the enemy stood the frame before, push and "
+     "all, so no machine can tell from the enemy as it is now); held at its point in that frame, which every "
+     "machine shares, while the enemy's own position is compared",
+     &ridesOnPushable, &holdAtPointInFrame, &giveBack<GameObject, &GameObject::position>, true},
+    {"CollisionShape centre, of a shape on one of those enemies or riders",
+     "follows its owner; held where the owner held as above puts it (hits are decided on the server alone, from the "
+     "server's circles)",
+     &isShapeOnPushedOrRider, &holdShapeUnpushed, &giveBack<CollisionShape, &CollisionShape::centre>, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 
@@ -514,8 +716,16 @@ void writeAgreedCopy(NetRole&, OvxBase& object, Packet& packet)
 void leaveOutOnPurpose(OvxBase& object, ObjectView& view)
 {
     for (const OnPurpose& entry : ON_PURPOSE)
-        if (entry.bPosition && entry.applies(object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+        if (entry.bPosition && entry.applies(object)) {
+            // The view holds the position where the entry holds it.
+            HeldValues held;
+            entry.hold(object, held);
+            const Vector3 at = static_cast<GameObject&>(object).position;
+            entry.giveBack(object, held);
+            view.x = at.x;
+            view.y = at.y;
+            view.z = at.z;
+        }
 }
 
 Vector3 drawnTarget(const PlayerObject& ship)
