@@ -401,6 +401,72 @@ void holdGlowUnpushed(OvxBase& o, HeldValues& held)
 
 } // namespace
 
+// The scroll turns the server's state machine starts.
+namespace {
+
+GameController* viewedController()
+{
+    auto* role = static_cast<NetRole*>(NetRoleBase::current);
+    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    return root ? root->getController() : nullptr;
+}
+
+// The controller's latest scroll turn is one its state machine started: at
+// a wave's start, a chapter's or in hyperspace, by its rate (the waves'
+// own turns have rates of their own).
+bool isStateMachineTurn(const GameController& gc)
+{
+    const float rate = gc.scrollAngle.rate;
+    return rate == Packet::quantizeFloat(GameController::WAVE_RATE) ||
+           rate == Packet::quantizeFloat(GameController::CHAPTER_RATE);
+}
+
+bool isControllerInStateMachineTurn(OvxBase& o)
+{
+    return is<GameController>(o) && isStateMachineTurn(static_cast<GameController&>(o));
+}
+
+// The turn as it ends: progress 1, its target wrapped (as the end wraps it).
+void holdTurnAtItsEnd(OvxBase& o, HeldValues& held)
+{
+    InterpolatedValue& turn = static_cast<GameController&>(o).scrollAngle;
+    held.times[0] = std::exchange(turn.t, 1.0f);
+    held.times[1] = std::exchange(turn.to, InterpolatedValue::wrapAngle(turn.to));
+}
+
+void giveScrollTurnBack(OvxBase& o, const HeldValues& held)
+{
+    InterpolatedValue& turn = static_cast<GameController&>(o).scrollAngle;
+    turn.t = static_cast<float>(held.times[0]);
+    turn.to = static_cast<float>(held.times[1]);
+}
+
+bool followsStateMachineTurn(OvxBase& o)
+{
+    if (!is<PlayerObject>(o) && !is<Satellite>(o))
+        return false;
+    const GameController* gc = viewedController();
+    return gc && isStateMachineTurn(*gc);
+}
+
+// The heading and the turn (each takes the heading) at the turn's end.
+void holdHeadingAtTurnEnd(OvxBase& o, HeldValues& held)
+{
+    auto& g = static_cast<GameObject&>(o);
+    const float end = InterpolatedValue::wrapAngle(viewedController()->scrollAngle.to);
+    held.times[0] = std::exchange(g.heading, end);
+    held.times[1] = std::exchange(g.rotation.z, end);
+}
+
+void giveHeadingBack(OvxBase& o, const HeldValues& held)
+{
+    auto& g = static_cast<GameObject&>(o);
+    g.heading = static_cast<float>(held.times[0]);
+    g.rotation.z = static_cast<float>(held.times[1]);
+}
+
+} // namespace
+
 bool bServerCodeBetweenFrames = false;
 
 const OnPurpose ON_PURPOSE[] = {
@@ -695,6 +761,23 @@ const OnPurpose ON_PURPOSE[] = {
      "follows its owner; held where the owner held as above puts it (hits are decided on the server alone, from the "
      "server's circles)",
      &isShapeOnPushedOrRider, &holdShapeUnpushed, &giveBack<CollisionShape, &CollisionShape::centre>, false},
+
+    // The scroll turns the server's state machine starts: the controller
+    // advances the scroll before its state machine runs in its frame, so a
+    // turn the machine starts takes its first advance on the server in the
+    // next frame, while a client, which takes the turn's call before its own
+    // frame, advances it in that frame.
+    {"GameController scroll turn's progress and target (scrollAngle.t and to), while its latest turn is one the state "
+     "machine started (a wave's start, a chapter's, hyperspace)",
+     "the server stands one frame's advance behind its clients until the turn ends, and wraps the target as it ends "
+     "a frame after them (a story that pauses the game in the turn's first frame keeps them together); held at the "
+     "turn's end",
+     &isControllerInStateMachineTurn, &holdTurnAtItsEnd, &giveScrollTurnBack, false},
+    {"PlayerObject and Satellite heading and turn (rotation), while the scroll's latest turn is one the state "
+     "machine started",
+     "they follow the scroll direction, which the server's turn has one frame's advance behind its clients'; held at "
+     "the turn's end",
+     &followsStateMachineTurn, &holdHeadingAtTurnEnd, &giveHeadingBack, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 
