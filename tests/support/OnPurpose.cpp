@@ -8,6 +8,7 @@
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
 #include "game/enemies/wingman/ShipEnemy.h"
@@ -347,16 +348,16 @@ Vector3 centreWithOwnerAt(CollisionShape& shape, GameObject& owner, const Vector
     return centre;
 }
 
-// The shape's owner, when it is updated with its owner (live, active).
-GameObject* liveShapeOwner(OvxBase& o)
+// The shape's owner.
+GameObject* shapeOwner(OvxBase& o)
 {
     auto* shape = dynamic_cast<CollisionShape*>(&o);
-    return shape && !shape->bDead && !shape->bInactive ? shape->getOwner() : nullptr;
+    return shape ? shape->getOwner() : nullptr;
 }
 
 bool isShapeOnPushedOrRider(OvxBase& o)
 {
-    GameObject* owner = liveShapeOwner(o);
+    GameObject* owner = shapeOwner(o);
     return owner && (isPushed(*owner) || ridesOnPushable(*owner));
 }
 
@@ -370,6 +371,39 @@ void holdShapeUnpushed(OvxBase& o, HeldValues& held)
     else
         isPushed(owner, &at);
     held.position = std::exchange(shape.centre, centreWithOwnerAt(shape, owner, at));
+}
+
+// A fence between endpoints a hit's push moves: its beam as it would run
+// between the endpoints unpushed.
+bool isFenceOnPushed(OvxBase& o)
+{
+    if (!isRealKindOf<classIdOf(L"Fence")>(o))
+        return false;
+    auto& fence = static_cast<Fence&>(o);
+    auto* a = dynamic_cast<GameObject*>(fence.endpointA.target);
+    auto* b = dynamic_cast<GameObject*>(fence.endpointB.target);
+    return a && b && (isPushed(*a) || isPushed(*b));
+}
+
+void holdFenceUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& fence = static_cast<Fence&>(o);
+    auto& a = static_cast<GameObject&>(*fence.endpointA.target);
+    auto& b = static_cast<GameObject&>(*fence.endpointB.target);
+    Vector3 from = a.position;
+    Vector3 to = b.position;
+    isPushed(a, &from);
+    isPushed(b, &to);
+    const float angle = Fence::beamAngleFrom(from, to);
+    held.position = std::exchange(fence.position, Fence::beamStart(from, angle, fence.margin));
+    held.times[0] = std::exchange(fence.rotation.z, angle);
+}
+
+void giveFenceBack(OvxBase& o, const HeldValues& held)
+{
+    auto& fence = static_cast<Fence&>(o);
+    fence.position = held.position;
+    fence.rotation.z = static_cast<float>(held.times[0]);
 }
 
 // The enemy whose key glow this is, found among the role's objects.
@@ -757,6 +791,10 @@ const OnPurpose ON_PURPOSE[] = {
      "all, so no machine can tell from the enemy as it is now); held at its point in that frame, which every "
      "machine shares, while the enemy's own position is compared",
      &ridesOnPushable, &holdAtPointInFrame, &giveBack<GameObject, &GameObject::position>, true},
+    {"Fence position and turn, between endpoints a hit's push moves",
+     "the beam runs between its endpoints as the fence's turn finds them, which a client that joined mid-push shows "
+     "unpushed; held where it runs between the endpoints less their pushes",
+     &isFenceOnPushed, &holdFenceUnpushed, &giveFenceBack, true},
     {"CollisionShape centre, of a shape on one of those enemies or riders",
      "follows its owner; held where the owner held as above puts it (hits are decided on the server alone, from the "
      "server's circles)",
