@@ -373,8 +373,9 @@ void holdShapeUnpushed(OvxBase& o, HeldValues& held)
     held.position = std::exchange(shape.centre, centreWithOwnerAt(shape, owner, at));
 }
 
-// A fence between endpoints a hit's push moves: its beam as it would run
-// between the endpoints unpushed.
+// A fence whose turn placed it between its endpoints as they stand, one of
+// which a hit's push moves (a fence still waiting to be let in keeps the
+// place it was made at): its beam as it would run between them unpushed.
 bool isFenceOnPushed(OvxBase& o)
 {
     if (!isRealKindOf<classIdOf(L"Fence")>(o))
@@ -382,7 +383,10 @@ bool isFenceOnPushed(OvxBase& o)
     auto& fence = static_cast<Fence&>(o);
     auto* a = dynamic_cast<GameObject*>(fence.endpointA.target);
     auto* b = dynamic_cast<GameObject*>(fence.endpointB.target);
-    return a && b && (isPushed(*a) || isPushed(*b));
+    if (!a || !b || !(isPushed(*a) || isPushed(*b)))
+        return false;
+    const float angle = Fence::beamAngleFrom(a->position, b->position);
+    return fence.rotation.z == angle && fence.position == Fence::beamStart(a->position, angle, fence.margin);
 }
 
 void holdFenceUnpushed(OvxBase& o, HeldValues& held)
@@ -418,12 +422,13 @@ Enemy* carrierOf(OvxBase& glow)
     return nullptr;
 }
 
+// A glow standing on a carrier a hit's push moves.
 bool isGlowOnPushed(OvxBase& o)
 {
     if (!is<KeyCarrierGlow>(o))
         return false;
     Enemy* carrier = carrierOf(o);
-    return carrier && isPushed(*carrier);
+    return carrier && static_cast<GameObject&>(o).position == carrier->position && isPushed(*carrier);
 }
 
 void holdGlowUnpushed(OvxBase& o, HeldValues& held)
