@@ -245,8 +245,9 @@ TEST_F(PresentationTest, AScrollTurnTheStateMachineStartsRunsAFrameBehindOnTheSe
                 onServer([&] { rootOf(server).clearContextOverlay(); });
             frame();
             const GameController& gc = controllerOf(server);
-            if (n == 0)
+            if (n == 0) {
                 ASSERT_FLOAT_EQ(gc.scrollAngle.to, InterpolatedValue::HALF_PI) << "the state turned the scroll";
+            }
             atServer.push_back({gc.scrollAngle.t, gc.scrollAngle.value});
             EXPECT_EQ(gc.scrollDirection, gc.scrollAngle.value);
             const GameController& other = controllerOf(second);

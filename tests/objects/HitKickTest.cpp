@@ -37,8 +37,9 @@ TEST_F(HitKickTest, AHitBeforeTheTurnWaitsForItAndOneAfterStartsAtOnce)
         Vector3 waiting;
         ASSERT_FALSE(kick.tick(0.0, STEP, waiting)) << "the turn of the frame before";
         engine.frameNumber = 11;
-        if (c.bTurnFirst)
+        if (c.bTurnFirst) {
             EXPECT_FALSE(kick.tick(0.0, STEP, waiting));
+        }
         const bool bAtOnce = kick.land(hitPoint);
         EXPECT_EQ(bAtOnce, c.bTurnFirst);
         if (bAtOnce) {
