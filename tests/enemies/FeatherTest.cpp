@@ -95,6 +95,27 @@ TEST_F(FeatherTest, ThePushWaitsOnTheServerToo)
         EXPECT_GT(at(*r, id)->velocity.y, 100.0f) << "pushed up at the start of the next tick";
 }
 
+// Two shots that hit one feather in the same frame push it by both, the
+// second from where the first left its velocity, alike on every machine.
+TEST_F(FeatherTest, TwoShotsInOneFramePushItByBoth)
+{
+    const int id = makeFeather(Vector3(300.0f, 300.0f, 0.0f), 40.0f, 0.0f, 0);
+    frames(3);
+    everywhere([&](GameController&) {
+        Feather* f = at(*THEROLE, id);
+        for (int shot = 0; shot < 2; ++shot)
+            f->takeDamage(ship(*THEROLE, 0), 50, 2, f->position - Vector3(0, 20, 0), nullptr);
+    });
+    frame(); // the push comes at the start of the next tick
+    // The hit points travel as 16-bit floats (a quarter unit here), which
+    // tilts each push a little.
+    for (NetRole* r : roles) {
+        const Feather* f = at(*r, id);
+        EXPECT_NEAR(f->velocity.x, 40.0f, 5.0f);
+        EXPECT_NEAR(f->velocity.y, 2.0f * Feather::PUSH, 2.0f) << "pushed up by each shot";
+    }
+}
+
 TEST_F(FeatherTest, AFeatherAtRestStandsUntilHit)
 {
     const int id = makeFeather(Vector3(-300.0f, 300.0f, 0.0f), 0.0f, 1.0f, 0);

@@ -4,8 +4,10 @@
 
 #include "engine/core/RuntimeClass.h"
 #include "game/enemies/astronauts/Astronaut.h"
+#include "game/enemies/bubbles/Bubble.h"
 #include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chickens/ChickenShooter.h"
+#include "game/enemies/chicks/Chick.h"
 #include "game/enemies/droids/DroidA.h"
 #include "game/enemies/pickups/CollectibleCoin.h"
 #include "game/enemies/pickups/CollectibleFloatingCoin.h"
@@ -89,20 +91,58 @@ TEST_F(LateJoinTest, AJoiningClientCopiesEveryKindAndKeepsInStep)
     }
 }
 
-TEST_F(LateJoinTest, AJoinerBobsBreathesAndRecoilsInStepWithTheServer)
+namespace {
+
+// Where the server's chicken, chick or astronaut stands with no push from a
+// hit: where a client that missed the hit shows it.
+Vector3 unpushedOf(OvxBase& o)
+{
+    auto& e = dynamic_cast<Enemy&>(o);
+    const MoverController& mc = *e.getMoverController();
+    if (auto* chicken = dynamic_cast<Chicken*>(&o))
+        return chicken->standingWith(mc, Vector3());
+    if (auto* astronaut = dynamic_cast<Astronaut*>(&o))
+        return astronaut->standingWith(mc, Vector3());
+    return Chick::standingWith(mc, Vector3());
+}
+
+} // namespace
+
+TEST_F(LateJoinTest, AJoinerBobsAndBreathesInStepAndShowsAPushUnderWayUnpushed)
 {
     // What moves these enemies off their paths is each one's own: the
-    // droid's bob, the astronaut's breathing and its kick from a hit. The
-    // joiner's copies start from the server's values and stand where the
-    // server's objects stand, bit for bit, from the join on; so does a
-    // player's shot in flight (the joiner's world holds the server's state
-    // before its turn of the join's frame, so the copy flies in that frame).
+    // droid's bob and the astronaut's breathing travel in their copies, and
+    // the joiner's copies stand where the server's objects stand, bit for
+    // bit, from the join on; so does a player's shot in flight (the joiner's
+    // world holds the server's state before its turn of the join's frame, so
+    // the copy flies in that frame). A hit's push (the flinch, the
+    // knock-back) does not travel: an astronaut, a chicken (a key's glow on
+    // it and a shield riding on its frame) and a chick hit just before the
+    // join stand unpushed on the joiner, at the server's position less the
+    // push, until the push has eased out on the server (a quarter second),
+    // and then where the server has them. The comparer, which sees the
+    // joiner from its join on, holds them there (the table of OnPurpose.h).
     int droidId = 0;
     int astronautId = 0;
+    int chickenId = 0;
+    int chickId = 0;
+    int shieldId = 0;
     everywhere([&](GameController& gc) {
         droidId = placeEnemy<DroidA>(gc, -300.0f, 300.0f)->objectUID;
         astronautId = placeEnemy<Astronaut>(gc, 300.0f, 300.0f)->objectUID;
+        chickId = placeEnemy<Chick>(gc, 0.0f, 100.0f)->objectUID;
+        Chicken* chicken = placeEnemy<Chicken>(gc, 0.0f, 300.0f);
+        chickenId = chicken->objectUID;
+        auto* shield = new Bubble;
+        THEROLE->registerObject(shield, 0);
+        shield->construct(chicken, nullptr, 40.0f, 5.0f, 2.0f, 2.0f);
+        shield->netPostReplicateAll();
+        shield->netPostSpawnAll();
+        shield->getMoverController()->placeAt(0.0f, 0.0f, 0.0f, 0.0f, chicken);
+        gc.getLayer(GameControllerFace::LAYER_PLAY)->netAddChild(shield);
+        shieldId = shield->objectUID;
     });
+    serverCode([&](GameController&) { dynamic_cast<Enemy*>(server.lookupObject(chickenId))->setKeyCarrier(); });
     // Fired inside the server's frame, as a ship fires: no machine flies it
     // in the frame of its launch.
     int shotId = 0;
@@ -116,21 +156,48 @@ TEST_F(LateJoinTest, AJoinerBobsBreathesAndRecoilsInStepWithTheServer)
         shotId = shot->objectUID;
     });
     frames(5);
-    // A kick under way when the second client joins.
+    const int pushed[] = {astronautId, chickenId, chickId};
+    // Hits from below and from the left, landing in the server's frame as a
+    // shot's do.
     everywhereFromServerFrame([&](GameController&) {
         auto* a = dynamic_cast<Astronaut*>(THEROLE->lookupObject(astronautId));
         a->takeDamage(ship(*THEROLE, 0), 10, 0, a->position + Vector3(0.0f, -20.0f, 0.0f), nullptr);
+        for (int id : {chickenId, chickId}) {
+            auto* e = dynamic_cast<Enemy*>(THEROLE->lookupObject(id));
+            e->takeDamage(ship(*THEROLE, 0), 10, 0, e->position - Vector3(10.0f, 0.0f, 0.0f), nullptr);
+        }
     });
     ASSERT_GT(dynamic_cast<Astronaut*>(server.lookupObject(astronautId))->recoil.value().y, 6.0f);
     join(second, 0x102, L"Bob");
+    int pushedFrames[3] = {};
     for (int f = 0; f < 30; ++f) {
-        for (int id : {droidId, astronautId, shotId}) {
+        for (int id : {droidId, shotId}) {
             auto* there = dynamic_cast<GameObject*>(server.lookupObject(id));
             auto* here = dynamic_cast<GameObject*>(second.lookupObject(id));
             ASSERT_NE(there, nullptr);
             ASSERT_NE(here, nullptr);
             EXPECT_EQ(here->position, there->position) << there->getClass()->name.c_str() << ", frame " << f;
         }
+        for (int i = 0; i < 3; ++i) {
+            OvxBase* there = server.lookupObject(pushed[i]);
+            auto* here = dynamic_cast<GameObject*>(second.lookupObject(pushed[i]));
+            ASSERT_NE(there, nullptr);
+            ASSERT_NE(here, nullptr);
+            const Vector3 unpushed = unpushedOf(*there);
+            EXPECT_EQ(here->position, unpushed) << there->getClass()->name.c_str() << ", frame " << f;
+            if (static_cast<GameObject*>(there)->position != unpushed)
+                ++pushedFrames[i];
+        }
+        // The shield stands on the joiner's chicken, the glow with it.
+        auto* chicken = dynamic_cast<Chicken*>(second.lookupObject(chickenId));
+        EXPECT_EQ(dynamic_cast<GameObject*>(second.lookupObject(shieldId))->position, chicken->position);
+        auto* glow = dynamic_cast<GameObject*>(chicken->keyGlow.target);
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->position, chicken->position);
         frame();
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(pushedFrames[i], 0) << "still pushed on the server at the join";
+        EXPECT_LE(pushedFrames[i], 15) << "a quarter second at most";
     }
 }

@@ -207,12 +207,15 @@ TEST_F(PresentationTest, TheScrollDirectionTurnsTheShortWayRound)
         EXPECT_NEAR(controllerOf(*role).getBackdrop()->starDirection, 0.1f, 1e-6f);
 }
 
-// The server's state machine turns the scroll inside its turn, after the
-// controller's advance; a client takes the turn's call before its turn.
-// Either way the turn stands at the same point on every machine at the end
-// of each frame, and a story that pauses the game in that turn leaves it
-// unmoved everywhere.
-TEST_F(PresentationTest, AScrollTurnTheStateMachineStartsStandsAlikeOnEveryMachine)
+// The controller advances the scroll before its state machine runs in its
+// frame. A turn the server's state machine starts takes its first advance on
+// the server in the next frame; a client takes the turn's call before its
+// own frame and advances it in that frame. So the server stands one frame's
+// advance behind its clients until the turn ends, and every machine stands
+// at the turn's end alike. A story that pauses the game in the turn's first
+// frame holds every machine at the start, and they turn together when it
+// closes.
+TEST_F(PresentationTest, AScrollTurnTheStateMachineStartsRunsAFrameBehindOnTheServer)
 {
     struct Case {
         const char* name;
@@ -230,20 +233,55 @@ TEST_F(PresentationTest, AScrollTurnTheStateMachineStartsStandsAlikeOnEveryMachi
             gc.scrollAngle.t = 1.0f;
         }
         onServer([&] { controllerOf(server).setState(c.state, 0.001); });
-        for (int n = 0; n < 5; ++n) {
+        struct Seen {
+            float t;
+            float value;
+        };
+        std::vector<Seen> atServer;
+        std::vector<Seen> atClients;
+        int frameOfTheEnd = -1;
+        for (int n = 0; n < 300 && frameOfTheEnd < 0; ++n) {
+            if (c.bPaused && n == 3)
+                onServer([&] { rootOf(server).clearContextOverlay(); });
             frame();
-            const InterpolatedValue& atServer = controllerOf(server).scrollAngle;
+            const GameController& gc = controllerOf(server);
             if (n == 0) {
-                ASSERT_FLOAT_EQ(atServer.to, InterpolatedValue::HALF_PI) << "the state turned the scroll";
-                EXPECT_EQ(atServer.t > 0.0f, !c.bPaused);
+                ASSERT_FLOAT_EQ(gc.scrollAngle.to, InterpolatedValue::HALF_PI) << "the state turned the scroll";
             }
+            atServer.push_back({gc.scrollAngle.t, gc.scrollAngle.value});
+            EXPECT_EQ(gc.scrollDirection, gc.scrollAngle.value);
+            const GameController& other = controllerOf(second);
             for (NetRole* role : {static_cast<NetRole*>(&first), static_cast<NetRole*>(&second)}) {
-                const InterpolatedValue& a = controllerOf(*role).scrollAngle;
-                EXPECT_EQ(a.t, atServer.t) << "frame " << n;
-                EXPECT_EQ(a.value, atServer.value) << "frame " << n;
-                EXPECT_EQ(controllerOf(*role).scrollDirection, controllerOf(server).scrollDirection);
+                const GameController& client = controllerOf(*role);
+                EXPECT_EQ(client.scrollAngle.t, other.scrollAngle.t) << "frame " << n;
+                EXPECT_EQ(client.scrollAngle.value, other.scrollAngle.value) << "frame " << n;
+                EXPECT_EQ(client.scrollDirection, client.scrollAngle.value);
             }
+            atClients.push_back({other.scrollAngle.t, other.scrollAngle.value});
+            if (gc.scrollAngle.t >= 1.0f)
+                frameOfTheEnd = n;
         }
+        ASSERT_GT(frameOfTheEnd, 0) << "the turn ends on the server";
+        const size_t end = static_cast<size_t>(frameOfTheEnd);
+        if (c.bPaused) {
+            for (size_t n = 0; n <= end; ++n) {
+                EXPECT_EQ(atServer[n].t, atClients[n].t) << "frame " << n;
+                EXPECT_EQ(atServer[n].value, atClients[n].value) << "frame " << n;
+            }
+            EXPECT_EQ(atServer[2].t, 0.0f) << "paused until the story closes";
+            EXPECT_GT(atServer[3].t, 0.0f);
+        } else {
+            EXPECT_EQ(atServer[0].t, 0.0f) << "no advance on the server in the turn's first frame";
+            EXPECT_GT(atClients[0].t, 0.0f) << "a client's first advance";
+            for (size_t n = 1; n <= end; ++n) {
+                EXPECT_EQ(atServer[n].t, atClients[n - 1].t) << "frame " << n;
+                EXPECT_EQ(atServer[n].value, atClients[n - 1].value) << "frame " << n;
+            }
+            EXPECT_LT(atServer[end - 1].t, 1.0f);
+            EXPECT_EQ(atClients[end - 1].t, 1.0f) << "the clients end a frame earlier";
+        }
+        EXPECT_EQ(atServer[end].t, atClients[end].t) << "alike at the end";
+        EXPECT_EQ(atServer[end].value, atClients[end].value);
         onServer([&] { rootOf(server).clearContextOverlay(); });
         frame();
     }

@@ -23,6 +23,8 @@ namespace {
 
 struct ForgedCallFixture : ObjectsLockstep {};
 
+constexpr uint32_t NET_REMOVE_CHILD_CALL = 0x98af025cu;
+
 } // namespace
 
 TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
@@ -51,10 +53,11 @@ TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
         {"queueing an enemy", 0xf5ee1196u, controllerId, {enemyId}},
         {"a controller owned by a plane", 0x98e01313u, controllerId, {planeId}},
         {"a shape owned by a controller", 0x37802968u, shapeId, {controllerId}},
-        {"holding nothing", classIdOf(L"HoldFinishedCall"), controllerId, {0}},
-        {"holding an enemy", classIdOf(L"HoldFinishedCall"), controllerId, {enemyId}},
-        {"activating an enemy", classIdOf(L"ActivateCall"), controllerId, {enemyId}},
-        {"starting nothing", classIdOf(L"ActivateCall"), controllerId, {0}},
+        {"taking an enemy out of the queue", NET_REMOVE_CHILD_CALL, controllerId, {enemyId}},
+        {"holding an enemy", 0x25ac1621u, controllerId, {enemyId}},
+        {"making an enemy the active leg", 0x789b7b31u, controllerId, {enemyId}},
+        {"starting a controller as a leg", 0xf0b53558u, controllerId, {}},
+        {"a leg's controller that is an enemy", 0xe9e22dbeu, enemyId, {enemyId}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,10 +70,8 @@ TEST_F(ForgedCallFixture, ReferencesOfTheWrongClassAreRefused)
             if (c.messageId == 0x37802968u)
                 for (int i = 0; i < 3; ++i)
                     p.doFloat(zero);
-            // The activation's start: its point, angle and no target.
-            if (c.messageId == classIdOf(L"ActivateCall")) {
-                bool bStart = true;
-                p.doBool(bStart);
+            // A leg's start: its point, angle and no frame.
+            if (c.messageId == 0xf0b53558u) {
                 for (int i = 0; i < 3; ++i)
                     p.doFloat(zero);
                 int none = 0;

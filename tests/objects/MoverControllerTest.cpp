@@ -7,11 +7,15 @@
 #include "game/objects/Mover.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
 #include "support/Lockstep.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -326,4 +330,109 @@ TEST_F(MoverFixture, ACopyWhoseQueueHoldsSomethingElseEndsTheSession)
         e->getMoverController()->removeChild(intruder);
         server.root->addChild(intruder);
     });
+}
+
+// A leg change travels as the flight program's own calls, one for each step
+// of the server's decision, in the order the server takes the steps: the
+// finished leg out of the queue and held (and, when the queue has run dry
+// with a loop, the held leg let go again), the next leg made active, then
+// started from the held leg.
+namespace {
+
+// The server, noting the class id of every remote call it sends.
+class CallLogServer : public PipeServer {
+public:
+    void sendRPC(RPC& message) override
+    {
+        sent.push_back(message.getClass()->id);
+        PipeServer::sendRPC(message);
+    }
+    std::vector<uint32_t> sent;
+};
+
+constexpr uint32_t REMOVE_CHILD = 0x98af025cu;
+constexpr uint32_t SET_MOVER = 0x25ac1621u;
+constexpr uint32_t SET_ACTIVE = 0x789b7b31u;
+constexpr uint32_t START = 0xf0b53558u;
+
+struct LegChangeCallsTest : ::testing::Test {
+    bool bSeededForRoles = (privateRandomSeed = 12345, true);
+    Ovx engine;
+    CallLogServer server;
+    PipeClient client;
+
+    void SetUp() override
+    {
+        ovx = &engine;
+        testFrameStep = 1.0 / 60.0;
+        server.start(new TestGameRoot);
+        server.connect(client);
+        frame();
+    }
+    void TearDown() override { ovx = nullptr; }
+
+    // One frame; the calls the server sent in its turn.
+    std::vector<uint32_t> frame()
+    {
+        server.sent.clear();
+        server.tick(0, 0);
+        std::vector<uint32_t> sent = server.sent;
+        client.tick(0, 0);
+        expectLockstep(server, client);
+        return sent;
+    }
+};
+
+} // namespace
+
+TEST_F(LegChangeCallsTest, ALegChangeSendsTheProgramsCallsInTheServersOrder)
+{
+    struct Case {
+        const char* what;
+        int loop;
+        int legs; // of 0.1 s each, after the placement
+        std::vector<uint32_t> atTheFirstEnd;
+    };
+    const Case cases[] = {
+        {"the next leg of the queue", 0, 2, {REMOVE_CHILD, SET_MOVER, SET_ACTIVE, START}},
+        // The requeueing runs inside the second hold's call on every
+        // machine; the leg comes back as the queue's first, still the
+        // active one, and starts again.
+        {"the queue run dry with a loop of 1 (the placement dropped first)", 2, 1,
+         {REMOVE_CHILD, SET_MOVER, SET_MOVER, START}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnemy* e = nullptr;
+        {
+            NetRole::Scope scope(&server);
+            e = new TestEnemy;
+            server.registerObject(e, 0);
+            e->init();
+            e->netPostReplicateAll();
+            server.root->netAddChild(e);
+            MoverController* mc = e->getMoverController();
+            mc->placeAt(10.0f, 20.0f, 0.0f, 0.5f, nullptr);
+            mc->setLoop(c.loop);
+            for (int i = 0; i < c.legs; ++i) {
+                auto* leg = new MoverPoint;
+                server.registerObject(leg, 0);
+                leg->setPoint({100.0f * static_cast<float>(i + 1), 0.0f, 0.0f}, 0.0f);
+                leg->netPostReplicateAll();
+                leg->netPostSpawnAll();
+                leg->setDuration(0.1);
+                mc->queueMover(leg);
+            }
+        }
+        EXPECT_EQ(frame(), (std::vector<uint32_t>{SET_ACTIVE, START})) << "the first leg starts from the placement";
+        std::vector<uint32_t> sent;
+        for (int f = 0; f < 30 && sent.empty(); ++f)
+            sent = frame();
+        EXPECT_EQ(sent, c.atTheFirstEnd);
+        {
+            NetRole::Scope scope(&server);
+            server.root->netDeleteChildren();
+        }
+        frame();
+    }
 }

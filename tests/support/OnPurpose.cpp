@@ -7,9 +7,12 @@
 #include "game/bosses/chicks/BossInfinichickA.h"
 #include "game/bosses/chicks/BossSuperchickA.h"
 #include "game/bosses/chicks/ChickBossBody.h"
+#include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/bubbles/Bubble.h"
 #include "game/enemies/bubbles/FoodBubble.h"
+#include "game/enemies/chickens/Chicken.h"
 #include "game/enemies/chicks/Chick.h"
+#include "game/enemies/fences/Fence.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
 #include "game/enemies/wingman/ShipEnemy.h"
@@ -21,6 +24,7 @@
 #include "game/objects/EnemyGroupKillLimit.h"
 #include "game/objects/EnemyGroupSplitting.h"
 #include "game/objects/FlightModes.h"
+#include "game/objects/Mover.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/glow/KeyCarrierGlow.h"
 #include "game/player/PlayerInfo.h"
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -349,6 +354,281 @@ void holdUfoUnswayed(OvxBase& o, HeldValues& held)
 
 } // namespace
 
+// A client that joins while a hit's push moves an enemy: what it shows
+// differently.
+namespace {
+
+// An object of the higher class with that id or of one derived from it,
+// whose own C++ class is a real one (its name hashes to its registered id):
+// a suite below the class's library may register a stand-in under the id.
+template <uint32_t ID>
+bool isRealKindOf(OvxBase& o)
+{
+    if (!isClass<ID>(o))
+        return false;
+    static std::map<const std::type_info*, bool> real;
+    const std::type_info& type = typeid(o);
+    auto found = real.find(&type);
+    if (found == real.end()) {
+        const std::string name = cppName(type);
+        found = real.emplace(&type, classIdOf(std::wstring(name.begin(), name.end())) == o.getClass()->id).first;
+    }
+    return found->second;
+}
+
+// A chicken, chick or astronaut with its flight program: its kick from
+// hits and where it stands with no push.
+struct Pushable {
+    const HitKick* kick = nullptr;
+    Vector3 unpushed;
+};
+
+bool pushableOf(OvxBase& o, Pushable& out)
+{
+    const bool bChicken = isRealKindOf<classIdOf(L"Chicken")>(o);
+    const bool bChick = !bChicken && isRealKindOf<classIdOf(L"Chick")>(o);
+    const bool bAstronaut = !bChicken && !bChick && isRealKindOf<classIdOf(L"Astronaut")>(o);
+    if (!bChicken && !bChick && !bAstronaut)
+        return false;
+    const MoverController* mc = static_cast<Enemy&>(o).getMoverController();
+    if (!mc)
+        return false;
+    if (bChicken) {
+        auto& chicken = static_cast<Chicken&>(o);
+        out = {&chicken.flinch, chicken.standingWith(*mc, Vector3())};
+    } else if (bChick) {
+        out = {&static_cast<Chick&>(o).flinch, Chick::standingWith(*mc, Vector3())};
+    } else {
+        auto& astronaut = static_cast<Astronaut&>(o);
+        out = {&astronaut.recoil, astronaut.standingWith(*mc, Vector3())};
+    }
+    return true;
+}
+
+// Kicked by a hit on this machine at least once (a joiner's copy carries no
+// kick).
+bool wasKicked(const Pushable& p)
+{
+    const Vector3& k = p.kick->kick();
+    return k.x != 0.0f || k.y != 0.0f || k.z != 0.0f;
+}
+
+// An enemy whose position holds a push: where it stands without it.
+bool isPushed(OvxBase& o, Vector3* unpushed = nullptr)
+{
+    Pushable p;
+    if (!pushableOf(o, p) || !wasKicked(p) || static_cast<GameObject&>(o).position == p.unpushed)
+        return false;
+    if (unpushed)
+        *unpushed = p.unpushed;
+    return true;
+}
+
+bool isPushedEnemy(OvxBase& o)
+{
+    return isPushed(o);
+}
+
+void holdUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& e = static_cast<GameObject&>(o);
+    held.position = e.position;
+    isPushed(o, &e.position);
+}
+
+// An enemy riding on the frame of a chicken, chick or astronaut: a program
+// of one held leg (its point) in that frame.
+const Mover* rideOnPushable(OvxBase& o)
+{
+    auto* e = dynamic_cast<Enemy*>(&o);
+    const MoverController* mc = e ? e->getMoverController() : nullptr;
+    const Mover* held = mc && !mc->getActiveMover() ? mc->getHeldMover() : nullptr;
+    Enemy* frame = held ? held->getTarget() : nullptr;
+    Pushable p;
+    return frame && pushableOf(*frame, p) ? held : nullptr;
+}
+
+bool ridesOnPushable(OvxBase& o)
+{
+    return rideOnPushable(o) != nullptr;
+}
+
+void holdAtPointInFrame(OvxBase& o, HeldValues& held)
+{
+    auto& e = static_cast<GameObject&>(o);
+    held.position = std::exchange(e.position, rideOnPushable(o)->position);
+}
+
+// Where the owner would put its shape's centre standing at `at`: its
+// transform made afresh there, then restored.
+Vector3 centreWithOwnerAt(CollisionShape& shape, GameObject& owner, const Vector3& at)
+{
+    const Vector3 stands = std::exchange(owner.position, at);
+    owner.Renderable::calcXform();
+    const Vector3 centre = owner.local2world(shape.offset);
+    owner.position = stands;
+    owner.Renderable::calcXform();
+    return centre;
+}
+
+// The shape's owner.
+GameObject* shapeOwner(OvxBase& o)
+{
+    auto* shape = dynamic_cast<CollisionShape*>(&o);
+    return shape ? shape->getOwner() : nullptr;
+}
+
+bool isShapeOnPushedOrRider(OvxBase& o)
+{
+    GameObject* owner = shapeOwner(o);
+    return owner && (isPushed(*owner) || ridesOnPushable(*owner));
+}
+
+void holdShapeUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& shape = static_cast<CollisionShape&>(o);
+    GameObject& owner = *shape.getOwner();
+    Vector3 at;
+    if (const Mover* ride = rideOnPushable(owner))
+        at = ride->position;
+    else
+        isPushed(owner, &at);
+    held.position = std::exchange(shape.centre, centreWithOwnerAt(shape, owner, at));
+}
+
+// A fence whose turn placed it between its endpoints as they stand, one of
+// which a hit's push moves (a fence still waiting to be let in keeps the
+// place it was made at): its beam as it would run between them unpushed.
+bool isFenceOnPushed(OvxBase& o)
+{
+    if (!isRealKindOf<classIdOf(L"Fence")>(o))
+        return false;
+    auto& fence = static_cast<Fence&>(o);
+    auto* a = dynamic_cast<GameObject*>(fence.endpointA.target);
+    auto* b = dynamic_cast<GameObject*>(fence.endpointB.target);
+    if (!a || !b || !(isPushed(*a) || isPushed(*b)))
+        return false;
+    const float angle = Fence::beamAngleFrom(a->position, b->position);
+    return fence.rotation.z == angle && fence.position == Fence::beamStart(a->position, angle, fence.margin);
+}
+
+void holdFenceUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& fence = static_cast<Fence&>(o);
+    auto& a = static_cast<GameObject&>(*fence.endpointA.target);
+    auto& b = static_cast<GameObject&>(*fence.endpointB.target);
+    Vector3 from = a.position;
+    Vector3 to = b.position;
+    isPushed(a, &from);
+    isPushed(b, &to);
+    const float angle = Fence::beamAngleFrom(from, to);
+    held.position = std::exchange(fence.position, Fence::beamStart(from, angle, fence.margin));
+    held.times[0] = std::exchange(fence.rotation.z, angle);
+}
+
+void giveFenceBack(OvxBase& o, const HeldValues& held)
+{
+    auto& fence = static_cast<Fence&>(o);
+    fence.position = held.position;
+    fence.rotation.z = static_cast<float>(held.times[0]);
+}
+
+// The enemy whose key glow this is, found among the role's objects.
+Enemy* carrierOf(OvxBase& glow)
+{
+    auto* role = static_cast<NetRole*>(NetRoleBase::current);
+    if (!role)
+        return nullptr;
+    for (const auto& [id, object] : role->objectMap)
+        if (auto* e = dynamic_cast<Enemy*>(object); e && e->keyGlow.target == &glow)
+            return e;
+    return nullptr;
+}
+
+// A glow standing on a carrier a hit's push moves.
+bool isGlowOnPushed(OvxBase& o)
+{
+    if (!is<KeyCarrierGlow>(o))
+        return false;
+    Enemy* carrier = carrierOf(o);
+    return carrier && static_cast<GameObject&>(o).position == carrier->position && isPushed(*carrier);
+}
+
+void holdGlowUnpushed(OvxBase& o, HeldValues& held)
+{
+    auto& glow = static_cast<GameObject&>(o);
+    held.position = glow.position;
+    isPushed(*carrierOf(o), &glow.position);
+}
+
+} // namespace
+
+// The scroll turns the server's state machine starts.
+namespace {
+
+GameController* viewedController()
+{
+    auto* role = static_cast<NetRole*>(NetRoleBase::current);
+    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    return root ? root->getController() : nullptr;
+}
+
+// The controller's latest scroll turn is one its state machine started: at
+// a wave's start, a chapter's or in hyperspace, by its rate (the waves'
+// own turns have rates of their own).
+bool isStateMachineTurn(const GameController& gc)
+{
+    const float rate = gc.scrollAngle.rate;
+    return rate == Packet::quantizeFloat(GameController::WAVE_RATE) ||
+           rate == Packet::quantizeFloat(GameController::CHAPTER_RATE);
+}
+
+bool isControllerInStateMachineTurn(OvxBase& o)
+{
+    return is<GameController>(o) && isStateMachineTurn(static_cast<GameController&>(o));
+}
+
+// The turn as it ends: progress 1, its target wrapped (as the end wraps it).
+void holdTurnAtItsEnd(OvxBase& o, HeldValues& held)
+{
+    InterpolatedValue& turn = static_cast<GameController&>(o).scrollAngle;
+    held.times[0] = std::exchange(turn.t, 1.0f);
+    held.times[1] = std::exchange(turn.to, InterpolatedValue::wrapAngle(turn.to));
+}
+
+void giveScrollTurnBack(OvxBase& o, const HeldValues& held)
+{
+    InterpolatedValue& turn = static_cast<GameController&>(o).scrollAngle;
+    turn.t = static_cast<float>(held.times[0]);
+    turn.to = static_cast<float>(held.times[1]);
+}
+
+bool followsStateMachineTurn(OvxBase& o)
+{
+    if (!is<PlayerObject>(o) && !is<Satellite>(o))
+        return false;
+    const GameController* gc = viewedController();
+    return gc && isStateMachineTurn(*gc);
+}
+
+// The heading and the turn (each takes the heading) at the turn's end.
+void holdHeadingAtTurnEnd(OvxBase& o, HeldValues& held)
+{
+    auto& g = static_cast<GameObject&>(o);
+    const float end = InterpolatedValue::wrapAngle(viewedController()->scrollAngle.to);
+    held.times[0] = std::exchange(g.heading, end);
+    held.times[1] = std::exchange(g.rotation.z, end);
+}
+
+void giveHeadingBack(OvxBase& o, const HeldValues& held)
+{
+    auto& g = static_cast<GameObject&>(o);
+    g.heading = static_cast<float>(held.times[0]);
+    g.rotation.z = static_cast<float>(held.times[1]);
+}
+
+} // namespace
+
 bool bServerCodeBetweenFrames = false;
 
 const OnPurpose ON_PURPOSE[] = {
@@ -614,6 +894,53 @@ const OnPurpose ON_PURPOSE[] = {
      "a joiner does not take the copy's value",
      &isClass<classIdOf(L"Bubble")>, &holdAtZero<OvxBase, &OvxBase::stateLeft>,
      &giveBack<OvxBase, &OvxBase::stateLeft>, false},
+
+    // A client that joins while a hit's push moves an enemy: a copy carries
+    // no flinch or knock-back, so for the rest of that push (a quarter
+    // second) the joiner shows the enemy, and what rides on it, where the
+    // enemy's flight program, flap or breathing puts it without the push.
+    // Each is held where the joiner has it: the position less the push.
+    {"Chicken, Chick and Astronaut position, while a hit's push (the flinch, the knock-back) moves it",
+     "the push is not in the copy: a client that joins mid-push shows the enemy unpushed until its next hit, a "
+     "quarter second at most; held at the position less the push, where the flight program and the flap or the "
+     "breathing put it on every machine",
+     &isPushedEnemy, &holdUnpushed, &giveBack<GameObject, &GameObject::position>, true},
+    {"KeyCarrierGlow position, on a carrier a hit's push moves",
+     "the glow stands on its carrier, which a client that joined mid-push shows unpushed; held on the carrier less "
+     "the push",
+     &isGlowOnPushed, &holdGlowUnpushed, &giveBack<GameObject, &GameObject::position>, true},
+    {"Enemy position, of one whose flight program is a point in the frame of a chicken, chick or astronaut (a "
+     "shield round a chicken)",
+     "it stands on that enemy's place as its turn found it, which a client that joined mid-push shows unpushed (a "
+     "rider that has its turn before its frame's enemy stands where the enemy stood the frame before, push and "
+     "all, so no machine can tell from the enemy as it is now); held at its point in that frame, which every "
+     "machine shares, while the enemy's own position is compared",
+     &ridesOnPushable, &holdAtPointInFrame, &giveBack<GameObject, &GameObject::position>, true},
+    {"Fence position and turn, between endpoints a hit's push moves",
+     "the beam runs between its endpoints as the fence's turn finds them, which a client that joined mid-push shows "
+     "unpushed; held where it runs between the endpoints less their pushes",
+     &isFenceOnPushed, &holdFenceUnpushed, &giveFenceBack, true},
+    {"CollisionShape centre, of a shape on one of those enemies or riders",
+     "follows its owner; held where the owner held as above puts it (hits are decided on the server alone, from the "
+     "server's circles)",
+     &isShapeOnPushedOrRider, &holdShapeUnpushed, &giveBack<CollisionShape, &CollisionShape::centre>, false},
+
+    // The scroll turns the server's state machine starts: the controller
+    // advances the scroll before its state machine runs in its frame, so a
+    // turn the machine starts takes its first advance on the server in the
+    // next frame, while a client, which takes the turn's call before its own
+    // frame, advances it in that frame.
+    {"GameController scroll turn's progress and target (scrollAngle.t and to), while its latest turn is one the state "
+     "machine started (a wave's start, a chapter's, hyperspace)",
+     "the server stands one frame's advance behind its clients until the turn ends, and wraps the target as it ends "
+     "a frame after them (a story that pauses the game in the turn's first frame keeps them together); held at the "
+     "turn's end",
+     &isControllerInStateMachineTurn, &holdTurnAtItsEnd, &giveScrollTurnBack, false},
+    {"PlayerObject and Satellite heading and turn (rotation), while the scroll's latest turn is one the state "
+     "machine started",
+     "they follow the scroll direction, which the server's turn has one frame's advance behind its clients'; held at "
+     "the turn's end",
+     &followsStateMachineTurn, &holdHeadingAtTurnEnd, &giveHeadingBack, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 
@@ -640,8 +967,16 @@ bool drawsOwnSquash(OvxBase& object)
 void leaveOutOnPurpose(OvxBase& object, ObjectView& view)
 {
     for (const OnPurpose& entry : ON_PURPOSE)
-        if (entry.bPosition && entry.applies(object))
-            view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
+        if (entry.bPosition && entry.applies(object)) {
+            // The view holds the position where the entry holds it.
+            HeldValues held;
+            entry.hold(object, held);
+            const Vector3 at = static_cast<GameObject&>(object).position;
+            entry.giveBack(object, held);
+            view.x = at.x;
+            view.y = at.y;
+            view.z = at.z;
+        }
 }
 
 Vector3 drawnTarget(const PlayerObject& ship)

@@ -34,7 +34,9 @@ struct OnPurpose {
     // the values it had kept in `held`; then `giveBack` restores them.
     void (*hold)(OvxBase& object, HeldValues& held);
     void (*giveBack)(OvxBase& object, const HeldValues& held);
-    bool bPosition; // the field is the position: out of the view's positions too
+    // The field is the position: the view's position is held at the same
+    // value (a GameObject's).
+    bool bPosition;
 };
 extern const OnPurpose ON_PURPOSE[];
 // Set by a suite whose server code runs between two frames (the waves
@@ -45,7 +47,7 @@ extern const size_t ON_PURPOSE_COUNT;
 // The copy writer of the game suites (copyWriter): the object's
 // netReplicate with every field of the table held, then given back.
 void writeAgreedCopy(NetRole& role, OvxBase& object, Packet& packet);
-// The view without the positions the table names.
+// The view with the positions the table names held as it holds them.
 void leaveOutOnPurpose(OvxBase& object, ObjectView& view);
 // An object that draws a squash of its own on each machine, over a base size
 // every machine agrees on (a chick, a bubble, a chick boss): its scale and

@@ -454,8 +454,11 @@ void GameController::tickContents(double time_, double dt_)
     }
     if (ServerOnlyBlock block; !block.bSkip)
         serverFrame(dt_);
+    // Before the state machine: a turn it starts here takes its first
+    // advance in the next frame, while a client, which takes the turn's call
+    // before its own frame, advances it in this one; the server stands one
+    // advance behind until the turn ends.
     scrollAngle.tick(time_, dt_);
-    scrollStep.taken(time_, dt_);
     scrollDirection = scrollAngle.value;
     Context::tickContents(time_, dt_);
     markLostHolders();

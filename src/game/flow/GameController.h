@@ -10,7 +10,6 @@
 // (world units per logical unit the camera moves to), playfield the view
 // rectangle, numEssential / numNonEssential / timeWithoutEssential the enemy
 // counters.
-#include "engine/core/NetRoleBase.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Context.h"
@@ -158,9 +157,11 @@ public:
     float planetProgress = 0.0f;
     int32_t currentMusic = 0;
     InterpolatedValue scrollAngle{1.0f, 5, true, true};
-    // The turn's advance of scrollAngle: a turn the server's state machine
-    // sets later in the same turn takes that advance at once.
-    TurnStep scrollStep;
+    // The rates (per second) of the zoom and the scroll turn the state
+    // machine starts: at a chapter's start and in hyperspace (4 seconds),
+    // at a wave's start (3 seconds).
+    static constexpr float CHAPTER_RATE = 0.25f;
+    static constexpr float WAVE_RATE = 1.0f / 3.0f;
     double nextKeyTime = 0.0; // controller seconds
 
     // --- Career: statistics, awards, the end of a game, saved missions ---

@@ -59,8 +59,6 @@ constexpr int TEXT_FIRING_METHOD0 = 1691;  // + the touch firing method
 // 1 / rate seconds); fades in seconds.
 constexpr float STAR_SPEED_BRIEFING = 25.0f;
 constexpr float STAR_SPEED_HYPERSPACE = 3000.0f;
-constexpr float CHAPTER_RATE = 0.25f; // the zoom and turn take 4 seconds
-constexpr float WAVE_RATE = 1.0f / 3.0f;
 constexpr float MUSIC_FADE = 2.0f;
 
 std::wstring withNumber(std::wstring text, int n)

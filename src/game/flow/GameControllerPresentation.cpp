@@ -418,14 +418,6 @@ void GameController::local_setScrollDirection(float angle, float rate)
         to += InterpolatedValue::TWO_PI;
     scrollAngle.to = to;
     scrollAngle.t = 0.0f;
-    // A client takes the call before its turn and advances the turn in it;
-    // the server's state machine runs after that advance in its turn. A
-    // story overlay set before this call pauses the clients' whole turn.
-    auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
-    if (scrollStep.passedInThisTurn() && !(root && root->getContextOverlay())) {
-        scrollAngle.tick(scrollStep.time, scrollStep.dt);
-        scrollDirection = scrollAngle.value;
-    }
     if (GameBackdrop* b = getBackdrop())
         b->local_setStarDirection(angle);
 }

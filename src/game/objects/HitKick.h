@@ -6,11 +6,10 @@
 // the enemy's turn of the hit's frame ends, on every machine: at once when
 // the enemy has had its turn in this frame, else at the end of that turn
 // (where the enemy calls tick). Its direction is taken then, from where the
-// enemy stands.
+// enemy stands. A copy does not carry it: a client that joins mid-kick
+// shows the enemy unpushed until its next hit.
 #include "engine/present/InterpolatedVector.h"
 #include "engine/present/Math3D.h"
-
-class Packet;
 
 class HitKick {
 public:
@@ -25,10 +24,6 @@ public:
     // The kick, eased back to nothing from here.
     void start(const Vector3& kick);
     const Vector3& value() const { return tween.value; }
-    // What a copy carries, as 32-bit floats: where the latest kick started
-    // (x, y) and how far it has eased back. A copy is read between turns, so
-    // no hit waits. Fails the packet on a value that is not finite.
-    void replicate(Packet& packet);
     // The latest kick, as it started.
     const Vector3& kick() const { return tween.from; }
 

@@ -159,56 +159,6 @@ public:
 };
 OVX_DEFINE_CLASS_RAW_ID(SetMoverCall, RPC, 0x25ac1621u)
 
-// A leg's end in one call: the finished leg leaves the queue and is held.
-class HoldFinishedCall : public MoverArgumentCall {
-    OVX_DECLARE_CLASS();
-
-public:
-    // A leg of this controller's queue.
-    bool isAcceptable() const override { return RPC::isAcceptable() && mover && mover->parent == target; }
-    void execute() override { controller()->local_holdFinished(mover); }
-};
-OVX_DEFINE_CLASS_ID(HoldFinishedCall, RPC, 0x2e562bcdu)
-
-// The next leg made active and, when bStart, started where the server says.
-class ActivateCall : public MoverArgumentCall {
-    OVX_DECLARE_CLASS();
-
-public:
-    void serialize(Packet& packet) override
-    {
-        MoverArgumentCall::serialize(packet);
-        packet.doBool(bStart);
-        if (!bStart)
-            return;
-        packet.doFloat(x);
-        packet.doFloat(y);
-        packet.doFloat(angle);
-        packet.doPointer(frame);
-    }
-    void addPropertiesTo(PropertyContainer* container) override
-    {
-        MoverArgumentCall::addPropertiesTo(container);
-        container->addChild(new PropertyFloat(L"", 0, &x));
-        container->addChild(new PropertyFloat(L"", 0, &y));
-        container->addChild(new PropertyFloat(L"", 0, &angle));
-        container->addChild(new PropertyPointer(L"", 0, &frame, &Enemy::classRecord));
-    }
-    // None, or a leg of this controller's queue; only a leg starts.
-    bool isAcceptable() const override
-    {
-        return RPC::isAcceptable() && (!mover || mover->parent == target) && (mover || !bStart);
-    }
-    void execute() override { controller()->local_activate(mover, bStart, {x, y, 0.0f}, angle, frame); }
-
-    bool bStart = false;
-    float x = 0.0f;
-    float y = 0.0f;
-    float angle = 0.0f;
-    Enemy* frame = nullptr;
-};
-OVX_DEFINE_CLASS_ID(ActivateCall, RPC, 0xc3828b2du)
-
 } // namespace
 
 MoverController::MoverController() = default;
@@ -249,22 +199,24 @@ Mover* MoverController::firstQueued() const
 void MoverController::tick(double time, double dt)
 {
     if (ServerOnlyBlock block; !block.bSkip) {
-        // A leg change is the busiest traffic of a dancing formation: two
-        // calls carry it, the finished leg's and the next leg's.
         Mover* active = getActiveMover();
-        if (active && active->bFinished)
-            holdFinished(active);
-        Mover* first = firstQueued();
-        const bool bSwitch = first != getActiveMover();
-        Mover* next = bSwitch ? first : getActiveMover();
-        if (next && next->bStartRequested) {
+        if (active && active->bFinished) {
+            netRemoveChild(active);
+            setMover(active);
+            if (!firstQueued() && loop != 0)
+                setMover(nullptr);
+        }
+        if (Mover* first = firstQueued(); first != getActiveMover())
+            setActive(first);
+        active = getActiveMover();
+        if (active && active->bStartRequested) {
+            // The held leg's own point, angle and frame, not its world
+            // position: the next leg starts in the same frame.
             if (const Mover* held = getHeldMover())
-                activate(next, true, held->position, held->angle, held->getTarget());
+                active->start(held->position, held->angle, held->getTarget());
             else
-                activate(next, true, position, heading, nullptr);
-            next->bStartRequested = false;
-        } else if (bSwitch) {
-            activate(next, false, {}, 0.0f, nullptr);
+                active->start(position, heading, nullptr);
+            active->bStartRequested = false;
         }
     }
     if (Mover* held = getHeldMover()) {
@@ -471,44 +423,6 @@ void MoverController::local_clear()
         held->destroy();
     }
     activeMover.set(nullptr);
-}
-
-void MoverController::holdFinished(Mover* finished)
-{
-    HoldFinishedCall m;
-    m.mover = finished;
-    m.call(this);
-}
-
-void MoverController::local_holdFinished(Mover* finished)
-{
-    removeChild(finished);
-    local_setMover(finished);
-    if (!firstQueued() && loop != 0)
-        local_setMover(nullptr);
-}
-
-void MoverController::activate(Mover* next, bool bStart, const Vector3& startPosition, float startAngle,
-                               Enemy* startTarget)
-{
-    ActivateCall m;
-    m.mover = next;
-    m.bStart = bStart;
-    if (bStart) {
-        m.x = Packet::quantizeFloat(startPosition.x);
-        m.y = Packet::quantizeFloat(startPosition.y);
-        m.angle = Packet::quantizeFloat(startAngle);
-        m.frame = startTarget;
-    }
-    m.call(this);
-}
-
-void MoverController::local_activate(Mover* next, bool bStart, const Vector3& startPosition, float startAngle,
-                                     Enemy* startTarget)
-{
-    local_setActive(next);
-    if (bStart && next)
-        next->local_start(startPosition, startAngle, startTarget);
 }
 
 void MoverController::setActive(Mover* mover)

@@ -29,10 +29,10 @@ public:
     // Destroys the held leg; the queued legs go with the children.
     ~MoverController() override;
 
-    // The server's decisions (a finished leg held, the next leg made
-    // active and started: holdFinished, activate), then on every machine the held and active legs'
-    // ticks, the blend and the rotation. The timed state and the waiting
-    // legs are not ticked.
+    // The server's decisions (a finished leg taken out of the queue and
+    // held, the next leg made active and started, each by its own call),
+    // then on every machine the held and active legs' ticks, the blend and
+    // the rotation. The timed state and the waiting legs are not ticked.
     void tick(double time, double dt) override;
     // The active leg only (kinds with a path draw it for debugging).
     void render() override;
@@ -62,16 +62,6 @@ public:
     void local_clear();
     void setActive(Mover* mover);
     void local_setActive(Mover* mover);
-    // A leg's end: the finished leg (queued) leaves the queue and is held;
-    // the held leg is let go again when nothing is queued and loop is not 0.
-    void holdFinished(Mover* finished);
-    void local_holdFinished(Mover* finished);
-    // The next leg (queued, or none) becomes the active one; with bStart it
-    // starts from that point, angle and target (the point and angle rounded
-    // to the message's 16 bits first, z not carried).
-    void activate(Mover* next, bool bStart, const Vector3& startPosition, float startAngle, Enemy* startTarget);
-    void local_activate(Mover* next, bool bStart, const Vector3& startPosition, float startAngle,
-                        Enemy* startTarget);
 
     Mover* getHeldMover() const;
     Mover* getActiveMover() const;

@@ -117,7 +117,7 @@ Vector3 Astronaut::recoilFor(const Vector3& at, const Vector3& hitPosition)
 void Astronaut::netReplicate(Packet& packet)
 {
     EnemyDamageStage::netReplicate(packet);
-    replicatePhase(packet, phase, L"an astronaut's breathing phase", [&] { recoil.replicate(packet); });
+    replicatePhase(packet, phase, L"an astronaut's breathing phase");
 }
 
 void Astronaut::local_init()
@@ -169,19 +169,17 @@ void Astronaut::onDamageStageChanged()
 
 void Astronaut::tick(double time, double dt)
 {
-    float a = 0.0f;
-    Vector3 at = position;
-    if (MoverController* mc = getMoverController()) {
+    MoverController* mc = getMoverController();
+    if (mc)
         mc->tick(time, dt);
-        a = mc->rotation - (mc->rotationMode == 5 ? HALF_PI : 0.0f);
-        at = mc->position;
-    }
     phase = std::fmod(phase + static_cast<float>(dt), 1.0f);
     const float c = std::cos(TWO_PI * phase);
     const float breath = 1.0f + c / 32.0f;
     scale = Vector3(breath, 1.0f / breath, 1.0f);
-    position = at + recoil.value() + Vector3(std::cos(a + HALF_PI), std::sin(a + HALF_PI), 0.0f) * (-4.0f * c);
-    rotation = Vector3(0.0f, 0.0f, a);
+    if (mc) {
+        position = standingWith(*mc, recoil.value());
+        rotation = Vector3(0.0f, 0.0f, headingOf(*mc));
+    }
     if (ClientOnlyBlock block; !block.bSkip) {
         float v = (0.5f * c + 0.5f) * ARM_SWING - PI / 4.0f +
                   static_cast<float>(std::sin(64.0 * time)) * 0.25f * shake;

@@ -6,7 +6,10 @@
 #include "engine/present/Renderable.h"
 #include "game/objects/EnemyDamageStage.h"
 #include "game/objects/HitKick.h"
+#include "game/objects/MoverController.h"
 #include "game/objects/SplitSpawnEntry.h"
+
+#include <cmath>
 
 class Astronaut : public EnemyDamageStage, public SplitSpawnEntry {
     OVX_DECLARE_CLASS();
@@ -27,8 +30,9 @@ public:
     // The transform, then every part's post-matrix.
     void update() override;
     // EnemyDamageStage's part, then the breathing's phase (a 32-bit float in
-    // [0, 1)) and the knock-back: both move the astronaut off its path, and
-    // a joiner breathes and recoils in step.
+    // [0, 1)): the bob moves the astronaut off its path, and a joiner
+    // breathes in step. The knock-back is not carried: a joiner's astronaut
+    // stands unkicked until its next hit.
     void netReplicate(Packet& packet) override;
     // Health (planet + 8) x 250, the bob's phase, two circles.
     void local_init() override;
@@ -45,6 +49,22 @@ public:
     static int32_t healthFor(int planet) { return (planet + 8) * 250; }
     // The knock-back of a hit at `hitPosition` on an astronaut at `at`.
     static Vector3 recoilFor(const Vector3& at, const Vector3& hitPosition);
+    // The heading from the flight program: the controller's rotation, a
+    // quarter turn less in rotation mode 5.
+    static float headingOf(const MoverController& mc)
+    {
+        return mc.rotation - (mc.rotationMode == 5 ? 1.5707964f : 0.0f);
+    }
+    // Where the astronaut stands with `push` added to its flight, at the
+    // breathing phase it has: the controller's point plus the push, then the
+    // bob along its up. The tick stands it with the knock-back; with no push
+    // this is where a machine that missed the hit shows it.
+    Vector3 standingWith(const MoverController& mc, const Vector3& push) const
+    {
+        const float c = std::cos(6.2831855f * phase);
+        const float up = headingOf(mc) + 1.5707964f;
+        return mc.position + push + Vector3(std::cos(up), std::sin(up), 0.0f) * (-4.0f * c);
+    }
 
     Renderable bodyPart;
     Renderable arcParts[2];

@@ -45,7 +45,6 @@ constexpr int DROP_RANDOM_FOOD = 15;
 constexpr int DROP_FOOD0 = 16;
 constexpr int TREASURE_ODDS = 200; // one chicken in this many
 constexpr int TREASURE_COINS = 3;
-constexpr float BOB = 4.0f;          // units up and down per flap
 constexpr float FLINCH = 8.0f;       // units away from a hit
 constexpr float SQUASH = 32.0f;      // 1 + cos / this
 constexpr float EGG_DROP = 10.0f;    // units below the body, at scale 1
@@ -149,14 +148,12 @@ void Chicken::netReplicate(Packet& packet)
     int skin = bodySkin;
     int frame = skinFrame;
     int mode = lookMode;
-    // The flap bobs the body up and down and the flinch pushes it: a joiner
-    // flaps and flinches in step.
+    // The flap bobs the body up and down: a joiner flaps in step.
     float phase = flapPhase;
     packet.doInt(skin);
     packet.doInt(frame);
     packet.doInt(mode);
     packet.doRawFloat(phase);
-    flinch.replicate(packet);
     if (packet.bWriting || packet.bError)
         return;
     if ((skin != SKIN_STRIPES && skin != SKIN_METAL) || !isPhase(phase)) {
@@ -238,13 +235,8 @@ void Chicken::tick(double time, double dt)
     const float k = 1.0f + c / SQUASH;
     scale = Vector3(bodyScale * k, bodyScale / k, 1.0f);
     if (mc) {
-        float heading_ = mc->rotation;
-        if (mc->rotationMode == 5)
-            heading_ -= HALF_PI;
-        const float up = heading_ + HALF_PI;
-        const Vector3 bob = Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
-        position = mc->position + flinch.value() + bob;
-        rotation = Vector3(0.0f, 0.0f, heading_);
+        position = standingWith(*mc, flinch.value());
+        rotation = Vector3(0.0f, 0.0f, bodyHeading(*mc));
     }
     update();
     if (ClientOnlyBlock block; !block.bSkip) {

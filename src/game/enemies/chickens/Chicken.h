@@ -12,8 +12,10 @@
 #include "engine/present/Renderable.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/HitKick.h"
+#include "game/objects/MoverController.h"
 #include "game/objects/SplitSpawnEntry.h"
 
+#include <cmath>
 #include <cstdint>
 
 class SoundGroup;
@@ -27,6 +29,7 @@ public:
     enum BodySkin { SKIN_STRIPES = 0, SKIN_METAL = 1 };
     static constexpr int UNLOCKABLE_LEOTARDS = 15;
     static constexpr int FACE_GRID = 15; // gaze steps per axis
+    static constexpr float BOB = 4.0f;   // units up and down per flap
     // A skin frame is wrapped into its sequence; the waves pass small
     // numbers of either sign, and nothing beyond this bound arrives.
     static constexpr int MAX_SKIN_FRAME = 0x10000;
@@ -43,8 +46,9 @@ public:
     void render() override;
     // The body's sheet, the wings' and the face's beside the skin.
     void appendTextures(std::vector<Texture*>& out) override;
-    // Enemy's part, then body skin, skin frame and look mode (varints), the
-    // flap phase (raw float), the flinch (HitKick). A body skin other than 0
+    // Enemy's part, then body skin, skin frame and look mode (varints) and
+    // the flap phase (raw float); the flinch is not carried, a joiner's
+    // chicken stands unpushed until its next hit. A body skin other than 0
     // or 1, a skin frame out of range or a phase outside [0, 1) fails the
     // packet; any look mode is taken (one the chicken does not know leaves
     // its gaze as it is).
@@ -70,6 +74,15 @@ public:
     void local_setSkin(int skin, int frame);
     void setLookMode(int mode);
     void local_setLookMode(int mode);
+
+    // The body's heading from its flight program: the controller's
+    // rotation, a quarter turn less in rotation mode 5.
+    static float bodyHeading(const MoverController& mc);
+    // Where the chicken stands with `push` added to its flight, at the flap
+    // phase it has: the controller's point plus the push, then the bob along
+    // the body's up. The tick stands it with the flinch; with no push this
+    // is where a machine that missed the hit shows it.
+    Vector3 standingWith(const MoverController& mc, const Vector3& push) const;
 
     // The body sequence of the skin on the frame (wrapped into it).
     void updateSkinStyle();
@@ -109,3 +122,15 @@ private:
     // The flinch's push from where the chicken stands.
     Vector3 flinchFrom(const Vector3& hitPoint) const;
 };
+
+inline float Chicken::bodyHeading(const MoverController& mc)
+{
+    return mc.rotationMode == 5 ? mc.rotation - 1.5707964f : mc.rotation;
+}
+
+inline Vector3 Chicken::standingWith(const MoverController& mc, const Vector3& push) const
+{
+    const float c = std::cos(6.2831855f * flapPhase);
+    const float up = bodyHeading(mc) + 1.5707964f;
+    return mc.position + push + Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
+}

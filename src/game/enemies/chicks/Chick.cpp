@@ -1,7 +1,6 @@
 #include "game/enemies/chicks/Chick.h"
 
 #include "engine/core/ClientOnlyBlock.h"
-#include "engine/core/Packet.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/net/NetRole.h"
@@ -99,7 +98,7 @@ void Chick::tick(double time, double dt)
         if (mc->rotationMode == 5)
             angle -= HALF_PI;
         rotation = Vector3(0.0f, 0.0f, angle);
-        position = mc->position + flinch.value();
+        position = standingWith(*mc, flinch.value());
     }
     update();
     if (Vector3 hitPoint; flinch.tick(time, dt, hitPoint))
@@ -119,13 +118,6 @@ Vector3 Chick::flinchFrom(const Vector3& hitPoint) const
     const Vector3 d = position - hitPoint;
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     return length > 0.0f ? d * (FLINCH / length) : Vector3();
-}
-
-void Chick::netReplicate(Packet& packet)
-{
-    Enemy::netReplicate(packet);
-    // A joiner's chick flinches in step with the server's.
-    flinch.replicate(packet);
 }
 
 void Chick::local_onKilled(GameObject* killer)

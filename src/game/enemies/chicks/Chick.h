@@ -4,6 +4,7 @@
 // it in swarms; a splitting group turns killed chickens into chicks.
 #include "game/objects/Enemy.h"
 #include "game/objects/HitKick.h"
+#include "game/objects/MoverController.h"
 #include "game/objects/SplitSpawnEntry.h"
 
 class Texture;
@@ -18,9 +19,6 @@ public:
     // plus the flinch, the flinch (a hit's kick starts where this turn
     // ends), then Enemy's tick.
     void tick(double time, double dt) override;
-    // Enemy's part, then the flinch (HitKick), so that a joiner's chick
-    // stands where the server's does.
-    void netReplicate(Packet& packet) override;
     // The sheet its frames come from beside the skin: its first frame picks its picture.
     void appendTextures(std::vector<Texture*>& out) override;
     // Crash targets, points for the planet, the drop chances.
@@ -34,6 +32,11 @@ public:
     void local_attack(const Vector3& at, int param) override;
 
     void initSplitSpawn(int colourIndex) override;
+
+    // Where the chick stands with `push` added to its flight (no bob): the
+    // tick stands it with the flinch; with no push this is where a machine
+    // that missed the hit shows it.
+    static Vector3 standingWith(const MoverController& mc, const Vector3& push) { return mc.position + push; }
 
     float bodyScale = 1.0f;
     float flapRate = 3.0f; // cycles per second

@@ -238,7 +238,7 @@ void Fence::tick(double time, double dt)
     const bool bBoth = a && b && !a->bDead && !b->bDead;
     if (bBoth) {
         const Vector3 d = b->position - a->position;
-        beamAngle = std::atan2(d.y, d.x);
+        beamAngle = beamAngleFrom(a->position, b->position);
         beamLength = beamLengthFor(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), margin);
         const Vector3 u(std::cos(beamAngle), std::sin(beamAngle), 0.0f);
         ClientOnlyBlock client;
@@ -249,7 +249,7 @@ void Fence::tick(double time, double dt)
                 skin->tick(time, dt);
                 skin->setOrigin(4);
             }
-        position = a->position + u * margin;
+        position = beamStart(a->position, beamAngle, margin);
         rotation = Vector3(0.0f, 0.0f, beamAngle);
         update();
         if (!client.bSkip) {

@@ -8,6 +8,7 @@
 #include "engine/present/Renderable.h"
 #include "game/objects/Enemy.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +53,17 @@ public:
     // The beam's length between endpoints `distance` apart: what the two
     // margins leave.
     static float beamLengthFor(float distance, float margin) { return distance - 2.0f * margin; }
+    // The beam between endpoints at `a` and `b`: its angle (radians), and
+    // where it starts, `margin` from `a` towards `b` (the fence's position).
+    static float beamAngleFrom(const Vector3& a, const Vector3& b)
+    {
+        const Vector3 d = b - a;
+        return std::atan2(d.y, d.x);
+    }
+    static Vector3 beamStart(const Vector3& a, float angle, float margin)
+    {
+        return a + Vector3(std::cos(angle), std::sin(angle), 0.0f) * margin;
+    }
 
     double warningLead = 1.0; // seconds
     ObjectRef endpointA{this};
