@@ -119,23 +119,34 @@ TEST_F(ShipFixture, TheWarpInEntersFromBehindTheOuterEdgeAndEasesIn)
 {
     struct Case {
         float heading;
-        float startX, startY; // on the outer ship rectangle, then a quarter in
+        float targetX, targetY; // where the owner steers
+        float startX, startY;   // on the outer ship rectangle, then a quarter in
     };
-    // Ship rectangle (-380, 210, 380, -190), outer 5 wider; a quarter of
-    // its half-diagonal is 107.35.
+    // Play field (-400, 240, 400, -240); ship rectangle (-380, 210, 380,
+    // -190), outer 5 wider; a quarter of its half-diagonal is 107.35. A
+    // target in the field's margin, beyond both ship rectangles, warps in
+    // as from the nearest point of the inner one.
     const float q = 0.25f * std::hypot(380.0f, 200.0f);
-    const Case cases[] = {{1.5707964f, 0.0f, -195.0f + q}, {3.1415927f, 385.0f - q, 0.0f}};
+    const Case cases[] = {
+        {1.5707964f, 0.0f, 0.0f, 0.0f, -195.0f + q},
+        {3.1415927f, 0.0f, 0.0f, 385.0f - q, 0.0f},
+        {1.5707964f, -400.0f, -240.0f, -380.0f, -195.0f + q},
+        {3.1415927f, 400.0f, 100.0f, 385.0f - q, 100.0f},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.heading);
+        SCOPED_TRACE(::testing::Message() << c.heading << " from (" << c.targetX << ", " << c.targetY << ")");
         forEachRole([&](NetRole& r) { rootOf(r).controller.scrollDirection = c.heading; });
         PlayerInfo* p = join();
         PlayerObject* ship = p->getShip();
+        // The owner's machine steers there.
+        on(first, p)->localTarget = Vector3(c.targetX, c.targetY, 0.0f);
+        frames(0.1);
         onServer([&] {
             const Vector3 s = ship->warpInStart(rootOf(server).controller);
             EXPECT_NEAR(s.x, c.startX, 0.01f);
             EXPECT_NEAR(s.y, c.startY, 0.01f);
         });
-        frames(1.05);
+        frames(0.95);
         forEachRole([&](NetRole& r) {
             PlayerObject* copy = shipOn(r, p);
             ASSERT_EQ(copy->state, PlayerObject::WARP_IN);
@@ -405,3 +416,4 @@ TEST_F(ShipFixture, ASmallerKickDuringALargerOneLeavesTheLarger)
     frame();
     forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->recoilOffset.from, -16.0f); });
 }
+

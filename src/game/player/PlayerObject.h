@@ -111,6 +111,10 @@ public:
     // the controller's outer ship rectangle, then a quarter of the inner
     // one's half-diagonal forward.
     Vector3 warpInStart(const GameControllerFace& gc) const;
+    // The point the warp-in's ray starts from: the target, held inside the
+    // inner ship rectangle. The target may lie in the play field's margin
+    // beyond both rectangles, where a ray from it would never leave them.
+    Vector3 warpInOrigin(const GameControllerFace& gc) const;
     PlayerInfo* getPlayer() const;
     bool isInvulnerable() const;
     // The primary shape, the one that collects pick-ups; null without one.
