@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -417,3 +418,53 @@ TEST_F(ShipFixture, ASmallerKickDuringALargerOneLeavesTheLarger)
     forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->recoilOffset.from, -16.0f); });
 }
 
+namespace {
+
+// Server code inside the server's turn, after the ships' ticks (where a
+// weapon kicks its ship): the kicks of the frames listed, counted from the
+// first turn.
+class TurnKicker : public OvxBase {
+public:
+    struct Kick {
+        int frame;
+        float offset, rate;
+    };
+    void tick(double, double) override
+    {
+        for (const Kick& k : kicks)
+            if (k.frame == turns)
+                ship->recoil(k.offset, k.rate);
+        ++turns;
+    }
+    PlayerObject* ship = nullptr;
+    std::vector<Kick> kicks;
+    int turns = 0;
+};
+
+} // namespace
+
+TEST_F(ShipFixture, AKickMadeAfterTheShipsTurnEasesAsOnTheClientsThatTakeItBeforeTheirs)
+{
+    PlayerInfo* p = join();
+    frames(2.5); // alive, the warp-in's kick eased out
+    TurnKicker kicker;
+    kicker.ship = p->getShip();
+    // A kick, a smaller one while it eases (the ease restarts from where it
+    // stands), then a full one.
+    kicker.kicks = {{0, -16.0f, 1.0f}, {6, -8.0f, 1.0f}, {40, -8.0f, 4.0f}};
+    server.root->addChild(&kicker); // after the ship: its turn comes later
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        const InterpolatedValue& kick = p->getShip()->recoilOffset;
+        for (PipeClient* client : {&first, &second}) {
+            SCOPED_TRACE(::testing::Message() << "frame " << i << (client == &first ? ", the owner's" : ", another"));
+            const InterpolatedValue& copy = shipOn(*client, p)->recoilOffset;
+            EXPECT_EQ(copy.value, kick.value);
+            EXPECT_EQ(copy.from, kick.from);
+            EXPECT_EQ(copy.rate, kick.rate);
+            EXPECT_EQ(copy.t, kick.t);
+        }
+    }
+    EXPECT_EQ(p->getShip()->recoilOffset.value, 0.0f);
+    server.root->removeChild(&kicker);
+}

@@ -180,6 +180,15 @@ private:
     TurnStep heatStep;
     // The server's overheat decision, then the refill over dt seconds.
     void stepHeat(double dt);
+    // The recoil's advance in this ship's turn, and the ease as it stood
+    // before it.
+    TurnStep recoilStep;
+    struct Ease {
+        float value = 0.0f, from = 0.0f, to = 0.0f, t = 0.0f, rate = 0.0f;
+        void keep(const InterpolatedValue& v) { value = v.value, from = v.from, to = v.to, t = v.t, rate = v.rate; }
+        void restore(InterpolatedValue& v) const { v.value = value, v.from = from, v.to = to, v.t = t, v.rate = rate; }
+    };
+    Ease recoilBeforeStep;
     void setWeaponPart(ShipWeapon* made);
     void destroyWeapon();
     void placeFromTarget();
