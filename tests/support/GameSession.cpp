@@ -156,8 +156,11 @@ void GameSessionFixture::frame()
             continue;
         if (client->link->state == PipeLink::CONNECTED) {
             expectLockstep(*client);
-            if (bCheckDrawnShips && !client->bFirstPayload)
-                drawnShips.check(server, *client);
+            if (bCheckDrawnShips && !client->bFirstPayload) {
+                SCOPED_TRACE("frame " + std::to_string(frameNumber) + ", " + clientName(*client) +
+                             ": the ships as drawn");
+                drawnShips.check(server, *client, testFrameStep);
+            }
         } else if (client->link->state == PipeLink::DROPPED && bSessionsMustLast && !left.count(client) &&
                    reported.insert(client).second) {
             ADD_FAILURE() << "frame " << frameNumber << ": the session of " << clientName(*client)

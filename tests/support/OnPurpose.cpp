@@ -3,13 +3,13 @@
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/Renderable.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
 #include "game/bosses/chicks/BossSuperchickA.h"
 #include "game/enemies/hazards/Feather.h"
 #include "game/enemies/hazards/Shockwave.h"
 #include "game/enemies/wingman/ShipEnemy.h"
 #include "game/flow/GameController.h"
-#include "game/flow/MyRootObject.h"
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/Enemy.h"
@@ -28,9 +28,6 @@
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -133,11 +130,6 @@ bool isSquashedChickBoss(OvxBase& o)
 {
     return isClass<classIdOf(L"BossChick")>(o) || isClass<classIdOf(L"BossInfinichick")>(o) ||
            isClass<classIdOf(L"BossSuperchick")>(o);
-}
-
-bool isShipDrawn(int state)
-{
-    return state == PlayerObject::WARP_IN || state == PlayerObject::ALIVE;
 }
 
 // A shape whose owner passes `test`.
@@ -251,7 +243,8 @@ const OnPurpose ON_PURPOSE[] = {
      false},
     {"PlayerObject position",
      "the owner's machine draws its own ship where its input puts it one round trip later; every other client glides "
-     "it between the server's updates (DrawnShips compares it within its bound)",
+     "it between the server's updates; the server places it before its weapon kicks it in its turn (DrawnShips "
+     "compares where each machine draws it, and its recoil, every frame)",
      &is<PlayerObject>, &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"PlayerObject target",
      "a client's is where it draws the ship; the copy carries the server's, which a client keeps from the server's "
@@ -283,11 +276,15 @@ const OnPurpose ON_PURPOSE[] = {
      "follows the chick's squash; hits are decided on the server alone, from the server's circle",
      [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdAtZero<CollisionShape, &CollisionShape::radius>,
      &giveBack<CollisionShape, &CollisionShape::radius>, false},
-    {"ShipAttachment position (warp-in ring, orbiters)", "rides on the ship as drawn", &is<ShipAttachment>,
-     &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
-    {"Dock position, and a docked Satellite's", "rides on the ship as drawn",
+    {"ShipAttachment position (warp-in ring, orbiters)",
+     "rides on the ship where each machine draws it (DrawnShips compares its offset from the ship every frame)",
+     &is<ShipAttachment>, &holdAtZero<GameObject, &GameObject::position>,
+     &giveBack<GameObject, &GameObject::position>, true},
+    {"Dock position, and a docked Satellite's",
+     "rides on the ship's target where each machine draws it (DrawnShips compares its offset from the target every "
+     "frame, a gliding satellite's by the share of its glide done)",
      [](OvxBase& o) { return is<Dock>(o) || isDockedSatellite(o); },
-     &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
+     &holdAtZero<Renderable, &Renderable::position>, &giveBack<Renderable, &Renderable::position>, true},
     {"floating Satellite position, where the server's code runs between frames (bServerCodeBetweenFrames)",
      "a satellite dropped by such code starts drifting in the next frame on the server, and a frame later on the "
      "clients, which take the drop in that frame (server code inside a frame, as the game runs it, drops it on "
@@ -409,7 +406,8 @@ const OnPurpose ON_PURPOSE[] = {
     {"Satellite dockApproach from and to, of a docked satellite",
      "its glide to the mount as drawn: towards the mount where each machine draws the ship, from where the satellite "
      "was when the machine took the catch (the server catches after the satellite's drift in its turn; a client takes "
-     "the catch before its turn, with the drift not made)",
+     "the catch before its turn, with the drift not made); DrawnShips compares the glide, its start within that "
+     "frame's drift",
      &isDockedSatellite,
      [](OvxBase& o, HeldValues& held) {
          InterpolatedVector& glide = static_cast<Satellite&>(o).dockApproach;
@@ -516,74 +514,4 @@ void leaveOutOnPurpose(OvxBase& object, ObjectView& view)
     for (const OnPurpose& entry : ON_PURPOSE)
         if (entry.bPosition && entry.applies(object))
             view.bHasPosition = false, view.x = view.y = view.z = 0.0f;
-}
-
-Vector3 drawnTarget(const PlayerObject& ship)
-{
-    const float r = ship.recoilOffset.value;
-    return {ship.position.x - r * ship.headingVector.x, ship.position.y - r * ship.headingVector.y, 0.0f};
-}
-
-namespace {
-
-PlayfieldRect fieldOf(NetRole& role)
-{
-    auto* root = dynamic_cast<MyRootObject*>(role.root);
-    GameController* gc = root ? root->getController() : nullptr;
-    return gc ? gc->playfield : PlayfieldRect{-1e9f, 1e9f, 1e9f, -1e9f};
-}
-
-// The point held inside both fields.
-Vector3 inBoth(const Vector3& p, const PlayfieldRect& a, const PlayfieldRect& b)
-{
-    const float left = std::max(std::min(a.left, a.right), std::min(b.left, b.right));
-    const float right = std::min(std::max(a.left, a.right), std::max(b.left, b.right));
-    const float bottom = std::max(std::min(a.top, a.bottom), std::min(b.top, b.bottom));
-    const float top = std::min(std::max(a.top, a.bottom), std::max(b.top, b.bottom));
-    return {std::clamp(p.x, left, std::max(left, right)), std::clamp(p.y, bottom, std::max(bottom, top)), 0.0f};
-}
-
-} // namespace
-
-void DrawnShips::check(NetRole& server, PipeClient& client)
-{
-    Drawn now;
-    now.field = fieldOf(client);
-    for (const auto& [id, o] : client.objectMap) {
-        auto* ship = dynamic_cast<PlayerObject*>(o);
-        auto* atServer = ship ? dynamic_cast<PlayerObject*>(server.lookupObject(id)) : nullptr;
-        if (!ship || !isShipDrawn(ship->state))
-            continue;
-        PlayerInfo* player = ship->getPlayer();
-        const Vector3 at = drawnTarget(*ship);
-        if (player && player->ownerId == client.hostUID) {
-            now.ships[id] = at;
-            continue;
-        }
-        if (!atServer || !isShipDrawn(atServer->state))
-            continue;
-        const float off = std::hypot(at.x - atServer->target[0], at.y - atServer->target[1]);
-        EXPECT_LE(off, BOUND) << "ship " << id << " is drawn at (" << at.x << ", " << at.y << "), the server has it at ("
-                              << atServer->target[0] << ", " << atServer->target[1] << ")";
-    }
-    // The owner's input reaches the server in the next frame: what it drew
-    // one frame ago is where the server has its ship now.
-    auto& history = drawn[&client];
-    const PlayfieldRect serverField = fieldOf(server);
-    if (client.roundTrip == 0.0 && !history.empty())
-        for (const auto& [id, drawnAt] : history.front().ships) {
-            auto* atServer = dynamic_cast<PlayerObject*>(server.lookupObject(id));
-            if (!atServer || !isShipDrawn(atServer->state))
-                continue;
-            const Vector3 at = inBoth(drawnAt, history.front().field, serverField);
-            const Vector3 there =
-                inBoth(Vector3(atServer->target[0], atServer->target[1], 0.0f), history.front().field, serverField);
-            const float off = std::hypot(at.x - there.x, at.y - there.y);
-            EXPECT_LE(off, BOUND) << "the owner's ship " << id << " was drawn at (" << drawnAt.x << ", " << drawnAt.y
-                                  << "), the server has it at (" << atServer->target[0] << ", "
-                                  << atServer->target[1] << ") a frame later";
-        }
-    history.push_front(std::move(now));
-    if (history.size() > 1)
-        history.pop_back();
 }
