@@ -35,6 +35,15 @@ float distance(const Vector3& a, const Vector3& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// From p to the nearest point between a and b.
+float distanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    const float f = length2 > 0.0f ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(p.x - (a.x + f * dx), p.y - (a.y + f * dy));
+}
+
 Vector3 clampInto(const Vector3& p, const PlayfieldRect& f)
 {
     return flat(std::clamp(p.x, std::min(f.left, f.right), std::max(f.left, f.right)),
@@ -242,8 +251,7 @@ void DrawnComparison::compareOwnShip(const ShipSight& c, const DrawnSights& serv
         if (it == sent[static_cast<size_t>(k - sentBase)].end())
             break;
         const Vector3 earlier = clampInto(it->second, client.field);
-        bOnPath = c.at.x >= std::min(earlier.x, later.x) - BOUND && c.at.x <= std::max(earlier.x, later.x) + BOUND &&
-                  c.at.y >= std::min(earlier.y, later.y) - BOUND && c.at.y <= std::max(earlier.y, later.y) + BOUND;
+        bOnPath = distanceToSegment(c.at, earlier, later) <= BOUND;
         later = earlier;
     }
     if (!bOnPath && distance(c.at, clampInto(c.input, client.field)) > BOUND)
