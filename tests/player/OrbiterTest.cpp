@@ -122,6 +122,22 @@ TEST_F(OrbiterFixture, AnOrbiterVanishesAtItsFirstCrash)
     rock->destroy();
 }
 
+TEST_F(OrbiterFixture, TheServersCorrectionLeavesEveryMachineOnOneOrbit)
+{
+    PlayerInfo* p = join();
+    auto* pan = attach<FryingPan>(p, 80.0f, 3.0f, 0.0f);
+    auto* strip = attach<EnergyPullOrbiter>(p, 120.0f, -2.0f, 1.0f);
+    // Past two corrections (every 100 network ticks; one a frame here).
+    for (int i = 0; i < 210; ++i) {
+        frame();
+        for (PipeClient* client : {&first, &second}) {
+            SCOPED_TRACE(::testing::Message() << "frame " << i);
+            for (ShipOrbiter* o : {static_cast<ShipOrbiter*>(pan), static_cast<ShipOrbiter*>(strip)})
+                EXPECT_EQ(static_cast<ShipOrbiter*>(client->lookupObject(o->objectUID))->orbitAngle, o->orbitAngle);
+        }
+    }
+}
+
 TEST(OrbiterShapes, ThePanSwingsThroughItsFramesAndAStripWithoutRadiusStaysUnbent)
 {
     EXPECT_EQ(FryingPan::frameFor(0.0f, 4), 0);

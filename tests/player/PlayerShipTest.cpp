@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -119,23 +120,34 @@ TEST_F(ShipFixture, TheWarpInEntersFromBehindTheOuterEdgeAndEasesIn)
 {
     struct Case {
         float heading;
-        float startX, startY; // on the outer ship rectangle, then a quarter in
+        float targetX, targetY; // where the owner steers
+        float startX, startY;   // on the outer ship rectangle, then a quarter in
     };
-    // Ship rectangle (-380, 210, 380, -190), outer 5 wider; a quarter of
-    // its half-diagonal is 107.35.
+    // Play field (-400, 240, 400, -240); ship rectangle (-380, 210, 380,
+    // -190), outer 5 wider; a quarter of its half-diagonal is 107.35. A
+    // target in the field's margin, beyond both ship rectangles, warps in
+    // as from the nearest point of the inner one.
     const float q = 0.25f * std::hypot(380.0f, 200.0f);
-    const Case cases[] = {{1.5707964f, 0.0f, -195.0f + q}, {3.1415927f, 385.0f - q, 0.0f}};
+    const Case cases[] = {
+        {1.5707964f, 0.0f, 0.0f, 0.0f, -195.0f + q},
+        {3.1415927f, 0.0f, 0.0f, 385.0f - q, 0.0f},
+        {1.5707964f, -400.0f, -240.0f, -380.0f, -195.0f + q},
+        {3.1415927f, 400.0f, 100.0f, 385.0f - q, 100.0f},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.heading);
+        SCOPED_TRACE(::testing::Message() << c.heading << " from (" << c.targetX << ", " << c.targetY << ")");
         forEachRole([&](NetRole& r) { rootOf(r).controller.scrollDirection = c.heading; });
         PlayerInfo* p = join();
         PlayerObject* ship = p->getShip();
+        // The owner's machine steers there.
+        on(first, p)->localTarget = Vector3(c.targetX, c.targetY, 0.0f);
+        frames(0.1);
         onServer([&] {
             const Vector3 s = ship->warpInStart(rootOf(server).controller);
             EXPECT_NEAR(s.x, c.startX, 0.01f);
             EXPECT_NEAR(s.y, c.startY, 0.01f);
         });
-        frames(1.05);
+        frames(0.95);
         forEachRole([&](NetRole& r) {
             PlayerObject* copy = shipOn(r, p);
             ASSERT_EQ(copy->state, PlayerObject::WARP_IN);
@@ -404,4 +416,55 @@ TEST_F(ShipFixture, ASmallerKickDuringALargerOneLeavesTheLarger)
     });
     frame();
     forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->recoilOffset.from, -16.0f); });
+}
+
+namespace {
+
+// Server code inside the server's turn, after the ships' ticks (where a
+// weapon kicks its ship): the kicks of the frames listed, counted from the
+// first turn.
+class TurnKicker : public OvxBase {
+public:
+    struct Kick {
+        int frame;
+        float offset, rate;
+    };
+    void tick(double, double) override
+    {
+        for (const Kick& k : kicks)
+            if (k.frame == turns)
+                ship->recoil(k.offset, k.rate);
+        ++turns;
+    }
+    PlayerObject* ship = nullptr;
+    std::vector<Kick> kicks;
+    int turns = 0;
+};
+
+} // namespace
+
+TEST_F(ShipFixture, AKickMadeAfterTheShipsTurnEasesAsOnTheClientsThatTakeItBeforeTheirs)
+{
+    PlayerInfo* p = join();
+    frames(2.5); // alive, the warp-in's kick eased out
+    TurnKicker kicker;
+    kicker.ship = p->getShip();
+    // A kick, a smaller one while it eases (the ease restarts from where it
+    // stands), then a full one.
+    kicker.kicks = {{0, -16.0f, 1.0f}, {6, -8.0f, 1.0f}, {40, -8.0f, 4.0f}};
+    server.root->addChild(&kicker); // after the ship: its turn comes later
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        const InterpolatedValue& kick = p->getShip()->recoilOffset;
+        for (PipeClient* client : {&first, &second}) {
+            SCOPED_TRACE(::testing::Message() << "frame " << i << (client == &first ? ", the owner's" : ", another"));
+            const InterpolatedValue& copy = shipOn(*client, p)->recoilOffset;
+            EXPECT_EQ(copy.value, kick.value);
+            EXPECT_EQ(copy.from, kick.from);
+            EXPECT_EQ(copy.rate, kick.rate);
+            EXPECT_EQ(copy.t, kick.t);
+        }
+    }
+    EXPECT_EQ(p->getShip()->recoilOffset.value, 0.0f);
+    server.root->removeChild(&kicker);
 }

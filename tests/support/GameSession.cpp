@@ -157,8 +157,11 @@ void GameSessionFixture::frame()
             continue;
         if (client->link->state == PipeLink::CONNECTED) {
             expectLockstep(*client);
-            if (bCheckDrawnShips && !client->bFirstPayload)
-                drawnShips.check(server, *client);
+            if (bCheckDrawnShips && !client->bFirstPayload) {
+                SCOPED_TRACE("frame " + std::to_string(frameNumber) + ", " + clientName(*client) +
+                             ": the ships as drawn");
+                drawnShips.check(server, *client, testFrameStep);
+            }
             if (!client->bFirstPayload)
                 compared.push_back(client);
         } else if (client->link->state == PipeLink::DROPPED && bSessionsMustLast && !left.count(client) &&

@@ -10,6 +10,7 @@
 // is held in its first state unless a suite lets it run (bCampaignHeld).
 #include "engine/core/Ovx.h"
 #include "game/app/ProfileData.h"
+#include "support/DrawnShips.h"
 #include "support/Lockstep.h"
 #include "support/NearlyAgreed.h"
 #include "support/OnPurpose.h"

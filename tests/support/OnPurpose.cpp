@@ -4,6 +4,7 @@
 #include "engine/core/RuntimeClassManager.h"
 #include "engine/net/NetRole.h"
 #include "game/bosses/chicks/BossChick.h"
+#include "engine/present/Renderable.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
 #include "game/bosses/chicks/BossSuperchickA.h"
 #include "game/bosses/chicks/ChickBossBody.h"
@@ -36,8 +37,6 @@
 #include "game/player/hostile/BulletLaunchFood.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -271,11 +270,6 @@ void giveShapeBack(OvxBase& o, const HeldValues& held)
     auto& shape = static_cast<CollisionShape&>(o);
     shape.centre = held.position;
     shape.radius = static_cast<float>(held.times[0]);
-}
-
-bool isShipDrawn(int state)
-{
-    return state == PlayerObject::WARP_IN || state == PlayerObject::ALIVE;
 }
 
 // A shape whose owner passes `test`.
@@ -655,7 +649,8 @@ const OnPurpose ON_PURPOSE[] = {
      false},
     {"PlayerObject position",
      "the owner's machine draws its own ship where its input puts it one round trip later; every other client glides "
-     "it between the server's updates (DrawnShips compares it within its bound)",
+     "it between the server's updates; the server places it before its weapon kicks it in its turn (DrawnShips "
+     "compares where each machine draws it, and its recoil, every frame)",
      &is<PlayerObject>, &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"PlayerObject target",
      "a client's is where it draws the ship; the copy carries the server's, which a client keeps from the server's "
@@ -689,11 +684,15 @@ const OnPurpose ON_PURPOSE[] = {
      "follows the chick's squash; hits are decided on the server alone, from the server's circle; where the circle "
      "follows the chick as drawn the copy carries the chick's base size in its place (its base radius: NearlyAgreed)",
      [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdShapeOfBaseSize<false>, &giveShapeBack, false},
-    {"ShipAttachment position (warp-in ring, orbiters)", "rides on the ship as drawn", &is<ShipAttachment>,
-     &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
-    {"Dock position, and a docked Satellite's", "rides on the ship as drawn",
+    {"ShipAttachment position (warp-in ring, orbiters)",
+     "rides on the ship where each machine draws it (DrawnShips compares its offset from the ship every frame)",
+     &is<ShipAttachment>, &holdAtZero<GameObject, &GameObject::position>,
+     &giveBack<GameObject, &GameObject::position>, true},
+    {"Dock position, and a docked Satellite's",
+     "rides on the ship's target where each machine draws it (DrawnShips compares its offset from the target every "
+     "frame, a gliding satellite's by the share of its glide done)",
      [](OvxBase& o) { return is<Dock>(o) || isDockedSatellite(o); },
-     &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
+     &holdAtZero<Renderable, &Renderable::position>, &giveBack<Renderable, &Renderable::position>, true},
     {"floating Satellite position, where the server's code runs between frames (bServerCodeBetweenFrames)",
      "a satellite dropped by such code starts drifting in the next frame on the server, and a frame later on the "
      "clients, which take the drop in that frame (server code inside a frame, as the game runs it, drops it on "
@@ -807,7 +806,8 @@ const OnPurpose ON_PURPOSE[] = {
     {"Satellite dockApproach from and to, of a docked satellite",
      "its glide to the mount as drawn: towards the mount where each machine draws the ship, from where the satellite "
      "was when the machine took the catch (the server catches after the satellite's drift in its turn; a client takes "
-     "the catch before its turn, with the drift not made)",
+     "the catch before its turn, with the drift not made); DrawnShips compares the glide, its start within that "
+     "frame's drift",
      &isDockedSatellite,
      [](OvxBase& o, HeldValues& held) {
          InterpolatedVector& glide = static_cast<Satellite&>(o).dockApproach;
@@ -971,80 +971,10 @@ void leaveOutOnPurpose(OvxBase& object, ObjectView& view)
             // The view holds the position where the entry holds it.
             HeldValues held;
             entry.hold(object, held);
-            const Vector3 at = static_cast<GameObject&>(object).position;
+            const Vector3 at = static_cast<Renderable&>(object).position;
             entry.giveBack(object, held);
             view.x = at.x;
             view.y = at.y;
             view.z = at.z;
         }
-}
-
-Vector3 drawnTarget(const PlayerObject& ship)
-{
-    const float r = ship.recoilOffset.value;
-    return {ship.position.x - r * ship.headingVector.x, ship.position.y - r * ship.headingVector.y, 0.0f};
-}
-
-namespace {
-
-PlayfieldRect fieldOf(NetRole& role)
-{
-    auto* root = dynamic_cast<MyRootObject*>(role.root);
-    GameController* gc = root ? root->getController() : nullptr;
-    return gc ? gc->playfield : PlayfieldRect{-1e9f, 1e9f, 1e9f, -1e9f};
-}
-
-// The point held inside both fields.
-Vector3 inBoth(const Vector3& p, const PlayfieldRect& a, const PlayfieldRect& b)
-{
-    const float left = std::max(std::min(a.left, a.right), std::min(b.left, b.right));
-    const float right = std::min(std::max(a.left, a.right), std::max(b.left, b.right));
-    const float bottom = std::max(std::min(a.top, a.bottom), std::min(b.top, b.bottom));
-    const float top = std::min(std::max(a.top, a.bottom), std::max(b.top, b.bottom));
-    return {std::clamp(p.x, left, std::max(left, right)), std::clamp(p.y, bottom, std::max(bottom, top)), 0.0f};
-}
-
-} // namespace
-
-void DrawnShips::check(NetRole& server, PipeClient& client)
-{
-    Drawn now;
-    now.field = fieldOf(client);
-    for (const auto& [id, o] : client.objectMap) {
-        auto* ship = dynamic_cast<PlayerObject*>(o);
-        auto* atServer = ship ? dynamic_cast<PlayerObject*>(server.lookupObject(id)) : nullptr;
-        if (!ship || !isShipDrawn(ship->state))
-            continue;
-        PlayerInfo* player = ship->getPlayer();
-        const Vector3 at = drawnTarget(*ship);
-        if (player && player->ownerId == client.hostUID) {
-            now.ships[id] = at;
-            continue;
-        }
-        if (!atServer || !isShipDrawn(atServer->state))
-            continue;
-        const float off = std::hypot(at.x - atServer->target[0], at.y - atServer->target[1]);
-        EXPECT_LE(off, BOUND) << "ship " << id << " is drawn at (" << at.x << ", " << at.y << "), the server has it at ("
-                              << atServer->target[0] << ", " << atServer->target[1] << ")";
-    }
-    // The owner's input reaches the server in the next frame: what it drew
-    // one frame ago is where the server has its ship now.
-    auto& history = drawn[&client];
-    const PlayfieldRect serverField = fieldOf(server);
-    if (client.roundTrip == 0.0 && !history.empty())
-        for (const auto& [id, drawnAt] : history.front().ships) {
-            auto* atServer = dynamic_cast<PlayerObject*>(server.lookupObject(id));
-            if (!atServer || !isShipDrawn(atServer->state))
-                continue;
-            const Vector3 at = inBoth(drawnAt, history.front().field, serverField);
-            const Vector3 there =
-                inBoth(Vector3(atServer->target[0], atServer->target[1], 0.0f), history.front().field, serverField);
-            const float off = std::hypot(at.x - there.x, at.y - there.y);
-            EXPECT_LE(off, BOUND) << "the owner's ship " << id << " was drawn at (" << drawnAt.x << ", " << drawnAt.y
-                                  << "), the server has it at (" << atServer->target[0] << ", "
-                                  << atServer->target[1] << ") a frame later";
-        }
-    history.push_front(std::move(now));
-    if (history.size() > 1)
-        history.pop_back();
 }

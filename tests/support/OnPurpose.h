@@ -4,17 +4,13 @@
 // suites leaves out. Every other replicated field of every object is
 // compared through its copy (ObjectView::copy).
 #include "engine/present/Math3D.h"
-#include "game/objects/PlayfieldRect.h"
 #include "support/NetTestWorld.h"
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <vector>
 
 class BasicLink;
 class GameObject;
-class PlayerObject;
 
 // The values an entry holds while a copy is written, to give back after.
 struct HeldValues {
@@ -53,33 +49,3 @@ void leaveOutOnPurpose(OvxBase& object, ObjectView& view);
 // every machine agrees on (a chick, a bubble, a chick boss): its scale and
 // its shapes' radii are compared as the base size alone.
 bool drawsOwnSquash(OvxBase& object);
-
-// Where each client draws the ships against where the server has them:
-// another player's ship, gliding between the server's updates, within
-// BOUND of the server's target in the same frame; the owner's own ship,
-// drawn where its input puts the ship one round trip later, within BOUND
-// of the server's target a frame later (the frame of delivery; the pipe
-// has no round trip), both held inside the play fields of both frames.
-// Only ships drawn (warp-in, alive) on both machines.
-class DrawnShips {
-public:
-    // World units: the 16-bit rounding of the target in the position
-    // updates and the inputs (0.5 from 1024 to 2048), with room.
-    static constexpr float BOUND = 2.0f;
-
-    // Once per frame, after the roles' turns: the clients' ships against
-    // the server's.
-    void check(NetRole& server, PipeClient& client);
-    void forget(PipeClient& client) { drawn.erase(&client); }
-
-private:
-    struct Drawn {
-        std::map<int, Vector3> ships; // its own ships' drawn targets by id
-        PlayfieldRect field;          // the client's play field then
-    };
-    // Per client, the last frame's.
-    std::map<PipeClient*, std::deque<Drawn>> drawn;
-};
-// Where the ship is drawn before its recoil: its position less the recoil
-// along its heading.
-Vector3 drawnTarget(const PlayerObject& ship);

@@ -1,6 +1,7 @@
 #include "sweep/FrameDigest.h"
 
 #include "engine/core/SystemUtils.h"
+#include "support/DrawnShips.h"
 #include "support/NetTestWorld.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int SHOWN = 8;               // differing objects described per mismatch
 constexpr int32_t MAX_CLASSES = 65536; // class names a digest may hold
+constexpr int32_t MAX_SIGHTS = 1 << 20; // ships or riders a frame may hold
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -38,7 +40,82 @@ struct DigestFrame {
     int nextObjectUID = 0;
     uint64_t randomHash = 0;
     std::vector<ObjectView> objects;
+    bool bSights = false;
+    DrawnSights sights;
 };
+
+void putVector(std::FILE* f, const Vector3& v)
+{
+    put(f, v.x);
+    put(f, v.y);
+}
+
+void putRecoil(std::FILE* f, const RecoilSight& r)
+{
+    for (float v : {r.value, r.from, r.rate, r.t})
+        put(f, v);
+}
+
+bool getVector(std::FILE* f, Vector3& v)
+{
+    v.z = 0.0f;
+    return get(f, v.x) && get(f, v.y);
+}
+
+bool getRecoil(std::FILE* f, RecoilSight& r)
+{
+    return get(f, r.value) && get(f, r.from) && get(f, r.rate) && get(f, r.t);
+}
+
+void writeSights(std::FILE* f, const DrawnSights& s)
+{
+    put(f, 'S');
+    put(f, s.hostUID);
+    for (float v : {s.field.left, s.field.top, s.field.right, s.field.bottom})
+        put(f, v);
+    put(f, s.roundTrip);
+    put(f, s.frameStep);
+    put(f, static_cast<int32_t>(s.ships.size()));
+    for (const ShipSight& ship : s.ships) {
+        put(f, ship.id);
+        put(f, ship.ownerHost);
+        put(f, ship.state);
+        putVector(f, ship.at);
+        putVector(f, ship.input);
+        putRecoil(f, ship.recoil);
+    }
+    put(f, static_cast<int32_t>(s.riders.size()));
+    for (const RiderSight& rider : s.riders) {
+        put(f, rider.id);
+        put(f, rider.shipId);
+        put(f, rider.kind);
+        putVector(f, rider.offset);
+        put(f, rider.slack);
+        putRecoil(f, rider.recoil);
+    }
+}
+
+bool readSights(std::FILE* f, DrawnSights& s)
+{
+    int32_t ships = 0, riders = 0;
+    if (!get(f, s.hostUID) || !get(f, s.field.left) || !get(f, s.field.top) || !get(f, s.field.right) ||
+        !get(f, s.field.bottom) || !get(f, s.roundTrip) || !get(f, s.frameStep) || !get(f, ships) || ships < 0 ||
+        ships > MAX_SIGHTS)
+        return false;
+    s.ships.assign(static_cast<size_t>(ships), ShipSight());
+    for (ShipSight& ship : s.ships)
+        if (!get(f, ship.id) || !get(f, ship.ownerHost) || !get(f, ship.state) || !getVector(f, ship.at) ||
+            !getVector(f, ship.input) || !getRecoil(f, ship.recoil))
+            return false;
+    if (!get(f, riders) || riders < 0 || riders > MAX_SIGHTS)
+        return false;
+    s.riders.assign(static_cast<size_t>(riders), RiderSight());
+    for (RiderSight& rider : s.riders)
+        if (!get(f, rider.id) || !get(f, rider.shipId) || !get(f, rider.kind) || !getVector(f, rider.offset) ||
+            !get(f, rider.slack) || !getRecoil(f, rider.recoil))
+            return false;
+    return true;
+}
 
 // Reads one file's records frame by frame.
 class DigestReader {
@@ -49,7 +126,14 @@ public:
     bool next(DigestFrame& out)
     {
         char kind = 0;
+        out.bSights = false;
         while (get(file.get(), kind)) {
+            if (kind == 'S') {
+                if (out.bSights || !readSights(file.get(), out.sights))
+                    return damaged();
+                out.bSights = true;
+                continue;
+            }
             if (kind == 'N') {
                 int32_t index = 0, length = 0;
                 if (!get(file.get(), index) || !get(file.get(), length) || length < 0 || length > 4096)
@@ -179,10 +263,12 @@ void FrameDigest::close()
     file = nullptr;
 }
 
-void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view)
+void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view, const DrawnSights* sights)
 {
     if (!file)
         return;
+    if (sights)
+        writeSights(file, *sights);
     std::vector<int32_t> classes;
     classes.reserve(view.objects.size());
     for (const ObjectView& o : view.objects) {
@@ -226,6 +312,7 @@ std::string FrameDigest::firstDifference(const std::string& serverPath, const st
     if (!server.isOpen() || !client.isOpen())
         return std::string("no digest file from the ") + (server.isOpen() ? "client" : "server");
     DigestFrame s, c;
+    DrawnComparison drawn(false);
     for (;;) {
         const bool bServer = server.next(s), bClient = client.next(c);
         if (server.bDamaged || client.bDamaged)
@@ -246,6 +333,16 @@ std::string FrameDigest::firstDifference(const std::string& serverPath, const st
         const std::string d = differences(s, c);
         if (!d.empty())
             return "frame " + std::to_string(s.frame) + " differs:" + d;
+        if (s.bSights && c.bSights) {
+            std::vector<std::string> faults;
+            drawn.frame(s.sights, c.sights, faults);
+            if (!faults.empty()) {
+                std::string out = "frame " + std::to_string(s.frame) + ": the ships as drawn differ:";
+                for (const std::string& fault : faults)
+                    out += "\n  " + fault;
+                return out;
+            }
+        }
         ++agreed;
     }
 }

@@ -8,6 +8,14 @@
 //   'N' int32 index, int32 length, the UTF-8 bytes   a class name and its C++
 //                                                     name, numbered in order
 //                                                     of first use
+//   'S' uint32 host, float field left, top, right, bottom, double round
+//       trip, double frame step, int32 ships, then per ship: int32 id, uint32
+//       owner host, int32 state, float at x, y, input x, y, recoil value,
+//       from, rate, progress; int32 riders, then per rider: int32 id, ship
+//       id, kind, float offset x, y, slack, recoil value, from, rate,
+//       progress                                   the ships as drawn
+//                                                     (DrawnShips.h), of
+//                                                     the frame that follows
 //   'F' int32 frame, uint8 loose positions, int32 next id, uint64 generator
 //       hash, int32 count, then per object: int32 id, class, parent, state,
 //       value, buddy; uint8 has position; float x, y, z; uint64 copy
@@ -15,6 +23,7 @@
 #include <map>
 #include <string>
 
+struct DrawnSights;
 struct WorldView;
 
 class FrameDigest {
@@ -28,13 +37,16 @@ public:
     bool isOpen() const { return file != nullptr; }
     // The view after frame `frame`; with bLoosePositions the comparison
     // leaves positions out from this frame on (the server's say counts).
-    void write(int frame, bool bLoosePositions, const WorldView& view);
+    // With `sights`, the ships as drawn too, compared when both files hold
+    // them.
+    void write(int frame, bool bLoosePositions, const WorldView& view, const DrawnSights* sights = nullptr);
     // Flushes and closes the file.
     void close();
 
     // The first frame at which the client's file differs from the server's,
-    // with the objects that differ there, or the frame counts when one file
-    // ends early; empty when they agree. `agreed` is the number of frames
+    // with the objects that differ there (or the ships as drawn, compared as
+    // DrawnComparison compares them over UDP), or the frame counts when one
+    // file ends early; empty when they agree. `agreed` is the number of frames
     // found equal. With bClientLeft the client's file may end first (it left
     // the game; the server wrote on until it saw it go).
     static std::string firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed,

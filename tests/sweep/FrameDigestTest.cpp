@@ -1,7 +1,9 @@
 // The digest files of a two-process run and their comparison: what each
-// kind of disagreement reads like, and what does not count.
+// kind of disagreement reads like (the ships as drawn among them), and what
+// does not count.
 #include "sweep/FrameDigest.h"
 
+#include "support/DrawnShips.h"
 #include "support/NetTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,63 @@ TEST(FrameDigestTest, TheComparisonNamesTheFirstFrameAndTheObjectsThatDiffer)
                     c.change(view);
                 if (frame <= c.clientFrames)
                     client.write(frame, false, view);
+            }
+        }
+        int agreed = -1;
+        const std::string report = FrameDigest::firstDifference(serverPath, clientPath, agreed);
+        if (std::string(c.expected).empty()) {
+            EXPECT_EQ(report, "");
+            EXPECT_EQ(agreed, 3);
+        } else {
+            EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+            EXPECT_EQ(agreed, 1);
+        }
+    }
+    std::remove(serverPath.c_str());
+    std::remove(clientPath.c_str());
+}
+
+TEST(FrameDigestTest, TheShipsAsDrawnTravelInTheFilesAndAreCompared)
+{
+    // Another player's ship, its dock and a docked satellite's kick.
+    auto sights = [](uint32_t host) {
+        DrawnSights s;
+        s.hostUID = host;
+        s.field = {-400.0f, 240.0f, 400.0f, -240.0f};
+        s.roundTrip = host ? 0.001 : -1.0;
+        s.frameStep = 1.0 / 64.0;
+        s.ships.push_back({2, 0x102, 3, {10.0f, 20.0f, 0.0f}, {}, {-4.0f, -8.0f, 4.0f, 0.25f}});
+        s.riders.push_back({3, 2, RiderSight::DOCK, {-20.0f, 50.0f, 0.0f}, 0.0f, {}});
+        s.riders.push_back({4, 2, RiderSight::SATELLITE, {1.0f, 2.0f, 0.0f}, 0.5f, {-2.0f, -8.0f, 4.0f, 0.5f}});
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DrawnSights&)> change; // the client's of frame 2
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the same", [](DrawnSights&) {}, ""},
+        {"the ship off", [](DrawnSights& s) { s.ships[0].at.x += 3.0f; },
+         "frame 2: the ships as drawn differ:\n  ship 2 (state 3) is drawn at (13, 20), the server has it at (10, 20)"},
+        {"the dock off", [](DrawnSights& s) { s.riders[0].offset.y += 1.0f; }, "the dock 3 of ship 2 sits (-20, 51)"},
+        {"the satellite's kick", [](DrawnSights& s) { s.riders[1].recoil.t = 0.3f; },
+         "the recoil of docked satellite 4 left step"},
+    };
+    const std::string stem = ::testing::TempDir() + "digest-sights-" + std::to_string(getpid());
+    const std::string serverPath = stem + ".server", clientPath = stem + ".client";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FrameDigest server(serverPath), client(clientPath);
+            for (int frame = 1; frame <= 3; ++frame) {
+                const WorldView view = sampleView();
+                const DrawnSights onServer = sights(0);
+                DrawnSights onClient = sights(0x101);
+                if (frame == 2)
+                    c.change(onClient);
+                server.write(frame, false, view, &onServer);
+                client.write(frame, false, view, &onClient);
             }
         }
         int agreed = -1;

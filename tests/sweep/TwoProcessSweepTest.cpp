@@ -31,6 +31,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
 #include "support/BotPlayer.h"
+#include "support/DrawnShips.h"
 #include "support/EngineClock.h"
 #include "support/GameSession.h"
 #include "support/OnPurpose.h"
@@ -320,7 +321,8 @@ struct TwoProcessWorld : GameEngineStandIn {
             client->bTakeFrame = false;
             ++played;
             afterFrame(*client);
-            digest.write(played, false, viewOf(*client));
+            const DrawnSights sights = drawnSightsOf(*client, testFrameStep);
+            digest.write(played, false, viewOf(*client), &sights);
             if (finished(*client))
                 break;
         }
@@ -420,8 +422,10 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
             waitABit();
         }
         frame(*server);
-        if (server->joinTick >= 0)
-            digest.write(server->netTickCount - server->joinTick + 1, false, viewOf(*server));
+        if (server->joinTick >= 0) {
+            const DrawnSights sights = drawnSightsOf(*server, testFrameStep);
+            digest.write(server->netTickCount - server->joinTick + 1, false, viewOf(*server), &sights);
+        }
         return true;
     };
     // The client joins; its ship goes where the in-process sweep parks it.
@@ -603,11 +607,12 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
         }
         frame(*server);
         const WorldView view = viewOf(*server);
+        const DrawnSights sights = drawnSightsOf(*server, testFrameStep);
         for (size_t i = 0; i < server->joined.size(); ++i) {
             if (digests.size() <= i)
                 digests.push_back(std::make_unique<FrameDigest>(serverPath(static_cast<int>(i))));
             if (server->joined[i].node)
-                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view);
+                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view, &sights);
         }
         return true;
     };

@@ -69,8 +69,8 @@ struct SuperchickWaveTest : WaveClassWorld<W, HintWorld> {
     {
         return static_cast<PlayerInfo*>(static_cast<OvxBase*>(rootOf(role).getPlayerInfoList()->firstChild));
     }
-    // A satellite dropped at the ship, pushed into its dock (where the server
-    // sees it; satellites' positions are not compared).
+    // A satellite dropped at the ship, stopped at its mount on every machine
+    // until the mount takes it.
     void dockSatellite()
     {
         PlayerObject* ship = player(server)->getShip();
@@ -80,7 +80,7 @@ struct SuperchickWaveTest : WaveClassWorld<W, HintWorld> {
             for (Satellite* sat : inLayer<Satellite>(server, GameControllerFace::LAYER_SATELLITE)) {
                 float d2 = 0.0f;
                 Dock* dock = ship->findDockFor(*sat, d2);
-                sat->position = dock ? dock->position : ship->position;
+                onServer([&] { sat->setMotion(dock ? dock->position : ship->position, Vector3()); });
             }
             frame();
         }

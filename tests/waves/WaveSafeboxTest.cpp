@@ -227,10 +227,12 @@ struct TargetPracticeTest : SafeboxWorld {
         ASSERT_NE(ship, nullptr);
         double docking = 0.0;
         while (practice(server)->OvxBase::state == 2 && docking < 3.0 && !HasFailure()) {
+            // Stopped at the mount on every machine, so every machine's
+            // glide starts there.
             for (Satellite* sat : inLayer<Satellite>(server, GameControllerFace::LAYER_SATELLITE)) {
                 float d2 = 0.0f;
                 Dock* dock = ship->findDockFor(*sat, d2);
-                sat->position = dock ? dock->position : ship->position;
+                onServer([&] { sat->setMotion(dock ? dock->position : ship->position, Vector3()); });
             }
             frame();
             docking += testFrameStep;

@@ -514,6 +514,13 @@ void PlayerObject::recoil(float offset, float rate)
 
 void PlayerObject::local_recoil(float offset, float rate)
 {
+    // The clients take a kick before their turn, whose advance then moves it
+    // on; the server's weapon kicks in the ship's tick, after that advance.
+    // Such a kick lands where the clients land it: on the ease as it stood
+    // before the advance, which then runs again.
+    const bool bAfterAdvance = recoilStep.passedInThisTurn();
+    if (bAfterAdvance)
+        recoilBeforeStep.restore(recoilOffset);
     if (std::fabs(offset) >= std::fabs(recoilOffset.value)) {
         recoilOffset.rate = rate;
         recoilOffset.value = offset;
@@ -522,6 +529,10 @@ void PlayerObject::local_recoil(float offset, float rate)
         recoilOffset.t = 0.0f;
     }
     recoilOffset.setTarget(0.0f);
+    if (bAfterAdvance) {
+        recoilBeforeStep.keep(recoilOffset);
+        recoilOffset.tick(recoilStep.time, recoilStep.dt);
+    }
 }
 
 void PlayerObject::setTargetPosition(float x, float y)
@@ -594,11 +605,19 @@ void PlayerObject::placeFromTarget()
     update();
 }
 
+Vector3 PlayerObject::warpInOrigin(const GameControllerFace& gc) const
+{
+    const PlayfieldRect& inner = gc.shipRect;
+    return {std::clamp(target[0], std::min(inner.left, inner.right), std::max(inner.left, inner.right)),
+            std::clamp(target[1], std::min(inner.top, inner.bottom), std::max(inner.top, inner.bottom)), 0.0f};
+}
+
 Vector3 PlayerObject::warpInStart(const GameControllerFace& gc) const
 {
     const PlayfieldRect& outer = gc.shipRectOuter;
     const PlayfieldRect& inner = gc.shipRect;
-    const Vector3 edge = intersectRayWithRect(target[0], target[1], 0.0f, heading + 3.14159265f,
+    const Vector3 from = warpInOrigin(gc);
+    const Vector3 edge = intersectRayWithRect(from.x, from.y, 0.0f, heading + 3.14159265f,
                                               {outer.left, outer.top, outer.right, outer.bottom});
     const float quarter = 0.25f * std::hypot((inner.right - inner.left) / 2.0f, (inner.top - inner.bottom) / 2.0f);
     return {edge.x + quarter * std::cos(heading), edge.y + quarter * std::sin(heading), 0.0f};
@@ -667,7 +686,9 @@ void PlayerObject::tick(double time, double dt)
         setHeading(gc->scrollDirection);
     if (presentation)
         presentation->placeTarget(dt);
+    recoilBeforeStep.keep(recoilOffset);
     recoilOffset.tick(time, dt);
+    recoilStep.taken(time, dt);
     placeFromTarget();
     if (presentation)
         presentation->tickSkin(time, dt);
@@ -716,10 +737,11 @@ void PlayerObject::local_onStateChange()
             // From behind the outer edge, a little way in; drawn from beyond
             // the inner edge and eased forward.
             const Vector3 start = warpInStart(*gc);
-            setTargetPosition(start.x, start.y);
             const PlayfieldRect& inner = gc->shipRect;
-            const Vector3 end = intersectRayWithRect(target[0], target[1], 0.0f, heading + 3.14159265f,
+            const Vector3 from = warpInOrigin(*gc);
+            const Vector3 end = intersectRayWithRect(from.x, from.y, 0.0f, heading + 3.14159265f,
                                                      {inner.left, inner.top, inner.right, inner.bottom});
+            setTargetPosition(start.x, start.y);
             recoil(-(std::hypot(end.x - start.x, end.y - start.y) + 50.0f), 1.0f);
         }
         setHeat(1.0f);

@@ -111,6 +111,10 @@ public:
     // the controller's outer ship rectangle, then a quarter of the inner
     // one's half-diagonal forward.
     Vector3 warpInStart(const GameControllerFace& gc) const;
+    // The point the warp-in's ray starts from: the target, held inside the
+    // inner ship rectangle. The target may lie in the play field's margin
+    // beyond both rectangles, where a ray from it would never leave them.
+    Vector3 warpInOrigin(const GameControllerFace& gc) const;
     PlayerInfo* getPlayer() const;
     bool isInvulnerable() const;
     // The primary shape, the one that collects pick-ups; null without one.
@@ -176,6 +180,15 @@ private:
     TurnStep heatStep;
     // The server's overheat decision, then the refill over dt seconds.
     void stepHeat(double dt);
+    // The recoil's advance in this ship's turn, and the ease as it stood
+    // before it.
+    TurnStep recoilStep;
+    struct Ease {
+        float value = 0.0f, from = 0.0f, to = 0.0f, t = 0.0f, rate = 0.0f;
+        void keep(const InterpolatedValue& v) { value = v.value, from = v.from, to = v.to, t = v.t, rate = v.rate; }
+        void restore(InterpolatedValue& v) const { v.value = value, v.from = from, v.to = to, v.t = t, v.rate = rate; }
+    };
+    Ease recoilBeforeStep;
     void setWeaponPart(ShipWeapon* made);
     void destroyWeapon();
     void placeFromTarget();

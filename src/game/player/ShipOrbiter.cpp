@@ -97,6 +97,15 @@ void ShipOrbiter::correctAngle(float angle)
 void ShipOrbiter::tick(double time, double dt)
 {
     ShipAttachment::tick(time, dt);
+    NetRole* role = NetRole::getCurrent();
+    const bool bServer = role && role->isServer;
+    // The correction reaches the clients before their turn, whose advance
+    // then moves the angle on: the server sends the angle it advances from
+    // in this turn, as the clients read it back, and goes on from that.
+    if (bServer && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0) {
+        orbitAngle = Packet::quantizeFloat(orbitAngle);
+        correctAngle(orbitAngle);
+    }
     orbitAngle += angularSpeed * static_cast<float>(dt);
     if (orbitAngle >= TWO_PI)
         orbitAngle -= TWO_PI;
@@ -109,12 +118,8 @@ void ShipOrbiter::tick(double time, double dt)
         position = ship->position + Vector3(std::cos(a), std::sin(a), 0.0f) * radius;
     rotation.z = facingFor(a);
     update();
-    NetRole* role = NetRole::getCurrent();
-    if (role && role->isServer) {
-        if (role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0)
-            correctAngle(orbitAngle);
+    if (bServer)
         checkCrashCollisions();
-    }
 }
 
 void ShipOrbiter::local_onCrash(CollisionShape*, CollisionShape*)

@@ -2,7 +2,8 @@
 // What the two orbiters share: an attachment that circles its player's ship
 // at a radius and speed, knocks into the enemies of the crash-target list and
 // is gone at its first contact. The server corrects the clients' angle every
-// 100 network ticks.
+// 100 network ticks (with the angle of the start of its turn, which every
+// machine then advances alike).
 #include "game/player/ShipAttachment.h"
 
 class ShipOrbiter : public ShipAttachment {
