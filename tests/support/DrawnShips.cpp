@@ -127,6 +127,7 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
             if (!role.isServer && player && player->ownerId == role.hostUID)
                 s.input = flat(player->localTarget.x, player->localTarget.y);
             s.recoil = sightOf(ship->recoilOffset);
+            s.heading = ship->heading;
             out.ships.push_back(s);
             continue;
         }
@@ -153,6 +154,7 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
                                 satellite->position.y - r * ship->headingVector.y - share * ship->target[1]);
             rider.slack = (1.0f - share) * std::hypot(satellite->velocity.x, satellite->velocity.y) *
                           static_cast<float>(frameStep);
+            rider.unturned = (1.0f - share) * std::hypot(glide.from.x, glide.from.y);
             rider.recoil = sightOf(satellite->recoil);
         } else if (auto* attachment = dynamic_cast<ShipAttachment*>(o)) {
             ship = attachment->getShip();
@@ -161,6 +163,7 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
             rider.kind = RiderSight::ATTACHMENT;
             rider.offset =
                 flat(attachment->position.x - ship->position.x, attachment->position.y - ship->position.y);
+            rider.unturned = std::hypot(rider.offset.x, rider.offset.y);
         } else {
             continue;
         }
@@ -306,13 +309,23 @@ void DrawnComparison::frame(const DrawnSights& server, const DrawnSights& client
         const RiderSight* s = findById(server.riders, c.id);
         if (!s || s->shipId != c.shipId || s->kind != c.kind)
             continue;
-        const float off = distance(c.offset, s->offset);
-        if (off > RIDER_BOUND + s->slack)
+        // Where the two machines' ships head apart, the server's offset is
+        // turned to the client's heading; what does not turn with the ship
+        // may then stand apart by the turn's arc.
+        const ShipSight* clientShip = findById(client.ships, c.shipId);
+        const ShipSight* serverShip = findById(server.ships, c.shipId);
+        const float turn = clientShip && serverShip ? clientShip->heading - serverShip->heading : 0.0f;
+        const float cs = std::cos(turn), sn = std::sin(turn);
+        const Vector3 expected = turn == 0.0f ? s->offset
+                                              : flat(cs * s->offset.x - sn * s->offset.y,
+                                                     sn * s->offset.x + cs * s->offset.y);
+        const float allowed = RIDER_BOUND + s->slack + std::fabs(turn) * std::max(c.unturned, s->unturned);
+        const float off = distance(c.offset, expected);
+        if (off > allowed)
             faults.push_back(std::string("the ") + kindName(c.kind) + " " + std::to_string(c.id) + " of ship " +
                              std::to_string(c.shipId) + " sits " + text(c.offset) +
                              " from where the client draws its ship, the server's " + text(s->offset) + " (" +
-                             std::to_string(off) + " units apart, allowed " +
-                             std::to_string(RIDER_BOUND + s->slack) + ")");
+                             std::to_string(off) + " units apart, allowed " + std::to_string(allowed) + ")");
         if (c.kind == RiderSight::SATELLITE)
             compareKick("docked satellite", c.id, s->recoil, c.recoil, false, frameStep, riderKicks[c.id], faults);
     }

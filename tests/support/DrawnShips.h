@@ -47,6 +47,10 @@ struct ShipSight {
     // On the owner's machine: the input target it sent in this frame.
     Vector3 input;
     RecoilSight recoil;
+    // Radians: the heading it flies, which turns its mounts. The scroll turns
+    // the controller's state starts run a frame's advance behind on the
+    // server (OnPurpose.cpp), and the ships' headings with them.
+    float heading = 0.0f;
 };
 
 struct RiderSight {
@@ -67,6 +71,11 @@ struct RiderSight {
     // apart, of which the share still to glide is left.
     float slack = 0.0f;
     RecoilSight recoil; // a docked satellite's own kick
+    // World units: the length of the part of the offset that does not turn
+    // with the ship's heading (the rest - a mount, the share of a glide to
+    // it - turns with it): 0 for a dock; for a gliding satellite the share
+    // still at its start; the whole offset of the ring and an orbiter.
+    float unturned = 0.0f;
 };
 
 // What one machine draws after a frame.

@@ -83,6 +83,7 @@ void writeSights(std::FILE* f, const DrawnSights& s)
         putVector(f, ship.at);
         putVector(f, ship.input);
         putRecoil(f, ship.recoil);
+        put(f, ship.heading);
     }
     put(f, static_cast<int32_t>(s.riders.size()));
     for (const RiderSight& rider : s.riders) {
@@ -91,6 +92,7 @@ void writeSights(std::FILE* f, const DrawnSights& s)
         put(f, rider.kind);
         putVector(f, rider.offset);
         put(f, rider.slack);
+        put(f, rider.unturned);
         putRecoil(f, rider.recoil);
     }
 }
@@ -105,14 +107,14 @@ bool readSights(std::FILE* f, DrawnSights& s)
     s.ships.assign(static_cast<size_t>(ships), ShipSight());
     for (ShipSight& ship : s.ships)
         if (!get(f, ship.id) || !get(f, ship.ownerHost) || !get(f, ship.state) || !getVector(f, ship.at) ||
-            !getVector(f, ship.input) || !getRecoil(f, ship.recoil))
+            !getVector(f, ship.input) || !getRecoil(f, ship.recoil) || !get(f, ship.heading))
             return false;
     if (!get(f, riders) || riders < 0 || riders > MAX_SIGHTS)
         return false;
     s.riders.assign(static_cast<size_t>(riders), RiderSight());
     for (RiderSight& rider : s.riders)
         if (!get(f, rider.id) || !get(f, rider.shipId) || !get(f, rider.kind) || !getVector(f, rider.offset) ||
-            !get(f, rider.slack) || !getRecoil(f, rider.recoil))
+            !get(f, rider.slack) || !get(f, rider.unturned) || !getRecoil(f, rider.recoil))
             return false;
     return true;
 }
