@@ -36,6 +36,8 @@
 #include "game/player/hostile/BulletLaunchChicken.h"
 #include "game/player/hostile/BulletLaunchFood.h"
 #include "game/player/satellites/Dock.h"
+#include "game/player/weapons/OutletContinuous.h"
+#include "game/player/weapons/OutletLaser.h"
 #include "game/player/satellites/Satellite.h"
 
 #include <algorithm>
@@ -614,6 +616,30 @@ void holdHeadingAtTurnEnd(OvxBase& o, HeldValues& held)
     held.times[1] = std::exchange(g.rotation.z, end);
 }
 
+// A weapon's outlet aims along its ship's heading plus its own offset.
+bool aimsWithStateMachineTurn(OvxBase& o)
+{
+    if (!is<OutletLaser>(o) && !is<OutletContinuous>(o))
+        return false;
+    const GameController* gc = viewedController();
+    return gc && isStateMachineTurn(*gc);
+}
+
+// Its heading (and a turn that follows it) as the ship's at the turn's end
+// gives it.
+void holdAimAtTurnEnd(OvxBase& o, HeldValues& held)
+{
+    auto& g = static_cast<GameObject&>(o);
+    auto* laser = dynamic_cast<OutletLaser*>(&o);
+    const float offset = laser ? laser->angleOffset : static_cast<OutletContinuous&>(o).angleOffset;
+    const float end = InterpolatedValue::wrapAngle(viewedController()->scrollAngle.to) + offset;
+    held.times[0] = g.heading;
+    held.times[1] = g.rotation.z;
+    if (g.rotation.z == g.heading)
+        g.rotation.z = end;
+    g.heading = end;
+}
+
 void giveHeadingBack(OvxBase& o, const HeldValues& held)
 {
     auto& g = static_cast<GameObject&>(o);
@@ -941,6 +967,11 @@ const OnPurpose ON_PURPOSE[] = {
      "they follow the scroll direction, which the server's turn has one frame's advance behind its clients'; held at "
      "the turn's end",
      &followsStateMachineTurn, &holdHeadingAtTurnEnd, &giveHeadingBack, false},
+    {"OutletLaser and OutletContinuous (the weapons' outlets) heading, while the scroll's latest turn is one the "
+     "state machine started",
+     "an outlet aims along its ship's heading plus its own offset, and the ship's heading follows the scroll "
+     "direction, one frame's advance behind on the server; held at the turn's end plus the offset",
+     &aimsWithStateMachineTurn, &holdAimAtTurnEnd, &giveHeadingBack, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];
 
