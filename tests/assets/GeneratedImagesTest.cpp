@@ -12,6 +12,7 @@
 #include "engine/core/WadEntry.h"
 #include "engine/present/MemoryImageFile.h"
 #include "engine/present/Texture.h"
+#include "support/ColourNear.h"
 #include "support/BuiltManifest.h"
 #include "support/TestSupport.h"
 #include "support/BuildPaths.h"
@@ -490,33 +491,6 @@ TEST_F(GeneratedImagesFixture, ANeverWonMedalShowsOnItsPanelAndOnTheBoardsSky)
                          brightest.end());
         EXPECT_GE(brightest[brightest.size() / 2] * c.shapeAlpha, 30.0);
     }
-}
-
-// The contrast ratio of two colours (0xRRGGBB) by their relative luminance:
-// 1 for the same, 21 for black and white.
-double contrastRatio(uint32_t a, uint32_t b)
-{
-    auto luminance = [](uint32_t c) {
-        auto linear = [](uint32_t channel) {
-            const double v = channel / 255.0;
-            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear((c >> 16) & 0xFF) + 0.7152 * linear((c >> 8) & 0xFF) + 0.0722 * linear(c & 0xFF);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// `top` (ARGB) blended over the opaque `below`.
-uint32_t over(uint32_t top, uint32_t below)
-{
-    const uint32_t a = top >> 24;
-    uint32_t out = 0;
-    for (int shift : {0, 8, 16}) {
-        const uint32_t c = (((top >> shift) & 0xFF) * a + ((below >> shift) & 0xFF) * (255 - a) + 127) / 255;
-        out |= c << shift;
-    }
-    return out;
 }
 
 // A disabled button's caption is dark red at half alpha, drawn once over the

@@ -40,6 +40,21 @@ struct Case {
     const char* expected;                       // part of the report; empty: they agree
 };
 
+// Three frames written, the second changed by a case: no difference when
+// `expected` is empty, else `expected` in the report of frame 2.
+void expectReport(const std::string& serverPath, const std::string& clientPath, const char* expected)
+{
+    int agreed = -1;
+    const std::string report = FrameDigest::firstDifference(serverPath, clientPath, agreed);
+    if (std::string(expected).empty()) {
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(agreed, 3);
+    } else {
+        EXPECT_NE(report.find(expected), std::string::npos) << report;
+        EXPECT_EQ(agreed, 1);
+    }
+}
+
 } // namespace
 
 TEST(FrameDigestTest, TheComparisonNamesTheFirstFrameAndTheObjectsThatDiffer)
@@ -74,15 +89,7 @@ TEST(FrameDigestTest, TheComparisonNamesTheFirstFrameAndTheObjectsThatDiffer)
                     client.write(frame, false, view);
             }
         }
-        int agreed = -1;
-        const std::string report = FrameDigest::firstDifference(serverPath, clientPath, agreed);
-        if (std::string(c.expected).empty()) {
-            EXPECT_EQ(report, "");
-            EXPECT_EQ(agreed, 3);
-        } else {
-            EXPECT_NE(report.find(c.expected), std::string::npos) << report;
-            EXPECT_EQ(agreed, 1);
-        }
+        expectReport(serverPath, clientPath, c.expected);
     }
     std::remove(serverPath.c_str());
     std::remove(clientPath.c_str());
@@ -131,15 +138,7 @@ TEST(FrameDigestTest, TheShipsAsDrawnTravelInTheFilesAndAreCompared)
                 client.write(frame, false, view, &onClient);
             }
         }
-        int agreed = -1;
-        const std::string report = FrameDigest::firstDifference(serverPath, clientPath, agreed);
-        if (std::string(c.expected).empty()) {
-            EXPECT_EQ(report, "");
-            EXPECT_EQ(agreed, 3);
-        } else {
-            EXPECT_NE(report.find(c.expected), std::string::npos) << report;
-            EXPECT_EQ(agreed, 1);
-        }
+        expectReport(serverPath, clientPath, c.expected);
     }
     std::remove(serverPath.c_str());
     std::remove(clientPath.c_str());

@@ -11,6 +11,7 @@
 #include "game/screens/play/ContextSaveTheWorld.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Window.h"
+#include "support/ColourNear.h"
 #include "support/BuildPaths.h"
 #include "support/PngFile.h"
 
@@ -29,21 +30,6 @@ namespace {
 constexpr int ENGLISH = 0;
 constexpr int GERMAN = 2;
 constexpr int HEBREW = 6;
-
-// The contrast ratio of two colours (0xRRGGBB) by their relative luminance:
-// 1 for the same, 21 for black and white.
-double contrastRatio(uint32_t a, uint32_t b)
-{
-    auto luminance = [](uint32_t c) {
-        auto linear = [](uint32_t channel) {
-            const double v = channel / 255.0;
-            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear((c >> 16) & 0xFF) + 0.7152 * linear((c >> 8) & 0xFF) + 0.0722 * linear(c & 0xFF);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 struct MenuPicturesTest : AppStartFixture, ::testing::WithParamInterface<int> {
     std::unique_ptr<platform::Window> sdlWindow;
@@ -126,14 +112,6 @@ struct MenuPicturesTest : AppStartFixture, ::testing::WithParamInterface<int> {
         return true;
     }
     // `top` (ARGB) blended over the opaque `below`.
-    static uint32_t over(uint32_t top, uint32_t below)
-    {
-        const uint32_t a = top >> 24;
-        uint32_t out = 0;
-        for (int shift : {0, 8, 16})
-            out |= ((((top >> shift) & 0xFF) * a + ((below >> shift) & 0xFF) * (255 - a) + 127) / 255) << shift;
-        return out;
-    }
     Reading readingOf(MenuItem& item)
     {
         const std::vector<uint32_t> with = draw();
