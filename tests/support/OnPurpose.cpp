@@ -24,7 +24,6 @@
 #include "game/objects/Enemy.h"
 #include "game/objects/EnemyGroupKillLimit.h"
 #include "game/objects/EnemyGroupSplitting.h"
-#include "game/objects/FlightModes.h"
 #include "game/objects/Mover.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/glow/KeyCarrierGlow.h"
@@ -345,7 +344,7 @@ void holdUfoUnswayed(OvxBase& o, HeldValues& held)
     const MoverController* mc = ufo.getMoverController();
     held.position = ufo.rotation;
     ufo.rotation = Vector3(
-        0.0f, 0.0f, mc ? mc->rotation - (mc->rotationMode == rotation::HEADING ? 1.5707964f : 0.0f) : 0.0f);
+        0.0f, 0.0f, mc ? mc->bodyHeading() : 0.0f);
 }
 
 } // namespace

@@ -73,6 +73,9 @@ public:
     Vector3 position;
     float rotation = 0.0f; // radians
     float heading = 0.0f;  // radians
+    // Radians: the way a body flown by this controller faces, its rotation
+    // less a quarter turn in rotation::HEADING (a body's pictures face up).
+    float bodyHeading() const { return rotationMode == rotation::HEADING ? rotation - 1.5707964f : rotation; }
     // Both clear themselves when their leg is deleted any other way.
     ObjectRef heldMover{this};
     ObjectRef activeMover{this};

@@ -178,7 +178,7 @@ void Astronaut::tick(double time, double dt)
     scale = Vector3(breath, 1.0f / breath, 1.0f);
     if (mc) {
         position = standingWith(*mc, recoil.value());
-        rotation = Vector3(0.0f, 0.0f, headingOf(*mc));
+        rotation = Vector3(0.0f, 0.0f, mc->bodyHeading());
     }
     if (ClientOnlyBlock block; !block.bSkip) {
         float v = (0.5f * c + 0.5f) * ARM_SWING - PI / 4.0f +

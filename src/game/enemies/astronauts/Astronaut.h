@@ -49,12 +49,6 @@ public:
     static int32_t healthFor(int planet) { return (planet + 8) * 250; }
     // The knock-back of a hit at `hitPosition` on an astronaut at `at`.
     static Vector3 recoilFor(const Vector3& at, const Vector3& hitPosition);
-    // The heading from the flight program: the controller's rotation, a
-    // quarter turn less in rotation mode 5.
-    static float headingOf(const MoverController& mc)
-    {
-        return mc.rotation - (mc.rotationMode == 5 ? 1.5707964f : 0.0f);
-    }
     // Where the astronaut stands with `push` added to its flight, at the
     // breathing phase it has: the controller's point plus the push, then the
     // bob along its up. The tick stands it with the knock-back; with no push
@@ -62,7 +56,7 @@ public:
     Vector3 standingWith(const MoverController& mc, const Vector3& push) const
     {
         const float c = std::cos(6.2831855f * phase);
-        const float up = headingOf(mc) + 1.5707964f;
+        const float up = mc.bodyHeading() + 1.5707964f;
         return mc.position + push + Vector3(std::cos(up), std::sin(up), 0.0f) * (-4.0f * c);
     }
 

@@ -236,7 +236,7 @@ void Chicken::tick(double time, double dt)
     scale = Vector3(bodyScale * k, bodyScale / k, 1.0f);
     if (mc) {
         position = standingWith(*mc, flinch.value());
-        rotation = Vector3(0.0f, 0.0f, bodyHeading(*mc));
+        rotation = Vector3(0.0f, 0.0f, mc->bodyHeading());
     }
     update();
     if (ClientOnlyBlock block; !block.bSkip) {

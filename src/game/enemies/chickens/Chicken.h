@@ -75,9 +75,6 @@ public:
     void setLookMode(int mode);
     void local_setLookMode(int mode);
 
-    // The body's heading from its flight program: the controller's
-    // rotation, a quarter turn less in rotation mode 5.
-    static float bodyHeading(const MoverController& mc);
     // Where the chicken stands with `push` added to its flight, at the flap
     // phase it has: the controller's point plus the push, then the bob along
     // the body's up. The tick stands it with the flinch; with no push this
@@ -123,14 +120,9 @@ private:
     Vector3 flinchFrom(const Vector3& hitPoint) const;
 };
 
-inline float Chicken::bodyHeading(const MoverController& mc)
-{
-    return mc.rotationMode == 5 ? mc.rotation - 1.5707964f : mc.rotation;
-}
-
 inline Vector3 Chicken::standingWith(const MoverController& mc, const Vector3& push) const
 {
     const float c = std::cos(6.2831855f * flapPhase);
-    const float up = bodyHeading(mc) + 1.5707964f;
+    const float up = mc.bodyHeading() + 1.5707964f;
     return mc.position + push + Vector3(std::cos(up), std::sin(up), 0.0f) * (-BOB * c);
 }

@@ -94,10 +94,7 @@ void Chick::tick(double time, double dt)
     const float k = 1.0f + std::cos(TWO_PI * flapPhase) / SQUASH;
     scale = Vector3(bodyScale * k, bodyScale / k, 1.0f);
     if (mc) {
-        float angle = mc->rotation;
-        if (mc->rotationMode == 5)
-            angle -= HALF_PI;
-        rotation = Vector3(0.0f, 0.0f, angle);
+        rotation = Vector3(0.0f, 0.0f, mc->bodyHeading());
         position = standingWith(*mc, flinch.value());
     }
     update();

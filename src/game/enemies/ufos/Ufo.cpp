@@ -117,7 +117,7 @@ void Ufo::tick(double time, double dt)
     if (MoverController* mc = getMoverController()) {
         mc->tick(time, dt);
         at = mc->position;
-        base = mc->rotation - (mc->rotationMode == 5 ? HALF_PI : 0.0f);
+        base = mc->bodyHeading();
     }
     rotation = Vector3(0.0f, 0.0f,
                        static_cast<float>(std::cos(time * SWAY_RATE)) * swayAmplitude(damageStage) + base);
