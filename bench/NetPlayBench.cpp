@@ -8,7 +8,10 @@
 // the payload bytes a second each client receives, the datagrams the
 // transport cuts them into (n / 512 + 1 per payload), and the bytes on the
 // wire with our datagram header (about 15 bytes) and IP and UDP's 28 per
-// datagram (goal: 8 KB/s per client).
+// datagram. No goal gates them. Beside the figures it prints what those
+// payload bytes carry: the share of each remote call's message class (with
+// the class of the objects it is sent to) and of the spawns by the class
+// they make, the largest first (see PayloadShares).
 //
 // BM_LateJoinCopy: the same with three players until SETTLE seconds have
 // passed, then a fourth joins: the bytes of the one payload holding the
@@ -37,10 +40,16 @@
 #include "engine/core/MemoryBlock.h"
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/Product.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/SystemUtils.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OvxNetwork.h"
+#include "game/objects/Enemy.h"
+#include "game/objects/Mover.h"
+#include "game/objects/MoverController.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/screens/net/GameClient.h"
@@ -53,7 +62,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -115,6 +128,138 @@ void playFrame(WaveBenchSession& s, int frame)
     s.frame();
 }
 
+// What the payloads to a client carry, command by command, read back in
+// the harness as a client reads them (the role counts the calls it sends by
+// class, NetRole::rpcCounts, not their bytes). A command's bytes run from
+// its 2-bit code to its last value; a bit byte counts with the command that
+// opened it, so the bytes of all commands are the payload's. Remote calls
+// are told apart by message class and the class of their target, spawns by
+// the class they make.
+class PayloadShares {
+public:
+    // A payload the server sent, read under the server's scope, where every
+    // object a command names is registered. A copy of an object (only a
+    // joiner's first payload holds them) ends the reading: the payload's
+    // rest counts as copies.
+    void take(NetRole& server, const Bytes& payload)
+    {
+        NetRole::Scope scope(&server);
+        Incoming in(payload, nullptr);
+        total += payload.size();
+        while (!in.bError && in.remaining() > 0) {
+            const int start = in.contentLength() - in.remaining();
+            uint8_t code = 0;
+            in.doBits(code, 2);
+            if (code == NetRole::COPYOBJ) {
+                tallies["copies of objects (not read)"].bytes += static_cast<size_t>(in.contentLength() - start);
+                break;
+            }
+            const RuntimeClass* cls = nullptr;
+            in.doClassID(cls);
+            if (in.bError)
+                break;
+            std::string label;
+            const Enemy* flown = nullptr;
+            if (code == NetRole::RPCCALL) {
+                std::unique_ptr<RuntimeObject> made(cls->create());
+                auto* message = dynamic_cast<RPC*>(made.get());
+                if (!message) {
+                    ++unreadable;
+                    break;
+                }
+                message->serialize(in);
+                label = "call " + shortName(typeid(*message)) + " on " + targetName(message->target);
+                flown = flownBy(message->target);
+            } else {
+                int id = 0;
+                in.doUInt(id);
+                OvxBase* made = server.lookupObject(id);
+                label = "spawn " + (made ? shortName(typeid(*made)) : wideToUtf8(cls->name));
+            }
+            Tally& t = tallies[label];
+            const auto bytes = static_cast<size_t>(in.contentLength() - in.remaining() - start);
+            t.bytes += bytes;
+            ++t.commands;
+            if (flown)
+                t.flownBy[shortName(typeid(*flown))] += bytes;
+        }
+        if (in.bError)
+            ++unreadable;
+    }
+    // The `count` largest, with their shares of all payload bytes, and the
+    // rest together; `seconds` of payloads were taken.
+    void print(int wave, double seconds, int count) const
+    {
+        std::vector<std::pair<std::string, Tally>> sorted(tallies.begin(), tallies.end());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+        std::printf("wave %d: what the payloads carry, %.0f bytes a second per client%s\n", wave,
+                    static_cast<double>(total) / seconds, unreadable ? " (some payloads unreadable)" : "");
+        Tally rest;
+        for (size_t i = static_cast<size_t>(count); i < sorted.size(); ++i) {
+            rest.bytes += sorted[i].second.bytes;
+            rest.commands += sorted[i].second.commands;
+        }
+        if (sorted.size() > static_cast<size_t>(count)) {
+            const std::string others = "the other " + std::to_string(sorted.size() - count) + " kinds";
+            sorted.resize(static_cast<size_t>(count));
+            sorted.emplace_back(others, rest);
+        }
+        for (const auto& [label, t] : sorted) {
+            std::string flown;
+            for (const auto& [enemy, bytes] : t.flownBy)
+                flown += (flown.empty() ? " (flying " : ", ") + enemy + " " + percent(bytes, t.bytes) + " %";
+            std::printf("  %5s %%  %7.0f B/s  %6.1f a second  %s%s%s\n", percent(t.bytes, total).c_str(),
+                        static_cast<double>(t.bytes) / seconds, static_cast<double>(t.commands) / seconds,
+                        label.c_str(), flown.c_str(), flown.empty() ? "" : ")");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Tally {
+        size_t bytes = 0;
+        size_t commands = 0;
+        std::map<std::string, size_t> flownBy; // bytes by the class of the enemy flown
+    };
+    // part / whole in per cent, one decimal.
+    static std::string percent(size_t part, size_t whole)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f",
+                      whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+        return text;
+    }
+    // A target the server deleted later in the turn that sent the call is
+    // no longer there to name.
+    static std::string targetName(const OvxBase* target)
+    {
+        return target ? shortName(typeid(*target)) : std::string("an object gone by the turn's end");
+    }
+    // The enemy whose flight program (its controller or a leg) is the
+    // target, or null.
+    static const Enemy* flownBy(const OvxBase* target)
+    {
+        const auto* program = dynamic_cast<const MoverController*>(target);
+        if (const auto* leg = dynamic_cast<const Mover*>(target))
+            program = leg->getController();
+        return program ? program->getOwner() : nullptr;
+    }
+    // The C++ class without the namespace of a file's own classes.
+    static std::string shortName(const std::type_info& type)
+    {
+        std::string name = cppName(type);
+        const std::string anonymous = "(anonymous namespace)::";
+        if (name.rfind(anonymous, 0) == 0)
+            name.erase(0, anonymous.size());
+        return name;
+    }
+
+    std::map<std::string, Tally> tallies;
+    size_t total = 0;
+    int unreadable = 0;
+};
+
 int countShips(NetRole& role)
 {
     int ships = 0;
@@ -133,6 +278,7 @@ void BM_FourPlayerBytes(benchmark::State& state)
     size_t datagrams = 0; // to every client
     int frames = 0;
     int ships = 0;
+    PayloadShares shares; // of the payloads to the first client
     for (auto _ : state) {
         WaveBenchSession s(PLAYERS, NETWORK_TICK);
         if (!startWaveOrSkip(state, s, number))
@@ -141,7 +287,14 @@ void BM_FourPlayerBytes(benchmark::State& state)
         for (; f < framesOf(SETTLE); ++f)
             playFrame(s, f);
         for (const int end = f + framesOf(MEASURED); f < end; ++f) {
-            playFrame(s, f);
+            // playFrame's steps, the payloads read between the server's turn
+            // and the clients'.
+            steerAll(s, f);
+            s.stepClock();
+            s.serverTurn();
+            for (const Bytes& sent : s.server.links.front()->toClient)
+                shares.take(s.server, sent);
+            s.clientsTurn();
             payload += s.lastFrameBytes;
             datagrams += s.lastFrameDatagrams;
         }
@@ -150,6 +303,7 @@ void BM_FourPlayerBytes(benchmark::State& state)
     }
     // Every client receives the same payloads.
     const double clientSeconds = frames * testFrameStep * PLAYERS;
+    shares.print(number, frames * testFrameStep, 10);
     state.counters["payload_bytes_per_s_per_client"] = static_cast<double>(payload) / clientSeconds;
     state.counters["datagrams_per_s_per_client"] = static_cast<double>(datagrams) / clientSeconds;
     state.counters["wire_bytes_per_s_per_client"] =

@@ -2,6 +2,7 @@
 // builds its copies from the replicated state and then keeps in step.
 #include "EnemiesWorld.h"
 
+#include "engine/core/Packet.h"
 #include "engine/core/RuntimeClass.h"
 #include "game/enemies/astronauts/Astronaut.h"
 #include "game/enemies/bubbles/Bubble.h"
@@ -23,6 +24,9 @@
 #include "game/player/weapons/BulletMachineGun0.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -199,5 +203,56 @@ TEST_F(LateJoinTest, AJoinerBobsAndBreathesInStepAndShowsAPushUnderWayUnpushed)
     for (int i = 0; i < 3; ++i) {
         EXPECT_GT(pushedFrames[i], 0) << "still pushed on the server at the join";
         EXPECT_LE(pushedFrames[i], 15) << "a quarter second at most";
+    }
+}
+
+TEST_F(LateJoinTest, AJoinerFlapsFromTheServersPhaseToItsLastBit)
+{
+    // The flap bobs and squashes the body; a copy carries the phase whole,
+    // so a joiner flaps from every bit of it and a join moves no chicken on
+    // the machines already playing. Phases no 16-bit float holds: two
+    // plain ones, the float just above a 16-bit value, one just under a
+    // whole cycle, one below the smallest 16-bit magnitude.
+    const float phases[] = {0.1f, 1.0f / 3.0f, std::nextafter(0.5f, 1.0f), 0.99999f, 1e-6f};
+    constexpr int N = static_cast<int>(std::size(phases));
+    int ids[N] = {};
+    everywhere([&](GameController& gc) {
+        for (int i = 0; i < N; ++i)
+            ids[i] = placeEnemy<Chicken>(gc, -400.0f + 200.0f * static_cast<float>(i), 300.0f)->objectUID;
+    });
+    // Set alike on the machines already playing, between two frames.
+    for (NetRole* role : {roles[0], roles[1]})
+        for (int i = 0; i < N; ++i)
+            dynamic_cast<Chicken*>(role->lookupObject(ids[i]))->flapPhase = phases[i];
+    // What each server chicken's phase comes to with its own flap alone,
+    // one tick a frame.
+    float expected[N];
+    std::copy(std::begin(phases), std::end(phases), expected);
+    auto flapOn = [&] {
+        for (int i = 0; i < N; ++i) {
+            const float rate = dynamic_cast<Chicken*>(server.lookupObject(ids[i]))->flapRate;
+            expected[i] = std::fmod(expected[i] + rate * static_cast<float>(testFrameStep), 1.0f);
+        }
+    };
+    for (int i = 0; i < N; ++i)
+        ASSERT_NE(Packet::quantizeFloat(phases[i]), phases[i]) << phases[i] << " is a 16-bit value";
+    join(second, 0x102, L"Bob"); // two frames
+    flapOn();
+    flapOn();
+    for (int f = 0; f < 60; ++f) {
+        for (int i = 0; i < N; ++i) {
+            SCOPED_TRACE(testing::Message() << "the chicken that had phase " << phases[i] << ", frame " << f);
+            auto* there = dynamic_cast<Chicken*>(server.lookupObject(ids[i]));
+            auto* here = on<Chicken>(second, there);
+            ASSERT_NE(there, nullptr);
+            ASSERT_NE(here, nullptr);
+            EXPECT_EQ(there->flapPhase, expected[i]) << "the join moved the server's chicken";
+            EXPECT_EQ(here->flapPhase, there->flapPhase);
+            EXPECT_EQ(here->position, there->position);
+            EXPECT_EQ(here->scale, there->scale);
+            EXPECT_EQ(here->wingFrame, there->wingFrame);
+        }
+        frame();
+        flapOn();
     }
 }

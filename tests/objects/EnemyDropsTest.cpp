@@ -7,8 +7,10 @@
 #include "engine/core/Packet.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/present/Camera.h"
+#include "engine/present/Quad.h"
 #include "game/objects/GameFaces.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/ObjectHolder.h"
@@ -358,6 +360,58 @@ TEST_F(DropsFixture, TheGlowShowsFifteenSecondsShrinksOneAndGoes)
     EXPECT_NEAR(shrinkFrame, 15 * 60, 2);
     EXPECT_NEAR(goneFrame, 16 * 60, 3);
     EXPECT_EQ(e->keyGlow.target, nullptr) << "the reference cleared itself";
+}
+
+TEST_F(DropsFixture, AKeyGlowTakesItsSizeFromItsCarriersXScale)
+{
+    // The corona's sprite, 64 units wide: the glow is as wide as its
+    // carrier's size times the carrier's x scale, whatever its y scale.
+    constexpr float CORONA_WIDTH = 64.0f;
+    Quad coronaSprite;
+    coronaSprite.skinWidth = CORONA_WIDTH;
+    ResourceManager resources;
+    resources.addResource(&coronaSprite, L"godcorona2:0");
+    engine.pResourceManager = &resources;
+    struct Restore {
+        Ovx& engine;
+        ~Restore() { engine.pResourceManager = nullptr; }
+    } restore{engine};
+    struct Case {
+        float size;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {40.0f, {1.0f, 1.0f, 1.0f}},
+        {40.0f, {0.5f, 2.0f, 1.0f}},
+        {50.0f, {1.75f, 0.6f, 0.3f}},
+        {200.0f, {1.03125f, 1.0f / 1.03125f, 1.0f}}, // a flap's squash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << ", scale " << c.scale.x << " x " << c.scale.y);
+        ProbeEnemy* e = makeEnemy();
+        frame();
+        // Every machine makes the glow from its own carrier.
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+            auto* carrier = dynamic_cast<Enemy*>(role->lookupObject(e->objectUID));
+            ASSERT_NE(carrier, nullptr);
+            carrier->size = c.size;
+            carrier->scale = c.scale;
+        }
+        onServer([&] { e->setKeyCarrier(); });
+        frame();
+        const float wide = Packet::quantizeFloat(c.size * c.scale.x) / CORONA_WIDTH;
+        if (c.scale.y != c.scale.x) {
+            ASSERT_NE(wide, Packet::quantizeFloat(c.size * c.scale.y) / CORONA_WIDTH);
+        }
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+            auto* carrier = dynamic_cast<Enemy*>(role->lookupObject(e->objectUID));
+            auto* glow = dynamic_cast<KeyCarrierGlow*>(carrier->keyGlow.target);
+            ASSERT_NE(glow, nullptr);
+            EXPECT_EQ(glow->sizeFactor, wide) << (role == &server ? "server" : "client");
+        }
+        onServer([&] { e->bDead = true; });
+        frame();
+    }
 }
 
 TEST_F(DropsFixture, TheGlowDiesWithItsEnemyOnBothRoles)

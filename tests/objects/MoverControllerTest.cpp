@@ -7,6 +7,9 @@
 #include "game/objects/Mover.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/MoverPoint.h"
+#include "game/objects/movers/MoverLinear.h"
+#include "game/objects/movers/MoverSpin.h"
+#include "game/objects/movers/MoverWait.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
 #include "support/Lockstep.h"
@@ -253,6 +256,65 @@ TEST_F(MoverFixture, ALegInATargetsFrameKeepsTheLastFrameWhenTheTargetDies)
     onServer([&] { leader->destroy(); });
     frames(3);
     EXPECT_EQ(follower->position, Vector3(210, 120, 0)) << "no jump: the last frame seen";
+}
+
+TEST_F(MoverFixture, ALegInAFrameHandsTheNextLegItsOwnPointAndAngle)
+{
+    // The held leg rides a leader standing at (200, 100), turned by 0.3:
+    // the next leg starts from the held leg's point and angle in that frame,
+    // so one that keeps its start and flies in the same frame leaves the
+    // enemy where it was. Each kind starts at rest.
+    struct Case {
+        const char* kind;
+        Mover* (*make)();
+        void (*setUp)(Mover&); // once registered
+        bool bTakesAngle;      // a straight leg heads along its velocity instead
+    };
+    const Case cases[] = {
+        {"wait", [] { return static_cast<Mover*>(new MoverWait); }, [](Mover&) {}, true},
+        {"spin", [] { return static_cast<Mover*>(new MoverSpin); },
+         [](Mover& leg) { static_cast<MoverSpin&>(leg).setSpinSpeed(0.0f); }, true},
+        {"straight", [] { return static_cast<Mover*>(new MoverLinear); },
+         [](Mover& leg) { static_cast<MoverLinear&>(leg).setVelocity({0.0f, 0.0f, 0.0f}, false); }, false},
+    };
+    const Vector3 point{Packet::quantizeFloat(10.3f), Packet::quantizeFloat(20.7f), 0.0f};
+    const float angle = Packet::quantizeFloat(0.5f);
+    TestEnemy* leader = makeEnemy();
+    onServer([&] { leader->getMoverController()->placeAt(200, 100, 0, 0.3f, nullptr); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TestEnemy* follower = makeEnemy();
+        onServer([&] { follower->getMoverController()->placeAt(10.3f, 20.7f, 0, 0.5f, leader); });
+        frames(2);
+        const Vector3 riding = follower->position;
+        const float heading = follower->getMoverController()->heading;
+        ASSERT_NE(riding, point) << "the frame moves the point";
+        Mover* next = nullptr;
+        onServer([&] {
+            next = c.make();
+            server.registerObject(next, 0);
+            next->netPostReplicateAll();
+            next->netPostSpawnAll();
+            c.setUp(*next);
+            next->setTarget(leader);
+            follower->getMoverController()->queueMover(next);
+        });
+        frame(); // started
+        for (NetRole* role : {static_cast<NetRole*>(&server), static_cast<NetRole*>(&first)}) {
+            SCOPED_TRACE(role == &server ? "server" : "client");
+            Mover* leg = on(*role, next);
+            ASSERT_NE(leg, nullptr);
+            ASSERT_EQ(on(*role, follower)->getMoverController()->getActiveMover(), leg);
+            EXPECT_EQ(leg->position, point);
+            EXPECT_EQ(on(*role, follower)->position, riding) << "no jump";
+            if (c.bTakesAngle) {
+                EXPECT_EQ(leg->angle, angle);
+                EXPECT_EQ(on(*role, follower)->getMoverController()->heading, heading);
+            }
+        }
+        onServer([&] { follower->destroy(); });
+        frame();
+    }
 }
 
 TEST_F(MoverFixture, QueueingNothingOrAForeignObjectIsRefused)
