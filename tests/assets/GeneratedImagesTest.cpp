@@ -515,6 +515,59 @@ TEST_F(GeneratedImagesFixture, ADisabledCaptionReadsOnAButtonsFrame)
     }
 }
 
+// A speech bubble's frame is stretched as a nine-patch between insets of 25
+// (left and bottom) and 15 (top and right) pixels. Each frame is a body with
+// a rim that stands out of it, and a tail below the body in a bottom corner
+// cell - the left one in frames 0 and 2, the right one in 1 and 3 - with
+// nothing else below the body. The middle column and the middle row are each
+// one column and one row repeated, so that stretching them changes nothing
+// of the rim, the corners or the tail.
+TEST_F(GeneratedImagesFixture, ASpeechBubbleIsABodyWithARimAndATailInACornerCell)
+{
+    constexpr int LEFT = 25, TOP = 15, BOTTOM = 25, RIGHT = 15;
+    constexpr int BELOW_THE_BODY = 6; // bottom rows of the frame that only the tail reaches
+    const assetgen::ManifestEntry* e = manifest().find("gui-game-speechBubble");
+    ASSERT_NE(e, nullptr);
+    const SpriteSheetRecord r = recordOf(e->path);
+    ASSERT_GE(r.frames.size(), 4u);
+    MemoryImageFile image(0, utf8ToWide(e->path));
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const SpriteSheetFrame& f = r.frames[static_cast<size_t>(frame)];
+        ASSERT_GT(f.width, LEFT + RIGHT);
+        ASSERT_GT(f.height, TOP + BOTTOM);
+        auto at = [&](int x, int y) { return image.pixel(f.left + x, f.top + y); };
+        const bool bTailRight = frame % 2 == 1;
+
+        int tail = 0, elsewhere = 0;
+        for (int y = f.height - BELOW_THE_BODY; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                if ((at(x, y) >> 24) == 0)
+                    continue;
+                const bool bInCell = bTailRight ? x >= f.width - RIGHT : x < LEFT;
+                ++(bInCell ? tail : elsewhere);
+            }
+        EXPECT_GT(tail, BELOW_THE_BODY) << "a tail below the body in its corner cell";
+        EXPECT_EQ(elsewhere, 0) << "nothing else below the body";
+
+        for (int y = 0; y < f.height; ++y)
+            for (int x = LEFT + 1; x < f.width - RIGHT; ++x)
+                ASSERT_EQ(at(x, y), at(LEFT, y)) << "the middle column repeats at (" << x << "," << y << ")";
+        for (int y = TOP + 1; y < f.height - BOTTOM; ++y)
+            for (int x = 0; x < f.width; ++x)
+                ASSERT_EQ(at(x, y), at(x, TOP)) << "the middle row repeats at (" << x << "," << y << ")";
+
+        // Down the middle column from the top edge: the rim, then the body.
+        const uint32_t body = at(LEFT, f.height / 2);
+        EXPECT_EQ(body >> 24, 255u) << "an opaque body";
+        double rim = 1.0; // the contrast of the opaque pixel that stands out most
+        for (int y = 0; y < TOP; ++y)
+            if ((at(LEFT, y) >> 24) == 255)
+                rim = std::max(rim, contrastRatio(at(LEFT, y) & 0xFFFFFFu, body & 0xFFFFFFu));
+        EXPECT_GE(rim, 3.0) << "a rim that stands out of the body";
+    }
+}
+
 TEST_F(GeneratedImagesFixture, BackgroundsTileWithoutASeam)
 {
     // Across the seam of two copies the colours step no more than they do

@@ -1108,6 +1108,54 @@ void drawHud(const Frame& f)
     }
 }
 
+// A speech bubble: a dark body with a light rim and a tail at a bottom
+// corner, under orange and yellow text. The game stretches it as a nine-patch
+// between insets of 25 (left and bottom) and 15 (top and right) pixels, and
+// its text stands from 5 pixels below the top edge to 15 above the bottom one
+// and 10 in from the sides: the body reaches past all of that, the rim stays
+// outside it, and the tail keeps to a corner cell, below the text, so that
+// nothing of it stretches. Frames 0 and 2 point their tail down to the left,
+// 1 and 3 (mirror) down to the right; 2 and 3 belong to the second speaker
+// (a wine-red body, a warm rim), 0 and 1 to the first (navy, white rim).
+void drawSpeechBubble(const Frame& f)
+{
+    cairo_t* cr = f.cr;
+    constexpr double SIDE = 4.0;  // pixels from a side of the frame to the rim's middle
+    constexpr double TOP = 1.0;   // from the top edge
+    constexpr double TAIL = 11.0; // from the bottom edge up to the body's bottom rim
+    constexpr double RADIUS = 7.0, RIM = 2.0, TAIL_BASE = 9.0;
+    const bool bMirror = f.i % 2 == 1, bSecond = f.i >= 2;
+    cairo_save(cr);
+    if (bMirror) {
+        cairo_translate(cr, f.w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    const double left = SIDE, right = f.w - SIDE, top = TOP, bottom = f.h - TAIL;
+    cairo_new_path(cr);
+    cairo_arc(cr, right - RADIUS, top + RADIUS, RADIUS, -PI / 2, 0);
+    cairo_arc(cr, right - RADIUS, bottom - RADIUS, RADIUS, 0, PI / 2);
+    // The tail: from the bottom rim down to a tip below the body's corner
+    // and a little outside it, back up along the side.
+    cairo_line_to(cr, left + TAIL_BASE, bottom);
+    cairo_line_to(cr, 1.0, f.h - 1.5);
+    cairo_line_to(cr, left, bottom - RADIUS);
+    cairo_arc(cr, left + RADIUS, top + RADIUS, RADIUS, PI, 1.5 * PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    if (bSecond)
+        f.rgb(0.18, 0.06, 0.10);
+    else
+        f.rgb(0.07, 0.09, 0.20);
+    cairo_fill_preserve(cr);
+    if (bSecond)
+        f.rgb(1.0, 0.86, 0.72);
+    else
+        f.rgb(0.92, 0.93, 1.0);
+    cairo_set_line_width(cr, RIM);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
 // Interface pieces: framed panels; frames are the states (normal, hot,
 // pressed, ...), lighter with each.
 void drawPanel(const Frame& f)
@@ -1141,18 +1189,9 @@ void drawPanel(const Frame& f)
         cairo_pattern_add_color_stop_rgba(p, 1.0, 0.33, 0.32, 0.55, 0.95);
         return gradientPanel(f, 0, 0, f.w, f.h, p);
     }
+    if (contains(f.name, "speechBubble"))
+        return drawSpeechBubble(f);
     panelRect(f, 0, 0, f.w, f.h, 0.15 * f.i);
-    if (contains(f.name, "speechBubble")) {
-        // Frames 1 and 3 point the other way (mirror), 2 and 3 belong to the
-        // second speaker.
-        const bool bMirror = f.i % 2 == 1;
-        const double tip = bMirror ? 0.8 : 0.2;
-        cairo_move_to(cr, f.w * (tip - 0.1), f.h - 2);
-        cairo_line_to(cr, f.w * (bMirror ? 0.9 : 0.1), f.h);
-        cairo_line_to(cr, f.w * (tip + 0.1), f.h - 2);
-        f.rgb(1, 1, 1);
-        cairo_fill(cr);
-    }
 }
 
 // The bold face the words are set in, read straight from its file (the

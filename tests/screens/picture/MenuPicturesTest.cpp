@@ -3,14 +3,12 @@
 // on them, measured on the drawn pixels. The pictures go to the build folder
 // (menu-<what>-<language>.png) for review. Skipped where no OpenGL context can
 // be made.
-#include "screens/AppStartFixture.h"
+#include "screens/picture/DrawnAppFixture.h"
 
 #include "game/app/ProfileData.h"
 #include "game/app/ScreenFader.h"
 #include "game/app/menu/MenuItemChoice.h"
 #include "game/screens/play/ContextSaveTheWorld.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/Window.h"
 #include "support/ColourNear.h"
 #include "support/BuildPaths.h"
 #include "support/PngFile.h"
@@ -31,50 +29,14 @@ constexpr int ENGLISH = 0;
 constexpr int GERMAN = 2;
 constexpr int HEBREW = 6;
 
-struct MenuPicturesTest : AppStartFixture, ::testing::WithParamInterface<int> {
-    std::unique_ptr<platform::Window> sdlWindow;
-    platform::GraphicsDevice* gl = nullptr;
-    std::string failure;
-
+struct MenuPicturesTest : DrawnAppFixture, ::testing::WithParamInterface<int> {
     void SetUp() override
     {
-        AppStartFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        sdlWindow = platform::createSdlWindow("MenuPicturesTest", 0, 0, 800, 480);
-        if (!sdlWindow) {
-            failure = "no offscreen window";
-            return;
-        }
-        std::unique_ptr<platform::GraphicsDevice> made = platform::createGlDevice(*sdlWindow, &failure);
-        if (!made)
-            return;
-        gl = made.get();
-        // The loader makes its textures on the device the engine has then.
-        userConfig->setBool(L"OvxGraphics", L"bFullScreen", false);
-        userConfig->setInt(L"OvxGraphics", L"videoModeWidth", 800);
-        graphics.reset();
-        graphics = std::make_unique<OvxGraphics>(std::move(made), sdlWindow.get());
-        engine.pOvxGraphics = graphics.get();
+        DrawnAppFixture::SetUp();
         engine.singleLanguage = GetParam();
     }
-    void TearDown() override
-    {
-        AppStartFixture::TearDown(); // the graphics service and its device go here
-        sdlWindow.reset();
-    }
 
-    std::vector<uint32_t> draw()
-    {
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_EQ(gl->beginScene(), platform::DEVICE_OK);
-        app->contextManager->render();
-        EXPECT_EQ(gl->endScene(), platform::DEVICE_OK);
-        EXPECT_TRUE(gl->readBackBuffer(pixels, w, h));
-        EXPECT_EQ(w, 800);
-        EXPECT_EQ(h, 480);
-        return pixels;
-    }
+    std::vector<uint32_t> draw() { return DrawnAppFixture::draw(*app->contextManager); }
     void writePicture(const std::string& name)
     {
         const std::vector<uint32_t> pixels = draw();
