@@ -674,8 +674,9 @@ const OnPurpose ON_PURPOSE[] = {
      false},
     {"PlayerObject position",
      "the owner's machine draws its own ship where its input puts it one round trip later; every other client glides "
-     "it between the server's updates; the server places it before its weapon kicks it in its turn (DrawnShips "
-     "compares where each machine draws it, and its recoil, every frame)",
+     "it between the server's updates; the server places it before its weapon kicks it in its turn, and eases such "
+     "a kick one advance behind the clients, which take it before their turn, until the ease ends (DrawnShips "
+     "compares where each machine draws it, and its recoil, every frame: the recoil within exactly that advance)",
      &is<PlayerObject>, &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"PlayerObject target",
      "a client's is where it draws the ship; the copy carries the server's, which a client keeps from the server's "
