@@ -95,18 +95,52 @@ TEST_F(ShipFixture, AScriptedLifeKeepsEveryMachineInStep)
     forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->state, PlayerObject::START); });
 }
 
-TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnThere)
+TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnOrMovedThere)
 {
     PlayerInfo* p = join();
-    frames(1.05);
-    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->getItems()->firstChild));
+    PlayerObject* ship = p->getShip();
+    int lived = 0; // frames since the ring was made
+    while (ship->getItems()->countChildren() == 0 && lived++ < 200)
+        frame();
+    lived = 0;
+    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(ship->getItems()->firstChild));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->bHidden) << "never drawn on the server";
     auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->getItems()->firstChild));
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->bHidden);
-    frames(3.0);
-    EXPECT_EQ(p->getShip()->getItems()->countChildren(), 0);
+    const Vector3 made = ring->position;
+    // The ship eases in from behind the field's edge and is steered about
+    // while the ring lasts: the server's ring stays where it was made, every
+    // client's is where that client draws the ship, and no hit kills it.
+    Vector3 before = ship->position;
+    for (int key : {GameConfiguration::KEY_RIGHT, GameConfiguration::KEY_UP, GameConfiguration::KEY_LEFT}) {
+        SCOPED_TRACE(::testing::Message() << "steered with key " << key);
+        holdKey(key, true);
+        for (int i = 0; i < 30; ++i, ++lived)
+            frame();
+        holdKey(key, false);
+        EXPECT_EQ(ring->position, made);
+        EXPECT_NE(ship->position, before);
+        before = ship->position;
+        for (PipeClient* client : {&first, &second})
+            EXPECT_EQ(on<WarpInRing>(*client, ring)->position, shipOn(*client, p)->position);
+        EXPECT_TRUE(ship->isInvulnerable());
+        hit(ship);
+        ++lived;
+        EXPECT_NE(ship->state, PlayerObject::KILLED) << "the unmoved ring still protects the ship";
+    }
+    while (ship->getItems()->countChildren() == 1 && lived < 400) {
+        EXPECT_TRUE(ship->isInvulnerable());
+        frame();
+        ++lived;
+    }
+    // Flagged dead in the tick that spends its three seconds, removed in
+    // its container's next.
+    const int full = static_cast<int>(std::lround(WarpInRing::DURATION / testFrameStep));
+    EXPECT_GE(lived, full);
+    EXPECT_LE(lived, full + 2);
+    EXPECT_FALSE(ship->isInvulnerable());
     EXPECT_EQ(shipOn(second, p)->getItems()->countChildren(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
+#include "game/player/WarpInRing.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
 #include "support/NetTestWorld.h"
@@ -173,8 +174,11 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
             if (!ship)
                 continue;
             rider.kind = RiderSight::ATTACHMENT;
-            rider.offset =
-                flat(attachment->position.x - ship->position.x, attachment->position.y - ship->position.y);
+            // The server's ring stands where it was made and is drawn
+            // nowhere: it is sighted at the server's ship.
+            if (!(role.isServer && dynamic_cast<WarpInRing*>(attachment)))
+                rider.offset =
+                    flat(attachment->position.x - ship->position.x, attachment->position.y - ship->position.y);
             rider.unturned = std::hypot(rider.offset.x, rider.offset.y);
         } else {
             continue;

@@ -24,6 +24,11 @@
 // as the ease ends. The comparison asks for exactly that one advance and
 // nothing else (RecoilSight::shipEaseAdvanced); no screen draws the server's
 // ship.
+//
+// The server's warp-in ring never moves and is drawn nowhere: its sight
+// stands at the server's ship (offset 0), so each client's ring is
+// compared against where the server has the ship. A joiner's ring takes
+// its ship's place in its first tick, before it is drawn.
 #include "engine/present/Math3D.h"
 #include "game/objects/PlayfieldRect.h"
 

@@ -711,7 +711,9 @@ const OnPurpose ON_PURPOSE[] = {
      "follows the chick as drawn the copy carries the chick's base size in its place (its base radius: NearlyAgreed)",
      [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdShapeOfBaseSize<false>, &giveShapeBack, false},
     {"ShipAttachment position (warp-in ring, orbiters)",
-     "rides on the ship where each machine draws it (DrawnShips compares its offset from the ship every frame)",
+     "rides on the ship where each machine draws it, but for the warp-in ring on the server, which never moves and "
+     "is drawn nowhere (DrawnShips compares its offset from the ship every frame, each client's ring against where "
+     "the server has the ship)",
      &is<ShipAttachment>, &holdAtZero<GameObject, &GameObject::position>,
      &giveBack<GameObject, &GameObject::position>, true},
     {"Dock position, and a docked Satellite's",
