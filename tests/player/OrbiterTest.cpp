@@ -35,6 +35,7 @@ struct OrbiterFixture : LockstepFixture {
         describeObject = [](OvxBase& object, ObjectView& view) {
             if (auto* o = dynamic_cast<ShipOrbiter*>(&object))
                 view.value = static_cast<int>(o->radius * 100 + o->angularSpeed * 10);
+            viewServerRingAtItsShip(object, view);
         };
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 // crashes through the player-shape list, the heat gauge and the weapon slot.
 #include "GameFixture.h"
 #include "PlayerWorld.h"
+#include "ShotWorld.h"
 #include "engine/core/ObjectRefHolder.h"
 #include "engine/core/Ovx.h"
 #include "engine/core/Packet.h"
@@ -20,12 +21,15 @@
 #include "game/player/SavedPlayer.h"
 #include "game/player/ShipWeapon.h"
 #include "game/player/WarpInRing.h"
+#include "game/player/weapons/LaserCannon.h"
+#include "game/player/weapons/NeutronGun.h"
 #include "support/Lockstep.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -91,18 +95,52 @@ TEST_F(ShipFixture, AScriptedLifeKeepsEveryMachineInStep)
     forEachRole([&](NetRole& r) { EXPECT_EQ(shipOn(r, p)->state, PlayerObject::START); });
 }
 
-TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnThere)
+TEST_F(ShipFixture, TheRingEndsOnTheServerWithoutBeingDrawnOrMovedThere)
 {
     PlayerInfo* p = join();
-    frames(1.05);
-    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(p->getShip()->getItems()->firstChild));
+    PlayerObject* ship = p->getShip();
+    int lived = 0; // frames since the ring was made
+    while (ship->getItems()->countChildren() == 0 && lived++ < 200)
+        frame();
+    lived = 0;
+    auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(ship->getItems()->firstChild));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->bHidden) << "never drawn on the server";
     auto* copy = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(shipOn(first, p)->getItems()->firstChild));
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->bHidden);
-    frames(3.0);
-    EXPECT_EQ(p->getShip()->getItems()->countChildren(), 0);
+    const Vector3 made = ring->position;
+    // The ship eases in from behind the field's edge and is steered about
+    // while the ring lasts: the server's ring stays where it was made, every
+    // client's is where that client draws the ship, and no hit kills it.
+    Vector3 before = ship->position;
+    for (int key : {GameConfiguration::KEY_RIGHT, GameConfiguration::KEY_UP, GameConfiguration::KEY_LEFT}) {
+        SCOPED_TRACE(::testing::Message() << "steered with key " << key);
+        holdKey(key, true);
+        for (int i = 0; i < 30; ++i, ++lived)
+            frame();
+        holdKey(key, false);
+        EXPECT_EQ(ring->position, made);
+        EXPECT_NE(ship->position, before);
+        before = ship->position;
+        for (PipeClient* client : {&first, &second})
+            EXPECT_EQ(on<WarpInRing>(*client, ring)->position, shipOn(*client, p)->position);
+        EXPECT_TRUE(ship->isInvulnerable());
+        hit(ship);
+        ++lived;
+        EXPECT_NE(ship->state, PlayerObject::KILLED) << "the unmoved ring still protects the ship";
+    }
+    while (ship->getItems()->countChildren() == 1 && lived < 400) {
+        EXPECT_TRUE(ship->isInvulnerable());
+        frame();
+        ++lived;
+    }
+    // Flagged dead in the tick that spends its three seconds, removed in
+    // its container's next.
+    const int full = static_cast<int>(std::lround(WarpInRing::DURATION / testFrameStep));
+    EXPECT_GE(lived, full);
+    EXPECT_LE(lived, full + 2);
+    EXPECT_FALSE(ship->isInvulnerable());
     EXPECT_EQ(shipOn(second, p)->getItems()->countChildren(), 0);
 }
 
@@ -421,50 +459,99 @@ TEST_F(ShipFixture, ASmallerKickDuringALargerOneLeavesTheLarger)
 namespace {
 
 // Server code inside the server's turn, after the ships' ticks (where a
-// weapon kicks its ship): the kicks of the frames listed, counted from the
-// first turn.
+// weapon kicks its ship, and where a gift collected later in the turn
+// changes its weapon): `work` with the number of the turn, counted from the
+// first.
 class TurnKicker : public OvxBase {
 public:
-    struct Kick {
-        int frame;
-        float offset, rate;
-    };
-    void tick(double, double) override
-    {
-        for (const Kick& k : kicks)
-            if (k.frame == turns)
-                ship->recoil(k.offset, k.rate);
-        ++turns;
-    }
-    PlayerObject* ship = nullptr;
-    std::vector<Kick> kicks;
+    void tick(double, double) override { work(turns++); }
+    std::function<void(int)> work;
     int turns = 0;
 };
 
+struct RecoilFixture : ShotFixture {};
+
 } // namespace
 
-TEST_F(ShipFixture, AKickMadeAfterTheShipsTurnEasesAsOnTheClientsThatTakeItBeforeTheirs)
+TEST_F(RecoilFixture, AKickMadeInTheShipsTurnEasesOneAdvanceBehindOnTheServerUntilItEnds)
 {
-    PlayerInfo* p = join();
-    frames(2.5); // alive, the warp-in's kick eased out
-    TurnKicker kicker;
-    kicker.ship = p->getShip();
-    // A kick, a smaller one while it eases (the ease restarts from where it
-    // stands), then a full one.
-    kicker.kicks = {{0, -16.0f, 1.0f}, {6, -8.0f, 1.0f}, {40, -8.0f, 4.0f}};
-    server.root->addChild(&kicker); // after the ship: its turn comes later
-    for (int i = 0; i < 60; ++i) {
-        frame();
-        const InterpolatedValue& kick = p->getShip()->recoilOffset;
-        for (PipeClient* client : {&first, &second}) {
-            SCOPED_TRACE(::testing::Message() << "frame " << i << (client == &first ? ", the owner's" : ", another"));
-            const InterpolatedValue& copy = shipOn(*client, p)->recoilOffset;
-            EXPECT_EQ(copy.value, kick.value);
-            EXPECT_EQ(copy.from, kick.from);
-            EXPECT_EQ(copy.rate, kick.rate);
-            EXPECT_EQ(copy.t, kick.t);
+    struct Kick {
+        int turn;
+        float offset, rate;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Kick> kicks;
+        // With the fire held, the first turn in which the laser cannon's
+        // shot kicks (-8) the ship, a gift changes its weapon to the neutron
+        // gun, which fires at once and kicks (-16).
+        bool bGiftAfterAShot;
+    };
+    const Case cases[] = {
+        {"a weapon's kick", {{0, -16.0f, 4.0f}}, false},
+        {"a smaller kick restarts the ease from where each machine has it", {{0, -16.0f, 1.0f}, {6, -8.0f, 4.0f}}, false},
+        {"two kicks in one turn, the larger second", {{0, -8.0f, 4.0f}, {0, -16.0f, 4.0f}}, false},
+        {"two kicks in one turn, the smaller second", {{0, -16.0f, 2.0f}, {0, -8.0f, 4.0f}}, false},
+        {"a shot's kick, then a gift's weapon's in the same turn", {}, true},
+    };
+    PlayerInfo* p = armed(LaserCannon::TYPE, 0);
+    PlayerObject* ship = p->getShip();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onServer([&] { ship->setWeapon(LaserCannon::TYPE, 0); });
+        frames(1.0); // the last case's kicks eased out
+        ASSERT_EQ(ship->recoilOffset.value, 0.0f);
+        TurnKicker kicker;
+        bool bGifted = false;
+        kicker.work = [&](int turn) {
+            for (const Kick& k : c.kicks)
+                if (k.turn == turn)
+                    ship->recoil(k.offset, k.rate);
+            // The held laser's shot kicked the ship in this turn: its ease
+            // stands at its start.
+            if (c.bGiftAfterAShot && !bGifted && ship->recoilOffset.t == 0.0f && ship->recoilOffset.from == -8.0f) {
+                ship->setWeapon(NeutronGun::TYPE, 0);
+                EXPECT_EQ(ship->recoilOffset.from, -16.0f) << "the new weapon's shot kicked in the same turn";
+                EXPECT_EQ(ship->recoilOffset.t, 0.0f);
+                bGifted = true;
+            }
+        };
+        server.root->addChild(&kicker); // after the ship: its turn comes later
+        if (c.bGiftAfterAShot)
+            holdKey(GameConfiguration::KEY_FIRE, true);
+        int behind = 0; // frames in which the server's ease stood behind
+        bool bKicked = false;
+        for (int i = 0; i < 120 && !(bKicked && ship->recoilOffset.t >= 1.0f); ++i) {
+            frame();
+            if (bGifted)
+                holdKey(GameConfiguration::KEY_FIRE, false);
+            const InterpolatedValue& kick = ship->recoilOffset;
+            bKicked = bKicked || kick.value != 0.0f;
+            // The server's ease one advance further: each client's.
+            InterpolatedValue ahead(kick.rate, kick.type, kick.bClamp, kick.bWrap);
+            ahead.from = kick.from;
+            ahead.to = kick.to;
+            ahead.t = kick.t;
+            ahead.tick(0.0, testFrameStep);
+            behind += ahead.t != kick.t;
+            for (PipeClient* client : {&first, &second}) {
+                SCOPED_TRACE(::testing::Message() << "frame " << i << (client == &first ? ", the owner's" : ", another"));
+                const InterpolatedValue& copy = shipOn(*client, p)->recoilOffset;
+                EXPECT_EQ(copy.value, ahead.value);
+                EXPECT_EQ(copy.from, ahead.from);
+                EXPECT_EQ(copy.rate, ahead.rate);
+                EXPECT_EQ(copy.t, ahead.t);
+            }
         }
+        server.root->removeChild(&kicker);
+        EXPECT_TRUE(bKicked);
+        EXPECT_EQ(bGifted, c.bGiftAfterAShot);
+        EXPECT_GT(behind, 0);
+        // Equal at the ease's end.
+        EXPECT_EQ(ship->recoilOffset.value, 0.0f);
+        forEachRole([&](NetRole& r) {
+            EXPECT_EQ(shipOn(r, p)->recoilOffset.value, 0.0f);
+            EXPECT_EQ(shipOn(r, p)->recoilOffset.t, 1.0f);
+        });
     }
-    EXPECT_EQ(p->getShip()->recoilOffset.value, 0.0f);
-    server.root->removeChild(&kicker);
 }

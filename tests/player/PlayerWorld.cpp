@@ -3,7 +3,11 @@
 #include "engine/core/Packet.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
+#include "engine/net/NetRole.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/WarpInRing.h"
+#include "support/NetTestWorld.h"
 
 OVX_DEFINE_NETWORKED_CLASS(PlayerTestRoot, RootObject)
 
@@ -69,4 +73,17 @@ void InputRig::frame(double dt)
     if (engine)
         ++engine->frameNumber;
     input.poll(dt);
+}
+
+void viewServerRingAtItsShip(OvxBase& object, ObjectView& view)
+{
+    auto* ring = dynamic_cast<WarpInRing*>(&object);
+    NetRole* role = NetRole::getCurrent();
+    if (!ring || !role || !role->isServer)
+        return;
+    if (PlayerObject* ship = ring->getShip()) {
+        view.x = ship->position.x;
+        view.y = ship->position.y;
+        view.z = ship->position.z;
+    }
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct ObjectView;
+
 class PlayerTestHud : public HudFace {
 public:
     OvxBase* getBonusPopupList() override { return &popups; }
@@ -116,3 +118,9 @@ struct InputRig {
     void frame(double dt);
     void hold(int code, bool bHeld) { input.controlState[code] = bHeld ? OvxInput::HELD : 0; }
 };
+
+// For the lockstep view (describeObject) of a suite whose ships stand where
+// the server has them on every machine: the server's warp-in ring, which
+// never moves and is drawn nowhere, is viewed at its ship, where each client
+// draws its own ring.
+void viewServerRingAtItsShip(OvxBase& object, ObjectView& view);

@@ -79,9 +79,11 @@ struct LooksFixture : LockstepFixture {
         server.connect(second);
         frame();
         frame();
+        describeObject = &viewServerRingAtItsShip;
     }
     void TearDown() override
     {
+        describeObject = nullptr;
         for (NetRole* r : roles())
             rootOf(*r).controller.effectsLayer = nullptr;
         for (OvxBase& e : effects)

@@ -8,6 +8,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/ShipAttachment.h"
+#include "game/player/WarpInRing.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
 #include "support/NetTestWorld.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,16 @@ bool RecoilSight::sameAs(const RecoilSight& other) const
     return value == other.value && from == other.from && rate == other.rate && t == other.t;
 }
 
+RecoilSight RecoilSight::shipEaseAdvanced(double frameStep) const
+{
+    InterpolatedValue ease(rate, PlayerObject::RECOIL_EASING, true, false);
+    ease.from = from;
+    ease.to = 0.0f;
+    ease.t = t;
+    ease.tick(0.0, frameStep);
+    return sightOf(ease);
+}
+
 DrawnSights drawnSightsOf(NetRole& role, double frameStep)
 {
     DrawnSights out;
@@ -120,7 +132,8 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
             s.ownerHost = player ? player->ownerId : 0;
             const float r = ship->recoilOffset.value;
             // A client draws the ship at its place; the server's place may
-            // lag a kick its weapon made after placing it.
+            // lag a kick its weapon made after placing it, and its ease lags
+            // the clients' by an advance after such a kick.
             s.at = ship->presentation ? flat(ship->position.x - r * ship->headingVector.x,
                                              ship->position.y - r * ship->headingVector.y)
                                       : flat(ship->target[0], ship->target[1]);
@@ -161,8 +174,11 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
             if (!ship)
                 continue;
             rider.kind = RiderSight::ATTACHMENT;
-            rider.offset =
-                flat(attachment->position.x - ship->position.x, attachment->position.y - ship->position.y);
+            // The server's ring stands where it was made and is drawn
+            // nowhere: it is sighted at the server's ship.
+            if (!(role.isServer && dynamic_cast<WarpInRing*>(attachment)))
+                rider.offset =
+                    flat(attachment->position.x - ship->position.x, attachment->position.y - ship->position.y);
             rider.unturned = std::hypot(rider.offset.x, rider.offset.y);
         } else {
             continue;
@@ -177,16 +193,29 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
 }
 
 void DrawnComparison::compareKick(const char* what, int32_t id, const RecoilSight& server, const RecoilSight& client,
-                                  bool bMayLeave, double frameStep, Kick& kick, std::vector<std::string>& faults)
+                                  bool bMayLeave, bool bShip, double frameStep, Kick& kick,
+                                  std::vector<std::string>& faults)
 {
-    if (client.sameAs(server)) {
+    // A kick the server made after its advance of this frame stands at the
+    // start of its ease; the clients have advanced it once.
+    if (bShip && server.t == 0.0f && server.from != 0.0f && server.rate > 0.0f)
+        kick.bServerBehind = true;
+    const RecoilSight expected = kick.bServerBehind ? server.shipEaseAdvanced(frameStep) : server;
+    if (client.sameAs(expected)) {
         kick.bInStep = true;
         kick.outFor = 0.0;
+        // Equal again once the ease has ended.
+        if (kick.bServerBehind && expected.sameAs(server))
+            kick.bServerBehind = false;
         return;
     }
+    const bool bWasBehind = std::exchange(kick.bServerBehind, false);
     if (kick.bInStep && !bMayLeave) {
         faults.push_back(std::string("the recoil of ") + what + " " + std::to_string(id) + " left step: the server's " +
-                         text(server) + ", the client's " + text(client));
+                         text(server) + (bWasBehind ? " (a kick made in its turn, one advance behind: " +
+                                                          text(expected) + ")"
+                                                    : std::string()) +
+                         ", the client's " + text(client));
         return;
     }
     kick.bInStep = false;
@@ -301,7 +330,7 @@ void DrawnComparison::frame(const DrawnSights& server, const DrawnSights& client
         // and come back in step as they ease out.
         const bool bWarpIn = c.state == PlayerObject::WARP_IN && kick.state != PlayerObject::WARP_IN;
         if (s)
-            compareKick("ship", c.id, s->recoil, c.recoil, bWarpIn, frameStep, kick, faults);
+            compareKick("ship", c.id, s->recoil, c.recoil, bWarpIn, true, frameStep, kick, faults);
         kick.state = c.state;
     }
     ownDrawn = std::move(drawnNow);
@@ -327,7 +356,8 @@ void DrawnComparison::frame(const DrawnSights& server, const DrawnSights& client
                              " from where the client draws its ship, the server's " + text(s->offset) + " (" +
                              std::to_string(off) + " units apart, allowed " + std::to_string(allowed) + ")");
         if (c.kind == RiderSight::SATELLITE)
-            compareKick("docked satellite", c.id, s->recoil, c.recoil, false, frameStep, riderKicks[c.id], faults);
+            compareKick("docked satellite", c.id, s->recoil, c.recoil, false, false, frameStep, riderKicks[c.id],
+                        faults);
     }
 }
 

@@ -10,6 +10,25 @@
 // kicks; what rides on the ship (its satellite docks, a docked satellite and
 // its glide to the mount, the warp-in ring, the orbiters) by its offset from
 // the ship where the same machine draws it.
+//
+// A kick the server's weapon makes in the ship's turn lands after that
+// turn's advance of the ease, where the clients take it before their turn
+// and advance it in it: from then until the ease ends, the server's ease
+// stands exactly one advance (one frame step at its rate) behind the
+// clients', and equal again at its end. The ship is drawn at its target
+// plus the eased value along its heading, so its drawn place on a client
+// may stand off the server's by the two values' difference: for a kick k
+// at rate r and a frame step dt at most |k| (2 r dt - (r dt)^2), the most
+// in the kick's first frame (the weapons' largest kick, 16 units at rate 4,
+// gives 2.06 units at 60 frames a second, 1.94 at 64), shrinking to none
+// as the ease ends. The comparison asks for exactly that one advance and
+// nothing else (RecoilSight::shipEaseAdvanced); no screen draws the server's
+// ship.
+//
+// The server's warp-in ring never moves and is drawn nowhere: its sight
+// stands at the server's ship (offset 0), so each client's ring is
+// compared against where the server has the ship. A joiner's ring takes
+// its ship's place in its first tick, before it is drawn.
 #include "engine/present/Math3D.h"
 #include "game/objects/PlayfieldRect.h"
 
@@ -34,6 +53,9 @@ struct RecoilSight {
     // The same ease: at rest on both, or the same kick at the same point of
     // its ease.
     bool sameAs(const RecoilSight& other) const;
+    // A ship's ease (PlayerObject::recoilOffset, eased to 0) one advance of
+    // `frameStep` seconds further, computed as the ship computes it.
+    RecoilSight shipEaseAdvanced(double frameStep) const;
 };
 
 struct ShipSight {
@@ -123,11 +145,15 @@ public:
 private:
     struct Kick {
         bool bInStep = false;
+        // A ship's: the server's ease one advance behind the client's, from
+        // a kick made in the server ship's turn until the ease ends.
+        bool bServerBehind = false;
         double outFor = 0.0; // seconds out of step
         int32_t state = 0;   // the ship's last frame's state on the client
     };
+    // `bShip`: a ship's kick, which the server may ease one advance behind.
     void compareKick(const char* what, int32_t id, const RecoilSight& server, const RecoilSight& client,
-                     bool bMayLeave, double frameStep, Kick& kick, std::vector<std::string>& faults);
+                     bool bMayLeave, bool bShip, double frameStep, Kick& kick, std::vector<std::string>& faults);
     void compareOwnShip(const ShipSight& client, const DrawnSights& server, const DrawnSights& clientSights,
                         std::vector<std::string>& faults);
 

@@ -674,8 +674,9 @@ const OnPurpose ON_PURPOSE[] = {
      false},
     {"PlayerObject position",
      "the owner's machine draws its own ship where its input puts it one round trip later; every other client glides "
-     "it between the server's updates; the server places it before its weapon kicks it in its turn (DrawnShips "
-     "compares where each machine draws it, and its recoil, every frame)",
+     "it between the server's updates; the server places it before its weapon kicks it in its turn, and eases such "
+     "a kick one advance behind the clients, which take it before their turn, until the ease ends (DrawnShips "
+     "compares where each machine draws it, and its recoil, every frame: the recoil within exactly that advance)",
      &is<PlayerObject>, &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},
     {"PlayerObject target",
      "a client's is where it draws the ship; the copy carries the server's, which a client keeps from the server's "
@@ -710,7 +711,9 @@ const OnPurpose ON_PURPOSE[] = {
      "follows the chick as drawn the copy carries the chick's base size in its place (its base radius: NearlyAgreed)",
      [](OvxBase& o) { return isShapeOf(o, &isChick); }, &holdShapeOfBaseSize<false>, &giveShapeBack, false},
     {"ShipAttachment position (warp-in ring, orbiters)",
-     "rides on the ship where each machine draws it (DrawnShips compares its offset from the ship every frame)",
+     "rides on the ship where each machine draws it, but for the warp-in ring on the server, which never moves and "
+     "is drawn nowhere (DrawnShips compares its offset from the ship every frame, each client's ring against where "
+     "the server has the ship)",
      &is<ShipAttachment>, &holdAtZero<GameObject, &GameObject::position>,
      &giveBack<GameObject, &GameObject::position>, true},
     {"Dock position, and a docked Satellite's",

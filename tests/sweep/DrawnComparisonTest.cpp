@@ -202,3 +202,88 @@ TEST(DrawnComparisonTest, AKickOutOfStepMustComeBackWithinItsTime)
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("the recoil of ship 2 has been out of step"), std::string::npos) << faults[0];
 }
+
+namespace {
+
+// Where a machine's ship takes a kick in its frame: the server's weapon
+// kicks after the ship's advance of the ease, a client takes the kick's call
+// before its turn; between frames: before either.
+enum KickAt { AFTER_ADVANCE, BEFORE_ADVANCE };
+
+struct TimedKick {
+    int frame;
+    float offset, rate;
+};
+
+// Frame n of a ship's ease on one machine: its kicks of that frame where it
+// takes them, around `advances` advances of a frame step.
+void easeFrame(PlayerObject& ship, int n, const std::vector<TimedKick>& kicks, KickAt at, int advances)
+{
+    auto kick = [&] {
+        for (const TimedKick& k : kicks)
+            if (k.frame == n)
+                ship.local_recoil(k.offset, k.rate);
+    };
+    if (at == BEFORE_ADVANCE)
+        kick();
+    for (int i = 0; i < advances; ++i)
+        ship.recoilOffset.tick(0.0, STEP);
+    if (at == AFTER_ADVANCE)
+        kick();
+}
+
+RecoilSight sightOf(const InterpolatedValue& ease)
+{
+    return {ease.value, ease.from, ease.rate, ease.t};
+}
+
+} // namespace
+
+TEST(DrawnComparisonTest, AKickMadeInTheServerShipsTurnMayEaseOneAdvanceBehindUntilItEnds)
+{
+    struct Case {
+        const char* what;
+        std::vector<TimedKick> kicks;
+        KickAt server, client;
+        int clientAdvancesInKickFrame; // 1 as the design runs
+        const char* expected;          // part of a fault; empty: none
+    };
+    const std::vector<TimedKick> one = {{2, -16.0f, 4.0f}};
+    const Case cases[] = {
+        {"a kick in the server ship's turn", one, AFTER_ADVANCE, BEFORE_ADVANCE, 1, ""},
+        {"two kicks in one turn, the smaller second", {{2, -16.0f, 2.0f}, {2, -8.0f, 4.0f}}, AFTER_ADVANCE,
+         BEFORE_ADVANCE, 1, ""},
+        {"a smaller kick while the server's ease stands behind", {{2, -16.0f, 1.0f}, {9, -8.0f, 4.0f}},
+         AFTER_ADVANCE, BEFORE_ADVANCE, 1, ""},
+        {"a kick between frames, in step", one, BEFORE_ADVANCE, BEFORE_ADVANCE, 1, ""},
+        {"the client two advances ahead", one, AFTER_ADVANCE, BEFORE_ADVANCE, 2, "the recoil of ship 2 left step"},
+        {"the client not advancing the kick in its frame", one, AFTER_ADVANCE, AFTER_ADVANCE, 1,
+         "the recoil of ship 2 left step"},
+        {"the client an advance ahead of a kick the server made before its advance", one, BEFORE_ADVANCE,
+         BEFORE_ADVANCE, 2, "the recoil of ship 2 left step"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerObject serverShip, clientShip;
+        DrawnComparison comparison(true);
+        std::vector<std::string> faults;
+        int behind = 0;
+        for (int n = 1; n <= 90; ++n) {
+            easeFrame(serverShip, n, c.kicks, c.server, 1);
+            easeFrame(clientShip, n, c.kicks, c.client, n == c.kicks.front().frame ? c.clientAdvancesInKickFrame : 1);
+            DrawnSights server = serverFrame(n), client = clientFrame(n);
+            server.ships[1].recoil = sightOf(serverShip.recoilOffset);
+            client.ships[1].recoil = sightOf(clientShip.recoilOffset);
+            behind += client.ships[1].recoil.t != server.ships[1].recoil.t;
+            comparison.frame(server, client, faults);
+        }
+        EXPECT_EQ(serverShip.recoilOffset.value, 0.0f) << "eased out";
+        if (std::string(c.expected).empty()) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            EXPECT_EQ(behind > 0, c.server != c.client) << "the lag only after a kick in the server's turn";
+        } else {
+            ASSERT_FALSE(faults.empty());
+            EXPECT_NE(faults.front().find(c.expected), std::string::npos) << faults.front();
+        }
+    }
+}

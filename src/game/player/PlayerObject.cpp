@@ -514,13 +514,10 @@ void PlayerObject::recoil(float offset, float rate)
 
 void PlayerObject::local_recoil(float offset, float rate)
 {
-    // The clients take a kick before their turn, whose advance then moves it
-    // on; the server's weapon kicks in the ship's tick, after that advance.
-    // Such a kick lands where the clients land it: on the ease as it stood
-    // before the advance, which then runs again.
-    const bool bAfterAdvance = recoilStep.passedInThisTurn();
-    if (bAfterAdvance)
-        recoilBeforeStep.restore(recoilOffset);
+    // The server's weapon kicks in the ship's tick, after this turn's
+    // advance of the ease; the clients take the kick before their turn and
+    // advance it in it. So the server's ease, which no screen draws, runs
+    // one advance behind theirs until it ends.
     if (std::fabs(offset) >= std::fabs(recoilOffset.value)) {
         recoilOffset.rate = rate;
         recoilOffset.value = offset;
@@ -529,10 +526,6 @@ void PlayerObject::local_recoil(float offset, float rate)
         recoilOffset.t = 0.0f;
     }
     recoilOffset.setTarget(0.0f);
-    if (bAfterAdvance) {
-        recoilBeforeStep.keep(recoilOffset);
-        recoilOffset.tick(recoilStep.time, recoilStep.dt);
-    }
 }
 
 void PlayerObject::setTargetPosition(float x, float y)
@@ -686,9 +679,7 @@ void PlayerObject::tick(double time, double dt)
         setHeading(gc->scrollDirection);
     if (presentation)
         presentation->placeTarget(dt);
-    recoilBeforeStep.keep(recoilOffset);
     recoilOffset.tick(time, dt);
-    recoilStep.taken(time, dt);
     placeFromTarget();
     if (presentation)
         presentation->tickSkin(time, dt);

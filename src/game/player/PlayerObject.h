@@ -35,6 +35,7 @@ public:
     static constexpr float SHAPE_RADIUS = 18.0f;
     static constexpr int CRASH_DAMAGE = 5000;
     static constexpr int START_WEAPON = 7;
+    static constexpr int RECOIL_EASING = 2; // quadratic out (InterpolatedValue)
     static constexpr int OUT_OF_LIVES_TEXT = 1597;
     static constexpr int OUT_OF_LIVES_MESSENGER = 9;
     static constexpr int OVERHEAT_TEXT = 1057;
@@ -166,7 +167,7 @@ public:
     int32_t heat = FULL_HEAT; // 0 to FULL_HEAT
     int32_t heatRefillRate = HEAT_REFILL_RATE; // 0 or more
     int32_t bOverheated = 0;
-    InterpolatedValue recoilOffset{1.0f, 2, true, false};
+    InterpolatedValue recoilOffset{1.0f, RECOIL_EASING, true, false};
     // How this client shows the ship; none on the server.
     std::unique_ptr<ShipPresentation> presentation;
 
@@ -180,15 +181,6 @@ private:
     TurnStep heatStep;
     // The server's overheat decision, then the refill over dt seconds.
     void stepHeat(double dt);
-    // The recoil's advance in this ship's turn, and the ease as it stood
-    // before it.
-    TurnStep recoilStep;
-    struct Ease {
-        float value = 0.0f, from = 0.0f, to = 0.0f, t = 0.0f, rate = 0.0f;
-        void keep(const InterpolatedValue& v) { value = v.value, from = v.from, to = v.to, t = v.t, rate = v.rate; }
-        void restore(InterpolatedValue& v) const { v.value = value, v.from = from, v.to = to, v.t = t, v.rate = rate; }
-    };
-    Ease recoilBeforeStep;
     void setWeaponPart(ShipWeapon* made);
     void destroyWeapon();
     void placeFromTarget();

@@ -116,11 +116,12 @@ void WarpInRing::tick(double time, double dt)
     NetRole* role = NetRole::getCurrent();
     if (role && role->isServer && remaining <= 0.0)
         bDead = true;
-    // The ring is where its ship is on every machine (it travels, so every
-    // machine's copy has the same place).
-    if (PlayerObject* ship = getShip())
-        position = ship->position;
     if (ClientOnlyBlock block; !block.bSkip) {
+        // The server's ring stays where it was made: it protects the ship
+        // from wherever it is. A joiner's takes its ship's place here, in
+        // its first tick, before it is drawn.
+        if (PlayerObject* ship = getShip())
+            position = ship->position;
         const bool bHigh = effectHighDetail();
         if (glow && bHigh)
             glow->tick(time, dt);
