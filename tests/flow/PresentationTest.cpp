@@ -21,10 +21,12 @@
 #include "lang/Language.h"
 #include "support/GameSession.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -600,6 +602,81 @@ TEST_F(PresentationTest, TheScoreboardIsForNetworkGamesAndCyclesItsColumns)
     EXPECT_EQ(GameHud::scoreboardValue(*ann, 1), L"4");
     EXPECT_EQ(GameHud::scoreboardValue(*ann, 2), L"62ms");
     EXPECT_NE(GameHud::scoreboardValue(*ann, 0).find(L"345"), std::wstring::npos);
+}
+
+namespace {
+
+// A network game: the server's role and the clients' of the game types with
+// chat, whose displays show the scoreboard.
+struct NetworkDisplayTest : PresentationTest {
+    void SetUp() override
+    {
+        server.gameType = MyRootObject::GAME_NETWORK_SERVER;
+        first.gameType = second.gameType = MyRootObject::GAME_NETWORK_CLIENT;
+        PresentationTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(NetworkDisplayTest, EachDisplayDrawsItsOwnPanelAndEveryPlayersRowAsTheServerHasThem)
+{
+    PlayerInfo* players[2] = {};
+    {
+        NetRole::Scope scope(&server);
+        players[0] = rootOf(server).findPlayerInfoByOwner(0x101);
+        players[1] = rootOf(server).findPlayerInfoByOwner(0x102);
+    }
+    ASSERT_TRUE(players[0] && players[1]);
+    onServer([&] {
+        players[0]->addPoints(1200);
+        players[1]->setLives(7);
+        players[1]->setMissiles(3);
+        players[1]->setPing(0.25f);
+    });
+    // Through the three columns (3 s each); each frame's display is
+    // compared with the server's players (DrawnHud).
+    const int before = drawnHud.panelsCompared;
+    run(9.0);
+    EXPECT_GE(drawnHud.panelsCompared - before, 2 * 540) << "both clients' panels, every frame";
+    const GameHud::Shown& bob = hudOf(second).shown;
+    EXPECT_EQ(bob.playerId, players[1]->objectUID);
+    EXPECT_EQ(bob.counters[GameHud::LIVES], 7);
+    EXPECT_EQ(bob.counters[GameHud::MISSILES], 3);
+    EXPECT_EQ(hudOf(first).shown.score, 1200);
+    ASSERT_TRUE(bob.bScoreboard);
+    ASSERT_EQ(bob.rows.size(), 2u);
+    EXPECT_EQ(bob.rows[0].name, L"Ann");
+    EXPECT_EQ(bob.rows[1].name, L"Bob");
+    EXPECT_EQ(bob.rows[1].value, GameHud::scoreboardValue(*players[1], bob.scoreboardColumn));
+}
+
+TEST_F(PresentationTest, ADisplayWhoseScoreFallsBackWhileTheScoreStandsFailsTheFrame)
+{
+    PlayerInfo* ann = nullptr;
+    {
+        NetRole::Scope scope(&server);
+        ann = rootOf(server).findPlayerInfoByOwner(0x101);
+    }
+    ASSERT_NE(ann, nullptr);
+    onServer([&] { ann->addPoints(1200); });
+    run(1.0);
+    ASSERT_EQ(hudOf(first).shown.score, 1200);
+    // Ann's display alone, its own ease knocked back to nothing: the copies
+    // all agree, only what it draws is wrong.
+    hudOf(first).shownScore.setValue(0.0f);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        frame();
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    EXPECT_NE(message.find("client of host 101: the heads-up display shows the score 0, less than the 1200 of the "
+                           "frame before"),
+              std::string::npos)
+        << message;
 }
 
 TEST_F(PresentationTest, TheServersDisplayNeitherTicksNorHoldsLines)

@@ -173,6 +173,7 @@ void GameSessionFixture::frame()
     {
         SCOPED_TRACE("frame " + std::to_string(frameNumber));
         nearlyAgreed.check(server, compared);
+        drawnHud.check(server, compared, testFrameStep);
     }
     bServerViewCached = false;
 }
@@ -207,6 +208,7 @@ void GameSessionFixture::leave(PipeClient& client)
     left.insert(&client);
     drawnShips.forget(client);
     nearlyAgreed.forget(client);
+    drawnHud.forget(client);
     for (auto& link : server.links)
         if (link->client == &client) {
             NetRole::Scope scope(&server);

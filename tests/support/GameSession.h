@@ -6,10 +6,13 @@
 // the English texts, and the profile and options the game reads. frame()
 // advances the clock by one step, runs the server's turn and each client's,
 // and compares every joined client with the server: ids, classes, parents,
-// states, positions, the replicated generator and the next id. The campaign
-// is held in its first state unless a suite lets it run (bCampaignHeld).
+// states, positions, the replicated generator and the next id; then the
+// ships as drawn (DrawnShips.h), the bounded fields (NearlyAgreed.h) and each
+// client's heads-up display (DrawnHud.h). The campaign is held in its first
+// state unless a suite lets it run (bCampaignHeld).
 #include "engine/core/Ovx.h"
 #include "game/app/ProfileData.h"
+#include "support/DrawnHud.h"
 #include "support/DrawnShips.h"
 #include "support/Lockstep.h"
 #include "support/NearlyAgreed.h"
@@ -101,6 +104,8 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     // The fields the table holds that must still agree within a bound,
     // checked every frame.
     NearlyAgreed nearlyAgreed;
+    // What each client's heads-up display draws, checked every frame.
+    DrawnHud drawnHud;
 
     MyRootObject& rootOf(NetRole& role);
     bool bOwnDescriber = false;

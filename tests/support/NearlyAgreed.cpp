@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -41,6 +42,7 @@ void NearlyAgreed::sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& size
             continue;
         if (!comparedBefore.count(&role) && !role.isServer) {
             sized[id] = 0.0f; // in the copy the client joined with
+            arrived[&role][id] = {o->state, 0};
             continue;
         }
         Enemy* carrier = carrierOf(role, o);
@@ -60,6 +62,29 @@ void NearlyAgreed::sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& size
     }
 }
 
+void NearlyAgreed::checkFade(const OvxBase& o, const OvxBase& serverO, Arrivals& arrivals)
+{
+    const auto& glow = static_cast<const KeyCarrierGlow&>(o);
+    const auto& serverGlow = static_cast<const KeyCarrierGlow&>(serverO);
+    // Made and gone: no fade has begun, or the last one has run out a
+    // second before (the glow goes from every machine in the next frame).
+    if (serverGlow.state != KeyCarrierGlow::STATE_SHOWN && serverGlow.state != KeyCarrierGlow::STATE_SHRINKING)
+        return;
+    auto arrival = arrivals.find(glow.objectUID);
+    if (arrival != arrivals.end() && arrival->second.state != serverGlow.state)
+        arrival = arrivals.erase(arrival); // this state it saw begin
+    const bool bJoined = arrival != arrivals.end();
+    const double since = bJoined ? arrival->second.frames * testFrameStep : serverGlow.timeInState;
+    const float rate = serverGlow.fade.rate;
+    const float expected = static_cast<float>(std::min(1.0, static_cast<double>(rate) * since));
+    const float bound = static_cast<float>(rate * testFrameStep) + FADE_SLACK;
+    ++fadesCompared;
+    EXPECT_LE(std::fabs(glow.fade.t - expected), bound)
+        << "glow " << glow.objectUID << " in state " << serverGlow.state << ": the client's fade at " << glow.fade.t
+        << ", where " << (bJoined ? "its own time since it joined, " : "the server's time in the state, ") << since
+        << " s at rate " << rate << ", gives " << expected;
+}
+
 void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compared)
 {
     Sizes& serverSized = sizedFrom[&server];
@@ -67,11 +92,17 @@ void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compar
     for (PipeClient* client : compared) {
         Sizes& sized = sizedFrom[client];
         sizeNewGlows(*client, true, sized);
+        Arrivals& arrivals = arrived[client];
+        for (auto& [id, arrival] : arrivals)
+            ++arrival.frames;
         for (const auto& [id, o] : client->objectMap) {
             OvxBase* atServer = server.lookupObject(id);
             if (auto* glow = dynamic_cast<KeyCarrierGlow*>(o)) {
                 auto* serverGlow = dynamic_cast<KeyCarrierGlow*>(atServer);
-                if (!serverGlow || !serverSized[id])
+                if (!serverGlow)
+                    continue;
+                checkFade(*glow, *serverGlow, arrivals);
+                if (!serverSized[id])
                     continue;
                 if (serverGlow->sizeFactor > 0.0f)
                     ++glowsCompared;
@@ -110,6 +141,9 @@ void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compar
         Sizes& sized = sizedFrom[&role];
         for (auto it = sized.begin(); it != sized.end();)
             it = role.lookupObject(it->first) ? std::next(it) : sized.erase(it);
+        Arrivals& arrivals = arrived[&role];
+        for (auto it = arrivals.begin(); it != arrivals.end();)
+            it = role.lookupObject(it->first) ? std::next(it) : arrivals.erase(it);
         comparedBefore.insert(&role);
     };
     keep(server);
@@ -121,5 +155,6 @@ void NearlyAgreed::forget(PipeClient& client)
 {
     carriersBefore.erase(&client);
     sizedFrom.erase(&client);
+    arrived.erase(&client);
     comparedBefore.erase(&client);
 }

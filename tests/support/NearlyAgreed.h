@@ -20,6 +20,17 @@
 //   carries no base radius: the reader derives it from the copy's radius and
 //   the owner's scale, each with that machine's own squash. Each client's is
 //   the server's within BASE_RADIUS_BOUND.
+// - A key carrier's glow's fade (KeyCarrierGlow::fade.t), which the clients
+//   step and the server never does. A client that saw the glow's state begin
+//   (shown: growing in; shrinking: out) starts the fade as the change
+//   arrives, before its turn steps it, where the server counts its time in
+//   a state it timed from the end of the tick that entered it: the client's
+//   progress is min(1, the fade's rate x the server's time in the state)
+//   within one frame's step (the rate x the frame step). A client that
+//   joined while the glow was in that state took the server's fade as it was
+//   set (progress 0) and steps it from its arrival, as much as the whole
+//   fade behind the server's time: its progress is min(1, the rate x its own
+//   time since the arrival), within the same step.
 #include "support/NetTestWorld.h"
 
 #include <map>
@@ -35,6 +46,9 @@ public:
     // Relative: the copy's radius and the owner's x scale, each cut by up to
     // 2^-10, on the machine that read the copy and on the server.
     static constexpr float BASE_RADIUS_BOUND = 1.0f / 256.0f;
+    // Beside the frame's step: a fade's progress is a float sum of its
+    // steps, the server's time in the state a double one.
+    static constexpr float FADE_SLACK = 1e-4f;
 
     // Once per frame, after the roles' turns: the clients compared in this
     // frame (connected, with their first payload) against the server.
@@ -44,16 +58,27 @@ public:
     // Comparisons so far of a client's glow with a server's glow larger than
     // nothing (a sweep checks that its carriers were compared).
     int glowsCompared = 0;
+    // Comparisons so far of a client's fade with the server's time.
+    int fadesCompared = 0;
 
 private:
     // What each machine sized each glow from, by the glow's id: the
     // carrier's x scale, or 0 for a glow that came in the machine's copy.
     using Sizes = std::map<int, float>;
     void sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& sized);
+    // A glow a client took in the copy it joined with: the state it was in
+    // then and the client's frames since.
+    struct Arrival {
+        int state = 0;
+        int frames = 0;
+    };
+    using Arrivals = std::map<int, Arrival>;
+    void checkFade(const OvxBase& glow, const OvxBase& serverGlow, Arrivals& arrivals);
 
     // Per machine: the x scale of every enemy that may carry a key, after
     // the last frame's turns.
     std::map<NetRole*, std::map<int, float>> carriersBefore;
     std::map<NetRole*, Sizes> sizedFrom;
+    std::map<NetRole*, Arrivals> arrived;
     std::set<NetRole*> comparedBefore;
 };

@@ -858,7 +858,8 @@ const OnPurpose ON_PURPOSE[] = {
      false},
     {"KeyCarrierGlow fade progress (fade.t)",
      "the fade steps on the clients alone, the server never ticks it (a joiner takes the server's fade as it was "
-     "set)",
+     "set); NearlyAgreed checks it every frame within one frame's step of the server's time in the state (a "
+     "joiner's of its own time since its arrival)",
      &is<KeyCarrierGlow>,
      [](OvxBase& o, HeldValues& held) { held.times[0] = std::exchange(static_cast<KeyCarrierGlow&>(o).fade.t, 0.0f); },
      [](OvxBase& o, const HeldValues& held) {

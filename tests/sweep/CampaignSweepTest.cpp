@@ -41,6 +41,7 @@ TEST_P(CampaignSweepTest, TheWaveEndsWithEveryMachineInStep)
     // The clients leave the wave in the same frame.
     for (NetRole* role : roles)
         EXPECT_EQ(controllerOf(*role).OvxBase::state, controllerOf(server).OvxBase::state);
+    EXPECT_GT(drawnHud.panelsCompared, 0) << "frames of a client's heads-up display compared";
     RecordProperty("seconds", std::to_string(played));
     RecordProperty("kills", std::to_string(script.kills));
 }

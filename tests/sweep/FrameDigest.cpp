@@ -1,6 +1,7 @@
 #include "sweep/FrameDigest.h"
 
 #include "engine/core/SystemUtils.h"
+#include "support/DrawnHud.h"
 #include "support/DrawnShips.h"
 #include "support/NetTestWorld.h"
 
@@ -9,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr int SHOWN = 8;               // differing objects described per mismatch
 constexpr int32_t MAX_CLASSES = 65536; // class names a digest may hold
 constexpr int32_t MAX_SIGHTS = 1 << 20; // ships or riders a frame may hold
+constexpr int32_t MAX_PLAYERS = 64;     // players or scoreboard rows a frame may hold
+constexpr int32_t MAX_TEXT = 4096;      // bytes of a name or a value
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -42,6 +46,8 @@ struct DigestFrame {
     std::vector<ObjectView> objects;
     bool bSights = false;
     DrawnSights sights;
+    bool bHud = false;
+    HudSights hud;
 };
 
 void putVector(std::FILE* f, const Vector3& v)
@@ -119,6 +125,139 @@ bool readSights(std::FILE* f, DrawnSights& s)
     return true;
 }
 
+void putText(std::FILE* f, const std::wstring& text)
+{
+    const std::string bytes = wideToUtf8(text);
+    put(f, static_cast<int32_t>(bytes.size()));
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+}
+
+bool getText(std::FILE* f, std::wstring& text)
+{
+    int32_t length = 0;
+    if (!get(f, length) || length < 0 || length > MAX_TEXT)
+        return false;
+    std::string bytes(static_cast<size_t>(length), '\0');
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        return false;
+    text = utf8ToWide(bytes);
+    return true;
+}
+
+void putFlag(std::FILE* f, bool b)
+{
+    put(f, static_cast<uint8_t>(b ? 1 : 0));
+}
+
+bool getFlag(std::FILE* f, bool& b)
+{
+    uint8_t v = 0;
+    if (!get(f, v) || v > 1)
+        return false;
+    b = v != 0;
+    return true;
+}
+
+// A count of records that follow, within `most`.
+bool getCount(std::FILE* f, int32_t most, size_t& count)
+{
+    int32_t n = 0;
+    if (!get(f, n) || n < 0 || n > most)
+        return false;
+    count = static_cast<size_t>(n);
+    return true;
+}
+
+void writeHud(std::FILE* f, const HudSights& h)
+{
+    put(f, 'H');
+    put(f, h.hostUID);
+    put(f, h.frameStep);
+    put(f, h.gameType);
+    putFlag(f, h.bSecondView);
+    put(f, static_cast<int32_t>(h.players.size()));
+    for (const PlayerSight& p : h.players) {
+        for (int32_t v : {p.id, static_cast<int32_t>(p.ownerHost), p.score, p.lives, p.missiles, p.food})
+            put(f, v);
+        putFlag(f, p.bShip);
+        put(f, p.power);
+        put(f, p.heat);
+        putFlag(f, p.bOverheated);
+        put(f, p.ping);
+        putText(f, p.name);
+    }
+    putFlag(f, h.bProgressShown);
+    put(f, h.progress);
+    putFlag(f, h.bDrawn);
+    if (!h.bDrawn)
+        return;
+    const GameHud::Shown& d = h.drawn;
+    put(f, d.playerId);
+    put(f, static_cast<int32_t>(d.score));
+    for (float bar : d.heatBars)
+        put(f, bar);
+    putFlag(f, d.bHeatGrey);
+    for (int counter : d.counters)
+        put(f, static_cast<int32_t>(counter));
+    putFlag(f, d.bProgress);
+    put(f, d.progress);
+    putFlag(f, d.bScoreboard);
+    put(f, static_cast<int32_t>(d.scoreboardColumn));
+    put(f, static_cast<int32_t>(d.rows.size()));
+    for (const GameHud::Shown::Row& row : d.rows) {
+        put(f, row.playerId);
+        putText(f, row.name);
+        putText(f, row.value);
+    }
+}
+
+bool readHud(std::FILE* f, HudSights& h)
+{
+    size_t players = 0;
+    if (!get(f, h.hostUID) || !get(f, h.frameStep) || !get(f, h.gameType) || !getFlag(f, h.bSecondView) ||
+        !getCount(f, MAX_PLAYERS, players))
+        return false;
+    h.players.assign(players, PlayerSight());
+    for (PlayerSight& p : h.players) {
+        int32_t owner = 0;
+        if (!get(f, p.id) || !get(f, owner) || !get(f, p.score) || !get(f, p.lives) || !get(f, p.missiles) ||
+            !get(f, p.food) || !getFlag(f, p.bShip) || !get(f, p.power) || !get(f, p.heat) ||
+            !getFlag(f, p.bOverheated) || !get(f, p.ping) || !getText(f, p.name))
+            return false;
+        p.ownerHost = static_cast<uint32_t>(owner);
+    }
+    if (!getFlag(f, h.bProgressShown) || !get(f, h.progress) || !getFlag(f, h.bDrawn))
+        return false;
+    if (!h.bDrawn)
+        return true;
+    GameHud::Shown& d = h.drawn;
+    int32_t score = 0, column = 0;
+    size_t rows = 0;
+    if (!get(f, d.playerId) || !get(f, score))
+        return false;
+    d.score = score;
+    for (float& bar : d.heatBars)
+        if (!get(f, bar))
+            return false;
+    if (!getFlag(f, d.bHeatGrey))
+        return false;
+    for (int& counter : d.counters) {
+        int32_t v = 0;
+        if (!get(f, v))
+            return false;
+        counter = v;
+    }
+    if (!getFlag(f, d.bProgress) || !get(f, d.progress) || !getFlag(f, d.bScoreboard) || !get(f, column) ||
+        !getCount(f, MAX_PLAYERS, rows))
+        return false;
+    d.scoreboardColumn = column;
+    d.rows.assign(rows, GameHud::Shown::Row());
+    for (GameHud::Shown::Row& row : d.rows)
+        if (!get(f, row.playerId) || !getText(f, row.name) || !getText(f, row.value))
+            return false;
+    return true;
+}
+
 // Reads one file's records frame by frame.
 class DigestReader {
 public:
@@ -129,6 +268,7 @@ public:
     {
         char kind = 0;
         out.bSights = false;
+        out.bHud = false;
         while (get(file.get(), kind)) {
             if (kind == 'S') {
                 if (out.bSights || !readSights(file.get(), out.sights))
@@ -136,12 +276,16 @@ public:
                 out.bSights = true;
                 continue;
             }
-            if (kind == 'N') {
-                int32_t index = 0, length = 0;
-                if (!get(file.get(), index) || !get(file.get(), length) || length < 0 || length > 4096)
+            if (kind == 'H') {
+                if (out.bHud || !readHud(file.get(), out.hud))
                     return damaged();
-                std::string bytes(static_cast<size_t>(length), '\0');
-                if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+                out.bHud = true;
+                continue;
+            }
+            if (kind == 'N') {
+                int32_t index = 0;
+                std::wstring name;
+                if (!get(file.get(), index) || !getText(file.get(), name))
                     return damaged();
                 // The frames read so far point into the names: each index is
                 // named once, and the list only grows at its end.
@@ -150,7 +294,7 @@ public:
                     return damaged();
                 if (static_cast<size_t>(index) >= names.size())
                     names.resize(static_cast<size_t>(index) + 1);
-                names[static_cast<size_t>(index)] = utf8ToWide(bytes);
+                names[static_cast<size_t>(index)] = std::move(name);
                 continue;
             }
             if (kind != 'F')
@@ -265,12 +409,15 @@ void FrameDigest::close()
     file = nullptr;
 }
 
-void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view, const DrawnSights* sights)
+void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view, const DrawnSights* sights,
+                        const HudSights* hud)
 {
     if (!file)
         return;
     if (sights)
         writeSights(file, *sights);
+    if (hud)
+        writeHud(file, *hud);
     std::vector<int32_t> classes;
     classes.reserve(view.objects.size());
     for (const ObjectView& o : view.objects) {
@@ -307,14 +454,17 @@ void FrameDigest::write(int frame, bool bLoosePositions, const WorldView& view, 
 }
 
 std::string FrameDigest::firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed,
-                                         bool bClientLeft)
+                                         bool bClientLeft, int* panels)
 {
     agreed = 0;
+    if (panels)
+        *panels = 0;
     DigestReader server(serverPath), client(clientPath);
     if (!server.isOpen() || !client.isOpen())
         return std::string("no digest file from the ") + (server.isOpen() ? "client" : "server");
     DigestFrame s, c;
     DrawnComparison drawn(false);
+    HudComparison hud;
     for (;;) {
         const bool bServer = server.next(s), bClient = client.next(c);
         if (server.bDamaged || client.bDamaged)
@@ -340,6 +490,17 @@ std::string FrameDigest::firstDifference(const std::string& serverPath, const st
             drawn.frame(s.sights, c.sights, faults);
             if (!faults.empty()) {
                 std::string out = "frame " + std::to_string(s.frame) + ": the ships as drawn differ:";
+                for (const std::string& fault : faults)
+                    out += "\n  " + fault;
+                return out;
+            }
+        }
+        if (s.bHud && c.bHud) {
+            std::vector<std::string> faults;
+            if (hud.frame(s.hud, c.hud, faults) && panels)
+                ++*panels;
+            if (!faults.empty()) {
+                std::string out = "frame " + std::to_string(s.frame) + ":";
                 for (const std::string& fault : faults)
                     out += "\n  " + fault;
                 return out;

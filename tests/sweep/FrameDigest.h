@@ -16,6 +16,18 @@
 //       progress                                   the ships as drawn
 //                                                     (DrawnShips.h), of
 //                                                     the frame that follows
+//   'H' uint32 host, double frame step, int32 game type, uint8 second view,
+//       int32 players, then per player: int32 id, uint32 owner host, int32
+//       score, lives, missiles, food, uint8 has a ship, int32 power, float
+//       heat, uint8 overheated, float ping, the name; uint8 progress shown,
+//       float progress; uint8 drawn, and when drawn: int32 player, score,
+//       float the heat bars, uint8 grey, int32 the counters, uint8 progress
+//       shown, float progress, uint8 scoreboard, int32 column, int32 rows,
+//       then per row: int32 player, the name, the value; each text as int32
+//       length and the UTF-8 bytes            the heads-up display as drawn
+//                                                     and what it is drawn
+//                                                     from (DrawnHud.h), of
+//                                                     the frame that follows
 //   'F' int32 frame, uint8 loose positions, int32 next id, uint64 generator
 //       hash, int32 count, then per object: int32 id, class, parent, state,
 //       value, buddy; uint8 has position; float x, y, z; uint64 copy
@@ -24,6 +36,7 @@
 #include <string>
 
 struct DrawnSights;
+struct HudSights;
 struct WorldView;
 
 class FrameDigest {
@@ -37,9 +50,10 @@ public:
     bool isOpen() const { return file != nullptr; }
     // The view after frame `frame`; with bLoosePositions the comparison
     // leaves positions out from this frame on (the server's say counts).
-    // With `sights`, the ships as drawn too, compared when both files hold
-    // them.
-    void write(int frame, bool bLoosePositions, const WorldView& view, const DrawnSights* sights = nullptr);
+    // With `sights`, the ships as drawn too, and with `hud` the heads-up
+    // display, each compared when both files hold it.
+    void write(int frame, bool bLoosePositions, const WorldView& view, const DrawnSights* sights = nullptr,
+               const HudSights* hud = nullptr);
     // Flushes and closes the file.
     void close();
 
@@ -48,9 +62,11 @@ public:
     // DrawnComparison compares them over UDP), or the frame counts when one
     // file ends early; empty when they agree. `agreed` is the number of frames
     // found equal. With bClientLeft the client's file may end first (it left
-    // the game; the server wrote on until it saw it go).
+    // the game; the server wrote on until it saw it go). With `panels`, the
+    // number of frames in which the client's display of its player was
+    // compared.
     static std::string firstDifference(const std::string& serverPath, const std::string& clientPath, int& agreed,
-                                       bool bClientLeft = false);
+                                       bool bClientLeft = false, int* panels = nullptr);
 
 private:
     std::FILE* file = nullptr;

@@ -1,8 +1,9 @@
 // The digest files of a two-process run and their comparison: what each
-// kind of disagreement reads like (the ships as drawn among them), and what
-// does not count.
+// kind of disagreement reads like (the ships as drawn and the heads-up
+// display among them), and what does not count.
 #include "sweep/FrameDigest.h"
 
+#include "support/DrawnHud.h"
 #include "support/DrawnShips.h"
 #include "support/NetTestWorld.h"
 
@@ -139,6 +140,73 @@ TEST(FrameDigestTest, TheShipsAsDrawnTravelInTheFilesAndAreCompared)
             }
         }
         expectReport(serverPath, clientPath, c.expected);
+    }
+    std::remove(serverPath.c_str());
+    std::remove(clientPath.c_str());
+}
+
+TEST(FrameDigestTest, TheHeadsUpDisplayTravelsInTheFilesAndIsCompared)
+{
+    // The server's two players, and the client's display of the first in a
+    // network game: its panel and the scoreboard's rows.
+    HudSights onServer;
+    onServer.frameStep = 1.0 / 60.0;
+    onServer.players.resize(2);
+    onServer.players[0] = {7, 0x101, 5000, 3, 2, 40, true, 4, 0.5f, false, 0.0625f, L"Ann"};
+    onServer.players[1] = {8, 0x102, 90, 1, 0, 0, false, 0, 1.0f, false, 0.125f, L"Bøb"};
+    onServer.bProgressShown = true;
+    onServer.progress = 0.25f;
+    HudSights drawing = onServer;
+    drawing.players.clear();
+    drawing.hostUID = 0x101;
+    drawing.gameType = 3;
+    drawing.bDrawn = true;
+    GameHud::Shown& d = drawing.drawn;
+    d.playerId = 7;
+    d.score = 5000;
+    for (int i = 0; i < GameHud::NUM_HEAT_BARS; ++i)
+        d.heatBars[i] = GameHud::heatBar(i, 0.5f);
+    d.counters[GameHud::LIVES] = 3;
+    d.counters[GameHud::MISSILES] = 2;
+    d.counters[GameHud::POWER] = 4;
+    d.counters[GameHud::FOOD] = 40;
+    d.bProgress = true;
+    d.progress = 0.25f;
+    d.bScoreboard = true;
+    d.scoreboardColumn = 1;
+    d.rows = {{7, L"Ann", L"3"}, {8, L"Bøb", L"1"}};
+    struct Case {
+        const char* name;
+        std::function<void(HudSights&)> change; // the client's of frame 2
+        const char* expected;
+        int panels;
+    };
+    const Case cases[] = {
+        {"the same", [](HudSights&) {}, "", 3},
+        {"a life short", [](HudSights& h) { h.drawn.counters[GameHud::LIVES] = 2; },
+         "frame 2:\n  the heads-up display shows lives 2, the server's player has 3", 2},
+        {"a row's name", [](HudSights& h) { h.drawn.rows[1].name = L"Bob"; },
+         "lists row 1 as player 8 \"Bob\" 1, the server's player 8 \"Bøb\" gives 1 in column 1", 2},
+    };
+    const std::string stem = ::testing::TempDir() + "digest-hud-" + std::to_string(getpid());
+    const std::string serverPath = stem + ".server", clientPath = stem + ".client";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FrameDigest server(serverPath), client(clientPath);
+            for (int frame = 1; frame <= 3; ++frame) {
+                const WorldView view = sampleView();
+                HudSights onClient = drawing;
+                if (frame == 2)
+                    c.change(onClient);
+                server.write(frame, false, view, nullptr, &onServer);
+                client.write(frame, false, view, nullptr, &onClient);
+            }
+        }
+        expectReport(serverPath, clientPath, c.expected);
+        int agreed = 0, panels = -1;
+        FrameDigest::firstDifference(serverPath, clientPath, agreed, false, &panels);
+        EXPECT_EQ(panels, c.panels);
     }
     std::remove(serverPath.c_str());
     std::remove(clientPath.c_str());

@@ -98,6 +98,7 @@ TEST_P(KeyCarrierSweepTest, CarriersComeAndTheirKeysAreCollectedInStep)
     ASSERT_LT(played, limit) << "wave " << number << " did not end";
     EXPECT_FALSE(carriers.empty()) << "no carrier came in wave " << number;
     EXPECT_GT(nearlyAgreed.glowsCompared, 0) << "no glow was compared in wave " << number;
+    EXPECT_GT(nearlyAgreed.fadesCompared, 0) << "no glow's fade was compared in wave " << number;
     // Counted on every machine as a ship takes it (the controller's copy).
     if (number != KEY_MAY_LIE) {
         EXPECT_GT(keysCollected, 0) << "no ship collected a key in wave " << number;
@@ -111,8 +112,8 @@ TEST_P(KeyCarrierSweepTest, CarriersComeAndTheirKeysAreCollectedInStep)
               << " carriers (";
     for (const auto& name : classes)
         std::cout << name << " ";
-    std::cout << "), glow comparisons " << nearlyAgreed.glowsCompared << ", keys collected " << keysCollected
-              << std::endl;
+    std::cout << "), glow comparisons " << nearlyAgreed.glowsCompared << ", fade comparisons "
+              << nearlyAgreed.fadesCompared << ", keys collected " << keysCollected << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyWaves, KeyCarrierSweepTest, ::testing::ValuesIn(KEY_WAVES),

@@ -46,6 +46,7 @@ TEST_F(PlanetInSequenceTest, TheBotsPlayPlanetZeroToTheNextChapterInStep)
     EXPECT_EQ(first.link->state, PipeLink::CONNECTED);
     EXPECT_EQ(third.link->state, PipeLink::DROPPED);
     EXPECT_EQ(rootOf(first).countPlayers(), 1);
+    EXPECT_GT(drawnHud.panelsCompared, log.frames) << "frames of a client's heads-up display compared";
     expectMissionsSavedAt(profile, 10, 1); // the first player's, alone again since the joiner left
     RecordProperty("frames", std::to_string(log.frames));
     RecordProperty("serverKills", std::to_string(help.kills));

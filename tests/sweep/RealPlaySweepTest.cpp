@@ -88,6 +88,7 @@ TEST_P(RealPlaySweepTest, TheBotsPlayTheWaveToItsEndInStep)
     }
     for (PipeClient* client : clients)
         EXPECT_EQ(controllerOf(*client).OvxBase::state, controllerOf(server).OvxBase::state);
+    EXPECT_GT(drawnHud.panelsCompared, played) << "frames of a client's heads-up display compared";
     RecordProperty("frames", std::to_string(played));
     RecordProperty("serverKills", std::to_string(help.kills));
     std::cout << "wave " << number << ": " << played << " frames, " << (bJoined ? "joined" : "ended before the join")

@@ -31,6 +31,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
 #include "support/BotPlayer.h"
+#include "support/DrawnHud.h"
 #include "support/DrawnShips.h"
 #include "support/EngineClock.h"
 #include "support/GameSession.h"
@@ -299,6 +300,7 @@ struct TwoProcessWorld : GameEngineStandIn {
         if (!digest.isOpen())
             return CLIENT_NO_FILE;
         double since = wallSeconds();
+        HudSights hud;
         for (int played = 0; played < frameLimit;) {
             client->NetHost::receiveAll();
             if (client->quitReason != NetRole::QUIT_NONE)
@@ -322,7 +324,8 @@ struct TwoProcessWorld : GameEngineStandIn {
             ++played;
             afterFrame(*client);
             const DrawnSights sights = drawnSightsOf(*client, testFrameStep);
-            digest.write(played, false, viewOf(*client), &sights);
+            hudSightsOf(*client, testFrameStep, hud);
+            digest.write(played, false, viewOf(*client), &sights, &hud);
             if (finished(*client))
                 break;
         }
@@ -414,6 +417,7 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
     };
     // One frame of the server, once the client keeps up; false when it
     // stopped keeping up.
+    HudSights hud;
     auto serverFrame = [&] {
         for (const double since = wallSeconds(); server->lead() > MAX_LEAD;) {
             if (!childRuns() || wallSeconds() - since > STALL)
@@ -424,7 +428,8 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
         frame(*server);
         if (server->joinTick >= 0) {
             const DrawnSights sights = drawnSightsOf(*server, testFrameStep);
-            digest.write(server->netTickCount - server->joinTick + 1, false, viewOf(*server), &sights);
+            hudSightsOf(*server, testFrameStep, hud);
+            digest.write(server->netTickCount - server->joinTick + 1, false, viewOf(*server), &sights, &hud);
         }
         return true;
     };
@@ -473,10 +478,11 @@ TEST_P(TwoProcessSweepTest, BothProcessesSeeTheSameWorldEveryFrame)
     EXPECT_LT(played, SweepScript::LIMIT) << "wave " << number << " did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "the client process ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), CLIENT_DONE) << "the client process " << describeEnd(WEXITSTATUS(status));
-    int agreed = 0;
-    const std::string difference = FrameDigest::firstDifference(serverPath, clientPath, agreed);
+    int agreed = 0, panels = 0;
+    const std::string difference = FrameDigest::firstDifference(serverPath, clientPath, agreed, false, &panels);
     EXPECT_TRUE(difference.empty()) << "after " << agreed << " frames in step: " << difference;
     EXPECT_GT(agreed, PARK_FRAMES);
+    EXPECT_GT(panels, PARK_FRAMES) << "frames in which the client's heads-up display was compared";
     RecordProperty("frames", std::to_string(agreed));
     RecordProperty("kills", std::to_string(script.kills));
     std::remove(serverPath.c_str());
@@ -598,6 +604,7 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
         return !bEnded[index];
     };
     std::vector<std::unique_ptr<FrameDigest>> digests;
+    HudSights hud;
     auto serverFrame = [&] {
         for (const double since = wallSeconds(); server->lead() > MAX_LEAD;) {
             if ((!childRuns(0) && !childRuns(1)) || wallSeconds() - since > STALL)
@@ -608,11 +615,12 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
         frame(*server);
         const WorldView view = viewOf(*server);
         const DrawnSights sights = drawnSightsOf(*server, testFrameStep);
+        hudSightsOf(*server, testFrameStep, hud);
         for (size_t i = 0; i < server->joined.size(); ++i) {
             if (digests.size() <= i)
                 digests.push_back(std::make_unique<FrameDigest>(serverPath(static_cast<int>(i))));
             if (server->joined[i].node)
-                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view, &sights);
+                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view, &sights, &hud);
         }
         return true;
     };
@@ -661,11 +669,12 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
         SCOPED_TRACE("client process " + std::to_string(index) + ", seed " + std::to_string(seed));
         ASSERT_TRUE(WIFEXITED(status[index])) << "ended by signal " << WTERMSIG(status[index]);
         EXPECT_EQ(WEXITSTATUS(status[index]), CLIENT_DONE) << describeEnd(WEXITSTATUS(status[index]));
-        int agreed = 0;
+        int agreed = 0, panels = 0;
         const std::string difference =
-            FrameDigest::firstDifference(serverPath(index), clientPath(index), agreed, index == 1);
+            FrameDigest::firstDifference(serverPath(index), clientPath(index), agreed, index == 1, &panels);
         EXPECT_TRUE(difference.empty()) << "after " << agreed << " frames in step: " << difference;
         EXPECT_GT(agreed, 600);
+        EXPECT_GT(panels, 600) << "frames in which the client's heads-up display was compared";
         RecordProperty("frames" + std::to_string(index), std::to_string(agreed));
         std::remove(serverPath(index).c_str());
         std::remove(clientPath(index).c_str());

@@ -269,7 +269,7 @@ void GameHud::tickContents(double time_, double dt_)
     PlayerInfo* player = root ? root->findLocalPlayerInfo() : nullptr;
     if (!player)
         return;
-    scoreboardColumnShown = scoreboardColumn(time_);
+    shown.scoreboardColumn = scoreboardColumn(time_);
     tickLabels(time_, dt_);
     const float target = static_cast<float>(player->score) + 3.0f;
     if (shownScore.to != target)
@@ -279,12 +279,12 @@ void GameHud::tickContents(double time_, double dt_)
     PlayerObject* ship = player->getShip();
     const float heat = ship ? ship->getHeat() : 1.0f;
     for (int i = 0; i < NUM_HEAT_BARS; ++i)
-        heatBars[i] = heatBar(i, heat);
-    bHeatGrey = ship && ship->isOverheated();
+        shown.heatBars[i] = heatBar(i, heat);
+    shown.bHeatGrey = ship && ship->isOverheated();
     GameControllerFace* gc = currentGameController();
     if (gc && gc->waveStats.enemyHealthSpawned > 0)
-        progress = static_cast<float>(gc->waveStats.enemyHealthDestroyed) /
-                   static_cast<float>(gc->waveStats.enemyHealthSpawned);
+        shown.progress = static_cast<float>(gc->waveStats.enemyHealthDestroyed) /
+                         static_cast<float>(gc->waveStats.enemyHealthSpawned);
     if (gc && gc->unlockables[UNLOCKABLE_DESTRUCTION_METER]) {
         // The client's own counter of what its player dealt since last frame.
         addDamageSample(player->damageDealt, time_);
@@ -300,16 +300,55 @@ void GameHud::tickContents(double time_, double dt_)
     }
 }
 
+PlayerInfo* GameHud::readShown()
+{
+    auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
+    PlayerInfo* player = root ? root->findLocalPlayerInfo() : nullptr;
+    shown.playerId = player ? player->objectUID : 0;
+    if (!player) {
+        shown.rows.clear();
+        return nullptr;
+    }
+    shown.score = shownScoreFor(player->score);
+    PlayerObject* ship = player->getShip();
+    shown.counters[LIVES] = player->lives;
+    shown.counters[MISSILES] = player->missiles;
+    shown.counters[POWER] = ship ? ship->getPowerLevel() : 0;
+    shown.counters[FOOD] = player->food;
+    NetRole* role = THEROLE;
+    auto* gc = dynamic_cast<GameController*>(currentGameController());
+    shown.bProgress = gc && gc->isProgressShown() && !(role && role->bSecondPlayer);
+    shown.bScoreboard = role && showsScoreboard(role->gameType);
+    if (!shown.bScoreboard) {
+        shown.rows.clear();
+        return player;
+    }
+    // Assigned in place: the rows keep their strings' room from frame to frame.
+    size_t n = 0;
+    for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next) {
+        auto* p = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+        if (!p || p->bDead)
+            continue;
+        if (shown.rows.size() <= n)
+            shown.rows.emplace_back();
+        Shown::Row& row = shown.rows[n++];
+        row.playerId = p->objectUID;
+        row.name = p->name;
+        row.value = scoreboardValue(*p, shown.scoreboardColumn);
+    }
+    shown.rows.resize(n);
+    return player;
+}
+
 void GameHud::renderContents()
 {
     if (!onClient())
         return;
     Context::renderContents();
-    int shown = 0;
-    for (BasicLink* c = bonusLabels.firstChild; c && shown < MAX_SHOWN_LABELS; c = c->next, ++shown)
+    int labelsShown = 0;
+    for (BasicLink* c = bonusLabels.firstChild; c && labelsShown < MAX_SHOWN_LABELS; c = c->next, ++labelsShown)
         static_cast<OvxBase*>(c)->render();
-    auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
-    PlayerInfo* player = root ? root->findLocalPlayerInfo() : nullptr;
+    PlayerInfo* player = readShown();
     if (!player)
         return;
     const float s = static_cast<float>(side);
@@ -318,41 +357,40 @@ void GameHud::renderContents()
     drawSprite(L"hud:0", {s * HW, HH, 0.0f}, {-s, 1.0f, 1.0f}, 0xFFFFFFFFu);
     if (FontQuad* font = findEffectFont(L"fontSmallOutline"))
         font->drawTextAt(s * HW - 92.0f * s, HH - 16.0f, 0.0f, 0xFFFFFFFFu, side < 0 ? FLAGS_RIGHT : FLAGS_LEFT,
-                         formatNumberGrouped(shownScoreFor(player->score)));
+                         formatNumberGrouped(shown.score));
 
     // The heat gauge: the five bars stacked at one place.
     if (Texture* sheet = findSheet(L"hudHeat")) {
-        const uint32_t colour = bHeatGrey ? 0xFF808080u : 0xFFFFFFFFu;
+        const uint32_t colour = shown.bHeatGrey ? 0xFF808080u : 0xFFFFFFFFu;
         for (int i = 0; i < NUM_HEAT_BARS; ++i) {
             ProgressBar bar(sheet, -1, HEAT_FILL_FRAME[i]);
             bar.position = {s * HW - s * 168.0f, HH - 16.0f, 0.0f};
             bar.scale = {-s, 1.0f, 1.0f};
             bar.color = colour;
-            bar.setProgress(heatBars[i]);
+            bar.setProgress(shown.heatBars[i]);
             bar.update();
             bar.render();
         }
     }
 
     // The wave's progress, while the controller shows it.
-    NetRole* role = THEROLE;
-    auto* gc = dynamic_cast<GameController*>(currentGameController());
-    if (gc && gc->isProgressShown() && !(role && role->bSecondPlayer)) {
+    if (shown.bProgress) {
         if (Texture* sheet = findSheet(L"progressBoss")) {
             ProgressBar bar(sheet, 0, 1);
             bar.position = {0.0f, HH - 15.0f, 0.0f};
-            bar.setProgress(progress);
+            bar.setProgress(shown.progress);
             bar.update();
             bar.render();
         }
         FontQuad* tiny = findEffectFont(L"fontTiny");
-        if (tiny && progress > 0.0f) {
+        if (tiny && shown.progress > 0.0f) {
             wchar_t text[32];
-            std::swprintf(text, 32, L"%.2lf%%", static_cast<double>(progress) * 100.0);
+            std::swprintf(text, 32, L"%.2lf%%", static_cast<double>(shown.progress) * 100.0);
             tiny->drawTextAt(0.0f, HH - 15.0f, 0.0f, 0xFFFFFFFFu, FLAGS_CENTRE, text);
         }
     }
 
+    auto* gc = dynamic_cast<GameController*>(currentGameController());
     if (gc && gc->unlockables[UNLOCKABLE_DESTRUCTION_METER]) {
         const Vector3 at{s * (HW - 10.0f), 0.0f, 0.0f};
         float barLength = 128.0f;
@@ -379,16 +417,16 @@ void GameHud::renderContents()
     const float px = s * (HW + 66.0f);
     drawSprite(side < 0 ? L"hud:1" : L"hud:2", {px, -HH, 0.0f}, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
     if (FontQuad* tiny = findEffectFont(L"fontTiny")) {
-        PlayerObject* ship = player->getShip();
-        const int counts[4] = {player->lives, player->missiles, ship ? ship->getPowerLevel() : 0, player->food};
-        const float heights[4] = {14.0f, 40.0f, 80.0f, 120.0f};
-        for (int i = 0; i < 4; ++i)
+        const float heights[NUM_COUNTERS] = {14.0f, 40.0f, 80.0f, 120.0f};
+        for (int i = 0; i < NUM_COUNTERS; ++i)
             tiny->drawTextAt(px - s * 92.0f, -HH + heights[i], 0.0f, COUNTER_COLOUR,
-                             side < 0 ? FLAGS_LEFT : FLAGS_RIGHT, std::to_wstring(counts[i]));
+                             side < 0 ? FLAGS_LEFT : FLAGS_RIGHT, std::to_wstring(shown.counters[i]));
     }
 
-    if (role && showsScoreboard(role->gameType))
-        renderScoreboard(*root);
+    if (shown.bScoreboard) {
+        auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
+        renderScoreboard(root ? root->countPlayers() : 0);
+    }
     if (gc && ovx && (ovx->debugLevel & DEBUG_GAME_LINES))
         renderDebugLines(*gc);
 
@@ -399,7 +437,7 @@ void GameHud::renderContents()
         Vector3 at;
         if (getTouchButton(TOUCH_MENU, at))
             drawSprite(L"hud-touchscreen:1", at, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
-        if (player->missiles > 0 && getTouchButton(TOUCH_MISSILE, at))
+        if (shown.counters[MISSILES] > 0 && getTouchButton(TOUCH_MISSILE, at))
             drawSprite(L"hud-touchscreen:3", at, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
         if ((firing == 1 || firing == 2) && getTouchButton(TOUCH_FIRE, at))
             drawSprite(L"hud-touchscreen:4", at, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
@@ -437,36 +475,36 @@ void GameHud::renderDebugLines(const GameController& gc)
     }
 }
 
-void GameHud::renderScoreboard(MyRootObject& root)
+void GameHud::renderScoreboard(int players)
 {
     FontQuad* tiny = findEffectFont(L"fontTiny");
-    OvxBase* list = root.getPlayerInfoList();
-    if (!tiny || !list)
+    if (!tiny)
         return;
     const float reading = ovx && ovx->pLanguage && ovx->pLanguage->isRightToLeft() ? -1.0f : 1.0f;
     const float x = (HW - 210.0f) * reading;
-    const int players = root.countPlayers();
     float y = HH - 24.0f * static_cast<float>(players + 1);
     drawSprite(L"gui-game-scoreboard:0", {x, y, 0.0f}, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
     const std::wstring title =
-        ovx->pLanguage ? std::wstring(ovx->pLanguage->getString(TEXT_SCORE + scoreboardColumnShown)) : L"";
+        ovx->pLanguage ? std::wstring(ovx->pLanguage->getString(TEXT_SCORE + shown.scoreboardColumn)) : L"";
     tiny->drawTextAt(x, y, 0.0f, SCOREBOARD_TITLE, FLAGS_LEFT, title);
-    for (BasicLink* c = list->firstChild; c; c = c->next) {
-        auto* p = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
-        if (!p || p->bDead)
-            continue;
+    for (const Shown::Row& row : shown.rows) {
         y -= 24.0f;
-        tiny->drawTextAt(x, y, 0.0f, 0xFFFFFFFFu, FLAGS_LEFT, fitName(*tiny, p->name, NAME_WIDTH));
-        tiny->drawTextAt(x + 200.0f, y, 0.0f, 0xFFFFFFFFu, FLAGS_RIGHT, scoreboardValue(*p, scoreboardColumnShown));
+        tiny->drawTextAt(x, y, 0.0f, 0xFFFFFFFFu, FLAGS_LEFT, fitName(*tiny, row.name, NAME_WIDTH));
+        tiny->drawTextAt(x + 200.0f, y, 0.0f, 0xFFFFFFFFu, FLAGS_RIGHT, row.value);
     }
 }
 
 std::wstring GameHud::scoreboardValue(const PlayerInfo& player, int column)
 {
+    return scoreboardValue(player.score, player.lives, player.ping, column);
+}
+
+std::wstring GameHud::scoreboardValue(int score, int lives, float ping, int column)
+{
     switch (column) {
-    case 0: return formatNumberGrouped(player.score);
-    case 1: return std::to_wstring(player.lives);
-    default: return std::to_wstring(static_cast<int>(player.ping * 1000.0f)) + L"ms";
+    case 0: return formatNumberGrouped(score);
+    case 1: return std::to_wstring(lives);
+    default: return std::to_wstring(static_cast<int>(ping * 1000.0f)) + L"ms";
     }
 }
 

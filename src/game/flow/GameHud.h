@@ -32,6 +32,31 @@ public:
     static constexpr float BEEP_ARM = 0.3f;   // heat fraction
     static constexpr float BEEP_BELOW = 0.15f;
     static constexpr double SCOREBOARD_CYCLE = 3.0; // seconds per column
+    static constexpr float SHOWN_SCORE_RATE = 1.25f; // per second: the shown score eases up in 0.8 s
+    static constexpr int NUM_COUNTERS = 4;
+    enum Counter { LIVES, MISSILES, POWER, FOOD };
+
+    // What the display draws of the game, and all of it: the tick fills the
+    // heat gauge, the wave's progress and the scoreboard's column, readShown
+    // the rest just before it is drawn, and renderContents draws from here
+    // alone, so what this holds is what the screen shows.
+    struct Shown {
+        struct Row {
+            int32_t playerId = 0;
+            std::wstring name; // whole: the font cuts it to the row's width as it draws
+            std::wstring value;
+        };
+        int32_t playerId = 0; // the local player's id; 0 without one, and then no panel is drawn
+        int score = 0;        // min(int(shown score), the score)
+        float heatBars[NUM_HEAT_BARS] = {};
+        bool bHeatGrey = false;
+        int counters[NUM_COUNTERS] = {}; // by Counter
+        bool bProgress = false;
+        float progress = 0.0f; // the wave's enemy health destroyed, 0..1
+        bool bScoreboard = false;
+        int scoreboardColumn = 0;
+        std::vector<Row> rows; // players in list order, while bScoreboard
+    };
 
     // The side and the touch places from this machine's role, language and
     // configuration; the message lines on clients.
@@ -70,6 +95,10 @@ public:
     void tickLabels(double time, double dt);
     // The score to show: never more than the real one.
     int shownScoreFor(int score) const;
+    // On a client, the parts of `shown` read as the display is drawn: the
+    // local player's score and counters, whether the progress bar shows, the
+    // scoreboard's rows. The local player, or null.
+    PlayerInfo* readShown();
 
     // A sprite set up and drawn for this frame only; nothing without it.
     static void drawSprite(const wchar_t* name, const Vector3& at, const Vector3& scale, uint32_t colour);
@@ -88,11 +117,12 @@ public:
     static uint32_t destructionColour(float level);
 
     // Each row's value in a scoreboard column: grouped score, lives, or the
-    // round trip "%dms".
+    // round trip "%dms" (ping in seconds).
     static std::wstring scoreboardValue(const PlayerInfo& player, int column);
+    static std::wstring scoreboardValue(int score, int lives, float ping, int column);
     // The name cut to `width` units with ".." appended when longer.
     static std::wstring fitName(FontQuad& font, const std::wstring& name, float width);
-    void renderScoreboard(MyRootObject& root);
+    void renderScoreboard(int players);
     // With the engine's debug level bit 0x100: the campaign's position and
     // the enemy counts, one line each.
     static std::vector<std::wstring> debugLines(const GameController& gc);
@@ -103,16 +133,13 @@ public:
     OvxBase bonusLabels;                   // the labels, oldest first
     int side = -1;
     float touchOffset = 30.0f;
-    int scoreboardColumnShown = 0;
-    InterpolatedValue shownScore{1.25f, 1, true, false};
+    Shown shown;
+    InterpolatedValue shownScore{SHOWN_SCORE_RATE, 1, true, false};
     float labelScroll = 0.0f;
     OvxBase* firstLabel = nullptr; // the label labelAge belongs to
     double labelAge = 0.0;
-    float heatBars[NUM_HEAT_BARS] = {};
-    bool bHeatGrey = false;
     bool bBeepArmed = true;
     int beeps = 0; // this machine's count, for looking at
-    float progress = 0.0f;
     Vector3 crosshair; // the player's target, logical units
     struct DamageSample {
         int amount;
