@@ -137,8 +137,16 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
             s.at = ship->presentation ? flat(ship->position.x - r * ship->headingVector.x,
                                              ship->position.y - r * ship->headingVector.y)
                                       : flat(ship->target[0], ship->target[1]);
-            if (!role.isServer && player && player->ownerId == role.hostUID)
-                s.input = flat(player->localTarget.x, player->localTarget.y);
+            // The owner's input as its last message carried it: the local
+            // target may have moved since (the player's next control, a
+            // test steering it between frames), and the server follows
+            // only what was sent. Before its first message (none on the
+            // server yet) its local target stands in.
+            if (!role.isServer && player && player->ownerId == role.hostUID) {
+                const Vector3& sent =
+                    player->inputHistory.empty() ? player->localTarget : player->inputHistory.back().target;
+                s.input = flat(sent.x, sent.y);
+            }
             s.recoil = sightOf(ship->recoilOffset);
             s.heading = ship->heading;
             out.ships.push_back(s);

@@ -66,7 +66,9 @@ struct ShipSight {
     // target, a client where it draws it (its place less the recoil along
     // the heading).
     Vector3 at;
-    // On the owner's machine: the input target it sent in this frame.
+    // On the owner's machine: the target of the newest input message it
+    // sent (one in every frame that is a network tick), not its local
+    // target where that moved after the message went out.
     Vector3 input;
     RecoilSight recoil;
     // Radians: the heading it flies, which turns its mounts. The scroll turns

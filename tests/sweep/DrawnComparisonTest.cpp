@@ -1,9 +1,13 @@
 // The comparison of the ships as drawn (DrawnShips.h) on made-up frames of
 // a server and a client: what each kind of difference reads like, and what
-// the design lets differ.
+// the design lets differ; and what a client's sights say it sent.
 #include "support/DrawnShips.h"
 
+#include "engine/core/Packet.h"
+#include "game/flow/MyRootObject.h"
+#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "support/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,25 @@ TEST(DrawnComparisonTest, WhatDiffersOnPurposePassesAndEveryOtherDifferenceIsNam
                  s.ships[0].at.x = across(std::max(n - 2, 1));
          },
          ""},
+        {"over UDP, the client's first input reaching a server far ahead", false,
+         [](DrawnSights& s, bool c, int n) {
+             // The client sent (0, 0) in its first frame and steers across
+             // from its second; the server placed the ship elsewhere by
+             // itself and takes the first input in its third frame.
+             if (c && n == 1)
+                 s.ships[0].at = s.ships[0].input = {0.0f, 0.0f, 0.0f};
+             if (!c)
+                 s.ships[0].at = n < 3    ? Vector3{-300.0f, -200.0f, 0.0f}
+                                 : n == 3 ? Vector3{0.0f, 0.0f, 0.0f}
+                                          : Vector3{across(3), 0.0f, 0.0f};
+         },
+         ""},
+        {"over UDP, the server back at an input it had followed past", false,
+         [](DrawnSights& s, bool c, int n) {
+             if (!c)
+                 s.ships[0].at.x = across(n == 4 ? 2 : n);
+         },
+         "the server has the owner's ship 1 at (-30, 0)"},
         {"over UDP, the owner's ship off its inputs", false,
          [](DrawnSights& s, bool c, int n) { onClient(s, c, n, 3, [](DrawnSights& v) { v.ships[0].at.y += 5.0f; }); },
          "the owner's ship 1 is drawn at"},
@@ -285,5 +308,40 @@ TEST(DrawnComparisonTest, AKickMadeInTheServerShipsTurnMayEaseOneAdvanceBehindUn
             ASSERT_FALSE(faults.empty());
             EXPECT_NE(faults.front().find(c.expected), std::string::npos) << faults.front();
         }
+    }
+}
+
+// A client whose target is moved after its frame's input went out - by the
+// player's next control, or by a test steering it between frames.
+using OwnInputSightTest = GameSessionFixture;
+
+TEST_F(OwnInputSightTest, TheOwnersInputIsTheTargetItsFrameSentWhichTheServerThenFollows)
+{
+    join(first, OWN, L"Ann");
+    // The only player, on each machine.
+    auto playerOn = [&](NetRole& role) {
+        return static_cast<PlayerInfo*>(static_cast<OvxBase*>(rootOf(role).getPlayerInfoList()->firstChild));
+    };
+    PlayerInfo* mine = playerOn(first);
+    PlayerInfo* held = playerOn(server);
+    ASSERT_TRUE(mine && held && mine->getShip());
+    const int32_t ship = mine->getShip()->objectUID;
+    Vector3 recorded;
+    for (int n = 0; n < 8; ++n) {
+        frame();
+        // Steered on after the frame's input went out.
+        const float f = static_cast<float>(n);
+        mine->localTarget = Vector3(-120.0f + 40.0f * f, 90.0f - 20.0f * f, 0.0f);
+        // Over the pipe the server takes the input of the client's last
+        // frame in this one.
+        if (n > 0) {
+            EXPECT_EQ(held->inputTarget[0], Packet::quantizeFloat(recorded.x)) << "frame " << n;
+            EXPECT_EQ(held->inputTarget[1], Packet::quantizeFloat(recorded.y)) << "frame " << n;
+        }
+        const DrawnSights sights = drawnSightsOf(first, testFrameStep);
+        auto own = std::find_if(sights.ships.begin(), sights.ships.end(),
+                                [&](const ShipSight& s) { return s.id == ship; });
+        ASSERT_NE(own, sights.ships.end());
+        recorded = own->input;
     }
 }
