@@ -24,7 +24,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +65,29 @@ struct PresentationTest : GameSessionFixture {
         return controllerOf(role).playfieldContext->getBlenderCamera();
     }
     BlenderCamera* backdropCamera(NetRole& role) { return controllerOf(role).getBackdrop()->getBlenderCamera(); }
+    // Runs just before each role's turn, when set.
+    std::function<void(NetRole&)> onTurn;
+    void beforeTurn(NetRole& role) override
+    {
+        if (onTurn)
+            onTurn(role);
+    }
 };
+
+// The messages of the failures `run` reports, which it keeps from the test.
+std::vector<std::string> failuresOf(const std::function<void()>& run)
+{
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter keep(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        run();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
 
 } // namespace
 
@@ -286,6 +310,55 @@ TEST_F(PresentationTest, AScrollTurnTheStateMachineStartsRunsAFrameBehindOnTheSe
         EXPECT_EQ(atServer[end].value, atClients[end].value);
         onServer([&] { rootOf(server).clearContextOverlay(); });
         frame();
+    }
+}
+
+// The session's own checks while a turn the state machine started is under
+// way: a client's turn may stand a frame's advance ahead of the server's
+// (or with it), no further; its target is the server's.
+TEST_F(PresentationTest, AClientsScrollTurnApartFromTheServersByMoreThanAFramesAdvanceFailsTheSession)
+{
+    struct Case {
+        const char* name;
+        void (*fault)(InterpolatedValue& turn); // once, on the first client, in the turn's tenth frame
+        const char* expected;                  // part of a failure; empty: none
+    } cases[] = {
+        {"as the design runs it", nullptr, ""},
+        {"a tenth of the way ahead", [](InterpolatedValue& turn) { turn.t += 0.1f; }, "the scroll turn's progress"},
+        {"a frame's advance behind the server",
+         [](InterpolatedValue& turn) { turn.t -= 2.0f * turn.rate * static_cast<float>(testFrameStep); },
+         "the scroll turn's progress"},
+        {"its target a hundredth off", [](InterpolatedValue& turn) { turn.to += 0.01f; },
+         "the scroll turn's target"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (NetRole* role : roles) {
+            GameController& gc = controllerOf(*role);
+            gc.scrollAngle.value = gc.scrollAngle.from = gc.scrollAngle.to = gc.scrollDirection = 0.5f;
+            gc.scrollAngle.t = 1.0f;
+        }
+        int turnFrames = 0;
+        onTurn = [&](NetRole& role) {
+            if (&role == &first && ++turnFrames == 10 && c.fault)
+                c.fault(controllerOf(first).scrollAngle);
+        };
+        onServer([&] { controllerOf(server).setState(GameController::STATE_HYPERSPACE, 0.001); });
+        const std::vector<std::string> failures = failuresOf([&] {
+            // Past the server's end, where a client still turning is apart.
+            for (int n = 0; n < 400 && (n < 2 || controllerOf(server).scrollAngle.t < 1.0f); ++n)
+                frame();
+            frames(3);
+        });
+        onTurn = nullptr;
+        EXPECT_GE(turnFrames, 200) << "the turn ran";
+        if (std::string(c.expected).empty()) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        } else {
+            EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
+                                    [&](const std::string& f) { return f.find(c.expected) != std::string::npos; }))
+                << (failures.empty() ? std::string("no failure") : failures.front());
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/player/WarpInRing.h"
 #include "game/player/satellites/Dock.h"
 #include "game/player/satellites/Satellite.h"
+#include "support/NearlyAgreed.h"
 #include "support/NetTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,8 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
     auto* root = dynamic_cast<MyRootObject*>(role.root);
     GameController* gc = root ? root->getController() : nullptr;
     out.field = gc ? gc->playfield : PlayfieldRect{-1e9f, 1e9f, 1e9f, -1e9f};
+    if (gc && role.isServer)
+        out.headingLead = NearlyAgreed::headingLead(*gc, frameStep);
     double roundTrip = 0.0;
     if (role.getServerRoundTrip(roundTrip))
         out.roundTrip = roundTrip;
@@ -331,6 +334,11 @@ void DrawnComparison::frame(const DrawnSights& server, const DrawnSights& client
             faults.push_back("ship " + std::to_string(c.id) + " (state " + std::to_string(c.state) + ") is drawn at " +
                              text(c.at) + ", the server has it at " + text(s->at));
         }
+        if (s && std::fabs(NearlyAgreed::angleApart(c.heading, s->heading)) >
+                     server.headingLead + NearlyAgreed::HEADING_ROUNDING)
+            faults.push_back("ship " + std::to_string(c.id) + " heads " + std::to_string(c.heading) +
+                             ", the server's " + std::to_string(s->heading) + " (its scroll turn moves it " +
+                             std::to_string(server.headingLead) + " in a frame)");
         // At its warp-in every machine kicks the ship back from where it has
         // the ship's target and the play field's rectangles when it takes the
         // change (the owner's target a round trip ahead, the rectangles of
@@ -346,12 +354,16 @@ void DrawnComparison::frame(const DrawnSights& server, const DrawnSights& client
         const RiderSight* s = findById(server.riders, c.id);
         if (!s || s->shipId != c.shipId || s->kind != c.kind)
             continue;
-        // Where the two machines' ships head apart, the server's offset is
-        // turned to the client's heading; what does not turn with the ship
-        // may then stand apart by the turn's arc.
+        // Where the two machines' ships head apart within the server's
+        // scroll turn of a frame, the server's offset is turned to the
+        // client's heading (by that frame's turn at most: a ship that heads
+        // further apart is a fault of its own); what does not turn with the
+        // ship may then stand apart by the turn's arc.
         const ShipSight* clientShip = findById(client.ships, c.shipId);
         const ShipSight* serverShip = findById(server.ships, c.shipId);
-        const float turn = clientShip && serverShip ? clientShip->heading - serverShip->heading : 0.0f;
+        const float apart =
+            clientShip && serverShip ? NearlyAgreed::angleApart(clientShip->heading, serverShip->heading) : 0.0f;
+        const float turn = std::clamp(apart, -server.headingLead, server.headingLead);
         const float cs = std::cos(turn), sn = std::sin(turn);
         const Vector3 expected = turn == 0.0f ? s->offset
                                               : flat(cs * s->offset.x - sn * s->offset.y,

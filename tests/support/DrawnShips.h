@@ -71,9 +71,10 @@ struct ShipSight {
     // target where that moved after the message went out.
     Vector3 input;
     RecoilSight recoil;
-    // Radians: the heading it flies, which turns its mounts. The scroll turns
-    // the controller's state starts run a frame's advance behind on the
-    // server (OnPurpose.cpp), and the ships' headings with them.
+    // Radians: the heading it flies, which turns its mounts. A client's is
+    // the server's within the server's headingLead (the scroll turns the
+    // controller's state starts run a frame's advance behind on the server,
+    // and the ships' headings with them), and NearlyAgreed's rounding.
     float heading = 0.0f;
 };
 
@@ -108,6 +109,10 @@ struct DrawnSights {
     PlayfieldRect field;
     double roundTrip = -1.0; // seconds to the server and back; -1 without one
     double frameStep = 0.0;  // seconds
+    // Radians, on the server: how far its scroll turn moves the heading in
+    // its next frame while a turn its state machine started is under way
+    // (NearlyAgreed::headingLead); 0 outside one.
+    float headingLead = 0.0f;
     std::vector<ShipSight> ships;   // by ascending id
     std::vector<RiderSight> riders; // by ascending id
 };

@@ -2,16 +2,24 @@
 
 #include "support/OnPurpose.h"
 
+#include "engine/core/Packet.h"
 #include "engine/net/NetRole.h"
+#include "engine/present/InterpolatedValue.h"
+#include "game/flow/GameController.h"
+#include "game/flow/MyRootObject.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/glow/KeyCarrierGlow.h"
+#include "game/player/satellites/Satellite.h"
+#include "game/player/weapons/OutletContinuous.h"
+#include "game/player/weapons/OutletLaser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <typeinfo>
 
 namespace {
 
@@ -32,7 +40,70 @@ float relativeOff(float a, float b)
     return b != 0.0f ? std::fabs(a / b - 1.0f) : (a != 0.0f ? 1.0f : 0.0f);
 }
 
+GameController* controllerOf(NetRole& role)
+{
+    auto* root = dynamic_cast<MyRootObject*>(role.root);
+    return root ? root->getController() : nullptr;
+}
+
+// The scroll direction where the turn stands at progress `t`, as its ease
+// gives it (held at 1 at the end).
+float turnAt(const InterpolatedValue& turn, float t)
+{
+    return InterpolatedValue::interpolate(turn.type, turn.from, turn.to, std::min(t, 1.0f));
+}
+
 } // namespace
+
+bool NearlyAgreed::isStateMachineTurnUnderWay(const GameController& gc)
+{
+    const InterpolatedValue& turn = gc.scrollAngle;
+    // The waves' own turns would have rates of their own.
+    const bool bStateMachine = turn.rate == Packet::quantizeFloat(GameController::WAVE_RATE) ||
+                               turn.rate == Packet::quantizeFloat(GameController::CHAPTER_RATE);
+    return bStateMachine && turn.t < 1.0f;
+}
+
+float NearlyAgreed::headingLead(const GameController& server, double frameStep)
+{
+    if (!isStateMachineTurnUnderWay(server))
+        return 0.0f;
+    const InterpolatedValue& turn = server.scrollAngle;
+    return std::fabs(turnAt(turn, advanceProgress(turn.t, turn.rate, frameStep)) - turnAt(turn, turn.t));
+}
+
+float NearlyAgreed::angleApart(float a, float b)
+{
+    float d = std::remainder(a - b, InterpolatedValue::TWO_PI);
+    return std::isfinite(d) ? d : InterpolatedValue::PI;
+}
+
+void NearlyAgreed::checkScrollTurn(NetRole& server, PipeClient& client)
+{
+    GameController* s = controllerOf(server);
+    GameController* c = controllerOf(client);
+    if (!s || !c || (!isStateMachineTurnUnderWay(*s) && !isStateMachineTurnUnderWay(*c)))
+        return;
+    const InterpolatedValue& theirs = s->scrollAngle;
+    const InterpolatedValue& mine = c->scrollAngle;
+    const float next = std::min(advanceProgress(theirs.t, theirs.rate, testFrameStep), 1.0f);
+    EXPECT_TRUE(mine.t >= theirs.t && mine.t <= next)
+        << "the scroll turn's progress " << mine.t << ", the server's " << theirs.t << " (its next advance " << next
+        << ")";
+    EXPECT_TRUE(mine.to == theirs.to || (mine.t >= 1.0f && mine.to == InterpolatedValue::wrapAngle(theirs.to)))
+        << "the scroll turn's target " << mine.to << " at progress " << mine.t << ", the server's " << theirs.to;
+    const float bound = headingLead(*s, testFrameStep) + HEADING_ROUNDING;
+    for (const auto& [id, o] : client.objectMap) {
+        if (!dynamic_cast<Satellite*>(o) && !dynamic_cast<OutletLaser*>(o) && !dynamic_cast<OutletContinuous*>(o))
+            continue;
+        auto* atServer = dynamic_cast<GameObject*>(server.lookupObject(id));
+        if (!atServer)
+            continue;
+        const auto& g = static_cast<GameObject&>(*o);
+        EXPECT_LE(std::fabs(angleApart(g.heading, atServer->heading)), bound)
+            << cppName(typeid(g)) << " " << id << " heads " << g.heading << ", the server's " << atServer->heading;
+    }
+}
 
 void NearlyAgreed::sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& sized)
 {
@@ -90,6 +161,7 @@ void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compar
     Sizes& serverSized = sizedFrom[&server];
     sizeNewGlows(server, false, serverSized);
     for (PipeClient* client : compared) {
+        checkScrollTurn(server, *client);
         Sizes& sized = sizedFrom[client];
         sizeNewGlows(*client, true, sized);
         Arrivals& arrivals = arrived[client];

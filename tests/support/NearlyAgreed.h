@@ -31,11 +31,26 @@
 //   set (progress 0) and steps it from its arrival, as much as the whole
 //   fade behind the server's time: its progress is min(1, the rate x its own
 //   time since the arrival), within the same step.
+// - A scroll turn the controller's state machine starts (a wave's start, a
+//   chapter's, hyperspace), and the headings that follow the scroll
+//   direction. The server advances the turn before its state machine runs,
+//   so it takes the turn's first advance a frame after its clients, which
+//   take the turn's call before their frame; a client that joined in the
+//   turn took its progress from its copy and stands with the server. While
+//   such a turn is under way on the server or on the client, each client's
+//   progress is the server's or one frame's advance past it, its target
+//   the server's (wrapped into [0, 2 pi) once its turn has ended), and the
+//   headings of its satellites and weapon outlets the server's within the
+//   turn's next advance (headingLead) and HEADING_ROUNDING. The ships'
+//   headings are checked with the ships as drawn (DrawnShips.h). Outside
+//   such a turn the copies compare all of these exactly.
 #include "support/NetTestWorld.h"
 
 #include <map>
 #include <set>
 #include <vector>
+
+class GameController;
 
 class NearlyAgreed {
 public:
@@ -49,6 +64,21 @@ public:
     // Beside the frame's step: a fade's progress is a float sum of its
     // steps, the server's time in the state a double one.
     static constexpr float FADE_SLACK = 1e-4f;
+    // Radians: a heading taken from a turn's end is eased to the target
+    // wrapped into [0, 2 pi), where the server's next advance is measured
+    // to the target as it stands (2 pi apart, in the last bits of 2 pi),
+    // and an outlet adds its offset to its ship's heading (a bit of 2 pi).
+    static constexpr float HEADING_ROUNDING = 1e-5f;
+
+    // A scroll turn the controller's state machine started (by its rate),
+    // under way: its progress below 1.
+    static bool isStateMachineTurnUnderWay(const GameController& gc);
+    // Radians: how far the heading moves in the next advance of
+    // `frameStep` seconds of the server's scroll turn, while one its state
+    // machine started is under way; 0 outside one.
+    static float headingLead(const GameController& server, double frameStep);
+    // Radians: a - b, brought into [-pi, pi].
+    static float angleApart(float a, float b);
 
     // Once per frame, after the roles' turns: the clients compared in this
     // frame (connected, with their first payload) against the server.
@@ -74,6 +104,10 @@ private:
     };
     using Arrivals = std::map<int, Arrival>;
     void checkFade(const OvxBase& glow, const OvxBase& serverGlow, Arrivals& arrivals);
+
+    // The scroll turn and the headings that follow it, while a turn the
+    // state machine started is under way on either machine.
+    void checkScrollTurn(NetRole& server, PipeClient& client);
 
     // Per machine: the x scale of every enemy that may carry a key, after
     // the last frame's turns.

@@ -1,4 +1,5 @@
 #include "support/OnPurpose.h"
+#include "support/NearlyAgreed.h"
 
 #include "engine/core/RuntimeClass.h"
 #include "engine/core/RuntimeClassManager.h"
@@ -568,19 +569,27 @@ GameController* viewedController()
     return root ? root->getController() : nullptr;
 }
 
-// The controller's latest scroll turn is one its state machine started: at
-// a wave's start, a chapter's or in hyperspace, by its rate (the waves'
-// own turns have rates of their own).
-bool isStateMachineTurn(const GameController& gc)
+// The viewed machine's scroll turn, while one its state machine started is
+// under way on it. A client's never trails the server's (it is a frame's
+// advance ahead, or with the server after a join in the turn), so the
+// server's holds outlast its clients' by that frame at most, in which a
+// client's turn stands at the end the holds give.
+bool isTurnUnderWay()
 {
-    const float rate = gc.scrollAngle.rate;
-    return rate == Packet::quantizeFloat(GameController::WAVE_RATE) ||
-           rate == Packet::quantizeFloat(GameController::CHAPTER_RATE);
+    const GameController* gc = viewedController();
+    return gc && NearlyAgreed::isStateMachineTurnUnderWay(*gc);
 }
 
 bool isControllerInStateMachineTurn(OvxBase& o)
 {
-    return is<GameController>(o) && isStateMachineTurn(static_cast<GameController&>(o));
+    return is<GameController>(o) && NearlyAgreed::isStateMachineTurnUnderWay(static_cast<GameController&>(o));
+}
+
+// The direction the turn ends at, as the machine's own turn ends it: its
+// target wrapped, eased to progress 1.
+float turnEnd(const InterpolatedValue& turn)
+{
+    return InterpolatedValue::interpolate(turn.type, turn.from, InterpolatedValue::wrapAngle(turn.to), 1.0f);
 }
 
 // The turn as it ends: progress 1, its target wrapped (as the end wraps it).
@@ -600,17 +609,14 @@ void giveScrollTurnBack(OvxBase& o, const HeldValues& held)
 
 bool followsStateMachineTurn(OvxBase& o)
 {
-    if (!is<PlayerObject>(o) && !is<Satellite>(o))
-        return false;
-    const GameController* gc = viewedController();
-    return gc && isStateMachineTurn(*gc);
+    return (is<PlayerObject>(o) || is<Satellite>(o)) && isTurnUnderWay();
 }
 
 // The heading and the turn (each takes the heading) at the turn's end.
 void holdHeadingAtTurnEnd(OvxBase& o, HeldValues& held)
 {
     auto& g = static_cast<GameObject&>(o);
-    const float end = InterpolatedValue::wrapAngle(viewedController()->scrollAngle.to);
+    const float end = turnEnd(viewedController()->scrollAngle);
     held.times[0] = std::exchange(g.heading, end);
     held.times[1] = std::exchange(g.rotation.z, end);
 }
@@ -618,10 +624,7 @@ void holdHeadingAtTurnEnd(OvxBase& o, HeldValues& held)
 // A weapon's outlet aims along its ship's heading plus its own offset.
 bool aimsWithStateMachineTurn(OvxBase& o)
 {
-    if (!is<OutletLaser>(o) && !is<OutletContinuous>(o))
-        return false;
-    const GameController* gc = viewedController();
-    return gc && isStateMachineTurn(*gc);
+    return (is<OutletLaser>(o) || is<OutletContinuous>(o)) && isTurnUnderWay();
 }
 
 // Its heading (and a turn that follows it) as the ship's at the turn's end
@@ -631,7 +634,7 @@ void holdAimAtTurnEnd(OvxBase& o, HeldValues& held)
     auto& g = static_cast<GameObject&>(o);
     auto* laser = dynamic_cast<OutletLaser*>(&o);
     const float offset = laser ? laser->angleOffset : static_cast<OutletContinuous&>(o).angleOffset;
-    const float end = InterpolatedValue::wrapAngle(viewedController()->scrollAngle.to) + offset;
+    const float end = turnEnd(viewedController()->scrollAngle) + offset;
     held.times[0] = g.heading;
     held.times[1] = g.rotation.z;
     if (g.rotation.z == g.heading)
@@ -958,22 +961,26 @@ const OnPurpose ON_PURPOSE[] = {
     // advances the scroll before its state machine runs in its frame, so a
     // turn the machine starts takes its first advance on the server in the
     // next frame, while a client, which takes the turn's call before its own
-    // frame, advances it in that frame.
-    {"GameController scroll turn's progress and target (scrollAngle.t and to), while its latest turn is one the state "
-     "machine started (a wave's start, a chapter's, hyperspace)",
+    // frame, advances it in that frame. Held while the turn is under way on
+    // the machine; NearlyAgreed checks them every frame within the turn's
+    // advance of a frame, DrawnShips the ships' headings.
+    {"GameController scroll turn's progress and target (scrollAngle.t and to), while a turn the state machine "
+     "started (a wave's start, a chapter's, hyperspace) is under way",
      "the server stands one frame's advance behind its clients until the turn ends, and wraps the target as it ends "
-     "a frame after them (a story that pauses the game in the turn's first frame keeps them together); held at the "
-     "turn's end",
+     "a frame after them (a story that pauses the game in the turn's first frame keeps them together, as does a "
+     "join in the turn); held at the turn's end, NearlyAgreed checks them within a frame's advance",
      &isControllerInStateMachineTurn, &holdTurnAtItsEnd, &giveScrollTurnBack, false},
-    {"PlayerObject and Satellite heading and turn (rotation), while the scroll's latest turn is one the state "
-     "machine started",
+    {"PlayerObject and Satellite heading and turn (rotation), while a scroll turn the state machine started is under "
+     "way",
      "they follow the scroll direction, which the server's turn has one frame's advance behind its clients'; held at "
-     "the turn's end",
+     "the turn's end, checked within the turn's advance of a frame (DrawnShips the ships', NearlyAgreed the "
+     "satellites')",
      &followsStateMachineTurn, &holdHeadingAtTurnEnd, &giveHeadingBack, false},
-    {"OutletLaser and OutletContinuous (the weapons' outlets) heading, while the scroll's latest turn is one the "
-     "state machine started",
+    {"OutletLaser and OutletContinuous (the weapons' outlets) heading, while a scroll turn the state machine started "
+     "is under way",
      "an outlet aims along its ship's heading plus its own offset, and the ship's heading follows the scroll "
-     "direction, one frame's advance behind on the server; held at the turn's end plus the offset",
+     "direction, one frame's advance behind on the server; held at the turn's end plus the offset, NearlyAgreed "
+     "checks it within the turn's advance of a frame",
      &aimsWithStateMachineTurn, &holdAimAtTurnEnd, &giveHeadingBack, false},
 };
 const size_t ON_PURPOSE_COUNT = sizeof ON_PURPOSE / sizeof ON_PURPOSE[0];

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,18 @@ void onClient(DrawnSights& s, bool bClient, int n, int from, const std::function
 {
     if (bClient && n >= from)
         fn(s);
+}
+
+// The ship at `index` headed `radians` further, its dock and its
+// satellite's mount turned with it.
+void turnShip(DrawnSights& s, size_t index, float radians)
+{
+    ShipSight& ship = s.ships[index];
+    ship.heading += radians;
+    const float c = std::cos(radians), sn = std::sin(radians);
+    for (RiderSight& r : s.riders)
+        if (r.shipId == ship.id && r.kind != RiderSight::ATTACHMENT)
+            r.offset = {c * r.offset.x - sn * r.offset.y, sn * r.offset.x + c * r.offset.y, 0.0f};
 }
 
 } // namespace
@@ -156,6 +169,24 @@ TEST(DrawnComparisonTest, WhatDiffersOnPurposePassesAndEveryOtherDifferenceIsNam
                  s.ships[1].recoil = {};
          },
          ""},
+        {"a ship heading off outside any scroll turn", true,
+         [](DrawnSights& s, bool c, int n) { onClient(s, c, n, 2, [](DrawnSights& v) { v.ships[1].heading += 0.05f; }); },
+         "ship 2 heads"},
+        {"a ship and its riders a frame's scroll turn ahead", true,
+         [](DrawnSights& s, bool c, int n) {
+             s.headingLead = 0.02f;
+             onClient(s, c, n, 2, [](DrawnSights& v) { turnShip(v, 1, 0.02f); });
+         },
+         ""},
+        {"a ship and its riders turned apart outside any scroll turn", true,
+         [](DrawnSights& s, bool c, int n) { onClient(s, c, n, 2, [](DrawnSights& v) { turnShip(v, 1, 0.02f); }); },
+         "the dock 3 of ship 2 sits"},
+        {"a ship heading further apart than the server's scroll turn of a frame", true,
+         [](DrawnSights& s, bool c, int n) {
+             s.headingLead = 0.02f;
+             onClient(s, c, n, 2, [](DrawnSights& v) { turnShip(v, 1, 0.03f); });
+         },
+         "ship 2 heads"},
         {"over UDP, as the design draws them", false, [](DrawnSights&, bool, int) {}, ""},
         {"over UDP, the server's ship where no input put it", false,
          [](DrawnSights& s, bool c, int n) {
@@ -206,7 +237,9 @@ TEST(DrawnComparisonTest, WhatDiffersOnPurposePassesAndEveryOtherDifferenceIsNam
             EXPECT_TRUE(faults.empty()) << faults.front();
         } else {
             ASSERT_FALSE(faults.empty());
-            EXPECT_NE(faults.front().find(c.expected), std::string::npos) << faults.front();
+            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                    [&](const std::string& f) { return f.find(c.expected) != std::string::npos; }))
+                << faults.front();
         }
     }
 }

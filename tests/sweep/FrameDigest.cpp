@@ -81,6 +81,7 @@ void writeSights(std::FILE* f, const DrawnSights& s)
         put(f, v);
     put(f, s.roundTrip);
     put(f, s.frameStep);
+    put(f, s.headingLead);
     put(f, static_cast<int32_t>(s.ships.size()));
     for (const ShipSight& ship : s.ships) {
         put(f, ship.id);
@@ -107,7 +108,7 @@ bool readSights(std::FILE* f, DrawnSights& s)
 {
     int32_t ships = 0, riders = 0;
     if (!get(f, s.hostUID) || !get(f, s.field.left) || !get(f, s.field.top) || !get(f, s.field.right) ||
-        !get(f, s.field.bottom) || !get(f, s.roundTrip) || !get(f, s.frameStep) || !get(f, ships) || ships < 0 ||
+        !get(f, s.field.bottom) || !get(f, s.roundTrip) || !get(f, s.frameStep) || !get(f, s.headingLead) || !get(f, ships) || ships < 0 ||
         ships > MAX_SIGHTS)
         return false;
     s.ships.assign(static_cast<size_t>(ships), ShipSight());

@@ -9,11 +9,12 @@
 //                                                     name, numbered in order
 //                                                     of first use
 //   'S' uint32 host, float field left, top, right, bottom, double round
-//       trip, double frame step, int32 ships, then per ship: int32 id, uint32
-//       owner host, int32 state, float at x, y, input x, y, recoil value,
-//       from, rate, progress; int32 riders, then per rider: int32 id, ship
-//       id, kind, float offset x, y, slack, recoil value, from, rate,
-//       progress                                   the ships as drawn
+//       trip, double frame step, float heading lead, int32 ships, then per
+//       ship: int32 id, uint32 owner host, int32 state, float at x, y,
+//       input x, y, recoil value, from, rate, progress, heading; int32
+//       riders, then per rider: int32 id, ship id, kind, float offset x, y,
+//       slack, unturned, recoil value, from, rate, progress
+//                                                     the ships as drawn
 //                                                     (DrawnShips.h), of
 //                                                     the frame that follows
 //   'H' uint32 host, double frame step, int32 game type, uint8 second view,
