@@ -22,6 +22,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/weapons/BulletMachineGun0.h"
+#include "support/OnPurpose.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,9 @@ TEST_F(LateJoinTest, AJoinerBobsAndBreathesInStepAndShowsAPushUnderWayUnpushed)
     // join stand unpushed on the joiner, at the server's position less the
     // push, until the push has eased out on the server (a quarter second),
     // and then where the server has them. The comparer, which sees the
-    // joiner from its join on, holds them there (the table of OnPurpose.h).
+    // joiner from its join on, holds the server's there while it compares
+    // them with the joiner's (the table of OnPurpose.h, JoinPushes), and the
+    // first client, which took the hits, has them as the server does.
     int droidId = 0;
     int astronautId = 0;
     int chickenId = 0;
@@ -173,8 +176,20 @@ TEST_F(LateJoinTest, AJoinerBobsAndBreathesInStepAndShowsAPushUnderWayUnpushed)
     });
     ASSERT_GT(dynamic_cast<Astronaut*>(server.lookupObject(astronautId))->recoil.value().y, 6.0f);
     join(second, 0x102, L"Bob");
+    JoinPushes lacked;
+    lacked.joined(server);
+    EXPECT_EQ(lacked.pushes.size(), 3u);
     int pushedFrames[3] = {};
     for (int f = 0; f < 30; ++f) {
+        if (f > 0)
+            lacked.frame(server);
+        for (int id : {astronautId, chickenId, chickId, shieldId}) {
+            // The server's copy is the first client's, and held the
+            // joiner's.
+            EXPECT_EQ(copyBytes(server, id), copyBytes(first, id)) << "id " << id << ", frame " << f;
+            JoinPushes::Held held(lacked);
+            EXPECT_EQ(copyBytes(server, id), copyBytes(second, id)) << "id " << id << ", frame " << f;
+        }
         for (int id : {droidId, shotId}) {
             auto* there = dynamic_cast<GameObject*>(server.lookupObject(id));
             auto* here = dynamic_cast<GameObject*>(second.lookupObject(id));

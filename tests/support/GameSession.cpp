@@ -156,7 +156,7 @@ void GameSessionFixture::frame()
         if (!client->link)
             continue;
         if (client->link->state == PipeLink::CONNECTED) {
-            expectLockstep(*client);
+            expectLockstepHoldingJoinPushes(*client);
             if (bCheckDrawnShips && !client->bFirstPayload) {
                 SCOPED_TRACE("frame " + std::to_string(frameNumber) + ", " + clientName(*client) +
                              ": the ships as drawn");
@@ -176,6 +176,29 @@ void GameSessionFixture::frame()
         drawnHud.check(server, compared, testFrameStep);
     }
     bServerViewCached = false;
+}
+
+void GameSessionFixture::expectLockstepHoldingJoinPushes(PipeClient& client)
+{
+    if (client.bFirstPayload) {
+        expectLockstep(client);
+        return;
+    }
+    auto [pushes, bJoined] = joinPushes.try_emplace(&client);
+    if (bJoined)
+        pushes->second.joined(server);
+    else
+        pushes->second.frame(server);
+    if (pushes->second.empty()) {
+        expectLockstep(client);
+        return;
+    }
+    // The server's view for this client alone, taken afresh before and
+    // after it.
+    JoinPushes::Held held(pushes->second);
+    serverViewFrame = -1;
+    expectLockstep(client);
+    serverViewFrame = -1;
 }
 
 std::string GameSessionFixture::clientName(PipeClient& client)
@@ -209,6 +232,7 @@ void GameSessionFixture::leave(PipeClient& client)
     drawnShips.forget(client);
     nearlyAgreed.forget(client);
     drawnHud.forget(client);
+    joinPushes.erase(&client);
     for (auto& link : server.links)
         if (link->client == &client) {
             NetRole::Scope scope(&server);

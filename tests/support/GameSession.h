@@ -20,6 +20,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -123,6 +124,10 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
     int addWorldDrone();
 
 private:
+    // The lockstep check of a joined client, the server's copies holding
+    // the pushes the client lacks (JoinPushes).
+    void expectLockstepHoldingJoinPushes(PipeClient& client);
+    std::map<PipeClient*, JoinPushes> joinPushes;
     std::unique_ptr<StandInScenes> standIns;
     void (*savedCopyWriter)(NetRole&, OvxBase&, Packet&) = nullptr;
     std::set<PipeClient*> left;     // ended by the test

@@ -420,16 +420,60 @@ bool isPushed(OvxBase& o, Vector3* unpushed = nullptr)
     return true;
 }
 
-bool isPushedEnemy(OvxBase& o)
+// The pushes the client compared now lacks, while the server's copies are
+// written.
+const JoinPushes* heldPushes = nullptr;
+
+// The push of the enemy with this id that the client compared lacks, on the
+// server's side.
+const JoinPushes::Push* lackedPush(const OvxBase& o)
 {
-    return isPushed(o);
+    const NetRoleBase* role = NetRoleBase::current;
+    if (!heldPushes || !role || !role->isServer)
+        return nullptr;
+    auto found = heldPushes->pushes.find(o.objectUID);
+    return found != heldPushes->pushes.end() ? &found->second : nullptr;
+}
+
+// An enemy pushed on the server by a push the client lacks: where the
+// client shows it.
+bool isJoinPushed(OvxBase& o, Vector3* unpushed = nullptr)
+{
+    const JoinPushes::Push* push = lackedPush(o);
+    return push && push->bShown && isPushed(o, unpushed);
+}
+
+bool isJoinPushedEnemy(OvxBase& o)
+{
+    return isJoinPushed(o);
 }
 
 void holdUnpushed(OvxBase& o, HeldValues& held)
 {
     auto& e = static_cast<GameObject&>(o);
     held.position = e.position;
-    isPushed(o, &e.position);
+    isJoinPushed(o, &e.position);
+}
+
+// The transform the enemy has standing at `at`, made afresh there; the
+// enemy keeps its own.
+Matrix transformAt(GameObject& enemy, const Vector3& at)
+{
+    const Vector3 stands = std::exchange(enemy.position, at);
+    enemy.Renderable::calcXform();
+    const Matrix made = enemy.worldMatrix;
+    enemy.position = stands;
+    enemy.Renderable::calcXform();
+    return made;
+}
+
+// Where the enemy, with the transform `m`, puts the point `p` of its frame.
+Vector3 pointWith(GameObject& enemy, const Matrix& m, const Vector3& p)
+{
+    const Matrix own = std::exchange(enemy.worldMatrix, m);
+    const Vector3 at = enemy.local2world(p);
+    enemy.worldMatrix = own;
+    return at;
 }
 
 // An enemy riding on the frame of a chicken, chick or astronaut: a program
@@ -444,27 +488,42 @@ const Mover* rideOnPushable(OvxBase& o)
     return frame && pushableOf(*frame, p) ? held : nullptr;
 }
 
-bool ridesOnPushable(OvxBase& o)
+// A rider on the frame of an enemy pushed by a push the client lacks, as
+// its turn found the frame: where the client shows it. A rider that has its
+// turn after its frame's enemy stands on the enemy's place of this frame,
+// one that has it before on the place of the frame before.
+bool isJoinPushedRider(OvxBase& o, Vector3* at = nullptr)
 {
-    return rideOnPushable(o) != nullptr;
+    const Mover* ride = rideOnPushable(o);
+    Enemy* frame = ride ? ride->getTarget() : nullptr;
+    const JoinPushes::Push* push = frame ? lackedPush(*frame) : nullptr;
+    if (!push)
+        return false;
+    const bool bAfter = static_cast<GameObject&>(o).position == frame->local2world(ride->position);
+    if (bAfter ? !push->bShown : !push->bShownBefore)
+        return false;
+    if (at)
+        *at = pointWith(*frame, bAfter ? push->now : push->before, ride->position);
+    return true;
 }
 
-void holdAtPointInFrame(OvxBase& o, HeldValues& held)
+bool isJoinPushedRiderEnemy(OvxBase& o)
+{
+    return isJoinPushedRider(o);
+}
+
+void holdRiderUnpushed(OvxBase& o, HeldValues& held)
 {
     auto& e = static_cast<GameObject&>(o);
-    held.position = std::exchange(e.position, rideOnPushable(o)->position);
+    held.position = e.position;
+    isJoinPushedRider(o, &e.position);
 }
 
 // Where the owner would put its shape's centre standing at `at`: its
 // transform made afresh there, then restored.
 Vector3 centreWithOwnerAt(CollisionShape& shape, GameObject& owner, const Vector3& at)
 {
-    const Vector3 stands = std::exchange(owner.position, at);
-    owner.Renderable::calcXform();
-    const Vector3 centre = owner.local2world(shape.offset);
-    owner.position = stands;
-    owner.Renderable::calcXform();
-    return centre;
+    return pointWith(owner, transformAt(owner, at), shape.offset);
 }
 
 // The shape's owner.
@@ -474,10 +533,18 @@ GameObject* shapeOwner(OvxBase& o)
     return shape ? shape->getOwner() : nullptr;
 }
 
+// Where the shape's owner stands on the client compared, where the table
+// holds it (a pushed enemy or a rider on one).
+bool heldOwnerPlace(GameObject& owner, Vector3& at)
+{
+    return isJoinPushed(owner, &at) || isJoinPushedRider(owner, &at);
+}
+
 bool isShapeOnPushedOrRider(OvxBase& o)
 {
+    Vector3 at;
     GameObject* owner = shapeOwner(o);
-    return owner && (isPushed(*owner) || ridesOnPushable(*owner));
+    return owner && heldOwnerPlace(*owner, at);
 }
 
 void holdShapeUnpushed(OvxBase& o, HeldValues& held)
@@ -485,16 +552,14 @@ void holdShapeUnpushed(OvxBase& o, HeldValues& held)
     auto& shape = static_cast<CollisionShape&>(o);
     GameObject& owner = *shape.getOwner();
     Vector3 at;
-    if (const Mover* ride = rideOnPushable(owner))
-        at = ride->position;
-    else
-        isPushed(owner, &at);
+    heldOwnerPlace(owner, at);
     held.position = std::exchange(shape.centre, centreWithOwnerAt(shape, owner, at));
 }
 
 // A fence whose turn placed it between its endpoints as they stand, one of
-// which a hit's push moves (a fence still waiting to be let in keeps the
-// place it was made at): its beam as it would run between them unpushed.
+// which a push the client lacks moves (a fence still waiting to be let in
+// keeps the place it was made at): its beam as it would run between them
+// unpushed.
 bool isFenceOnPushed(OvxBase& o)
 {
     if (!isRealKindOf<classIdOf(L"Fence")>(o))
@@ -502,7 +567,7 @@ bool isFenceOnPushed(OvxBase& o)
     auto& fence = static_cast<Fence&>(o);
     auto* a = dynamic_cast<GameObject*>(fence.endpointA.target);
     auto* b = dynamic_cast<GameObject*>(fence.endpointB.target);
-    if (!a || !b || !(isPushed(*a) || isPushed(*b)))
+    if (!a || !b || !(isJoinPushed(*a) || isJoinPushed(*b)))
         return false;
     const float angle = Fence::beamAngleFrom(a->position, b->position);
     return fence.rotation.z == angle && fence.position == Fence::beamStart(a->position, angle, fence.margin);
@@ -515,8 +580,8 @@ void holdFenceUnpushed(OvxBase& o, HeldValues& held)
     auto& b = static_cast<GameObject&>(*fence.endpointB.target);
     Vector3 from = a.position;
     Vector3 to = b.position;
-    isPushed(a, &from);
-    isPushed(b, &to);
+    isJoinPushed(a, &from);
+    isJoinPushed(b, &to);
     const float angle = Fence::beamAngleFrom(from, to);
     held.position = std::exchange(fence.position, Fence::beamStart(from, angle, fence.margin));
     held.times[0] = std::exchange(fence.rotation.z, angle);
@@ -541,21 +606,86 @@ Enemy* carrierOf(OvxBase& glow)
     return nullptr;
 }
 
-// A glow standing on a carrier a hit's push moves.
+// A glow standing on a carrier a push the client lacks moves.
 bool isGlowOnPushed(OvxBase& o)
 {
-    if (!is<KeyCarrierGlow>(o))
+    if (!is<KeyCarrierGlow>(o) || !heldPushes || !NetRoleBase::current || !NetRoleBase::current->isServer)
         return false;
     Enemy* carrier = carrierOf(o);
-    return carrier && static_cast<GameObject&>(o).position == carrier->position && isPushed(*carrier);
+    return carrier && static_cast<GameObject&>(o).position == carrier->position && isJoinPushed(*carrier);
 }
 
 void holdGlowUnpushed(OvxBase& o, HeldValues& held)
 {
     auto& glow = static_cast<GameObject&>(o);
     held.position = glow.position;
-    isPushed(*carrierOf(o), &glow.position);
+    isJoinPushed(*carrierOf(o), &glow.position);
 }
+
+} // namespace
+
+namespace {
+
+// The kick eased out: nothing left of it.
+bool isEasedOut(const HitKick& kick)
+{
+    const Vector3& now = kick.value();
+    return now.x == 0.0f && now.y == 0.0f && now.z == 0.0f;
+}
+
+} // namespace
+
+void JoinPushes::joined(NetRole& server)
+{
+    pushes.clear();
+    for (const auto& [id, o] : server.objectMap) {
+        Pushable p;
+        if (!pushableOf(*o, p) || !wasKicked(p))
+            continue;
+        // A kick starts at its full size and eases from its next turn on: one
+        // at its full size started in this frame, and the client took its
+        // hit too. The enemy places itself before its kick eases, so its
+        // place shows what the kick was after the frame before.
+        auto& enemy = static_cast<GameObject&>(*o);
+        if (p.kick->value() == p.kick->kick() || (isEasedOut(*p.kick) && enemy.position == p.unpushed))
+            continue;
+        Push& push = pushes[id];
+        push.kick = p.kick->kick();
+        push.bLasts = !isEasedOut(*p.kick);
+        push.now = transformAt(enemy, p.unpushed);
+    }
+}
+
+void JoinPushes::frame(NetRole& server)
+{
+    for (auto it = pushes.begin(); it != pushes.end();) {
+        Push& push = it->second;
+        push.bShownBefore = push.bShown;
+        push.bShown = push.bLasts;
+        push.before = push.now;
+        push.bLasts = false;
+        OvxBase* o = server.lookupObject(it->first);
+        Pushable p;
+        if (o && pushableOf(*o, p)) {
+            // Another hit's kick starts at its full size, the client's too.
+            push.bLasts = p.kick->kick() == push.kick && p.kick->value() != push.kick && !isEasedOut(*p.kick);
+            push.now = transformAt(static_cast<GameObject&>(*o), p.unpushed);
+        }
+        it = push.bLasts || push.bShown || push.bShownBefore ? std::next(it) : pushes.erase(it);
+    }
+}
+
+JoinPushes::Held::Held(const JoinPushes& pushes)
+{
+    heldPushes = &pushes;
+}
+
+JoinPushes::Held::~Held()
+{
+    heldPushes = nullptr;
+}
+
+namespace {
 
 } // namespace
 
@@ -931,30 +1061,32 @@ const OnPurpose ON_PURPOSE[] = {
     // no flinch or knock-back, so for the rest of that push (a quarter
     // second) the joiner shows the enemy, and what rides on it, where the
     // enemy's flight program, flap or breathing puts it without the push.
-    // Each is held where the joiner has it: the position less the push.
-    {"Chicken, Chick and Astronaut position, while a hit's push (the flinch, the knock-back) moves it",
+    // The server's are held where that client has them, while its copies
+    // are compared with that client's (JoinPushes); every other client
+    // compares the pushes exactly.
+    {"Chicken, Chick and Astronaut position, while a hit's push (the flinch, the knock-back) that was under way as "
+     "the client compared joined moves it",
      "the push is not in the copy: a client that joins mid-push shows the enemy unpushed until its next hit, a "
-     "quarter second at most; held at the position less the push, where the flight program and the flap or the "
-     "breathing put it on every machine",
-     &isPushedEnemy, &holdUnpushed, &giveBack<GameObject, &GameObject::position>, true},
-    {"KeyCarrierGlow position, on a carrier a hit's push moves",
-     "the glow stands on its carrier, which a client that joined mid-push shows unpushed; held on the carrier less "
-     "the push",
+     "quarter second at most; the server's held at its position less the push, where the flight program and the "
+     "flap or the breathing put it on every machine",
+     &isJoinPushedEnemy, &holdUnpushed, &giveBack<GameObject, &GameObject::position>, true},
+    {"KeyCarrierGlow position, on a carrier such a push moves",
+     "the glow stands on its carrier, which a client that joined mid-push shows unpushed; the server's held on the "
+     "carrier less the push",
      &isGlowOnPushed, &holdGlowUnpushed, &giveBack<GameObject, &GameObject::position>, true},
-    {"Enemy position, of one whose flight program is a point in the frame of a chicken, chick or astronaut (a "
-     "shield round a chicken)",
-     "it stands on that enemy's place as its turn found it, which a client that joined mid-push shows unpushed (a "
-     "rider that has its turn before its frame's enemy stands where the enemy stood the frame before, push and "
-     "all, so no machine can tell from the enemy as it is now); held at its point in that frame, which every "
-     "machine shares, while the enemy's own position is compared",
-     &ridesOnPushable, &holdAtPointInFrame, &giveBack<GameObject, &GameObject::position>, true},
-    {"Fence position and turn, between endpoints a hit's push moves",
+    {"Enemy position, of one whose flight program is a point in the frame of an enemy such a push moves (a shield "
+     "round a chicken)",
+     "it stands on that enemy's place as its turn found it, which a client that joined mid-push shows unpushed; the "
+     "server's held at its point in the enemy's frame less the push (of this frame where it has its turn after the "
+     "enemy, of the frame before where it has it before)",
+     &isJoinPushedRiderEnemy, &holdRiderUnpushed, &giveBack<GameObject, &GameObject::position>, true},
+    {"Fence position and turn, between endpoints such a push moves",
      "the beam runs between its endpoints as the fence's turn finds them, which a client that joined mid-push shows "
-     "unpushed; held where it runs between the endpoints less their pushes",
+     "unpushed; the server's held where it runs between the endpoints less their pushes",
      &isFenceOnPushed, &holdFenceUnpushed, &giveFenceBack, true},
     {"CollisionShape centre, of a shape on one of those enemies or riders",
-     "follows its owner; held where the owner held as above puts it (hits are decided on the server alone, from the "
-     "server's circles)",
+     "follows its owner; the server's held where the owner held as above puts it (hits are decided on the server "
+     "alone, from the server's circles)",
      &isShapeOnPushedOrRider, &holdShapeUnpushed, &giveBack<CollisionShape, &CollisionShape::centre>, false},
 
     // The scroll turns the server's state machine starts: the controller

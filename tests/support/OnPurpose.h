@@ -7,6 +7,7 @@
 #include "support/NetTestWorld.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class BasicLink;
@@ -39,6 +40,53 @@ extern const OnPurpose ON_PURPOSE[];
 // suite's onServer), where what it makes is stamped with the frame before.
 extern bool bServerCodeBetweenFrames;
 extern const size_t ON_PURPOSE_COUNT;
+
+// The hits' pushes a joining client lacks. A copy carries no flinch or
+// knock-back, so a client shows a chicken, chick or astronaut unpushed for
+// the rest of a push that was under way on the server as it joined (a
+// quarter second at most), and with it what stands on the enemy, rides on
+// its frame or runs from it. Kept for each joined client on the server's
+// side; while a Held lives, the table holds the server's copies of those
+// objects where that client shows them, and every other client compares
+// the pushes exactly.
+class JoinPushes {
+public:
+    // In the client's first frame compared, after the turns: the pushes
+    // under way on the server that started before that frame.
+    void joined(NetRole& server);
+    // In every later frame, after the turns: drops the pushes that have
+    // eased out or given way to another hit's (the client took that hit).
+    void frame(NetRole& server);
+    bool empty() const { return pushes.empty(); }
+
+    // While one lives, the table holds these pushes out of the server's
+    // copies. One at a time.
+    class Held {
+    public:
+        explicit Held(const JoinPushes& pushes);
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    };
+
+    struct Push {
+        Vector3 kick; // the server's kick as it started
+        // After this frame's turns the kick is still that one and not eased
+        // out. The enemy places itself before its kick eases on: its place
+        // shows the kick as it was after the frame before (bShown), what
+        // rides on its frame with a turn before the enemy's the kick of the
+        // frame before that (bShownBefore).
+        bool bLasts = true;
+        bool bShown = true;
+        bool bShownBefore = false;
+        // The enemy's transform without the push, after this frame's turns
+        // and the frame before's.
+        Matrix now = Matrix::identity();
+        Matrix before = Matrix::identity();
+    };
+    // By the pushed enemy's id.
+    std::map<int, Push> pushes;
+};
 
 // The copy writer of the game suites (copyWriter): the object's
 // netReplicate with every field of the table held, then given back.

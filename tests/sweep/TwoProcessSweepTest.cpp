@@ -605,6 +605,7 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
     };
     std::vector<std::unique_ptr<FrameDigest>> digests;
     HudSights hud;
+    std::vector<JoinPushes> lacked; // per digest
     auto serverFrame = [&] {
         for (const double since = wallSeconds(); server->lead() > MAX_LEAD;) {
             if ((!childRuns(0) && !childRuns(1)) || wallSeconds() - since > STALL)
@@ -617,10 +618,25 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
         const DrawnSights sights = drawnSightsOf(*server, testFrameStep);
         hudSightsOf(*server, testFrameStep, hud);
         for (size_t i = 0; i < server->joined.size(); ++i) {
-            if (digests.size() <= i)
+            if (digests.size() <= i) {
                 digests.push_back(std::make_unique<FrameDigest>(serverPath(static_cast<int>(i))));
-            if (server->joined[i].node)
-                digests[i]->write(server->netTickCount - server->joined[i].tick + 1, false, view, &sights, &hud);
+                lacked.emplace_back();
+            }
+            if (!server->joined[i].node)
+                continue;
+            // The pushes under way as the client joined, which it shows
+            // unpushed: its digest holds the server's where it has them.
+            const int clientFrame = server->netTickCount - server->joined[i].tick + 1;
+            if (clientFrame == 1)
+                lacked[i].joined(*server);
+            else
+                lacked[i].frame(*server);
+            if (lacked[i].empty()) {
+                digests[i]->write(clientFrame, false, view, &sights, &hud);
+            } else {
+                JoinPushes::Held held(lacked[i]);
+                digests[i]->write(clientFrame, false, viewOf(*server), &sights, &hud);
+            }
         }
         return true;
     };
