@@ -177,15 +177,15 @@ TEST_F(LateJoinTest, AJoinerBobsAndBreathesInStepAndShowsAPushUnderWayUnpushed)
     ASSERT_GT(dynamic_cast<Astronaut*>(server.lookupObject(astronautId))->recoil.value().y, 6.0f);
     join(second, 0x102, L"Bob");
     JoinPushes lacked;
-    lacked.joined(server);
+    lacked.joined(server, second);
     EXPECT_EQ(lacked.pushes.size(), 3u);
     int pushedFrames[3] = {};
     for (int f = 0; f < 30; ++f) {
         if (f > 0)
-            lacked.frame(server);
+            lacked.frame(server, second);
         for (int id : {astronautId, chickenId, chickId, shieldId}) {
-            // The server's copy is the first client's, and held the
-            // joiner's.
+            // The server's copy is the first client's, and held (on both)
+            // the joiner's.
             EXPECT_EQ(copyBytes(server, id), copyBytes(first, id)) << "id " << id << ", frame " << f;
             JoinPushes::Held held(lacked);
             EXPECT_EQ(copyBytes(server, id), copyBytes(second, id)) << "id " << id << ", frame " << f;

@@ -186,15 +186,15 @@ void GameSessionFixture::expectLockstepHoldingJoinPushes(PipeClient& client)
     }
     auto [pushes, bJoined] = joinPushes.try_emplace(&client);
     if (bJoined)
-        pushes->second.joined(server);
+        pushes->second.joined(server, client);
     else
-        pushes->second.frame(server);
+        pushes->second.frame(server, client);
     if (pushes->second.empty()) {
         expectLockstep(client);
         return;
     }
     // The server's view for this client alone, taken afresh before and
-    // after it.
+    // after it: the pushes are held in both machines' copies.
     JoinPushes::Held held(pushes->second);
     serverViewFrame = -1;
     expectLockstep(client);

@@ -420,27 +420,26 @@ bool isPushed(OvxBase& o, Vector3* unpushed = nullptr)
     return true;
 }
 
-// The pushes the client compared now lacks, while the server's copies are
-// written.
+// The pushes the table holds: those of the client compared now with the
+// server, while the two machines' copies are written (or every push).
 const JoinPushes* heldPushes = nullptr;
+bool bEveryPushHeld = false;
 
-// The push of the enemy with this id that the client compared lacks, on the
-// server's side.
-const JoinPushes::Push* lackedPush(const OvxBase& o)
+// The push of the enemy with this id that the table holds.
+const JoinPushes::Push* heldPush(const OvxBase& o)
 {
-    const NetRoleBase* role = NetRoleBase::current;
-    if (!heldPushes || !role || !role->isServer)
+    if (!heldPushes)
         return nullptr;
     auto found = heldPushes->pushes.find(o.objectUID);
     return found != heldPushes->pushes.end() ? &found->second : nullptr;
 }
 
-// An enemy pushed on the server by a push the client lacks: where the
-// client shows it.
+// An enemy whose place shows a push the table holds: where it stands
+// without it.
 bool isJoinPushed(OvxBase& o, Vector3* unpushed = nullptr)
 {
-    const JoinPushes::Push* push = lackedPush(o);
-    return push && push->bShown && isPushed(o, unpushed);
+    const JoinPushes::Push* push = bEveryPushHeld ? nullptr : heldPush(o);
+    return (bEveryPushHeld || (push && push->bShown)) && isPushed(o, unpushed);
 }
 
 bool isJoinPushedEnemy(OvxBase& o)
@@ -488,15 +487,21 @@ const Mover* rideOnPushable(OvxBase& o)
     return frame && pushableOf(*frame, p) ? held : nullptr;
 }
 
-// A rider on the frame of an enemy pushed by a push the client lacks, as
-// its turn found the frame: where the client shows it. A rider that has its
+// A rider on the frame of an enemy whose push the table holds, as its turn
+// found the frame: where it stands without the push. A rider that has its
 // turn after its frame's enemy stands on the enemy's place of this frame,
-// one that has it before on the place of the frame before.
+// one that has it before on the place of the frame before. Where every push
+// is held, at its point in the frame, which every machine shares.
 bool isJoinPushedRider(OvxBase& o, Vector3* at = nullptr)
 {
     const Mover* ride = rideOnPushable(o);
     Enemy* frame = ride ? ride->getTarget() : nullptr;
-    const JoinPushes::Push* push = frame ? lackedPush(*frame) : nullptr;
+    if (frame && bEveryPushHeld) {
+        if (at)
+            *at = ride->position;
+        return true;
+    }
+    const JoinPushes::Push* push = frame ? heldPush(*frame) : nullptr;
     if (!push)
         return false;
     const bool bAfter = static_cast<GameObject&>(o).position == frame->local2world(ride->position);
@@ -557,7 +562,7 @@ void holdShapeUnpushed(OvxBase& o, HeldValues& held)
 }
 
 // A fence whose turn placed it between its endpoints as they stand, one of
-// which a push the client lacks moves (a fence still waiting to be let in
+// which a push the table holds moves (a fence still waiting to be let in
 // keeps the place it was made at): its beam as it would run between them
 // unpushed.
 bool isFenceOnPushed(OvxBase& o)
@@ -606,10 +611,10 @@ Enemy* carrierOf(OvxBase& glow)
     return nullptr;
 }
 
-// A glow standing on a carrier a push the client lacks moves.
+// A glow standing on a carrier a push the table holds moves.
 bool isGlowOnPushed(OvxBase& o)
 {
-    if (!is<KeyCarrierGlow>(o) || !heldPushes || !NetRoleBase::current || !NetRoleBase::current->isServer)
+    if (!is<KeyCarrierGlow>(o) || (!heldPushes && !bEveryPushHeld))
         return false;
     Enemy* carrier = carrierOf(o);
     return carrier && static_cast<GameObject&>(o).position == carrier->position && isJoinPushed(*carrier);
@@ -635,43 +640,64 @@ bool isEasedOut(const HitKick& kick)
 
 } // namespace
 
-void JoinPushes::joined(NetRole& server)
+namespace {
+
+// The kick as it eases on each machine (the kick as it started, where it is
+// now); null for another kind of object.
+const HitKick* kickOf(OvxBase* o)
+{
+    Pushable p;
+    return o && pushableOf(*o, p) ? p.kick : nullptr;
+}
+
+bool sameKick(const HitKick& a, const HitKick& b)
+{
+    return a.value() == b.value() && a.kick() == b.kick();
+}
+
+} // namespace
+
+void JoinPushes::joined(NetRole& server, NetRole& client)
 {
     pushes.clear();
     for (const auto& [id, o] : server.objectMap) {
         Pushable p;
-        if (!pushableOf(*o, p) || !wasKicked(p))
+        const HitKick* there = kickOf(client.lookupObject(id));
+        if (!there || !pushableOf(*o, p))
             continue;
-        // A kick starts at its full size and eases from its next turn on: one
-        // at its full size started in this frame, and the client took its
-        // hit too. The enemy places itself before its kick eases, so its
-        // place shows what the kick was after the frame before.
+        // A kick that started in this frame the client took too; one that
+        // started before it the client lacks. The enemy places itself
+        // before its kick eases, so its place shows the kick as it was
+        // after the frame before.
         auto& enemy = static_cast<GameObject&>(*o);
-        if (p.kick->value() == p.kick->kick() || (isEasedOut(*p.kick) && enemy.position == p.unpushed))
+        const bool bApart = !sameKick(*p.kick, *there);
+        if (!bApart && enemy.position == p.unpushed)
             continue;
         Push& push = pushes[id];
-        push.kick = p.kick->kick();
-        push.bLasts = !isEasedOut(*p.kick);
+        push.bApart = bApart;
+        push.bShown = enemy.position != p.unpushed;
         push.now = transformAt(enemy, p.unpushed);
     }
 }
 
-void JoinPushes::frame(NetRole& server)
+void JoinPushes::frame(NetRole& server, NetRole& client)
 {
     for (auto it = pushes.begin(); it != pushes.end();) {
         Push& push = it->second;
         push.bShownBefore = push.bShown;
-        push.bShown = push.bLasts;
+        push.bShown = push.bApart;
         push.before = push.now;
-        push.bLasts = false;
+        push.bApart = false;
         OvxBase* o = server.lookupObject(it->first);
+        const HitKick* there = kickOf(client.lookupObject(it->first));
         Pushable p;
-        if (o && pushableOf(*o, p)) {
-            // Another hit's kick starts at its full size, the client's too.
-            push.bLasts = p.kick->kick() == push.kick && p.kick->value() != push.kick && !isEasedOut(*p.kick);
+        if (o && there && pushableOf(*o, p)) {
+            // A hit that lands while the enemy's places differ kicks it from
+            // each machine's place, so the two kicks part again.
+            push.bApart = !sameKick(*p.kick, *there);
             push.now = transformAt(static_cast<GameObject&>(*o), p.unpushed);
         }
-        it = push.bLasts || push.bShown || push.bShownBefore ? std::next(it) : pushes.erase(it);
+        it = push.bApart || push.bShown || push.bShownBefore ? std::next(it) : pushes.erase(it);
     }
 }
 
@@ -683,6 +709,16 @@ JoinPushes::Held::Held(const JoinPushes& pushes)
 JoinPushes::Held::~Held()
 {
     heldPushes = nullptr;
+}
+
+JoinPushes::EveryPushHeld::EveryPushHeld()
+{
+    bEveryPushHeld = true;
+}
+
+JoinPushes::EveryPushHeld::~EveryPushHeld()
+{
+    bEveryPushHeld = false;
 }
 
 namespace {
@@ -1060,33 +1096,33 @@ const OnPurpose ON_PURPOSE[] = {
     // A client that joins while a hit's push moves an enemy: a copy carries
     // no flinch or knock-back, so for the rest of that push (a quarter
     // second) the joiner shows the enemy, and what rides on it, where the
-    // enemy's flight program, flap or breathing puts it without the push.
-    // The server's are held where that client has them, while its copies
-    // are compared with that client's (JoinPushes); every other client
-    // compares the pushes exactly.
-    {"Chicken, Chick and Astronaut position, while a hit's push (the flinch, the knock-back) that was under way as "
-     "the client compared joined moves it",
-     "the push is not in the copy: a client that joins mid-push shows the enemy unpushed until its next hit, a "
-     "quarter second at most; the server's held at its position less the push, where the flight program and the "
-     "flap or the breathing put it on every machine",
+    // enemy's flight program, flap or breathing puts it without the push;
+    // and a hit that lands on it meanwhile kicks it from each machine's own
+    // place. Held on that client and on the server while their copies are
+    // compared (JoinPushes); every other client compares the pushes
+    // exactly.
+    {"Chicken, Chick and Astronaut position, while a hit's push (the flinch, the knock-back) moves it apart on a "
+     "client that joined while the push was under way",
+     "the push is not in the copy: a client that joins mid-push shows the enemy unpushed for the rest of it, a "
+     "quarter second, and a hit that lands meanwhile kicks it from each machine's place, until the kicks agree; held "
+     "at the position less the push, where the flight program and the flap or the breathing put it on every machine",
      &isJoinPushedEnemy, &holdUnpushed, &giveBack<GameObject, &GameObject::position>, true},
     {"KeyCarrierGlow position, on a carrier such a push moves",
-     "the glow stands on its carrier, which a client that joined mid-push shows unpushed; the server's held on the "
-     "carrier less the push",
+     "the glow stands on its carrier, which that client shows otherwise; held on the carrier less the push",
      &isGlowOnPushed, &holdGlowUnpushed, &giveBack<GameObject, &GameObject::position>, true},
     {"Enemy position, of one whose flight program is a point in the frame of an enemy such a push moves (a shield "
      "round a chicken)",
-     "it stands on that enemy's place as its turn found it, which a client that joined mid-push shows unpushed; the "
-     "server's held at its point in the enemy's frame less the push (of this frame where it has its turn after the "
-     "enemy, of the frame before where it has it before)",
+     "it stands on that enemy's place as its turn found it, which that client shows otherwise; held at its point in "
+     "the enemy's frame less the push (of this frame where it has its turn after the enemy, of the frame before "
+     "where it has it before)",
      &isJoinPushedRiderEnemy, &holdRiderUnpushed, &giveBack<GameObject, &GameObject::position>, true},
     {"Fence position and turn, between endpoints such a push moves",
-     "the beam runs between its endpoints as the fence's turn finds them, which a client that joined mid-push shows "
-     "unpushed; the server's held where it runs between the endpoints less their pushes",
+     "the beam runs between its endpoints as the fence's turn finds them, which that client shows otherwise; held "
+     "where it runs between the endpoints less their pushes",
      &isFenceOnPushed, &holdFenceUnpushed, &giveFenceBack, true},
     {"CollisionShape centre, of a shape on one of those enemies or riders",
-     "follows its owner; the server's held where the owner held as above puts it (hits are decided on the server "
-     "alone, from the server's circles)",
+     "follows its owner; held where the owner held as above puts it (hits are decided on the server alone, from the "
+     "server's circles)",
      &isShapeOnPushedOrRider, &holdShapeUnpushed, &giveBack<CollisionShape, &CollisionShape::centre>, false},
 
     // The scroll turns the server's state machine starts: the controller

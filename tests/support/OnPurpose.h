@@ -45,22 +45,25 @@ extern const size_t ON_PURPOSE_COUNT;
 // knock-back, so a client shows a chicken, chick or astronaut unpushed for
 // the rest of a push that was under way on the server as it joined (a
 // quarter second at most), and with it what stands on the enemy, rides on
-// its frame or runs from it. Kept for each joined client on the server's
-// side; while a Held lives, the table holds the server's copies of those
-// objects where that client shows them, and every other client compares
-// the pushes exactly.
+// its frame or runs from it; and a hit that lands while the two machines
+// have the enemy in different places kicks it from each machine's place,
+// so their kicks part again until one lands where they agree or the kicks
+// have eased out. Kept for each joined client; while a Held lives, the
+// table holds these pushes out of the copies of that client and of the
+// server, and every other client compares the pushes exactly.
 class JoinPushes {
 public:
-    // In the client's first frame compared, after the turns: the pushes
-    // under way on the server that started before that frame.
-    void joined(NetRole& server);
-    // In every later frame, after the turns: drops the pushes that have
-    // eased out or given way to another hit's (the client took that hit).
-    void frame(NetRole& server);
+    // In the client's first frame compared, after the turns: the enemies
+    // whose kick the client has otherwise than the server, or whose place
+    // shows a push on the server.
+    void joined(NetRole& server, NetRole& client);
+    // In every later frame, after the turns: drops the enemies whose kicks
+    // have come together and whose places show it.
+    void frame(NetRole& server, NetRole& client);
     bool empty() const { return pushes.empty(); }
 
-    // While one lives, the table holds these pushes out of the server's
-    // copies. One at a time.
+    // While one lives, the table holds these pushes out of the copies. One
+    // at a time.
     class Held {
     public:
         explicit Held(const JoinPushes& pushes);
@@ -68,15 +71,24 @@ public:
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
     };
+    // While one lives, the table holds every push out of the copies, on
+    // every machine: for a machine that cannot tell which pushes its peer
+    // lacks (the two-process runs, each writing its own copies).
+    class EveryPushHeld {
+    public:
+        EveryPushHeld();
+        ~EveryPushHeld();
+        EveryPushHeld(const EveryPushHeld&) = delete;
+        EveryPushHeld& operator=(const EveryPushHeld&) = delete;
+    };
 
     struct Push {
-        Vector3 kick; // the server's kick as it started
-        // After this frame's turns the kick is still that one and not eased
-        // out. The enemy places itself before its kick eases on: its place
-        // shows the kick as it was after the frame before (bShown), what
-        // rides on its frame with a turn before the enemy's the kick of the
+        // After this frame's turns the two machines' kicks differ. The
+        // enemy places itself before its kick eases on: its place shows
+        // the kicks as they were after the frame before (bShown), what
+        // rides on its frame with a turn before the enemy's those of the
         // frame before that (bShownBefore).
-        bool bLasts = true;
+        bool bApart = true;
         bool bShown = true;
         bool bShownBefore = false;
         // The enemy's transform without the push, after this frame's turns

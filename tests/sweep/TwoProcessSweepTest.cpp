@@ -51,6 +51,7 @@
 #include <iostream>
 #include <ostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -543,10 +544,12 @@ struct TwoProcessPlanetTest : TwoProcessWorld, ::testing::Test {
     // ends in wave `leaveWave` (never when -1) or at the planet's end.
     int playClient(const NetAddress& address, int index, int go, int leaveWave, int frameLimit)
     {
+        std::optional<JoinPushes::EveryPushHeld> everyPush; // a client that joins in play (see serverFrame)
         if (go >= 0) {
             char byte = 0;
             if (read(go, &byte, 1) != 1)
                 return CLIENT_NEVER_ACCEPTED; // the server ended first
+            everyPush.emplace();
         }
         BotPlayer bot(drawFromSeed(seed, 0xB07 + static_cast<uint32_t>(index), 0));
         bot.bCareful = true;
@@ -605,7 +608,6 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
     };
     std::vector<std::unique_ptr<FrameDigest>> digests;
     HudSights hud;
-    std::vector<JoinPushes> lacked; // per digest
     auto serverFrame = [&] {
         for (const double since = wallSeconds(); server->lead() > MAX_LEAD;) {
             if ((!childRuns(0) && !childRuns(1)) || wallSeconds() - since > STALL)
@@ -618,23 +620,18 @@ TEST_F(TwoProcessPlanetTest, BotsPlayPlanetZeroOverUdpWithAJoinAndALeave)
         const DrawnSights sights = drawnSightsOf(*server, testFrameStep);
         hudSightsOf(*server, testFrameStep, hud);
         for (size_t i = 0; i < server->joined.size(); ++i) {
-            if (digests.size() <= i) {
+            if (digests.size() <= i)
                 digests.push_back(std::make_unique<FrameDigest>(serverPath(static_cast<int>(i))));
-                lacked.emplace_back();
-            }
             if (!server->joined[i].node)
                 continue;
-            // The pushes under way as the client joined, which it shows
-            // unpushed: its digest holds the server's where it has them.
             const int clientFrame = server->netTickCount - server->joined[i].tick + 1;
-            if (clientFrame == 1)
-                lacked[i].joined(*server);
-            else
-                lacked[i].frame(*server);
-            if (lacked[i].empty()) {
+            if (i == 0) {
                 digests[i]->write(clientFrame, false, view, &sights, &hud);
             } else {
-                JoinPushes::Held held(lacked[i]);
+                // A client that joins in play lacks the pushes under way as
+                // it joined, and its process cannot tell which: both hold
+                // every push.
+                JoinPushes::EveryPushHeld held;
                 digests[i]->write(clientFrame, false, viewOf(*server), &sights, &hud);
             }
         }
