@@ -9,7 +9,10 @@
 #include "game/enemies/pickups/CollectibleFloatingCoin.h"
 #include "game/enemies/shells/EggShell.h"
 #include "game/enemies/shells/EggShellVariant.h"
+#include "game/objects/CollisionShape.h"
 #include "game/player/PlayerObject.h"
+#include "support/NearlyAgreed.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,19 @@ struct EggShellTest : EnemiesWorld {
             EggShell* s = at(*THEROLE, id);
             s->takeDamage(ship(*THEROLE, 0), damage, 0, s->position + offset, nullptr);
         });
+    }
+    // A shot of player 0's ship landing at `offset` from the centre where a
+    // shot lands, in the server's frame after the shell's turn: the clients
+    // take the spin message before their turn of that frame.
+    void shootInServerFrame(int id, const Vector3& offset)
+    {
+        duringServerFrame(
+            [&](GameController&) {
+                EggShell* s = at(server, id);
+                auto* shape = static_cast<CollisionShape*>(static_cast<OvxBase*>(s->shapes.firstChild));
+                shape->damageOwner(ship(server, 0), 10, 0, s->position + offset);
+            },
+            GameControllerFace::LAYER_PLAYER_SHOT);
     }
     void setWaveEverywhere(int wave)
     {
@@ -293,4 +309,56 @@ TEST_F(EggShellLateJoinTest, AJoinerCopiesAShellWhoseContentCameAfterIt)
     auto* freed = on<ChickenShooter>(second, second.lookupObject(chicken));
     ASSERT_NE(freed, nullptr);
     EXPECT_FALSE(freed->bIntangible) << "freed at the break on the joiner too";
+}
+
+// A client takes the server's spin message before the shell's turn of that
+// frame: its angle stands a frame's turn ahead of the server's, bit for
+// bit. As a client joins, every machine takes its own copies again, 16 bits
+// of each angle, the joiner the server's: from then until the next spin
+// message, a client that was ahead stands apart from the server by what
+// the two roundings dropped, which the session's check allows it, and no
+// more; the joiner stands with the server.
+TEST_F(EggShellLateJoinTest, AnAngleStandsAFramesTurnAheadOrApartByTheCopiesRoundingSinceAJoin)
+{
+    const int id = place(0.0f, 300.0f, 0);
+    shootInServerFrame(id, Vector3(40.0f, 0.0f, 0.0f));
+    frames(20); // off the 16-bit angles the spin message sets
+    const float turn = at(server, id)->spin * static_cast<float>(testFrameStep);
+    float ahead = at(server, id)->rotation.z;
+    ahead += turn;
+    EXPECT_EQ(at(first, id)->rotation.z, ahead) << "a frame's turn ahead";
+    join(second, 0x102, L"Bob");
+    frames(3);
+    const float angle = at(server, id)->rotation.z;
+    EXPECT_EQ(at(second, id)->rotation.z, angle) << "the joiner took the server's copy";
+    EXPECT_NE(at(first, id)->rotation.z, angle + turn) << "the first client rounded its own angle";
+    EXPECT_LE(std::fabs(at(first, id)->rotation.z - angle),
+              std::fabs(angle) * NearlyAgreed::COPIED_ANGLE_BOUND + std::fabs(turn));
+    struct Case {
+        const char* name;
+        PipeClient* client;
+        float off; // radians added to the client's angle
+        bool bFails;
+    } cases[] = {
+        {"the first client a little further within the rounding", &first, std::fabs(angle) / 8192.0f, false},
+        {"the first client off by a hundredth", &first, 0.01f, true},
+        {"the joiner off by a ten-thousandth", &second, 1e-4f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EggShell* shell = at(*c.client, id);
+        const float was = shell->rotation.z;
+        shell->rotation.z += c.off;
+        EXPECT_EQ(!failuresOf([&] { frame(); }).empty(), c.bFails);
+        shell->rotation.z = was + turn; // where its turn would have put it
+        frame();
+    }
+    // The next hit's spin message sets the first client's angle a frame's
+    // turn ahead again, and from then on nothing more is allowed.
+    shootInServerFrame(id, Vector3(-40.0f, 0.0f, 0.0f));
+    ahead = at(server, id)->rotation.z;
+    ahead += at(server, id)->spin * static_cast<float>(testFrameStep);
+    EXPECT_EQ(at(first, id)->rotation.z, ahead);
+    at(first, id)->rotation.z += 1e-4f;
+    EXPECT_FALSE(failuresOf([&] { frame(); }).empty()) << "apart from the spin message on";
 }

@@ -21,10 +21,8 @@
 #include "lang/Language.h"
 #include "support/GameSession.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -73,21 +71,6 @@ struct PresentationTest : GameSessionFixture {
             onTurn(role);
     }
 };
-
-// The messages of the failures `run` reports, which it keeps from the test.
-std::vector<std::string> failuresOf(const std::function<void()>& run)
-{
-    ::testing::TestPartResultArray results;
-    {
-        ::testing::ScopedFakeTestPartResultReporter keep(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        run();
-    }
-    std::vector<std::string> out;
-    for (int i = 0; i < results.size(); ++i)
-        out.push_back(results.GetTestPartResult(i).message());
-    return out;
-}
 
 } // namespace
 
@@ -355,8 +338,7 @@ TEST_F(PresentationTest, AClientsScrollTurnApartFromTheServersByMoreThanAFramesA
         if (std::string(c.expected).empty()) {
             EXPECT_TRUE(failures.empty()) << failures.front();
         } else {
-            EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
-                                    [&](const std::string& f) { return f.find(c.expected) != std::string::npos; }))
+            EXPECT_TRUE(anyHolds(failures, c.expected))
                 << (failures.empty() ? std::string("no failure") : failures.front());
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Packet.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/InterpolatedValue.h"
+#include "game/enemies/shells/EggShell.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MyRootObject.h"
 #include "game/objects/CollisionShape.h"
@@ -105,6 +106,40 @@ void NearlyAgreed::checkScrollTurn(NetRole& server, PipeClient& client)
     }
 }
 
+void NearlyAgreed::checkEggShells(NetRole& server, PipeClient& client, bool bCopiesTaken)
+{
+    std::map<int, CopiedShell>& copied = copiedShells[&client];
+    for (const auto& [id, o] : client.objectMap) {
+        OvxBase* atServer = server.lookupObject(id);
+        if (!atServer || !isEggShell(*o) || !isEggShell(*atServer))
+            continue;
+        const float mine = static_cast<EggShell&>(*o).rotation.z;
+        const auto& theirs = static_cast<EggShell&>(*atServer);
+        const float angle = theirs.rotation.z;
+        // As the shell turns in its tick.
+        const float turn = theirs.spin * static_cast<float>(testFrameStep);
+        float ahead = angle;
+        ahead += turn;
+        if (mine == angle || mine == ahead) {
+            copied.erase(id);
+            continue;
+        }
+        if (bCopiesTaken)
+            copied[id] = {std::fabs(angle) * COPIED_ANGLE_BOUND, 0};
+        const auto fromCopy = copied.find(id);
+        float bound = 0.0f;
+        if (fromCopy != copied.end()) {
+            const float frames = static_cast<float>(fromCopy->second.frames++);
+            bound = fromCopy->second.rounding + std::fabs(turn) + frames * std::fabs(angle) * TURN_ROUNDING;
+        }
+        EXPECT_LE(std::fabs(mine - angle), bound)
+            << "egg shell " << id << ": the client's angle " << mine << ", the server's " << angle << " spinning "
+            << theirs.spin << (fromCopy != copied.end() ? " (apart by the copies' rounding)" : "");
+    }
+    for (auto it = copied.begin(); it != copied.end();)
+        it = client.lookupObject(it->first) ? std::next(it) : copied.erase(it);
+}
+
 void NearlyAgreed::sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& sized)
 {
     const std::map<int, float>& before = carriersBefore[&role];
@@ -160,8 +195,17 @@ void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compar
 {
     Sizes& serverSized = sizedFrom[&server];
     sizeNewGlows(server, false, serverSized);
+    // A client joined in this frame: every machine took its own copies.
+    std::set<const void*> links;
+    if (auto* pipe = dynamic_cast<PipeServer*>(&server))
+        for (const auto& link : pipe->links)
+            if (link->state == PipeLink::CONNECTED)
+                links.insert(link.get());
+    const bool bCopiesTaken = std::any_of(links.begin(), links.end(), [&](const void* l) { return !linksBefore.count(l); });
+    linksBefore = std::move(links);
     for (PipeClient* client : compared) {
         checkScrollTurn(server, *client);
+        checkEggShells(server, *client, bCopiesTaken);
         Sizes& sized = sizedFrom[client];
         sizeNewGlows(*client, true, sized);
         Arrivals& arrivals = arrived[client];
@@ -229,4 +273,5 @@ void NearlyAgreed::forget(PipeClient& client)
     sizedFrom.erase(&client);
     arrived.erase(&client);
     comparedBefore.erase(&client);
+    copiedShells.erase(&client);
 }

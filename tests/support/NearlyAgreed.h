@@ -44,6 +44,16 @@
 //   turn's next advance (headingLead) and HEADING_ROUNDING. The ships'
 //   headings are checked with the ships as drawn (DrawnShips.h). Outside
 //   such a turn the copies compare all of these exactly.
+// - An egg shell's angle (the copies carry it to 16 bits). The server's spin
+//   message, sent after its hit, sets a client's angle before the shell's
+//   turn of that frame, so a client's angle is the server's or the
+//   server's and a frame's turn at the shell's spin, bit for bit. As a
+//   client joins, every machine takes its own copies again (the copy's 16
+//   bits of each angle), a client a frame's turn ahead from its own angle:
+//   until the next spin message sets the angles alike, a client's angle is
+//   the server's within a frame's turn, what the copies' 16 bits dropped
+//   (COPIED_ANGLE_BOUND of the angle) and what the float sums of the turn
+//   make of that since (TURN_ROUNDING of the angle a frame).
 #include "support/NetTestWorld.h"
 
 #include <map>
@@ -69,6 +79,13 @@ public:
     // to the target as it stands (2 pi apart, in the last bits of 2 pi),
     // and an outlet adds its offset to its ship's heading (a bit of 2 pi).
     static constexpr float HEADING_ROUNDING = 1e-5f;
+    // Relative: a 16-bit float keeps 10 bits of the angle and drops the
+    // rest (up to 2^-10 of it), on each machine from its own angle; the two
+    // drop the same way, so they part by one such cut at most.
+    static constexpr float COPIED_ANGLE_BOUND = 1.0f / 1024.0f;
+    // Relative, per frame: each machine's sum of the angle and a frame's
+    // turn rounds by half the angle's last bit (2^-24 of it), the two apart.
+    static constexpr float TURN_ROUNDING = 1.0f / 8388608.0f;
 
     // A scroll turn the controller's state machine started (by its rate),
     // under way: its progress below 1.
@@ -108,6 +125,9 @@ private:
     // The scroll turn and the headings that follow it, while a turn the
     // state machine started is under way on either machine.
     void checkScrollTurn(NetRole& server, PipeClient& client);
+    // The egg shells' angles; bCopiesTaken in a frame in which a client
+    // joined (every machine took its own copies).
+    void checkEggShells(NetRole& server, PipeClient& client, bool bCopiesTaken);
 
     // Per machine: the x scale of every enemy that may carry a key, after
     // the last frame's turns.
@@ -115,4 +135,15 @@ private:
     std::map<NetRole*, Sizes> sizedFrom;
     std::map<NetRole*, Arrivals> arrived;
     std::set<NetRole*> comparedBefore;
+    // Per client: the egg shells whose angles took their copies' rounding
+    // apart from the server's and have had no spin message since, by id:
+    // the radians they may stand apart by that rounding, and the frames
+    // the two have turned since.
+    struct CopiedShell {
+        float rounding = 0.0f;
+        int frames = 0;
+    };
+    std::map<NetRole*, std::map<int, CopiedShell>> copiedShells;
+    // The server's links to its clients connected after the last frame.
+    std::set<const void*> linksBefore;
 };

@@ -1073,8 +1073,10 @@ const OnPurpose ON_PURPOSE[] = {
      false},
     {"EggShell rotation (and EggShellVariant's)",
      "a look: its hit circle sits at the centre and nothing reads the turn; the server's spin message sets a "
-     "client's angle at its arrival, before the shell's turn of that frame (the server's hit came after it), and a "
-     "joiner starts from the copy's 16-bit angle while the server turns on from its own",
+     "client's angle at its arrival, before the shell's turn of that frame (the server's hit came after it), and as "
+     "a client joins each machine takes its own copy's 16-bit angle, a client then a frame's turn ahead from its "
+     "own; NearlyAgreed compares it every frame (the server's or a frame's turn ahead, or since a join within the "
+     "copies' rounding until the next spin message)",
      &isClass<classIdOf(L"EggShell")>, &holdAtZero<GameObject, &GameObject::rotation>,
      &giveBack<GameObject, &GameObject::rotation>, false},
     {"Bubble and FoodBubble scale: the wobble's squash alone, the base size (bubbleScale) compared",
@@ -1171,6 +1173,11 @@ void writeAgreedCopy(NetRole&, OvxBase& object, Packet& packet)
 bool drawsOwnSquash(OvxBase& object)
 {
     return isSquashed(object);
+}
+
+bool isEggShell(OvxBase& object)
+{
+    return isRealKind<classIdOf(L"EggShell")>(object);
 }
 
 void leaveOutOnPurpose(OvxBase& object, ObjectView& view)

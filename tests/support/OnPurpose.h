@@ -109,3 +109,7 @@ void leaveOutOnPurpose(OvxBase& object, ObjectView& view);
 // every machine agrees on (a chick, a bubble, a chick boss): its scale and
 // its shapes' radii are compared as the base size alone.
 bool drawsOwnSquash(OvxBase& object);
+// An egg shell (EggShell or a variant) of the real class, whose angle
+// NearlyAgreed compares (a suite below its library may register a stand-in
+// under its id).
+bool isEggShell(OvxBase& object);

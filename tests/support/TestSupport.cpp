@@ -6,6 +6,9 @@
 #include "engine/core/SystemUtils.h"
 #include "platform/System.h"
 
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -154,4 +157,26 @@ void writeFileBytes(const std::filesystem::path& p, const std::string& bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> failuresOf(const std::function<void()>& run)
+{
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter keep(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        run();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
+bool anyHolds(const std::vector<std::string>& failures, const std::string& part)
+{
+    for (const std::string& f : failures)
+        if (f.find(part) != std::string::npos)
+            return true;
+    return false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Harness pieces shared by the suites.
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Thrown by the error manager's exit hook while a FatalErrorHook is alive.
 struct FatalError : std::runtime_error {
@@ -91,6 +93,12 @@ bool becomeOrdinaryUser();
 
 std::string readFileBytes(const std::filesystem::path& p);
 void writeFileBytes(const std::filesystem::path& p, const std::string& bytes);
+
+// Runs `run` and returns the messages of the test failures it reported,
+// which it keeps from the test: for a test of a check that must fail.
+std::vector<std::string> failuresOf(const std::function<void()>& run);
+// Whether one of `failures` holds `part`.
+bool anyHolds(const std::vector<std::string>& failures, const std::string& part);
 
 // Runs `fn` and returns the text of the fatal report it raised; fails the
 // test when it raised none.

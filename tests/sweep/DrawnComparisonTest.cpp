@@ -8,6 +8,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "support/GameSession.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -237,9 +238,7 @@ TEST(DrawnComparisonTest, WhatDiffersOnPurposePassesAndEveryOtherDifferenceIsNam
             EXPECT_TRUE(faults.empty()) << faults.front();
         } else {
             ASSERT_FALSE(faults.empty());
-            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
-                                    [&](const std::string& f) { return f.find(c.expected) != std::string::npos; }))
-                << faults.front();
+            EXPECT_TRUE(anyHolds(faults, c.expected)) << faults.front();
         }
     }
 }
