@@ -20,6 +20,7 @@
 #include "engine/present/Renderable.h"
 #include "lang/Language.h"
 #include "support/GameSession.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -720,14 +721,9 @@ TEST_F(PresentationTest, ADisplayWhoseScoreFallsBackWhileTheScoreStandsFailsTheF
     // Ann's display alone, its own ease knocked back to nothing: the copies
     // all agree, only what it draws is wrong.
     hudOf(first).shownScore.setValue(0.0f);
-    ::testing::TestPartResultArray failures;
-    {
-        ::testing::ScopedFakeTestPartResultReporter intercept(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        frame();
-    }
-    ASSERT_EQ(failures.size(), 1);
-    const std::string message = failures.GetTestPartResult(0).message();
+    const std::vector<std::string> failures = failuresOf([&] { frame(); });
+    ASSERT_EQ(failures.size(), 1u);
+    const std::string& message = failures.front();
     EXPECT_NE(message.find("client of host 101: the heads-up display shows the score 0, less than the 1200 of the "
                            "frame before"),
               std::string::npos)
