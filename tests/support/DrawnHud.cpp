@@ -1,5 +1,7 @@
 #include "support/DrawnHud.h"
 
+#include "support/KindOf.h"
+
 #include "engine/core/SystemUtils.h"
 #include "engine/net/NetRole.h"
 #include "game/flow/GameController.h"
@@ -46,11 +48,11 @@ void hudSightsOf(NetRole& role, double frameStep, HudSights& out)
     out.bProgressShown = false;
     out.progress = 0.0f;
     size_t n = 0;
-    auto* root = dynamic_cast<MyRootObject*>(role.root);
+    auto* root = kindOf<MyRootObject>(role.root);
     GameController* gc = root ? root->getController() : nullptr;
     if (role.isServer && root && root->getPlayerInfoList()) {
         for (BasicLink* c = root->getPlayerInfoList()->firstChild; c; c = c->next) {
-            auto* p = dynamic_cast<PlayerInfo*>(static_cast<OvxBase*>(c));
+            auto* p = kindOf<PlayerInfo>(static_cast<OvxBase*>(c));
             if (!p || p->bDead)
                 continue;
             if (out.players.size() <= n)

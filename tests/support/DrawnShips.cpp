@@ -1,5 +1,6 @@
 #include "support/DrawnShips.h"
 
+#include "support/KindOf.h"
 #include "engine/core/Packet.h"
 #include "engine/net/NetRole.h"
 #include "engine/present/InterpolatedValue.h"
@@ -118,7 +119,7 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
     DrawnSights out;
     out.frameStep = frameStep;
     out.hostUID = role.isServer ? 0 : role.hostUID;
-    auto* root = dynamic_cast<MyRootObject*>(role.root);
+    auto* root = kindOf<MyRootObject>(role.root);
     GameController* gc = root ? root->getController() : nullptr;
     out.field = gc ? gc->playfield : PlayfieldRect{-1e9f, 1e9f, 1e9f, -1e9f};
     if (gc && role.isServer)
@@ -127,7 +128,7 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
     if (role.getServerRoundTrip(roundTrip))
         out.roundTrip = roundTrip;
     for (const auto& [id, o] : role.objectMap) {
-        if (auto* ship = dynamic_cast<PlayerObject*>(o)) {
+        if (auto* ship = kindOf<PlayerObject>(o)) {
             ShipSight s;
             s.id = id;
             s.state = ship->state;
@@ -158,14 +159,14 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
         RiderSight rider;
         rider.id = id;
         PlayerObject* ship = nullptr;
-        if (auto* dock = dynamic_cast<Dock*>(o)) {
+        if (auto* dock = kindOf<Dock>(o)) {
             PlayerInfo* player = dock->getPlayer();
             ship = player ? player->getShip() : nullptr;
             if (!ship)
                 continue;
             rider.kind = RiderSight::DOCK;
             rider.offset = flat(dock->position.x - ship->target[0], dock->position.y - ship->target[1]);
-        } else if (auto* satellite = dynamic_cast<Satellite*>(o); satellite && satellite->getDock()) {
+        } else if (auto* satellite = kindOf<Satellite>(o); satellite && satellite->getDock()) {
             ship = satellite->ownerShip();
             if (!ship)
                 continue;
@@ -180,14 +181,14 @@ DrawnSights drawnSightsOf(NetRole& role, double frameStep)
                           static_cast<float>(frameStep);
             rider.unturned = (1.0f - share) * std::hypot(glide.from.x, glide.from.y);
             rider.recoil = sightOf(satellite->recoil);
-        } else if (auto* attachment = dynamic_cast<ShipAttachment*>(o)) {
+        } else if (auto* attachment = kindOf<ShipAttachment>(o)) {
             ship = attachment->getShip();
             if (!ship)
                 continue;
             rider.kind = RiderSight::ATTACHMENT;
             // The server's ring stands where it was made and is drawn
             // nowhere: it is sighted at the server's ship.
-            if (!(role.isServer && dynamic_cast<WarpInRing*>(attachment)))
+            if (!(role.isServer && kindOf<WarpInRing>(attachment)))
                 rider.offset =
                     flat(attachment->position.x - ship->position.x, attachment->position.y - ship->position.y);
             rider.unturned = std::hypot(rider.offset.x, rider.offset.y);

@@ -1,5 +1,6 @@
 #include "support/GameSession.h"
 #include "support/EngineClock.h"
+#include "support/KindOf.h"
 #include "support/OnPurpose.h"
 
 #include "engine/core/SystemUtils.h"
@@ -52,11 +53,11 @@ GameEngineStandIn::~GameEngineStandIn()
 
 void describeGameObject(OvxBase& object, ObjectView& view)
 {
-    if (auto* gc = dynamic_cast<GameController*>(&object))
+    if (auto* gc = kindOf<GameController>(&object))
         view.value = gc->wave;
-    else if (auto* player = dynamic_cast<PlayerInfo*>(&object))
+    else if (auto* player = kindOf<PlayerInfo>(&object))
         view.value = player->playerID;
-    else if (auto* root = dynamic_cast<MyRootObject*>(&object))
+    else if (auto* root = kindOf<MyRootObject>(&object))
         view.value = root->countPlayers();
     leaveOutOnPurpose(object, view);
 }

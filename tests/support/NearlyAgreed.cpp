@@ -1,5 +1,6 @@
 #include "support/NearlyAgreed.h"
 
+#include "support/KindOf.h"
 #include "support/OnPurpose.h"
 
 #include "engine/core/Packet.h"
@@ -28,7 +29,7 @@ namespace {
 Enemy* carrierOf(NetRole& role, const OvxBase* glow)
 {
     for (const auto& [id, o] : role.objectMap)
-        if (auto* e = dynamic_cast<Enemy*>(o); e && e->keyGlow.target == glow)
+        if (auto* e = kindOf<Enemy>(o); e && e->keyGlow.target == glow)
             return e;
     return nullptr;
 }
@@ -43,7 +44,7 @@ float relativeOff(float a, float b)
 
 GameController* controllerOf(NetRole& role)
 {
-    auto* root = dynamic_cast<MyRootObject*>(role.root);
+    auto* root = kindOf<MyRootObject>(role.root);
     return root ? root->getController() : nullptr;
 }
 
@@ -95,9 +96,9 @@ void NearlyAgreed::checkScrollTurn(NetRole& server, PipeClient& client)
         << "the scroll turn's target " << mine.to << " at progress " << mine.t << ", the server's " << theirs.to;
     const float bound = headingLead(*s, testFrameStep) + HEADING_ROUNDING;
     for (const auto& [id, o] : client.objectMap) {
-        if (!dynamic_cast<Satellite*>(o) && !dynamic_cast<OutletLaser*>(o) && !dynamic_cast<OutletContinuous*>(o))
+        if (!kindOf<Satellite>(o) && !kindOf<OutletLaser>(o) && !kindOf<OutletContinuous>(o))
             continue;
-        auto* atServer = dynamic_cast<GameObject*>(server.lookupObject(id));
+        auto* atServer = kindOf<GameObject>(server.lookupObject(id));
         if (!atServer)
             continue;
         const auto& g = static_cast<GameObject&>(*o);
@@ -144,7 +145,7 @@ void NearlyAgreed::sizeNewGlows(NetRole& role, bool bMadeBeforeTurn, Sizes& size
 {
     const std::map<int, float>& before = carriersBefore[&role];
     for (const auto& [id, o] : role.objectMap) {
-        if (!dynamic_cast<KeyCarrierGlow*>(o) || sized.count(id))
+        if (!kindOf<KeyCarrierGlow>(o) || sized.count(id))
             continue;
         if (!comparedBefore.count(&role) && !role.isServer) {
             sized[id] = 0.0f; // in the copy the client joined with
@@ -213,8 +214,8 @@ void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compar
             ++arrival.frames;
         for (const auto& [id, o] : client->objectMap) {
             OvxBase* atServer = server.lookupObject(id);
-            if (auto* glow = dynamic_cast<KeyCarrierGlow*>(o)) {
-                auto* serverGlow = dynamic_cast<KeyCarrierGlow*>(atServer);
+            if (auto* glow = kindOf<KeyCarrierGlow>(o)) {
+                auto* serverGlow = kindOf<KeyCarrierGlow>(atServer);
                 if (!serverGlow)
                     continue;
                 checkFade(*glow, *serverGlow, arrivals);
@@ -236,8 +237,8 @@ void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compar
                     << from << ", the server's " << serverGlow->sizeFactor << " from " << serverSized[id];
                 continue;
             }
-            auto* shape = dynamic_cast<CollisionShape*>(o);
-            auto* serverShape = dynamic_cast<CollisionShape*>(atServer);
+            auto* shape = kindOf<CollisionShape>(o);
+            auto* serverShape = kindOf<CollisionShape>(atServer);
             if (!shape || !serverShape || !shape->getOwner() || !drawsOwnSquash(*shape->getOwner()))
                 continue;
             EXPECT_LE(relativeOff(shape->baseRadius, serverShape->baseRadius), BASE_RADIUS_BOUND)
@@ -252,7 +253,7 @@ void NearlyAgreed::check(NetRole& server, const std::vector<PipeClient*>& compar
         std::map<int, float>& scales = carriersBefore[&role];
         scales.clear();
         for (const auto& [id, o] : role.objectMap)
-            if (auto* e = dynamic_cast<Enemy*>(o); e && e->bMayCarryKey)
+            if (auto* e = kindOf<Enemy>(o); e && e->bMayCarryKey)
                 scales[id] = e->scale.x;
         Sizes& sized = sizedFrom[&role];
         for (auto it = sized.begin(); it != sized.end();)

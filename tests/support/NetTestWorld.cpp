@@ -1,5 +1,6 @@
 #include "support/NetTestWorld.h"
 
+#include "support/KindOf.h"
 #include "engine/core/PrivateRandom.h"
 #include "engine/core/RPC.h"
 #include "engine/core/RuntimeClass.h"
@@ -383,11 +384,11 @@ WorldView viewOf(NetRole& role)
         OvxBase* parent = o->getParentObject();
         ov.parentId = parent && parent->objectUID > 0 ? parent->objectUID : 0;
         ov.state = o->state;
-        Drone* d = dynamic_cast<Drone*>(o);
+        Drone* d = kindOf<Drone>(o);
         ov.buddyId = d && d->buddy ? d->buddy->objectUID : 0;
-        TestRoot* r = dynamic_cast<TestRoot*>(o);
+        TestRoot* r = kindOf<TestRoot>(o);
         ov.value = d ? d->hp : r ? r->players : 0;
-        if (auto* drawn = dynamic_cast<Renderable*>(o)) {
+        if (auto* drawn = kindOf<Renderable>(o)) {
             ov.bHasPosition = true;
             ov.x = drawn->position.x;
             ov.y = drawn->position.y;

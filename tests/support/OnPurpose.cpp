@@ -1,4 +1,6 @@
 #include "support/OnPurpose.h"
+
+#include "support/KindOf.h"
 #include "support/NearlyAgreed.h"
 
 #include "engine/core/RuntimeClass.h"
@@ -56,7 +58,7 @@ namespace {
 template <class T>
 bool is(OvxBase& o)
 {
-    return dynamic_cast<T*>(&o) != nullptr;
+    return kindOf<T>(&o) != nullptr;
 }
 
 // An object of a class of a library above this one: by its registered
@@ -91,7 +93,7 @@ bool isExactly(OvxBase& o)
 
 bool isDockedSatellite(OvxBase& o)
 {
-    auto* satellite = dynamic_cast<Satellite*>(&o);
+    auto* satellite = kindOf<Satellite>(&o);
     return satellite && !satellite->isFloating();
 }
 
@@ -277,7 +279,7 @@ void giveShapeBack(OvxBase& o, const HeldValues& held)
 // A shape whose owner passes `test`.
 bool isShapeOf(OvxBase& o, bool (*test)(OvxBase&))
 {
-    auto* shape = dynamic_cast<CollisionShape*>(&o);
+    auto* shape = kindOf<CollisionShape>(&o);
     GameObject* owner = shape ? shape->getOwner() : nullptr;
     return owner && test(*owner);
 }
@@ -479,7 +481,7 @@ Vector3 pointWith(GameObject& enemy, const Matrix& m, const Vector3& p)
 // of one held leg (its point) in that frame.
 const Mover* rideOnPushable(OvxBase& o)
 {
-    auto* e = dynamic_cast<Enemy*>(&o);
+    auto* e = kindOf<Enemy>(&o);
     const MoverController* mc = e ? e->getMoverController() : nullptr;
     const Mover* held = mc && !mc->getActiveMover() ? mc->getHeldMover() : nullptr;
     Enemy* frame = held ? held->getTarget() : nullptr;
@@ -534,7 +536,7 @@ Vector3 centreWithOwnerAt(CollisionShape& shape, GameObject& owner, const Vector
 // The shape's owner.
 GameObject* shapeOwner(OvxBase& o)
 {
-    auto* shape = dynamic_cast<CollisionShape*>(&o);
+    auto* shape = kindOf<CollisionShape>(&o);
     return shape ? shape->getOwner() : nullptr;
 }
 
@@ -570,8 +572,8 @@ bool isFenceOnPushed(OvxBase& o)
     if (!isRealKindOf<classIdOf(L"Fence")>(o))
         return false;
     auto& fence = static_cast<Fence&>(o);
-    auto* a = dynamic_cast<GameObject*>(fence.endpointA.target);
-    auto* b = dynamic_cast<GameObject*>(fence.endpointB.target);
+    auto* a = kindOf<GameObject>(fence.endpointA.target);
+    auto* b = kindOf<GameObject>(fence.endpointB.target);
     if (!a || !b || !(isJoinPushed(*a) || isJoinPushed(*b)))
         return false;
     const float angle = Fence::beamAngleFrom(a->position, b->position);
@@ -606,7 +608,7 @@ Enemy* carrierOf(OvxBase& glow)
     if (!role)
         return nullptr;
     for (const auto& [id, object] : role->objectMap)
-        if (auto* e = dynamic_cast<Enemy*>(object); e && e->keyGlow.target == &glow)
+        if (auto* e = kindOf<Enemy>(object); e && e->keyGlow.target == &glow)
             return e;
     return nullptr;
 }
@@ -731,7 +733,7 @@ namespace {
 GameController* viewedController()
 {
     auto* role = static_cast<NetRole*>(NetRoleBase::current);
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = role ? kindOf<MyRootObject>(role->root) : nullptr;
     return root ? root->getController() : nullptr;
 }
 
@@ -798,7 +800,7 @@ bool aimsWithStateMachineTurn(OvxBase& o)
 void holdAimAtTurnEnd(OvxBase& o, HeldValues& held)
 {
     auto& g = static_cast<GameObject&>(o);
-    auto* laser = dynamic_cast<OutletLaser*>(&o);
+    auto* laser = kindOf<OutletLaser>(&o);
     const float offset = laser ? laser->angleOffset : static_cast<OutletContinuous&>(o).angleOffset;
     const float end = turnEnd(viewedController()->scrollAngle) + offset;
     held.times[0] = g.heading;
@@ -895,7 +897,7 @@ const OnPurpose ON_PURPOSE[] = {
      "clients, which take the drop in that frame (server code inside a frame, as the game runs it, drops it on "
      "every machine in the same frame)",
      [](OvxBase& o) {
-         auto* satellite = dynamic_cast<Satellite*>(&o);
+         auto* satellite = kindOf<Satellite>(&o);
          return bServerCodeBetweenFrames && satellite && satellite->isFloating();
      },
      &holdAtZero<GameObject, &GameObject::position>, &giveBack<GameObject, &GameObject::position>, true},

@@ -11,6 +11,7 @@
 #include "game/flow/GameController.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/glow/KeyCarrierGlow.h"
+#include "support/KindOf.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ struct KeyCarrierSweepTest : RealPlayWorld, ::testing::WithParamInterface<int> {
     void noteCarriers()
     {
         for (const auto& [id, o] : server.objectMap)
-            if (auto* e = dynamic_cast<Enemy*>(o); e && e->keyGlow.target && !carriers.count(e->keyGlow.target->objectUID))
+            if (auto* e = kindOf<Enemy>(o); e && e->keyGlow.target && !carriers.count(e->keyGlow.target->objectUID))
                 carriers[e->keyGlow.target->objectUID] = cppName(typeid(*e));
     }
 };

@@ -3,12 +3,13 @@
 #include "engine/core/BasicLink.h"
 #include "game/enemies/droids/AnchorEnemy.h"
 #include "game/objects/Enemy.h"
+#include "support/KindOf.h"
 
 bool holdsEssential(OvxBase* node)
 {
     for (BasicLink* c = node->firstChild; c; c = c->next) {
         auto* o = static_cast<OvxBase*>(c);
-        auto* e = dynamic_cast<Enemy*>(o);
+        auto* e = kindOf<Enemy>(o);
         if (!o->bDead && ((e && e->bEssential) || holdsEssential(o)))
             return true;
     }
@@ -21,8 +22,8 @@ Enemy* firstHolder(OvxBase* node)
         auto* o = static_cast<OvxBase*>(c);
         if (o->bDead)
             continue;
-        auto* e = dynamic_cast<Enemy*>(o);
-        if (e && !e->bIntangible && e->health > 0 && !dynamic_cast<AnchorEnemy*>(e) &&
+        auto* e = kindOf<Enemy>(o);
+        if (e && !e->bIntangible && e->health > 0 && !kindOf<AnchorEnemy>(e) &&
             (e->bEssential || holdsEssential(e)))
             return e;
         if (Enemy* inside = firstHolder(o))

@@ -11,6 +11,7 @@
 #include "game/flow/Wave.h"
 #include "game/objects/CollisionShape.h"
 #include "game/objects/Enemy.h"
+#include "support/KindOf.h"
 #include "game/player/PlayerInfo.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ OVX_DEFINE_CLASS(WaveTestScriptCall, RPC)
 void describeWaveObject(OvxBase& object, ObjectView& view)
 {
     describeGameObject(object, view);
-    if (auto* e = dynamic_cast<Enemy*>(&object))
+    if (auto* e = kindOf<Enemy>(&object))
         view.value = e->health;
 }
 
