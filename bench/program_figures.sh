@@ -27,8 +27,10 @@
 #    with PHASES=1 in the environment, every long frame of every run.
 # 5. The machine's own pacing after each replay (bench/machine_pacing): a
 #    frame of fixed work of the replay's size, paced as the program paces
-#    its frames; the late intervals there are the machine's, the floor
-#    under the program's figure. Its median is printed with the others.
+#    its frames: how much of the beat the machine keeps for work that never
+#    changes, to set beside the program's figure (not a floor under it: on
+#    a virtual machine that work on several threads can take longer and
+#    vary more than the program's). Its median is printed with the others.
 # The recording is made by bench/make_wave_recording. Everything runs under
 # SDL's offscreen video and dummy audio drivers in a scratch data folder.
 # Pin it to cores (taskset -c 2-7 ...) on a shared machine and say how busy
@@ -186,6 +188,6 @@ machine_first=$(median <"$work/machine-first.pc")
 awk -v p="$pacing" -v f="$first" -v m="$machine" -v mf="$machine_first" -v runs="$runs" 'BEGIN {
   printf "frame pacing replaying wave 82, median of %d runs: %.2f %% of the intervals within 1 ms of the target (goal: 99 %%) %s\n", runs, p, (p >= 99 ? "met" : "MISSED")
   printf "frame pacing of the first second of wave 82, median of %d runs: %.2f %% (goal: 99 %%) %s\n", runs, f, (f >= 99 ? "met" : "MISSED")
-  printf "the machine'"'"'s own pacing with a fixed frame of the replay'"'"'s size, median of %d runs: %.2f %%, its first second %.2f %% (no goal: the floor under the figures above)\n", runs, m, mf
+  printf "the machine'"'"'s own pacing with a fixed frame of the replay'"'"'s size, median of %d runs: %.2f %%, its first second %.2f %% (no goal: to set beside the figures above)\n", runs, m, mf
 }'
 echo "cores: $(nproc) online to this process; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
