@@ -19,6 +19,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/MoverController.h"
 #include "game/objects/PickupClasses.h"
+#include "game/objects/glow/KeyCarrierGlow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/weapons/BulletMachineGun0.h"
@@ -270,4 +271,39 @@ TEST_F(LateJoinTest, AJoinerFlapsFromTheServersPhaseToItsLastBit)
         frame();
         flapOn();
     }
+}
+
+TEST_F(LateJoinTest, AJoinerSeesAGlowBeginToShrinkWhileAnotherStillShows)
+{
+    // A joiner took two shown glows in its copies and steps their fades
+    // from its arrival. When the first begins to shrink after the join, the
+    // joiner saw that begin: its fade runs from the server's time in the
+    // new state, while the second glow's still runs from the arrival.
+    int ids[2] = {};
+    everywhere([&](GameController& gc) {
+        for (int i = 0; i < 2; ++i)
+            ids[i] = placeEnemy<Chicken>(gc, -200.0f + 400.0f * static_cast<float>(i), 300.0f)->objectUID;
+    });
+    serverCode([&](GameController&) {
+        for (int id : ids)
+            dynamic_cast<Enemy*>(server.lookupObject(id))->setKeyCarrier();
+    });
+    frames(5);
+    join(second, 0x102, L"Bob");
+    frames(45); // past the half second a joiner's fade takes to grow in
+    auto glowOf = [&](NetRole& role, int id) {
+        return static_cast<KeyCarrierGlow*>(dynamic_cast<Enemy*>(role.lookupObject(id))->keyGlow.target);
+    };
+    KeyCarrierGlow* older = glowOf(server, ids[0]);
+    ASSERT_LT(older->objectUID, glowOf(server, ids[1])->objectUID);
+    // Its 15 s run out now, as if it had been made that long before.
+    serverCode([&](GameController&) { older->stateLeft = testFrameStep / 2; });
+    frames(20);
+    KeyCarrierGlow* shrinking = glowOf(second, ids[0]);
+    KeyCarrierGlow* shown = glowOf(second, ids[1]);
+    EXPECT_EQ(shrinking->state, KeyCarrierGlow::STATE_SHRINKING);
+    EXPECT_GT(shrinking->fade.t, 0.0f);
+    EXPECT_LT(shrinking->fade.t, 1.0f) << "a second's shrink, a third of the way";
+    EXPECT_EQ(shown->state, KeyCarrierGlow::STATE_SHOWN);
+    EXPECT_EQ(shown->fade.t, 1.0f);
 }

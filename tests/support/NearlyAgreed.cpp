@@ -178,8 +178,10 @@ void NearlyAgreed::checkFade(const OvxBase& o, const OvxBase& serverO, Arrivals&
     if (serverGlow.state != KeyCarrierGlow::STATE_SHOWN && serverGlow.state != KeyCarrierGlow::STATE_SHRINKING)
         return;
     auto arrival = arrivals.find(glow.objectUID);
-    if (arrival != arrivals.end() && arrival->second.state != serverGlow.state)
-        arrival = arrivals.erase(arrival); // this state it saw begin
+    if (arrival != arrivals.end() && arrival->second.state != serverGlow.state) {
+        arrivals.erase(arrival); // this state it saw begin
+        arrival = arrivals.end();
+    }
     const bool bJoined = arrival != arrivals.end();
     const double since = bJoined ? arrival->second.frames * testFrameStep : serverGlow.timeInState;
     const float rate = serverGlow.fade.rate;
