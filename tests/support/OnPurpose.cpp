@@ -629,21 +629,6 @@ void holdGlowUnpushed(OvxBase& o, HeldValues& held)
     isJoinPushed(*carrierOf(o), &glow.position);
 }
 
-} // namespace
-
-namespace {
-
-// The kick eased out: nothing left of it.
-bool isEasedOut(const HitKick& kick)
-{
-    const Vector3& now = kick.value();
-    return now.x == 0.0f && now.y == 0.0f && now.z == 0.0f;
-}
-
-} // namespace
-
-namespace {
-
 // The kick as it eases on each machine (the kick as it started, where it is
 // now); null for another kind of object.
 const HitKick* kickOf(OvxBase* o)
