@@ -64,6 +64,15 @@ struct PresentationTest : GameSessionFixture {
         return controllerOf(role).playfieldContext->getBlenderCamera();
     }
     BlenderCamera* backdropCamera(NetRole& role) { return controllerOf(role).getBackdrop()->getBlenderCamera(); }
+    // Every machine's scroll at rest, facing `direction` (radians).
+    void restScrollAt(float direction)
+    {
+        for (NetRole* role : roles) {
+            GameController& gc = controllerOf(*role);
+            gc.scrollAngle.value = gc.scrollAngle.from = gc.scrollAngle.to = gc.scrollDirection = direction;
+            gc.scrollAngle.t = 1.0f;
+        }
+    }
     // Runs just before each role's turn, when set.
     std::function<void(NetRole&)> onTurn;
     void beforeTurn(NetRole& role) override
@@ -237,11 +246,7 @@ TEST_F(PresentationTest, AScrollTurnTheStateMachineStartsRunsAFrameBehindOnTheSe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (NetRole* role : roles) {
-            GameController& gc = controllerOf(*role);
-            gc.scrollAngle.value = gc.scrollAngle.from = gc.scrollAngle.to = gc.scrollDirection = 0.5f;
-            gc.scrollAngle.t = 1.0f;
-        }
+        restScrollAt(0.5f);
         onServer([&] { controllerOf(server).setState(c.state, 0.001); });
         struct Seen {
             float t;
@@ -317,11 +322,7 @@ TEST_F(PresentationTest, AClientsScrollTurnApartFromTheServersByMoreThanAFramesA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (NetRole* role : roles) {
-            GameController& gc = controllerOf(*role);
-            gc.scrollAngle.value = gc.scrollAngle.from = gc.scrollAngle.to = gc.scrollDirection = 0.5f;
-            gc.scrollAngle.t = 1.0f;
-        }
+        restScrollAt(0.5f);
         int turnFrames = 0;
         onTurn = [&](NetRole& role) {
             if (&role == &first && ++turnFrames == 10 && c.fault)
