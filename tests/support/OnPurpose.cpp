@@ -708,10 +708,6 @@ JoinPushes::EveryPushHeld::~EveryPushHeld()
     bEveryPushHeld = false;
 }
 
-namespace {
-
-} // namespace
-
 // The scroll turns the server's state machine starts.
 namespace {
 
