@@ -56,6 +56,36 @@ void expectReport(const std::string& serverPath, const std::string& clientPath, 
     }
 }
 
+// A server's digest file and a client's in the test's temporary folder,
+// removed at the end.
+struct DigestFiles {
+    explicit DigestFiles(const std::string& name)
+        : serverPath(::testing::TempDir() + name + "-" + std::to_string(getpid()) + ".server"),
+          clientPath(::testing::TempDir() + name + "-" + std::to_string(getpid()) + ".client")
+    {
+    }
+    ~DigestFiles()
+    {
+        std::remove(serverPath.c_str());
+        std::remove(clientPath.c_str());
+    }
+    // Both written afresh, three frames, each by `writeFrame(server, client,
+    // frame)`; then the report checked as expectReport does.
+    void writeAndExpect(const std::function<void(FrameDigest&, FrameDigest&, int)>& writeFrame,
+                        const char* expected) const
+    {
+        {
+            FrameDigest server(serverPath), client(clientPath);
+            ASSERT_TRUE(server.isOpen() && client.isOpen());
+            for (int frame = 1; frame <= 3; ++frame)
+                writeFrame(server, client, frame);
+        }
+        expectReport(serverPath, clientPath, expected);
+    }
+    const std::string serverPath;
+    const std::string clientPath;
+};
+
 } // namespace
 
 TEST(FrameDigestTest, TheComparisonNamesTheFirstFrameAndTheObjectsThatDiffer)
@@ -74,26 +104,20 @@ TEST(FrameDigestTest, TheComparisonNamesTheFirstFrameAndTheObjectsThatDiffer)
         {"next id", false, 3, [](WorldView& v) { v.nextObjectUID = 7; }, "next id 4 on the server, 7 on the client"},
         {"stopped early", false, 1, [](WorldView&) {}, "the client stopped after frame 1"},
     };
-    const std::string stem = ::testing::TempDir() + "digest-test-" + std::to_string(getpid());
-    const std::string serverPath = stem + ".server", clientPath = stem + ".client";
+    const DigestFiles files("digest-test");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            FrameDigest server(serverPath), client(clientPath);
-            ASSERT_TRUE(server.isOpen() && client.isOpen());
-            for (int frame = 1; frame <= 3; ++frame) {
+        files.writeAndExpect(
+            [&](FrameDigest& server, FrameDigest& client, int frame) {
                 WorldView view = sampleView();
                 server.write(frame, c.bLoose, view);
                 if (frame == 2)
                     c.change(view);
                 if (frame <= c.clientFrames)
                     client.write(frame, false, view);
-            }
-        }
-        expectReport(serverPath, clientPath, c.expected);
+            },
+            c.expected);
     }
-    std::remove(serverPath.c_str());
-    std::remove(clientPath.c_str());
 }
 
 TEST(FrameDigestTest, TheShipsAsDrawnTravelInTheFilesAndAreCompared)
@@ -123,13 +147,11 @@ TEST(FrameDigestTest, TheShipsAsDrawnTravelInTheFilesAndAreCompared)
         {"the satellite's kick", [](DrawnSights& s) { s.riders[1].recoil.t = 0.3f; },
          "the recoil of docked satellite 4 left step"},
     };
-    const std::string stem = ::testing::TempDir() + "digest-sights-" + std::to_string(getpid());
-    const std::string serverPath = stem + ".server", clientPath = stem + ".client";
+    const DigestFiles files("digest-sights");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            FrameDigest server(serverPath), client(clientPath);
-            for (int frame = 1; frame <= 3; ++frame) {
+        files.writeAndExpect(
+            [&](FrameDigest& server, FrameDigest& client, int frame) {
                 const WorldView view = sampleView();
                 const DrawnSights onServer = sights(0);
                 DrawnSights onClient = sights(0x101);
@@ -137,12 +159,9 @@ TEST(FrameDigestTest, TheShipsAsDrawnTravelInTheFilesAndAreCompared)
                     c.change(onClient);
                 server.write(frame, false, view, &onServer);
                 client.write(frame, false, view, &onClient);
-            }
-        }
-        expectReport(serverPath, clientPath, c.expected);
+            },
+            c.expected);
     }
-    std::remove(serverPath.c_str());
-    std::remove(clientPath.c_str());
 }
 
 TEST(FrameDigestTest, TheHeadsUpDisplayTravelsInTheFilesAndIsCompared)
@@ -188,26 +207,21 @@ TEST(FrameDigestTest, TheHeadsUpDisplayTravelsInTheFilesAndIsCompared)
         {"a row's name", [](HudSights& h) { h.drawn.rows[1].name = L"Bob"; },
          "lists row 1 as player 8 \"Bob\" 1, the server's player 8 \"Bøb\" gives 1 in column 1", 2},
     };
-    const std::string stem = ::testing::TempDir() + "digest-hud-" + std::to_string(getpid());
-    const std::string serverPath = stem + ".server", clientPath = stem + ".client";
+    const DigestFiles files("digest-hud");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            FrameDigest server(serverPath), client(clientPath);
-            for (int frame = 1; frame <= 3; ++frame) {
+        files.writeAndExpect(
+            [&](FrameDigest& server, FrameDigest& client, int frame) {
                 const WorldView view = sampleView();
                 HudSights onClient = drawing;
                 if (frame == 2)
                     c.change(onClient);
                 server.write(frame, false, view, nullptr, &onServer);
                 client.write(frame, false, view, nullptr, &onClient);
-            }
-        }
-        expectReport(serverPath, clientPath, c.expected);
+            },
+            c.expected);
         int agreed = 0, panels = -1;
-        FrameDigest::firstDifference(serverPath, clientPath, agreed, false, &panels);
+        FrameDigest::firstDifference(files.serverPath, files.clientPath, agreed, false, &panels);
         EXPECT_EQ(panels, c.panels);
     }
-    std::remove(serverPath.c_str());
-    std::remove(clientPath.c_str());
 }
