@@ -373,23 +373,6 @@ void GameHud::renderContents()
         }
     }
 
-    // The wave's progress, while the controller shows it.
-    if (shown.bProgress) {
-        if (Texture* sheet = findSheet(L"progressBoss")) {
-            ProgressBar bar(sheet, 0, 1);
-            bar.position = {0.0f, HH - 15.0f, 0.0f};
-            bar.setProgress(shown.progress);
-            bar.update();
-            bar.render();
-        }
-        FontQuad* tiny = findEffectFont(L"fontTiny");
-        if (tiny && shown.progress > 0.0f) {
-            wchar_t text[32];
-            std::swprintf(text, 32, L"%.2lf%%", static_cast<double>(shown.progress) * 100.0);
-            tiny->drawTextAt(0.0f, HH - 15.0f, 0.0f, 0xFFFFFFFFu, FLAGS_CENTRE, text);
-        }
-    }
-
     auto* gc = dynamic_cast<GameController*>(currentGameController());
     if (gc && gc->unlockables[UNLOCKABLE_DESTRUCTION_METER]) {
         const Vector3 at{s * (HW - 10.0f), 0.0f, 0.0f};
@@ -413,6 +396,23 @@ void GameHud::renderContents()
         }
     }
 
+    // The wave's progress, while the controller shows it.
+    if (shown.bProgress) {
+        if (Texture* sheet = findSheet(L"progressBoss")) {
+            ProgressBar bar(sheet, 0, 1);
+            bar.position = {0.0f, HH - 15.0f, 0.0f};
+            bar.setProgress(shown.progress);
+            bar.update();
+            bar.render();
+        }
+        FontQuad* tiny = findEffectFont(L"fontTiny");
+        if (tiny && shown.progress > 0.0f) {
+            wchar_t text[32];
+            std::swprintf(text, 32, L"%.2lf%%", static_cast<double>(shown.progress) * 100.0);
+            tiny->drawTextAt(0.0f, HH - 15.0f, 0.0f, 0xFFFFFFFFu, FLAGS_CENTRE, text);
+        }
+    }
+
     // The counter panel at the bottom corner: lives, missiles, power, food.
     const float px = s * (HW + 66.0f);
     drawSprite(side < 0 ? L"hud:1" : L"hud:2", {px, -HH, 0.0f}, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
@@ -427,8 +427,6 @@ void GameHud::renderContents()
         auto* root = dynamic_cast<MyRootObject*>(currentGameRoot());
         renderScoreboard(root ? root->countPlayers() : 0);
     }
-    if (gc && ovx && (ovx->debugLevel & DEBUG_GAME_LINES))
-        renderDebugLines(*gc);
 
     // The touch buttons and the crosshair of a finger-steered ship.
     if (ovx && ovx->pOvxInput && ovx->pOvxInput->inputMode == OvxInput::INPUT_TOUCH) {
@@ -444,6 +442,9 @@ void GameHud::renderContents()
         if (config && config->controlMethod == 0 && player->bPointerActive)
             drawSprite(L"crosshair:0", crosshair, {1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu);
     }
+
+    if (gc && ovx && (ovx->debugLevel & DEBUG_GAME_LINES))
+        renderDebugLines(*gc);
 }
 
 std::vector<std::wstring> GameHud::debugLines(const GameController& gc)
