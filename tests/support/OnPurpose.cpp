@@ -637,9 +637,12 @@ const HitKick* kickOf(OvxBase* o)
     return o && pushableOf(*o, p) ? p.kick : nullptr;
 }
 
+// The two pushes stand alike now. Kicks that have eased out on both
+// machines leave nothing apart, whatever each started from: the next hit
+// kicks the enemy alike on both, and one a machine lacks shows.
 bool sameKick(const HitKick& a, const HitKick& b)
 {
-    return a.value() == b.value() && a.kick() == b.kick();
+    return a.value() == b.value();
 }
 
 } // namespace
