@@ -27,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -306,4 +309,70 @@ TEST_F(LateJoinTest, AJoinerSeesAGlowBeginToShrinkWhileAnotherStillShows)
     EXPECT_LT(shrinking->fade.t, 1.0f) << "a second's shrink, a third of the way";
     EXPECT_EQ(shown->state, KeyCarrierGlow::STATE_SHOWN);
     EXPECT_EQ(shown->fade.t, 1.0f);
+}
+
+TEST_F(LateJoinTest, AGlowsFadeOffItsRateOnOneClientFailsTheFadeCheck)
+{
+    // The clients step a glow's fade and the server never does: the
+    // comparer checks a client that saw the glow begin against the server's
+    // time in the state, a joiner that took the glow in its copy against its
+    // own time since it arrived, each within a frame's step. Six carriers
+    // glow from the same frame and the joiner arrives in their grow-in; from
+    // then on each case steps one glow on one client at its own speed (the
+    // client's turn at the fade's rate, then the rest of the case's speed):
+    // at the rate it passes, a fifth faster or slower it fails, naming that
+    // glow and nothing else.
+    struct Case {
+        const char* name;
+        PipeClient* client;
+        float speed; // times the fade's rate
+        bool bFails;
+    } cases[] = {
+        {"the first client at the rate", &first, 1.0f, false},
+        {"the first client at 1.2 times the rate", &first, 1.2f, true},
+        {"the first client at the rate over 1.2", &first, 1.0f / 1.2f, true},
+        {"the joiner at the rate", &second, 1.0f, false},
+        {"the joiner at 1.2 times the rate", &second, 1.2f, true},
+        {"the joiner at the rate over 1.2", &second, 1.0f / 1.2f, true},
+    };
+    constexpr int N = static_cast<int>(std::size(cases));
+    int carriers[N] = {};
+    everywhere([&](GameController& gc) {
+        for (int i = 0; i < N; ++i)
+            carriers[i] = placeEnemy<Chicken>(gc, -500.0f + 200.0f * static_cast<float>(i), 300.0f)->objectUID;
+    });
+    serverCode([&](GameController&) {
+        for (int id : carriers)
+            dynamic_cast<Enemy*>(server.lookupObject(id))->setKeyCarrier();
+    });
+    join(second, 0x102, L"Bob");
+    auto glowOf = [&](NetRole& role, int i) {
+        return static_cast<KeyCarrierGlow*>(dynamic_cast<Enemy*>(role.lookupObject(carriers[i]))->keyGlow.target);
+    };
+    for (int i = 0; i < N; ++i) {
+        ASSERT_EQ(glowOf(server, i)->state, KeyCarrierGlow::STATE_SHOWN);
+        ASSERT_LT(glowOf(*cases[i].client, i)->fade.t, 0.5f) << cases[i].name << ": still growing in";
+    }
+    const int comparedBefore = nearlyAgreed.fadesCompared;
+    constexpr int FRAMES = 45; // past the half second the grow-in takes at the rate
+    const std::vector<std::string> failures = failuresOf([&] {
+        for (int f = 0; f < FRAMES; ++f) {
+            frame();
+            for (int i = 0; i < N; ++i) {
+                InterpolatedValue& fade = glowOf(*cases[i].client, i)->fade;
+                const float rest = (cases[i].speed - 1.0f) * fade.rate * static_cast<float>(testFrameStep);
+                fade.t = std::clamp(fade.t + rest, 0.0f, 1.0f);
+            }
+        }
+    });
+    EXPECT_GE(nearlyAgreed.fadesCompared - comparedBefore, FRAMES * 2 * N) << "every glow compared on both clients";
+    int named = 0;
+    for (int i = 0; i < N; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string glow = "glow " + std::to_string(glowOf(server, i)->objectUID) + " in state";
+        EXPECT_EQ(anyHolds(failures, glow), cases[i].bFails);
+        named += static_cast<int>(std::count_if(failures.begin(), failures.end(),
+                                                [&](const std::string& f) { return f.find(glow) != std::string::npos; }));
+    }
+    EXPECT_EQ(named, static_cast<int>(failures.size())) << "a failure that names no planted glow: " << failures.front();
 }
