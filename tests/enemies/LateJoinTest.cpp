@@ -376,3 +376,61 @@ TEST_F(LateJoinTest, AGlowsFadeOffItsRateOnOneClientFailsTheFadeCheck)
     }
     EXPECT_EQ(named, static_cast<int>(failures.size())) << "a failure that names no planted glow: " << failures.front();
 }
+
+TEST_F(LateJoinTest, APushIsHeldOnlyForTheClientThatJoinedWhileItWasUnderWay)
+{
+    // A copy carries no push, so a client that joins while a hit's push moves
+    // a chicken shows it unpushed for the rest of that push, and the comparer
+    // holds that push out for that client. Any other push one machine has
+    // and another lacks, or has otherwise, is a difference. Each case kicks
+    // the chicken on some machines alone (the flinch a hit starts), then
+    // runs until the kicks have eased out everywhere; the chicken then
+    // stands alike on every machine again.
+    int id = 0;
+    everywhere([&](GameController& gc) { id = placeEnemy<Chicken>(gc, 0.0f, 300.0f)->objectUID; });
+    frames(5);
+    struct Kick {
+        NetRole* role;
+        float size; // units, leftwards (a hit's flinch is 8)
+    };
+    struct Case {
+        const char* name;
+        std::vector<Kick> kicks;
+        bool bJoinsInIt; // the second client joins while the kicks are under way
+        bool bFails;
+    } cases[] = {
+        // In this order: the joiner's hold on the push it joined in ends as
+        // that push eases out, before the next case's push begins.
+        {"the joiner lacks a push under way as it joined", {{&server, 8.0f}, {&first, 8.0f}}, true, false},
+        {"the joiner lacks a push that began after it joined", {{&server, 8.0f}, {&first, 8.0f}}, false, true},
+        {"the first client, there all along, lacks a push", {{&server, 8.0f}, {&second, 8.0f}}, false, true},
+        {"the first client's push 1.5 times the others'", {{&server, 8.0f}, {&first, 12.0f}, {&second, 8.0f}}, false,
+         true},
+        {"the first client has a push the others lack", {{&first, 8.0f}}, false, true},
+        {"the joiner has a push the others lack", {{&second, 8.0f}}, false, true},
+    };
+    const std::string chicken = "id " + std::to_string(id) + " ";
+    auto standsAlike = [&](NetRole& role) {
+        return dynamic_cast<GameObject*>(role.lookupObject(id))->position ==
+               dynamic_cast<GameObject*>(server.lookupObject(id))->position;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Kick& k : c.kicks)
+            dynamic_cast<Chicken*>(k.role->lookupObject(id))->flinch.start(Vector3(-k.size, 0.0f, 0.0f));
+        bool bJoinerApart = false;
+        const std::vector<std::string> failures = failuresOf([&] {
+            if (c.bJoinsInIt) {
+                join(second, 0x102, L"Bob");
+                bJoinerApart = !standsAlike(second);
+            }
+            frames(30);
+        });
+        EXPECT_EQ(bJoinerApart, c.bJoinsInIt) << "the joiner shows the chicken unpushed as it joins";
+        if (c.bFails)
+            EXPECT_TRUE(anyHolds(failures, chicken)) << (failures.empty() ? "no failure" : failures.front());
+        else
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_TRUE(standsAlike(first) && standsAlike(second)) << "the kicks eased out";
+    }
+}
