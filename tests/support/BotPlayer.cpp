@@ -7,6 +7,7 @@
 #include "game/flow/MyRootObject.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/LogicalScreen.h"
+#include "game/objects/PickupClasses.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
@@ -79,6 +80,27 @@ void nearestObject(OvxBase* layer, const Vector3& from, Nearest& best)
         }
 }
 
+// The nearest key in `layer` inside the field's rectangle (on screen). A
+// key is known by its class id: the enemies library lies above this one.
+void nearestKey(OvxBase* layer, const PlayfieldRect& f, const Vector3& from, Nearest& best)
+{
+    for (BasicLink* c = layer ? layer->firstChild : nullptr; c; c = c->next) {
+        auto* o = static_cast<OvxBase*>(c);
+        if (o->bDead || o->getClass()->id != PickupClasses::KEY)
+            continue;
+        auto* g = dynamic_cast<GameObject*>(o);
+        if (!g)
+            continue;
+        const Vector3& at = g->centre;
+        if (g->bIntangible || at.x < std::min(f.left, f.right) || at.x > std::max(f.left, f.right) ||
+            at.y < std::min(f.top, f.bottom) || at.y > std::max(f.top, f.bottom))
+            continue;
+        const float d = distance2(at, from);
+        if (!best.object || d < best.distance2)
+            best = {g, d};
+    }
+}
+
 } // namespace
 
 BotPlayer::BotPlayer(uint32_t seed) : state(seed ? seed : 0x9E3779B9u)
@@ -125,12 +147,15 @@ void BotPlayer::play(NetRole& role, double dt)
     PlayerObject* ship = me ? me->getShip() : nullptr;
     if (gc && me) {
         const Vector3 from = ship && !ship->bDead ? ship->centre : me->localTarget;
+        const PlayfieldRect& f = gc->playfield;
         Nearest best;
-        nearestObject(gc->getLayer(GameControllerFace::LAYER_WORLD), from, best);
+        if (bKeysFirst)
+            nearestKey(gc->getLayer(GameControllerFace::LAYER_WORLD), f, from, best);
+        if (!best.object)
+            nearestObject(gc->getLayer(GameControllerFace::LAYER_WORLD), from, best);
         const bool bPickup = best.object != nullptr;
         if (!bPickup)
             nearestEnemy(gc->getLayer(GameControllerFace::LAYER_PLAY), from, best);
-        const PlayfieldRect& f = gc->playfield;
         if (best.object) {
             aim = best.object->centre;
             if (!bPickup)

@@ -2,8 +2,9 @@
 // A player that plays by itself: it drives its ship only through the owner
 // machine's controls (a mouse moved and clicked), and each frame chooses from
 // the world as its own machine sees it. It flies below the nearest enemy, or
-// onto the nearest pick-up, steps aside from enemy shots close above it,
-// holds the fire and satellite buttons, and clicks a missile now and then.
+// onto the nearest pick-up (a key in sight first, if told so), steps aside
+// from enemy shots close above it, holds the fire and satellite buttons, and
+// clicks a missile now and then.
 // It has no shield and no special powers: its ship is hit, dies, warps in
 // again and may lose every life.
 #include "engine/present/OvxInput.h"
@@ -34,6 +35,10 @@ public:
     // Veers from enemy bodies closing in (crashes are what end its lives):
     // a bot that must last a whole planet.
     bool bCareful = false;
+    // Flies to the nearest key in sight before any other pick-up or enemy,
+    // as a player would: a key lies only a few seconds before it stops
+    // bouncing and goes.
+    bool bKeysFirst = false;
     Vector3 aim;           // world units: where it sends the ship
     int missilesLaunched = 0;
 

@@ -30,10 +30,6 @@ constexpr uint32_t JOIN_SPAN = 1200; // frames from the wave's creation within w
 // chicks (whose squash is each machine's own), a gunner UFO, an astronaut,
 // the barriers and a droid.
 constexpr int KEY_WAVES[] = {1, 21, 54, 56, 94};
-// The droid wave's keys fall where the bots seldom fly (at some seeds none is
-// collected): there a key need not be taken for the wave to pass; its
-// carriers and glows are compared all the same.
-constexpr int KEY_MAY_LIE = 94;
 
 struct KeyCarrierSweepTest : RealPlayWorld, ::testing::WithParamInterface<int> {
     // Seconds: the longest the server waits after a carrier for the next.
@@ -43,6 +39,13 @@ struct KeyCarrierSweepTest : RealPlayWorld, ::testing::WithParamInterface<int> {
     {
         seed = drawFromSeed(sweepSeed(), 0x6E70000u + static_cast<uint32_t>(GetParam()), 0);
         RealPlayWorld::SetUp();
+        // Most carriers fall to the server's help, after the first seconds
+        // of the wave: its ships wear rings then, which let them collect
+        // (switched-off shapes would not), and the bots fly to a key in
+        // sight before anything else.
+        help.bRingsWorn = true;
+        for (auto& bot : bots)
+            bot->bKeysFirst = true;
     }
 
     // Server code before the server's turn: the cool-down end, which the
@@ -101,9 +104,7 @@ TEST_P(KeyCarrierSweepTest, CarriersComeAndTheirKeysAreCollectedInStep)
     EXPECT_GT(nearlyAgreed.glowsCompared, 0) << "no glow was compared in wave " << number;
     EXPECT_GT(nearlyAgreed.fadesCompared, 0) << "no glow's fade was compared in wave " << number;
     // Counted on every machine as a ship takes it (the controller's copy).
-    if (number != KEY_MAY_LIE) {
-        EXPECT_GT(keysCollected, 0) << "no ship collected a key in wave " << number;
-    }
+    EXPECT_GT(keysCollected, 0) << "no ship collected a key in wave " << number;
     RecordProperty("carriers", std::to_string(carriers.size()));
     RecordProperty("keysCollected", std::to_string(keysCollected));
     std::set<std::string> classes;

@@ -12,6 +12,8 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/MyRootObject.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/WarpInRing.h"
 #include "game/objects/Enemy.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,39 @@
 namespace {
 
 GameConfiguration* campaignConfig = nullptr;
+
+// Seconds: a ring that has less left than this is followed by a new one, so
+// that the server never ticks a ship between two rings.
+constexpr double RING_OVERLAP = 0.5;
+
+bool wearsRing(PlayerObject& ship)
+{
+    OvxBase* items = ship.getItems();
+    for (BasicLink* c = items ? items->firstChild : nullptr; c; c = c->next)
+        if (auto* ring = dynamic_cast<WarpInRing*>(static_cast<OvxBase*>(c));
+            ring && !ring->bDead && ring->remaining > RING_OVERLAP)
+            return true;
+    return false;
+}
+
+// Server code: each living ship whose ring runs out gets a new one (the
+// game's own protection, which the server ends after its duration).
+void ringShipsOf(MyRootObject& root)
+{
+    for (BasicLink* p = root.getPlayerInfoList()->firstChild; p; p = p->next) {
+        auto* player = static_cast<PlayerInfo*>(static_cast<OvxBase*>(p));
+        PlayerObject* ship = player->getShip();
+        OvxBase* items = ship ? ship->getItems() : nullptr;
+        if (!items || ship->bDead || ship->OvxBase::state != PlayerObject::ALIVE || wearsRing(*ship))
+            continue;
+        auto* ring = new WarpInRing;
+        NetRole::getCurrent()->registerObject(ring, 0);
+        ring->setup(player, WarpInRing::DURATION);
+        ring->netPostReplicateAll();
+        ring->netPostSpawnAll();
+        items->netAddChild(ring);
+    }
+}
 
 } // namespace
 
@@ -139,7 +174,9 @@ void GraceHelp::beforeFrame(GameController& gc)
     // The kills let loose what the dead leave behind (a splitting boss's
     // brood fills the field): the help shields the ships while it kills, or
     // the bots lose their last lives and the game ends inside the wave.
-    if (root)
+    if (root && bRingsWorn)
+        ringShipsOf(*root);
+    else if (root)
         shieldShipsOf(*root);
     if (frames++ % SweepScript::GAP != 0)
         return;

@@ -59,6 +59,11 @@ struct GraceHelp {
     // must last a whole planet die, warp in again and lose lives, but never
     // the last one.
     int livesKept = 0;
+    // How the help keeps the ships from harm while it kills: by switching
+    // their shapes off (nothing reaches them, and they take no pick-up
+    // either), or with bRingsWorn by keeping on each ship the ring a
+    // warping-in ship wears (hits do nothing, pick-ups are still taken).
+    bool bRingsWorn = false;
 
     double fought = 0.0; // seconds of the running wave
     int frames = 0;      // frames of help
