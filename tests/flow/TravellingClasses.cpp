@@ -13,7 +13,7 @@ const std::vector<std::wstring> travellingClasses = [] {
 #include "support/travelling/player.inc"
 #include "support/travelling/flow.inc"
     // tests/support and this suite
-    L"CampaignEnemy", L"Drone", L"ObjectHolder", L"TestRoot", L"TestTarget",
+    L"CampaignEnemy", L"Drone", L"HudTarget", L"ObjectHolder", L"TestRoot", L"TestTarget",
     L"_2a8bdd7d", // TestDroidWave
     L"_3e909cfd", // CampaignWave8
     L"_475f212f", // TestWave
@@ -26,6 +26,7 @@ const std::vector<std::wstring> travellingClasses = [] {
     L"_9192a5be", // CampaignWave6
     L"_a4f5b73a", // CampaignWave119
     L"_ad958d81", // CampaignWave4
+    L"_b4b0fbe3", // HudBossWave
     L"_b8f6865e", // CampaignWave5
     L"_c38aaa90", // CampaignWave10
     L"_f87cd314", // TestAtom

@@ -152,8 +152,11 @@ bool HudComparison::frame(const HudSights& server, const HudSights& client, std:
     lastShown = d.score;
 
     if (const bool bProgress = server.bProgressShown && !client.bSecondView; d.bProgress != bProgress) {
-        out << (d.bProgress ? "shows" : "hides") << " the wave's progress, the server's controller "
-            << (bProgress ? "shows" : "hides") << " it";
+        out << (d.bProgress ? "shows" : "hides") << " the wave's progress, ";
+        if (client.bSecondView && server.bProgressShown)
+            out << "which the server's controller shows and a second view never does";
+        else
+            out << "the server's controller " << (bProgress ? "shows" : "hides") << " it";
         fault(said());
     } else if (d.bProgress && d.progress != server.progress) {
         out << "shows the wave's progress at " << d.progress << ", the server's is " << server.progress;

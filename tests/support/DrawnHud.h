@@ -1,8 +1,9 @@
 #pragma once
 // What each client's heads-up display draws against what the server's game
 // gives it, every frame: the local player's score, its four counters and its
-// heat gauge, the wave's progress bar and, in a network game, the
-// scoreboard's rows, as the display holds them to draw (GameHud::Shown).
+// heat gauge, the wave's progress bar (never on a second view) and, in a
+// network game, the scoreboard's rows, as the display holds them to draw
+// (GameHud::Shown).
 // Run in the game suites (GameSessionFixture::frame) and on the digests of a
 // two-process run (FrameDigest).
 //
