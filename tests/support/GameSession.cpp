@@ -186,17 +186,23 @@ void GameSessionFixture::expectLockstepHoldingJoinPushes(PipeClient& client)
         return;
     }
     auto [pushes, bJoined] = joinPushes.try_emplace(&client);
-    if (bJoined)
+    JoinRequests& requests = joinRequests[&client];
+    if (bJoined) {
         pushes->second.joined(server, client);
-    else
+        requests.joined(server, client);
+    } else {
         pushes->second.frame(server, client);
-    if (pushes->second.empty()) {
+        requests.frame(server, client);
+    }
+    if (pushes->second.empty() && requests.empty()) {
         expectLockstep(client);
         return;
     }
     // The server's view for this client alone, taken afresh before and
-    // after it: the pushes are held in both machines' copies.
+    // after it: the pushes and the states are held in both machines' views
+    // and copies.
     JoinPushes::Held held(pushes->second);
+    JoinRequests::Held heldRequests(requests);
     serverViewFrame = -1;
     expectLockstep(client);
     serverViewFrame = -1;
@@ -234,6 +240,7 @@ void GameSessionFixture::leave(PipeClient& client)
     nearlyAgreed.forget(client);
     drawnHud.forget(client);
     joinPushes.erase(&client);
+    joinRequests.erase(&client);
     for (auto& link : server.links)
         if (link->client == &client) {
             NetRole::Scope scope(&server);

@@ -125,9 +125,11 @@ struct GameSessionFixture : GameEngineStandIn, LockstepFixture {
 
 private:
     // The lockstep check of a joined client, the server's copies holding
-    // the pushes the client lacks (JoinPushes).
+    // the pushes the client lacks (JoinPushes) and the states its requests
+    // part from the server's (JoinRequests).
     void expectLockstepHoldingJoinPushes(PipeClient& client);
     std::map<PipeClient*, JoinPushes> joinPushes;
+    std::map<PipeClient*, JoinRequests> joinRequests;
     std::unique_ptr<StandInScenes> standIns;
     void (*savedCopyWriter)(NetRole&, OvxBase&, Packet&) = nullptr;
     std::set<PipeClient*> left;     // ended by the test

@@ -483,6 +483,8 @@ void PipeServer::receiveAll()
         flushOutgoing();
         l->state = PipeLink::CONNECTED;
         l->client->serverNode = l->clientEnd.get();
+        for (const auto& [id, o] : objectMap)
+            l->requestsAtJoin[id] = o->stateGoto;
         Packet initial(Packet::NETWORK);
         writeInitialState(&initial);
         l->toClient.push_back(contentOf(initial));
@@ -529,6 +531,8 @@ void PipeClient::receiveAll()
         if (bFirstPayload) {
             readWorld(p);
             bFirstPayload = false;
+            for (const auto& [id, o] : objectMap)
+                link->requestsAsRead[id] = o->stateGoto;
         } else {
             processPacket(p);
         }

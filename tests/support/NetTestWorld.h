@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -142,6 +143,11 @@ struct PipeLink {
     State state = REQUESTED;
     // Why the session ended, as the end that ended it said.
     std::string endReason;
+    // Each object's request (stateGoto) by id, which a copy does not carry:
+    // the server's as it wrote the client's world, the client's as it had
+    // read it.
+    std::map<int, int> requestsAtJoin;
+    std::map<int, int> requestsAsRead;
 };
 
 class PipeServer : public NetRole {

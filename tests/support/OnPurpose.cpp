@@ -9,6 +9,7 @@
 #include "game/bosses/chicks/BossChick.h"
 #include "engine/present/Renderable.h"
 #include "game/bosses/chicks/BossInfinichickA.h"
+#include "game/bosses/chicks/BossInfinichickB.h"
 #include "game/bosses/chicks/BossSuperchickA.h"
 #include "game/bosses/chicks/ChickBossBody.h"
 #include "game/enemies/astronauts/Astronaut.h"
@@ -711,6 +712,101 @@ JoinPushes::EveryPushHeld::~EveryPushHeld()
     bEveryPushHeld = false;
 }
 
+namespace {
+
+// The classes that ask at once for the state 0 after a timed request, or for
+// the state they have asked for ahead.
+bool asksAtOnceAroundATimedRequest(OvxBase& o)
+{
+    return isExactly<classIdOf(L"BossSuperchickA")>(o) || isExactly<classIdOf(L"BossInfinichickA")>(o) ||
+           isExactly<classIdOf(L"BossInfinichickB")>(o) || isExactly<classIdOf(L"ShipEnemy")>(o);
+}
+
+bool isInfinichickB(OvxBase& o)
+{
+    return isExactly<classIdOf(L"BossInfinichickB")>(o);
+}
+
+int32_t attacksOf(OvxBase& o)
+{
+    return isInfinichickB(o) ? static_cast<BossInfinichickB&>(o).attackCounter : 0;
+}
+
+// The requests the table holds: those of the client compared now with the
+// server, while the two machines' views and copies are made.
+const JoinRequests* heldRequests = nullptr;
+
+const JoinRequests::Apart* heldRequest(const OvxBase& o)
+{
+    if (!heldRequests)
+        return nullptr;
+    auto found = heldRequests->apart.find(o.objectUID);
+    return found != heldRequests->apart.end() ? &found->second : nullptr;
+}
+
+bool isJoinRequestApart(OvxBase& o)
+{
+    return heldRequest(o) != nullptr;
+}
+
+void holdServersState(OvxBase& o, HeldValues& held)
+{
+    const JoinRequests::Apart& apart = *heldRequest(o);
+    held.times[0] = std::exchange(o.state, apart.state);
+    if (isInfinichickB(o))
+        held.times[1] = std::exchange(static_cast<BossInfinichickB&>(o).attackCounter, apart.attacks);
+}
+
+void giveStateBack(OvxBase& o, const HeldValues& held)
+{
+    o.state = static_cast<int>(held.times[0]);
+    if (isInfinichickB(o))
+        static_cast<BossInfinichickB&>(o).attackCounter = static_cast<int32_t>(held.times[1]);
+}
+
+} // namespace
+
+void JoinRequests::joined(NetRole& server, PipeClient& client)
+{
+    apart.clear();
+    if (!client.link)
+        return;
+    const auto& read = client.link->requestsAsRead;
+    for (const auto& [id, request] : client.link->requestsAtJoin) {
+        OvxBase* o = server.lookupObject(id);
+        auto copied = read.find(id);
+        if (o && copied != read.end() && copied->second != request && asksAtOnceAroundATimedRequest(*o))
+            apart[id];
+    }
+    frame(server, client);
+}
+
+void JoinRequests::frame(NetRole& server, NetRole& client)
+{
+    for (auto it = apart.begin(); it != apart.end();) {
+        OvxBase* there = server.lookupObject(it->first);
+        OvxBase* here = client.lookupObject(it->first);
+        if (!there || !here || (there->stateGoto == here->stateGoto && there->state == here->state &&
+                                attacksOf(*there) == attacksOf(*here))) {
+            it = apart.erase(it);
+            continue;
+        }
+        it->second.state = there->state;
+        it->second.attacks = attacksOf(*there);
+        ++it;
+    }
+}
+
+JoinRequests::Held::Held(const JoinRequests& requests)
+{
+    heldRequests = &requests;
+}
+
+JoinRequests::Held::~Held()
+{
+    heldRequests = nullptr;
+}
+
 // The scroll turns the server's state machine starts.
 namespace {
 
@@ -1113,6 +1209,18 @@ const OnPurpose ON_PURPOSE[] = {
      "server's circles)",
      &isShapeOnPushedOrRider, &holdShapeUnpushed, &giveBack<CollisionShape, &CollisionShape::centre>, false},
 
+    // A client that joins while the server has a state asked for ahead: a
+    // copy carries no request, so the next request may be taken on one of
+    // the two machines alone (JoinRequests).
+    {"BossSuperchickA, BossInfinichickA, ShipEnemy and BossInfinichickB state, and BossInfinichickB attackCounter, "
+     "on a client that joined while the server's request (stateGoto) differed from the one its copy left it",
+     "a copy carries no request: the joiner passes over the re-arm state 0 that the next shot of a burst asks for at "
+     "once (its request being the copy's 0), and shows the shot until the shot after it; it takes the infinite chick "
+     "B's attack, asked for at once while the server waits for it, at once, and counts it again when the server's "
+     "comes, until the round's wander; held at the server's for that client and object alone, until the two "
+     "machines' requests, states and counts agree again",
+     &isJoinRequestApart, &holdServersState, &giveStateBack, false},
+
     // The scroll turns the server's state machine starts: the controller
     // advances the scroll before its state machine runs in its frame, so a
     // turn the machine starts takes its first advance on the server in the
@@ -1168,6 +1276,9 @@ bool isEggShell(OvxBase& object)
 
 void leaveOutOnPurpose(OvxBase& object, ObjectView& view)
 {
+    // The view holds the state where the table holds it (JoinRequests).
+    if (const JoinRequests::Apart* apart = heldRequest(object))
+        view.state = apart->state;
     for (const OnPurpose& entry : ON_PURPOSE)
         if (entry.bPosition && entry.applies(object)) {
             // The view holds the position where the entry holds it.

@@ -100,6 +100,52 @@ public:
     std::map<int, Push> pushes;
 };
 
+// The state requests a joining client lacks. A copy carries the state but
+// not the request the server has pending or made last (stateGoto): the
+// joiner holds the copy's, and a request made while the two differ may be
+// taken on one machine alone (a request for the state already asked for
+// changes nothing). The super chick A, the infinite chick A and the wingman
+// ask at once for the re-arm state 0 after each timed shot but the last: a
+// client that joined while such a shot was asked for passes over it, its
+// request being the copy's 0, and shows the shot's state until the next shot
+// (a quarter second at most; a shot that ends the burst asks for nothing at
+// once). The infinite chick B asks at once, every frame it waits, for the
+// attack the server has asked for half a second ahead: a client that joined
+// while it waited attacks at once and counts the attack twice, showing the
+// attack until the server's and the count one ahead until the wander that
+// ends the round. Kept for each joined client, by object; while a Held
+// lives, the table holds those objects' state (and the infinite chick B's
+// count) at the server's, in the views and the copies of that client and of
+// the server; every other client compares them exactly.
+class JoinRequests {
+public:
+    // In the client's first frame compared, after the turns: the objects of
+    // those classes whose request on the server as it wrote the client's
+    // world differed from the client's as it read it.
+    void joined(NetRole& server, PipeClient& client);
+    // In every later frame, after the turns: drops the objects whose
+    // requests, states and counts agree.
+    void frame(NetRole& server, NetRole& client);
+    bool empty() const { return apart.empty(); }
+
+    // While one lives, the table holds these objects' states. One at a time.
+    class Held {
+    public:
+        explicit Held(const JoinRequests& requests);
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    };
+
+    // The server's values, after this frame's turns.
+    struct Apart {
+        int state = 0;
+        int32_t attacks = 0; // the infinite chick B's count
+    };
+    // By the object's id.
+    std::map<int, Apart> apart;
+};
+
 // The copy writer of the game suites (copyWriter): the object's
 // netReplicate with every field of the table held, then given back.
 void writeAgreedCopy(NetRole& role, OvxBase& object, Packet& packet);
