@@ -993,12 +993,18 @@ void drawBar(const Frame& f)
         cairo_stroke(cr);
         return;
     }
-    const Rgb c = contains(f.name, "Heat") ? hsv(0.02 + 0.04 * f.i, 0.9, 1.0) : hsv(0.3 + 0.1 * f.i, 0.7, 1.0);
+    // The boss wave's fill carries the white percentage, wherever the bar
+    // ends: a deep green, lit a little at its top edge only.
+    const bool bUnderText = f.name == "progressBoss";
+    const Rgb c = contains(f.name, "Heat") ? hsv(0.02 + 0.04 * f.i, 0.9, 1.0)
+                  : bUnderText            ? hsv(0.4, 0.75, 0.5)
+                                          : hsv(0.3 + 0.1 * f.i, 0.7, 1.0);
+    const double light = bUnderText ? 0.1 : 0.3;
     const bool bVertical = f.h > f.w;
     cairo_pattern_t* p =
         bVertical ? cairo_pattern_create_linear(0, 0, f.w, 0) : cairo_pattern_create_linear(0, 0, 0, f.h);
-    cairo_pattern_add_color_stop_rgb(p, 0, std::min(1.0, c.r + 0.3), std::min(1.0, c.g + 0.3),
-                                     std::min(1.0, c.b + 0.3));
+    cairo_pattern_add_color_stop_rgb(p, 0, std::min(1.0, c.r + light), std::min(1.0, c.g + light),
+                                     std::min(1.0, c.b + light));
     cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.6, c.g * 0.6, c.b * 0.6);
     f.roundRect(3, 3, f.w - 6, f.h - 6, r);
     cairo_set_source(cr, p);
@@ -1076,7 +1082,8 @@ void darkPanel(const Frame& f, double x, double y, double w, double h)
 // The heads-up display's four panels share one frame size; each is drawn
 // where its anchor puts it, so that the texts the display writes beside it
 // land on it: frame 0, the score panel, hangs from the top left corner (the
-// score 92 units in, 16 down); frames 1 and 2, the counter panels, stand on
+// score 92 units in, 16 down; the heat gauge, 128 wide, centred 168 in and
+// 16 down, inside its rim); frames 1 and 2, the counter panels, stand on
 // the bottom left and bottom right corners, 66 units of them beyond the
 // screen's edge, with a row for lives, missiles, power and food at 14, 40, 80
 // and 120 units up and the numbers 92 units in, each row's symbol between
@@ -1087,7 +1094,7 @@ void drawHud(const Frame& f)
     cairo_t* cr = f.cr;
     switch (f.i) {
     case 0:
-        darkPanel(f, 0, 0, 220, 36);
+        darkPanel(f, 0, 0, 244, 36);
         return;
     case 1:
     case 2: {
@@ -1099,12 +1106,25 @@ void drawHud(const Frame& f)
             drawCounterSymbol(f, k, iconX, f.h - rows[k], 22);
         return;
     }
-    default:
-        panelRect(f, 0, f.cy() - 13, f.w, 26, 0.2);
-        f.rgb(1, 1, 1, 0.8);
-        cairo_rectangle(cr, 4, f.cy() - 1, 10, 2);
-        cairo_fill(cr);
+    default: {
+        // The label's colour tints the whole bar and its text is half-white:
+        // dark neutral glass takes any tint (an opaque yellow too) and keeps
+        // the text readable; the rim shows the colour at its brightest. The
+        // end at the screen's edge runs out of the frame: the name begins
+        // there, 2 units in.
+        const double top = f.cy() - 13, h = 26;
+        f.roundRect(-20, top + 1, f.w + 19, h - 2, 8);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, top + h);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.36, 0.36, 0.36, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.24, 0.24, 0.24, 0.95);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        f.rgb(1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
         return;
+    }
     }
 }
 

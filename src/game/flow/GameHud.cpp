@@ -353,25 +353,7 @@ void GameHud::renderContents()
         return;
     const float s = static_cast<float>(side);
 
-    // The score panel at the top corner, the score aligned away from the edge.
-    drawSprite(L"hud:0", {s * HW, HH, 0.0f}, {-s, 1.0f, 1.0f}, 0xFFFFFFFFu);
-    if (FontQuad* font = findEffectFont(L"fontSmallOutline"))
-        font->drawTextAt(s * HW - 92.0f * s, HH - 16.0f, 0.0f, 0xFFFFFFFFu, side < 0 ? FLAGS_RIGHT : FLAGS_LEFT,
-                         formatNumberGrouped(shown.score));
-
-    // The heat gauge: the five bars stacked at one place.
-    if (Texture* sheet = findSheet(L"hudHeat")) {
-        const uint32_t colour = shown.bHeatGrey ? 0xFF808080u : 0xFFFFFFFFu;
-        for (int i = 0; i < NUM_HEAT_BARS; ++i) {
-            ProgressBar bar(sheet, -1, HEAT_FILL_FRAME[i]);
-            bar.position = {s * HW - s * 168.0f, HH - 16.0f, 0.0f};
-            bar.scale = {-s, 1.0f, 1.0f};
-            bar.color = colour;
-            bar.setProgress(shown.heatBars[i]);
-            bar.update();
-            bar.render();
-        }
-    }
+    renderScoreAndHeat();
 
     auto* gc = dynamic_cast<GameController*>(currentGameController());
     if (gc && gc->unlockables[UNLOCKABLE_DESTRUCTION_METER]) {
@@ -397,21 +379,8 @@ void GameHud::renderContents()
     }
 
     // The wave's progress, while the controller shows it.
-    if (shown.bProgress) {
-        if (Texture* sheet = findSheet(L"progressBoss")) {
-            ProgressBar bar(sheet, 0, 1);
-            bar.position = {0.0f, HH - 15.0f, 0.0f};
-            bar.setProgress(shown.progress);
-            bar.update();
-            bar.render();
-        }
-        FontQuad* tiny = findEffectFont(L"fontTiny");
-        if (tiny && shown.progress > 0.0f) {
-            wchar_t text[32];
-            std::swprintf(text, 32, L"%.2lf%%", static_cast<double>(shown.progress) * 100.0);
-            tiny->drawTextAt(0.0f, HH - 15.0f, 0.0f, 0xFFFFFFFFu, FLAGS_CENTRE, text);
-        }
-    }
+    if (shown.bProgress)
+        renderProgress();
 
     // The counter panel at the bottom corner: lives, missiles, power, food.
     const float px = s * (HW + 66.0f);
@@ -445,6 +414,57 @@ void GameHud::renderContents()
 
     if (gc && ovx && (ovx->debugLevel & DEBUG_GAME_LINES))
         renderDebugLines(*gc);
+}
+
+void GameHud::renderScoreAndHeat()
+{
+    const float s = static_cast<float>(side);
+    // The score panel at the top corner, the score aligned away from the edge.
+    drawSprite(L"hud:0", {s * HW, HH, 0.0f}, {-s, 1.0f, 1.0f}, 0xFFFFFFFFu);
+    if (FontQuad* font = findEffectFont(L"fontSmallOutline"))
+        font->drawTextAt(s * HW - 92.0f * s, HH - 16.0f, 0.0f, 0xFFFFFFFFu, side < 0 ? FLAGS_RIGHT : FLAGS_LEFT,
+                         formatNumberGrouped(shown.score));
+
+    // The heat gauge: the five bars stacked at one place.
+    if (Texture* sheet = findSheet(L"hudHeat")) {
+        const uint32_t colour = shown.bHeatGrey ? 0xFF808080u : 0xFFFFFFFFu;
+        for (int i = 0; i < NUM_HEAT_BARS; ++i) {
+            ProgressBar bar(sheet, -1, HEAT_FILL_FRAME[i]);
+            bar.position = {s * HW - s * 168.0f, HH - 16.0f, 0.0f};
+            bar.scale = {-s, 1.0f, 1.0f};
+            bar.color = colour;
+            bar.setProgress(shown.heatBars[i]);
+            bar.update();
+            bar.render();
+        }
+    }
+}
+
+void GameHud::renderProgress()
+{
+    renderProgressBar();
+    renderPercentage();
+}
+
+void GameHud::renderProgressBar()
+{
+    if (Texture* sheet = findSheet(L"progressBoss")) {
+        ProgressBar bar(sheet, 0, 1);
+        bar.position = {0.0f, HH - 15.0f, 0.0f};
+        bar.setProgress(shown.progress);
+        bar.update();
+        bar.render();
+    }
+}
+
+void GameHud::renderPercentage()
+{
+    FontQuad* tiny = findEffectFont(L"fontTiny");
+    if (tiny && shown.progress > 0.0f) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%.2lf%%", static_cast<double>(shown.progress) * 100.0);
+        tiny->drawTextAt(0.0f, HH - 15.0f, 0.0f, 0xFFFFFFFFu, FLAGS_CENTRE, text);
+    }
 }
 
 std::vector<std::wstring> GameHud::debugLines(const GameController& gc)

@@ -103,6 +103,14 @@ public:
     // A sprite set up and drawn for this frame only; nothing without it.
     static void drawSprite(const wchar_t* name, const Vector3& at, const Vector3& scale, uint32_t colour);
 
+    // Drawn from `shown` and the side alone: the score panel with the score
+    // and the heat gauge over it; the wave's progress bar, then its
+    // percentage on it.
+    void renderScoreAndHeat();
+    void renderProgress();
+    void renderProgressBar();
+    void renderPercentage();
+
     // The scoreboard of all players: network games only (types other than
     // 0 and 1).
     static bool showsScoreboard(int gameType) { return gameType != 0 && gameType != 1; }

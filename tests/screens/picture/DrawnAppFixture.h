@@ -11,11 +11,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+// A pixel rectangle of the fixture's 800 x 480 window, right and bottom
+// exclusive.
+struct PixelRect {
+    int left = 800, top = 480, right = 0, bottom = 0;
+
+    bool empty() const { return left >= right || top >= bottom; }
+    bool contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    void add(int x, int y)
+    {
+        left = std::min(left, x), top = std::min(top, y);
+        right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    }
+};
 
 struct DrawnAppFixture : AppStartFixture {
     static constexpr int WIDTH = 800, HEIGHT = 480; // pixels, one per logical unit
@@ -48,6 +63,20 @@ struct DrawnAppFixture : AppStartFixture {
     {
         AppStartFixture::TearDown(); // the graphics service and its device go here
         sdlWindow.reset();
+    }
+
+    // The box around every pixel that differs between two frames: what the
+    // second drew over the first.
+    static PixelRect changedBetween(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after)
+    {
+        PixelRect box;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                const size_t i = static_cast<size_t>(y * WIDTH + x);
+                if (before[i] != after[i])
+                    box.add(x, y);
+            }
+        return box;
     }
 
     // One frame of `screen` (the application's screen tree, or a context of

@@ -27,19 +27,6 @@ constexpr uint32_t SECOND_SPEAKER_TEXT = 0xFFFF8000;
 constexpr uint32_t TEXT_COLOURS[] = {FIRST_SPEAKER_TEXT, SECOND_SPEAKER_TEXT};
 constexpr double LEAST_CONTRAST = 3.0;
 
-// A pixel rectangle, right and bottom exclusive.
-struct PixelRect {
-    int left = DrawnAppFixture::WIDTH, top = DrawnAppFixture::HEIGHT, right = 0, bottom = 0;
-
-    bool empty() const { return left >= right || top >= bottom; }
-    bool contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
-    void add(int x, int y)
-    {
-        left = std::min(left, x), top = std::min(top, y);
-        right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
-    }
-};
-
 struct SpeechBubblePictureTest : DrawnAppFixture {
     // The pixels a rectangle of `bubble`'s own units covers (x from x0 to x1,
     // y from y0 to y1, y up; the skin's centre is 0), as the bubble is placed
@@ -122,13 +109,7 @@ TEST_F(SpeechBubblePictureTest, BothTextColoursReadOnEveryFrameWhereverItsTextSt
                     const std::vector<uint32_t> written = draw(holder);
 
                     const PixelRect outline = outlineOf(*bubble), inner = innerAreaOf(*bubble);
-                    PixelRect textBox;
-                    for (int y = 0; y < HEIGHT; ++y)
-                        for (int x = 0; x < WIDTH; ++x) {
-                            const size_t i = static_cast<size_t>(y * WIDTH + x);
-                            if (written[i] != plain[i])
-                                textBox.add(x, y);
-                        }
+                    const PixelRect textBox = changedBetween(plain, written);
                     ASSERT_FALSE(textBox.empty()) << "the text was drawn";
                     EXPECT_TRUE(outline.contains(textBox.left, textBox.top) &&
                                 outline.contains(textBox.right - 1, textBox.bottom - 1))
