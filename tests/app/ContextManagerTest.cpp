@@ -14,6 +14,7 @@
 #include "game/app/GameConfiguration.h"
 #include "game/app/MousePointer.h"
 #include "game/app/ScreenFader.h"
+#include "support/StripSheet.h"
 
 #include <algorithm>
 #include <functional>
@@ -438,15 +439,7 @@ TEST_F(ContextManagerTest, TheFrameRateIsDrawnInWhiteInTheUpperRightCornerWithTh
     // Glyphs of 6 x 10 pixels for "." to "9", side by side.
     constexpr int GLYPHS = '9' - '.' + 1;
     Texture page(6 * GLYPHS, 10, 0);
-    for (Skin* s : page.skins)
-        s->destroy();
-    page.skins.clear();
-    for (int i = 0; i < GLYPHS; ++i) {
-        auto* q = new Quad();
-        q->texture = &page;
-        q->setTextureRect({.left = 6 * i, .top = 0, .bottom = 10, .right = 6 * (i + 1)});
-        page.skins.push_back(q);
-    }
+    splitIntoGlyphs(page, GLYPHS, 6, 10);
     FontQuad font;
     font.addSourceTexture(&page, '.');
     resources.addResource(&font, L"fontSmall");

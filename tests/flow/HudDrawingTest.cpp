@@ -24,6 +24,7 @@
 #include "lang/Language.h"
 #include "support/GameSession.h"
 #include "support/RecordingGraphics.h"
+#include "support/StripSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -144,15 +145,7 @@ struct HudDrawingTest : GameSessionFixture {
     {
         textures.push_back(std::make_unique<Texture>(w * GLYPHS, h, 0));
         Texture& page = *textures.back();
-        for (Skin* s : page.skins)
-            s->destroy();
-        page.skins.clear();
-        for (int i = 0; i < GLYPHS; ++i) {
-            auto* q = new Quad();
-            q->texture = &page;
-            q->setTextureRect({.left = w * i, .top = 0, .bottom = h, .right = w * (i + 1)});
-            page.skins.push_back(q);
-        }
+        splitIntoGlyphs(page, GLYPHS, w, h);
         fonts.push_back(std::make_unique<FontQuad>());
         fonts.back()->addSourceTexture(&page, 0);
         resources.addResource(fonts.back().get(), name);

@@ -25,3 +25,18 @@ inline Texture* addStripSheet(ResourceManager& resources, std::vector<std::uniqu
     sheets.push_back(std::move(t));
     return sheets.back().get();
 }
+
+// Replaces the page's frames with `count` glyphs of w x h texels side by
+// side, frame i for character i (a font's page built in memory).
+inline void splitIntoGlyphs(Texture& page, int count, int w, int h)
+{
+    for (Skin* s : page.skins)
+        s->destroy();
+    page.skins.clear();
+    for (int i = 0; i < count; ++i) {
+        auto* q = new Quad();
+        q->texture = &page;
+        q->setTextureRect({.left = w * i, .top = 0, .bottom = h, .right = w * (i + 1)});
+        page.skins.push_back(q);
+    }
+}
