@@ -232,6 +232,8 @@ struct HudDrawingTest : GameSessionFixture {
                 out.push_back(&p);
         return out;
     }
+    // The pointers point into `pieces`: a drawing that goes away takes them along.
+    static std::vector<const Piece*> piecesOf(std::vector<Piece>&& pieces, const std::string& what) = delete;
     // The first text after the sprite `after` (the panel it belongs to).
     static const Piece* textAfter(const std::vector<Piece>& pieces, const std::string& after)
     {
@@ -426,7 +428,8 @@ TEST_F(HudDrawingTest, TheHeatGaugeIsGreyWhileTheShipIsOverheatedAndWhiteOtherwi
         SCOPED_TRACE(m.name);
         run(m.after);
         ASSERT_EQ(ship->isOverheated(), m.bOverheated);
-        const auto bars = piecesOf(draw(first), "hudHeat");
+        const std::vector<Piece> drawn = draw(first);
+        const auto bars = piecesOf(drawn, "hudHeat");
         ASSERT_EQ(bars.size(), 5u);
         for (const Piece* bar : bars)
             EXPECT_EQ(bar->colour, m.colour);
